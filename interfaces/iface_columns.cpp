@@ -3,8 +3,12 @@
 #include "interfaces/iface_columns.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/record_address.h"
 #include "results/output_store.h"
@@ -21,7 +25,7 @@ constexpr size_t IFACE_COL_FIRST_ROWS = 1024;  // rows a batch first has room fo
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
 
-// The rows of the tile into their columns, ranged on the way while they are at hand.
+// The rows of the tile into their columns, each ranged on the way while it is at hand.
 void Drain(IfaceColumns* c)
 {
     const size_t rows = c->ids.size() - c->drained, columns = c->taking.size();
@@ -30,16 +34,34 @@ void Drain(IfaceColumns* c)
     const int32_t* ids = c->ids.data() + c->drained;
     for (size_t k = 0; k < columns; k++) {
         float* to = c->block.get() + k * c->capacity + c->drained;
-        for (size_t r = 0; r < rows; r++) to[r] = from[r * columns + k];
-        IfaceCol_Range(&c->ranges[k], rows, ids, from + k, columns);
+        const float* in = from + k;
+#pragma GCC unroll 8
+        for (size_t r = 0; r < rows; r++, in += columns) to[r] = *in;
+        IfaceCol_Range(&c->ranges[k], rows, ids, to, 1);
     }
     c->drained += rows;
 }
 
-// A row's values of the taking columns as the store keeps them (the narrowing inlined).
-[[gnu::flatten]] void NarrowRow(float* at, const double* values, const int32_t* taking, size_t columns)
+// Out_NarrowValue without a branch: a double beyond the float range converts to the float range's
+// edge or to an infinity of its sign, and becomes that infinity; NaN converts as it is.
+inline float NarrowValue(double v)
 {
-    for (size_t k = 0; k < columns; k++) at[k] = Out_NarrowValue(values[taking[k]]);
+    const float f = (float)v;
+    return std::fabs(v) > (double)FLT_MAX ? std::copysign(INFINITY, f) : f;
+}
+
+// A row's values of the taking columns as the store keeps them.
+inline void NarrowRow(const IfaceColumns* c, float* at, const double* values)
+{
+    const size_t columns = c->taking.size();
+    if (c->everyTaking) {
+#pragma GCC unroll 4
+        for (size_t k = 0; k < columns; k++) at[k] = NarrowValue(values[k]);
+        return;
+    }
+    const int32_t* taking = c->taking.data();
+#pragma GCC unroll 4
+    for (size_t k = 0; k < columns; k++) at[k] = NarrowValue(values[taking[k]]);
 }
 
 // Room in every column that takes values for row `row` and on: first for a few rows, then for as
@@ -68,21 +90,12 @@ void Grow(IfaceColumns* c, size_t row)
     c->capacity = capacity;
 }
 
-}  // namespace
-
-void IfaceCol_Range(OutValueRange* range, size_t n, const int32_t* ids, const float* values, size_t stride)
+// The range after n more values (every stride-th), a value at a time.
+void RangeWalk(OutValueRange* range, size_t n, const int32_t* ids, const float* values, size_t stride)
 {
-    size_t i = 0;
-    if (!range->any) {
-        while (i < n && std::isnan(values[i * stride])) i++;
-        if (i == n) return;
-        const float v = values[i * stride];
-        *range = OutValueRange{true, v, v, ids[i], ids[i]};
-        i++;
-    }
     float lo = range->minValue, hi = range->maxValue;
     size_t loAt = n, hiAt = n;  // n: the value the range held before
-    for (; i < n; i++) {
+    for (size_t i = 0; i < n; i++) {
         const float v = values[i * stride];
         if (v > hi) {
             hi = v;
@@ -103,6 +116,80 @@ void IfaceCol_Range(OutValueRange* range, size_t n, const int32_t* ids, const fl
     }
 }
 
+#if defined(__SSE2__)
+// The first of n values that equals x, which one of them does.
+size_t FirstEqual(size_t n, const float* values, float x)
+{
+    const __m128 x4 = _mm_set1_ps(x);
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const int found = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(values + j), x4));
+        if (found != 0) return j + (size_t)__builtin_ctz((unsigned)found);
+    }
+    while (!(values[j] == x)) j++;
+    return j;
+}
+#endif
+
+// The range after n more values: the extremes first, four at a time without a branch (a
+// maximum of v and the range's keeps the range's where v is NaN or not greater, as a walk does),
+// then, only where they passed what the range held, the first position that holds each: the
+// value there is the one a walk keeps (of a zero and a negative zero, the first met).
+void RangeAfter(OutValueRange* range, size_t n, const int32_t* ids, const float* values)
+{
+#if defined(__SSE2__)
+    __m128 hi4 = _mm_set1_ps(range->maxValue), lo4 = _mm_set1_ps(range->minValue);
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m128 v = _mm_loadu_ps(values + j);
+        hi4 = _mm_max_ps(v, hi4);
+        lo4 = _mm_min_ps(v, lo4);
+    }
+    float his[4], los[4];
+    _mm_storeu_ps(his, hi4);
+    _mm_storeu_ps(los, lo4);
+    float hi = his[0], lo = los[0];
+    for (int32_t k = 1; k < 4; k++) {
+        hi = his[k] > hi ? his[k] : hi;
+        lo = los[k] < lo ? los[k] : lo;
+    }
+    for (; j < n; j++) {
+        hi = values[j] > hi ? values[j] : hi;
+        lo = values[j] < lo ? values[j] : lo;
+    }
+    if (hi > range->maxValue) {
+        const size_t at = FirstEqual(n, values, hi);
+        range->maxValue = values[at];
+        range->maxId = ids[at];
+    }
+    if (lo < range->minValue) {
+        const size_t at = FirstEqual(n, values, lo);
+        range->minValue = values[at];
+        range->minId = ids[at];
+    }
+#else
+    RangeWalk(range, n, ids, values, 1);
+#endif
+}
+
+}  // namespace
+
+void IfaceCol_Range(OutValueRange* range, size_t n, const int32_t* ids, const float* values, size_t stride)
+{
+    size_t i = 0;
+    if (!range->any) {
+        while (i < n && std::isnan(values[i * stride])) i++;
+        if (i == n) return;
+        const float v = values[i * stride];
+        *range = OutValueRange{true, v, v, ids[i], ids[i]};
+        i++;
+    }
+    if (stride == 1)
+        RangeAfter(range, n - i, ids + i, values + i);
+    else
+        RangeWalk(range, n - i, ids + i, values + i * stride, stride);
+}
+
 bool IfaceCol_Start(IfaceColumns* c, int32_t columns, const int32_t* dataSets)
 {
     const bool ok = IfaceCol_Flush(c);
@@ -115,6 +202,7 @@ bool IfaceCol_Start(IfaceColumns* c, int32_t columns, const int32_t* dataSets)
         c->taking.push_back((int32_t)k);
         if (!IdOk(ds)) c->byRow = true;
     }
+    c->everyTaking = c->taking.size() == c->dataSets.size();
     c->capacity = 0;
     c->tile.assign(IFACE_COL_TILE * c->taking.size(), 0.0f);
     c->ranges.assign(c->taking.size(), OutValueRange{false, 0.0f, 0.0f, 0, 0});
@@ -135,7 +223,7 @@ bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values)
     const size_t row = c->ids.size();
     if (row > 0 && id <= c->ids.back()) c->rising = false;
     if (row >= c->capacity) Grow(c, row);
-    NarrowRow(c->tile.data() + (row - c->drained) * c->taking.size(), values, c->taking.data(), c->taking.size());
+    NarrowRow(c, c->tile.data() + (row - c->drained) * c->taking.size(), values);
     c->ids.push_back(id);
     if (c->ids.size() - c->drained == IFACE_COL_TILE) Drain(c);
     if (c->ids.size() >= IFACE_COL_ROWS || c->ids.size() * n >= IFACE_COL_VALUES) return IfaceCol_Flush(c);

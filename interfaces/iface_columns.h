@@ -15,6 +15,7 @@ struct IfaceColumns {
     // The columns that take values, each `capacity` floats of one block (column k of them at
     // k * capacity), used to ids.size() rows.
     std::vector<int32_t> taking;  // positions in dataSets of the columns that take values
+    bool everyTaking = false;     // every column takes values: taking is 0, 1, 2, ...
     std::unique_ptr<float[]> block;
     size_t blockFloats = 0;  // what block holds room for (kept from one start to the next)
     size_t capacity = 0;

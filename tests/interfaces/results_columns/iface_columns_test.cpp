@@ -161,4 +161,58 @@ TEST_F(IfaceColumnsTest, ABatchOfNoColumnsTakesRowsAsTheRowCallDoes)
     EXPECT_TRUE(OutBoth_SetRecords(set).empty());
 }
 
+// The range a walk in ID order finds, a value at a time: the oracle for IfaceCol_Range.
+OutValueRange WalkRange(OutValueRange r, size_t n, const int32_t* ids, const float* values, size_t stride)
+{
+    for (size_t i = 0; i < n; i++) {
+        const float v = values[i * stride];
+        if (std::isnan(v)) continue;
+        if (!r.any) {
+            r = OutValueRange{true, v, v, ids[i], ids[i]};
+            continue;
+        }
+        if (v > r.maxValue) {
+            r.maxValue = v;
+            r.maxId = ids[i];
+        }
+        if (v < r.minValue) {
+            r.minValue = v;
+            r.minId = ids[i];
+        }
+    }
+    return r;
+}
+
+TEST(IfaceColumnsRange, MatchesAWalkForNanSignedZerosAndEqualExtremes)
+{
+    // Values drawn from a few, so that equal extremes, zeros of both signs and NaN fall in every
+    // lane and at every position; lengths around whole multiples of the lanes and of a tile.
+    const float pool[] = {std::nanf(""), -0.0f, 0.0f, 1.0f, -1.0f, 2.0f, -2.0f, INFINITY, -INFINITY};
+    uint32_t seed = 12345;
+    std::vector<float> values(3 * 80);
+    std::vector<int32_t> ids(80);
+    for (size_t i = 0; i < ids.size(); i++) ids[i] = (int32_t)(10 + 3 * i);
+    for (int32_t round = 0; round < 400; round++) {
+        const size_t kinds = 2 + (size_t)round % 8;  // the first few of pool: zeros and NaN often
+        for (float& v : values) {
+            seed = seed * 1664525u + 1013904223u;
+            v = pool[(seed >> 16) % kinds];
+        }
+        const OutValueRange before[] = {{false, 0.0f, 0.0f, 0, 0}, {true, -0.0f, 0.0f, 1, 2}, {true, -1.0f, 1.0f, 3, 4}};
+        for (const OutValueRange& start : before)
+            for (size_t n : {0, 1, 3, 4, 5, 8, 9, 31, 63, 64, 65, 80})
+                for (size_t stride : {1, 3}) {
+                    const OutValueRange want = WalkRange(start, n, ids.data(), values.data(), stride);
+                    OutValueRange got = start;
+                    IfaceCol_Range(&got, n, ids.data(), values.data(), stride);
+                    ASSERT_EQ(got.any, want.any) << round << " " << n;
+                    if (!want.any) continue;
+                    EXPECT_EQ(std::memcmp(&got.maxValue, &want.maxValue, 4), 0) << round << " " << n << " " << stride;
+                    EXPECT_EQ(std::memcmp(&got.minValue, &want.minValue, 4), 0) << round << " " << n << " " << stride;
+                    EXPECT_EQ(got.maxId, want.maxId) << round << " " << n << " " << stride;
+                    EXPECT_EQ(got.minId, want.minId) << round << " " << n << " " << stride;
+                }
+    }
+}
+
 }  // namespace
