@@ -44,6 +44,40 @@ void Out_SetBulkEnabled(bool on);
 // batch stays open.
 bool Out_FlushBulk();
 
+// Whole columns of rows with rising IDs written as a batch of their own would write them (one
+// begun with nothing gathered and ended after the last rows, every piece given as
+// Out_PutFloatColumns would give it): the same sorted writes of the same runs in the same order,
+// taken straight from the caller's columns instead of from gathered copies. Row r of column k is
+// ids[r] with values[k * columnLength + r]; a data set of 0 skips its column. The rows handed over
+// must stay where they are until the batch ends.
+struct OutColumnBatch {
+    int32_t columns;
+    const int32_t* dataSets;
+    const int32_t* ids;
+    const float* values;
+    size_t columnLength;
+    int32_t used;       // columns with a data set
+    int32_t rows;       // rows handed over so far
+    size_t pending;     // values the batch holds
+    int32_t order[16];  // the held columns in the order the batch met them
+    int32_t held;
+    int32_t firstRow[16], count[16];  // of each column: its first held row and how many
+    bool failed;
+};
+constexpr int32_t OUT_COLUMN_BATCH_MAX = 16;
+// False (nothing begun) when no batch of its own can be: one is open, batches are off, more than
+// OUT_COLUMN_BATCH_MAX columns or a data set twice; the caller then gathers through a batch.
+bool Out_BeginColumnBatch(OutColumnBatch* batch, int32_t columns, const int32_t* dataSets, const int32_t* ids,
+                          const float* values, size_t columnLength);
+// Rows from the last handed over up to rows - 1 are final (false: a write failed; nothing more is
+// written).
+bool Out_ColumnBatchAdd(OutColumnBatch* batch, int32_t rows);
+bool Out_ColumnBatchEnd(OutColumnBatch* batch);
+// Tests: the count of gathered values at which a batch is written (0: the default), and whether
+// column batches are begun (off: every caller gathers through a batch).
+void Out_SetBulkFlushValues(size_t values);
+void Out_SetColumnBatches(bool on);
+
 // Ends the batch when it goes out of scope, whatever way the reader leaves.
 struct OutBulkScope {
     bool ended = false;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -652,7 +653,6 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     // piece at a time in ID order, each piece as soon as its blocks are done: while the caller
     // writes, the workers compute on ahead, and the caller takes blocks itself only when the
     // piece it waits for has some that no worker began.
-    OutBulkScope bulk;
     const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
                                 principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
                                 shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
@@ -664,6 +664,12 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     std::unique_ptr<float[]> columns(new float[window > 0 ? window * 6 : 1]);  // six columns of window rows
     std::vector<int32_t> blockRows(windowBlocks);
     std::unique_ptr<std::atomic<uint8_t>[]> blockDone(new std::atomic<uint8_t>[windowBlocks > 0 ? windowBlocks : 1]);
+    // A walk of one window is written straight from its columns, as a batch of its own would write
+    // the pieces; a longer one is gathered by a batch.
+    OutColumnBatch direct;
+    const bool straight = walked <= window && Out_BeginColumnBatch(&direct, 6, rowSets, rowIds.get(), columns.get(), window);
+    std::optional<OutBulkScope> bulk;
+    if (!straight) bulk.emplace();
     work.outIds = rowIds.get();
     work.outColumns = columns.get();
     work.columnLength = window;
@@ -686,14 +692,15 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         work.from = from;
         pending.started = OutWorkers_Start((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
         if (!pending.started) OutWorkers_Run((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+        size_t kept = 0;  // the window's rows kept so far, closed up from its start
         for (size_t first = 0; first < blocks; first += pieceBlocks) {
             const size_t last = std::min(blocks, first + pieceBlocks);
             for (size_t k = first; k < last; k++)
                 while (blockDone[k].load(std::memory_order_acquire) == 0)
                     if (!OutWorkers_TakeBlock()) std::this_thread::yield();
-            // Each block left its rows at its own start: they are closed up in order.
-            const size_t start = first * (size_t)OUT_PRINCIPAL_GRAIN;
-            size_t kept = start;
+            // Each block left its rows at its own start: they are closed up in order, after the
+            // rows of the pieces before (below every block still being computed).
+            const size_t start = kept;
             for (size_t k = first; k < last; k++) {
                 const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
                 if (at != kept && count > 0) {
@@ -705,8 +712,9 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 }
                 kept += count;
             }
-            if (!Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
-                                     columns.get() + start, window))
+            if (straight ? !Out_ColumnBatchAdd(&direct, (int32_t)kept)
+                         : !Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
+                                                columns.get() + start, window))
                 return false;
         }
         if (pending.started) {
@@ -714,7 +722,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             OutWorkers_Finish();
         }
     }
-    if (!bulk.End()) return false;
+    if (straight ? !Out_ColumnBatchEnd(&direct) : !bulk->End()) return false;
 
     if (meanNeeded && !FinishStored(setId, f->mean)) return false;
     if (shearNeeded && !FinishStored(setId, f->maxShear)) return false;
