@@ -539,6 +539,12 @@ bool Out_GetDenseVectorValues(int32_t dataSet, int32_t* firstId, std::vector<flo
     return Out_FlushBulk() && OutFacts_HeldDenseValues(dataSet, firstId, values);
 }
 
+bool Out_GetDenseVectorSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans)
+{
+    spans->clear();
+    return Out_FlushBulk() && OutFacts_HeldDenseSpans(dataSet, firstId, spans);
+}
+
 void Out_NoteCleanup(bool running) { s_bulk.cleanups += running ? 1 : -1; }
 bool Out_CleanupRunning() { return s_bulk.cleanups > 0; }
 

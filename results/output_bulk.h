@@ -107,6 +107,15 @@ bool Out_GetDenseVectorValues(int32_t dataSet, int32_t* firstId, std::vector<flo
 // has gathered is written first). False when that write or a page read fails.
 template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
 
+// The same values as the pieces the store holds them in, lowest ID first, without copying them:
+// valid until anything writes or gives up values. False (no spans) when Out_GetDenseVectorValues
+// would be.
+struct OutHeldSpan {
+    const float* values;
+    size_t count;
+};
+bool Out_GetDenseVectorSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans);
+
 // What the store knows of a data set's values without reading its pages: how many there are, the
 // first and last ID, and the extremes over those that are numbers (NaN compares with nothing; on
 // ties the lowest ID), as a walk of the values in ID order finds them.

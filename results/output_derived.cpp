@@ -107,6 +107,42 @@ struct DenseOrWholeVector {
     size_t Size() const { return v.values.size(); }
 };
 
+// The vectors of the data sets (0: none), read as DenseOrWholeVector::Load reads each, in the order
+// given; the values the store holds of them are copied together on the workers, one vector a block.
+bool LoadVectors(int32_t n, DenseOrWholeVector* const* vectors, const int32_t* dataSets)
+{
+    struct Copy {
+        DenseOrWholeVector* v;
+        std::vector<OutHeldSpan> spans;
+    };
+    std::vector<Copy> copies;
+    for (int32_t k = 0; k < n; k++) {
+        if (dataSets[k] == 0) continue;
+        Copy c{vectors[k], {}};
+        int32_t firstId = 0;
+        if (Out_GetDenseVectorSpans(dataSets[k], &firstId, &c.spans)) {
+            c.v->dense = true;
+            c.v->firstId = firstId;
+            copies.push_back(std::move(c));
+        } else if (!vectors[k]->v.Load(dataSets[k])) {
+            return false;
+        }
+    }
+    auto copy = [](void* context, int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; i++) {
+            Copy& c = (*static_cast<std::vector<Copy>*>(context))[(size_t)i];
+            size_t total = 0;
+            for (const OutHeldSpan& s : c.spans) total += s.count;
+            std::vector<float>& out = c.v->v.values;
+            out.clear();
+            out.reserve(total);
+            for (const OutHeldSpan& s : c.spans) out.insert(out.end(), s.values, s.values + s.count);
+        }
+    };
+    OutWorkers_Run((int64_t)copies.size(), 1, copy, &copies);
+    return true;
+}
+
 // The model's entities of a kind from lo up to top, in ID order.
 bool OutDerived_CollectEntities(int32_t entityKind, int32_t lo, int32_t top, std::vector<int32_t>* entities)
 {
@@ -602,12 +638,17 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
 
     // The vectors read are read whole, page by page (or from the values the store holds).
     DenseOrWholeVector src[6], principal[3];
-    if (componentsNeeded)
-        for (int32_t k = 0; k < 6; k++)
-            if (srcIds[k] > 0 && !src[k].Load(dsSrc[k])) return false;
-    if (principalsRead)
-        for (int32_t k = 0; k < nP; k++)
-            if (!principal[k].Load(dsP[k])) return false;
+    {
+        DenseOrWholeVector* loads[9];
+        int32_t loadSets[9];
+        int32_t n = 0;
+        if (componentsNeeded)
+            for (int32_t k = 0; k < 6; k++)
+                if (srcIds[k] > 0) loads[n] = &src[k], loadSets[n++] = dsSrc[k];
+        if (principalsRead)
+            for (int32_t k = 0; k < nP; k++) loads[n] = &principal[k], loadSets[n++] = dsP[k];
+        if (!LoadVectors(n, loads, loadSets)) return false;
+    }
 
     // The walk's IDs are those of the vector read whole for it: the first source component, or
     // the first principal value when the components are not read. It goes in chunks of the work

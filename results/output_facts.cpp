@@ -282,6 +282,20 @@ bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
     return true;
 }
 
+bool OutFacts_HeldDenseSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans)
+{
+    spans->clear();
+    OutColumnFacts facts;
+    if (!OutFacts_Find(dataSet, &facts) || facts.count == 0) return false;
+    const auto it = s_facts.held.find(dataSet);
+    if (it == s_facts.held.end() || it->second.givenUp || it->second.count != facts.count) return false;
+    const HeldValues& h = it->second;
+    if ((int64_t)facts.lastId - facts.firstId + 1 != h.count) return false;  // gaps between the IDs
+    for (const HeldPiece& p : h.pieces) spans->push_back(OutHeldSpan{p.values.data(), p.values.size()});
+    *firstId = facts.firstId;
+    return true;
+}
+
 bool OutFacts_HeldDenseValues(int32_t dataSet, int32_t* firstId, std::vector<float>* values)
 {
     OutColumnFacts facts;

@@ -2,6 +2,7 @@
 // facts of each data set (count, first and last ID, extremes) and, within a memory budget, the
 // values themselves, for the clean-up of a results read to derive from.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,9 @@ bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
 // The same for a data set whose IDs run from *firstId without a gap: only its values, in ID order;
 // false when its IDs have gaps or the store does not hold them all.
 bool OutFacts_HeldDenseValues(int32_t dataSet, int32_t* firstId, std::vector<float>* values);
+// The same values as the pieces the store holds them in, in ID order, without copying them (valid
+// until the data set's values are written or given up).
+bool OutFacts_HeldDenseSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans);
 // Room in the budget of the values held for the clean-up, taken (false: not that much is left)
 // and given back by what else the store keeps for it.
 bool OutFacts_ReserveHeld(int64_t bytes);
