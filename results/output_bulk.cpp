@@ -571,8 +571,10 @@ bool ColumnBatch_Write(OutColumnBatch* b)
     for (int32_t i = 0; i < b->held && !b->failed; i++) {
         const int32_t k = b->order[i];
         const int32_t first = b->firstRow[k];
+        OutValueRange range;
+        const bool ranged = b->rangeOf && b->rangeOf(b->rangeContext, k, first, b->count[k], &range);
         if (!OutFacts_WriteSorted(b->dataSets[k], b->count[k], b->ids + first,
-                                  b->values + (size_t)k * b->columnLength + first))
+                                  b->values + (size_t)k * b->columnLength + first, ranged ? &range : nullptr))
             b->failed = true;
     }
     b->held = 0;
@@ -617,6 +619,8 @@ bool Out_BeginColumnBatch(OutColumnBatch* b, int32_t columns, const int32_t* dat
     b->pending = 0;
     b->held = 0;
     b->failed = false;
+    b->rangeOf = nullptr;
+    b->rangeContext = nullptr;
     for (int32_t k = 0; k < columns; k++) b->used += dataSets[k] != 0;
     return true;
 }

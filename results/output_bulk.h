@@ -63,6 +63,10 @@ struct OutColumnBatch {
     int32_t held;
     int32_t firstRow[16], count[16];  // of each column: its first held row and how many
     bool failed;
+    // When set, the extremes of count rows of a column from firstRow on, as the store would take
+    // them of the write (false: it takes them itself).
+    bool (*rangeOf)(void* context, int32_t column, int32_t firstRow, int32_t count, OutValueRange* range);
+    void* rangeContext;
 };
 constexpr int32_t OUT_COLUMN_BATCH_MAX = 16;
 // False (nothing begun) when no batch of its own can be: one is open, batches are off, more than

@@ -19,6 +19,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "results/output_bulk.h"
+#include "results/output_facts.h"
 #include "results/output_ids.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
@@ -521,6 +522,7 @@ struct OutPrincipalWork {
     size_t columnLength;
     int32_t* blockRows;          // the rows each block kept
     std::atomic<uint8_t>* blockDone;  // set once a block's rows are there
+    OutValueRange* blockRanges;  // of each block, the extremes of its rows in the six columns (or null)
 };
 
 // The value of entity index i (walk ID id) in a column; false when the column has none.
@@ -591,7 +593,47 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         kept++;
     }
     w->blockRows[begin / OUT_PRINCIPAL_GRAIN] = kept;
+    if (w->blockRanges)
+        for (int32_t k = 0; k < 6; k++)
+            w->blockRanges[(size_t)(begin / OUT_PRINCIPAL_GRAIN) * 6 + (size_t)k] =
+                OutFacts_RangeOf(kept, outIds, outColumns + (size_t)k * length);
     w->blockDone[begin / OUT_PRINCIPAL_GRAIN].store(1, std::memory_order_release);
+}
+
+// The extremes of a column's rows from firstRow on, joined from its blocks' own (the walk's rows
+// closed up: block k's from blockStart[k] on), the parts of blocks that a run cuts taken anew.
+struct OutPrincipalRanges {
+    const OutValueRange* blockRanges;
+    const int32_t* blockRows;
+    const size_t* blockStart;
+    size_t blocks;  // blocks whose rows are closed up
+    const int32_t* ids;
+    const float* columns;
+    size_t columnLength;
+};
+
+bool OutDerived_RangeOfRows(void* context, int32_t column, int32_t firstRow, int32_t count, OutValueRange* range)
+{
+    const OutPrincipalRanges& r = *static_cast<const OutPrincipalRanges*>(context);
+    const size_t from = (size_t)firstRow, to = from + (size_t)count;
+    *range = OutValueRange{false, 0.0f, 0.0f, 0, 0};
+    size_t k = (size_t)(std::upper_bound(r.blockStart, r.blockStart + r.blocks, from) - r.blockStart);
+    k = k > 0 ? k - 1 : 0;
+    size_t covered = from;
+    for (; k < r.blocks && r.blockStart[k] < to; k++) {
+        const size_t a = r.blockStart[k], b = a + (size_t)r.blockRows[k];
+        if (b <= from || a == b) continue;
+        const size_t lo = std::max(a, from), hi = std::min(b, to);
+        if (lo != covered) return false;  // rows the blocks do not account for
+        if (lo == a && hi == b) {
+            OutFacts_JoinRange(range, r.blockRanges[k * 6 + (size_t)column]);
+        } else {
+            const float* values = r.columns + (size_t)column * r.columnLength;
+            OutFacts_JoinRange(range, OutFacts_RangeOf((int32_t)(hi - lo), r.ids + lo, values + lo));
+        }
+        covered = hi;
+    }
+    return covered == to;
 }
 
 }  // namespace
@@ -709,12 +751,22 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     // the pieces; a longer one is gathered by a batch.
     OutColumnBatch direct;
     const bool straight = walked <= window && Out_BeginColumnBatch(&direct, 6, rowSets, rowIds.get(), columns.get(), window);
+    // The extremes of the rows written are joined from those the blocks took of their own rows.
+    std::unique_ptr<OutValueRange[]> blockRanges(straight ? new OutValueRange[windowBlocks * 6] : nullptr);
+    std::unique_ptr<size_t[]> blockStart(straight ? new size_t[windowBlocks] : nullptr);
+    OutPrincipalRanges ranges{blockRanges.get(), blockRows.data(), blockStart.get(), 0, rowIds.get(), columns.get(),
+                              window};
+    if (straight) {
+        direct.rangeOf = OutDerived_RangeOfRows;
+        direct.rangeContext = &ranges;
+    }
     std::optional<OutBulkScope> bulk;
     if (!straight) bulk.emplace();
     work.outIds = rowIds.get();
     work.outColumns = columns.get();
     work.columnLength = window;
     work.blockRows = blockRows.data();
+    work.blockRanges = blockRanges.get();
     work.blockDone = blockDone.get();
     auto rowsOf = [](void* w, int64_t b, int64_t e) { OutDerived_PrincipalRows(static_cast<OutPrincipalWork*>(w), b, e); };
     // The run is waited for whatever way this leaves.
@@ -744,6 +796,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             const size_t start = kept;
             for (size_t k = first; k < last; k++) {
                 const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
+                if (straight) blockStart[k] = kept;
                 if (at != kept && count > 0) {
                     memmove(rowIds.get() + kept, rowIds.get() + at, count * sizeof(int32_t));
                     for (size_t c = 0; c < 6; c++) {
@@ -753,6 +806,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 }
                 kept += count;
             }
+            ranges.blocks = last;
             if (straight ? !Out_ColumnBatchAdd(&direct, (int32_t)kept)
                          : !Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
                                                 columns.get() + start, window))

@@ -12,6 +12,10 @@
 // extremes from range when the writer gives it, else taken of the values.
 bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
                           const OutValueRange* range = nullptr);
+// The extremes of count values with rising IDs, as the store takes them of a write (a pure
+// function, for any thread), and those of two runs one after the other joined (b after a).
+OutValueRange OutFacts_RangeOf(int32_t count, const int32_t* ids, const float* values);
+void OutFacts_JoinRange(OutValueRange* a, const OutValueRange& b);
 // The facts of a data set, when they are known (see Out_ColumnFacts).
 bool OutFacts_Find(int32_t dataSet, OutColumnFacts* facts);
 // Every value of a data set, lowest ID first, when the store holds them all (the vectors are
