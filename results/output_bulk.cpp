@@ -15,7 +15,8 @@
 namespace {
 
 // Gathered values are written once this many wait (8 bytes each).
-constexpr size_t OUT_BULK_FLUSH_VALUES = (size_t)4 << 20;
+constexpr size_t OUT_BULK_FLUSH_DEFAULT = (size_t)4 << 20;
+size_t OUT_BULK_FLUSH_VALUES = OUT_BULK_FLUSH_DEFAULT;
 // A whole vector of at least this many rising IDs goes straight into its pages when nothing of
 // its data set waits: gathering it would only copy it once more. Shorter ones are gathered, since
 // every direct write finds its page anew.
@@ -538,6 +539,12 @@ bool Out_GetDenseVectorValues(int32_t dataSet, int32_t* firstId, std::vector<flo
     return Out_FlushBulk() && OutFacts_HeldDenseValues(dataSet, firstId, values);
 }
 
+bool Out_GetDenseVectorSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans)
+{
+    spans->clear();
+    return Out_FlushBulk() && OutFacts_HeldDenseSpans(dataSet, firstId, spans);
+}
+
 void Out_NoteCleanup(bool running) { s_bulk.cleanups += running ? 1 : -1; }
 bool Out_CleanupRunning() { return s_bulk.cleanups > 0; }
 
@@ -548,3 +555,108 @@ bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts)
     if (s_bulk.active > 0) WritePending(dataSet);
     return OutFacts_Find(dataSet, facts);
 }
+
+void Out_SetBulkFlushValues(size_t values) { OUT_BULK_FLUSH_VALUES = values > 0 ? values : OUT_BULK_FLUSH_DEFAULT; }
+
+namespace {
+bool s_columnBatches = true;
+}  // namespace
+void Out_SetColumnBatches(bool on) { s_columnBatches = on; }
+
+namespace {
+
+// The held runs in the order the batch met their columns, as its flush writes its vectors.
+bool ColumnBatch_Write(OutColumnBatch* b)
+{
+    for (int32_t i = 0; i < b->held && !b->failed; i++) {
+        const int32_t k = b->order[i];
+        const int32_t first = b->firstRow[k];
+        OutValueRange range;
+        const bool ranged = b->rangeOf && b->rangeOf(b->rangeContext, k, first, b->count[k], &range);
+        if (!OutFacts_WriteSorted(b->dataSets[k], b->count[k], b->ids + first,
+                                  b->values + (size_t)k * b->columnLength + first, ranged ? &range : nullptr))
+            b->failed = true;
+    }
+    b->held = 0;
+    b->pending = 0;
+    return !b->failed;
+}
+
+// Row r's column k joins the batch (the column's run starts there when the batch holds none of it).
+inline void ColumnBatch_Take(OutColumnBatch* b, int32_t k, int32_t r, int32_t n)
+{
+    bool have = false;
+    for (int32_t i = 0; i < b->held && !have; i++) have = b->order[i] == k;
+    if (!have) {
+        b->order[b->held++] = k;
+        b->firstRow[k] = r;
+        b->count[k] = 0;
+    }
+    b->count[k] += n;
+    b->pending += (size_t)n;
+}
+
+}  // namespace
+
+bool Out_BeginColumnBatch(OutColumnBatch* b, int32_t columns, const int32_t* dataSets, const int32_t* ids,
+                          const float* values, size_t columnLength)
+{
+    if (!s_columnBatches || s_bulk.depth > 0 || !s_bulk.enabled || columns <= 0 || columns > OUT_COLUMN_BATCH_MAX) return false;
+    for (int32_t k = 0; k < columns; k++) {
+        if (dataSets[k] != 0 && !IdOk(dataSets[k])) return false;
+        for (int32_t j = 0; j < k; j++)
+            if (dataSets[k] != 0 && dataSets[j] == dataSets[k]) return false;
+    }
+    // Begun outside a clean-up, as a batch would be: what was held for the last read goes.
+    if (s_bulk.cleanups == 0) Out_ReleaseAllHeldValues();
+    b->columns = columns;
+    b->dataSets = dataSets;
+    b->ids = ids;
+    b->values = values;
+    b->columnLength = columnLength;
+    b->used = 0;
+    b->rows = 0;
+    b->pending = 0;
+    b->held = 0;
+    b->failed = false;
+    b->rangeOf = nullptr;
+    b->rangeContext = nullptr;
+    for (int32_t k = 0; k < columns; k++) b->used += dataSets[k] != 0;
+    return true;
+}
+
+bool Out_ColumnBatchAdd(OutColumnBatch* b, int32_t rows)
+{
+    if (b->failed) return false;
+    if (b->used == 0 || rows <= b->rows) {
+        b->rows = std::max(b->rows, rows);
+        return true;
+    }
+    for (int32_t r = b->rows; r < rows; r++)
+        if (!IdOk(b->ids[r]) || (r > 0 && b->ids[r] <= b->ids[r - 1])) return false;  // not such rows
+    // As Out_BulkAddRows takes a piece: the rows whose values all go in before the batch is
+    // written column by column, the row during which it is written value by value.
+    const size_t used = (size_t)b->used;
+    int32_t r = b->rows;
+    while (r < rows) {
+        const size_t room = OUT_BULK_FLUSH_VALUES - std::min(b->pending, OUT_BULK_FLUSH_VALUES);
+        const int32_t whole = (int32_t)std::min<size_t>((size_t)(rows - r), room / used);
+        if (whole > 0) {
+            for (int32_t k = 0; k < b->columns; k++)
+                if (b->dataSets[k] != 0) ColumnBatch_Take(b, k, r, whole);
+            r += whole;
+            if (b->pending >= OUT_BULK_FLUSH_VALUES && !ColumnBatch_Write(b)) return false;
+            continue;
+        }
+        for (int32_t k = 0; k < b->columns; k++) {
+            if (b->dataSets[k] == 0) continue;
+            ColumnBatch_Take(b, k, r, 1);
+            if (b->pending >= OUT_BULK_FLUSH_VALUES && !ColumnBatch_Write(b)) return false;
+        }
+        r++;
+    }
+    b->rows = rows;
+    return true;
+}
+
+bool Out_ColumnBatchEnd(OutColumnBatch* b) { return ColumnBatch_Write(b); }

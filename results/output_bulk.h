@@ -44,6 +44,44 @@ void Out_SetBulkEnabled(bool on);
 // batch stays open.
 bool Out_FlushBulk();
 
+// Whole columns of rows with rising IDs written as a batch of their own would write them (one
+// begun with nothing gathered and ended after the last rows, every piece given as
+// Out_PutFloatColumns would give it): the same sorted writes of the same runs in the same order,
+// taken straight from the caller's columns instead of from gathered copies. Row r of column k is
+// ids[r] with values[k * columnLength + r]; a data set of 0 skips its column. The rows handed over
+// must stay where they are until the batch ends.
+struct OutColumnBatch {
+    int32_t columns;
+    const int32_t* dataSets;
+    const int32_t* ids;
+    const float* values;
+    size_t columnLength;
+    int32_t used;       // columns with a data set
+    int32_t rows;       // rows handed over so far
+    size_t pending;     // values the batch holds
+    int32_t order[16];  // the held columns in the order the batch met them
+    int32_t held;
+    int32_t firstRow[16], count[16];  // of each column: its first held row and how many
+    bool failed;
+    // When set, the extremes of count rows of a column from firstRow on, as the store would take
+    // them of the write (false: it takes them itself).
+    bool (*rangeOf)(void* context, int32_t column, int32_t firstRow, int32_t count, OutValueRange* range);
+    void* rangeContext;
+};
+constexpr int32_t OUT_COLUMN_BATCH_MAX = 16;
+// False (nothing begun) when no batch of its own can be: one is open, batches are off, more than
+// OUT_COLUMN_BATCH_MAX columns or a data set twice; the caller then gathers through a batch.
+bool Out_BeginColumnBatch(OutColumnBatch* batch, int32_t columns, const int32_t* dataSets, const int32_t* ids,
+                          const float* values, size_t columnLength);
+// Rows from the last handed over up to rows - 1 are final (false: a write failed; nothing more is
+// written).
+bool Out_ColumnBatchAdd(OutColumnBatch* batch, int32_t rows);
+bool Out_ColumnBatchEnd(OutColumnBatch* batch);
+// Tests: the count of gathered values at which a batch is written (0: the default), and whether
+// column batches are begun (off: every caller gathers through a batch).
+void Out_SetBulkFlushValues(size_t values);
+void Out_SetColumnBatches(bool on);
+
 // Ends the batch when it goes out of scope, whatever way the reader leaves.
 struct OutBulkScope {
     bool ended = false;
@@ -72,6 +110,15 @@ bool Out_GetDenseVectorValues(int32_t dataSet, int32_t* firstId, std::vector<flo
 // Calls fn(id, value) for every value of a data set, lowest ID first, page by page (what a batch
 // has gathered is written first). False when that write or a page read fails.
 template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
+
+// The same values as the pieces the store holds them in, lowest ID first, without copying them:
+// valid until anything writes or gives up values. False (no spans) when Out_GetDenseVectorValues
+// would be.
+struct OutHeldSpan {
+    const float* values;
+    size_t count;
+};
+bool Out_GetDenseVectorSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans);
 
 // What the store knows of a data set's values without reading its pages: how many there are, the
 // first and last ID, and the extremes over those that are numbers (NaN compares with nothing; on

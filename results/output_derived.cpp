@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "results/output_bulk.h"
+#include "results/output_facts.h"
 #include "results/output_ids.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
@@ -105,6 +107,42 @@ struct DenseOrWholeVector {
     }
     size_t Size() const { return v.values.size(); }
 };
+
+// The vectors of the data sets (0: none), read as DenseOrWholeVector::Load reads each, in the order
+// given; the values the store holds of them are copied together on the workers, one vector a block.
+bool LoadVectors(int32_t n, DenseOrWholeVector* const* vectors, const int32_t* dataSets)
+{
+    struct Copy {
+        DenseOrWholeVector* v;
+        std::vector<OutHeldSpan> spans;
+    };
+    std::vector<Copy> copies;
+    for (int32_t k = 0; k < n; k++) {
+        if (dataSets[k] == 0) continue;
+        Copy c{vectors[k], {}};
+        int32_t firstId = 0;
+        if (Out_GetDenseVectorSpans(dataSets[k], &firstId, &c.spans)) {
+            c.v->dense = true;
+            c.v->firstId = firstId;
+            copies.push_back(std::move(c));
+        } else if (!vectors[k]->v.Load(dataSets[k])) {
+            return false;
+        }
+    }
+    auto copy = [](void* context, int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; i++) {
+            Copy& c = (*static_cast<std::vector<Copy>*>(context))[(size_t)i];
+            size_t total = 0;
+            for (const OutHeldSpan& s : c.spans) total += s.count;
+            std::vector<float>& out = c.v->v.values;
+            out.clear();
+            out.reserve(total);
+            for (const OutHeldSpan& s : c.spans) out.insert(out.end(), s.values, s.values + s.count);
+        }
+    };
+    OutWorkers_Run((int64_t)copies.size(), 1, copy, &copies);
+    return true;
+}
 
 // The model's entities of a kind from lo up to top, in ID order.
 bool OutDerived_CollectEntities(int32_t entityKind, int32_t lo, int32_t top, std::vector<int32_t>* entities)
@@ -484,6 +522,7 @@ struct OutPrincipalWork {
     size_t columnLength;
     int32_t* blockRows;          // the rows each block kept
     std::atomic<uint8_t>* blockDone;  // set once a block's rows are there
+    OutValueRange* blockRanges;  // of each block, the extremes of its rows in the six columns (or null)
 };
 
 // The value of entity index i (walk ID id) in a column; false when the column has none.
@@ -554,7 +593,47 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         kept++;
     }
     w->blockRows[begin / OUT_PRINCIPAL_GRAIN] = kept;
+    if (w->blockRanges)
+        for (int32_t k = 0; k < 6; k++)
+            w->blockRanges[(size_t)(begin / OUT_PRINCIPAL_GRAIN) * 6 + (size_t)k] =
+                OutFacts_RangeOf(kept, outIds, outColumns + (size_t)k * length);
     w->blockDone[begin / OUT_PRINCIPAL_GRAIN].store(1, std::memory_order_release);
+}
+
+// The extremes of a column's rows from firstRow on, joined from its blocks' own (the walk's rows
+// closed up: block k's from blockStart[k] on), the parts of blocks that a run cuts taken anew.
+struct OutPrincipalRanges {
+    const OutValueRange* blockRanges;
+    const int32_t* blockRows;
+    const size_t* blockStart;
+    size_t blocks;  // blocks whose rows are closed up
+    const int32_t* ids;
+    const float* columns;
+    size_t columnLength;
+};
+
+bool OutDerived_RangeOfRows(void* context, int32_t column, int32_t firstRow, int32_t count, OutValueRange* range)
+{
+    const OutPrincipalRanges& r = *static_cast<const OutPrincipalRanges*>(context);
+    const size_t from = (size_t)firstRow, to = from + (size_t)count;
+    *range = OutValueRange{false, 0.0f, 0.0f, 0, 0};
+    size_t k = (size_t)(std::upper_bound(r.blockStart, r.blockStart + r.blocks, from) - r.blockStart);
+    k = k > 0 ? k - 1 : 0;
+    size_t covered = from;
+    for (; k < r.blocks && r.blockStart[k] < to; k++) {
+        const size_t a = r.blockStart[k], b = a + (size_t)r.blockRows[k];
+        if (b <= from || a == b) continue;
+        const size_t lo = std::max(a, from), hi = std::min(b, to);
+        if (lo != covered) return false;  // rows the blocks do not account for
+        if (lo == a && hi == b) {
+            OutFacts_JoinRange(range, r.blockRanges[k * 6 + (size_t)column]);
+        } else {
+            const float* values = r.columns + (size_t)column * r.columnLength;
+            OutFacts_JoinRange(range, OutFacts_RangeOf((int32_t)(hi - lo), r.ids + lo, values + lo));
+        }
+        covered = hi;
+    }
+    return covered == to;
 }
 
 }  // namespace
@@ -601,12 +680,17 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
 
     // The vectors read are read whole, page by page (or from the values the store holds).
     DenseOrWholeVector src[6], principal[3];
-    if (componentsNeeded)
-        for (int32_t k = 0; k < 6; k++)
-            if (srcIds[k] > 0 && !src[k].Load(dsSrc[k])) return false;
-    if (principalsRead)
-        for (int32_t k = 0; k < nP; k++)
-            if (!principal[k].Load(dsP[k])) return false;
+    {
+        DenseOrWholeVector* loads[9];
+        int32_t loadSets[9];
+        int32_t n = 0;
+        if (componentsNeeded)
+            for (int32_t k = 0; k < 6; k++)
+                if (srcIds[k] > 0) loads[n] = &src[k], loadSets[n++] = dsSrc[k];
+        if (principalsRead)
+            for (int32_t k = 0; k < nP; k++) loads[n] = &principal[k], loadSets[n++] = dsP[k];
+        if (!LoadVectors(n, loads, loadSets)) return false;
+    }
 
     // The walk's IDs are those of the vector read whole for it: the first source component, or
     // the first principal value when the components are not read. It goes in chunks of the work
@@ -652,7 +736,6 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     // piece at a time in ID order, each piece as soon as its blocks are done: while the caller
     // writes, the workers compute on ahead, and the caller takes blocks itself only when the
     // piece it waits for has some that no worker began.
-    OutBulkScope bulk;
     const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
                                 principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
                                 shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
@@ -664,10 +747,26 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     std::unique_ptr<float[]> columns(new float[window > 0 ? window * 6 : 1]);  // six columns of window rows
     std::vector<int32_t> blockRows(windowBlocks);
     std::unique_ptr<std::atomic<uint8_t>[]> blockDone(new std::atomic<uint8_t>[windowBlocks > 0 ? windowBlocks : 1]);
+    // A walk of one window is written straight from its columns, as a batch of its own would write
+    // the pieces; a longer one is gathered by a batch.
+    OutColumnBatch direct;
+    const bool straight = walked <= window && Out_BeginColumnBatch(&direct, 6, rowSets, rowIds.get(), columns.get(), window);
+    // The extremes of the rows written are joined from those the blocks took of their own rows.
+    std::unique_ptr<OutValueRange[]> blockRanges(straight ? new OutValueRange[windowBlocks * 6] : nullptr);
+    std::unique_ptr<size_t[]> blockStart(straight ? new size_t[windowBlocks] : nullptr);
+    OutPrincipalRanges ranges{blockRanges.get(), blockRows.data(), blockStart.get(), 0, rowIds.get(), columns.get(),
+                              window};
+    if (straight) {
+        direct.rangeOf = OutDerived_RangeOfRows;
+        direct.rangeContext = &ranges;
+    }
+    std::optional<OutBulkScope> bulk;
+    if (!straight) bulk.emplace();
     work.outIds = rowIds.get();
     work.outColumns = columns.get();
     work.columnLength = window;
     work.blockRows = blockRows.data();
+    work.blockRanges = blockRanges.get();
     work.blockDone = blockDone.get();
     auto rowsOf = [](void* w, int64_t b, int64_t e) { OutDerived_PrincipalRows(static_cast<OutPrincipalWork*>(w), b, e); };
     // The run is waited for whatever way this leaves.
@@ -686,16 +785,18 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         work.from = from;
         pending.started = OutWorkers_Start((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
         if (!pending.started) OutWorkers_Run((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+        size_t kept = 0;  // the window's rows kept so far, closed up from its start
         for (size_t first = 0; first < blocks; first += pieceBlocks) {
             const size_t last = std::min(blocks, first + pieceBlocks);
             for (size_t k = first; k < last; k++)
                 while (blockDone[k].load(std::memory_order_acquire) == 0)
                     if (!OutWorkers_TakeBlock()) std::this_thread::yield();
-            // Each block left its rows at its own start: they are closed up in order.
-            const size_t start = first * (size_t)OUT_PRINCIPAL_GRAIN;
-            size_t kept = start;
+            // Each block left its rows at its own start: they are closed up in order, after the
+            // rows of the pieces before (below every block still being computed).
+            const size_t start = kept;
             for (size_t k = first; k < last; k++) {
                 const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
+                if (straight) blockStart[k] = kept;
                 if (at != kept && count > 0) {
                     memmove(rowIds.get() + kept, rowIds.get() + at, count * sizeof(int32_t));
                     for (size_t c = 0; c < 6; c++) {
@@ -705,8 +806,10 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 }
                 kept += count;
             }
-            if (!Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
-                                     columns.get() + start, window))
+            ranges.blocks = last;
+            if (straight ? !Out_ColumnBatchAdd(&direct, (int32_t)kept)
+                         : !Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
+                                                columns.get() + start, window))
                 return false;
         }
         if (pending.started) {
@@ -714,7 +817,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             OutWorkers_Finish();
         }
     }
-    if (!bulk.End()) return false;
+    if (straight ? !Out_ColumnBatchEnd(&direct) : !bulk->End()) return false;
 
     if (meanNeeded && !FinishStored(setId, f->mean)) return false;
     if (shearNeeded && !FinishStored(setId, f->maxShear)) return false;

@@ -207,6 +207,32 @@ void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const flo
 
 }  // namespace
 
+OutValueRange OutFacts_RangeOf(int32_t count, const int32_t* ids, const float* values)
+{
+    if (count <= 0) return OutValueRange{false, 0.0f, 0.0f, 0, 0};
+    const OutColumnFacts f = Facts_Of(count, ids, values);
+    return OutValueRange{f.any, f.minValue, f.maxValue, f.minId, f.maxId};
+}
+
+void OutFacts_JoinRange(OutValueRange* a, const OutValueRange& b)
+{
+    // Of equal extremes the earlier run's, at the lower ID, stays (a zero and a negative zero are
+    // equal: the first met).
+    if (!b.any) return;
+    if (!a->any) {
+        *a = b;
+        return;
+    }
+    if (b.maxValue > a->maxValue) {
+        a->maxValue = b.maxValue;
+        a->maxId = b.maxId;
+    }
+    if (b.minValue < a->minValue) {
+        a->minValue = b.minValue;
+        a->minId = b.minId;
+    }
+}
+
 bool OutFacts_ReserveHeld(int64_t bytes)
 {
     if (s_facts.heldBytes + bytes > Held_Limit()) return false;
@@ -279,6 +305,20 @@ bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
             for (size_t k = 0; k < n; k++) (*ids)[at + k] = p.firstId + (int32_t)k;
         at += n;
     }
+    return true;
+}
+
+bool OutFacts_HeldDenseSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans)
+{
+    spans->clear();
+    OutColumnFacts facts;
+    if (!OutFacts_Find(dataSet, &facts) || facts.count == 0) return false;
+    const auto it = s_facts.held.find(dataSet);
+    if (it == s_facts.held.end() || it->second.givenUp || it->second.count != facts.count) return false;
+    const HeldValues& h = it->second;
+    if ((int64_t)facts.lastId - facts.firstId + 1 != h.count) return false;  // gaps between the IDs
+    for (const HeldPiece& p : h.pieces) spans->push_back(OutHeldSpan{p.values.data(), p.values.size()});
+    *firstId = facts.firstId;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // facts of each data set (count, first and last ID, extremes) and, within a memory budget, the
 // values themselves, for the clean-up of a results read to derive from.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,10 @@
 // extremes from range when the writer gives it, else taken of the values.
 bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
                           const OutValueRange* range = nullptr);
+// The extremes of count values with rising IDs, as the store takes them of a write (a pure
+// function, for any thread), and those of two runs one after the other joined (b after a).
+OutValueRange OutFacts_RangeOf(int32_t count, const int32_t* ids, const float* values);
+void OutFacts_JoinRange(OutValueRange* a, const OutValueRange& b);
 // The facts of a data set, when they are known (see Out_ColumnFacts).
 bool OutFacts_Find(int32_t dataSet, OutColumnFacts* facts);
 // Every value of a data set, lowest ID first, when the store holds them all (the vectors are
@@ -19,6 +24,9 @@ bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
 // The same for a data set whose IDs run from *firstId without a gap: only its values, in ID order;
 // false when its IDs have gaps or the store does not hold them all.
 bool OutFacts_HeldDenseValues(int32_t dataSet, int32_t* firstId, std::vector<float>* values);
+// The same values as the pieces the store holds them in, in ID order, without copying them (valid
+// until the data set's values are written or given up).
+bool OutFacts_HeldDenseSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans);
 // Room in the budget of the values held for the clean-up, taken (false: not that much is left)
 // and given back by what else the store keeps for it.
 bool OutFacts_ReserveHeld(int64_t bytes);

@@ -417,6 +417,7 @@ bool Marc_ReadResults(void*, const char* path, bool modelOnly)
                                         MARC_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
     bool read = false;
     if (chosen) {
+        DbReadBudgetScope budget;  // the pages of the read stay in the cache within its budget
         OutBulkScope bulk;
         int64_t size = 0;
         File_Size(s->path, &size);
