@@ -16,9 +16,11 @@ constexpr int32_t LAST = POLE_RADII - 1;
 
 double StepOf(const PoleDevelopment* d) { return (d->far - d->pole) / LAST; }
 
-// psi at t steps from the pole (-infinity at the pole, +infinity at a far pole).
+// psi at t steps from the pole (-infinity at the pole, +infinity at a far pole); open, linear
+// from psi[0] at the face's end and straight on beyond it.
 double PsiAt(const PoleDevelopment* d, double t)
 {
+    if (d->open && t < 1) return d->psi[0] + t * (d->psi[1] - d->psi[0]);
     if (t <= 0) return -HUGE_VAL;
     if (t < 1) return d->psi[1] + d->nearLog * std::log(t);
     const int32_t top = d->bothEnds ? LAST - 1 : LAST;
@@ -33,6 +35,7 @@ double PsiAt(const PoleDevelopment* d, double t)
 // The steps from the pole at which psi is reached.
 double StepsAt(const PoleDevelopment* d, double psi)
 {
+    if (d->open && psi <= d->psi[1]) return d->psi[1] > d->psi[0] ? (psi - d->psi[0]) / (d->psi[1] - d->psi[0]) : 0;
     if (psi <= d->psi[1]) return std::exp((psi - d->psi[1]) / d->nearLog);
     const int32_t top = d->bothEnds ? LAST - 1 : LAST;
     if (psi >= d->psi[top]) {

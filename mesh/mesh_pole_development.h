@@ -16,8 +16,9 @@ struct PoleDevelopment {
     double scale = 1;      // with bothEnds: the plane's size
     uint8_t poleInU = 0;   // the pole parameter is u (else v)
     uint8_t bothEnds = 0;  // the far end is a pole as well
-    // psi at equal steps of the pole parameter from pole to far (entries 1 to POLE_RADII - 2);
-    // next to an end it runs as nearLog (farLog) times the log of the distance to it.
+    uint8_t open = 0;      // pole is the face's end, a circle of radius exp(psi[0]) in the plane
+    // psi at equal steps of the pole parameter from pole to far (entries 1 to POLE_RADII - 2, and
+    // 0 when open); next to a pole it runs as nearLog (farLog) times the log of the distance to it.
     double psi[POLE_RADII] = {};
     double nearLog = 1, farLog = 1;
 };

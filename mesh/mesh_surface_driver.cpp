@@ -1069,6 +1069,12 @@ double ParamDensity(const SolidEngine* e, int32_t face, double u, double v, bool
            (2 * h);
 }
 
+// The length round a face's pole parameter c per unit of the other at (c, o).
+double RoundDensity(const SolidEngine* e, int32_t face, bool poleInU, double c, double o, double h)
+{
+    return ParamDensity(e, face, poleInU ? c : o, poleInU ? o : c, !poleInU, h);
+}
+
 // The angle round the pole's axis per unit of o near the pole (at c): the three points at
 // o = mid - h, mid, mid + h lie on a circle about the axis of a surface of revolution; the angle
 // the outer two subtend at its centre over 2 h. 0 when the points span no circle.
@@ -1092,6 +1098,45 @@ double AxisTurn(const SolidEngine* e, int32_t face, const PoleDevelopment* d, do
     return 2 * std::asin(std::fmin(1.0, chord / (2 * circle))) / (2 * h);
 }
 
+// The development of a face whose end (d->pole) is a short circle round its surface's axis that
+// does not close to a point (a torus's face along its inner equator): as round a pole, but psi
+// starts there at the log of that circle's radius in the plane, so that lengths along the end are
+// the face's and the plane's circles grow away from it as the face's do. The turn per unit of o
+// sets how fast they grow: the most under which the face's length per plane length nowhere falls
+// below OPEN_FACTOR_FLOOR of its value at the end, nor past its value there at the far end, nor
+// opens the face beyond half a turn either side. Near the end the face's circles grow as the
+// square of the distance (the end is a ring where the surface runs along its axis) while the
+// plane's grow in proportion, so a larger turn would make the plane's triangles there larger
+// than the face's own next to the small ones along the end. along and round are the densities at
+// the table's steps.
+constexpr double OPEN_FACTOR_FLOOR = 0.9;
+
+bool BuildOpenDevelopment(const SolidEngine* e, int32_t face, double maxOther, const double* along,
+                          const double* round, PoleDevelopment* d)
+{
+    constexpr int32_t LAST = POLE_RADII - 1;
+    const double step = std::fabs((d->far - d->pole) / LAST), ho = 1e-4 * maxOther;
+    const double atEnd = RoundDensity(e, face, d->poleInU != 0, d->pole, d->mid, ho);
+    const double atFar = RoundDensity(e, face, d->poleInU != 0, d->far, d->mid, ho);
+    if (!(atEnd > 0) || !(atFar > atEnd)) return false;
+    // psi's growth per unit of turn from the end to the middle of each step, and the turn that
+    // keeps the factor round[i] / (turn exp(psi)) at or above the floor there.
+    double span = 0, turn = 0.95 * SURFACE_PI / maxOther;
+    for (int32_t i = 0; i < LAST; i++) {
+        const double rate = along[i] / round[i] * step, at = span + rate / 2;
+        turn = std::fmin(turn, (std::log(round[i] / atEnd) - std::log(OPEN_FACTOR_FLOOR)) / at);
+        span += rate;
+    }
+    turn = std::fmin(turn, std::log(atFar / atEnd) / span);
+    if (!(turn > 0)) return false;
+    d->bothEnds = 0;
+    d->turn = turn;
+    d->psi[0] = std::log(atEnd / turn);
+    for (int32_t i = 0; i < LAST; i++) d->psi[i + 1] = d->psi[i] + turn * along[i] / round[i] * step;
+    d->nearLog = d->farLog = 1;
+    return true;
+}
+
 // The table of the development along the meridian o = mid from the pole to far: the angle turns
 // by turn per unit of o, and d(psi) = turn (length per unit of c) / (length per unit of o) dc
 // keeps the angles of small figures. False when the face gives no lengths there.
@@ -1110,6 +1155,7 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
         if (!(along[i] > 0) || !(round[i] > 0)) return false;
         length += along[i] * std::fabs(step);
     }
+    if (d->open) return BuildOpenDevelopment(e, face, maxOther, along, round, d);
     // A face that closes to a point at its far end as well (a whole sphere's face): the length
     // round it falls away there, or the far end's points across the other parameter are one.
     const bool farPoint = PointsAcrossMeet(e, face, inU, d->far, d->mid - maxOther, d->mid + maxOther, 1e-9);
@@ -1168,12 +1214,6 @@ void SizeDevelopedPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std:
     for (size_t k = 0; k < n; k++) points[k].size = sizes[k];
 }
 
-// The length round a face's pole parameter c per unit of the other at (c, o).
-double RoundDensity(const SolidEngine* e, int32_t face, bool poleInU, double c, double o, double h)
-{
-    return ParamDensity(e, face, poleInU ? c : o, poleInU ? o : c, !poleInU, h);
-}
-
 // Beyond the end c of a face's range of its pole parameter (outwards along sign), the surface's
 // pole, where the length round falls to nothing: sought as the least of that length between c
 // and twice its straight run-out to nothing, and taken when the points half the other
@@ -1198,13 +1238,25 @@ bool PoleBeyond(const SolidEngine* e, int32_t face, bool poleInU, double c, doub
     return true;
 }
 
+// Whether the length round the pole parameter at c is the same across the other parameter's
+// range (mid - half to mid + half), as on a surface of revolution about the other parameter.
+bool RoundsAlike(const SolidEngine* e, int32_t face, bool poleInU, double c, double mid, double half)
+{
+    const double h = 1e-4 * half, at = RoundDensity(e, face, poleInU, c, mid, h);
+    for (const double o : {mid - half, mid - half / 2, mid + half / 2, mid + half})
+        if (!(std::fabs(RoundDensity(e, face, poleInU, c, o, h) - at) <= 1e-6 * at)) return false;
+    return at > 0;
+}
+
 // A face that holds no pole but whose loops come near one of its surface's (a sphere's face
 // round a hole through the pole): the length round there is under a third of the face's widest,
 // so that a mesh in the face's parameters would stretch that much. The pole and the far end of
 // the development (the surface's other pole when the loops come near that as well, else the
-// loops' farthest pole parameter); false when no parameter has such a pole.
+// loops' farthest pole parameter). A narrow end beyond which the surface does not close (a
+// torus's face along its inner equator) sets open, with that end as the pole. False when no
+// parameter has such an end.
 bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<BoundaryPointRecord>>& p,
-              double* pole, double* far, uint8_t* poleInU)
+              double* pole, double* far, uint8_t* poleInU, uint8_t* open)
 {
     if (e == nullptr || e->uvToXYZ == nullptr) return false;
     for (uint8_t inU = 0; inU <= 1; inU++) {
@@ -1222,19 +1274,31 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
         for (int32_t k = 0; k <= 16; k++)
             widest = std::fmax(widest, RoundDensity(e, face, inU != 0, lo + (hi - lo) * k / 16, mid, h));
         double ends[2] = {0, 0};
-        bool near[2] = {false, false};
+        bool near[2] = {false, false}, beyond[2] = {false, false}, narrow[2] = {false, false};
         for (int32_t side = 0; side < 2; side++) {
             const double c = side == 0 ? lo : hi;
-            near[side] = RoundDensity(e, face, inU != 0, c, mid, h) < widest / 3 &&
-                         PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]) &&
-                         std::fabs(ends[side] - c) < hi - lo;
+            narrow[side] = RoundDensity(e, face, inU != 0, c, mid, h) < widest / 3;
+            beyond[side] = narrow[side] && PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
+            near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
         }
-        if (!near[0] && !near[1]) continue;
-        const int32_t at = near[1] ? 1 : 0;
-        *pole = ends[at];
-        *far = near[1 - at] ? ends[1 - at] : (at == 1 ? lo : hi);
         *poleInU = inU;
-        return true;
+        *open = 0;
+        if (near[0] || near[1]) {
+            const int32_t at = near[1] ? 1 : 0;
+            *pole = ends[at];
+            *far = near[1 - at] ? ends[1 - at] : (at == 1 ? lo : hi);
+            return true;
+        }
+        // A narrow end with no pole beyond it (a torus's face along its inner equator) on a
+        // surface of revolution about the other parameter: developed from that end itself.
+        for (int32_t at = 0; at < 2; at++)
+            if (narrow[at] && !beyond[at] && !narrow[1 - at] && RoundsAlike(e, face, inU != 0, lo, mid, half) &&
+                RoundsAlike(e, face, inU != 0, hi, mid, half)) {
+                *pole = at == 0 ? lo : hi;
+                *far = at == 0 ? hi : lo;
+                *open = 1;
+                return true;
+            }
     }
     return false;
 }
@@ -1247,7 +1311,8 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
 // is about its shape on the face; the options carry the development, which turns every point the
 // mesher makes back into face parameters. The pole point takes the mean of its neighbours' other
 // parameters, also in its node's parameter record. A face that holds no pole but comes near one
-// (NearPole) is stretched the same way in its parameters and is developed round that pole.
+// (NearPole) is stretched the same way in its parameters and is developed round that pole, or
+// from its narrow end when the surface does not close beyond it.
 void PrepareFacePole(SurfaceMeshing& m)
 {
     BoundaryMeshOptions* o = m.o;
@@ -1264,7 +1329,8 @@ void PrepareFacePole(SurfaceMeshing& m)
             if (!Db_Read(static_cast<int32_t>(k) + 1, &p[static_cast<size_t>(loop)][k], loop)) return;
     }
     double far = pole;
-    if (!onFace && !NearPole(e, m.r.surface->faceHandle, p, &pole, &far, &poleInU)) return;
+    uint8_t open = 0;
+    if (!onFace && !NearPole(e, m.r.surface->faceHandle, p, &pole, &far, &poleInU, &open)) return;
     std::vector<BoundaryPointRecord>& outer = p[1];
     const int32_t n = static_cast<int32_t>(outer.size());
     if (n < 3) return;
@@ -1305,6 +1371,7 @@ void PrepareFacePole(SurfaceMeshing& m)
     d.pole = pole;
     d.far = far;
     d.poleInU = poleInU;
+    d.open = open;
     if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
     if (d.bothEnds && onFace) {
         // The face closes to a point at the far end as well: a point of the outer loop there

@@ -276,8 +276,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         double minFaceAngle = 0;  // the least smallest angle of a face triangle, degrees
     } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
                  {"torus", 3, 1, {1, 1.5, 2}},
-                 // Its faces' triangles cut across the tube's curvature towards the inner equator.
-                 {"fat_torus", 4.8, 2, {1, 1.5, 2}},
+                 // Its faces' triangles cut across the tube's curvature towards the inner equator;
+                 // there the circles round the axis are 49 times shorter than round the outside.
+                 {"fat_torus", 4.8, 2, {1, 1.5, 2}, 8},
                  {"thin_torus", 0.5, 1, {2}},
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
