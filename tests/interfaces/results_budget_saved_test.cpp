@@ -176,9 +176,7 @@ TEST_F(ResultsBudgetSavedTest, AReadSavesTheSameModelFileWithItsBudgetOrWithout)
             ASSERT_TRUE(ModelDirect_Close(true));
             ASSERT_NO_FATAL_FAILURE(SavedStream_Comparable(model, saved[pass]));
         }
-        EXPECT_TRUE(saved[0][0] == saved[1][0]) << "the data pages differ";
-        EXPECT_TRUE(saved[0][1] == saved[1][1]) << "the directory differs";
-        EXPECT_TRUE(saved[0][2] == saved[1][2]) << "the header differs";
+        SavedStream_ExpectSame(saved[0], saved[1]);
     }
     ModelDirect_Reset();
     Db_RegisterAllRecordSizes();

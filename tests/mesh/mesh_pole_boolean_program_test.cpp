@@ -151,6 +151,29 @@ std::string CheckFacesWithTetgen(const MeshSnapshot& m, const TempFolder& dir)
     std::fclose(f);
     return MeshTest_Shell("cd " + dir.path + " && tetgen -d faces.smesh 2>&1");
 }
+
+// Runs the solid-making program text and then the tet meshing (Mesh > Geometry > Solids at size,
+// the face meshes kept) on a new model in dir, and reads the mesh back; an empty string, or what
+// went wrong with the run's output.
+std::string TetMeshFromProgram(const TempFolder& dir, const std::string& make, const char* size, MeshSnapshot* mesh)
+{
+    const std::string made = BuildModelFromText("title \"Solid\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
+                                                dir.File("m.mod"));
+    if (!made.empty()) return made;
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n"
+                                       << make << "{~1340}<@10501>" << size
+                                       << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
+    if (run.status != 0 || run.out.find("tet done") == std::string::npos)
+        return "exit " + std::to_string(run.status) + ": " + run.out + run.err;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Open(dir.File("m.mod").c_str(), &settings)) return "the meshed model does not open";
+    *mesh = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    return "";
+}
 }  // namespace
 
 TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
@@ -210,27 +233,15 @@ TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
                              size);
                 const double exact = 4 * M_PI / 3 - RemovedByTheCylinder(std::hypot(hole.x, hole.y));
                 TempFolder dir;
-                ASSERT_EQ(BuildModelFromText("title \"Pole\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
-                                             dir.File("m.mod")),
-                          "");
-                std::ofstream(dir.File("tet.prg"))
-                    << "#DELAY(1)\n"
-                    << engine << PoleCut(x, y) << "{~1340}<@10501>" << size
-                    << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
-                const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
-                if (run.status != 0 || run.out.find("tet done") == std::string::npos) {
-                    ADD_FAILURE() << "exit " << run.status << ": " << run.out << run.err;
+                MeshSnapshot m;
+                const std::string failed = TetMeshFromProgram(dir, std::string(engine) + PoleCut(x, y), size, &m);
+                if (!failed.empty()) {
+                    ADD_FAILURE() << failed;
                     continue;
                 }
-                Db_RegisterAllRecordSizes();
-                DbCacheSettings settings;
-                ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
-                const MeshSnapshot m = MeshTest_Read();
-                ModelDirect_Reset();
-                Cfb_Reset();
                 const PoleTets j = JudgeTets(m);
                 if (j.tets == 0) {
-                    ADD_FAILURE() << "no tetrahedra: " << run.out;
+                    ADD_FAILURE() << "no tetrahedra";
                     continue;
                 }
                 EXPECT_EQ(j.negative, 0);
@@ -258,27 +269,19 @@ TEST(PoleBooleanProgram, ConeLessASphereAtItsApexKeepsItsFaceAngles)
         for (const char* size : {"0.25", "0.4"}) {
             SCOPED_TRACE(std::string(*engine ? "second engine" : "first engine") + " at " + size);
             TempFolder dir;
-            ASSERT_EQ(BuildModelFromText("title \"Cone\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
-                                         dir.File("m.mod")),
-                      "");
-            std::ofstream(dir.File("tet.prg"))
-                << "#DELAY(1)\n"
-                << engine << "{ESP}<@14004><SP><@10501>1<@10502>0<@10503>2<OK>\n{~2201}<@12004><PUSH><@10501>2<OK><ESC>\n"
-                << "{ESP}<@14005><SP><@14103><SP><@10171>0<@10172>0<@10501>0.5<OK>\n{~1340}<@10501>" << size
-                << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
-            const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
-            if (run.status != 0 || run.out.find("tet done") == std::string::npos) {
-                ADD_FAILURE() << "exit " << run.status << ": " << run.out << run.err;
+            MeshSnapshot m;
+            const std::string failed = TetMeshFromProgram(
+                dir,
+                std::string(engine) +
+                    "{ESP}<@14004><SP><@10501>1<@10502>0<@10503>2<OK>\n{~2201}<@12004><PUSH><@10501>2<OK><ESC>\n"
+                    "{ESP}<@14005><SP><@14103><SP><@10171>0<@10172>0<@10501>0.5<OK>\n",
+                size, &m);
+            if (!failed.empty()) {
+                ADD_FAILURE() << failed;
                 continue;
             }
-            Db_RegisterAllRecordSizes();
-            DbCacheSettings settings;
-            ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
-            const MeshSnapshot m = MeshTest_Read();
-            ModelDirect_Reset();
-            Cfb_Reset();
             const PoleTets j = JudgeTets(m);
-            ASSERT_GT(j.tets, 0) << run.out;
+            ASSERT_GT(j.tets, 0);
             EXPECT_EQ(j.negative, 0);
             EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
             EXPECT_EQ(j.freeFaces, 0);

@@ -55,3 +55,11 @@ inline void SavedStream_Comparable(const std::string& model, std::vector<uint8_t
     ASSERT_GE(out[2].size(), offsetof(ModelHeader, saveTime) + 4);
     memset(out[2].data() + offsetof(ModelHeader, saveTime), 0, 4);
 }
+
+// Two saves' comparable streams (from SavedStream_Comparable) are the same, stream by stream.
+inline void SavedStream_ExpectSame(const std::vector<uint8_t> a[3], const std::vector<uint8_t> b[3])
+{
+    EXPECT_TRUE(a[0] == b[0]) << "the data pages differ";
+    EXPECT_TRUE(a[1] == b[1]) << "the directory differs";
+    EXPECT_TRUE(a[2] == b[2]) << "the header differs";
+}
