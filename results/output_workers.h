@@ -24,6 +24,6 @@ bool OutWorkers_TakeBlock();
 
 // How many threads work a block at once, the caller's included: the machine's processors, at most
 // OUT_WORKERS_MAX; a limit set here (1 or more) lowers it, 0 gives the default back.
-constexpr int32_t OUT_WORKERS_MAX = 8;
+constexpr int32_t OUT_WORKERS_MAX = 16;
 int32_t OutWorkers_Count();
 void OutWorkers_SetLimit(int32_t threads);
