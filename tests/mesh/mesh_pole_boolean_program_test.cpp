@@ -19,6 +19,7 @@
 #include "platform/cfb/cfb.h"
 #include "tests/frontends/xchg/xchg_test_util.h"
 #include "tests/mesh/mesh_readback.h"
+#include "tests/mesh/tet_program.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -94,7 +95,8 @@ PoleTets JudgeTets(const MeshSnapshot& m)
                     lq += (q[k] - p[k]) * (q[k] - p[k]);
                     lr += (r[k] - p[k]) * (r[k] - p[k]);
                 }
-                j.minAngle = std::min(j.minAngle, std::acos(std::clamp(dq / std::sqrt(lq * lr), -1.0, 1.0)) * 180 / M_PI);
+                j.minAngle =
+                    std::min(j.minAngle, std::acos(std::clamp(dq / std::sqrt(lq * lr), -1.0, 1.0)) * 180 / M_PI);
             }
             bool sphere = true;
             for (const auto& p : {a, b, c}) sphere = sphere && std::fabs(std::hypot(p[0], p[1], p[2]) - 1) < 1e-6;
@@ -152,28 +154,6 @@ std::string CheckFacesWithTetgen(const MeshSnapshot& m, const TempFolder& dir)
     return MeshTest_Shell("cd " + dir.path + " && tetgen -d faces.smesh 2>&1");
 }
 
-// Runs the solid-making program text and then the tet meshing (Mesh > Geometry > Solids at size,
-// the face meshes kept) on a new model in dir, and reads the mesh back; an empty string, or what
-// went wrong with the run's output.
-std::string TetMeshFromProgram(const TempFolder& dir, const std::string& make, const char* size, MeshSnapshot* mesh)
-{
-    const std::string made = BuildModelFromText("title \"Solid\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
-                                                dir.File("m.mod"));
-    if (!made.empty()) return made;
-    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n"
-                                       << make << "{~1340}<@10501>" << size
-                                       << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
-    if (run.status != 0 || run.out.find("tet done") == std::string::npos)
-        return "exit " + std::to_string(run.status) + ": " + run.out + run.err;
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Open(dir.File("m.mod").c_str(), &settings)) return "the meshed model does not open";
-    *mesh = MeshTest_Read();
-    ModelDirect_Reset();
-    Cfb_Reset();
-    return "";
-}
 }  // namespace
 
 TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
@@ -234,7 +214,8 @@ TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
                 const double exact = 4 * M_PI / 3 - RemovedByTheCylinder(std::hypot(hole.x, hole.y));
                 TempFolder dir;
                 MeshSnapshot m;
-                const std::string failed = TetMeshFromProgram(dir, std::string(engine) + PoleCut(x, y), size, &m);
+                const std::string failed =
+                    TetProgram_Mesh(dir, std::string(engine) + PoleCut(x, y), size, "<@13008><OFF>", &m);
                 if (!failed.empty()) {
                     ADD_FAILURE() << failed;
                     continue;
@@ -270,12 +251,12 @@ TEST(PoleBooleanProgram, ConeLessASphereAtItsApexKeepsItsFaceAngles)
             SCOPED_TRACE(std::string(*engine ? "second engine" : "first engine") + " at " + size);
             TempFolder dir;
             MeshSnapshot m;
-            const std::string failed = TetMeshFromProgram(
+            const std::string failed = TetProgram_Mesh(
                 dir,
                 std::string(engine) +
                     "{ESP}<@14004><SP><@10501>1<@10502>0<@10503>2<OK>\n{~2201}<@12004><PUSH><@10501>2<OK><ESC>\n"
                     "{ESP}<@14005><SP><@14103><SP><@10171>0<@10172>0<@10501>0.5<OK>\n",
-                size, &m);
+                size, "<@13008><OFF>", &m);
             if (!failed.empty()) {
                 ADD_FAILURE() << failed;
                 continue;

@@ -22,6 +22,7 @@
 #include "platform/cfb/cfb.h"
 #include "tests/frontends/xchg/xchg_test_util.h"
 #include "tests/mesh/mesh_readback.h"
+#include "tests/mesh/tet_program.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -121,8 +122,8 @@ TetJudged RunAndJudge(const TempFolder& dir, const std::string& program, std::st
     std::ofstream(dir.File("judge.py")) << TET_SOLIDS_JUDGE;
     const std::string out = MeshTest_Shell("/usr/bin/python3 " + dir.File("judge.py") + " " + dir.File("tets.msh"));
     *log += out;
-    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf %lf %lf %lf", &j.tets, &j.negative, &j.notOnce,
-                    &j.freeFaces, &j.volume, &j.enclosed, &j.curvedMeanEdge, &j.poleRingEdge, &j.minFaceAngle) != 9)
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf %lf %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces,
+                    &j.volume, &j.enclosed, &j.curvedMeanEdge, &j.poleRingEdge, &j.minFaceAngle) != 9)
         j.tets = -1;
     return j;
 }
@@ -362,20 +363,7 @@ void MeshStepFromProgram(const TempFolder& shapes, const std::string& name, cons
 {
     TempFolder dir;
     std::filesystem::copy_file(shapes.File(name + ".step"), dir.File(name + ".step"));
-    ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
-    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{FIG}" << name
-                                       << ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" << size
-                                       << "<OK><@19507>1<@12004><PUSH>" << options
-                                       << "<OK><OK>\n{FS}\n#ECHO(tet done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
-    *mesh = MeshTest_Read();
-    ModelDirect_Reset();
-    Cfb_Reset();
+    ASSERT_EQ(TetProgram_Mesh(dir, "{FIG}" + name + ".step<OK><@10002>1000<OK>#OPT(Y)\n", size, options, mesh), "");
 }
 
 }  // namespace
@@ -591,7 +579,8 @@ DihedralCount SmallestDihedrals(const MeshSnapshot& m)
             const double* a = p[FACE[i][0]];
             double u[3], v[3], side = 0, length = 0;
             for (int c = 0; c < 3; c++) u[c] = p[FACE[i][1]][c] - a[c], v[c] = p[FACE[i][2]][c] - a[c];
-            n[i][0] = u[1] * v[2] - u[2] * v[1], n[i][1] = u[2] * v[0] - u[0] * v[2], n[i][2] = u[0] * v[1] - u[1] * v[0];
+            n[i][0] = u[1] * v[2] - u[2] * v[1], n[i][1] = u[2] * v[0] - u[0] * v[2],
+            n[i][2] = u[0] * v[1] - u[1] * v[0];
             for (int c = 0; c < 3; c++) side += n[i][c] * (a[c] - p[i][c]), length += n[i][c] * n[i][c];
             for (int c = 0; c < 3; c++) n[i][c] *= (side > 0 ? 1 : -1) / std::sqrt(length);
         }
