@@ -134,6 +134,35 @@ bool SolidEval_SurfaceXYZtoUV(const SolidEvalRules& r, int32_t face, const doubl
     return true;
 }
 
+namespace {
+// A point on the seam of a surface closed round an axis has two parameters a turn apart, and the
+// nearest point of the whole surface gives the one in the surface's own range. A face that does
+// not go the whole way round (a revolution of 270 degrees, a patch of a cylinder across its seam)
+// holds only the other one: the parameter is moved by the turn into the face's parameter box
+// where it gives the same point there.
+void IntoFaceBox(int32_t face, const double p[3], double k[2])
+{
+    const double turn = 2 * std::acos(-1.0);
+    double box[4];
+    if (!Occ_FaceUVBox(face, box)) return;
+    const double reach = 1e-7 * (1 + std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+    for (int d = 0; d < 2; ++d) {
+        const double lo = box[2 * d], hi = box[2 * d + 1], slack = 1e-9 * (1 + std::fabs(hi - lo));
+        if (!Finite(lo) || !Finite(hi) || (k[d] >= lo - slack && k[d] <= hi + slack)) continue;
+        for (const double by : {turn, -turn}) {
+            double q[2] = {k[0], k[1]}, at[3];
+            q[d] += by;
+            if (q[d] < lo - slack || q[d] > hi + slack || !Occ_FaceEval(face, q[0], q[1], at, nullptr, nullptr))
+                continue;
+            if (std::hypot(at[0] - p[0], at[1] - p[1], at[2] - p[2]) <= reach) {
+                k[d] = q[d];
+                break;
+            }
+        }
+    }
+}
+}  // namespace
+
 bool SolidEval_XYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3], double uv[2])
 {
     SolidFaceFrame f;
@@ -141,6 +170,7 @@ bool SolidEval_XYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3
     const double p[3] = {xyz[0] / f.scale, xyz[1] / f.scale, xyz[2] / f.scale};
     double k[2];
     if (!Occ_FaceProject(face, p, k) && !(r.surfaceFallback && Occ_SurfaceProject(face, p, k))) return false;
+    IntoFaceBox(face, p, k);
     SolidEval_FromKit(f, k, uv);
     return true;
 }

@@ -9,11 +9,15 @@
 #                       sphere with a hole through it), poles_holed_sphere (the same with a hole
 #                       through both poles as well), crossed_holes (a cube with two crossing
 #                       holes) and holed_box (a box with a hole of radius 1 across it), each as
-#                       DIR/NAME.step
+#                       DIR/NAME.step; revolved_270 (a profile with a B-spline side turned
+#                       three quarters round an axis) and steinmetz (three crossed cylinders
+#                       intersected), whose faces have corners on their surfaces' seams
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
+import math
 import sys
+
 import gmsh
 
 
@@ -83,6 +87,22 @@ def make(folder):
     gmsh.model.add("holed_box")
     occ.cut([(3, occ.addBox(0, 0, 0, 5, 10, 10))], [(3, occ.addCylinder(-1, 5, 5, 7, 0, 0, 1))])
     done("holed_box")
+    # A profile with a B-spline side turned 270 degrees round the z axis: the face of revolution
+    # starts on the seam of its surface and stops three quarters of the way round.
+    gmsh.model.add("revolved_270")
+    points = [occ.addPoint(*p) for p in ((4, 0, 0), (10, 0, 0), (12, 0, 5), (9, 0, 10), (4, 0, 10))]
+    sides = [occ.addLine(points[0], points[1]), occ.addBSpline(points[1:4]), occ.addLine(points[3], points[4]),
+             occ.addLine(points[4], points[0])]
+    profile = occ.addPlaneSurface([occ.addCurveLoop(sides)])
+    occ.revolve([(2, profile)], 0, 0, 0, 0, 0, 1, 1.5 * math.pi)
+    occ.remove([(0, points[2])])
+    done("revolved_270")
+    # Three cylinders of radius 8 along x, y and z intersected: each cylinder's patches meet the
+    # others' at corners, two of which lie on the patch's seam.
+    gmsh.model.add("steinmetz")
+    a = occ.intersect([(3, occ.addCylinder(-12, 0, 0, 24, 0, 0, 8))], [(3, occ.addCylinder(0, -12, 0, 0, 24, 0, 8))])[0]
+    occ.intersect(a, [(3, occ.addCylinder(0, 0, -12, 0, 0, 24, 8))])
+    done("steinmetz")
     gmsh.finalize()
 
 

@@ -263,7 +263,9 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // slivers of 5 degrees along those lines (gmsh about 30). The fat torus's faces were refused as
 // having coincident boundary points: the engine gave the points of its small inner equator the
 // parameters of a corner of the face. The thin torus is meshed at a size above its tube's
-// circumference.
+// circumference. The faces of the three-quarter revolution and of the crossed cylinders, which
+// end on their surfaces' seams, were refused: the corners on the seam were given the parameters a
+// turn away, outside the face, where the surface's own nearest point lies.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -291,7 +293,10 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
                  {"crossed_holes", 10, 1, {2, 3, 4}},
                  // The hole's facets judged the same way.
-                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20}};
+                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20},
+                 // The inner wall's radius of 4 judged; the B-spline side bulges less.
+                 {"revolved_270", 4, 1, {0.9, 1.8, 3.6}},
+                 {"steinmetz", 8, 2, {1, 2, 4}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
