@@ -11,7 +11,8 @@
 #                       holes) and holed_box (a box with a hole of radius 1 across it), each as
 #                       DIR/NAME.step; revolved_270 (a profile with a B-spline side turned
 #                       three quarters round an axis) and steinmetz (three crossed cylinders
-#                       intersected), whose faces have corners on their surfaces' seams
+#                       intersected), whose faces have corners on their surfaces' seams,
+#                       and filleted_box (a box with all its edges rounded)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -103,6 +104,11 @@ def make(folder):
     a = occ.intersect([(3, occ.addCylinder(-12, 0, 0, 24, 0, 0, 8))], [(3, occ.addCylinder(0, -12, 0, 0, 24, 0, 8))])[0]
     occ.intersect(a, [(3, occ.addCylinder(0, 0, -12, 0, 0, 24, 8))])
     done("steinmetz")
+    # A box 40 x 30 x 20 with all twelve edges rounded to radius 3: each corner is an eighth of a
+    # sphere whose pole is one of its corners and whose seam is one of its sides.
+    gmsh.model.add("filleted_box")
+    occ.fillet([occ.addBox(0, 0, 0, 40, 30, 20)], list(range(1, 13)), [3])
+    done("filleted_box")
     gmsh.finalize()
 
 

@@ -265,7 +265,8 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // parameters of a corner of the face. The thin torus is meshed at a size above its tube's
 // circumference. The faces of the three-quarter revolution and of the crossed cylinders, which
 // end on their surfaces' seams, were refused: the corners on the seam were given the parameters a
-// turn away, outside the face, where the surface's own nearest point lies.
+// turn away, outside the face, where the surface's own nearest point lies; so were the rounded
+// box's corners, eighths of spheres.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -296,7 +297,8 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20},
                  // The inner wall's radius of 4 judged; the B-spline side bulges less.
                  {"revolved_270", 4, 1, {0.9, 1.8, 3.6}},
-                 {"steinmetz", 8, 2, {1, 2, 4}}};
+                 {"steinmetz", 8, 2, {1, 2, 4}},
+                 {"filleted_box", 3, 2.5, {1.5, 3, 6}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
