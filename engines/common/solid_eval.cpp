@@ -135,28 +135,34 @@ bool SolidEval_SurfaceXYZtoUV(const SolidEvalRules& r, int32_t face, const doubl
 }
 
 namespace {
-// A point on the seam of a surface closed round an axis has two parameters a turn apart, and the
-// nearest point of the whole surface gives the one in the surface's own range. A face that does
-// not go the whole way round (a revolution of 270 degrees, a patch of a cylinder across its seam)
-// holds only the other one: the parameter is moved by the turn into the face's parameter box
-// where it gives the same point there.
+// A point on the seam of a periodic surface has two parameters a period apart, and the nearest
+// point of the whole surface gives the one in the surface's own range. A face that does not go
+// the whole way round (a revolution of 270 degrees, a patch of a cylinder or of a lofted B-spline
+// across its seam) holds only the other one: the parameter is moved by the period (a turn, or the
+// span of the surface's own range, which is one period of a periodic B-spline) into the face's
+// parameter box where it gives the same point there.
 void IntoFaceBox(int32_t face, const double p[3], double k[2])
 {
-    const double turn = 2 * std::acos(-1.0);
-    double box[4];
+    double box[4], own[4];
     if (!Occ_FaceUVBox(face, box)) return;
+    const bool ranged = Occ_SurfaceBox(face, own) == OCC_OK;  // u low, v low, u high, v high
     const double reach = 1e-7 * (1 + std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
     for (int d = 0; d < 2; ++d) {
         const double lo = box[2 * d], hi = box[2 * d + 1], slack = 1e-9 * (1 + std::fabs(hi - lo));
         if (!Finite(lo) || !Finite(hi) || (k[d] >= lo - slack && k[d] <= hi + slack)) continue;
-        for (const double by : {turn, -turn}) {
+        const double span = ranged ? own[d + 2] - own[d] : 0;
+        const double periods[2] = {2 * std::acos(-1.0), Finite(span) && span > 0 ? span : 0};
+        bool moved = false;
+        for (int i = 0; i < 4 && !moved; ++i) {
+            const double by = periods[i / 2] * (i % 2 == 0 ? 1 : -1);
             double q[2] = {k[0], k[1]}, at[3];
             q[d] += by;
-            if (q[d] < lo - slack || q[d] > hi + slack || !Occ_FaceEval(face, q[0], q[1], at, nullptr, nullptr))
+            if (by == 0 || q[d] < lo - slack || q[d] > hi + slack ||
+                !Occ_FaceEval(face, q[0], q[1], at, nullptr, nullptr))
                 continue;
             if (std::hypot(at[0] - p[0], at[1] - p[1], at[2] - p[2]) <= reach) {
                 k[d] = q[d];
-                break;
+                moved = true;
             }
         }
     }

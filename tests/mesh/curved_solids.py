@@ -12,7 +12,8 @@
 #                       DIR/NAME.step; revolved_270 (a profile with a B-spline side turned
 #                       three quarters round an axis) and steinmetz (three crossed cylinders
 #                       intersected), whose faces have corners on their surfaces' seams,
-#                       and filleted_box (a box with all its edges rounded)
+#                       filleted_box (a box with all its edges rounded) and lofted_half (a
+#                       lofted B-spline solid cut across its seam)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -109,6 +110,16 @@ def make(folder):
     gmsh.model.add("filleted_box")
     occ.fillet([occ.addBox(0, 0, 0, 40, 30, 20)], list(range(1, 13)), [3])
     done("filleted_box")
+    # A loft through circles of radius 8 and 6 and an ellipse between them (a B-spline surface
+    # periodic round its axis, with a period of 1), of which the part beyond x = 2 is kept: the
+    # lofted face starts and stops off the seam, which runs through its middle.
+    gmsh.model.add("lofted_half")
+    loops = [occ.addCurveLoop([occ.addCircle(0, 0, 0, 8)]), occ.addCurveLoop([occ.addEllipse(0, 0, 12, 10, 5)]),
+             occ.addCurveLoop([occ.addCircle(0, 0, 24, 6)])]
+    loft = occ.addThruSections(loops)
+    occ.remove(occ.getEntities(1), recursive=True)
+    occ.intersect(loft, [(3, occ.addBox(2, -20, -1, 20, 40, 26))])
+    done("lofted_half")
     gmsh.finalize()
 
 

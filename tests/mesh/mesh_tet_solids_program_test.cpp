@@ -266,7 +266,8 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // circumference. The faces of the three-quarter revolution and of the crossed cylinders, which
 // end on their surfaces' seams, were refused: the corners on the seam were given the parameters a
 // turn away, outside the face, where the surface's own nearest point lies; so were the rounded
-// box's corners, eighths of spheres.
+// box's corners, eighths of spheres, and the lofted half, whose B-spline surface has a period of
+// 1, not a turn.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -298,7 +299,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // The inner wall's radius of 4 judged; the B-spline side bulges less.
                  {"revolved_270", 4, 1, {0.9, 1.8, 3.6}},
                  {"steinmetz", 8, 2, {1, 2, 4}},
-                 {"filleted_box", 3, 2.5, {1.5, 3, 6}}};
+                 {"filleted_box", 3, 2.5, {1.5, 3, 6}},
+                 // The ellipse's ends, of radius 2.5, bend most.
+                 {"lofted_half", 2.5, 1, {0.65, 1.29, 2.7}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
