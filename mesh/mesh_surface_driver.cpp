@@ -1381,8 +1381,20 @@ void PrepareFacePole(SurfaceMeshing& m)
                 other(point(k)) = (other(point(k - 1)) + other(point(k + 1))) / 2;
                 WriteParam(point(k).nodeId, point(k).x, point(k).y);
             }
-        maxOther = widest();
-        if (!BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d) || !d.bothEnds) return;
+        // The angle is centred on the loops' whole range of the other parameter, the face's whole
+        // turn. A loop that passes through the near pole twice (the wall of a hole through it)
+        // gives that pole's neighbours a mean off the centre, and the widest angle either side of
+        // it then turns the face round its poles by less than its own turn: a triangle the plane
+        // gives a wide angle at a pole spans more than half a turn there on the face, folded.
+        double oMin = 9.99e30, oMax = -9.99e30;
+        for (auto& loop : p)
+            for (BoundaryPointRecord& q : loop) {
+                oMin = std::fmin(oMin, other(q));
+                oMax = std::fmax(oMax, other(q));
+            }
+        d.mid = (oMin + oMax) / 2;
+        maxOther = (oMax - oMin) / 2;
+        if (!(maxOther > 0) || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d) || !d.bothEnds) return;
     }
     o->stretch[0] = mid;
     o->stretch[1] = lo;
