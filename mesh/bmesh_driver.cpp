@@ -357,10 +357,11 @@ void SmoothMesh(Run& run, HWND window)
         IdList_Assign(DBT_ID_BITS, o.elementListSet, run.spare);
         fixed = -1;
     }
-    // A face developed round one pole is smoothed in its development; one closing to a pole at
-    // both ends (a whole sphere's face) keeps the parameter plane, where its far pole stays apart.
-    const PoleDevelopment* pole =
-        param && o.stretchOn && o.poleDevelopment != nullptr && !o.poleDevelopment->bothEnds ? o.poleDevelopment : nullptr;
+    // A face developed round its pole, or round both (a whole sphere's face), is smoothed in its
+    // development, where a node moves towards its neighbours' mean on the face: in the face's
+    // parameters the length round the face falls to nothing towards a pole, and a mean there
+    // squeezes the triangles between a pole's neighbourhood and the rest of the face.
+    const PoleDevelopment* pole = param && o.stretchOn ? o.poleDevelopment : nullptr;
     Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
                    param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0, pole);
 }

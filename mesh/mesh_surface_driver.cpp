@@ -1193,7 +1193,11 @@ bool DevelopedPoint(const SurfaceMeshing& m, const PoleDevelopment& d, double x,
 // to their neighbours on the face over the face's length per plane length at the point (over a
 // short step towards the nearer neighbour). The plane's spacing alone would not do where that
 // factor changes fast, next to a pole; a point whose step has no length keeps no size, and the
-// mesher gives it the plane's spacing.
+// mesher gives it the plane's spacing. A pole itself is measured over its whole step: there the
+// factor falls to nothing as a power of the distance (the development turns the face round it
+// by less than a whole turn), so that over a short step it set the pole's plane size by the
+// step's length alone, larger than its spacing on the face, and the triangles round the pole
+// were cut from a coarser ring than the face's.
 void SizeDevelopedPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std::vector<BoundaryPointRecord>& points)
 {
     const size_t n = points.size();
@@ -1206,7 +1210,8 @@ void SizeDevelopedPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std:
         const double face = (PointGap(pa, pb) + PointGap(pb, pc)) / 2;
         const double la = std::hypot(a.x - b.x, a.y - b.y), lc = std::hypot(c.x - b.x, c.y - b.y);
         const BoundaryPointRecord& near = la < lc ? a : c;
-        const double t = 1e-2, plane = t * std::fmin(la, lc);
+        const bool pole = std::fabs(std::fabs(b.x) - d.scale) <= 1e-9 * d.scale && std::fabs(b.y) <= 1e-9 * d.scale;
+        const double t = pole ? 1 : 1e-2, plane = t * std::fmin(la, lc);
         if (!(plane > 0) || !DevelopedPoint(m, d, b.x + (near.x - b.x) * t, b.y + (near.y - b.y) * t, step)) continue;
         const double factor = PointGap(pb, step) / plane;
         if (factor > 0 && PointGap(pb, step) > 1e-6 * face) sizes[k] = static_cast<float>(face / factor);
@@ -1381,8 +1386,20 @@ void PrepareFacePole(SurfaceMeshing& m)
                 other(point(k)) = (other(point(k - 1)) + other(point(k + 1))) / 2;
                 WriteParam(point(k).nodeId, point(k).x, point(k).y);
             }
-        maxOther = widest();
-        if (!BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d) || !d.bothEnds) return;
+        // The angle is centred on the loops' whole range of the other parameter, the face's whole
+        // turn. A loop that passes through the near pole twice (the wall of a hole through it)
+        // gives that pole's neighbours a mean off the centre, and the widest angle either side of
+        // it then turns the face round its poles by less than its own turn: a triangle the plane
+        // gives a wide angle at a pole spans more than half a turn there on the face, folded.
+        double oMin = 9.99e30, oMax = -9.99e30;
+        for (auto& loop : p)
+            for (BoundaryPointRecord& q : loop) {
+                oMin = std::fmin(oMin, other(q));
+                oMax = std::fmax(oMax, other(q));
+            }
+        d.mid = (oMin + oMax) / 2;
+        maxOther = (oMax - oMin) / 2;
+        if (!(maxOther > 0) || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d) || !d.bothEnds) return;
     }
     o->stretch[0] = mid;
     o->stretch[1] = lo;

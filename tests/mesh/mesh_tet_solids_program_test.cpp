@@ -290,7 +290,12 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
                  {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
                  {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
-                 {"holed_sphere", 10, 2.5, {0.5, 1, 2, 3, 4}},
+                 // Its face, whole from pole to pole, was smoothed in its parameters, which squeezed
+                 // the triangles between the poles' neighbourhoods and the rest of it: 15 degrees at
+                 // size 1 (gmsh about 31); its poles' plane sizes, measured over a short step where
+                 // the plane's factor falls to nothing, were larger than their spacing: 24 at 1.5.
+                 {"holed_sphere", 10, 2.5, {0.5, 1, 1.5, 2}, 28},
+                 {"holed_sphere", 10, 2.5, {3, 4}},
                  {"poles_holed_sphere", 10, 2.5, {1, 2, 3}},
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
                  {"crossed_holes", 10, 1, {2, 3, 4}},
