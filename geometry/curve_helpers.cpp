@@ -60,11 +60,14 @@ double Geom_PointSegmentDistance2D(double x1, double y1, double x2, double y2, d
 {
     const double dx = std::fabs(x2 - x1), dy = std::fabs(y2 - y1);
     if (dx > 1e-15 && dy > 1e-15) {
-        const double m = (y2 - y1) / (x2 - x1), b = y1 - m * x1;
-        const double f = m * (y + x / m - b) / (m * m + 1);
-        if (infinite || (f >= std::fmin(x1, x2) && f <= std::fmax(x1, x2))) {
-            if (param) *param = (f - x1) / (x2 - x1);
-            return std::fabs(y - m * x - b) / std::sqrt(m * m + 1);
+        // The foot and the distance from the segment's own direction: the slope and intercept
+        // of the line lose every digit on a segment a rounding off vertical (a slope of 1e15),
+        // where a point on the segment measured as far as its nearer end.
+        const double ux = x2 - x1, uy = y2 - y1, length2 = ux * ux + uy * uy;
+        const double t = ((x - x1) * ux + (y - y1) * uy) / length2;
+        if (infinite || (t >= 0 && t <= 1)) {
+            if (param) *param = t;
+            return std::fabs((x - x1) * uy - (y - y1) * ux) / std::sqrt(length2);
         }
     } else if (dy <= 1e-15 && dx > 1e-15) {
         if (infinite || (x >= std::fmin(x1, x2) && x <= std::fmax(x1, x2))) {
