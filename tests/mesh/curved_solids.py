@@ -13,7 +13,8 @@
 #                       three quarters round an axis) and steinmetz (three crossed cylinders
 #                       intersected), whose faces have corners on their surfaces' seams,
 #                       filleted_box (a box with all its edges rounded) and lofted_half (a
-#                       lofted B-spline solid cut across its seam)
+#                       lofted B-spline solid cut across its seam), plate_holes (a plate of 100 by
+#                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -120,6 +121,11 @@ def make(folder):
     occ.remove(occ.getEntities(1), recursive=True)
     occ.intersect(loft, [(3, occ.addBox(2, -20, -1, 20, 40, 26))])
     done("lofted_half")
+    gmsh.model.add("plate_holes")
+    holes = [(3, occ.addCylinder(12 + 19 * i, 12 + 18 * j, -1, 0, 0, 7, 2 + 0.5 * ((i + j) % 3)))
+             for i in range(5) for j in range(3)]
+    occ.cut([(3, occ.addBox(0, 0, 0, 100, 60, 5))], holes)
+    done("plate_holes")
     gmsh.finalize()
 
 

@@ -306,7 +306,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"steinmetz", 8, 2, {1, 2, 4}},
                  {"filleted_box", 3, 2.5, {1.5, 3, 6}},
                  // The ellipse's ends, of radius 2.5, bend most.
-                 {"lofted_half", 2.5, 1, {0.65, 1.29, 2.7}}};
+                 {"lofted_half", 2.5, 1, {0.65, 1.29, 2.7}},
+                 // Its flat faces' cuts run along the columns of holes, a rounding off vertical.
+                 {"plate_holes", 2, 1, {4, 8.33}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
