@@ -1573,8 +1573,10 @@ void PrepareFacePole(SurfaceMeshing& m)
     for (int32_t loop = 1; loop <= m.loops; loop++) {
         std::vector<BoundaryPointRecord>& points = p[static_cast<size_t>(loop)];
         for (BoundaryPointRecord& q : points) Mesh_DevelopPole(&d, q.x, q.y, &q.x, &q.y);
+        // Where the plane's scale changes across the face (from a short end to a long one, or
+        // between a whole sphere's two poles) a point's size comes from its spacing on the face.
         if (d.flat) SizeStripPoints(m, d, points);
-        else if (d.bothEnds) SizeDevelopedPoints(m, d, points);
+        else if (d.bothEnds || d.open) SizeDevelopedPoints(m, d, points);
         for (size_t k = 0; k < points.size(); k++) WritePoint(loop, static_cast<int32_t>(k) + 1, points[k]);
     }
 }
