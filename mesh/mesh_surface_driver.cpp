@@ -1062,14 +1062,14 @@ bool StripMeshesFreely(const SolidEngine* e, const SurfaceRecord* s,
            RevolvedStrip(e, s->faceHandle, p, &lo, &hi, &inU);
 }
 
-// Whether a face the walk found mappable is a strip that StripMeshesFreely leaves to the free
-// mesh, judged by its sides' curve lengths and the walk's divisions (for triangles: a mapped
-// grid of quadrilaterals keeps its cells' right angles where they are squeezed).
+// Whether a four-sided face the walk found mappable is a strip that StripMeshesFreely leaves to
+// the free mesh, judged by its sides' curve lengths and the walk's divisions (for triangles: a
+// mapped grid of quadrilaterals keeps its cells' right angles where they are squeezed).
 bool StripOfRevolution(const SurfaceMeshing& m, const BoundaryWalk& w)
 {
     std::vector<std::vector<BoundaryPointRecord>> p;
-    if (!m.face || m.approach != 0 || m.sides == nullptr || m.r.image->mappingKind != BND_MAP_SURFACE || m.projected ||
-        m.r.engine == nullptr || !ReadLoopPoints(m, &p))
+    if (!m.face || m.approach != 0 || m.sides == nullptr || w.sideCount[3] == 0 ||
+        m.r.image->mappingKind != BND_MAP_SURFACE || m.projected || m.r.engine == nullptr || !ReadLoopPoints(m, &p))
         return false;
     double length[4] = {0, 0, 0, 0};
     for (size_t k = 0; k < m.list.size() && m.list[k] != 0; k++) {
