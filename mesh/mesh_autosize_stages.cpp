@@ -435,17 +435,6 @@ void BalanceSurface(int32_t surfaceId, double elementSize)
             low.extra = high.count - low.count;
         }
     }
-    // A face the surface mesher would not map with the balanced divisions (a torus's face)
-    // keeps its sides' own.
-    if (!three && s.meshApproach != 4) {
-        double length[4];
-        int32_t divisions[4];
-        for (int k = 0; k < 4; k++) {
-            length[k] = sd[k].length;
-            divisions[k] = static_cast<int32_t>(std::min<int64_t>(sd[k].count + sd[k].extra, MESHSIZE_MAX_COUNT));
-        }
-        if (Mesh_StripMeshesFreely(&s, count, loop.data(), length, divisions)) return;
-    }
     for (Side& t : sd) {
         if (t.extra == 0) continue;
         if (t.first == t.last) {

@@ -1015,9 +1015,6 @@ bool WalkBoundary(SurfaceMeshing& m, BoundaryWalk& w)
     return true;
 }
 
-bool RevolvedStrip(const SolidEngine* e, int32_t face, const std::vector<std::vector<BoundaryPointRecord>>& p,
-                   double* lo, double* hi, uint8_t* poleInU);
-
 // The boundary points of a face's loops (entry 0 empty); false when one cannot be read.
 bool ReadLoopPoints(const SurfaceMeshing& m, std::vector<std::vector<BoundaryPointRecord>>* p)
 {
@@ -1031,63 +1028,12 @@ bool ReadLoopPoints(const SurfaceMeshing& m, std::vector<std::vector<BoundaryPoi
     return true;
 }
 
-// A mapped mesh's smallest angle at the corners of a four-sided face, where a cell's sides are
-// its two sides' spacings (length over divisions) and a cell splits into two right triangles.
-double MappedCornerDegrees(const double length[4], const int32_t divisions[4])
-{
-    double worst = 90;
-    for (int32_t k = 0; k < 4; k++) {
-        const int32_t j = (k + 1) % 4;
-        if (divisions[k] <= 0 || divisions[j] <= 0 || !(length[k] > 0) || !(length[j] > 0)) return 0;
-        const double a = length[k] / divisions[k], b = length[j] / divisions[j];
-        worst = std::fmin(worst, std::atan(std::fmin(a, b) / std::fmax(a, b)) * 180 / SURFACE_PI);
-    }
-    return worst;
-}
-
-// A strip of revolution (RevolvedStrip) of the unspecified approach is meshed freely in its
-// development unless its mapped mesh's corner cells keep at least STRIP_MAPPED_DEGREES: a mapped
-// mesh keeps its long side's divisions along its short one and squeezes its cells there, while
-// a free mesh in the strip keeps their shapes (except where adjacent sides' spacings differ by
-// far more, as at sizes coarser than a torus's tube, where the balanced mapped mesh is better).
-constexpr double STRIP_MAPPED_DEGREES = 31;
-
-bool StripMeshesFreely(const SolidEngine* e, const SurfaceRecord* s,
-                       const std::vector<std::vector<BoundaryPointRecord>>& p, const double length[4],
-                       const int32_t divisions[4])
-{
-    double lo = 0, hi = 0;
-    uint8_t inU = 0;
-    return s->meshApproach == 0 && MappedCornerDegrees(length, divisions) < STRIP_MAPPED_DEGREES &&
-           RevolvedStrip(e, s->faceHandle, p, &lo, &hi, &inU);
-}
-
-// Whether a four-sided face the walk found mappable is a strip that StripMeshesFreely leaves to
-// the free mesh, judged by its sides' curve lengths and the walk's divisions (for triangles: a
-// mapped grid of quadrilaterals keeps its cells' right angles where they are squeezed).
-bool StripOfRevolution(const SurfaceMeshing& m, const BoundaryWalk& w)
-{
-    std::vector<std::vector<BoundaryPointRecord>> p;
-    if (!m.face || m.approach != 0 || m.sides == nullptr || w.sideCount[3] == 0 ||
-        m.r.image->mappingKind != BND_MAP_SURFACE || m.projected || m.r.engine == nullptr || !ReadLoopPoints(m, &p))
-        return false;
-    double length[4] = {0, 0, 0, 0};
-    for (size_t k = 0; k < m.list.size() && m.list[k] != 0; k++) {
-        CurveRecord c;
-        static BsplineRecord b;
-        if (m.sides[k] < 0 || m.sides[k] > 3 || !ReadSurfaceCurve(std::abs(m.list[k]), &c, &b)) return false;
-        length[m.sides[k]] += Curve_Length(&c, &b, false);
-    }
-    return StripMeshesFreely(m.r.engine, m.r.surface, p, length, w.sideCount);
-}
-
 // Whether the outer loop's sides allow a mapped mesh for the surface's approach: opposite sides
 // of equal divisions (the fourth may be missing), three corners for approach 4.
 bool MappedMeshFits(const SurfaceMeshing& m, const BoundaryWalk& w)
 {
     const int32_t approach = m.approach;
     const int32_t s0 = w.sideCount[0], s1 = w.sideCount[1], s2 = w.sideCount[2], s3 = w.sideCount[3];
-    if (approach == 0 && w.mappable && m.o->elementShape == 3 && StripOfRevolution(m, w)) return false;
     return w.mappable && approach != 1 && approach != 2 && approach != 7 && approach != 8 &&
            ((s0 == s2 && (s1 == s3 || s3 == 0)) || approach == 4) &&
            (s3 != 0 || m.o->elementShape == 3 || approach == 4 || approach == 5);
@@ -1636,36 +1582,4 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
     }
     if (m.face && m.r.image->mappingKind == BND_MAP_SURFACE && !m.projected) PrepareFacePole(m);
     return FinishSurface(m, MeshFree(m));
-}
-
-bool Mesh_StripMeshesFreely(const SurfaceRecord* s, int32_t count, const int32_t* list, const double length[4],
-                            const int32_t divisions[4])
-{
-    if (s == nullptr || s->kind != SURF_SOLID_FACE || s->meshApproach != 0) return false;
-    Kernel_Select(s->engineIndex);
-    const SolidEngine* e = Kernel_Current();
-    if (e == nullptr || e->xyzToUV == nullptr || e->uvToXYZ == nullptr) return false;
-    double normal[3];
-    if (e->faceIsPlanar != nullptr && e->faceIsPlanar(s->faceHandle, normal)) return false;
-    if (!(MappedCornerDegrees(length, divisions) < STRIP_MAPPED_DEGREES)) return false;
-    // The loop's points at eight steps along each curve, in the face's parameters and kept next
-    // to each other across a seam, as the walk records them.
-    std::vector<std::vector<BoundaryPointRecord>> p(2);
-    for (int32_t k = 0; k < count && list[k] != 0; k++) {
-        CurveRecord c;
-        static BsplineRecord b;
-        if (!Curve_ReadById(std::abs(list[k]), &c, &b)) return false;
-        for (int32_t i = 0; i < 8; i++) {
-            const double t = list[k] < 0 ? 1 - i / 8.0 : i / 8.0;
-            double xyz[3];
-            BoundaryPointRecord q{};
-            if (!Curve_EvalPoint(&c, &b, t, xyz) || !e->xyzToUV(s->faceHandle, xyz, &q.x, &q.y)) return false;
-            if (!p[1].empty() && e->adjustClosedParam != nullptr) {
-                int32_t changed = 0;
-                e->adjustClosedParam(s->faceHandle, p[1].back().x, p[1].back().y, &q.x, &q.y, &changed);
-            }
-            p[1].push_back(q);
-        }
-    }
-    return p[1].size() >= 3 && StripMeshesFreely(e, s, p, length, divisions);
 }

@@ -22,10 +22,3 @@ bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* surface, int32
                           int32_t* list, int32_t** sides, double* largestCosine);
 // Removes every loop none of whose curves can be read unsuppressed; false when the outer loop went.
 bool Mesh_DropSuppressedLoops(int32_t* loops, int32_t* count, int32_t* list);
-// Whether a solid face of the unspecified approach, a strip of a surface of revolution whose
-// length round changes across it by more than a modest factor (a torus's face), is meshed freely
-// in its development and not mapped, were its four sides (their curve lengths) divided as given:
-// then balancing its sides' divisions for a mapped mesh would only harm it. count entries of the
-// face's oriented curve list (the outer loop up to its 0).
-bool Mesh_StripMeshesFreely(const SurfaceRecord* surface, int32_t count, const int32_t* list, const double length[4],
-                            const int32_t divisions[4]);
