@@ -284,6 +284,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // Its faces' triangles cut across the tube's curvature towards the inner equator;
                  // there the circles round the axis are 49 times shorter than round the outside.
                  {"fat_torus", 4.8, 2, {1, 1.5, 2}, 8},
+                 // Developed from its inner equator, its points sized by their spacing in the plane,
+                 // whose scale changes 49 times across the face: 2.5 to 3.8 degrees there.
+                 {"fat_torus", 4.8, 2, {2.5, 3, 4}, 6},
                  {"thin_torus", 0.5, 1, {2}},
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
