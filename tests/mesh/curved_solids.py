@@ -8,8 +8,10 @@
 #                       3 standing in the wall of one of radius 6 lying along x), holed_sphere (a
 #                       sphere with a hole through it), poles_holed_sphere (the same with a hole
 #                       through both poles as well), crossed_holes (a cube with two crossing
-#                       holes) and holed_box (a box with a hole of radius 1 across it), each as
-#                       DIR/NAME.step
+#                       holes), holed_box (a box with a hole of radius 1 across it), sliver_boxes
+#                       (two boxes fused with a step of 0.001 between their faces) and
+#                       loose_bodies (a cube of side 10 with a loose circle and an open disk
+#                       beside it, three bodies), each as DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -83,6 +85,16 @@ def make(folder):
     gmsh.model.add("holed_box")
     occ.cut([(3, occ.addBox(0, 0, 0, 5, 10, 10))], [(3, occ.addCylinder(-1, 5, 5, 7, 0, 0, 1))])
     done("holed_box")
+    # The second box stands 0.001 off the first's floor and 0.001 above its top: narrow faces
+    # along the joint, narrower than the model's merge tolerance (its diagonal / 10000).
+    gmsh.model.add("sliver_boxes")
+    occ.fuse([(3, occ.addBox(0, 0, 0, 20, 10, 10))], [(3, occ.addBox(20, 0.001, 0, 10, 10, 10.001))])
+    done("sliver_boxes")
+    gmsh.model.add("loose_bodies")
+    occ.addBox(0, 0, 0, 10, 10, 10)
+    occ.addCircle(30, 0, 0, 3)
+    occ.addDisk(0, 30, 0, 3, 3)
+    done("loose_bodies")
     gmsh.finalize()
 
 

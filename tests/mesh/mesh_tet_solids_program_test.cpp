@@ -263,7 +263,9 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // slivers of 5 degrees along those lines (gmsh about 30). The fat torus's faces were refused as
 // having coincident boundary points: the engine gave the points of its small inner equator the
 // parameters of a corner of the face. The thin torus is meshed at a size above its tube's
-// circumference.
+// circumference. The sliver boxes' faces along their joint are 0.001 wide, narrower than the
+// model's merge tolerance: their face meshes' nodes were merged across them, into elements that
+// named a node twice, and the run ended with status 2.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -291,7 +293,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
                  {"crossed_holes", 10, 1, {2, 3, 4}},
                  // The hole's facets judged the same way.
-                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20}};
+                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20},
+                 // Flat faces: judged as a circle of 1000, within a few parts in a million.
+                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
@@ -312,6 +316,34 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
             ExpectSoundTets(j, volumes.at(c.name), tolerance, log);
             EXPECT_GE(j.minFaceAngle, c.minFaceAngle) << log;
         }
+}
+
+// A STEP file with a cube, a loose circle and an open disk, all three bodies chosen: the cube is
+// meshed, and the circle (no faces) and the disk (free edges) are each named as no true solid
+// rather than as a shell that made no elements. A body left unmeshed still ends the program file
+// with a non-zero status.
+TEST(TetSolidsProgram, LooseCurvesAndSheetsBesideASolidAreNamedAsNotSolids)
+{
+    TempFolder shapes;
+    ASSERT_EQ(MakeCurvedSolids(shapes.path).count("loose_bodies"), 1u);
+    TempFolder dir;
+    std::filesystem::copy_file(shapes.File("loose_bodies.step"), dir.File("loose_bodies.step"));
+    ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{FIG}loose_bodies.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                          "{~1340}<@11701>1<@11702>99<OK><@10501>2<OK>"
+                                       << TET_SOLIDS_MESH;
+    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    const std::string& out = run.out;
+    EXPECT_NE(run.status, 0) << out;
+    EXPECT_NE(out.find("kept 1, 1, 1"), std::string::npos) << "the file holds one body of each kind\n" << out;
+    size_t named = 0;
+    for (size_t at = out.find("Only true solids can be meshed"); at != std::string::npos;
+         at = out.find("Only true solids can be meshed", at + 1))
+        named++;
+    EXPECT_EQ(named, 2u) << out;
+    EXPECT_EQ(out.find("no elements were made for this shell"), std::string::npos) << out;
+    EXPECT_NE(out.find("Saving Tetrahedral Mesh"), std::string::npos) << "the cube is meshed\n" << out;
+    EXPECT_EQ(out.find("tet done"), std::string::npos) << out;
 }
 
 namespace {
