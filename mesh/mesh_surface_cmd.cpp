@@ -3,9 +3,11 @@
 // tied to the points, curves and surface they lie on, and merged with coincident nodes at the end.
 #include "mesh/mesh_surface_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/db/db.h"
@@ -48,6 +50,8 @@ constexpr double QUAD_SURFACE_CMD_SPLIT_DEGREES = 60.0;  // the boundary mesher'
 constexpr int32_t TITLE_AUTOMESH = 24503;
 constexpr int32_t ASK_SKIP_BOUNDARIES = 24504;
 constexpr int32_t ASK_FREE_MESH = 24505;
+// The part of the shortest face-mesh edge that the merge of the face meshes may bridge.
+constexpr double MESH_FACE_MERGE_EDGE_PART = 0.1;
 constexpr int32_t PARAM_SURFACE_CMD_RECORD = 71;
 
 struct SurfaceRun {
@@ -497,6 +501,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     const bool progress = showProgress != 0 && surfaces.size() > 1;
     if (progress) Status_ShowProgress(true, static_cast<int32_t>(surfaces.size()));
     std::set<int32_t> done;
+    bool solidFacesOnly = true;
     // Pass 0 meshes every surface but the linked ones, which pass 1 meshes after their masters.
     bool linkedPending = false;
     for (int32_t pass = 0; pass < 2 && !stopped; pass++) {
@@ -505,6 +510,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
             SurfaceRecord s;
             int32_t key = surfaceId;
             if (done.count(surfaceId) || !Db_Read(key, &s) || s.underlying != 0) continue;
+            solidFacesOnly = solidFacesOnly && s.kind == SURF_SOLID_FACE;
             const bool linked = s.meshApproach == APPROACH_LINK_TO_SURFACE;
             if (pass == 0 && linked) {
                 linkedPending = true;
@@ -526,14 +532,51 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     if (!stopped && (counted > 1 || extraNodes != 0) && run.o.mergeNodes) {
         if (extraNodes != 0) IdList_AddList(DBT_ID_BITS, extraNodes, run.nodeSet);
         Msg_Print(MSGF_HILITE, MSG_MESH_MERGING);
-        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, run.nodeSet, run.nodeSet, Merge_DefaultTolerance(), true, false,
-                              false, false, false, false);
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, run.nodeSet, run.nodeSet,
+                              Mesh_FaceMergeTolerance(run.nodeSet, solidFacesOnly), true, false, false, false, false,
+                              false);
     }
     Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
     Db_DeleteSet(DBT_ID_BITS, run.nodeSet);
     Mesh_SetCurrentBoundaryOptions(nullptr);
     if (stopped && failed) *failed = 1;
     return !stopped;
+}
+
+double Mesh_FaceMergeTolerance(int32_t nodeSet, bool solidFaces)
+{
+    const double model = Merge_DefaultTolerance();
+    if (!solidFaces) return model;
+    std::unordered_map<int32_t, NodeRecord> nodes;
+    const auto position = [&](int32_t id) -> const NodeRecord* {
+        if (id <= 0 || !IdList_Contains(DBT_ID_BITS, nodeSet, id)) return nullptr;
+        auto at = nodes.find(id);
+        if (at == nodes.end()) {
+            NodeRecord n;
+            int32_t key = id;
+            if (!Db_Read(key, &n)) return nullptr;
+            at = nodes.emplace(id, n).first;
+        }
+        return &at->second;
+    };
+    double shortest = HUGE_VAL;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6   ? 3
+                                : e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8 ? 4
+                                                                                       : 0;
+        for (int32_t k = 0; k < corners; k++) {
+            const NodeRecord* a = position(e.node[k]);
+            const NodeRecord* b = a != nullptr ? position(e.node[(k + 1) % corners]) : nullptr;
+            if (b == nullptr) continue;
+            const double d = std::sqrt((a->x - b->x) * (a->x - b->x) + (a->y - b->y) * (a->y - b->y) +
+                                       (a->z - b->z) * (a->z - b->z));
+            if (d > 0 && d < shortest) shortest = d;
+        }
+    }
+    return std::min(model, MESH_FACE_MERGE_EDGE_PART * shortest);
 }
 
 int32_t MeshSurface(int32_t listSet, int32_t shape)

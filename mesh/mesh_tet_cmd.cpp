@@ -37,13 +37,15 @@
 #include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
 #include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 #include "solids/binding/engine_table.h"
 
 namespace {
 
 constexpr int32_t MAIN_LIST = 1, SHELL_BASE = 1000000, SELECT_TET_CMD_METHOD_IDS = 90;
 constexpr int32_t PROMPT_SURFACES = 22031, PROMPT_ELEMENTS = 21496, MSG_MESHING_SURFACES = 11076,
-                  MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710, MSG_FILLED_VOLUME = 26304;
+                  MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710, MSG_FILLED_VOLUME = 26304,
+                  MSG_TET_NOT_TRUE_SOLID = 11211;
 
 TetMeshOptions g_run;
 bool g_shellFailed = false;
@@ -179,11 +181,14 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
         listB = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listB + 1);
     IdList_Reserve(DBT_ID_BITS, listB);
     int32_t listC = 0;
-    bool ok = true, unmeshed = false;
+    bool ok = true, unmeshed = false, solidFacesOnly = true;
     const std::set<int32_t> carrying = FacesCarryingElements();
     for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s);
          s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
         IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, listA, true, false, false);
+        SurfaceRecord r;
+        int32_t key = s;
+        solidFacesOnly = solidFacesOnly && Db_Read(key, &r) && r.kind == SURF_SOLID_FACE;
         if (carrying.count(s) != 0 || Id_IsValid(IdList_Next(DBT_ID_BITS, listA, -1))) {
             if (listC == 0) {
                 listC = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listB + 1);
@@ -199,8 +204,8 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     if (ok && !unmeshed) {
         if (listC != 0) {
             Msg_Print(MSGF_HILITE, MSG_MERGING);
-            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, listC, listC, Merge_DefaultTolerance(), true, false, false,
-                                  false, false, false);
+            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, listC, listC, Mesh_FaceMergeTolerance(listC, solidFacesOnly),
+                                  true, false, false, false, false, false);
         }
     } else if (ok) {
         IdList_ToRanges(DBT_ID_BITS, listB, DBT_ID_RANGES, listB, 0);
@@ -352,32 +357,45 @@ int32_t CountList(int32_t set)
     return n;
 }
 
+// Whether the engine holds the solid's body as a true solid; true when the engine cannot tell.
+bool IsTrueSolid(int32_t solid)
+{
+    SolidRecord r;
+    int32_t key = solid;
+    if (solid <= 0 || !Db_Read(key, &r)) return true;
+    Kernel_Select(r.engineIndex);
+    const auto test = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
+    return test == nullptr || test(r.bodyHandle);
+}
+
 // The elements of ELEMENT_LIST split, sorted into shells (always with several solids) and meshed
-// shell by shell; false when a step failed.
-bool MeshElementList(HWND window, bool several, uint8_t list)
+// shell by shell; false when a step failed. notSolid: the solid whose faces these are when its
+// body is no true solid (loose curves, a sheet), else 0. Such a body's faces must form closed
+// shells; a body without faces or whose faces leave free edges is named as not a solid.
+bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
 {
     TetMeshOptions* o = Mesh_TetOptions();
+    const auto refuse = [&]() {
+        g_shellFailed = true;
+        if (notSolid != 0) Msg_Print(MSGF_ERROR, MSG_TET_NOT_TRUE_SOLID, static_cast<long>(notSolid));
+        else Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
+        return false;
+    };
+    if (notSolid != 0 && !Id_IsValid(IdList_Next(DBT_ID_BITS, ELEMENT_LIST, -1))) return refuse();
     if (!Elem_SplitQuads(window, ELEMENT_LIST, ELEMENT_LIST, !list)) return false;
     std::vector<int32_t> shells;
-    if (o->checkSurfaceElements || several) {
+    if (o->checkSurfaceElements || several || notSolid != 0) {
         Msg_Print(MSGF_HILITE, MSG_TET_CMD_CHECKING);
         Db_DeleteSetsAfter(DBT_ID_BITS, ELEMENT_LIST);
         uint8_t freeEdges = 0;
-        if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges) {
-            g_shellFailed = true;
-            Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
-            return false;
-        }
+        if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges)
+            return refuse();
         for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE);
              s >= SHELL_BASE && s != ID_NONE_UP; s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
             shells.push_back(s);
         // A fault in the sorting (an edge of three elements, a bad node) leaves no shell: the run
         // made nothing and says so.
-        if (shells.empty()) {
-            g_shellFailed = true;
-            Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
-            return false;
-        }
+        if (shells.empty()) return refuse();
     } else {
         shells.push_back(ELEMENT_LIST);
     }
@@ -514,7 +532,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             CollectFaceElements(FACE_LIST, ELEMENT_LIST);
             o->solid = s;
             restoreProperty();
-            all = MeshElementList(window, true, list) && all;
+            all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
     } else {
@@ -525,7 +543,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             CollectFaceElements(MAIN_LIST, ELEMENT_LIST);
         }
         restoreProperty();
-        ok = MeshElementList(window, several, list);
+        // Only the solids mode knows the body its faces come from.
+        const bool solidsMode = !surfacesMode && !elementsMode;
+        ok = MeshElementList(window, several, list, solidsMode && solid != 0 && !IsTrueSolid(solid) ? solid : 0);
     }
     if (Grp_AutoAddTarget() != 0) Grp_AutoAddNewEntities(0);
     Display_Redraw(0, true);

@@ -14,7 +14,10 @@
 #                       intersected), whose faces have corners on their surfaces' seams,
 #                       filleted_box (a box with all its edges rounded) and lofted_half (a
 #                       lofted B-spline solid cut across its seam), plate_holes (a plate of 100 by
-#                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows)
+#                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows),
+#                       sliver_boxes (two boxes fused with a step of 0.001 between their faces)
+#                       and loose_bodies (a cube of side 10 with a loose circle and an open disk
+#                       beside it, three bodies)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -126,6 +129,16 @@ def make(folder):
              for i in range(5) for j in range(3)]
     occ.cut([(3, occ.addBox(0, 0, 0, 100, 60, 5))], holes)
     done("plate_holes")
+    # The second box stands 0.001 off the first's floor and 0.001 above its top: narrow faces
+    # along the joint, narrower than the model's merge tolerance (its diagonal / 10000).
+    gmsh.model.add("sliver_boxes")
+    occ.fuse([(3, occ.addBox(0, 0, 0, 20, 10, 10))], [(3, occ.addBox(20, 0.001, 0, 10, 10, 10.001))])
+    done("sliver_boxes")
+    gmsh.model.add("loose_bodies")
+    occ.addBox(0, 0, 0, 10, 10, 10)
+    occ.addCircle(30, 0, 0, 3)
+    occ.addDisk(0, 30, 0, 3, 3)
+    done("loose_bodies")
     gmsh.finalize()
 
 

@@ -268,6 +268,9 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // turn away, outside the face, where the surface's own nearest point lies; so were the rounded
 // box's corners, eighths of spheres, and the lofted half, whose B-spline surface has a period of
 // 1, not a turn.
+// The sliver boxes' faces along their joint are 0.001 wide, narrower than the
+// model's merge tolerance: their face meshes' nodes were merged across them, into elements that
+// named a node twice, and the run ended with status 2.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -311,7 +314,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // The ellipse's ends, of radius 2.5, bend most.
                  {"lofted_half", 2.5, 1, {0.65, 1.29, 2.7}},
                  // Its flat faces' cuts run along the columns of holes, a rounding off vertical.
-                 {"plate_holes", 2, 1, {4, 8.33}}};
+                 {"plate_holes", 2, 1, {4, 8.33}},
+                 // Flat faces: judged as a circle of 1000, within a few parts in a million.
+                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
@@ -332,6 +337,34 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
             ExpectSoundTets(j, volumes.at(c.name), tolerance, log);
             EXPECT_GE(j.minFaceAngle, c.minFaceAngle) << log;
         }
+}
+
+// A STEP file with a cube, a loose circle and an open disk, all three bodies chosen: the cube is
+// meshed, and the circle (no faces) and the disk (free edges) are each named as no true solid
+// rather than as a shell that made no elements. A body left unmeshed still ends the program file
+// with a non-zero status.
+TEST(TetSolidsProgram, LooseCurvesAndSheetsBesideASolidAreNamedAsNotSolids)
+{
+    TempFolder shapes;
+    ASSERT_EQ(MakeCurvedSolids(shapes.path).count("loose_bodies"), 1u);
+    TempFolder dir;
+    std::filesystem::copy_file(shapes.File("loose_bodies.step"), dir.File("loose_bodies.step"));
+    ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{FIG}loose_bodies.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                          "{~1340}<@11701>1<@11702>99<OK><@10501>2<OK>"
+                                       << TET_SOLIDS_MESH;
+    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    const std::string& out = run.out;
+    EXPECT_NE(run.status, 0) << out;
+    EXPECT_NE(out.find("kept 1, 1, 1"), std::string::npos) << "the file holds one body of each kind\n" << out;
+    size_t named = 0;
+    for (size_t at = out.find("Only true solids can be meshed"); at != std::string::npos;
+         at = out.find("Only true solids can be meshed", at + 1))
+        named++;
+    EXPECT_EQ(named, 2u) << out;
+    EXPECT_EQ(out.find("no elements were made for this shell"), std::string::npos) << out;
+    EXPECT_NE(out.find("Saving Tetrahedral Mesh"), std::string::npos) << "the cube is meshed\n" << out;
+    EXPECT_EQ(out.find("tet done"), std::string::npos) << out;
 }
 
 namespace {
