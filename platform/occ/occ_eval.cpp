@@ -4,9 +4,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
@@ -104,11 +102,16 @@ bool Analytic(const Handle(Geom_Surface) & s)
 // close to a pole (a sphere stretched along its axes): on a bounded surface that is not analytic,
 // a point it leaves off the surface is looked for again, first on a finer grid of the whole
 // surface, then by the same search within the grid cells round the nearest grid point; the nearer
-// of the two answers is kept.
-bool ProjectOnSurface(const Handle(Geom_Surface) & s, const TopLoc_Location& loc, const double xyz[3], double uv[2])
+// of the two answers is kept. f is the face of the surface, whose first projection is kept for the next.
+bool ProjectOnSurface(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const TopLoc_Location& loc,
+                      const double xyz[3], double uv[2])
 {
     const gp_Pnt p = ToLocal(xyz, loc);
-    GeomAPI_ProjectPointOnSurf proj(p, s);
+    GeomAPI_ProjectPointOnSurf fresh;
+    GeomAPI_ProjectPointOnSurf* kept = Occ_FaceSurfaceProjection(f, s);
+    GeomAPI_ProjectPointOnSurf& proj = kept != nullptr ? *kept : fresh;
+    if (kept != nullptr) kept->Perform(p);
+    else fresh.Init(p, s);
     const bool found = proj.IsDone() && proj.NbPoints() > 0;
     const double gap = found ? proj.LowerDistance() : 0.0;
     if (found) proj.LowerDistanceParameters(uv[0], uv[1]);
@@ -399,7 +402,7 @@ bool Occ_SurfaceProject(int32_t face, const double xyz[3], double uv[2])
         TopoDS_Face f;
         Handle(Geom_Surface) s;
         TopLoc_Location loc;
-        return FaceSurface(face, &f, &s, &loc) && ProjectOnSurface(s, loc, xyz, uv);
+        return FaceSurface(face, &f, &s, &loc) && ProjectOnSurface(f, s, loc, xyz, uv);
     });
 }
 
@@ -411,16 +414,16 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         Handle(Geom_Surface) s;
         TopLoc_Location loc;
         if (!FaceSurface(face, &f, &s, &loc)) return false;
-        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(gp_Pnt(xyz[0], xyz[1], xyz[2])).Vertex(), f);
-        if (!dist.IsDone() || dist.NbSolution() == 0) return false;
+        OccFaceNearest near;
+        if (!Occ_FaceNearest(f, gp_Pnt(xyz[0], xyz[1], xyz[2]), &near)) return false;
         // On a surface that is not analytic (a B-spline closing to a pole) the distance's search
         // can miss the face's nearest point and answer with a far edge or vertex: a nearer point
         // of the surface that the face holds is the face's.
         if (!Analytic(s) &&
-            dist.Value() > 1e-7 * (1.0 + std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]))) {
+            near.distance > 1e-7 * (1.0 + std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]))) {
             double q[2];
-            if (ProjectOnSurface(s, loc, xyz, q) &&
-                s->Value(q[0], q[1]).Distance(ToLocal(xyz, loc)) < dist.Value() * (1.0 - 1e-9)) {
+            if (ProjectOnSurface(f, s, loc, xyz, q) &&
+                s->Value(q[0], q[1]).Distance(ToLocal(xyz, loc)) < near.distance * (1.0 - 1e-9)) {
                 // A boundary point's parameters lie on the loop's curve only to the curve's
                 // own accuracy: a millionth of the face's parameter box.
                 double box[4];
@@ -434,8 +437,9 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
                 }
             }
         }
-        if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace) {
-            dist.ParOnFaceS2(1, uv[0], uv[1]);
+        if (near.type == BRepExtrema_IsInFace) {
+            uv[0] = near.u;
+            uv[1] = near.v;
             return true;
         }
         // On an edge or a vertex of the face: the parameters of that foot on the surface, where
@@ -445,15 +449,15 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         // singular point, which has no parameters of its own: the face's own curve of the edge
         // gives them then. A vertex that ends one of the face's degenerate edges lies at the
         // face's pole.
-        const gp_Pnt foot = dist.PointOnShape2(1);
+        const gp_Pnt foot = near.foot;
         const double p[3] = {foot.X(), foot.Y(), foot.Z()};
-        const TopoDS_Shape part = dist.SupportOnShape2(1);
-        const BRepExtrema_SupportType type = dist.SupportTypeShape2(1);
+        const TopoDS_Shape part = near.part;
+        const BRepExtrema_SupportType type = near.type;
         const double tolerance = std::fmax(1e-7 * (1.0 + foot.XYZ().Modulus()),
                                            2 * (type == BRepExtrema_IsVertex ? BRep_Tool::Tolerance(TopoDS::Vertex(part))
                                                                              : BRep_Tool::Tolerance(TopoDS::Edge(part))));
         const bool projected =
-            ProjectOnSurface(s, loc, p, uv) && s->Value(uv[0], uv[1]).Distance(ToLocal(p, loc)) <= tolerance;
+            ProjectOnSurface(f, s, loc, p, uv) && s->Value(uv[0], uv[1]).Distance(ToLocal(p, loc)) <= tolerance;
         double pole[2];
         int32_t across = 0;
         if (type == BRepExtrema_IsVertex && PoleVertexParams(f, TopoDS::Vertex(part), pole, &across)) {
@@ -468,8 +472,8 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
             uv[1] = q.Y();
             return true;
         }
-        double t = 0, t0 = 0, t1 = 0;
-        dist.ParOnEdgeS2(1, t);
+        const double t = near.t;
+        double t0 = 0, t1 = 0;
         const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(TopoDS::Edge(part), f, t0, t1);
         if (c.IsNull()) return false;
         const gp_Pnt2d q = c->Value(t);

@@ -10,6 +10,8 @@
 #include <TopoDS_Shape.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TopoDS_Face.hxx>
+#include <BRepExtrema_SupportType.hxx>
+#include <gp_Pnt.hxx>
 
 #include "platform/occ/occ.h"
 
@@ -82,3 +84,27 @@ int32_t Occ_Finish(const TopoDS_Shape& shape, int32_t* body);
 // the form is inconsistent. A sheet body shape of one face.
 Handle(Geom_BSplineSurface) Occ_NurbsSurface(const OccNurbsForm& form);
 TopoDS_Shape Occ_SheetOfFace(const TopoDS_Face& face);
+
+// The nearest point of a face to a point, as the kit's distance between a vertex and the face
+// gives it: where it lies (in the face, on an edge, at a vertex), the part it lies on (the face,
+// the edge or the vertex as the face's maps of parts hold them), its foot, the face parameters
+// (in the face) or the edge's curve parameter (on an edge), and the distance.
+struct OccFaceNearest {
+    BRepExtrema_SupportType type = BRepExtrema_IsInFace;
+    TopoDS_Shape part;
+    gp_Pnt foot;
+    double u = 0, v = 0, t = 0, distance = 0;
+};
+// Occ_FaceNearest answers by the face's prepared searches (Occ_FaceNearestPrepared, kept for the
+// last few faces asked) where one answer lies clear of every other, else, and on any failure of
+// theirs, by the kit's search made anew (Occ_FaceNearestFresh). False when none is found.
+bool Occ_FaceNearest(const TopoDS_Face& face, const gp_Pnt& p, OccFaceNearest* out);
+bool Occ_FaceNearestPrepared(const TopoDS_Face& face, const gp_Pnt& p, OccFaceNearest* out);
+bool Occ_FaceNearestFresh(const TopoDS_Face& face, const gp_Pnt& p, OccFaceNearest* out);
+// The kit's projection onto the whole of a face's surface (its own frame, the surface's bounds,
+// the kit's confusion), made once and kept with the face's searches: Perform it for each point.
+// Null when surface is not the face's.
+class GeomAPI_ProjectPointOnSurf;
+GeomAPI_ProjectPointOnSurf* Occ_FaceSurfaceProjection(const TopoDS_Face& face, const Handle(Geom_Surface) & surface);
+// Drops the prepared searches (the session's start and end).
+void Occ_NearestForget();

@@ -85,6 +85,7 @@ int32_t Occ_Start()
 {
     s_kn = OccSession{};
     Occ_FacetForget();
+    Occ_NearestForget();
     Changed();
     s_kn.running = true;
     return OCC_OK;
@@ -93,6 +94,7 @@ void Occ_End()
 {
     s_kn = OccSession{};
     Occ_FacetForget();
+    Occ_NearestForget();
     Changed();
 }
 void Occ_Reset() { Occ_End(); }

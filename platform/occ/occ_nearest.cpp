@@ -1,0 +1,264 @@
+// The nearest point of a face to a point, as the kit's shape-to-shape distance finds it for a
+// vertex and the face, with the searches of a face prepared once and kept while it is asked: the
+// face's grid and each edge's curve search are made on the first point, not on every one.
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepExtrema_ExtPC.hxx>
+#include <BRepExtrema_ExtPF.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/occ/occ_internal.h"
+
+namespace {
+
+// What the kit's search holds for equal: distances within its confusion, parameters within its
+// parametric confusion of an edge's end.
+const double OCC_NEAR_EPS = Precision::Confusion();
+// A prepared answer stands only when every other candidate lies this much farther: then the kit's
+// search, whatever order it takes the parts in, keeps that one answer and no other.
+const double OCC_NEAR_CLEAR = 4 * Precision::Confusion();
+constexpr int OCC_NEAR_SLOTS = 4;  // faces kept: a boundary walk asks one face, then its neighbour
+
+struct PreparedEdge {
+    TopoDS_Edge edge;  // as the face's map of edges holds it (a seam in its first orientation)
+    Bnd_Box box;
+    double t0 = 0, t1 = 0;
+    std::unique_ptr<BRepExtrema_ExtPC> search;
+};
+
+// A face's searches, each made when first asked for.
+struct PreparedFace {
+    TopoDS_Face face;
+    bool partsMade = false;  // the searches of the face's parts below
+    double tolerance = 0;
+    Bnd_Box box;
+    std::vector<TopoDS_Vertex> vertices;
+    std::vector<gp_Pnt> points;
+    std::vector<PreparedEdge> edges;
+    BRepExtrema_ExtPF search;
+    std::unique_ptr<GeomAPI_ProjectPointOnSurf> onSurface;  // the whole surface, in its own frame
+    Handle(Geom_Surface) surface;                            // the surface onSurface was made for
+};
+
+// Kept faces: each entry holds its face's shape, so it can never answer for another face, and
+// every one is dropped when the session starts or ends.
+std::unique_ptr<PreparedFace> s_prepared[OCC_NEAR_SLOTS];
+int s_nextSlot = 0;
+
+// Makes the searches of the face's parts; a failure leaves none of them taken for made.
+void PrepareParts(PreparedFace* p)
+{
+    const TopoDS_Face& face = p->face;
+    p->vertices.clear();
+    p->points.clear();
+    p->edges.clear();
+    p->box.SetVoid();
+    p->tolerance = BRep_Tool::Tolerance(face);
+    BRepBndLib::Add(face, p->box);
+    TopTools_IndexedMapOfShape vertices, edges;
+    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+    TopExp::MapShapes(face, TopAbs_EDGE, edges);
+    for (int i = 1; i <= vertices.Extent(); ++i) {
+        p->vertices.push_back(TopoDS::Vertex(vertices(i)));
+        p->points.push_back(BRep_Tool::Pnt(p->vertices.back()));
+    }
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge e = TopoDS::Edge(edges(i));
+        if (BRep_Tool::Degenerated(e)) continue;  // the kit's search has no foot on one
+        PreparedEdge pe;
+        pe.edge = e;
+        BRepBndLib::Add(e, pe.box);
+        BRep_Tool::Range(e, pe.t0, pe.t1);
+        pe.search = std::make_unique<BRepExtrema_ExtPC>();
+        pe.search->Initialize(e);
+        p->edges.push_back(std::move(pe));
+    }
+    p->search.Initialize(face, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
+    p->partsMade = true;
+}
+
+PreparedFace* PreparedOf(const TopoDS_Face& face)
+{
+    for (auto& slot : s_prepared)
+        if (slot && slot->face.IsEqual(face)) return slot.get();
+    std::unique_ptr<PreparedFace>& slot = s_prepared[s_nextSlot];
+    s_nextSlot = (s_nextSlot + 1) % OCC_NEAR_SLOTS;
+    slot = std::make_unique<PreparedFace>();
+    slot->face = face;
+    return slot.get();
+}
+
+// The candidates of one search: the nearest answer with its distance, how many distinct answers
+// lie within the kit's confusion of it, and the nearest distance of every other search.
+struct Candidates {
+    OccFaceNearest best;
+    double bestDistance = 1e300;
+    int bestCount = 0;
+    double otherDistance = 1e300;
+
+    void Offer(double d, int count, const OccFaceNearest& answer)
+    {
+        if (count == 0) return;
+        if (d < bestDistance) {
+            otherDistance = std::fmin(otherDistance, bestDistance);
+            bestDistance = d;
+            bestCount = count;
+            best = answer;
+            best.distance = d;
+        } else {
+            otherDistance = std::fmin(otherDistance, d);
+        }
+    }
+};
+
+// Whether pt is a new answer among those already kept for one part (the kit keeps the first of
+// answers within its confusion of each other).
+bool IsNewAnswer(const std::vector<gp_Pnt>& kept, const gp_Pnt& pt)
+{
+    for (const gp_Pnt& k : kept)
+        if (k.Distance(pt) <= Precision::Confusion()) return false;
+    return true;
+}
+
+// The prepared searches' answer; false when another candidate lies too near to tell which one
+// the kit's search would give.
+bool PreparedNearest(PreparedFace* pf, const gp_Pnt& p, OccFaceNearest* out)
+{
+    if (!pf->partsMade) PrepareParts(pf);
+    const TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(p).Vertex();
+    Bnd_Box pointBox;
+    BRepBndLib::Add(v, pointBox);
+    Candidates c;
+    for (size_t i = 0; i < pf->vertices.size(); ++i) {
+        OccFaceNearest a;
+        a.type = BRepExtrema_IsVertex;
+        a.part = pf->vertices[i];
+        a.foot = pf->points[i];
+        c.Offer(p.Distance(pf->points[i]), 1, a);
+    }
+    // The face: extrema of its surface that its classifier holds inside.
+    if (pointBox.Distance(pf->box) <= c.bestDistance + OCC_NEAR_CLEAR) {
+        pf->search.Perform(v, pf->face);
+        const int n = pf->search.IsDone() ? pf->search.NbExt() : 0;
+        double dmin = 1e300;
+        for (int i = 1; i <= n; ++i) dmin = std::fmin(dmin, pf->search.SquareDistance(i));
+        dmin = std::sqrt(dmin);
+        std::vector<gp_Pnt> kept;
+        OccFaceNearest a;
+        BRepClass_FaceClassifier classifier;
+        for (int i = 1; i <= n; ++i) {
+            if (!(std::fabs(dmin - std::sqrt(pf->search.SquareDistance(i))) < OCC_NEAR_EPS)) continue;
+            const gp_Pnt pt = pf->search.Point(i);
+            if (!IsNewAnswer(kept, pt)) continue;
+            double u = 0, w = 0;
+            pf->search.Parameter(i, u, w);
+            classifier.Perform(pf->face, gp_Pnt2d(u, w), pf->tolerance);
+            if (classifier.State() != TopAbs_IN) continue;
+            if (kept.empty()) {
+                a.type = BRepExtrema_IsInFace;
+                a.part = pf->face;
+                a.foot = pt;
+                a.u = u;
+                a.v = w;
+            }
+            kept.push_back(pt);
+        }
+        c.Offer(dmin, static_cast<int>(kept.size()), a);
+    }
+    // The edges: feet on their curves, ends left to the vertices.
+    for (PreparedEdge& e : pf->edges) {
+        if (pointBox.Distance(e.box) > c.bestDistance + OCC_NEAR_CLEAR) continue;
+        e.search->Perform(v);
+        const int n = e.search->IsDone() ? e.search->NbExt() : 0;
+        if (n == 0) continue;
+        double dmin = 1e300;
+        for (int i = 1; i <= n; ++i) dmin = std::fmin(dmin, e.search->SquareDistance(i));
+        dmin = std::sqrt(dmin);
+        std::vector<gp_Pnt> kept;
+        OccFaceNearest a;
+        for (int i = 1; i <= n; ++i) {
+            if (!(std::fabs(dmin - std::sqrt(e.search->SquareDistance(i))) < OCC_NEAR_EPS)) continue;
+            const gp_Pnt pt = e.search->Point(i);
+            if (!IsNewAnswer(kept, pt)) continue;
+            const double t = e.search->Parameter(i);
+            if (!(std::fabs(t - e.t0) >= Precision::PConfusion() && std::fabs(t - e.t1) > Precision::PConfusion()))
+                continue;
+            if (kept.empty()) {
+                a.type = BRepExtrema_IsOnEdge;
+                a.part = e.edge;
+                a.foot = pt;
+                a.t = t;
+            }
+            kept.push_back(pt);
+        }
+        c.Offer(dmin, static_cast<int>(kept.size()), a);
+    }
+    if (c.bestCount != 1 || !(c.otherDistance > c.bestDistance + OCC_NEAR_CLEAR)) return false;
+    *out = c.best;
+    return true;
+}
+
+}  // namespace
+
+bool Occ_FaceNearestFresh(const TopoDS_Face& face, const gp_Pnt& p, OccFaceNearest* out)
+{
+    BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(p).Vertex(), face);
+    if (!dist.IsDone() || dist.NbSolution() == 0) return false;
+    out->type = dist.SupportTypeShape2(1);
+    out->part = dist.SupportOnShape2(1);
+    out->foot = dist.PointOnShape2(1);
+    out->distance = dist.Value();
+    if (out->type == BRepExtrema_IsInFace) dist.ParOnFaceS2(1, out->u, out->v);
+    if (out->type == BRepExtrema_IsOnEdge) dist.ParOnEdgeS2(1, out->t);
+    return true;
+}
+
+bool Occ_FaceNearestPrepared(const TopoDS_Face& face, const gp_Pnt& p, OccFaceNearest* out)
+{
+    try {
+        return PreparedNearest(PreparedOf(face), p, out);
+    } catch (const Standard_Failure&) {
+        return false;  // the kit's own search answers, or fails, as it always has
+    }
+}
+
+bool Occ_FaceNearest(const TopoDS_Face& face, const gp_Pnt& p, OccFaceNearest* out)
+{
+    return Occ_FaceNearestPrepared(face, p, out) || Occ_FaceNearestFresh(face, p, out);
+}
+
+GeomAPI_ProjectPointOnSurf* Occ_FaceSurfaceProjection(const TopoDS_Face& face, const Handle(Geom_Surface) & surface)
+{
+    PreparedFace* pf = PreparedOf(face);
+    if (!pf->onSurface) {
+        // As the kit's projection made for one point sets itself up: the surface's own bounds
+        // and the kit's confusion.
+        auto made = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        surface->Bounds(u0, u1, v0, v1);
+        made->Init(surface, u0, u1, v0, v1, Precision::Confusion());
+        pf->onSurface = std::move(made);
+        pf->surface = surface;
+    }
+    return pf->surface == surface ? pf->onSurface.get() : nullptr;
+}
+
+void Occ_NearestForget()
+{
+    for (auto& slot : s_prepared) slot.reset();
+    s_nextSlot = 0;
+}

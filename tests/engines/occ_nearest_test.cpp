@@ -1,0 +1,149 @@
+// The nearest point of a face from its prepared searches: wherever they answer, the answer is the
+// kit's own distance search's, made anew for every point (where it lies, on which part, the foot,
+// the parameters and the distance), and the kept projection onto the face's surface answers as one
+// made for the point; on planes, cylinders, spheres at their poles and B-splines, for points
+// inside the faces, on and off their edges and at their vertices.
+#include <gtest/gtest.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepTools.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <string>
+#include <vector>
+
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_internal.h"
+
+namespace {
+
+struct Probe {
+    TopoDS_Face face;
+    gp_Pnt p;
+    std::string what;
+};
+
+// Points inside each face (on it and off it along its normal), on and beside its edges and at and
+// beside its vertices.
+void ProbesOf(const TopoDS_Shape& solid, const std::string& name, std::vector<Probe>* out)
+{
+    int index = 0;
+    for (TopExp_Explorer fx(solid, TopAbs_FACE); fx.More(); fx.Next(), ++index) {
+        const TopoDS_Face f = TopoDS::Face(fx.Current());
+        const std::string tag = name + " face " + std::to_string(index);
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(f, u0, u1, v0, v1);
+        BRepAdaptor_Surface s(f);
+        for (double a : {0.2, 0.5, 0.8})
+            for (double b : {0.01, 0.3, 0.7, 0.99}) {
+                BRepLProp_SLProps props(s, u0 + a * (u1 - u0), v0 + b * (v1 - v0), 1, 1e-9);
+                if (!props.IsNormalDefined()) continue;
+                for (double off : {0.0, 0.4, -0.4})
+                    out->push_back({f, props.Value().Translated(off * gp_Vec(props.Normal())), tag + " inside"});
+            }
+        const gp_Vec aside(0.013, -0.007, 0.011);
+        for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::Degenerated(e)) continue;
+            BRepAdaptor_Curve c(e);
+            for (double a : {0.25, 0.5, 0.9}) {
+                const gp_Pnt q = c.Value(c.FirstParameter() + a * (c.LastParameter() - c.FirstParameter()));
+                out->push_back({f, q, tag + " on an edge"});
+                out->push_back({f, q.Translated(aside), tag + " beside an edge"});
+            }
+        }
+        for (TopExp_Explorer vx(f, TopAbs_VERTEX); vx.More(); vx.Next()) {
+            const gp_Pnt q = BRep_Tool::Pnt(TopoDS::Vertex(vx.Current()));
+            out->push_back({f, q, tag + " at a vertex"});
+            out->push_back({f, q.Translated(aside), tag + " beside a vertex"});
+            out->push_back({f, q.Translated(-0.2 * aside), tag + " just beside a vertex"});
+        }
+    }
+}
+
+void ExpectSame(const OccFaceNearest& a, const OccFaceNearest& b, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_EQ(a.type, b.type);
+    EXPECT_TRUE(a.part.IsEqual(b.part));
+    EXPECT_NEAR(a.distance, b.distance, 1e-9);
+    EXPECT_LT(a.foot.Distance(b.foot), 1e-9);
+    if (a.type == BRepExtrema_IsInFace) {
+        EXPECT_NEAR(a.u, b.u, 1e-9);
+        EXPECT_NEAR(a.v, b.v, 1e-9);
+    }
+    if (a.type == BRepExtrema_IsOnEdge) EXPECT_NEAR(a.t, b.t, 1e-9);
+}
+
+TEST(OccNearest, PreparedSearchesAnswerAsTheKitsSearchMadeAnew)
+{
+    Occ_Start();
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 7).Shape();
+    const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 1)), 5, 12).Shape();
+    const struct {
+        const char* name;
+        TopoDS_Shape shape;
+    } solids[] = {{"box", BRepPrimAPI_MakeBox(gp_Pnt(-1, -2, -3), 10, 20, 30).Shape()},
+                  {"cylinder", cylinder},
+                  {"sphere", sphere},
+                  {"B-spline sphere", BRepBuilderAPI_NurbsConvert(sphere).Shape()},
+                  {"B-spline cylinder", BRepBuilderAPI_NurbsConvert(cylinder).Shape()}};
+    std::vector<Probe> probes;
+    for (const auto& s : solids) ProbesOf(s.shape, s.name, &probes);
+    // Points near the poles of both spheres, on the axis and beside it.
+    for (const auto& s : {solids[2], solids[3]})
+        for (TopExp_Explorer fx(s.shape, TopAbs_FACE); fx.More(); fx.Next())
+            for (double dz : {7.0, -7.0, 7.3, -6.6})
+                for (double dx : {0.0, 1e-4, 0.05})
+                    probes.push_back({TopoDS::Face(fx.Current()), gp_Pnt(1 + dx, 2, 3 + dz), std::string(s.name) + " pole"});
+
+    // Faces are asked in turn, more of them than are kept, so that kept searches are taken up
+    // again after others and made again after being dropped.
+    int answered = 0, kinds[3] = {0, 0, 0};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Probe& probe : probes) {
+            OccFaceNearest fresh, prepared;
+            ASSERT_TRUE(Occ_FaceNearestFresh(probe.face, probe.p, &fresh)) << probe.what;
+            if (Occ_FaceNearestPrepared(probe.face, probe.p, &prepared)) {
+                ++answered;
+                ++kinds[prepared.type];
+                ExpectSame(prepared, fresh, probe.what);
+            }
+            OccFaceNearest either;
+            ASSERT_TRUE(Occ_FaceNearest(probe.face, probe.p, &either));
+            ExpectSame(either, fresh, probe.what);
+            // The whole surface's projection, kept with the face, as one made for the point.
+            TopLoc_Location loc;
+            const Handle(Geom_Surface) surface = BRep_Tool::Surface(probe.face, loc);
+            const gp_Pnt local = probe.p.Transformed(loc.Transformation().Inverted());
+            GeomAPI_ProjectPointOnSurf* kept = Occ_FaceSurfaceProjection(probe.face, surface);
+            ASSERT_NE(kept, nullptr);
+            kept->Perform(local);
+            GeomAPI_ProjectPointOnSurf once(local, surface);
+            ASSERT_EQ(kept->IsDone(), once.IsDone()) << probe.what;
+            ASSERT_EQ(kept->NbPoints(), once.NbPoints()) << probe.what;
+            if (once.IsDone()) {
+                double ku, kv, ou, ov;
+                kept->LowerDistanceParameters(ku, kv);
+                once.LowerDistanceParameters(ou, ov);
+                EXPECT_NEAR(ku, ou, 1e-9) << probe.what;
+                EXPECT_NEAR(kv, ov, 1e-9) << probe.what;
+            }
+        }
+    // The prepared searches answer nearly every point (all but a few ties of a vertex and an edge
+    // or of two extrema), and every kind of answer is among them.
+    EXPECT_GT(answered, static_cast<int>(2 * probes.size() * 95 / 100));
+    for (int k : kinds) EXPECT_GT(k, 0);
+    Occ_End();
+}
+
+}  // namespace
