@@ -3,7 +3,7 @@
 // from the other parameter, then exp of psi + i angle, or tanh of half of it: (e^z - 1) / (e^z + 1)
 // is exp's plane turned by a Moebius map that brings its far end in to a point and is as
 // conformal at both poles as exp is at its own, so that a pole is no sharper corner in the plane
-// than on the face; a strip's plane (flat) is psi + i angle itself.
+// than on the face.
 #include "mesh/mesh_pole_development.h"
 
 #include <algorithm>
@@ -16,11 +16,11 @@ constexpr int32_t LAST = POLE_RADII - 1;
 
 double StepOf(const PoleDevelopment* d) { return (d->far - d->pole) / LAST; }
 
-// psi at t steps from the pole (-infinity at the pole, +infinity at a far pole); open or flat,
-// linear from psi[0] at the face's end and straight on beyond it.
+// psi at t steps from the pole (-infinity at the pole, +infinity at a far pole); open, linear
+// from psi[0] at the face's end and straight on beyond it.
 double PsiAt(const PoleDevelopment* d, double t)
 {
-    if ((d->open || d->flat) && t < 1) return d->psi[0] + t * (d->psi[1] - d->psi[0]);
+    if (d->open && t < 1) return d->psi[0] + t * (d->psi[1] - d->psi[0]);
     if (t <= 0) return -HUGE_VAL;
     if (t < 1) return d->psi[1] + d->nearLog * std::log(t);
     const int32_t top = d->bothEnds ? LAST - 1 : LAST;
@@ -35,8 +35,7 @@ double PsiAt(const PoleDevelopment* d, double t)
 // The steps from the pole at which psi is reached.
 double StepsAt(const PoleDevelopment* d, double psi)
 {
-    if ((d->open || d->flat) && psi <= d->psi[1])
-        return d->psi[1] > d->psi[0] ? (psi - d->psi[0]) / (d->psi[1] - d->psi[0]) : 0;
+    if (d->open && psi <= d->psi[1]) return d->psi[1] > d->psi[0] ? (psi - d->psi[0]) / (d->psi[1] - d->psi[0]) : 0;
     if (psi <= d->psi[1]) return std::exp((psi - d->psi[1]) / d->nearLog);
     const int32_t top = d->bothEnds ? LAST - 1 : LAST;
     if (psi >= d->psi[top]) {
@@ -66,8 +65,6 @@ void Mesh_DevelopPole(const PoleDevelopment* d, double u, double v, double* x, d
     if (d->bothEnds) {
         w = std::isinf(psi) ? std::complex<double>(psi > 0 ? 1 : -1, 0) : std::tanh(std::complex<double>(psi, a) / 2.0);
         w *= d->scale;
-    } else if (d->flat) {
-        w = std::complex<double>(psi, a);
     } else {
         const double r = std::isinf(psi) ? 0 : std::exp(psi);
         w = std::complex<double>(r * std::cos(a), r * std::sin(a));
@@ -88,9 +85,6 @@ void Mesh_UndevelopPole(const PoleDevelopment* d, double x, double y, double* u,
             psi = z.real();
             a = z.imag();
         }
-    } else if (d->flat) {
-        psi = w.real();
-        a = w.imag();
     } else if (std::abs(w) > 0) {
         psi = std::log(std::abs(w));
         a = std::arg(w);

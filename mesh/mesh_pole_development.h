@@ -2,8 +2,7 @@
 // conformal coordinates of the face round its pole, so that triangles there keep their shape on
 // the face. With z = psi + i angle (psi a table over the pole parameter, the angle in proportion to
 // the other parameter), the plane is exp(z) about one pole, or tanh(z / 2) when the face closes to
-// a point at both ends of the pole parameter (a whole sphere's face), which keeps both poles points,
-// or z itself on a face of a surface of revolution that comes near no pole (a torus's face).
+// a point at both ends of the pole parameter (a whole sphere's face), which keeps both poles points.
 #pragma once
 #include <cstdint>
 
@@ -18,7 +17,6 @@ struct PoleDevelopment {
     uint8_t poleInU = 0;   // the pole parameter is u (else v)
     uint8_t bothEnds = 0;  // the far end is a pole as well
     uint8_t open = 0;      // pole is the face's end, a circle of radius exp(psi[0]) in the plane
-    uint8_t flat = 0;      // the plane is (psi, angle): a strip from pole to far, its table as open's
     // psi at equal steps of the pole parameter from pole to far (entries 1 to POLE_RADII - 2, and
     // 0 when open); next to a pole it runs as nearLog (farLog) times the log of the distance to it.
     double psi[POLE_RADII] = {};

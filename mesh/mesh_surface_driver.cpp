@@ -1015,19 +1015,6 @@ bool WalkBoundary(SurfaceMeshing& m, BoundaryWalk& w)
     return true;
 }
 
-// The boundary points of a face's loops (entry 0 empty); false when one cannot be read.
-bool ReadLoopPoints(const SurfaceMeshing& m, std::vector<std::vector<BoundaryPointRecord>>* p)
-{
-    p->assign(static_cast<size_t>(m.loops) + 1, {});
-    for (int32_t loop = 1; loop <= m.loops; loop++) {
-        std::vector<BoundaryPointRecord>& points = (*p)[static_cast<size_t>(loop)];
-        points.resize(static_cast<size_t>(m.pointCounts[static_cast<size_t>(loop)]));
-        for (size_t k = 0; k < points.size(); k++)
-            if (!Db_Read(static_cast<int32_t>(k) + 1, &points[k], loop)) return false;
-    }
-    return true;
-}
-
 // Whether the outer loop's sides allow a mapped mesh for the surface's approach: opposite sides
 // of equal divisions (the fourth may be missing), three corners for approach 4.
 bool MappedMeshFits(const SurfaceMeshing& m, const BoundaryWalk& w)
@@ -1088,20 +1075,6 @@ double RoundDensity(const SolidEngine* e, int32_t face, bool poleInU, double c, 
     return ParamDensity(e, face, poleInU ? c : o, poleInU ? o : c, !poleInU, h);
 }
 
-// The radius of the circle through three points; 0 when they lie on a line.
-double CircleRadius(const double p0[3], const double p1[3], const double p2[3])
-{
-    double a[3], b[3], n[3];
-    for (int i = 0; i < 3; i++) {
-        a[i] = p0[i] - p1[i];
-        b[i] = p2[i] - p1[i];
-    }
-    SurfaceCross(a, b, n);
-    const double cross = std::sqrt(SurfaceDot(n, n));
-    if (!(cross > 0)) return 0;
-    return std::sqrt(SurfaceDot(a, a)) * std::sqrt(SurfaceDot(b, b)) * PointGap(p0, p2) / (2 * cross);
-}
-
 // The angle round the pole's axis per unit of o near the pole (at c): the three points at
 // o = mid - h, mid, mid + h lie on a circle about the axis of a surface of revolution; the angle
 // the outer two subtend at its centre over 2 h. 0 when the points span no circle.
@@ -1112,8 +1085,16 @@ double AxisTurn(const SolidEngine* e, int32_t face, const PoleDevelopment* d, do
         const double o = d->mid + (k - 1) * h;
         if (!e->uvToXYZ(face, d->poleInU ? c : o, d->poleInU ? o : c, q[k])) return 0;
     }
-    const double circle = CircleRadius(q[0], q[1], q[2]), chord = PointGap(q[0], q[2]);
-    if (!(circle > 0) || !(h > 0)) return 0;
+    double a[3], b[3], ab[3], n[3];
+    for (int i = 0; i < 3; i++) {
+        a[i] = q[0][i] - q[1][i];
+        b[i] = q[2][i] - q[1][i];
+        ab[i] = q[2][i] - q[0][i];
+    }
+    SurfaceCross(a, b, n);
+    const double cross = std::sqrt(SurfaceDot(n, n)), chord = std::sqrt(SurfaceDot(ab, ab));
+    if (!(cross > 0) || !(h > 0)) return 0;
+    const double circle = std::sqrt(SurfaceDot(a, a)) * std::sqrt(SurfaceDot(b, b)) * chord / (2 * cross);
     return 2 * std::asin(std::fmin(1.0, chord / (2 * circle))) / (2 * h);
 }
 
@@ -1156,26 +1137,6 @@ bool BuildOpenDevelopment(const SolidEngine* e, int32_t face, double maxOther, c
     return true;
 }
 
-// The development of a face of a surface of revolution that comes near no pole (a torus's face):
-// the strip x = psi, y = turn (o - mid), with d(psi) = turn along / round dc from psi 0 at the
-// table's start (d->pole). Its triangles keep their shapes on the face at every c, where one
-// parameter scale squeezes them by the change of the length round. The turn makes a plane length
-// the face's where that length is its mean. along and round are the densities at the steps.
-bool BuildFlatDevelopment(const double* along, const double* round, PoleDevelopment* d)
-{
-    constexpr int32_t LAST = POLE_RADII - 1;
-    const double step = std::fabs((d->far - d->pole) / LAST);
-    double mean = 0;
-    for (int32_t i = 0; i < LAST; i++) mean += round[i] / LAST;
-    if (!(mean > 0) || !(step > 0)) return false;
-    d->bothEnds = 0;
-    d->turn = mean;
-    d->psi[0] = 0;
-    for (int32_t i = 0; i < LAST; i++) d->psi[i + 1] = d->psi[i] + d->turn * along[i] / round[i] * step;
-    d->nearLog = d->farLog = 1;
-    return true;
-}
-
 // The table of the development along the meridian o = mid from the pole to far: the angle turns
 // by turn per unit of o, and d(psi) = turn (length per unit of c) / (length per unit of o) dc
 // keeps the angles of small figures. False when the face gives no lengths there.
@@ -1194,7 +1155,6 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
         if (!(along[i] > 0) || !(round[i] > 0)) return false;
         length += along[i] * std::fabs(step);
     }
-    if (d->flat) return BuildFlatDevelopment(along, round, d);
     if (d->open) return BuildOpenDevelopment(e, face, maxOther, along, round, d);
     // A face that closes to a point at its far end as well (a whole sphere's face): the length
     // round it falls away there, or the far end's points across the other parameter are one.
@@ -1259,50 +1219,6 @@ void SizeDevelopedPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std:
     for (size_t k = 0; k < n; k++) points[k].size = sizes[k];
 }
 
-// A strip's points (RevolvedStrip) sized from their spacing on the face, but no larger than a
-// chord that leaves the face's curves through the point, along either parameter, by more than
-// STRIP_SAG of its length (as a cut across a face meshed in its parameters is divided): a coarse
-// size would otherwise span a torus's tube with one straight edge from its outer to its inner
-// equator, as the strip's plane does not bend with the tube.
-constexpr double STRIP_SAG = 0.15;
-
-void SizeStripPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std::vector<BoundaryPointRecord>& points)
-{
-    SizeDevelopedPoints(m, d, points);
-    const SolidEngine* e = m.r.engine;
-    const int32_t face = m.r.surface->faceHandle;
-    const double chordPerRadius = 2 * std::sin(2 * std::atan(2 * STRIP_SAG));
-    // Three points a hundredth of the strip's width apart along each parameter: along the other
-    // one they lie on a circle round the axis, along the pole parameter on the meridian's curve.
-    const double h = 1e-2 * std::fabs(d.far - d.pole);
-    const size_t n = points.size();
-    for (size_t k = 0; k < n; k++) {
-        BoundaryPointRecord& q = points[k];
-        const BoundaryPointRecord &a = points[(k + n - 1) % n], &b = points[(k + 1) % n];
-        // The mesher takes a point's spacing in the plane for a size more than the aspect
-        // ratio away from it; the cap stays within that.
-        const double spacing = (std::hypot(a.x - q.x, a.y - q.y) + std::hypot(b.x - q.x, b.y - q.y)) / 2;
-        const double ratio = m.o->maxAspectRatio > 1 ? m.o->maxAspectRatio : 2.0;
-        double u = 0, v = 0;
-        Mesh_UndevelopPole(&d, q.x, q.y, &u, &v);
-        double radius = 9.99e30;
-        for (int32_t alongU = 0; alongU < 2; alongU++) {
-            double p[3][3];
-            bool ok = true;
-            for (int32_t j = 0; j < 3 && ok; j++)
-                ok = e->uvToXYZ(face, u + (alongU ? (j - 1) * h : 0), v + (alongU ? 0 : (j - 1) * h), p[j]);
-            const double r = ok ? CircleRadius(p[0], p[1], p[2]) : 0;
-            if (r > 0) radius = std::fmin(radius, r);
-        }
-        // The face's length per plane length at the point: round over the turn.
-        const double c = d.poleInU ? u : v, o = d.poleInU ? v : u;
-        const double factor = RoundDensity(e, face, d.poleInU != 0, c, o, 1e-2 * h) / d.turn;
-        if (radius < 9.99e30 && factor > 0 && q.size > 0)
-            q.size = static_cast<float>(
-                std::fmin(q.size, std::fmax(chordPerRadius * radius / factor, 1.01 * spacing / ratio)));
-    }
-}
-
 // Beyond the end c of a face's range of its pole parameter (outwards along sign), the surface's
 // pole, where the length round falls to nothing: sought as the least of that length between c
 // and twice its straight run-out to nothing, and taken when the points half the other
@@ -1337,53 +1253,6 @@ bool RoundsAlike(const SolidEngine* e, int32_t face, bool poleInU, double c, dou
     return at > 0;
 }
 
-// The range of the loops' pole parameter (u when inU) and of the other one.
-void LoopRanges(const std::vector<std::vector<BoundaryPointRecord>>& p, bool inU, double* lo, double* hi, double* oLo,
-                double* oHi)
-{
-    *lo = *oLo = 9.99e30;
-    *hi = *oHi = -9.99e30;
-    for (const auto& loop : p)
-        for (const BoundaryPointRecord& q : loop) {
-            *lo = std::fmin(*lo, inU ? q.x : q.y);
-            *hi = std::fmax(*hi, inU ? q.x : q.y);
-            *oLo = std::fmin(*oLo, inU ? q.y : q.x);
-            *oHi = std::fmax(*oHi, inU ? q.y : q.x);
-        }
-}
-
-// A face of a surface of revolution about its other parameter that comes near no pole, along
-// whose loops' range of the pole parameter (lo to hi) the length round changes by more than
-// FLAT_ROUND_RATIO (a torus's face: 13 / 7 from the outer to the inner equator for radii 10 and
-// 3): one parameter scale for the whole face would squeeze its triangles where it is short round,
-// and it is developed as a strip. False when no parameter is such.
-constexpr double FLAT_ROUND_RATIO = 1.3;
-
-bool RevolvedStrip(const SolidEngine* e, int32_t face, const std::vector<std::vector<BoundaryPointRecord>>& p,
-                   double* lo, double* hi, uint8_t* poleInU)
-{
-    if (e == nullptr || e->uvToXYZ == nullptr) return false;
-    for (uint8_t inU = 0; inU <= 1; inU++) {
-        double oLo = 0, oHi = 0;
-        LoopRanges(p, inU != 0, lo, hi, &oLo, &oHi);
-        if (!(*hi - *lo > 1e-12) || !(oHi - oLo > 1e-12)) continue;
-        const double mid = (oLo + oHi) / 2, half = (oHi - oLo) / 2, h = 1e-4 * half;
-        double least = 9.99e30, widest = 0;
-        bool alike = true;
-        for (int32_t k = 0; k <= 16 && alike; k++) {
-            const double c = *lo + (*hi - *lo) * k / 16, round = RoundDensity(e, face, inU != 0, c, mid, h);
-            least = std::fmin(least, round);
-            widest = std::fmax(widest, round);
-            if (k % 8 == 0) alike = RoundsAlike(e, face, inU != 0, c, mid, half);
-        }
-        if (alike && least > 0 && widest > FLAT_ROUND_RATIO * least) {
-            *poleInU = inU;
-            return true;
-        }
-    }
-    return false;
-}
-
 // A face that holds no pole but whose loops come near one of its surface's (a sphere's face
 // round a hole through the pole): the length round there is under a third of the face's widest,
 // so that a mesh in the face's parameters would stretch that much. The pole and the far end of
@@ -1396,8 +1265,14 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
 {
     if (e == nullptr || e->uvToXYZ == nullptr) return false;
     for (uint8_t inU = 0; inU <= 1; inU++) {
-        double lo = 0, hi = 0, oLo = 0, oHi = 0;
-        LoopRanges(p, inU != 0, &lo, &hi, &oLo, &oHi);
+        double lo = 9.99e30, hi = -9.99e30, oLo = 9.99e30, oHi = -9.99e30;
+        for (const auto& loop : p)
+            for (const BoundaryPointRecord& q : loop) {
+                lo = std::fmin(lo, inU ? q.x : q.y);
+                hi = std::fmax(hi, inU ? q.x : q.y);
+                oLo = std::fmin(oLo, inU ? q.y : q.x);
+                oHi = std::fmax(oHi, inU ? q.y : q.x);
+            }
         if (!(hi - lo > 1e-12) || !(oHi - oLo > 1e-12)) continue;
         const double mid = (oLo + oHi) / 2, half = (oHi - oLo) / 2, h = 1e-4 * half;
         double widest = 0;
@@ -1452,14 +1327,15 @@ void PrepareFacePole(SurfaceMeshing& m)
     double pole = 0;
     uint8_t poleInU = 0;
     const bool onFace = e->faceHasPole != nullptr && e->faceHasPole(m.r.surface->faceHandle, &pole, &poleInU);
-    std::vector<std::vector<BoundaryPointRecord>> p;
-    if (!ReadLoopPoints(m, &p)) return;
-    double far = pole;
-    uint8_t open = 0, flat = 0;
-    if (!onFace && !NearPole(e, m.r.surface->faceHandle, p, &pole, &far, &poleInU, &open)) {
-        if (!RevolvedStrip(e, m.r.surface->faceHandle, p, &pole, &far, &poleInU)) return;
-        flat = 1;
+    std::vector<std::vector<BoundaryPointRecord>> p(static_cast<size_t>(m.loops) + 1);
+    for (int32_t loop = 1; loop <= m.loops; loop++) {
+        p[static_cast<size_t>(loop)].resize(static_cast<size_t>(m.pointCounts[static_cast<size_t>(loop)]));
+        for (size_t k = 0; k < p[static_cast<size_t>(loop)].size(); k++)
+            if (!Db_Read(static_cast<int32_t>(k) + 1, &p[static_cast<size_t>(loop)][k], loop)) return;
     }
+    double far = pole;
+    uint8_t open = 0;
+    if (!onFace && !NearPole(e, m.r.surface->faceHandle, p, &pole, &far, &poleInU, &open)) return;
     std::vector<BoundaryPointRecord>& outer = p[1];
     const int32_t n = static_cast<int32_t>(outer.size());
     if (n < 3) return;
@@ -1501,7 +1377,6 @@ void PrepareFacePole(SurfaceMeshing& m)
     d.far = far;
     d.poleInU = poleInU;
     d.open = open;
-    d.flat = flat;
     if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
     if (d.bothEnds && onFace) {
         // The face closes to a point at the far end as well: a point of the outer loop there
@@ -1538,8 +1413,7 @@ void PrepareFacePole(SurfaceMeshing& m)
         for (BoundaryPointRecord& q : points) Mesh_DevelopPole(&d, q.x, q.y, &q.x, &q.y);
         // Where the plane's scale changes across the face (from a short end to a long one, or
         // between a whole sphere's two poles) a point's size comes from its spacing on the face.
-        if (d.flat) SizeStripPoints(m, d, points);
-        else if (d.bothEnds || d.open) SizeDevelopedPoints(m, d, points);
+        if (d.bothEnds || d.open) SizeDevelopedPoints(m, d, points);
         for (size_t k = 0; k < points.size(); k++) WritePoint(loop, static_cast<int32_t>(k) + 1, points[k]);
     }
 }

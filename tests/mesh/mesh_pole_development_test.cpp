@@ -1,7 +1,7 @@
 // The development of a face round its pole: face parameters come back from the plane as they went
 // in, a loop keeps its turning sense in the plane whichever parameter holds the pole and at
 // whichever end of its range, and a pole is one point of the plane (both poles of a face that
-// closes at both ends); a strip's plane (flat) is straight in the other parameter.
+// closes at both ends).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +11,8 @@
 namespace {
 
 // A development whose radius grows as a power of the distance from the pole (and, closing at both
-// ends, of the distance from the far end); flat, a strip whose psi grows by steps that shrink to
-// half along the table.
-PoleDevelopment Development(bool poleInU, double pole, double far, bool bothEnds, bool flat)
+// ends, of the distance from the far end).
+PoleDevelopment Development(bool poleInU, double pole, double far, bool bothEnds)
 {
     PoleDevelopment d;
     d.mid = 0.7;
@@ -27,10 +26,6 @@ PoleDevelopment Development(bool poleInU, double pole, double far, bool bothEnds
     for (int32_t i = 1; i < last; i++)
         d.psi[i] = 1.4 * std::log(static_cast<double>(i) / (bothEnds ? last - i : last)) + std::log(2.0);
     d.psi[last] = std::log(2.0);
-    if (flat) {
-        d.flat = 1;
-        for (int32_t i = 0; i <= last; i++) d.psi[i] = 0.02 * i * (1 - 0.25 * i / last) - 0.3;
-    }
     return d;
 }
 
@@ -41,14 +36,13 @@ TEST(PoleDevelopment, ParametersComeBackAndLoopsKeepTheirSense)
     const struct {
         bool poleInU;
         double pole, far;
-        bool bothEnds, flat;
-    } CASES[] = {{false, -1.5, 0.4, false, false}, {false, 0.4, -1.5, false, false}, {true, -1.5, 0.4, false, false},
-                 {true, 0.4, -1.5, false, false},  {false, -1.5, 0.4, true, false},  {true, 0.4, -1.5, true, false},
-                 {false, -1.5, 0.4, false, true},  {true, 0.4, -1.5, false, true}};
+        bool bothEnds;
+    } CASES[] = {{false, -1.5, 0.4, false}, {false, 0.4, -1.5, false}, {true, -1.5, 0.4, false},
+                 {true, 0.4, -1.5, false},  {false, -1.5, 0.4, true},  {true, 0.4, -1.5, true}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(::testing::Message() << "pole in u " << c.poleInU << ", pole " << c.pole << ", far " << c.far
-                                          << ", both ends " << c.bothEnds << ", flat " << c.flat);
-        const PoleDevelopment d = Development(c.poleInU, c.pole, c.far, c.bothEnds, c.flat);
+                                          << ", both ends " << c.bothEnds);
+        const PoleDevelopment d = Development(c.poleInU, c.pole, c.far, c.bothEnds);
         // A small loop, counter-clockwise in (u, v), about a point away from the pole; the other
         // parameter reaches nearly half a turn either side of mid.
         for (const double offset : {0.05, 0.5, 0.95}) {
@@ -66,16 +60,6 @@ TEST(PoleDevelopment, ParametersComeBackAndLoopsKeepTheirSense)
             const double area = (plane[1][0] - plane[0][0]) * (plane[2][1] - plane[0][1]) -
                                 (plane[2][0] - plane[0][0]) * (plane[1][1] - plane[0][1]);
             EXPECT_GT(area, 0);
-        }
-        // A strip's ends are straight lines across the plane, the other parameter along them.
-        if (c.flat) {
-            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            Mesh_DevelopPole(&d, c.poleInU ? c.pole : 0.2, c.poleInU ? 0.2 : c.pole, &x0, &y0);
-            Mesh_DevelopPole(&d, c.poleInU ? c.pole : 1.1, c.poleInU ? 1.1 : c.pole, &x1, &y1);
-            EXPECT_NEAR(std::fabs(x0), 0.3, 1e-12);
-            EXPECT_NEAR(x1, x0, 1e-12);
-            EXPECT_NEAR(y1 - y0, 0.9 * d.turn, 1e-12);
-            continue;
         }
         // The poles are single points of the plane, whatever the other parameter.
         for (const double end : {c.pole, c.far}) {
