@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/planar_bench_model.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
@@ -189,57 +190,20 @@ Ours Core(const std::vector<Loop>& loops, double h)
 // The full boundary mesher with nodes, elements and lists in a scratch model.
 Ours Full(const std::vector<Loop>& loops, const std::string& dir)
 {
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create((dir + "/bench.mod").c_str(), &settings)) return {0, 0, 0, 0};
-    int32_t node = 1;
-    for (size_t l = 0; l < loops.size(); l++)
-        for (size_t i = 0; i < loops[l].size(); i++) {
-            NodeRecord n{};
-            n.x = loops[l][i].first;
-            n.y = loops[l][i].second;
-            int32_t id = node;
-            Db_Write(id, &n);
-            IdList_Add(DBT_ID_BITS, 40, node);
-            BoundaryPointRecord p{};
-            p.x = n.x;
-            p.y = n.y;
-            p.nodeId = node++;
-            p.boundary = 1;
-            int32_t pos = static_cast<int32_t>(i + 1);
-            Db_Write(pos, &p, static_cast<int32_t>(l + 1));
-        }
-    BoundaryRecord b{};
-    b.mappingKind = BND_MAP_PLANAR;
-    b.planeX[0] = b.planeY[1] = b.planeNormal[2] = 1;
+    BoundaryRecord b;
+    if (!PlanarBench_Open(dir + "/bench.mod", loops, &b)) return {0, 0, 0, 0};
     // The options a user gets (dialog 175's defaults, smoothing included), with fast triangles.
     BoundaryMeshOptions o{};
     Mesh_BoundaryMeshDialog(0, &o, 2, 0, false, false, nullptr);
     o.fastTri = 1;
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuSeconds();
-    Mesh_MeshBoundaries(0, &b, 1, static_cast<int32_t>(loops.size()), 40, &o, false);
+    Mesh_MeshBoundaries(0, &b, 1, static_cast<int32_t>(loops.size()), PLANAR_BENCH_NODE_LIST, &o, false);
     const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = CpuSeconds() - c0;
     std::vector<std::pair<double, double>> p;
     std::vector<int> tri;
-    std::map<int32_t, int> at;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, o.elementListSet, -1); Id_IsValid(id);
-         id = IdList_Next(DBT_ID_BITS, o.elementListSet, id)) {
-        ElementRecord e;
-        int32_t key = id;
-        if (!Db_Read(key, &e)) continue;
-        for (int k = 0; k < 3; k++) {
-            auto [it, fresh] = at.emplace(e.node[k], static_cast<int>(p.size()));
-            if (fresh) {
-                NodeRecord n;
-                int32_t nk = e.node[k];
-                Db_Read(nk, &n);
-                p.push_back({n.x, n.y});
-            }
-            tri.push_back(it->second);
-        }
-    }
+    PlanarBench_Triangles(o.elementListSet, &p, &tri);
     ModelDirect_Close(false);
     return {static_cast<long>(tri.size() / 3), sec, MinAngle(p, tri), cpu};
 }

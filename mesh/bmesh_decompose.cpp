@@ -95,6 +95,20 @@ void BuildFractions(double l, double sA, double sB, int32_t count, std::vector<d
     }
 }
 
+// Moves each inner fraction four fifths of the way towards where a size growing linearly from sA
+// at 0 to sB at 1 has passed as many of the count equal shares of its segments (the size there is
+// sA (sB/sA)^(i/count)). The linear grading alone makes the segment at each end that end's size,
+// so that two segments between sizes four times apart are themselves four times apart; the blend
+// kept better angles over faces with holes of several sizes than either placing alone.
+void BlendFieldFractions(double sA, double sB, int32_t count, std::vector<double>* f)
+{
+    for (int32_t i = 1; i < count; i++) {
+        const double field = (sA * std::pow(sB / sA, static_cast<double>(i) / count) - sA) / (sB - sA);
+        double& at = (*f)[static_cast<size_t>(i)];
+        at += (field - at) * 0.8;
+    }
+}
+
 // One loop's points read once for the scoring of its candidate cuts (a missing position reads as
 // a zero point), with the unit vectors from each point to its two neighbours.
 struct CutLoop {
@@ -377,7 +391,14 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     if (developed) TakeLocalEndSizes(boundary, a, b, &sA, &sB);
     if (measure) *length = std::hypot(b->x - a->x, b->y - a->y);
     const double l = developed ? cut.face : *length;
-    int32_t n = sA + sB > 0 ? static_cast<int32_t>(std::min(l * 2 / (sA + sB) + 0.5, 1e9)) : 1;
+    // On a flat face a cut between ends of different sizes is divided as a size growing steadily
+    // from one end to the other would divide it: by the length over the sizes' logarithmic mean.
+    // The plain mean gives a cut from a coarse outer point to a fine hole too few segments, and
+    // leaves a single long edge that ends among the hole's close points.
+    const bool flat = !developed && (o->surfacePlanar != 0 || boundary->mappingKind == BND_MAP_PLANAR);
+    const bool sizesDiffer = flat && sA > 0 && sB > 0 && std::fabs(sA - sB) > 1e-6 * (sA + sB);
+    const double meanSize = sizesDiffer ? (sA - sB) / std::log(sA / sB) : (sA + sB) / 2;
+    int32_t n = meanSize > 0 ? static_cast<int32_t>(std::min(l / meanSize + 0.5, 1e9)) : 1;
     n = std::max(n, 1);
     if (!countOnly && o->interiorSize != 0 && ((sA < o->interiorSize) == (sB < o->interiorSize))) {
         const double r = developed ? 1.0 : o->surfaceDefinition ? BMesh_PlaneToModelRatio(boundary, a, b, l) : 1.0;
@@ -392,7 +413,6 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     // its middle point even where both pieces would be single elements without it: that point
     // steps the size down from the coarse end, where a single edge leaves a long sliver to the
     // fine end's close neighbours (a coarse outer loop round a finely divided hole).
-    const bool flat = !developed && (o->surfacePlanar != 0 || boundary->mappingKind == BND_MAP_PLANAR);
     const bool graded = flat && std::min(sA, sB) > 0 && std::max(sA, sB) > 2 * std::min(sA, sB);
     if (o1 != 0 && o2 != 0) {
         if (n == 2 && o1 <= shape - 2 && o2 <= shape - 2 && !graded) {
@@ -407,6 +427,7 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     *count = n;
     if (countOnly || !fractions) return;
     BuildFractions(l, sA, sB, n, fractions);
+    if (sizesDiffer) BlendFieldFractions(sA, sB, n, fractions);
     if (developed) BMesh_DevelopedFractionsToPlane(&cut, fractions);
     const bool sagLimit = o->refinementRatio == 0 && !developed && o->poleDevelopment == nullptr;
     if ((o->refinementRatio != 0 || sagLimit) && !o->surfacePlanar && boundary->mappingKind != BND_MAP_PLANAR &&

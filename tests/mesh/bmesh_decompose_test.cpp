@@ -1,7 +1,8 @@
 // Decomposition meshing of boundary loops: the single-element endings, the candidate order, the
 // first cut of a rectangle, a cut's score against the best so far, the cut counts (minimum between
 // boundaries, quad parity), cuts refused for a hole connection, outside a concave loop or too near
-// a point, and whole loops meshed to elements whose areas sum to the loop's area in both backings.
+// a point, whole loops meshed to elements whose areas sum to the loop's area in both backings, and
+// a coarse square round a finely divided hole meshed above an angle floor.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -368,6 +369,54 @@ TEST_F(DecomposeTest, HolesJoinTheOuterLoopAndMeshToTheRemainingArea)
             }
             EXPECT_NEAR(area, c.area, 1e-9);
         }
+    }
+}
+
+TEST_F(DecomposeTest, CoarseSquareRoundAFineHoleKeepsItsAngles)
+{
+    // Four divisions a side round a round hole of many points: the cuts from the coarse outer
+    // points to the hole are divided as the size grows between them, so that no long edge ends
+    // among the hole's close points (divided by the plain mean of their end sizes and graded
+    // linearly, the cuts left 17, 18, 26 and 14 degrees here).
+    const struct {
+        int32_t holePoints;
+        double radius, least;
+    } CASES[] = {{8, 0.1, 22}, {12, 0.1, 22}, {16, 0.2, 30}, {20, 0.2, 20}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(std::to_string(c.holePoints) + " points round a hole of radius " + std::to_string(c.radius));
+        BMesh_FreeLoops();
+        Db_DeleteSet(DBT_ID_BITS, 7);
+        Db_DeleteAllSets(DBT_ELEMENT);
+        Db_DeleteAllSets(DBT_NODE);
+        opts.maxX = opts.maxY = -1e300;
+        opts.minX = opts.minY = 1e300;
+        LoopAt(1, 1, Square(4, 1.0));
+        std::vector<std::pair<double, double>> hole;
+        for (int32_t i = 0; i < c.holePoints; i++) {
+            const double t = -2 * M_PI * i / c.holePoints;
+            hole.push_back({0.5 + c.radius * std::cos(t), 0.5 + c.radius * std::sin(t)});
+        }
+        LoopAt(2, 100, hole);
+        ASSERT_TRUE(BMesh_ConnectHoles(boundary, 1, 1, 1, 0, true));
+        ASSERT_TRUE(BMesh_CheckBoundary(1)) << LastLine();
+        BMesh_LoopExtent(1);
+        ASSERT_TRUE(BMesh_FitPointSizes(1));
+        std::vector<ElementRecord> elems;
+        ASSERT_TRUE(MeshAll(&elems));
+        double area = 0, least = 180;
+        for (const ElementRecord& e : elems) {
+            area += SignedArea(e);
+            NodeRecord p[3];
+            for (int32_t k = 0; k < 3; k++) ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[k], &p[k]));
+            for (int32_t k = 0; k < 3; k++) {
+                const NodeRecord &a = p[k], &b = p[(k + 1) % 3], &q = p[(k + 2) % 3];
+                const double ux = b.x - a.x, uy = b.y - a.y, wx = q.x - a.x, wy = q.y - a.y;
+                least = std::min(least, std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy) * 180 / M_PI);
+            }
+        }
+        const double holeArea = c.holePoints / 2.0 * c.radius * c.radius * std::sin(2 * M_PI / c.holePoints);
+        EXPECT_NEAR(area, 1.0 - holeArea, 1e-9);
+        EXPECT_GT(least, c.least);
     }
 }
 
