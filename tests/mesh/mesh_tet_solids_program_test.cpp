@@ -263,7 +263,10 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // slivers of 5 degrees along those lines (gmsh about 30). The fat torus's faces were refused as
 // having coincident boundary points: the engine gave the points of its small inner equator the
 // parameters of a corner of the face. The thin torus is meshed at a size above its tube's
-// circumference.
+// circumference. The faces' smallest angles were left as the decomposition and the smoothing
+// made them, with no edge swapped and no triangle judged on the model: the ellipsoid's fell to 7
+// degrees, the holed sphere's to 10, the tube's stayed at 34 and the cut sphere's at 32 (gmsh
+// about 37 to 41).
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -275,23 +278,23 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         double curving;  // the faceted faces' loss against the circle's (FacetTolerance)
         std::vector<double> sizes;
         double minFaceAngle = 0;  // the least smallest angle of a face triangle, degrees
-    } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
+    } CASES[] = {{"tube", 12, 1, {3, 5, 8}, 38},
                  {"torus", 3, 1, {1, 1.5, 2}},
                  // Its faces' triangles cut across the tube's curvature towards the inner equator;
                  // there the circles round the axis are 49 times shorter than round the outside.
-                 {"fat_torus", 4.8, 2, {1, 1.5, 2}, 8},
+                 {"fat_torus", 4.8, 2, {1, 1.5, 2}, 11},
                  {"thin_torus", 0.5, 1, {2}},
-                 {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
+                 {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}, 32.5},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
-                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
-                 {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
-                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
-                 {"holed_sphere", 10, 2.5, {0.5, 1, 2, 3, 4}},
+                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}, 34.5},
+                 {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}, 22},
+                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}, 17},
+                 {"holed_sphere", 10, 2.5, {0.5, 1, 2, 3, 4}, 28},
                  {"poles_holed_sphere", 10, 2.5, {1, 2, 3}},
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
-                 {"crossed_holes", 10, 1, {2, 3, 4}},
+                 {"crossed_holes", 10, 1, {2, 3, 4}, 24.5},
                  // The hole's facets judged the same way.
-                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20}};
+                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 25.5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
