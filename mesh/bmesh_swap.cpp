@@ -26,14 +26,20 @@
 namespace {
 
 constexpr int32_t SWAP_PARAM_RECORD = 71;
-constexpr int32_t SWAP_NO_NEIGHBOUR = -1;
+// Across an edge: no triangle (a boundary), or one that may not be reached (an edge used more than
+// twice, twice the same way, or by another element too).
+constexpr int32_t SWAP_NO_NEIGHBOUR = -1, SWAP_BLOCKED = -2;
 // A swap or a node move must lower the cosine of the smallest angle it mends by this much (some
 // 0.01 degree), so that rounding cannot make two changes undo each other.
 constexpr double SWAP_GAIN = 1e-4;
 // A chord farther from the face than this part of its length crosses a seam or passes a pole in
 // the parameters: the face's distance is not known there.
 constexpr double SWAP_SAG_UNKNOWN = 0.25;
-constexpr int32_t SWAP_MOST_PER_TRIANGLE = 4;
+// The work the heap may take: triangles taken from it, half the mesh's count and some more for a
+// small mesh. The worst come first, so a large mesh that the smoothing left rough has its worst
+// triangles mended within a cost that grows with its size.
+constexpr int64_t SWAP_WORK_BASE = 10000;
+constexpr int64_t SWAP_WORK_PER_TWO_TRIANGLES = 1;
 // Only triangles whose smallest angle lies under 45 degrees are mended (its cosine): the better
 // ones are left as they are, which keeps the work to the part of the mesh that needs it.
 constexpr double SWAP_MEND_COSINE = 0.7071067811865476;
@@ -44,6 +50,9 @@ constexpr double SWAP_FLAT_COSINE = 0.9396926207859084;
 // there by no more than 30 degrees.
 constexpr double SWAP_FACE_COSINE = 0.8660254037844386;
 constexpr size_t SWAP_STAR_MOST = 64;
+// Whether a node may move: not, yes, or yes unless the fixed list holds it (looked up when a move
+// is first tried, which few nodes need).
+constexpr uint8_t SWAP_STAYS = 0, SWAP_MOVABLE = 1, SWAP_MOVABLE_UNLESS_FIXED = 2;
 // The parts of the way to its target a node move tries, longest first.
 constexpr double SWAP_MOVE_STEPS[] = {1.0, 0.5, 0.25};
 
@@ -65,7 +74,7 @@ uint64_t SwapEdgeKey(int32_t a, int32_t b)
 struct SwapTri {
     int32_t id;
     int32_t v[3];   // node indices, in the element's order
-    int32_t nb[3];  // the triangle across edge v[k]-v[k+1], SWAP_NO_NEIGHBOUR when the edge stays
+    int32_t nb[3];  // the triangle across edge v[k]-v[k+1], or SWAP_NO_NEIGHBOUR or SWAP_BLOCKED
 };
 
 struct SwapMesh {
@@ -75,13 +84,13 @@ struct SwapMesh {
     std::vector<uint8_t> hasParam;
     std::vector<uint8_t> normalState;  // 0 not yet computed, 1 computed, 2 none (a pole)
     std::vector<SwapVec> normal;
-    std::vector<uint8_t> movable;  // a free node off every edge that stays
+    std::vector<uint8_t> movable;  // SWAP_MOVABLE and the others, by node
+    int32_t fixedList = 0;
     std::vector<uint8_t> moved;
     std::vector<int32_t> nodeTri;  // a triangle of each node
     std::vector<SwapTri> tri;
     std::vector<uint32_t> stamp;  // raised at every change of a triangle: older heap entries lapse
     std::vector<uint8_t> changed;
-    std::unordered_set<uint64_t> edges;
     std::unordered_map<uint64_t, double> sag;
     std::vector<SwapVec> scratchNormals;
     const BMeshSwapFace* face = nullptr;
@@ -235,6 +244,27 @@ void SwapRelink(SwapMesh& m, int32_t x, int32_t a, int32_t b, int32_t y)
     }
 }
 
+// Whether an edge joins node c (a corner of triangle t) to node d: a triangle round c has d for a
+// corner. True as well where the walk round c meets an edge it may not cross.
+bool SwapJoined(const SwapMesh& m, int32_t c, int32_t t, int32_t d)
+{
+    for (int way = 0; way < 2; way++) {
+        int32_t x = t;
+        for (size_t steps = 0; steps < SWAP_STAR_MOST; steps++) {
+            const SwapTri& s = m.tri[x];
+            const int32_t i = SwapLocalIndex(s, c);
+            if (i < 0) return true;
+            if (s.v[(i + 1) % 3] == d || s.v[(i + 2) % 3] == d) return true;
+            x = s.nb[way == 0 ? i : (i + 2) % 3];
+            if (x == SWAP_BLOCKED) return true;
+            if (x < 0) break;
+            if (x == t) return false;
+        }
+        if (x >= 0) return true;  // a star larger than any walk takes
+    }
+    return false;
+}
+
 // Whether swapping edge k of triangle t lowers the pair's worst cosine by more than SWAP_GAIN
 // (*gain: by how much); with apply the swap is also checked against the face and made.
 bool SwapTry(SwapMesh& m, int32_t t, int32_t k, bool apply, double* gain)
@@ -254,7 +284,7 @@ bool SwapTry(SwapMesh& m, int32_t t, int32_t k, bool apply, double* gain)
         *gain = before - after;
         return true;
     }
-    if (m.edges.count(SwapEdgeKey(c, d)) || !SwapKeepsOrientation(m, a, b, c, d) || !SwapKeepsFaceting(m, a, b, c, d))
+    if (SwapJoined(m, c, t, d) || !SwapKeepsOrientation(m, a, b, c, d) || !SwapKeepsFaceting(m, a, b, c, d))
         return false;
     const int32_t tBC = m.tri[t].nb[(k + 1) % 3], tCA = m.tri[t].nb[(k + 2) % 3];
     const int32_t uAD = m.tri[u].nb[(j + 1) % 3], uDB = m.tri[u].nb[(j + 2) % 3];
@@ -266,8 +296,6 @@ bool SwapTry(SwapMesh& m, int32_t t, int32_t k, bool apply, double* gain)
     y.nb[0] = uDB, y.nb[1] = tBC, y.nb[2] = t;
     SwapRelink(m, uAD, a, d, t);
     SwapRelink(m, tBC, b, c, u);
-    m.edges.erase(SwapEdgeKey(a, b));
-    m.edges.insert(SwapEdgeKey(c, d));
     m.nodeTri[a] = t;
     m.nodeTri[b] = u;
     m.changed[t] = m.changed[u] = 1;
@@ -327,7 +355,9 @@ void SwapApex(const SwapMesh& m, int32_t t, int32_t n, SwapVec* apex, std::array
 // its place.
 bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
 {
-    if (!m.movable[n] || !SwapStar(m, n, star)) return false;
+    if (m.movable[n] == SWAP_MOVABLE_UNLESS_FIXED)
+        m.movable[n] = IdList_Contains(DBT_ID_BITS, m.fixedList, m.nodeId[n]) ? SWAP_STAYS : SWAP_MOVABLE;
+    if (m.movable[n] != SWAP_MOVABLE || !SwapStar(m, n, star)) return false;
     const bool onFace = m.face && m.face->definition;
     if (onFace && !m.hasParam[n]) return false;
     double before = 0;
@@ -481,51 +511,59 @@ bool SwapLoadMesh(int32_t elementList, bool moveNodes, int32_t fixedList, SwapMe
             m->param[i] = {p.x, p.y};
             m->hasParam[i] = std::isfinite(p.x) && std::isfinite(p.y) ? 1 : 0;
         }
-    // Half-edges: (edge key, triangle * 3 + slot), -1 for an edge of another element.
-    std::vector<std::pair<uint64_t, int64_t>> half;
-    half.reserve(tris.size() * 3 + kept.size());
     m->tri.reserve(tris.size());
-    for (const auto& e : tris) {
-        const SwapTri t{e[0],
-                        {SwapIndexOf(index, e[1]), SwapIndexOf(index, e[2]), SwapIndexOf(index, e[3])},
-                        {SWAP_NO_NEIGHBOUR, SWAP_NO_NEIGHBOUR, SWAP_NO_NEIGHBOUR}};
-        const int64_t at = static_cast<int64_t>(m->tri.size());
-        m->tri.push_back(t);
-        for (int k = 0; k < 3; k++) half.push_back({SwapEdgeKey(t.v[k], t.v[(k + 1) % 3]), at * 3 + k});
-    }
-    for (const auto& [p, q] : kept) half.push_back({SwapEdgeKey(SwapIndexOf(index, p), SwapIndexOf(index, q)), -1});
-    std::sort(half.begin(), half.end());
-    m->edges.reserve(half.size());
-    for (size_t i = 0; i < half.size();) {
-        size_t j = i;
-        while (j < half.size() && half[j].first == half[i].first) j++;
-        m->edges.insert(half[i].first);
-        if (j - i == 2 && half[i].second >= 0 && half[i + 1].second >= 0) {
-            const int32_t t = static_cast<int32_t>(half[i].second / 3), s = static_cast<int32_t>(half[i].second % 3);
-            const int32_t u = static_cast<int32_t>(half[i + 1].second / 3);
-            const int32_t r = static_cast<int32_t>(half[i + 1].second % 3);
-            // Two triangles that run their shared edge the same way face opposite ways: it stays.
-            if (t != u && m->tri[t].v[s] == m->tri[u].v[(r + 1) % 3]) {
-                m->tri[t].nb[s] = u;
-                m->tri[u].nb[r] = t;
+    for (const auto& e : tris)
+        m->tri.push_back({e[0],
+                          {SwapIndexOf(index, e[1]), SwapIndexOf(index, e[2]), SwapIndexOf(index, e[3])},
+                          {SWAP_NO_NEIGHBOUR, SWAP_NO_NEIGHBOUR, SWAP_NO_NEIGHBOUR}});
+    // The half-edges (triangle * 3 + slot) leaving each node: an edge a-b links two triangles when
+    // a to b and b to a each run once.
+    std::vector<int32_t> first(nodes + 1, 0);
+    for (const SwapTri& t : m->tri)
+        for (int k = 0; k < 3; k++) first[static_cast<size_t>(t.v[k]) + 1]++;
+    for (size_t i = 0; i < nodes; i++) first[i + 1] += first[i];
+    std::vector<int32_t> leaving(static_cast<size_t>(first[nodes]));
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    for (size_t t = 0; t < m->tri.size(); t++)
+        for (int k = 0; k < 3; k++)
+            leaving[static_cast<size_t>(fill[m->tri[t].v[k]]++)] = static_cast<int32_t>(t * 3 + k);
+    const auto runs = [&](int32_t a, int32_t b, int32_t* half) {
+        int count = 0;
+        for (int32_t h = first[a]; h < first[a + 1]; h++) {
+            const SwapTri& t = m->tri[static_cast<size_t>(leaving[h] / 3)];
+            if (t.v[(leaving[h] % 3 + 1) % 3] == b) {
+                count++;
+                *half = leaving[h];
             }
         }
-        i = j;
-    }
+        return count;
+    };
+    std::unordered_set<uint64_t> keptEdges;
+    for (const auto& [p, q] : kept) keptEdges.insert(SwapEdgeKey(SwapIndexOf(index, p), SwapIndexOf(index, q)));
+    for (size_t t = 0; t < m->tri.size(); t++)
+        for (int k = 0; k < 3; k++) {
+            const int32_t a = m->tri[t].v[k], b = m->tri[t].v[(k + 1) % 3];
+            int32_t same = -1, twin = -1;
+            const int along = runs(a, b, &same), back = runs(b, a, &twin);
+            if (along == 1 && back == 0 && (keptEdges.empty() || !keptEdges.count(SwapEdgeKey(a, b)))) continue;
+            if (along != 1 || back != 1 || twin / 3 == static_cast<int32_t>(t) ||
+                (!keptEdges.empty() && keptEdges.count(SwapEdgeKey(a, b))))
+                m->tri[t].nb[k] = SWAP_BLOCKED;
+            else m->tri[t].nb[k] = twin / 3;
+        }
     m->stamp.assign(m->tri.size(), 0);
     m->changed.assign(m->tri.size(), 0);
     // A node moves when it is not fixed and lies on no edge that stays.
     m->nodeTri.assign(nodes, -1);
     m->moved.assign(nodes, 0);
-    m->movable.assign(nodes, moveNodes ? 1 : 0);
-    for (size_t i = 0; moveNodes && fixedList > 0 && i < nodes; i++)
-        if (IdList_Contains(DBT_ID_BITS, fixedList, ids[i])) m->movable[i] = 0;
-    for (const auto& [p, q] : kept) m->movable[SwapIndexOf(index, p)] = m->movable[SwapIndexOf(index, q)] = 0;
+    m->fixedList = fixedList;
+    m->movable.assign(nodes, moveNodes ? (fixedList > 0 ? SWAP_MOVABLE_UNLESS_FIXED : SWAP_MOVABLE) : SWAP_STAYS);
+    for (const auto& [p, q] : kept) m->movable[SwapIndexOf(index, p)] = m->movable[SwapIndexOf(index, q)] = SWAP_STAYS;
     for (size_t t = 0; t < m->tri.size(); t++)
         for (int k = 0; k < 3; k++) {
             const SwapTri& x = m->tri[t];
             m->nodeTri[x.v[k]] = static_cast<int32_t>(t);
-            if (x.nb[k] < 0) m->movable[x.v[k]] = m->movable[x.v[(k + 1) % 3]] = 0;
+            if (x.nb[k] < 0) m->movable[x.v[k]] = m->movable[x.v[(k + 1) % 3]] = SWAP_STAYS;
         }
     return true;
 }
@@ -582,20 +620,25 @@ int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool m
     // Worst triangle first: a heap of (worst cosine, triangle, stamp); an entry whose stamp is no
     // longer the triangle's lapsed when the triangle changed.
     using Entry = std::pair<double, std::pair<int32_t, uint32_t>>;
-    std::priority_queue<Entry> heap;
+    std::vector<Entry> bad;
+    for (int32_t t = 0; t < static_cast<int32_t>(m.tri.size()); t++) {
+        const double c = SwapTriCosine(m, t);
+        if (c > SWAP_MEND_COSINE) bad.push_back({c, {t, 0}});
+    }
+    std::priority_queue<Entry> heap(std::less<Entry>(), std::move(bad));
     const auto push = [&](int32_t t) {
         const double c = SwapTriCosine(m, t);
         if (c > SWAP_MEND_COSINE) heap.push({c, {t, m.stamp[t]}});
     };
-    for (int32_t t = 0; t < static_cast<int32_t>(m.tri.size()); t++) push(t);
-    int64_t changes = 0;
-    const int64_t most = SWAP_MOST_PER_TRIANGLE * static_cast<int64_t>(m.tri.size()) + 100;
+    int64_t changes = 0, work = 0;
+    const int64_t most = SWAP_WORK_BASE + SWAP_WORK_PER_TWO_TRIANGLES * static_cast<int64_t>(m.tri.size()) / 8;
     std::vector<int32_t> star;
-    while (!heap.empty() && changes < most) {
+    while (!heap.empty() && work < most) {
         const int32_t t = heap.top().second.first;
         const uint32_t stamp = heap.top().second.second;
         heap.pop();
         if (stamp != m.stamp[t]) continue;
+        work++;
         // The edge whose swap gains most is tried first, then the others.
         int order[3] = {0, 1, 2};
         double gains[3] = {0, 0, 0};
