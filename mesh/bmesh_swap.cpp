@@ -35,11 +35,11 @@ constexpr double SWAP_GAIN = 1e-4;
 // A chord farther from the face than this part of its length crosses a seam or passes a pole in
 // the parameters: the face's distance is not known there.
 constexpr double SWAP_SAG_UNKNOWN = 0.25;
-// The work the heap may take: triangles taken from it, half the mesh's count and some more for a
-// small mesh. The worst come first, so a large mesh that the smoothing left rough has its worst
-// triangles mended within a cost that grows with its size.
+// The work the heap may take: triangles taken from it, one for every eight of the mesh and ten
+// thousand more for a small mesh. The worst come first, so a large mesh that the smoothing left
+// rough has its worst triangles mended within a cost that grows with its size.
 constexpr int64_t SWAP_WORK_BASE = 10000;
-constexpr int64_t SWAP_WORK_PER_TWO_TRIANGLES = 1;
+constexpr int64_t SWAP_TRIANGLES_PER_WORK = 8;
 // Only triangles whose smallest angle lies under 45 degrees are mended (its cosine): the better
 // ones are left as they are, which keeps the work to the part of the mesh that needs it.
 constexpr double SWAP_MEND_COSINE = 0.7071067811865476;
@@ -631,7 +631,7 @@ int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool m
         if (c > SWAP_MEND_COSINE) heap.push({c, {t, m.stamp[t]}});
     };
     int64_t changes = 0, work = 0;
-    const int64_t most = SWAP_WORK_BASE + SWAP_WORK_PER_TWO_TRIANGLES * static_cast<int64_t>(m.tri.size()) / 8;
+    const int64_t most = SWAP_WORK_BASE + static_cast<int64_t>(m.tri.size()) / SWAP_TRIANGLES_PER_WORK;
     std::vector<int32_t> star;
     while (!heap.empty() && work < most) {
         const int32_t t = heap.top().second.first;

@@ -18,7 +18,8 @@ struct BMeshSwapFace {
 
 // Swaps the diagonal of two three-node triangles of elementList wherever that raises the smaller
 // of their smallest angles, worst triangle first, until no change helps a triangle whose smallest
-// angle lies under 45 degrees. An edge stays when it is not shared by exactly two such triangles
+// angle lies under 45 degrees (or an eighth of the triangles and ten thousand more have been
+// taken up: the cost grows with the mesh's size). An edge stays when it is not shared by exactly two such triangles
 // (a boundary, or beside another kind of element), when the new diagonal exists already, when a
 // new triangle would face against the old two or the face's normal, when the pair does not lie
 // nearly flat together, and on a curved face when the new diagonal would leave the face farther
