@@ -35,6 +35,7 @@
 #include "mesh/mesh_pole_development.h"
 #include "mesh/bmesh_map.h"
 #include "mesh/bmesh_prepare.h"
+#include "mesh/bmesh_swap.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_element_read.h"
 #include "mesh/mesh_messages.h"
@@ -366,6 +367,21 @@ void SmoothMesh(Run& run, HWND window)
                    param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0, pole);
 }
 
+// The triangles' smallest angles raised on the model by diagonal swaps and, with moveNodes, node
+// moves (the quadrilateral shape keeps its elements as formed, and so does a face meshed in a plane
+// and projected onto its surface). A face meshed in its parameters gives a moved node its place
+// and parameters, and on a curved one judges the swaps; nodes meshed in a plane stay in it. False
+// when an element or node cannot be written back.
+bool RaiseAngles(const Run& run, bool moveNodes)
+{
+    const BoundaryMeshOptions& o = run.options;
+    if (o.elementShape != 3 || o.projectToSurface) return true;
+    const bool param = run.work.mappingKind == BND_MAP_SURFACE;
+    const BMeshSwapFace face{param ? o.surfaceDefinition : nullptr, o.parameterSet, o.surfacePlanar != 0};
+    if (param && face.definition == nullptr) return true;
+    return BMesh_RaiseAngles(o.elementListSet, &face, moveNodes, run.boundaryNodes) >= 0;
+}
+
 void InsertHardPoints(Run& run)
 {
     BoundaryMeshOptions& o = run.options;
@@ -508,6 +524,12 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     if (o.projectToSurface)
         BMesh_ProjectNodesToSurface(&o, &run.work, o.parameterSet, o.nodeListSet, run.boundaryNodes);
     SmoothMesh(run, window);
+    // After the smoothing (before it, the smoothing would undo part of what the swaps gave);
+    // nodes move only when the mesh is smoothed at all.
+    if (!RaiseAngles(run, o.smoothIterations != 0)) {
+        EndRun(run, previous);
+        return false;
+    }
     InsertHardPoints(run);
     if (o.elementShape == 4) Mesh_SplitBadQuads(o.quadAngleTolerance * DEG_TO_RAD, o.elementListSet);
     MatchPropertyOrder(run);

@@ -255,6 +255,11 @@ bool Mesh_SwapObtuseTriangles(HWND parent, int32_t elementList)
             e2.node[1] = D;
             e2.node[2] = B;
             if (!Db_Write(s.id, &e1) || !Db_Write(partner->id, &e2)) continue;
+            // A and B each lose an element, C and D each gain one.
+            Db_AddToRefCount(DBT_NODE, SET_MAIN, A, DBT_ELEMENT, -1);
+            Db_AddToRefCount(DBT_NODE, SET_MAIN, B, DBT_ELEMENT, -1);
+            Db_AddToRefCount(DBT_NODE, SET_MAIN, C, DBT_ELEMENT, 1);
+            Db_AddToRefCount(DBT_NODE, SET_MAIN, D, DBT_ELEMENT, 1);
             s.marked = partner->marked = true;
             swapped = true;
         }

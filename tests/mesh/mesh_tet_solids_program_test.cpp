@@ -271,6 +271,9 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // The sliver boxes' faces along their joint are 0.001 wide, narrower than the
 // model's merge tolerance: their face meshes' nodes were merged across them, into elements that
 // named a node twice, and the run ended with status 2.
+// The faces' smallest angles were left as the decomposition and the smoothing made them, with
+// no edge swapped and no triangle judged on the model: the ellipsoid's fell to 7 degrees, the
+// holed sphere's to 10, the tube's stayed at 34 and the cut sphere's at 32 (gmsh about 37 to 41).
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -282,31 +285,30 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         double curving;  // the faceted faces' loss against the circle's (FacetTolerance)
         std::vector<double> sizes;
         double minFaceAngle = 0;  // the least smallest angle of a face triangle, degrees
-    } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
+    } CASES[] = {{"tube", 12, 1, {3, 5, 8}, 38},
                  {"torus", 3, 1, {1, 1.5, 2}},
                  // Its faces' triangles cut across the tube's curvature towards the inner equator;
                  // there the circles round the axis are 49 times shorter than round the outside.
-                 {"fat_torus", 4.8, 2, {1, 1.5, 2}, 8},
+                 {"fat_torus", 4.8, 2, {1, 1.5, 2}, 11},
                  // Developed from its inner equator, its points sized by their spacing in the plane,
                  // whose scale changes 49 times across the face: 2.5 to 3.8 degrees there.
                  {"fat_torus", 4.8, 2, {2.5, 3, 4}, 6},
                  {"thin_torus", 0.5, 1, {2}},
-                 {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
+                 {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}, 32.5},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
-                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
-                 {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
-                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
+                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}, 34.5},
+                 {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}, 22},
+                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}, 17},
                  // Its face, whole from pole to pole, was smoothed in its parameters, which squeezed
                  // the triangles between the poles' neighbourhoods and the rest of it: 15 degrees at
                  // size 1 (gmsh about 31); its poles' plane sizes, measured over a short step where
                  // the plane's factor falls to nothing, were larger than their spacing: 24 at 1.5.
-                 {"holed_sphere", 10, 2.5, {0.5, 1, 1.5, 2}, 28},
-                 {"holed_sphere", 10, 2.5, {3, 4}},
+                 {"holed_sphere", 10, 2.5, {0.5, 1, 1.5, 2, 3, 4}, 28},
                  {"poles_holed_sphere", 10, 2.5, {1, 2, 3}},
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
-                 {"crossed_holes", 10, 1, {2, 3, 4}},
+                 {"crossed_holes", 10, 1, {2, 3, 4}, 24.5},
                  // The hole's facets judged the same way.
-                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20},
+                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 25.5},
                  // The inner wall's radius of 4 judged; the B-spline side bulges less.
                  {"revolved_270", 4, 1, {0.9, 1.8, 3.6}},
                  {"steinmetz", 8, 2, {1, 2, 4}},

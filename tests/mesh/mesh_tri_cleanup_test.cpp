@@ -1,7 +1,7 @@
 // Triangle clean-up: a flat triangle beside a convex quad is absorbed into three triangles sharing
 // its wide corner, never beside a non-convex quad (where one new triangle would be inverted) or
-// another triangle; an obtuse pair swaps its diagonal keeping both triangles' orientation, a pair
-// of right triangles does not.
+// another triangle; an obtuse pair swaps its diagonal keeping both triangles' orientation and its
+// nodes' element counters, a pair of right triangles does not.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +13,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/settings.h"
+#include "entities/elements/elem_store.h"
 #include "mesh/mesh_tri_cleanup.h"
 #include "tests/support/scratch_model.h"
 
@@ -124,6 +125,35 @@ TEST_F(CleanupTest, ObtusePairSwapsKeepingOrientation)
     // The diagonal now runs between nodes 3 and 4.
     EXPECT_TRUE((e.node[0] == 3 || e.node[1] == 3 || e.node[2] == 3) &&
                 (e.node[0] == 4 || e.node[1] == 4 || e.node[2] == 4));
+}
+
+// The swap hands the diagonal's references on: the element counters of the nodes that left it
+// fall and those of the new diagonal's ends rise, as the elements name them.
+TEST_F(CleanupTest, ObtusePairSwapKeepsTheNodesElementCounters)
+{
+    Nodes({{0, 0}, {4, 0}, {2, 0.5}, {2, -0.5}});
+    const int32_t tris[2][3] = {{1, 2, 3}, {2, 1, 4}};
+    for (int32_t k = 0; k < 2; k++) {
+        ElementRecord e{};
+        e.elemType = ELEM_PLATE;
+        e.topology = TOPO_TRIA3;
+        for (int32_t i = 0; i < 3; i++) e.node[i] = tris[k][i];
+        ASSERT_TRUE(Elem_Store(k + 1, &e, false, false));
+        IdList_Add(DBT_ID_BITS, kList, k + 1);
+    }
+    ASSERT_TRUE(Mesh_SwapObtuseTriangles(0, kList));
+    int32_t named[5] = {0, 0, 0, 0, 0};
+    for (int32_t id = 1; id <= 2; id++) {
+        ElementRecord e;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        for (int32_t i = 0; i < 3; i++) named[e.node[i]]++;
+    }
+    EXPECT_EQ(named[3], 2);  // the swap was made
+    for (int32_t n = 1; n <= 4; n++) {
+        NodeRecord r;
+        ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, n, &r));
+        EXPECT_EQ(r.refCount[1], named[n]) << "node " << n;
+    }
 }
 
 TEST_F(CleanupTest, RightTrianglePairIsLeftAlone)
