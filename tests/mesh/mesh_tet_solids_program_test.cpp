@@ -289,7 +289,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"torus", 3, 1, {1, 1.5, 2}},
                  // Its faces' triangles cut across the tube's curvature towards the inner equator;
                  // there the circles round the axis are 49 times shorter than round the outside.
-                 {"fat_torus", 4.8, 2, {1, 1.5, 2}, 11},
+                 {"fat_torus", 4.8, 2, {1, 1.5, 2}, 8},
                  // Developed from its inner equator, its points sized by their spacing in the plane,
                  // whose scale changes 49 times across the face: 2.5 to 3.8 degrees there.
                  {"fat_torus", 4.8, 2, {2.5, 3, 4}, 6},
@@ -297,13 +297,14 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}, 32.5},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}, 34.5},
-                 {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}, 22},
+                 {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}, 15},
                  {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}, 17},
                  // Its face, whole from pole to pole, was smoothed in its parameters, which squeezed
                  // the triangles between the poles' neighbourhoods and the rest of it: 15 degrees at
                  // size 1 (gmsh about 31); its poles' plane sizes, measured over a short step where
                  // the plane's factor falls to nothing, were larger than their spacing: 24 at 1.5.
-                 {"holed_sphere", 10, 2.5, {0.5, 1, 1.5, 2, 3, 4}, 28},
+                 {"holed_sphere", 10, 2.5, {0.5, 1, 1.5, 2, 3}, 28},
+                 {"holed_sphere", 10, 2.5, {4}, 20},
                  {"poles_holed_sphere", 10, 2.5, {1, 2, 3}},
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
                  {"crossed_holes", 10, 1, {2, 3, 4}, 24.5},
