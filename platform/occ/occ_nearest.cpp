@@ -134,6 +134,27 @@ bool IsNewAnswer(const std::vector<gp_Pnt>& kept, const gp_Pnt& pt)
     return true;
 }
 
+// Offers a part's nearest answer: of the search's extrema at its least distance, the distinct
+// ones accept takes (told whether it is the first, it fills answer then), with their count. A
+// part none of whose nearest extrema is taken offers nothing.
+template <class Search, class Accept>
+void OfferNearest(Search& search, Candidates* c, Accept accept, const OccFaceNearest& answer)
+{
+    const int n = search.IsDone() ? search.NbExt() : 0;
+    if (n == 0) return;
+    double dmin = 1e300;
+    for (int i = 1; i <= n; ++i) dmin = std::fmin(dmin, search.SquareDistance(i));
+    dmin = std::sqrt(dmin);
+    std::vector<gp_Pnt> kept;
+    for (int i = 1; i <= n; ++i) {
+        if (!(std::fabs(dmin - std::sqrt(search.SquareDistance(i))) < OCC_NEAR_EPS)) continue;
+        const gp_Pnt pt = search.Point(i);
+        if (!IsNewAnswer(kept, pt) || !accept(i, pt, kept.empty())) continue;
+        kept.push_back(pt);
+    }
+    c->Offer(dmin, static_cast<int>(kept.size()), answer);
+}
+
 // The prepared searches' answer; false when another candidate lies too near to tell which one
 // the kit's search would give.
 bool PreparedNearest(PreparedFace* pf, const gp_Pnt& p, OccFaceNearest* out)
@@ -153,59 +174,40 @@ bool PreparedNearest(PreparedFace* pf, const gp_Pnt& p, OccFaceNearest* out)
     // The face: extrema of its surface that its classifier holds inside.
     if (pointBox.Distance(pf->box) <= c.bestDistance + OCC_NEAR_CLEAR) {
         pf->search.Perform(v, pf->face);
-        const int n = pf->search.IsDone() ? pf->search.NbExt() : 0;
-        double dmin = 1e300;
-        for (int i = 1; i <= n; ++i) dmin = std::fmin(dmin, pf->search.SquareDistance(i));
-        dmin = std::sqrt(dmin);
-        std::vector<gp_Pnt> kept;
         OccFaceNearest a;
         BRepClass_FaceClassifier classifier;
-        for (int i = 1; i <= n; ++i) {
-            if (!(std::fabs(dmin - std::sqrt(pf->search.SquareDistance(i))) < OCC_NEAR_EPS)) continue;
-            const gp_Pnt pt = pf->search.Point(i);
-            if (!IsNewAnswer(kept, pt)) continue;
+        OfferNearest(pf->search, &c, [&](int i, const gp_Pnt& pt, bool first) {
             double u = 0, w = 0;
             pf->search.Parameter(i, u, w);
             classifier.Perform(pf->face, gp_Pnt2d(u, w), pf->tolerance);
-            if (classifier.State() != TopAbs_IN) continue;
-            if (kept.empty()) {
+            if (classifier.State() != TopAbs_IN) return false;
+            if (first) {
                 a.type = BRepExtrema_IsInFace;
                 a.part = pf->face;
                 a.foot = pt;
                 a.u = u;
                 a.v = w;
             }
-            kept.push_back(pt);
-        }
-        c.Offer(dmin, static_cast<int>(kept.size()), a);
+            return true;
+        }, a);
     }
     // The edges: feet on their curves, ends left to the vertices.
     for (PreparedEdge& e : pf->edges) {
         if (pointBox.Distance(e.box) > c.bestDistance + OCC_NEAR_CLEAR) continue;
         e.search->Perform(v);
-        const int n = e.search->IsDone() ? e.search->NbExt() : 0;
-        if (n == 0) continue;
-        double dmin = 1e300;
-        for (int i = 1; i <= n; ++i) dmin = std::fmin(dmin, e.search->SquareDistance(i));
-        dmin = std::sqrt(dmin);
-        std::vector<gp_Pnt> kept;
         OccFaceNearest a;
-        for (int i = 1; i <= n; ++i) {
-            if (!(std::fabs(dmin - std::sqrt(e.search->SquareDistance(i))) < OCC_NEAR_EPS)) continue;
-            const gp_Pnt pt = e.search->Point(i);
-            if (!IsNewAnswer(kept, pt)) continue;
+        OfferNearest(*e.search, &c, [&](int i, const gp_Pnt& pt, bool first) {
             const double t = e.search->Parameter(i);
             if (!(std::fabs(t - e.t0) >= Precision::PConfusion() && std::fabs(t - e.t1) > Precision::PConfusion()))
-                continue;
-            if (kept.empty()) {
+                return false;
+            if (first) {
                 a.type = BRepExtrema_IsOnEdge;
                 a.part = e.edge;
                 a.foot = pt;
                 a.t = t;
             }
-            kept.push_back(pt);
-        }
-        c.Offer(dmin, static_cast<int>(kept.size()), a);
+            return true;
+        }, a);
     }
     if (c.bestCount != 1 || !(c.otherDistance > c.bestDistance + OCC_NEAR_CLEAR)) return false;
     *out = c.best;
