@@ -1253,6 +1253,33 @@ bool RoundsAlike(const SolidEngine* e, int32_t face, bool poleInU, double c, dou
     return at > 0;
 }
 
+// Whether the face is a cone's about the other parameter over c from lo to hi: the length round
+// grows by the same amount per length along the face at stations across it, and does grow, so
+// that the face develops into the plane with its lengths kept. A cylinder's does not grow.
+bool ConeLike(const SolidEngine* e, int32_t face, bool poleInU, double lo, double hi, double mid, double half)
+{
+    constexpr int32_t STATIONS = 8;
+    const double h = 1e-4 * half, dc = 1e-3 * (hi - lo);
+    double first = 0;
+    for (int32_t k = 0; k <= STATIONS; k++) {
+        const double c = lo + dc + (hi - lo - 2 * dc) * k / STATIONS;
+        const double along = ParamDensity(e, face, poleInU ? c : mid, poleInU ? mid : c, poleInU, dc / 4);
+        const double grow = (RoundDensity(e, face, poleInU, c + dc / 4, mid, h) -
+                             RoundDensity(e, face, poleInU, c - dc / 4, mid, h)) /
+                            (dc / 2);
+        if (!(along > 0)) return false;
+        const double slope = grow / along;
+        if (k == 0) first = slope;
+        if (!(std::fabs(first) > 1e-3) || !(std::fabs(slope - first) <= 1e-3 * std::fabs(first))) return false;
+    }
+    return true;
+}
+
+// A cone's face whose narrow end's round length is under this share of its wide end's is
+// developed from its narrow end (its apex need not be near): in its parameters at one scale its
+// triangles would be stretched round the narrow end by the inverse share.
+constexpr double CONE_NARROW_SHARE = 0.8;
+
 // A face that holds no pole but whose loops come near one of its surface's (a sphere's face
 // round a hole through the pole): the length round there is under a third of the face's widest,
 // so that a mesh in the face's parameters would stretch that much. The pole and the far end of
@@ -1288,6 +1315,20 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
         }
         *poleInU = inU;
         *open = 0;
+        // A cone's face: developed from its narrow end by the open road, whose turn there is the
+        // cone's own, so that the plane keeps the face's lengths and angles (the road round the
+        // apex opens the turn to the axis's, which keeps angles but not sizes).
+        const double loRound = RoundDensity(e, face, inU != 0, lo, mid, h);
+        const double hiRound = RoundDensity(e, face, inU != 0, hi, mid, h);
+        if (std::fmin(loRound, hiRound) < CONE_NARROW_SHARE * std::fmax(loRound, hiRound) &&
+            RoundsAlike(e, face, inU != 0, lo, mid, half) && RoundsAlike(e, face, inU != 0, hi, mid, half) &&
+            ConeLike(e, face, inU != 0, lo, hi, mid, half)) {
+            const bool atLo = loRound < hiRound;
+            *pole = atLo ? lo : hi;
+            *far = atLo ? hi : lo;
+            *open = 1;
+            return true;
+        }
         if (near[0] || near[1]) {
             const int32_t at = near[1] ? 1 : 0;
             *pole = ends[at];

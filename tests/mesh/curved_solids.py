@@ -15,8 +15,9 @@
 #                       filleted_box (a box with all its edges rounded) and lofted_half (a
 #                       lofted B-spline solid cut across its seam), plate_holes (a plate of 100 by
 #                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows),
-#                       sliver_boxes (two boxes fused with a step of 0.001 between their faces)
-#                       and loose_bodies (a cube of side 10 with a loose circle and an open disk
+#                       sliver_boxes (two boxes fused with a step of 0.001 between their faces),
+#                       cone_seam_half (a cone of radii 10 and 4 cut to x >= 0) and
+#                       loose_bodies (a cube of side 10 with a loose circle and an open disk
 #                       beside it, three bodies)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
@@ -129,6 +130,11 @@ def make(folder):
              for i in range(5) for j in range(3)]
     occ.cut([(3, occ.addBox(0, 0, 0, 100, 60, 5))], holes)
     done("plate_holes")
+    # A cone of radii 10 and 4 and height 20 cut to x >= 0: the kit splits its side at the seam
+    # into two quarter cones, round which the length falls from 10 to 4 per unit of angle.
+    gmsh.model.add("cone_seam_half")
+    occ.intersect([(3, occ.addCone(0, 0, 0, 0, 0, 20, 10, 4))], [(3, occ.addBox(0, -20, -1, 20, 40, 22))])
+    done("cone_seam_half")
     # The second box stands 0.001 off the first's floor and 0.001 above its top: narrow faces
     # along the joint, narrower than the model's merge tolerance (its diagonal / 10000).
     gmsh.model.add("sliver_boxes")

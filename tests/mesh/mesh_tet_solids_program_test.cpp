@@ -319,7 +319,10 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // Its flat faces' cuts run along the columns of holes, a rounding off vertical.
                  {"plate_holes", 2, 1, {4, 8.33}},
                  // Flat faces: judged as a circle of 1000, within a few parts in a million.
-                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}}};
+                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}},
+                 // Its quarter cones, meshed in their parameters at one scale, were stretched round
+                 // the narrow rim: 21.8 to 23.7 degrees; developed into the plane, 34.6 to 38.6.
+                 {"cone_seam_half", 4, 1, {0.8, 1.67, 3.33}, 32}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
