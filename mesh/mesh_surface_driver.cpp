@@ -1264,9 +1264,9 @@ bool ConeLike(const SolidEngine* e, int32_t face, bool poleInU, double lo, doubl
     for (int32_t k = 0; k <= STATIONS; k++) {
         const double c = lo + dc + (hi - lo - 2 * dc) * k / STATIONS;
         const double along = ParamDensity(e, face, poleInU ? c : mid, poleInU ? mid : c, poleInU, dc / 4);
-        const double grow = (RoundDensity(e, face, poleInU, c + dc / 4, mid, h) -
-                             RoundDensity(e, face, poleInU, c - dc / 4, mid, h)) /
-                            (dc / 2);
+        const double grow =
+            (RoundDensity(e, face, poleInU, c + dc / 4, mid, h) - RoundDensity(e, face, poleInU, c - dc / 4, mid, h)) /
+            (dc / 2);
         if (!(along > 0)) return false;
         const double slope = grow / along;
         if (k == 0) first = slope;
@@ -1280,6 +1280,9 @@ bool ConeLike(const SolidEngine* e, int32_t face, bool poleInU, double lo, doubl
 // triangles would be stretched round the narrow end by the inverse share.
 constexpr double CONE_NARROW_SHARE = 0.8;
 
+// An end whose length round is under this share of the face's widest, with a pole near beyond it.
+constexpr double POLE_NARROW_SHARE = 0.7;
+
 // A face that holds no pole but whose loops come near one of its surface's (a sphere's face
 // round a hole through the pole): the length round there is under a third of the face's widest,
 // so that a mesh in the face's parameters would stretch that much. The pole and the far end of
@@ -1287,8 +1290,8 @@ constexpr double CONE_NARROW_SHARE = 0.8;
 // loops' farthest pole parameter). A narrow end beyond which the surface does not close (a
 // torus's face along its inner equator) sets open, with that end as the pole. False when no
 // parameter has such an end.
-bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<BoundaryPointRecord>>& p,
-              double* pole, double* far, uint8_t* poleInU, uint8_t* open)
+bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<BoundaryPointRecord>>& p, double* pole,
+              double* far, uint8_t* poleInU, uint8_t* open)
 {
     if (e == nullptr || e->uvToXYZ == nullptr) return false;
     for (uint8_t inU = 0; inU <= 1; inU++) {
@@ -1302,39 +1305,29 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
             }
         if (!(hi - lo > 1e-12) || !(oHi - oLo > 1e-12)) continue;
         const double mid = (oLo + oHi) / 2, half = (oHi - oLo) / 2, h = 1e-4 * half;
-        double widest = 0;
-        for (int32_t k = 0; k <= 16; k++)
-            widest = std::fmax(widest, RoundDensity(e, face, inU != 0, lo + (hi - lo) * k / 16, mid, h));
-        double ends[2] = {0, 0};
+        double widest = 0, widestAt = lo;
+        for (int32_t k = 0; k <= 16; k++) {
+            const double c = lo + (hi - lo) * k / 16, at = RoundDensity(e, face, inU != 0, c, mid, h);
+            if (at > widest) widest = at, widestAt = c;
+        }
+        double ends[2] = {0, 0}, rounds[2] = {0, 0};
         bool near[2] = {false, false}, beyond[2] = {false, false}, narrow[2] = {false, false};
         for (int32_t side = 0; side < 2; side++) {
             const double c = side == 0 ? lo : hi;
-            narrow[side] = RoundDensity(e, face, inU != 0, c, mid, h) < widest / 3;
+            rounds[side] = RoundDensity(e, face, inU != 0, c, mid, h);
+            narrow[side] = rounds[side] < widest / 3;
             beyond[side] = narrow[side] && PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
             near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
         }
         *poleInU = inU;
         *open = 0;
-        // A cone's face: developed from its narrow end by the open road, whose turn there is the
-        // cone's own, so that the plane keeps the face's lengths and angles (the road round the
-        // apex opens the turn to the axis's, which keeps angles but not sizes).
-        const double loRound = RoundDensity(e, face, inU != 0, lo, mid, h);
-        const double hiRound = RoundDensity(e, face, inU != 0, hi, mid, h);
-        if (std::fmin(loRound, hiRound) < CONE_NARROW_SHARE * std::fmax(loRound, hiRound) &&
-            RoundsAlike(e, face, inU != 0, lo, mid, half) && RoundsAlike(e, face, inU != 0, hi, mid, half) &&
-            ConeLike(e, face, inU != 0, lo, hi, mid, half)) {
-            const bool atLo = loRound < hiRound;
-            *pole = atLo ? lo : hi;
-            *far = atLo ? hi : lo;
-            *open = 1;
-            return true;
-        }
-        if (near[0] || near[1]) {
+        auto roundPoles = [&]() {
             const int32_t at = near[1] ? 1 : 0;
             *pole = ends[at];
             *far = near[1 - at] ? ends[1 - at] : (at == 1 ? lo : hi);
             return true;
-        }
+        };
+        if (near[0] || near[1]) return roundPoles();
         // A narrow end with no pole beyond it (a torus's face along its inner equator) on a
         // surface of revolution about the other parameter: developed from that end itself.
         for (int32_t at = 0; at < 2; at++)
@@ -1345,6 +1338,35 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
                 *open = 1;
                 return true;
             }
+        // A cone's face with no narrow end: developed from its narrower end by the open road, whose
+        // turn there is the cone's own, so that the plane keeps the face's lengths and angles.
+        const bool revolved =
+            RoundsAlike(e, face, inU != 0, lo, mid, half) && RoundsAlike(e, face, inU != 0, hi, mid, half);
+        if (revolved && std::fmin(rounds[0], rounds[1]) < CONE_NARROW_SHARE * std::fmax(rounds[0], rounds[1]) &&
+            ConeLike(e, face, inU != 0, lo, hi, mid, half)) {
+            const bool atLo = rounds[0] < rounds[1];
+            *pole = atLo ? lo : hi;
+            *far = atLo ? hi : lo;
+            *open = 1;
+            return true;
+        }
+        // An end not so narrow but whose length round is under POLE_NARROW_SHARE of the widest,
+        // with a pole of the surface near beyond it (a sphere's zone cut to a cap across its seam),
+        // on a face that spans at most a quarter turn round the surface's axis: developed round
+        // that pole (and the far one when it is near as well), its points sized by their spacing
+        // on the face. A face spanning more would be drawn out towards its sides in the plane of
+        // a development round both poles.
+        PoleDevelopment across{};
+        across.mid = mid;
+        across.poleInU = inU;
+        if (!revolved || AxisTurn(e, face, &across, widestAt, half / 4) * 2 * half > SURFACE_PI / 2) continue;
+        for (int32_t side = 0; side < 2; side++) {
+            const double c = side == 0 ? lo : hi;
+            beyond[side] = rounds[side] < POLE_NARROW_SHARE * widest &&
+                           PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
+            near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
+        }
+        if (near[0] || near[1]) return roundPoles();
     }
     return false;
 }

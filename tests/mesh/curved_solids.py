@@ -16,7 +16,8 @@
 #                       lofted B-spline solid cut across its seam), plate_holes (a plate of 100 by
 #                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows),
 #                       sliver_boxes (two boxes fused with a step of 0.001 between their faces),
-#                       cone_seam_half (a cone of radii 10 and 4 cut to x >= 0) and
+#                       cone_seam_half (a cone of radii 10 and 4 cut to x >= 0),
+#                       sphere_seam_cap (a sphere of radius 10 cut to x >= 4) and
 #                       loose_bodies (a cube of side 10 with a loose circle and an open disk
 #                       beside it, three bodies)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
@@ -135,6 +136,11 @@ def make(folder):
     gmsh.model.add("cone_seam_half")
     occ.intersect([(3, occ.addCone(0, 0, 0, 0, 0, 20, 10, 4))], [(3, occ.addBox(0, -20, -1, 20, 40, 22))])
     done("cone_seam_half")
+    # A sphere of radius 10 cut to x >= 4: the kit splits the cap at the seam into two faces
+    # from latitude -66 to 66 degrees, whose round length falls to 0.41 of the equator's.
+    gmsh.model.add("sphere_seam_cap")
+    occ.intersect([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addBox(4, -20, -20, 20, 40, 40))])
+    done("sphere_seam_cap")
     # The second box stands 0.001 off the first's floor and 0.001 above its top: narrow faces
     # along the joint, narrower than the model's merge tolerance (its diagonal / 10000).
     gmsh.model.add("sliver_boxes")

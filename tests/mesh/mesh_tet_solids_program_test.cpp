@@ -322,7 +322,11 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"sliver_boxes", 1000, 1, {2.5, 5, 10}},
                  // Its quarter cones, meshed in their parameters at one scale, were stretched round
                  // the narrow rim: 21.8 to 23.7 degrees; developed into the plane, 34.6 to 38.6.
-                 {"cone_seam_half", 4, 1, {0.8, 1.67, 3.33}, 32}};
+                 {"cone_seam_half", 4, 1, {0.8, 1.67, 3.33}, 32},
+                 // Its two faces, meshed in their parameters at one scale, were stretched towards
+                 // their narrow ends (25.6 to 31.3 degrees, three times gmsh's volume loss);
+                 // developed round the sphere's poles and sized by their spacing, 37 to 41.8.
+                 {"sphere_seam_cap", 10, 2.5, {0.367, 1.53, 3.06}, 35}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
