@@ -1103,12 +1103,14 @@ double AxisTurn(const SolidEngine* e, int32_t face, const PoleDevelopment* d, do
 // starts there at the log of that circle's radius in the plane, so that lengths along the end are
 // the face's and the plane's circles grow away from it as the face's do. The turn per unit of o
 // sets how fast they grow: the most under which the face's length per plane length nowhere falls
-// below OPEN_FACTOR_FLOOR of its value at the end, nor past its value there at the far end, nor
-// opens the face beyond half a turn either side. Near the end the face's circles grow as the
-// square of the distance (the end is a ring where the surface runs along its axis) while the
-// plane's grow in proportion, so a larger turn would make the plane's triangles there larger
-// than the face's own next to the small ones along the end. along and round are the densities at
-// the table's steps.
+// below OPEN_FACTOR_FLOOR of its value at the end, nor past its value there at the far end (or,
+// where the far end is hardly wider, by more than the inverse of the floor), nor opens the face
+// beyond half a turn either side. On a cone's face this turn is the cone's own, and the plane
+// keeps the face's lengths. Near a torus's inner equator the face's circles grow as the square of
+// the distance (the end is a ring where the surface runs along its axis) while the plane's grow
+// in proportion, so a larger turn would make the plane's triangles there larger than the face's
+// own next to the small ones along the end. along and round are the densities at the table's
+// steps.
 constexpr double OPEN_FACTOR_FLOOR = 0.9;
 
 bool BuildOpenDevelopment(const SolidEngine* e, int32_t face, double maxOther, const double* along,
@@ -1118,7 +1120,7 @@ bool BuildOpenDevelopment(const SolidEngine* e, int32_t face, double maxOther, c
     const double step = std::fabs((d->far - d->pole) / LAST), ho = 1e-4 * maxOther;
     const double atEnd = RoundDensity(e, face, d->poleInU != 0, d->pole, d->mid, ho);
     const double atFar = RoundDensity(e, face, d->poleInU != 0, d->far, d->mid, ho);
-    if (!(atEnd > 0) || !(atFar > atEnd)) return false;
+    if (!(atEnd > 0) || !(atFar >= atEnd)) return false;
     // psi's growth per unit of turn from the end to the middle of each step, and the turn that
     // keeps the factor round[i] / (turn exp(psi)) at or above the floor there.
     double span = 0, turn = 0.95 * SURFACE_PI / maxOther;
@@ -1127,7 +1129,7 @@ bool BuildOpenDevelopment(const SolidEngine* e, int32_t face, double maxOther, c
         turn = std::fmin(turn, (std::log(round[i] / atEnd) - std::log(OPEN_FACTOR_FLOOR)) / at);
         span += rate;
     }
-    turn = std::fmin(turn, std::log(atFar / atEnd) / span);
+    turn = std::fmin(turn, std::fmax(std::log(atFar / atEnd), -std::log(OPEN_FACTOR_FLOOR)) / span);
     if (!(turn > 0)) return false;
     d->bothEnds = 0;
     d->turn = turn;
@@ -1288,8 +1290,9 @@ constexpr double POLE_NARROW_SHARE = 0.7;
 // so that a mesh in the face's parameters would stretch that much. The pole and the far end of
 // the development (the surface's other pole when the loops come near that as well, else the
 // loops' farthest pole parameter). A narrow end beyond which the surface does not close (a
-// torus's face along its inner equator) sets open, with that end as the pole. False when no
-// parameter has such an end.
+// torus's face along its inner equator) sets open, with that end as the pole, as do a cone's face
+// and a face of revolution whose end is only somewhat narrower than its widest (a sphere's zone).
+// False when no parameter has such an end.
 bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<BoundaryPointRecord>>& p, double* pole,
               double* far, uint8_t* poleInU, uint8_t* open)
 {
@@ -1359,14 +1362,32 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
         PoleDevelopment across{};
         across.mid = mid;
         across.poleInU = inU;
-        if (!revolved || AxisTurn(e, face, &across, widestAt, half / 4) * 2 * half > SURFACE_PI / 2) continue;
-        for (int32_t side = 0; side < 2; side++) {
-            const double c = side == 0 ? lo : hi;
-            beyond[side] = rounds[side] < POLE_NARROW_SHARE * widest &&
-                           PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
-            near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
+        if (!revolved) continue;
+        if (AxisTurn(e, face, &across, widestAt, half / 4) * 2 * half <= SURFACE_PI / 2) {
+            for (int32_t side = 0; side < 2; side++) {
+                const double c = side == 0 ? lo : hi;
+                beyond[side] = rounds[side] < POLE_NARROW_SHARE * widest &&
+                               PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
+                near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
+            }
+            if (near[0] || near[1]) return roundPoles();
         }
-        if (near[0] || near[1]) return roundPoles();
+        // Such an end on a wider face, or with its pole farther: developed from the narrower end
+        // by the open road, in which the plane's scale changes little across the face beyond the
+        // face's own round length, so that the sizes of the points keep the shapes. Only where
+        // the surface closes to a pole beyond that end (a sphere's zone): a torus's face, whose
+        // round length changes as much, keeps its mesh in its parameters, where a thin tube's
+        // coarse faces (the walls of a bent pipe at a size three times its bore) keep clear of
+        // each other; the open road's diagonals there cut through the inner wall's.
+        const int32_t at = rounds[0] < rounds[1] ? 0 : 1;
+        double beyondEnd = 0;
+        if (rounds[at] < POLE_NARROW_SHARE * widest &&
+            PoleBeyond(e, face, inU != 0, at == 0 ? lo : hi, at == 0 ? -1 : 1, mid, half, &beyondEnd)) {
+            *pole = at == 0 ? lo : hi;
+            *far = at == 0 ? hi : lo;
+            *open = 1;
+            return true;
+        }
     }
     return false;
 }

@@ -17,7 +17,8 @@
 #                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows),
 #                       sliver_boxes (two boxes fused with a step of 0.001 between their faces),
 #                       cone_seam_half (a cone of radii 10 and 4 cut to x >= 0),
-#                       sphere_seam_cap (a sphere of radius 10 cut to x >= 4) and
+#                       sphere_seam_cap (a sphere of radius 10 cut to x >= 4), rounded_cube (a
+#                       box of side 16 intersected with a sphere of radius 10.5) and
 #                       loose_bodies (a cube of side 10 with a loose circle and an open disk
 #                       beside it, three bodies)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
@@ -141,6 +142,11 @@ def make(folder):
     gmsh.model.add("sphere_seam_cap")
     occ.intersect([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addBox(4, -20, -20, 20, 40, 40))])
     done("sphere_seam_cap")
+    # A box of side 16 rounded by a sphere of radius 10.5: the sphere's two faces (split at its
+    # seam) each span half a turn, their ends narrowing to 0.65 of the equator's round length.
+    gmsh.model.add("rounded_cube")
+    occ.intersect([(3, occ.addBox(-8, -8, -8, 16, 16, 16))], [(3, occ.addSphere(0, 0, 0, 10.5))])
+    done("rounded_cube")
     # The second box stands 0.001 off the first's floor and 0.001 above its top: narrow faces
     # along the joint, narrower than the model's merge tolerance (its diagonal / 10000).
     gmsh.model.add("sliver_boxes")

@@ -326,7 +326,11 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // Its two faces, meshed in their parameters at one scale, were stretched towards
                  // their narrow ends (25.6 to 31.3 degrees, three times gmsh's volume loss);
                  // developed round the sphere's poles and sized by their spacing, 37 to 41.8.
-                 {"sphere_seam_cap", 10, 2.5, {0.367, 1.53, 3.06}, 35}};
+                 {"sphere_seam_cap", 10, 2.5, {0.367, 1.53, 3.06}, 35},
+                 // Its sphere's faces, half a turn wide, were meshed in their parameters: 28.7
+                 // degrees at 0.84; developed from an end and sized by their spacing, 35.8 (the
+                 // flat faces 32.3).
+                 {"rounded_cube", 10.5, 2.5, {0.84, 1.75}, 31}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
