@@ -1139,10 +1139,33 @@ bool BuildOpenDevelopment(const SolidEngine* e, int32_t face, double maxOther, c
     return true;
 }
 
+// The most turn per unit of o of a development with both poles whose seam keeps clear of the
+// point the plane sends to infinity. tanh(z / 2) brings the face's whole turn in to the plane by
+// sending the point half a turn from mid to infinity; with the angle run out to 0.95 of half a
+// turn either side, a whole sphere's seam passes a fortieth of a turn from that point, where the
+// face's length per plane length is 160 times less than at mid. There the seam's images are
+// circles of which one side of about the mesh size spans most of the round, so that the loop's
+// straight sides in the plane cut far into the face (a sphere with one opening across from its
+// seam, meshed at about its radius: 13 degrees at sizes 3 and 6, gmsh 15 and 29). The point stays
+// beyond the seam by SEAM_CLEARANCE of the loop's longest side, measured on the face's widest
+// circle (round, per unit of o at the table's steps); with sides short against that circle the
+// limit is above 0.95 of half a turn and nothing changes.
+constexpr double SEAM_CLEARANCE = 0.8;
+
+double SeamClearTurn(const double* round, double maxOther, double longestSide)
+{
+    constexpr int32_t LAST = POLE_RADII - 1;
+    double widest = 0;
+    for (int32_t i = 0; i < LAST; i++) widest = std::fmax(widest, round[i]);
+    if (!(longestSide > 0) || !(widest > 0)) return HUGE_VAL;
+    return SURFACE_PI / (maxOther + SEAM_CLEARANCE * longestSide / widest);
+}
+
 // The table of the development along the meridian o = mid from the pole to far: the angle turns
 // by turn per unit of o, and d(psi) = turn (length per unit of c) / (length per unit of o) dc
 // keeps the angles of small figures. False when the face gives no lengths there.
-bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, PoleDevelopment* d)
+bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, PoleDevelopment* d,
+                          double longestSide = 0)
 {
     constexpr int32_t LAST = POLE_RADII - 1;
     const bool inU = d->poleInU != 0;
@@ -1169,6 +1192,7 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
     double turn = round[0] / (along[0] * 0.5 * std::fabs(step));
     turn = std::fmax(turn, AxisTurn(e, face, d, d->pole + 0.5 * step, 0.25 * maxOther));
     d->turn = std::fmin(turn, 0.95 * SURFACE_PI / maxOther);
+    if (d->bothEnds) d->turn = std::fmin(d->turn, SeamClearTurn(round, maxOther, longestSide));
     auto rate = [&](int32_t i) { return d->turn * along[i] / round[i] * std::fabs(step); };
     // Next to a pole the rate goes as 1 / distance: psi as the log of the distance.
     d->nearLog = rate(0) * 0.5;
@@ -1461,7 +1485,16 @@ void PrepareFacePole(SurfaceMeshing& m)
     d.far = far;
     d.poleInU = poleInU;
     d.open = open;
-    if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
+    // The outer loop's longest side on the face, which the seam of a face with both poles keeps
+    // clear of the point its development sends to infinity.
+    double longestSide = 0;
+    for (int32_t k = 0; k < n; k++) {
+        double a[3], b[3];
+        if (Mod_NodePosition(point(k).nodeId, a) && Mod_NodePosition(point(k + 1).nodeId, b))
+            longestSide = std::fmax(longestSide, PointGap(a, b));
+    }
+    if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d, longestSide))
+        return;
     if (d.bothEnds && onFace) {
         // The face closes to a point at the far end as well: a point of the outer loop there
         // takes the mean of its neighbours' other parameters too.
@@ -1483,7 +1516,9 @@ void PrepareFacePole(SurfaceMeshing& m)
             }
         d.mid = (oMin + oMax) / 2;
         maxOther = (oMax - oMin) / 2;
-        if (!(maxOther > 0) || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d) || !d.bothEnds) return;
+        if (!(maxOther > 0) || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d, longestSide) ||
+            !d.bothEnds)
+            return;
     }
     o->stretch[0] = mid;
     o->stretch[1] = lo;

@@ -152,6 +152,11 @@ def make(folder):
     gmsh.model.add("sliver_boxes")
     occ.fuse([(3, occ.addBox(0, 0, 0, 20, 10, 10))], [(3, occ.addBox(20, 0.001, 0, 10, 10, 10.001))])
     done("sliver_boxes")
+    # A sphere of radius 5 with the side x < -4 cut away: one face from pole to pole round an
+    # opening of radius 3 across from its seam, meshed at sizes near its radius.
+    gmsh.model.add("side_cut_sphere")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 5))], [(3, occ.addBox(-10, -10, -10, 6, 20, 20))])
+    done("side_cut_sphere")
     gmsh.model.add("loose_bodies")
     occ.addBox(0, 0, 0, 10, 10, 10)
     occ.addCircle(30, 0, 0, 3)

@@ -306,6 +306,12 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"holed_sphere", 10, 2.5, {0.5, 1, 1.5, 2, 3}, 28},
                  {"holed_sphere", 10, 2.5, {4}, 20},
                  {"poles_holed_sphere", 10, 2.5, {1, 2, 3}},
+                 // Its face, from pole to pole round the opening, was developed with its seam
+                 // next to the point the plane sends to infinity: the loop's sides across the far
+                 // side cut deep into the face, and the points there were given plane sizes a
+                 // fifth of their spacing on the face: 4 degrees at size 3, 9.7 at 4 and 6 (gmsh
+                 // 30 to 34).
+                 {"side_cut_sphere", 5, 2.5, {3, 4, 6}, 28},
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
                  {"crossed_holes", 10, 1, {2, 3, 4}, 24.5},
                  // The hole's facets judged the same way.
