@@ -16,8 +16,9 @@
 #                       lofted B-spline solid cut across its seam), plate_holes (a plate of 100 by
 #                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows),
 #                       sliver_boxes (two boxes fused with a step of 0.001 between their faces)
-#                       and loose_bodies (a cube of side 10 with a loose circle and an open disk
-#                       beside it, three bodies)
+#                       scooped_box (a box cut by a cylinder above it and a stretched sphere at a
+#                       corner) and loose_bodies (a cube of side 10 with a loose circle and an open
+#                       disk beside it, three bodies)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -134,6 +135,14 @@ def make(folder):
     gmsh.model.add("sliver_boxes")
     occ.fuse([(3, occ.addBox(0, 0, 0, 20, 10, 10))], [(3, occ.addBox(20, 0.001, 0, 10, 10, 10.001))])
     done("sliver_boxes")
+    # A box 30 x 20 x 10 cut by a cylinder of radius 14 along x above it and by a sphere of radius
+    # 6 at a corner stretched to 9 upwards: flat faces with curved sides, coarse pieces beside
+    # the corner's hollow.
+    gmsh.model.add("scooped_box")
+    bowl = occ.addSphere(30, 20, 0, 6)
+    occ.dilate([(3, bowl)], 30, 20, 0, 1, 1, 1.5)
+    occ.cut([(3, occ.addBox(0, 0, 0, 30, 20, 10))], [(3, occ.addCylinder(0, 10, 22, 30, 0, 0, 14)), (3, bowl)])
+    done("scooped_box")
     gmsh.model.add("loose_bodies")
     occ.addBox(0, 0, 0, 10, 10, 10)
     occ.addCircle(30, 0, 0, 3)

@@ -319,7 +319,11 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // Its flat faces' cuts run along the columns of holes, a rounding off vertical.
                  {"plate_holes", 2, 1, {4, 8.33}},
                  // Flat faces: judged as a circle of 1000, within a few parts in a million.
-                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}}};
+                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}},
+                 // Its flat faces' coarse four-point pieces, a short edge on the stretched sphere's
+                 // side facing a corner across a narrow gap, close round their centres (18.4
+                 // degrees at 3 closed along a diagonal). The sphere's radius of 6 judged.
+                 {"scooped_box", 6, 2.5, {3}, 21}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
