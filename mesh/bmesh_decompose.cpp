@@ -552,18 +552,21 @@ double PlaneTriangleAngle(const BoundaryPointRecord& a, const BoundaryPointRecor
 // Whether a four-point loop of a flat face (triangles) closes with four triangles round its
 // centre (the mean of its corners, where the smoothing would take a point joined to them) instead
 // of two along a diagonal: where both diagonals leave a poor triangle, such as a hole's short edge
-// facing a coarse outer point across a narrow gap, and the centre raises the smallest angle. Only
-// for a loop of boundary points: where a corner came from a cut, the smoothing moves it and mends
-// such a triangle better than a point added beside it. Gives the centre in *centre.
+// facing a coarse outer point across a narrow gap, and the centre raises the smallest angle. Not
+// where two or more corners came from cuts: the smoothing moves those and mends such a triangle
+// better than a point added beside them (finely meshed faces lost up to 4 degrees to the extra
+// point). Gives the centre in *centre.
 bool QuadGainsCentre(const BoundaryRecord* boundary, int32_t loop, int32_t first, BoundaryPointRecord* centre)
 {
     const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
     if (o->elementShape != 3 || (o->surfacePlanar == 0 && boundary->mappingKind != BND_MAP_PLANAR)) return false;
     BoundaryPointRecord q[4];
+    int32_t fromCuts = 0;
     for (int32_t i = 0; i < 4; i++) {
         q[i] = Read(loop, first + i);
-        if (!q[i].boundary) return false;
+        if (!q[i].boundary) fromCuts++;
     }
+    if (fromCuts > 1) return false;
     double area = 0;
     for (int32_t i = 0; i < 4; i++) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
     const double turn = area > 0 ? 1.0 : -1.0;
