@@ -526,6 +526,69 @@ bool BMesh_AddCutPoints(const BoundaryRecord* boundary, int32_t loop, int32_t* p
     return ok;
 }
 
+namespace {
+// Below this smallest angle (degrees), the least the planar mesher aims at, the two triangles of a
+// four-point loop on a flat face are weighed against four round its centre; the centre is kept
+// when it raises the smallest angle by more than QUAD_CENTRE_GAIN. (Above it the smoothing that
+// follows does better without the extra point.)
+constexpr double QUAD_SPLIT_POOR = 25.0;
+constexpr double QUAD_CENTRE_GAIN = 2.0;
+
+// The smallest angle (degrees) of the triangle a, b, c in the mesh plane; 0 when it is not turned
+// as turn (+1 or -1) says.
+double PlaneTriangleAngle(const BoundaryPointRecord& a, const BoundaryPointRecord& b, const BoundaryPointRecord& c,
+                          double turn)
+{
+    const double ab[2] = {b.x - a.x, b.y - a.y}, bc[2] = {c.x - b.x, c.y - b.y}, ca[2] = {a.x - c.x, a.y - c.y};
+    const double twice = ab[0] * bc[1] - ab[1] * bc[0];
+    if (!(twice * turn > 0)) return 0;
+    const double lab = std::hypot(ab[0], ab[1]), lbc = std::hypot(bc[0], bc[1]), lca = std::hypot(ca[0], ca[1]);
+    // The smallest angle faces the shortest side: its sine is twice the area over the other two.
+    const double shortest = std::min({lab, lbc, lca});
+    const double others = shortest == lab ? lbc * lca : shortest == lbc ? lab * lca : lab * lbc;
+    return std::asin(std::min(1.0, std::fabs(twice) / others)) * 180.0 / M_PI;
+}
+
+// Whether a four-point loop of a flat face (triangles) closes with four triangles round its
+// centre (the mean of its corners, where the smoothing would take a point joined to them) instead
+// of two along a diagonal: where both diagonals leave a poor triangle, such as a hole's short edge
+// facing a coarse outer point across a narrow gap, and the centre raises the smallest angle. Not
+// where two or more corners came from cuts: the smoothing moves those and mends such a triangle
+// better than a point added beside them (finely meshed faces lost up to 4 degrees to the extra
+// point). Gives the centre in *centre.
+bool QuadGainsCentre(const BoundaryRecord* boundary, int32_t loop, int32_t first, BoundaryPointRecord* centre)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    if (o->elementShape != 3 || (o->surfacePlanar == 0 && boundary->mappingKind != BND_MAP_PLANAR)) return false;
+    BoundaryPointRecord q[4];
+    int32_t fromCuts = 0;
+    for (int32_t i = 0; i < 4; i++) {
+        q[i] = Read(loop, first + i);
+        if (!q[i].boundary) fromCuts++;
+    }
+    if (fromCuts > 1) return false;
+    double area = 0;
+    for (int32_t i = 0; i < 4; i++) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+    const double turn = area > 0 ? 1.0 : -1.0;
+    auto split = [&](int32_t a) {
+        return std::min(PlaneTriangleAngle(q[a], q[(a + 1) % 4], q[(a + 2) % 4], turn),
+                        PlaneTriangleAngle(q[(a + 2) % 4], q[(a + 3) % 4], q[a], turn));
+    };
+    const double diagonal = std::max(split(0), split(1));
+    if (!(diagonal < QUAD_SPLIT_POOR)) return false;
+    BoundaryPointRecord mid{};
+    for (const BoundaryPointRecord& r : q) {
+        mid.x += r.x / 4;
+        mid.y += r.y / 4;
+        mid.size += r.size / 4;
+    }
+    double least = 180;
+    for (int32_t i = 0; i < 4; i++) least = std::min(least, PlaneTriangleAngle(q[i], q[(i + 1) % 4], mid, turn));
+    *centre = mid;
+    return least > diagonal + QUAD_CENTRE_GAIN;
+}
+}  // namespace
+
 bool BMesh_MakeCut(const BoundaryRecord* boundary, int32_t* loop, int32_t first, int32_t last, int32_t c, int32_t d)
 {
     const int32_t k = *loop;
@@ -535,6 +598,9 @@ bool BMesh_MakeCut(const BoundaryRecord* boundary, int32_t* loop, int32_t first,
     double l = 0;
     std::vector<double> fractions;
     BMesh_CutPoints(boundary, &pd, &pc, &l, &fractions, &count, o1, o2, true, false);
+    BoundaryPointRecord centre{};
+    const bool toCentre = count == 1 && last - first == 3 && QuadGainsCentre(boundary, k, first, &centre);
+    if (toCentre) count = 2;
     const int32_t m = count - 1;
 
     // The piece cut off: c..d, then the cut's new points from the d side to the c side.
@@ -542,7 +608,9 @@ bool BMesh_MakeCut(const BoundaryRecord* boundary, int32_t* loop, int32_t first,
     int32_t pos = 1;
     if (!BMesh_CopyPoints(k, c, d, k + 1, &pos)) return false;
     const int32_t firstNew = pos;
-    if (!BMesh_AddCutPoints(boundary, k + 1, &pos, &pd, &pc, false, false, 0, count, &fractions, 0, 0)) return false;
+    if (toCentre ? !BMesh_AddPoint(boundary, k + 1, &pos, centre.x, centre.y, centre.size, 0, 0, 0)
+                 : !BMesh_AddCutPoints(boundary, k + 1, &pos, &pd, &pc, false, false, 0, count, &fractions, 0, 0))
+        return false;
 
     // The remainder keeps consecutive positions: shift d..last, then write the cut from the c side.
     const int32_t shift = m - (d - c - 1);

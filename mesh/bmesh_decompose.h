@@ -1,6 +1,8 @@
 // Decomposition meshing of one boundary loop: a loop with as many points as the element has
 // corners becomes an element; a larger loop is split by its best straight cut, whose new points
-// become nodes. The loop stack grows by one loop per cut and shrinks by one per element.
+// become nodes (a flat face's four-point loop whose diagonals both leave a poor triangle may
+// close round a node at its centre). The loop stack grows by one loop per cut and shrinks by
+// one per element.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -130,6 +130,22 @@ protected:
         }
         return a / 2;
     }
+    // The smallest angle (degrees) of the triangles among elems.
+    double LeastAngle(const std::vector<ElementRecord>& elems)
+    {
+        double least = 180;
+        for (const ElementRecord& e : elems) {
+            NodeRecord p[3];
+            for (int32_t k = 0; k < 3; k++)
+                if (!Get(DBT_NODE, SET_MAIN, e.node[k], &p[k])) return -1;
+            for (int32_t k = 0; k < 3; k++) {
+                const NodeRecord &a = p[k], &b = p[(k + 1) % 3], &q = p[(k + 2) % 3];
+                const double ux = b.x - a.x, uy = b.y - a.y, wx = q.x - a.x, wy = q.y - a.y;
+                least = std::min(least, std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy) * 180 / M_PI);
+            }
+        }
+        return least;
+    }
     static std::vector<std::pair<double, double>> Square(int32_t div, double side)
     {
         std::vector<std::pair<double, double>> xy;
@@ -159,6 +175,43 @@ TEST_F(DecomposeTest, SquareOfFourPointsIsOneQuadOrTwoTriangles)
             area += SignedArea(e);
         }
         EXPECT_NEAR(area, 1.0, 1e-12);
+    }
+}
+
+TEST_F(DecomposeTest, FourPointLoopClosesRoundItsCentreWhereBothDiagonalsArePoor)
+{
+    // A hole's short edge facing a coarse outer point: either diagonal leaves 24 degrees, four
+    // triangles round the centre 33. A 3:1 rectangle's centre gains nothing over its diagonal
+    // (18.4 degrees either way) and a square's diagonal is good: both stay two triangles.
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> xy;
+        size_t triangles;
+        double least;
+    } CASES[] = {{"hole edge", {{0.65, 0.76}, {0.76, 0.65}, {1, 0.75}, {0.75, 1}}, 4, 30},
+                 {"rectangle 3:1", {{0, 0}, {3, 0}, {3, 1}, {0, 1}}, 2, 18.4},
+                 {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2, 44.9}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        Db_DeleteSet(DBT_ID_BITS, 7);
+        Db_DeleteAllSets(DBT_ELEMENT);
+        Db_DeleteAllSets(DBT_NODE);
+        BMesh_ClearLoop(1);
+        Loop(c.xy);
+        std::vector<ElementRecord> elems;
+        ASSERT_TRUE(MeshAll(&elems));
+        EXPECT_EQ(elems.size(), c.triangles);
+        double area = 0, expected = 0;
+        for (const ElementRecord& e : elems) {
+            EXPECT_GT(SignedArea(e), 0);
+            area += SignedArea(e);
+        }
+        for (size_t i = 0; i < c.xy.size(); i++) {
+            const auto &p = c.xy[i], &q = c.xy[(i + 1) % c.xy.size()];
+            expected += (p.first * q.second - q.first * p.second) / 2;
+        }
+        EXPECT_NEAR(area, expected, 1e-12);
+        EXPECT_GT(LeastAngle(elems), c.least);
     }
 }
 
@@ -381,7 +434,11 @@ TEST_F(DecomposeTest, CoarseSquareRoundAFineHoleKeepsItsAngles)
     const struct {
         int32_t holePoints;
         double radius, least;
-    } CASES[] = {{8, 0.1, 22}, {12, 0.1, 22}, {16, 0.2, 30}, {20, 0.2, 20}};
+    } CASES[] = {{8, 0.1, 22}, {12, 0.1, 22}, {16, 0.2, 30}, {20, 0.2, 20},
+                 // Across the narrow gap to a large hole the pieces left are four-point loops whose
+                 // diagonals both end a triangle on a short hole edge at a coarse outer point (24
+                 // degrees when they were closed along a diagonal).
+                 {12, 0.3, 27}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(std::to_string(c.holePoints) + " points round a hole of radius " + std::to_string(c.radius));
         BMesh_FreeLoops();
@@ -403,17 +460,9 @@ TEST_F(DecomposeTest, CoarseSquareRoundAFineHoleKeepsItsAngles)
         ASSERT_TRUE(BMesh_FitPointSizes(1));
         std::vector<ElementRecord> elems;
         ASSERT_TRUE(MeshAll(&elems));
-        double area = 0, least = 180;
-        for (const ElementRecord& e : elems) {
-            area += SignedArea(e);
-            NodeRecord p[3];
-            for (int32_t k = 0; k < 3; k++) ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[k], &p[k]));
-            for (int32_t k = 0; k < 3; k++) {
-                const NodeRecord &a = p[k], &b = p[(k + 1) % 3], &q = p[(k + 2) % 3];
-                const double ux = b.x - a.x, uy = b.y - a.y, wx = q.x - a.x, wy = q.y - a.y;
-                least = std::min(least, std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy) * 180 / M_PI);
-            }
-        }
+        double area = 0;
+        for (const ElementRecord& e : elems) area += SignedArea(e);
+        const double least = LeastAngle(elems);
         const double holeArea = c.holePoints / 2.0 * c.radius * c.radius * std::sin(2 * M_PI / c.holePoints);
         EXPECT_NEAR(area, 1.0 - holeArea, 1e-9);
         EXPECT_GT(least, c.least);

@@ -18,7 +18,8 @@
 #                       sliver_boxes (two boxes fused with a step of 0.001 between their faces),
 #                       cone_seam_half (a cone of radii 10 and 4 cut to x >= 0),
 #                       sphere_seam_cap (a sphere of radius 10 cut to x >= 4), rounded_cube (a
-#                       box of side 16 intersected with a sphere of radius 10.5) and
+#                       box of side 16 intersected with a sphere of radius 10.5), scooped_box (a
+#                       box cut by a cylinder above it and a stretched sphere at a corner) and
 #                       loose_bodies (a cube of side 10 with a loose circle and an open disk
 #                       beside it, three bodies)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
@@ -157,6 +158,14 @@ def make(folder):
     gmsh.model.add("side_cut_sphere")
     occ.cut([(3, occ.addSphere(0, 0, 0, 5))], [(3, occ.addBox(-10, -10, -10, 6, 20, 20))])
     done("side_cut_sphere")
+    # A box 30 x 20 x 10 cut by a cylinder of radius 14 along x above it and by a sphere of radius
+    # 6 at a corner stretched to 9 upwards: flat faces with curved sides, coarse pieces beside
+    # the corner's hollow.
+    gmsh.model.add("scooped_box")
+    bowl = occ.addSphere(30, 20, 0, 6)
+    occ.dilate([(3, bowl)], 30, 20, 0, 1, 1, 1.5)
+    occ.cut([(3, occ.addBox(0, 0, 0, 30, 20, 10))], [(3, occ.addCylinder(0, 10, 22, 30, 0, 0, 14)), (3, bowl)])
+    done("scooped_box")
     gmsh.model.add("loose_bodies")
     occ.addBox(0, 0, 0, 10, 10, 10)
     occ.addCircle(30, 0, 0, 3)

@@ -336,7 +336,14 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // Its sphere's faces, half a turn wide, were meshed in their parameters: 28.7
                  // degrees at 0.84; developed from an end and sized by their spacing, 35.8 (the
                  // flat faces 32.3).
-                 {"rounded_cube", 10.5, 2.5, {0.84, 1.75}, 31}};
+                 {"rounded_cube", 10.5, 2.5, {0.84, 1.75}, 31},
+                 // Its flat faces' coarse four-point pieces, a short edge on the stretched sphere's
+                 // side facing a corner across a narrow gap, close round their centres (18.4
+                 // degrees at 3 closed along a diagonal). The sphere's radius of 6 judged.
+                 {"scooped_box", 6, 2.5, {3}, 21},
+                 // A size far above the holes' radii: a face's pieces between the holes are closed
+                 // the same way where one of their corners came from a cut (6.6 degrees before).
+                 {"plate_holes", 2, 1, {33.3}, 7.5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
