@@ -17,7 +17,9 @@
 #                       60 by 5 with fifteen holes of radius 2 to 3 in five columns and three rows),
 #                       sliver_boxes (two boxes fused with a step of 0.001 between their faces)
 #                       and loose_bodies (a cube of side 10 with a loose circle and an open disk
-#                       beside it, three bodies)
+#                       beside it, three bodies); helix_pipe (a circle of radius 2 swept along
+#                       one and a half turns of a helix of radius 10, B-spline faces) and
+#                       spheres_chain (three spheres of radius 5 in a row, fused)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -139,6 +141,20 @@ def make(folder):
     occ.addCircle(30, 0, 0, 3)
     occ.addDisk(0, 30, 0, 3, 3)
     done("loose_bodies")
+    gmsh.model.add("helix_pipe")
+    path = occ.addBSpline([occ.addPoint(10 * math.cos(3 * math.pi * i / 40), 10 * math.sin(3 * math.pi * i / 40),
+                                        12 * math.pi * i / 40) for i in range(41)])
+    wire = occ.addWire([path])
+    rim = occ.addCircle(10, 0, 0, 2)
+    occ.rotate([(1, rim)], 10, 0, 0, 1, 0, 0, math.pi / 2)
+    disk = occ.addPlaneSurface([occ.addCurveLoop([rim])])
+    occ.addPipe([(2, disk)], wire)
+    occ.remove([(2, disk)], recursive=True)
+    occ.remove(occ.getEntities(1), recursive=True)
+    done("helix_pipe")
+    gmsh.model.add("spheres_chain")
+    occ.fuse([(3, occ.addSphere(0, 0, 0, 5))], [(3, occ.addSphere(8, 0, 0, 5)), (3, occ.addSphere(16, 0, 0, 5))])
+    done("spheres_chain")
     gmsh.finalize()
 
 

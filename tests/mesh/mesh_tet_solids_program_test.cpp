@@ -319,7 +319,11 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // Its flat faces' cuts run along the columns of holes, a rounding off vertical.
                  {"plate_holes", 2, 1, {4, 8.33}},
                  // Flat faces: judged as a circle of 1000, within a few parts in a million.
-                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}}};
+                 {"sliver_boxes", 1000, 1, {2.5, 5, 10}},
+                 // A pipe of radius 2 at sizes up to seven times that: its triangles lie coarser than
+                 // the pipe's curvature, whose nodes the angle pass kept where they were: 1 degree
+                 // at 14.9 (gmsh about 14).
+                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
