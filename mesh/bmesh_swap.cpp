@@ -40,6 +40,8 @@ constexpr double SWAP_SAG_UNKNOWN = 0.25;
 // rough has its worst triangles mended within a cost that grows with its size.
 constexpr int64_t SWAP_WORK_BASE = 10000;
 constexpr int64_t SWAP_TRIANGLES_PER_WORK = 8;
+// The second round, which takes up the worst of what the first left, takes one for every 64.
+constexpr int64_t SWAP_TRIANGLES_PER_SECOND_WORK = 64;
 // Only triangles whose smallest angle lies under 45 degrees are mended (its cosine): the better
 // ones are left as they are, which keeps the work to the part of the mesh that needs it.
 constexpr double SWAP_MEND_COSINE = 0.7071067811865476;
@@ -662,10 +664,10 @@ bool SwapWriteBack(const SwapMesh& m)
     return true;
 }
 
-// One round over the triangles under the mending angle, worst first, within the work bound; gives
+// One round over the triangles under the mending angle, worst first, within most of them; gives
 // the number of changes. A change raises the smallest angle of every triangle it touches above
 // the worst of them before, so a round never leaves the mesh's smallest angle lower.
-int64_t SwapMendRound(SwapMesh& m, bool moveNodes)
+int64_t SwapMendRound(SwapMesh& m, bool moveNodes, int64_t most)
 {
     // Worst triangle first: a heap of (worst cosine, triangle, stamp); an entry whose stamp is no
     // longer the triangle's lapsed when the triangle changed.
@@ -681,7 +683,6 @@ int64_t SwapMendRound(SwapMesh& m, bool moveNodes)
         if (c > SWAP_MEND_COSINE) heap.push({c, {t, m.stamp[t]}});
     };
     int64_t changes = 0, work = 0;
-    const int64_t most = SWAP_WORK_BASE + static_cast<int64_t>(m.tri.size()) / SWAP_TRIANGLES_PER_WORK;
     std::vector<int32_t> star;
     while (!heap.empty() && work < most) {
         const int32_t t = heap.top().second.first;
@@ -724,13 +725,14 @@ int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool m
     SwapMesh m;
     m.face = face;
     if (!SwapLoadMesh(elementList, moveNodes, fixedList, &m) || m.tri.empty()) return 0;
-    int64_t changes = SwapMendRound(m, moveNodes);
+    const int64_t triangles = static_cast<int64_t>(m.tri.size());
+    int64_t changes = SwapMendRound(m, moveNodes, SWAP_WORK_BASE + triangles / SWAP_TRIANGLES_PER_WORK);
     // The second round takes up what the first could not mend with wider node moves: beside a
     // boundary sized coarser than the triangles next to it, or on a face curved more sharply than
     // its triangles follow.
     if (moveNodes) {
         m.secondRound = true;
-        changes += SwapMendRound(m, moveNodes);
+        changes += SwapMendRound(m, moveNodes, SWAP_WORK_BASE + triangles / SWAP_TRIANGLES_PER_SECOND_WORK);
     }
     if (changes == 0) return 0;
     return SwapWriteBack(m) ? static_cast<int32_t>(std::min<int64_t>(changes, INT32_MAX)) : -1;

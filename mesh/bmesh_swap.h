@@ -27,7 +27,8 @@ struct BMeshSwapFace {
 // moved towards where it would make the triangle equilateral, or else towards the mean of its
 // neighbours (in the face's parameters on a curved face), where that raises the corner's star's
 // smallest angle; the nodes of fixedList (bit-set IDs, 0: none) and those on an edge that stays
-// do not move. With moveNodes a second round takes up what the first left, with one more target
+// do not move. With moveNodes a second round (a sixty-fourth of the triangles and ten thousand
+// more) takes up the worst of what the first left, with one more target
 // (the mean of the places where the node would make each triangle of its star equilateral) and,
 // on a curved face, also where its triangles lie coarser than the face's curvature: a triangle
 // may then part from the face's normal by up to 60 degrees, or by more when the move takes it no
