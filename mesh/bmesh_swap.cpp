@@ -40,6 +40,8 @@ constexpr double SWAP_SAG_UNKNOWN = 0.25;
 // rough has its worst triangles mended within a cost that grows with its size.
 constexpr int64_t SWAP_WORK_BASE = 10000;
 constexpr int64_t SWAP_TRIANGLES_PER_WORK = 8;
+// The second round, which takes up the worst of what the first left, takes one for every 64.
+constexpr int64_t SWAP_TRIANGLES_PER_SECOND_WORK = 64;
 // Only triangles whose smallest angle lies under 45 degrees are mended (its cosine): the better
 // ones are left as they are, which keeps the work to the part of the mesh that needs it.
 constexpr double SWAP_MEND_COSINE = 0.7071067811865476;
@@ -47,8 +49,10 @@ constexpr double SWAP_MEND_COSINE = 0.7071067811865476;
 // such a pair swaps its diagonal, and a node move turns no triangle of its star farther.
 constexpr double SWAP_FLAT_COSINE = 0.9396926207859084;
 // A node of a curved face moves only while the triangles round it part from the face's normal
-// there by no more than 30 degrees.
+// there by no more than 30 degrees; in the second round a triangle too coarse for the face's
+// curvature may part by up to 60 degrees, or by more when a move takes it no farther.
 constexpr double SWAP_FACE_COSINE = 0.8660254037844386;
+constexpr double SWAP_COARSE_FACE_COSINE = 0.5;
 constexpr size_t SWAP_STAR_MOST = 64;
 // Whether a node may move: not, yes, or yes unless the fixed list holds it (looked up when a move
 // is first tried, which few nodes need).
@@ -93,7 +97,12 @@ struct SwapMesh {
     std::vector<uint8_t> changed;
     std::unordered_map<uint64_t, double> sag;
     std::vector<SwapVec> scratchNormals;
+    std::vector<double> scratchAreas;
     const BMeshSwapFace* face = nullptr;
+    // The second round over what the first left: a node may also move towards where its whole
+    // star would be equilateral, and on a curved face where its triangles lie coarser than the
+    // face's curvature.
+    bool secondRound = false;
 };
 
 // The cosine of the triangle's smallest angle (the one facing its shortest side): 0.5 for an
@@ -132,6 +141,33 @@ bool SwapAlongFace(const SwapVec& a, const SwapVec& n)
 {
     const double d = SwapDot(a, n);
     return d * d >= SWAP_FACE_COSINE * SWAP_FACE_COSINE * SwapDot(a, a);
+}
+
+// The cosine of the angle between normal a and the unit normal n (0 when a has no length).
+double SwapFaceCosine(const SwapVec& a, const SwapVec& n)
+{
+    const double l = std::sqrt(SwapDot(a, a));
+    return l > 0 ? SwapDot(a, n) / l : 0.0;
+}
+
+// Twice the signed area of triangle t in the face's parameters.
+double SwapParamArea(const SwapMesh& m, int32_t t)
+{
+    const SwapTri& s = m.tri[t];
+    const std::array<double, 2>&a = m.param[s.v[0]], &b = m.param[s.v[1]], &c = m.param[s.v[2]];
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// Whether a triangle of a moved node's star, once normal and before was, still lies along the
+// face whose unit normal at the node is n. In the first round it must part from n by no more than
+// 30 degrees. In the second it must stay on its side of the face, and part by no more than 60
+// degrees or no more than it did (a coarse triangle may not move farther off the face).
+bool SwapStaysAlongFace(const SwapMesh& m, const SwapVec& normal, const SwapVec& before, const SwapVec& n)
+{
+    if (!m.secondRound) return SwapAlongFace(normal, n);
+    const double now = SwapFaceCosine(normal, n), was = SwapFaceCosine(before, n);
+    if (!(now * was > 0)) return false;
+    return std::fabs(now) >= SWAP_COARSE_FACE_COSINE || std::fabs(now) >= std::fabs(was) || SwapAlongFace(normal, n);
 }
 
 // The face's unit normal at node n; false at a pole or without parameters.
@@ -349,10 +385,12 @@ void SwapApex(const SwapMesh& m, int32_t t, int32_t n, SwapVec* apex, std::array
 }
 
 // Node n (a corner of triangle t) moves towards where it would make t equilateral, or else
-// towards the mean of its neighbours: a whole step or the first part of one that raises its star's
-// smallest angle by more than SWAP_GAIN while no triangle of the star turns by more than a nearly
-// flat pair's angle. On a curved face the node moves in the face's parameters and the face gives
-// its place.
+// towards the mean of its neighbours, or else (in the second round) towards the mean of the places
+// where it would make each triangle of its star equilateral: a whole step or the first part of one
+// that raises its star's smallest angle by more than SWAP_GAIN while no triangle of the star turns
+// by more than a nearly flat pair's angle. On a curved face the node moves in the face's
+// parameters and the face gives its place; in the second round no triangle of its star may turn
+// over in the parameters either.
 bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
 {
     if (m.movable[n] == SWAP_MOVABLE_UNLESS_FIXED)
@@ -375,13 +413,17 @@ bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
         meanParam[1] += m.param[r][1];
         normals.push_back(SwapTriNormal(m, s.v[0], s.v[1], s.v[2]));
     }
-    // On a curved face a node moves only where its star lies along the face (a face too coarse
-    // for its curvature keeps its nodes), and its triangles must stay so.
+    // On a curved face a node moves only where its star lies along the face (in the first round
+    // a face too coarse for its curvature keeps its nodes), and its triangles must stay so.
     SwapVec faceNormal = {0, 0, 0};
+    std::vector<double>& areas = m.scratchAreas;
+    areas.clear();
     if (onFace) {
         if (!SwapNodeNormal(m, n, &faceNormal)) return false;
         for (const SwapVec& x : normals)
-            if (!SwapAlongFace(x, faceNormal)) return false;
+            if (!SwapStaysAlongFace(m, x, x, faceNormal)) return false;
+        if (m.secondRound)
+            for (int32_t x : *star) areas.push_back(SwapParamArea(m, x));
     }
     const double count = static_cast<double>(star->size());
     for (double& x : mean) x /= count;
@@ -389,11 +431,21 @@ bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
     SwapVec apex;
     std::array<double, 2> apexParam;
     SwapApex(m, t, n, &apex, &apexParam);
+    SwapVec ideal = {0, 0, 0};
+    std::array<double, 2> idealParam = {0, 0};
+    if (m.secondRound)
+        for (int32_t x : *star) {
+            SwapVec p;
+            std::array<double, 2> q;
+            SwapApex(m, x, n, &p, &q);
+            for (int k = 0; k < 3; k++) ideal[k] += p[k] / count;
+            for (int k = 0; k < 2; k++) idealParam[k] += q[k] / count;
+        }
     const SwapVec from = m.pos[n];
     const std::array<double, 2> fromParam = m.param[n];
-    const SwapVec targets[2] = {apex, mean};
-    const std::array<double, 2> targetParams[2] = {apexParam, meanParam};
-    for (int target = 0; target < 2; target++)
+    const SwapVec targets[3] = {apex, mean, ideal};
+    const std::array<double, 2> targetParams[3] = {apexParam, meanParam, idealParam};
+    for (int target = 0; target < (m.secondRound ? 3 : 2); target++)
         for (double step : SWAP_MOVE_STEPS) {
             SwapVec to;
             std::array<double, 2> toParam = fromParam;
@@ -407,6 +459,7 @@ bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
                 for (int k = 0; k < 3; k++) to[k] = from[k] + step * (targets[target][k] - from[k]);
             }
             m.pos[n] = to;
+            m.param[n] = toParam;
             // The first triangle that does not gain, or turns, ends the try.
             const double wanted = before - SWAP_GAIN;
             bool keeps = true;
@@ -414,10 +467,10 @@ bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
                 const SwapTri& s = m.tri[(*star)[j]];
                 const SwapVec normal = SwapTriNormal(m, s.v[0], s.v[1], s.v[2]);
                 keeps = SwapTriCosine(m, (*star)[j]) < wanted && SwapNearlyFlat(normal, normals[j]) &&
-                        (!onFace || SwapAlongFace(normal, faceNormal));
+                        (!onFace || SwapStaysAlongFace(m, normal, normals[j], faceNormal)) &&
+                        (areas.empty() || SwapParamArea(m, (*star)[j]) * areas[j] > 0);
             }
             if (keeps) {
-                m.param[n] = toParam;
                 m.moved[n] = 1;
                 m.normalState[n] = 0;
                 for (int32_t x : *star) {
@@ -428,6 +481,7 @@ bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
                 return true;
             }
             m.pos[n] = from;
+            m.param[n] = fromParam;
         }
     return false;
 }
@@ -610,13 +664,11 @@ bool SwapWriteBack(const SwapMesh& m)
     return true;
 }
 
-}  // namespace
-
-int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool moveNodes, int32_t fixedList)
+// One round over the triangles under the mending angle, worst first, within most of them; gives
+// the number of changes. A change raises the smallest angle of every triangle it touches above
+// the worst of them before, so a round never leaves the mesh's smallest angle lower.
+int64_t SwapMendRound(SwapMesh& m, bool moveNodes, int64_t most)
 {
-    SwapMesh m;
-    m.face = face;
-    if (!SwapLoadMesh(elementList, moveNodes, fixedList, &m) || m.tri.empty()) return 0;
     // Worst triangle first: a heap of (worst cosine, triangle, stamp); an entry whose stamp is no
     // longer the triangle's lapsed when the triangle changed.
     using Entry = std::pair<double, std::pair<int32_t, uint32_t>>;
@@ -631,7 +683,6 @@ int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool m
         if (c > SWAP_MEND_COSINE) heap.push({c, {t, m.stamp[t]}});
     };
     int64_t changes = 0, work = 0;
-    const int64_t most = SWAP_WORK_BASE + static_cast<int64_t>(m.tri.size()) / SWAP_TRIANGLES_PER_WORK;
     std::vector<int32_t> star;
     while (!heap.empty() && work < most) {
         const int32_t t = heap.top().second.first;
@@ -663,6 +714,25 @@ int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool m
             done = true;
         }
         if (done) changes++;
+    }
+    return changes;
+}
+
+}  // namespace
+
+int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool moveNodes, int32_t fixedList)
+{
+    SwapMesh m;
+    m.face = face;
+    if (!SwapLoadMesh(elementList, moveNodes, fixedList, &m) || m.tri.empty()) return 0;
+    const int64_t triangles = static_cast<int64_t>(m.tri.size());
+    int64_t changes = SwapMendRound(m, moveNodes, SWAP_WORK_BASE + triangles / SWAP_TRIANGLES_PER_WORK);
+    // The second round takes up what the first could not mend with wider node moves: beside a
+    // boundary sized coarser than the triangles next to it, or on a face curved more sharply than
+    // its triangles follow.
+    if (moveNodes) {
+        m.secondRound = true;
+        changes += SwapMendRound(m, moveNodes, SWAP_WORK_BASE + triangles / SWAP_TRIANGLES_PER_SECOND_WORK);
     }
     if (changes == 0) return 0;
     return SwapWriteBack(m) ? static_cast<int32_t>(std::min<int64_t>(changes, INT32_MAX)) : -1;

@@ -27,6 +27,13 @@ struct BMeshSwapFace {
 // moved towards where it would make the triangle equilateral, or else towards the mean of its
 // neighbours (in the face's parameters on a curved face), where that raises the corner's star's
 // smallest angle; the nodes of fixedList (bit-set IDs, 0: none) and those on an edge that stays
-// do not move. The swapped elements keep their IDs and the nodes' element counters follow. Gives
-// the number of changes, -1 when an element or node cannot be written back.
+// do not move. With moveNodes a second round (a sixty-fourth of the triangles and ten thousand
+// more) takes up the worst of what the first left, with one more target
+// (the mean of the places where the node would make each triangle of its star equilateral) and,
+// on a curved face, also where its triangles lie coarser than the face's curvature: a triangle
+// may then part from the face's normal by up to 60 degrees, or by more when the move takes it no
+// farther, on the same side of the face and turning over in no parameter. Every change raises the
+// smallest angle of the triangles it touches, so neither round lowers the mesh's smallest angle.
+// The swapped elements keep their IDs and the nodes' element counters follow. Gives the number of
+// changes, -1 when an element or node cannot be written back.
 int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool moveNodes, int32_t fixedList);

@@ -19,9 +19,11 @@
 #                       cone_seam_half (a cone of radii 10 and 4 cut to x >= 0),
 #                       sphere_seam_cap (a sphere of radius 10 cut to x >= 4), rounded_cube (a
 #                       box of side 16 intersected with a sphere of radius 10.5), scooped_box (a
-#                       box cut by a cylinder above it and a stretched sphere at a corner) and
+#                       box cut by a cylinder above it and a stretched sphere at a corner),
+#                       side_cut_sphere (a sphere of radius 5 with the side x < -4 cut away),
 #                       loose_bodies (a cube of side 10 with a loose circle and an open disk
-#                       beside it, three bodies)
+#                       beside it, three bodies) and helix_pipe (a circle of radius 2 swept
+#                       along one and a half turns of a helix of radius 10, B-spline faces)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -171,6 +173,17 @@ def make(folder):
     occ.addCircle(30, 0, 0, 3)
     occ.addDisk(0, 30, 0, 3, 3)
     done("loose_bodies")
+    gmsh.model.add("helix_pipe")
+    path = occ.addBSpline([occ.addPoint(10 * math.cos(3 * math.pi * i / 40), 10 * math.sin(3 * math.pi * i / 40),
+                                        12 * math.pi * i / 40) for i in range(41)])
+    wire = occ.addWire([path])
+    rim = occ.addCircle(10, 0, 0, 2)
+    occ.rotate([(1, rim)], 10, 0, 0, 1, 0, 0, math.pi / 2)
+    disk = occ.addPlaneSurface([occ.addCurveLoop([rim])])
+    occ.addPipe([(2, disk)], wire)
+    occ.remove([(2, disk)], recursive=True)
+    occ.remove(occ.getEntities(1), recursive=True)
+    done("helix_pipe")
     gmsh.finalize()
 
 

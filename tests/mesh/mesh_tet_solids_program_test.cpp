@@ -343,7 +343,11 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"scooped_box", 6, 2.5, {3}, 21},
                  // A size far above the holes' radii: a face's pieces between the holes are closed
                  // the same way where one of their corners came from a cut (6.6 degrees before).
-                 {"plate_holes", 2, 1, {33.3}, 7.5}};
+                 {"plate_holes", 2, 1, {33.3}, 7.5},
+                 // A pipe of radius 2 at sizes up to seven times that: its triangles lie coarser than
+                 // the pipe's curvature, whose nodes the angle pass kept where they were: 1 degree
+                 // at 14.9 (gmsh about 14).
+                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
