@@ -201,3 +201,66 @@ TEST_F(CurveLengthTest, EqualPiecesStopAtTheEnd)
 }
 
 }  // namespace
+
+// A solid edge whose engine fraction is not its length fraction (the stand-in's edge runs from a
+// to b as a power of t), with its end points as point records the way an imported edge has them:
+// divisions asked by length lie evenly by length at the division points callers evaluate, while
+// the automatic divisions and a mesh word spaced by parameter lie evenly in the edge's fraction.
+TEST_F(CurveLengthTest, SolidEdgeDivisionsByLengthLieEvenlyByLength)
+{
+    FakeEngine::Install(0);
+    SetDefaults(1, 0);
+    CurveRecord edge{};
+    edge.kind = CURVE_SOLID_EDGE;
+    edge.edgeHandle = FakeEngine::EDGE;
+    edge.point[0] = 1;
+    edge.point[1] = 2;
+    const struct {
+        const char* what;
+        double power;
+        int32_t word, n;
+        bool byLength;  // the division points lie evenly by length, else evenly in t
+    } CASES[] = {
+        {"four elements by length, t to the power 1.5", 1.5, 4 | CURVE_MESH_BY_LENGTH, 5, true},
+        {"four elements by length, t squared", 2.0, 4 | CURVE_MESH_BY_LENGTH, 5, true},
+        {"four elements by parameter, t cubed", 3.0, 4, 5, false},
+        {"automatic, t squared", 2.0, 0, 11, false},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        FakeEngine::Get().speedPower = c.power;
+        edge.meshDivisions = c.word;
+        edge.meshBias = 1.0f;
+        int32_t n = 0, centre = 0, kind = 0;
+        double bias = 0, *params = nullptr;
+        Curve_MeshDivisions(0, &edge, nullptr, false, &n, &bias, &centre, &kind, &params);
+        ASSERT_EQ(n, c.n);
+        EXPECT_EQ(params != nullptr, c.byLength);
+        for (int32_t i = 0; i < n; i++) {
+            const double f = i / (n - 1.0);
+            double p[3];
+            ASSERT_TRUE(Curve_DivisionPoint(&edge, nullptr, i, n, bias, centre, kind, params, p));
+            EXPECT_NEAR(p[0], 10.0 * (c.byLength ? f : std::pow(f, c.power)), 1e-4) << i;
+        }
+        Curve_FreeDivisions(&params);
+    }
+}
+
+// The engine measures a piece of an edge between fractions of the edge's curve, which may run
+// against the edge: on an edge whose fraction runs as t squared the piece from its start to its
+// middle is a quarter of it, whichever way its curve runs (it was three quarters on a curve that
+// runs the other way).
+TEST_F(CurveLengthTest, PieceOfASolidEdgeIsMeasuredAlongTheEdge)
+{
+    FakeEngine::Install(0);
+    FakeEngine::Get().speedPower = 2.0;
+    CurveRecord edge{};
+    edge.kind = CURVE_SOLID_EDGE;
+    edge.edgeHandle = FakeEngine::EDGE;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "curve against the edge" : "curve along the edge");
+        FakeEngine::Get().partialReversed = reversed;
+        EXPECT_NEAR(Curve_LengthBetween(&edge, nullptr, 0.0, 0.5), 2.5, 1e-4);
+        EXPECT_NEAR(Curve_LengthBetween(&edge, nullptr, 0.5, 1.0), 7.5, 1e-4);
+    }
+}

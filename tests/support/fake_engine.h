@@ -21,7 +21,9 @@ struct FakeEngine {
     double length = -1;        // below 0: the geometric length
     double xyzToSResult = -1;  // below 0: the true parameter
     double scale = 1.0;
-    double meet[3] = {1, 2, 3};  // where the face meets a curve (engine units)
+    double speedPower = 1.0;       // the edge runs from a to b as t to this power (1: evenly)
+    bool partialReversed = false;  // partial lengths measured along a curve that runs from b to a
+    double meet[3] = {1, 2, 3};    // where the face meets a curve (engine units)
     std::vector<std::string> calls;
     // Sheets from curves: each made sheet's profile, range, vector or axis and value; refuseSheets
     // makes the sheet makers fail.
@@ -44,7 +46,8 @@ struct FakeEngine {
     {
         Log("EvalCurve");
         if (edge != EDGE) return false;
-        for (int i = 0; i < 3; i++) out[i] = Get().a[i] + t * (Get().b[i] - Get().a[i]);
+        const double s = std::pow(t, Get().speedPower);
+        for (int i = 0; i < 3; i++) out[i] = Get().a[i] + s * (Get().b[i] - Get().a[i]);
         return true;
     }
     static bool Tangent(int32_t edge, double, double out[3])
@@ -93,7 +96,9 @@ struct FakeEngine {
     static double Partial(int32_t, double t1, double t2)
     {
         Log("PartialLengthCurve");
-        return Geometric() * (t2 - t1);
+        const double p = Get().speedPower;
+        if (Get().partialReversed) return Geometric() * (std::pow(1 - t1, p) - std::pow(1 - t2, p));
+        return Geometric() * (std::pow(t2, p) - std::pow(t1, p));
     }
     static double Scale(int32_t, int32_t)
     {
