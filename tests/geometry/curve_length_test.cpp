@@ -25,6 +25,14 @@ public:
         std::memcpy(h + 4576, &size, sizeof size);
         std::memcpy(h + 4628, &minimum, sizeof minimum);
     }
+    // The stand-in engine's edge as a curve record.
+    static CurveRecord FakeEdge()
+    {
+        CurveRecord edge{};
+        edge.kind = CURVE_SOLID_EDGE;
+        edge.edgeHandle = FakeEngine::EDGE;
+        return edge;
+    }
     static void SetPointSize(int32_t id, double size)
     {
         PointRecord p;
@@ -188,9 +196,7 @@ TEST_F(CurveLengthTest, EqualPiecesStopAtTheEnd)
 {
     FakeEngine::Install(0);
     FakeEngine::Get().length = 20;
-    CurveRecord edge{};
-    edge.kind = CURVE_SOLID_EDGE;
-    edge.edgeHandle = FakeEngine::EDGE;
+    CurveRecord edge = FakeEdge();
     double p[5];
     Curve_ParamAtLengthStep(&edge, nullptr, 4, p);
     EXPECT_EQ(p[0], 0.0);
@@ -210,9 +216,7 @@ TEST_F(CurveLengthTest, SolidEdgeDivisionsByLengthLieEvenlyByLength)
 {
     FakeEngine::Install(0);
     SetDefaults(1, 0);
-    CurveRecord edge{};
-    edge.kind = CURVE_SOLID_EDGE;
-    edge.edgeHandle = FakeEngine::EDGE;
+    CurveRecord edge = FakeEdge();
     edge.point[0] = 1;
     edge.point[1] = 2;
     const struct {
@@ -254,9 +258,7 @@ TEST_F(CurveLengthTest, PieceOfASolidEdgeIsMeasuredAlongTheEdge)
 {
     FakeEngine::Install(0);
     FakeEngine::Get().speedPower = 2.0;
-    CurveRecord edge{};
-    edge.kind = CURVE_SOLID_EDGE;
-    edge.edgeHandle = FakeEngine::EDGE;
+    CurveRecord edge = FakeEdge();
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "curve against the edge" : "curve along the edge");
         FakeEngine::Get().partialReversed = reversed;
