@@ -1340,12 +1340,20 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
         double ends[2] = {0, 0}, rounds[2] = {0, 0};
         bool near[2] = {false, false}, beyond[2] = {false, false}, narrow[2] = {false, false};
         for (int32_t side = 0; side < 2; side++) {
-            const double c = side == 0 ? lo : hi;
-            rounds[side] = RoundDensity(e, face, inU != 0, c, mid, h);
+            rounds[side] = RoundDensity(e, face, inU != 0, side == 0 ? lo : hi, mid, h);
             narrow[side] = rounds[side] < widest / 3;
-            beyond[side] = narrow[side] && PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
-            near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
         }
+        // The ends whose length round is under below, each with a pole of the surface beyond it
+        // (ends) and whether that pole is near (within the face's own span); true when one is.
+        auto polesBeyond = [&](double below) {
+            for (int32_t side = 0; side < 2; side++) {
+                const double c = side == 0 ? lo : hi;
+                beyond[side] =
+                    rounds[side] < below && PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
+                near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
+            }
+            return near[0] || near[1];
+        };
         *poleInU = inU;
         *open = 0;
         auto roundPoles = [&]() {
@@ -1354,12 +1362,13 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
             *far = near[1 - at] ? ends[1 - at] : (at == 1 ? lo : hi);
             return true;
         };
-        if (near[0] || near[1]) return roundPoles();
+        if (polesBeyond(widest / 3)) return roundPoles();
         // A narrow end with no pole beyond it (a torus's face along its inner equator) on a
         // surface of revolution about the other parameter: developed from that end itself.
+        const bool revolved =
+            RoundsAlike(e, face, inU != 0, lo, mid, half) && RoundsAlike(e, face, inU != 0, hi, mid, half);
         for (int32_t at = 0; at < 2; at++)
-            if (narrow[at] && !beyond[at] && !narrow[1 - at] && RoundsAlike(e, face, inU != 0, lo, mid, half) &&
-                RoundsAlike(e, face, inU != 0, hi, mid, half)) {
+            if (narrow[at] && !beyond[at] && !narrow[1 - at] && revolved) {
                 *pole = at == 0 ? lo : hi;
                 *far = at == 0 ? hi : lo;
                 *open = 1;
@@ -1367,8 +1376,6 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
             }
         // A cone's face with no narrow end: developed from its narrower end by the open road, whose
         // turn there is the cone's own, so that the plane keeps the face's lengths and angles.
-        const bool revolved =
-            RoundsAlike(e, face, inU != 0, lo, mid, half) && RoundsAlike(e, face, inU != 0, hi, mid, half);
         if (revolved && std::fmin(rounds[0], rounds[1]) < CONE_NARROW_SHARE * std::fmax(rounds[0], rounds[1]) &&
             ConeLike(e, face, inU != 0, lo, hi, mid, half)) {
             const bool atLo = rounds[0] < rounds[1];
@@ -1383,19 +1390,13 @@ bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<
         // that pole (and the far one when it is near as well), its points sized by their spacing
         // on the face. A face spanning more would be drawn out towards its sides in the plane of
         // a development round both poles.
+        if (!revolved) continue;
         PoleDevelopment across{};
         across.mid = mid;
         across.poleInU = inU;
-        if (!revolved) continue;
-        if (AxisTurn(e, face, &across, widestAt, half / 4) * 2 * half <= SURFACE_PI / 2) {
-            for (int32_t side = 0; side < 2; side++) {
-                const double c = side == 0 ? lo : hi;
-                beyond[side] = rounds[side] < POLE_NARROW_SHARE * widest &&
-                               PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]);
-                near[side] = beyond[side] && std::fabs(ends[side] - c) < hi - lo;
-            }
-            if (near[0] || near[1]) return roundPoles();
-        }
+        if (AxisTurn(e, face, &across, widestAt, half / 4) * 2 * half <= SURFACE_PI / 2 &&
+            polesBeyond(POLE_NARROW_SHARE * widest))
+            return roundPoles();
         // Such an end on a wider face, or with its pole farther: developed from the narrower end
         // by the open road, in which the plane's scale changes little across the face beyond the
         // face's own round length, so that the sizes of the points keep the shapes. Only where
