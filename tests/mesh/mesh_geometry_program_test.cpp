@@ -5,6 +5,7 @@
 // curves meet and closes a loop on its first node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -116,6 +117,57 @@ TEST(GeometryMeshProgram, PointsAndCurvesFromTheMenuReachGmsh)
                        "sum(len(c.data) for c in m.cells if c.type == 'vertex'))\"");
     // meshio may print a blank line before its answer.
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "22 14 4\n") << "gmsh's copy read by meshio";
+}
+
+// An elliptic cylinder (half axes 12 and 4) that gmsh's OpenCASCADE kernel wrote as a STEP file,
+// its curves given 12 elements spaced by length through Size Along Curve and meshed with rods:
+// the ellipses' elements are of one length. The engine's fraction of an imported ellipse runs
+// with its angle: nodes spaced by that fraction lie three times closer at the ends of the long
+// axis than at the ends of the short one, so the length spacing must convert it.
+TEST(GeometryMeshProgram, ImportedEllipseSizedByLengthGetsEvenElements)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("ellipse.py")) << R"(import sys, gmsh
+gmsh.initialize()
+gmsh.option.setNumber("General.Terminal", 0)
+occ = gmsh.model.occ
+occ.extrude([(2, occ.addPlaneSurface([occ.addCurveLoop([occ.addEllipse(0, 0, 0, 12, 4)])]))], 0, 0, 5)
+occ.synchronize()
+gmsh.write(sys.argv[1])
+gmsh.finalize()
+)";
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {"ellipse.py", dir.File("ellipse.step")}).status, 0);
+    ASSERT_EQ(BuildModelFromText(kMeshGeometryProgramSquare, dir.File("e.mod")), "");
+    std::ofstream(dir.File("mesh.prg")) << "{FIG}ellipse.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                           "#OPT(N)\n"
+                                           "{SMU}<@11701>5<@11702>99<OK><@14001><ON><@11401>12<@14302><ON><OK>\n"
+                                           "{SGU}<@11701>5<@11702>99<OK><@19507>1<@14002><ON><OK>\n"
+                                           "{FS}\n#ECHO(ellipse done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"e.mod", "-P", "mesh.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ellipse done"), std::string::npos) << run.out;
+
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("e.mod").c_str(), &s));
+    const Mesh m = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    // Element lengths along the ellipses (z 0 and z 5, each read in as halves), by the curve.
+    std::map<int32_t, std::vector<double>> lengths;
+    for (const auto& [id, e] : m.elements) {
+        if (e.topology != TOPO_LINE2) continue;
+        const NodeRecord &a = m.nodes.at(e.node[0]), &b = m.nodes.at(e.node[1]);
+        if (std::fabs(a.z - b.z) > 1e-6) continue;  // the seam line
+        lengths[e.attachTo].push_back(std::hypot(std::hypot(b.x - a.x, b.y - a.y), b.z - a.z));
+    }
+    ASSERT_EQ(lengths.size(), 4u) << run.out;
+    for (const auto& [curve, l] : lengths) {
+        ASSERT_EQ(l.size(), 12u) << "curve " << curve;
+        const auto [least, most] = std::minmax_element(l.begin(), l.end());
+        // Equal arcs: their chords differ by 4 % where the tips curve more (by the angle, 3 times).
+        EXPECT_LT(*most / *least, 1.1) << "curve " << curve << ": " << *least << " to " << *most;
+    }
 }
 
 }  // namespace
