@@ -59,6 +59,18 @@ constexpr size_t SWAP_STAR_MOST = 64;
 constexpr uint8_t SWAP_STAYS = 0, SWAP_MOVABLE = 1, SWAP_MOVABLE_UNLESS_FIXED = 2;
 // The parts of the way to its target a node move tries, longest first.
 constexpr double SWAP_MOVE_STEPS[] = {1.0, 0.5, 0.25};
+// The second round's search round a node of a curved face that no target mends: steps in eight
+// directions of the face's parameters, the first 0.3 of the node's mean parameter distance to its
+// neighbours (in each parameter), each level's step taken up to four times in a row and then
+// halved, five levels in all.
+constexpr double SWAP_SEARCH_FIRST_STEP = 0.3;
+constexpr int SWAP_SEARCH_LEVELS = 5;
+constexpr int SWAP_SEARCH_SWEEPS = 4;
+// In the second round a new diagonal may also leave the face by up to a tenth of its length (a
+// chord over some 45 degrees of the face's turn): where the face curves more sharply than its
+// triangles follow, the faceting is that coarse across the curvature anyway, and the old pair's
+// sides, which run along it, say nothing of it.
+constexpr double SWAP_COARSE_SAG = 0.1;
 
 using SwapVec = std::array<double, 3>;
 
@@ -103,6 +115,10 @@ struct SwapMesh {
     // star would be equilateral, and on a curved face where its triangles lie coarser than the
     // face's curvature.
     bool secondRound = false;
+    // Whether the second round's search may run: the face's triangles all face its normal the
+    // same way at every corner where it is known (a mesh folded on its face somewhere is left to
+    // the targets, lest a search round a fold make it cross).
+    bool searchable = false;
 };
 
 // The cosine of the triangle's smallest angle (the one facing its shortest side): 0.5 for an
@@ -210,7 +226,8 @@ double SwapChordSag(SwapMesh& m, int32_t a, int32_t b)
 }
 
 // On a curved face the new diagonal c-d may leave the face no farther than the old diagonal or
-// one of the pair's four sides does, so that the faceting stays as close to the face.
+// one of the pair's four sides does, so that the faceting stays as close to the face (in the
+// second round, or than a tenth of its length).
 bool SwapKeepsFaceting(SwapMesh& m, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     if (!m.face || !m.face->definition || m.face->planar) return true;
@@ -222,6 +239,10 @@ bool SwapKeepsFaceting(SwapMesh& m, int32_t a, int32_t b, int32_t c, int32_t d)
         const double s = SwapChordSag(m, p[0], p[1]);
         if (s < 0) return false;
         bound = std::fmax(bound, s);
+    }
+    if (m.secondRound) {
+        const SwapVec chord = SwapSub(m.pos[d], m.pos[c]);
+        bound = std::fmax(bound, SWAP_COARSE_SAG * std::sqrt(SwapDot(chord, chord)));
     }
     return now <= bound;
 }
@@ -384,13 +405,113 @@ void SwapApex(const SwapMesh& m, int32_t t, int32_t n, SwapVec* apex, std::array
         (*param)[k] = m.param[n][k] + s * (m.param[y][k] - m.param[n][k]) + r * (m.param[z][k] - m.param[n][k]);
 }
 
+// A node's star as it was before a move: its triangles, their normals, their areas in the face's
+// parameters, and the face's unit normal at the node.
+struct SwapStarShape {
+    const std::vector<int32_t>& star;
+    const std::vector<SwapVec>& normals;
+    const std::vector<double>& areas;
+    const SwapVec& faceNormal;
+};
+
+// The node's move is kept: its triangles' heap entries lapse and its edges' distances from the
+// face are measured again.
+void SwapKeepMove(SwapMesh& m, int32_t n, const std::vector<int32_t>& star)
+{
+    m.moved[n] = 1;
+    m.normalState[n] = 0;
+    for (int32_t x : star) {
+        const SwapTri& s = m.tri[x];
+        m.sag.erase(SwapEdgeKey(n, s.v[(SwapLocalIndex(s, n) + 1) % 3]));
+        m.stamp[x]++;
+    }
+}
+
+// Node n of a curved face put at face parameters q: false when the face gives no point there or a
+// triangle of its star would turn by more than a nearly flat pair's angle, leave the face or turn
+// over in the parameters (the second round's tests); else *worst is the star's largest cosine.
+bool SwapPlaceNode(SwapMesh& m, int32_t n, const SwapStarShape& shape, const std::array<double, 2>& q,
+                   double* worst)
+{
+    double xyz[3];
+    Surf_EvalMeshParams(m.face->definition, q[0], q[1], xyz);
+    if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) return false;
+    m.pos[n] = {xyz[0], xyz[1], xyz[2]};
+    m.param[n] = q;
+    *worst = 0;
+    for (size_t j = 0; j < shape.star.size(); j++) {
+        const int32_t x = shape.star[j];
+        const SwapTri& s = m.tri[x];
+        const SwapVec normal = SwapTriNormal(m, s.v[0], s.v[1], s.v[2]);
+        const double now = SwapFaceCosine(normal, shape.faceNormal);
+        if (!SwapNearlyFlat(normal, shape.normals[j]) || !(now * SwapFaceCosine(shape.normals[j], shape.faceNormal) > 0) ||
+            !(std::fabs(now) >= SWAP_COARSE_FACE_COSINE) || !(SwapParamArea(m, x) * shape.areas[j] > 0))
+            return false;
+        // The triangle faces the face's normal at its other corners as it did, so that their
+        // stars stay unfolded on the face as well.
+        for (int k = 0; k < 3; k++) {
+            SwapVec corner;
+            if (s.v[k] == n || !SwapNodeNormal(m, s.v[k], &corner)) continue;
+            if (!(SwapDot(normal, corner) * SwapDot(shape.normals[j], corner) > 0)) return false;
+        }
+        *worst = std::fmax(*worst, SwapTriCosine(m, x));
+    }
+    return true;
+}
+
+// The second round's search for node n of a curved face, whose star's largest cosine is before:
+// compass steps in the face's parameters (scaled in each by the node's mean distance to its
+// neighbours, which follows the face's stretch in its parameters), each kept when it lowers the
+// star's largest cosine by more than SWAP_GAIN, smaller steps once none does. True when the node
+// moved.
+bool SwapSearchMove(SwapMesh& m, int32_t n, const SwapStarShape& shape, double before)
+{
+    const SwapVec from = m.pos[n];
+    const std::array<double, 2> fromParam = m.param[n];
+    double scale[2] = {0, 0};
+    for (int32_t x : shape.star) {
+        const SwapTri& s = m.tri[x];
+        const int32_t r = s.v[(SwapLocalIndex(s, n) + 1) % 3];
+        for (int k = 0; k < 2; k++) scale[k] += std::fabs(m.param[r][k] - fromParam[k]);
+    }
+    for (double& x : scale) x /= static_cast<double>(shape.star.size());
+    constexpr double D = 0.7071067811865476;
+    constexpr double DIRECTIONS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {D, D}, {-D, D}, {D, -D}, {-D, -D}};
+    std::array<double, 2> best = fromParam;
+    double bestWorst = before, step = SWAP_SEARCH_FIRST_STEP;
+    for (int level = 0; level < SWAP_SEARCH_LEVELS; level++, step /= 2) {
+        bool gained = true;
+        for (int sweep = 0; gained && sweep < SWAP_SEARCH_SWEEPS; sweep++) {
+            gained = false;
+            for (const auto& d : DIRECTIONS) {
+                const std::array<double, 2> q = {best[0] + step * d[0] * scale[0], best[1] + step * d[1] * scale[1]};
+                double worst = 1;
+                if (SwapPlaceNode(m, n, shape, q, &worst) && worst < bestWorst - SWAP_GAIN) {
+                    best = q;
+                    bestWorst = worst;
+                    gained = true;
+                }
+            }
+        }
+    }
+    double worst = 1;
+    if (bestWorst < before - SWAP_GAIN && SwapPlaceNode(m, n, shape, best, &worst)) {
+        SwapKeepMove(m, n, shape.star);
+        return true;
+    }
+    m.pos[n] = from;
+    m.param[n] = fromParam;
+    return false;
+}
+
 // Node n (a corner of triangle t) moves towards where it would make t equilateral, or else
 // towards the mean of its neighbours, or else (in the second round) towards the mean of the places
 // where it would make each triangle of its star equilateral: a whole step or the first part of one
 // that raises its star's smallest angle by more than SWAP_GAIN while no triangle of the star turns
 // by more than a nearly flat pair's angle. On a curved face the node moves in the face's
 // parameters and the face gives its place; in the second round no triangle of its star may turn
-// over in the parameters either.
+// over in the parameters either, and a node none of these targets mends searches round its place
+// (SwapSearchMove).
 bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
 {
     if (m.movable[n] == SWAP_MOVABLE_UNLESS_FIXED)
@@ -471,19 +592,15 @@ bool SwapMoveNode(SwapMesh& m, int32_t n, int32_t t, std::vector<int32_t>* star)
                         (areas.empty() || SwapParamArea(m, (*star)[j]) * areas[j] > 0);
             }
             if (keeps) {
-                m.moved[n] = 1;
-                m.normalState[n] = 0;
-                for (int32_t x : *star) {
-                    const SwapTri& s = m.tri[x];
-                    m.sag.erase(SwapEdgeKey(n, s.v[(SwapLocalIndex(s, n) + 1) % 3]));
-                    m.stamp[x]++;
-                }
+                SwapKeepMove(m, n, *star);
                 return true;
             }
             m.pos[n] = from;
             m.param[n] = fromParam;
         }
-    return false;
+    if (!m.searchable) return false;
+    const SwapStarShape shape{*star, normals, areas, faceNormal};
+    return SwapSearchMove(m, n, shape, before);
 }
 
 // Node index of a node ID: a table over the IDs' range when they lie close together (a run's
@@ -664,18 +781,39 @@ bool SwapWriteBack(const SwapMesh& m)
     return true;
 }
 
+// Whether every triangle faces the face's normal the same way at each of its corners where the
+// normal is known (false without a curved face).
+bool SwapUnfoldedOnFace(SwapMesh& m)
+{
+    if (!m.face || !m.face->definition || m.face->planar) return false;
+    double side = 0;
+    for (size_t t = 0; t < m.tri.size(); t++) {
+        const SwapTri& s = m.tri[t];
+        const SwapVec normal = SwapTriNormal(m, s.v[0], s.v[1], s.v[2]);
+        for (int k = 0; k < 3; k++) {
+            SwapVec corner;
+            if (!SwapNodeNormal(m, s.v[k], &corner)) continue;
+            const double d = SwapDot(normal, corner);
+            if (side == 0) side = d > 0 ? 1 : -1;
+            if (!(d * side > 0)) return false;
+        }
+    }
+    return true;
+}
+
 // One round over the triangles under the mending angle, worst first, within most of them; gives
 // the number of changes. A change raises the smallest angle of every triangle it touches above
 // the worst of them before, so a round never leaves the mesh's smallest angle lower.
 int64_t SwapMendRound(SwapMesh& m, bool moveNodes, int64_t most)
 {
     // Worst triangle first: a heap of (worst cosine, triangle, stamp); an entry whose stamp is no
-    // longer the triangle's lapsed when the triangle changed.
+    // longer the triangle's lapsed when the triangle changed. The entries start with the stamps
+    // the triangles have now, so that a later round takes up what an earlier one changed.
     using Entry = std::pair<double, std::pair<int32_t, uint32_t>>;
     std::vector<Entry> bad;
     for (int32_t t = 0; t < static_cast<int32_t>(m.tri.size()); t++) {
         const double c = SwapTriCosine(m, t);
-        if (c > SWAP_MEND_COSINE) bad.push_back({c, {t, 0}});
+        if (c > SWAP_MEND_COSINE) bad.push_back({c, {t, m.stamp[t]}});
     }
     std::priority_queue<Entry> heap(std::less<Entry>(), std::move(bad));
     const auto push = [&](int32_t t) {
@@ -732,6 +870,7 @@ int32_t BMesh_RaiseAngles(int32_t elementList, const BMeshSwapFace* face, bool m
     // its triangles follow.
     if (moveNodes) {
         m.secondRound = true;
+        m.searchable = SwapUnfoldedOnFace(m);
         changes += SwapMendRound(m, moveNodes, SWAP_WORK_BASE + triangles / SWAP_TRIANGLES_PER_SECOND_WORK);
     }
     if (changes == 0) return 0;

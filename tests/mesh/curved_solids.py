@@ -184,6 +184,22 @@ def make(folder):
     occ.remove([(2, disk)], recursive=True)
     occ.remove(occ.getEntities(1), recursive=True)
     done("helix_pipe")
+    # loft_ellipses: lofted through an ellipse of half axes 12 and 6 at z = 0, a circle of radius 5
+    # at z = 10 and an ellipse of 9 and 3 turned a quarter at z = 22, a B-spline side the kit
+    # splits at its seam through the top ellipse's ends, where it bends round a radius of 1.
+    gmsh.model.add("loft_ellipses")
+    top = occ.addEllipse(0, 0, 22, 9, 3)
+    occ.rotate([(1, top)], 0, 0, 0, 0, 0, 1, math.pi / 2)
+    occ.addThruSections([occ.addCurveLoop([occ.addEllipse(0, 0, 0, 12, 6)]),
+                         occ.addCurveLoop([occ.addCircle(0, 0, 10, 5)]), occ.addCurveLoop([top])])
+    occ.remove(occ.getEntities(1), recursive=True)
+    done("loft_ellipses")
+    # ellipsoid_seam_cap: the ellipsoid cut to x >= 3, a cap the kit splits at the seam.
+    gmsh.model.add("ellipsoid_seam_cap")
+    cap = occ.addSphere(0, 0, 0, 10)
+    occ.dilate([(3, cap)], 0, 0, 0, 1, 0.6, 0.4)
+    occ.intersect([(3, cap)], [(3, occ.addBox(3, -20, -20, 20, 40, 40))])
+    done("ellipsoid_seam_cap")
     gmsh.finalize()
 
 

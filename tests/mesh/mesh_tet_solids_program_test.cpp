@@ -347,7 +347,20 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // A pipe of radius 2 at sizes up to seven times that: its triangles lie coarser than
                  // the pipe's curvature, whose nodes the angle pass kept where they were: 1 degree
                  // at 14.9 (gmsh about 14).
-                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5}};
+                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5},
+                 // Its B-spline side, split at the seam through the top ellipse's ends, is stretched
+                 // and sheared in its parameters round those ends (a radius of 1): the angle pass's
+                 // second round left the triangles the first had changed, and its moves and swaps
+                 // could not undo the stretch, 13.8 to 20.3 degrees (gmsh 22.6 to 32.5). The
+                 // circle's radius of 5 judged.
+                 {"loft_ellipses", 5, 1, {1.19, 2.48}, 25},
+                 {"loft_ellipses", 5, 1, {4.97}, 21.5},
+                 // The ellipsoid's cap, split at its seam: the same pass left 22.4 degrees at 6.93
+                 // (gmsh 31.2) and 34 at 0.416 (gmsh 39).
+                 {"ellipsoid_seam_cap", 4, 2.5, {0.416}, 36.5},
+                 {"ellipsoid_seam_cap", 4, 2.5, {6.93}, 26},
+                 // The pipe at 7.47: 11.1 degrees so (gmsh 19.5).
+                 {"helix_pipe", 2, 1, {7.47}, 13}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
