@@ -347,7 +347,13 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // A pipe of radius 2 at sizes up to seven times that: its triangles lie coarser than
                  // the pipe's curvature, whose nodes the angle pass kept where they were: 1 degree
                  // at 14.9 (gmsh about 14).
-                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5}};
+                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5},
+                 // Its half cones' development round the apex was opened to the whole of the
+                 // axis's turn, 2.7 times the face's own: three triangles of 21 degrees met at the
+                 // apex at 2.33 (gmsh 30), where two fit, and 27.2 degrees at 1.12. The cone's
+                 // radius of 4 half way up judged.
+                 {"cone_tip_sphere", 4, 1, {1.12}, 29},
+                 {"cone_tip_sphere", 4, 1, {2.33}, 25.5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
