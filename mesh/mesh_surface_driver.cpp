@@ -1161,6 +1161,22 @@ double SeamClearTurn(const double* round, double maxOther, double longestSide)
     return SURFACE_PI / (maxOther + SEAM_CLEARANCE * longestSide / widest);
 }
 
+// The turn per unit of o of a development round a pole at which the face turns by own and its
+// axis by axis per unit of o. A steep cone's face turns less than its axis: opened to the whole
+// of the axis's turn, the plane's fan of triangles round the apex is narrower on the face by the
+// ratio, and where that is large the fan takes a triangle more than the face has room for (a half
+// cone of semi-angle 22 degrees, opened 2.7 times: three triangles of 22 degrees at its apex,
+// where two of 33 fit; half cones of 26 to 28 degrees, opened 2.1 to 2.2 times, keep two). The
+// opening stays within APEX_OPENING of the face's own turn, and at least APEX_AXIS_SHARE of the
+// axis's, so that a fan of triangles of a sixth of a turn in the plane spans at most a quarter
+// turn round the axis each and none spans the face across it.
+constexpr double APEX_OPENING = 2.3, APEX_AXIS_SHARE = 2.0 / 3.0;
+
+double ApexTurn(double own, double axis)
+{
+    return std::fmax(own, std::fmin(axis, std::fmax(APEX_OPENING * own, APEX_AXIS_SHARE * axis)));
+}
+
 // The table of the development along the meridian o = mid from the pole to far: the angle turns
 // by turn per unit of o, and d(psi) = turn (length per unit of c) / (length per unit of o) dc
 // keeps the angles of small figures. False when the face gives no lengths there.
@@ -1186,12 +1202,12 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
     const bool farPoint = PointsAcrossMeet(e, face, inU, d->far, d->mid - maxOther, d->mid + maxOther, 1e-9);
     d->bothEnds = round[LAST - 1] < 1e-3 * round[LAST / 2] || farPoint ? 1 : 0;
     // The face turns round its pole by round / distance per unit of o. A steep cone turns less
-    // than its axis does: its development is opened to the axis's angle, so that no triangle at
-    // the pole spans the face across its axis; away from the pole the shapes stay. The angle
-    // stays below half a turn either side, so that the loop cannot overlap itself.
-    double turn = round[0] / (along[0] * 0.5 * std::fabs(step));
-    turn = std::fmax(turn, AxisTurn(e, face, d, d->pole + 0.5 * step, 0.25 * maxOther));
-    d->turn = std::fmin(turn, 0.95 * SURFACE_PI / maxOther);
+    // than its axis does: its development is opened towards the axis's angle (ApexTurn), so that
+    // no triangle at the pole spans the face across its axis; away from the pole the shapes stay.
+    // The angle stays below half a turn either side, so that the loop cannot overlap itself.
+    const double own = round[0] / (along[0] * 0.5 * std::fabs(step));
+    d->turn = std::fmin(ApexTurn(own, AxisTurn(e, face, d, d->pole + 0.5 * step, 0.25 * maxOther)),
+                        0.95 * SURFACE_PI / maxOther);
     if (d->bothEnds) d->turn = std::fmin(d->turn, SeamClearTurn(round, maxOther, longestSide));
     auto rate = [&](int32_t i) { return d->turn * along[i] / round[i] * std::fabs(step); };
     // Next to a pole the rate goes as 1 / distance: psi as the log of the distance.

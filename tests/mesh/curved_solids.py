@@ -23,7 +23,11 @@
 #                       side_cut_sphere (a sphere of radius 5 with the side x < -4 cut away),
 #                       loose_bodies (a cube of side 10 with a loose circle and an open disk
 #                       beside it, three bodies) and helix_pipe (a circle of radius 2 swept
-#                       along one and a half turns of a helix of radius 10, B-spline faces)
+#                       along one and a half turns of a helix of radius 10, B-spline faces),
+#                       cone_tip_sphere (a cone of radius 8 and height 20 fused with a sphere of
+#                       radius 8 at its base's centre), loft_ellipses (lofted through two ellipses
+#                       and a circle between them) and ellipsoid_seam_cap (the ellipsoid cut to
+#                       x >= 3)
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -168,6 +172,12 @@ def make(folder):
     occ.dilate([(3, bowl)], 30, 20, 0, 1, 1, 1.5)
     occ.cut([(3, occ.addBox(0, 0, 0, 30, 20, 10))], [(3, occ.addCylinder(0, 10, 22, 30, 0, 0, 14)), (3, bowl)])
     done("scooped_box")
+    # A cone of radius 8 and height 20 on a sphere of radius 8 at its base's centre: the kit
+    # splits the cone's side at its seam into two half cones that meet at the apex, each turning
+    # 67 degrees round it on the face against half a turn round the axis.
+    gmsh.model.add("cone_tip_sphere")
+    occ.fuse([(3, occ.addCone(0, 0, 0, 0, 0, 20, 8, 0))], [(3, occ.addSphere(0, 0, 0, 8))])
+    done("cone_tip_sphere")
     gmsh.model.add("loose_bodies")
     occ.addBox(0, 0, 0, 10, 10, 10)
     occ.addCircle(30, 0, 0, 3)

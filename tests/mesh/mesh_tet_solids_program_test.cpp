@@ -360,7 +360,13 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"ellipsoid_seam_cap", 4, 2.5, {0.416}, 36.5},
                  {"ellipsoid_seam_cap", 4, 2.5, {6.93}, 26},
                  // The pipe at 7.47: 11.1 degrees so (gmsh 19.5).
-                 {"helix_pipe", 2, 1, {7.47}, 13}};
+                 {"helix_pipe", 2, 1, {7.47}, 13},
+                 // Its half cones' development round the apex was opened to the whole of the
+                 // axis's turn, 2.7 times the face's own: three triangles of 21 degrees met at the
+                 // apex at 2.33 (gmsh 30), where two fit, and 27.2 degrees at 1.12. The cone's
+                 // radius of 4 half way up judged.
+                 {"cone_tip_sphere", 4, 1, {1.12}, 29},
+                 {"cone_tip_sphere", 4, 1, {2.33}, 25.5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
