@@ -2,10 +2,12 @@
 // fallback, quadrilateral clean-up, smoothing and the counts.
 #include "mesh/bmesh_driver.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -339,11 +341,11 @@ bool DecomposeLoops(Run& run, bool* failed)
     return true;
 }
 
-void SmoothMesh(Run& run, HWND window)
+void SmoothMesh(Run& run, HWND window, bool again)
 {
     BoundaryMeshOptions& o = run.options;
     if (o.smoothIterations == 0) return;
-    if (run.report) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
+    if (run.report && !again) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
     // The fixed nodes are those of the boundary: the caller's boundary-node list.
     uint8_t method = o.laplacian;
     double tolerance = o.smoothTolerance;
@@ -364,7 +366,7 @@ void SmoothMesh(Run& run, HWND window)
     // squeezes the triangles between a pole's neighbourhood and the rest of the face.
     const PoleDevelopment* pole = param && o.stretchOn ? o.poleDevelopment : nullptr;
     Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
-                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0, pole);
+                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report && !again ? 1 : 0, pole);
 }
 
 // The triangles' smallest angles raised on the model by diagonal swaps and, with moveNodes, node
@@ -380,6 +382,90 @@ bool RaiseAngles(const Run& run, bool moveNodes)
     const BMeshSwapFace face{param ? o.surfaceDefinition : nullptr, o.parameterSet, o.surfacePlanar != 0};
     if (param && face.definition == nullptr) return true;
     return BMesh_RaiseAngles(o.elementListSet, &face, moveNodes, run.boundaryNodes) >= 0;
+}
+
+// A flat run's elements and the records of their nodes as they stand, and the smallest corner
+// angle (radians) of its triangles: a second way of finishing the mesh starts from a saved state,
+// and the run keeps whichever way left the larger smallest angle.
+struct MeshState {
+    std::vector<std::pair<int32_t, ElementRecord>> elements;
+    std::vector<std::pair<int32_t, NodeRecord>> nodes;
+    double least = PI;
+};
+
+bool SaveMeshState(int32_t elementList, MeshState* state)
+{
+    state->elements.clear();
+    state->nodes.clear();
+    state->least = PI;
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        if (!Mesh_ReadElement(id, &e)) return false;
+        state->elements.push_back({id, e});
+        for (int32_t k = 0; k < (e.topology == TOPO_TRIA3 ? 3 : 4); k++) ids.push_back(e.node[k]);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (int32_t id : ids) {
+        NodeRecord n;
+        if (!Db_Read(id, &n)) return false;
+        state->nodes.push_back({id, n});
+    }
+    auto at = [&](int32_t id, double p[3]) {
+        const auto it = std::lower_bound(state->nodes.begin(), state->nodes.end(), id,
+                                         [](const std::pair<int32_t, NodeRecord>& x, int32_t v) { return x.first < v; });
+        p[0] = it->second.x;
+        p[1] = it->second.y;
+        p[2] = it->second.z;
+    };
+    for (const auto& [id, e] : state->elements) {
+        if (e.topology != TOPO_TRIA3) continue;
+        double p[3][3];
+        for (int32_t k = 0; k < 3; k++) at(e.node[k], p[k]);
+        state->least = std::fmin(state->least, MinAngle(p[0], p[1], p[2]));
+    }
+    return true;
+}
+
+bool RestoreMeshState(const MeshState& state)
+{
+    for (const auto& [id, e] : state.elements)
+        if (!Entities_WriteRecord(DBT_ELEMENT, id, &e)) return false;
+    for (const auto& [id, n] : state.nodes)
+        if (!Db_Write(id, &n)) return false;
+    return true;
+}
+
+// The smoothing, then the angle raising. A smoothed flat face meshed in its plane is also
+// finished a second way from the same start, angles raised before the smoothing as well as after
+// it: swaps made first give the smoothing a better-connected mesh (beside a round edge, where the
+// cuts left a boundary node with two triangles, it gets a third), but elsewhere they may lead the
+// smoothing to a worse end, so the way whose smallest angle is larger is kept. Neither way moves
+// a boundary node or makes or removes a node or element. False when an element or node cannot be
+// written back.
+bool FinishMesh(Run& run, HWND window)
+{
+    const BoundaryMeshOptions& o = run.options;
+    const bool moveNodes = o.smoothIterations != 0;
+    const bool bothWays =
+        moveNodes && o.elementShape == 3 && !o.projectToSurface && run.work.mappingKind == BND_MAP_PLANAR;
+    MeshState start;
+    if (bothWays && !SaveMeshState(o.elementListSet, &start)) return false;
+    SmoothMesh(run, window, false);
+    // After the smoothing (before it alone, the smoothing would undo part of what the swaps gave);
+    // nodes move only when the mesh is smoothed at all.
+    if (!RaiseAngles(run, moveNodes)) return false;
+    if (!bothWays) return true;
+    MeshState first;
+    if (!SaveMeshState(o.elementListSet, &first) || !RestoreMeshState(start)) return false;
+    if (!RaiseAngles(run, moveNodes)) return false;
+    SmoothMesh(run, window, true);
+    if (!RaiseAngles(run, moveNodes)) return false;
+    MeshState second;
+    if (!SaveMeshState(o.elementListSet, &second)) return false;
+    return second.least > first.least || RestoreMeshState(first);
 }
 
 void InsertHardPoints(Run& run)
@@ -523,10 +609,7 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     BoundaryMeshOptions& o = run.options;
     if (o.projectToSurface)
         BMesh_ProjectNodesToSurface(&o, &run.work, o.parameterSet, o.nodeListSet, run.boundaryNodes);
-    SmoothMesh(run, window);
-    // After the smoothing (before it, the smoothing would undo part of what the swaps gave);
-    // nodes move only when the mesh is smoothed at all.
-    if (!RaiseAngles(run, o.smoothIterations != 0)) {
+    if (!FinishMesh(run, window)) {
         EndRun(run, previous);
         return false;
     }
