@@ -347,7 +347,13 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // A pipe of radius 2 at sizes up to seven times that: its triangles lie coarser than
                  // the pipe's curvature, whose nodes the angle pass kept where they were: 1 degree
                  // at 14.9 (gmsh about 14).
-                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5}};
+                 {"helix_pipe", 2, 1, {3.74, 7.47, 14.9}, 5},
+                 // Their flat faces, a disk and a rounded square, were smoothed before any swap:
+                 // a boundary node beside the round edge that the cuts left with two triangles
+                 // kept them, and the swaps after the smoothing could not mend them (32.4 and 33.2
+                 // degrees, gmsh about 39 and 37.6). Raised before the smoothing as well, 37.7 and 36.6.
+                 {"sphere_seam_cap", 10, 2.5, {0.734}, 36},
+                 {"rounded_cube", 10.5, 2.5, {0.84}, 35.5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
