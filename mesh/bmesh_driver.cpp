@@ -53,6 +53,9 @@ constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;  // 2 degrees
 constexpr double DEG_TO_RAD = 0.017453292519943295;
 constexpr double HALF_PI = 1.5707963267948966;
 constexpr double PI = 3.14159265358979323846;
+// A smoothed flat face whose smallest angle is under this (radians, 34 degrees: the level under
+// which the smoothing keeps a node's triangles from getting worse) is finished a second way.
+constexpr double SECOND_WAY_BELOW = 34 * PI / 180;
 
 bool ReadNode(int32_t id, double p[3])
 {
@@ -384,16 +387,16 @@ bool RaiseAngles(const Run& run, bool moveNodes)
     return BMesh_RaiseAngles(o.elementListSet, &face, moveNodes, run.boundaryNodes) >= 0;
 }
 
-// A flat run's elements and the records of their nodes as they stand, and the smallest corner
-// angle (radians) of its triangles: a second way of finishing the mesh starts from a saved state,
-// and the run keeps whichever way left the larger smallest angle.
+// A flat run's elements and the records of their nodes as they stand, and (when measured) the
+// smallest corner angle (radians) of its triangles: a second way of finishing the mesh starts from
+// a saved state, and the run keeps whichever way left the larger smallest angle.
 struct MeshState {
     std::vector<std::pair<int32_t, ElementRecord>> elements;
-    std::vector<std::pair<int32_t, NodeRecord>> nodes;
+    std::vector<std::pair<int32_t, NodeRecord>> nodes;  // by ID
     double least = PI;
 };
 
-bool SaveMeshState(int32_t elementList, MeshState* state)
+bool SaveMeshState(int32_t elementList, bool measure, MeshState* state)
 {
     state->elements.clear();
     state->nodes.clear();
@@ -406,6 +409,7 @@ bool SaveMeshState(int32_t elementList, MeshState* state)
         state->elements.push_back({id, e});
         for (int32_t k = 0; k < (e.topology == TOPO_TRIA3 ? 3 : 4); k++) ids.push_back(e.node[k]);
     }
+    if (ids.empty()) return true;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (int32_t id : ids) {
@@ -413,17 +417,20 @@ bool SaveMeshState(int32_t elementList, MeshState* state)
         if (!Db_Read(id, &n)) return false;
         state->nodes.push_back({id, n});
     }
-    auto at = [&](int32_t id, double p[3]) {
-        const auto it = std::lower_bound(state->nodes.begin(), state->nodes.end(), id,
-                                         [](const std::pair<int32_t, NodeRecord>& x, int32_t v) { return x.first < v; });
-        p[0] = it->second.x;
-        p[1] = it->second.y;
-        p[2] = it->second.z;
-    };
+    if (!measure) return true;
+    // A run's node IDs lie close together: a table over their range finds a node's record.
+    const int32_t low = ids.front();
+    std::vector<int32_t> slot(static_cast<size_t>(ids.back() - low) + 1, -1);
+    for (size_t i = 0; i < ids.size(); i++) slot[static_cast<size_t>(ids[i] - low)] = static_cast<int32_t>(i);
     for (const auto& [id, e] : state->elements) {
         if (e.topology != TOPO_TRIA3) continue;
         double p[3][3];
-        for (int32_t k = 0; k < 3; k++) at(e.node[k], p[k]);
+        for (int32_t k = 0; k < 3; k++) {
+            const NodeRecord& n = state->nodes[static_cast<size_t>(slot[static_cast<size_t>(e.node[k] - low)])].second;
+            p[k][0] = n.x;
+            p[k][1] = n.y;
+            p[k][2] = n.z;
+        }
         state->least = std::fmin(state->least, MinAngle(p[0], p[1], p[2]));
     }
     return true;
@@ -438,13 +445,13 @@ bool RestoreMeshState(const MeshState& state)
     return true;
 }
 
-// The smoothing, then the angle raising. A smoothed flat face meshed in its plane is also
-// finished a second way from the same start, angles raised before the smoothing as well as after
-// it: swaps made first give the smoothing a better-connected mesh (beside a round edge, where the
-// cuts left a boundary node with two triangles, it gets a third), but elsewhere they may lead the
-// smoothing to a worse end, so the way whose smallest angle is larger is kept. Neither way moves
-// a boundary node or makes or removes a node or element. False when an element or node cannot be
-// written back.
+// The smoothing, then the angle raising. A smoothed flat face meshed in its plane that this leaves
+// with a triangle under SECOND_WAY_BELOW is finished a second way from the same start, angles
+// raised before the smoothing as well as after it: swaps made first give the smoothing a
+// better-connected mesh (beside a round edge, where the cuts left a boundary node with two
+// triangles, it gets a third), but elsewhere they may lead the smoothing to a worse end, so the
+// way whose smallest angle is larger is kept. Neither way moves a boundary node or makes or
+// removes a node or element. False when an element or node cannot be written back.
 bool FinishMesh(Run& run, HWND window)
 {
     const BoundaryMeshOptions& o = run.options;
@@ -452,19 +459,22 @@ bool FinishMesh(Run& run, HWND window)
     const bool bothWays =
         moveNodes && o.elementShape == 3 && !o.projectToSurface && run.work.mappingKind == BND_MAP_PLANAR;
     MeshState start;
-    if (bothWays && !SaveMeshState(o.elementListSet, &start)) return false;
+    if (bothWays && !SaveMeshState(o.elementListSet, false, &start)) return false;
     SmoothMesh(run, window, false);
     // After the smoothing (before it alone, the smoothing would undo part of what the swaps gave);
     // nodes move only when the mesh is smoothed at all.
     if (!RaiseAngles(run, moveNodes)) return false;
     if (!bothWays) return true;
     MeshState first;
-    if (!SaveMeshState(o.elementListSet, &first) || !RestoreMeshState(start)) return false;
+    if (!SaveMeshState(o.elementListSet, true, &first)) return false;
+    if (!(first.least < SECOND_WAY_BELOW)) return true;
+    if (!RestoreMeshState(start)) return false;
+    start = MeshState{};
     if (!RaiseAngles(run, moveNodes)) return false;
     SmoothMesh(run, window, true);
     if (!RaiseAngles(run, moveNodes)) return false;
     MeshState second;
-    if (!SaveMeshState(o.elementListSet, &second)) return false;
+    if (!SaveMeshState(o.elementListSet, true, &second)) return false;
     return second.least > first.least || RestoreMeshState(first);
 }
 
