@@ -351,7 +351,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // Their flat faces, a disk and a rounded square, were smoothed before any swap:
                  // a boundary node beside the round edge that the cuts left with two triangles
                  // kept them, and the swaps after the smoothing could not mend them (32.4 and 33.2
-                 // degrees, gmsh about 39 and 37.6). Raised before the smoothing as well, 37.7 and 36.6.
+                 // degrees, gmsh about 39 and 37.6). Raised before the smoothing as well, 37.7 and 36.1.
                  {"sphere_seam_cap", 10, 2.5, {0.734}, 36},
                  {"rounded_cube", 10.5, 2.5, {0.84}, 35.5}};
     for (const auto& c : CASES)
