@@ -387,11 +387,18 @@ bool RaiseAngles(const Run& run, bool moveNodes)
     return BMesh_RaiseAngles(o.elementListSet, &face, moveNodes, run.boundaryNodes) >= 0;
 }
 
-// A flat run's elements and the records of their nodes as they stand, and (when measured) the
-// smallest corner angle (radians) of its triangles: a second way of finishing the mesh starts from
-// a saved state, and the run keeps whichever way left the larger smallest angle.
+// A flat run's elements' corner nodes and their nodes' records as they stand (what the smoothing
+// and the angle raising change: swaps turn a pair's corners and count a node's elements anew,
+// moves place a node), and (when measured) the smallest corner angle (radians) of its triangles:
+// a second way of finishing the mesh starts from a saved state, and the run keeps whichever way
+// left the larger smallest angle.
+struct SavedElement {
+    int32_t id;
+    int32_t node[4];
+    bool triangle;
+};
 struct MeshState {
-    std::vector<std::pair<int32_t, ElementRecord>> elements;
+    std::vector<SavedElement> elements;
     std::vector<std::pair<int32_t, NodeRecord>> nodes;  // by ID
     double least = PI;
 };
@@ -406,8 +413,9 @@ bool SaveMeshState(int32_t elementList, bool measure, MeshState* state)
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         if (!Mesh_ReadElement(id, &e)) return false;
-        state->elements.push_back({id, e});
-        for (int32_t k = 0; k < (e.topology == TOPO_TRIA3 ? 3 : 4); k++) ids.push_back(e.node[k]);
+        const bool triangle = e.topology == TOPO_TRIA3;
+        state->elements.push_back({id, {e.node[0], e.node[1], e.node[2], e.node[3]}, triangle});
+        for (int32_t k = 0; k < (triangle ? 3 : 4); k++) ids.push_back(e.node[k]);
     }
     if (ids.empty()) return true;
     std::sort(ids.begin(), ids.end());
@@ -418,28 +426,50 @@ bool SaveMeshState(int32_t elementList, bool measure, MeshState* state)
         state->nodes.push_back({id, n});
     }
     if (!measure) return true;
-    // A run's node IDs lie close together: a table over their range finds a node's record.
+    // A run's node IDs mostly lie close together: then a table over their range finds a node's
+    // record, else a search of the sorted IDs.
     const int32_t low = ids.front();
-    std::vector<int32_t> slot(static_cast<size_t>(ids.back() - low) + 1, -1);
-    for (size_t i = 0; i < ids.size(); i++) slot[static_cast<size_t>(ids[i] - low)] = static_cast<int32_t>(i);
-    for (const auto& [id, e] : state->elements) {
-        if (e.topology != TOPO_TRIA3) continue;
-        double p[3][3];
+    const size_t range = static_cast<size_t>(ids.back() - low) + 1;
+    std::vector<int32_t> slot(range <= 4 * ids.size() ? range : 0, -1);
+    for (size_t i = 0; i < ids.size() && !slot.empty(); i++)
+        slot[static_cast<size_t>(ids[i] - low)] = static_cast<int32_t>(i);
+    auto record = [&](int32_t id) -> const NodeRecord& {
+        if (!slot.empty()) return state->nodes[static_cast<size_t>(slot[static_cast<size_t>(id - low)])].second;
+        return state->nodes[static_cast<size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin())].second;
+    };
+    // The smallest angle faces the shortest side: the largest such cosine over the triangles.
+    double largest = -1;
+    for (const SavedElement& e : state->elements) {
+        if (!e.triangle) continue;
+        double q[3][3], side[3];
         for (int32_t k = 0; k < 3; k++) {
-            const NodeRecord& n = state->nodes[static_cast<size_t>(slot[static_cast<size_t>(e.node[k] - low)])].second;
-            p[k][0] = n.x;
-            p[k][1] = n.y;
-            p[k][2] = n.z;
+            const NodeRecord& n = record(e.node[k]);
+            q[k][0] = n.x;
+            q[k][1] = n.y;
+            q[k][2] = n.z;
         }
-        state->least = std::fmin(state->least, MinAngle(p[0], p[1], p[2]));
+        for (int32_t k = 0; k < 3; k++) {
+            const double* a = q[(k + 1) % 3];
+            const double* b = q[(k + 2) % 3];
+            side[k] = (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+        }
+        const int32_t k = side[0] <= side[1] ? (side[0] <= side[2] ? 0 : 2) : (side[1] <= side[2] ? 1 : 2);
+        const double b = side[(k + 1) % 3], c = side[(k + 2) % 3];
+        largest = std::fmax(largest, b > 0 && c > 0 ? (b + c - side[k]) / (2 * std::sqrt(b * c)) : 1.0);
     }
+    state->least = std::acos(std::fmin(1.0, std::fmax(-1.0, largest)));
     return true;
 }
 
 bool RestoreMeshState(const MeshState& state)
 {
-    for (const auto& [id, e] : state.elements)
-        if (!Entities_WriteRecord(DBT_ELEMENT, id, &e)) return false;
+    for (const SavedElement& saved : state.elements) {
+        ElementRecord e;
+        if (!Mesh_ReadElement(saved.id, &e)) return false;
+        if (std::equal(saved.node, saved.node + 4, e.node)) continue;
+        std::copy(saved.node, saved.node + 4, e.node);
+        if (!Entities_WriteRecord(DBT_ELEMENT, saved.id, &e)) return false;
+    }
     for (const auto& [id, n] : state.nodes)
         if (!Db_Write(id, &n)) return false;
     return true;
