@@ -2,10 +2,12 @@
 // fallback, quadrilateral clean-up, smoothing and the counts.
 #include "mesh/bmesh_driver.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -51,6 +53,9 @@ constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;  // 2 degrees
 constexpr double DEG_TO_RAD = 0.017453292519943295;
 constexpr double HALF_PI = 1.5707963267948966;
 constexpr double PI = 3.14159265358979323846;
+// A smoothed flat face whose smallest angle is under this (radians, 34 degrees: the level under
+// which the smoothing keeps a node's triangles from getting worse) is finished a second way.
+constexpr double SECOND_WAY_BELOW = 34 * PI / 180;
 
 bool ReadNode(int32_t id, double p[3])
 {
@@ -339,11 +344,11 @@ bool DecomposeLoops(Run& run, bool* failed)
     return true;
 }
 
-void SmoothMesh(Run& run, HWND window)
+void SmoothMesh(Run& run, HWND window, bool again)
 {
     BoundaryMeshOptions& o = run.options;
     if (o.smoothIterations == 0) return;
-    if (run.report) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
+    if (run.report && !again) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
     // The fixed nodes are those of the boundary: the caller's boundary-node list.
     uint8_t method = o.laplacian;
     double tolerance = o.smoothTolerance;
@@ -364,7 +369,7 @@ void SmoothMesh(Run& run, HWND window)
     // squeezes the triangles between a pole's neighbourhood and the rest of the face.
     const PoleDevelopment* pole = param && o.stretchOn ? o.poleDevelopment : nullptr;
     Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
-                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0, pole);
+                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report && !again ? 1 : 0, pole);
 }
 
 // The triangles' smallest angles raised on the model by diagonal swaps and, with moveNodes, node
@@ -380,6 +385,127 @@ bool RaiseAngles(const Run& run, bool moveNodes)
     const BMeshSwapFace face{param ? o.surfaceDefinition : nullptr, o.parameterSet, o.surfacePlanar != 0};
     if (param && face.definition == nullptr) return true;
     return BMesh_RaiseAngles(o.elementListSet, &face, moveNodes, run.boundaryNodes) >= 0;
+}
+
+// A flat run's elements' corner nodes and their nodes' records as they stand (what the smoothing
+// and the angle raising change: swaps turn a pair's corners and count a node's elements anew,
+// moves place a node), and (when measured) the smallest corner angle (radians) of its triangles:
+// a second way of finishing the mesh starts from a saved state, and the run keeps whichever way
+// left the larger smallest angle.
+struct SavedElement {
+    int32_t id;
+    int32_t node[4];
+    bool triangle;
+};
+struct MeshState {
+    std::vector<SavedElement> elements;
+    std::vector<std::pair<int32_t, NodeRecord>> nodes;  // by ID
+    double least = PI;
+};
+
+bool SaveMeshState(int32_t elementList, bool measure, MeshState* state)
+{
+    state->elements.clear();
+    state->nodes.clear();
+    state->least = PI;
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        if (!Mesh_ReadElement(id, &e)) return false;
+        const bool triangle = e.topology == TOPO_TRIA3;
+        state->elements.push_back({id, {e.node[0], e.node[1], e.node[2], e.node[3]}, triangle});
+        for (int32_t k = 0; k < (triangle ? 3 : 4); k++) ids.push_back(e.node[k]);
+    }
+    if (ids.empty()) return true;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (int32_t id : ids) {
+        NodeRecord n;
+        if (!Db_Read(id, &n)) return false;
+        state->nodes.push_back({id, n});
+    }
+    if (!measure) return true;
+    // A run's node IDs mostly lie close together: then a table over their range finds a node's
+    // record, else a search of the sorted IDs.
+    const int32_t low = ids.front();
+    const size_t range = static_cast<size_t>(ids.back() - low) + 1;
+    std::vector<int32_t> slot(range <= 4 * ids.size() ? range : 0, -1);
+    for (size_t i = 0; i < ids.size() && !slot.empty(); i++)
+        slot[static_cast<size_t>(ids[i] - low)] = static_cast<int32_t>(i);
+    auto record = [&](int32_t id) -> const NodeRecord& {
+        if (!slot.empty()) return state->nodes[static_cast<size_t>(slot[static_cast<size_t>(id - low)])].second;
+        return state->nodes[static_cast<size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin())].second;
+    };
+    // The smallest angle faces the shortest side: the largest such cosine over the triangles.
+    double largest = -1;
+    for (const SavedElement& e : state->elements) {
+        if (!e.triangle) continue;
+        double q[3][3], side[3];
+        for (int32_t k = 0; k < 3; k++) {
+            const NodeRecord& n = record(e.node[k]);
+            q[k][0] = n.x;
+            q[k][1] = n.y;
+            q[k][2] = n.z;
+        }
+        for (int32_t k = 0; k < 3; k++) {
+            const double* a = q[(k + 1) % 3];
+            const double* b = q[(k + 2) % 3];
+            side[k] = (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+        }
+        const int32_t k = side[0] <= side[1] ? (side[0] <= side[2] ? 0 : 2) : (side[1] <= side[2] ? 1 : 2);
+        const double b = side[(k + 1) % 3], c = side[(k + 2) % 3];
+        largest = std::fmax(largest, b > 0 && c > 0 ? (b + c - side[k]) / (2 * std::sqrt(b * c)) : 1.0);
+    }
+    state->least = std::acos(std::fmin(1.0, std::fmax(-1.0, largest)));
+    return true;
+}
+
+bool RestoreMeshState(const MeshState& state)
+{
+    for (const SavedElement& saved : state.elements) {
+        ElementRecord e;
+        if (!Mesh_ReadElement(saved.id, &e)) return false;
+        if (std::equal(saved.node, saved.node + 4, e.node)) continue;
+        std::copy(saved.node, saved.node + 4, e.node);
+        if (!Entities_WriteRecord(DBT_ELEMENT, saved.id, &e)) return false;
+    }
+    for (const auto& [id, n] : state.nodes)
+        if (!Db_Write(id, &n)) return false;
+    return true;
+}
+
+// The smoothing, then the angle raising. A smoothed flat face meshed in its plane that this leaves
+// with a triangle under SECOND_WAY_BELOW is finished a second way from the same start, angles
+// raised before the smoothing as well as after it: swaps made first give the smoothing a
+// better-connected mesh (beside a round edge, where the cuts left a boundary node with two
+// triangles, it gets a third), but elsewhere they may lead the smoothing to a worse end, so the
+// way whose smallest angle is larger is kept. Neither way moves a boundary node or makes or
+// removes a node or element. False when an element or node cannot be written back.
+bool FinishMesh(Run& run, HWND window)
+{
+    const BoundaryMeshOptions& o = run.options;
+    const bool moveNodes = o.smoothIterations != 0;
+    const bool bothWays =
+        moveNodes && o.elementShape == 3 && !o.projectToSurface && run.work.mappingKind == BND_MAP_PLANAR;
+    MeshState start;
+    if (bothWays && !SaveMeshState(o.elementListSet, false, &start)) return false;
+    SmoothMesh(run, window, false);
+    // After the smoothing (before it alone, the smoothing would undo part of what the swaps gave);
+    // nodes move only when the mesh is smoothed at all.
+    if (!RaiseAngles(run, moveNodes)) return false;
+    if (!bothWays) return true;
+    MeshState first;
+    if (!SaveMeshState(o.elementListSet, true, &first)) return false;
+    if (!(first.least < SECOND_WAY_BELOW)) return true;
+    if (!RestoreMeshState(start)) return false;
+    start = MeshState{};
+    if (!RaiseAngles(run, moveNodes)) return false;
+    SmoothMesh(run, window, true);
+    if (!RaiseAngles(run, moveNodes)) return false;
+    MeshState second;
+    if (!SaveMeshState(o.elementListSet, true, &second)) return false;
+    return second.least > first.least || RestoreMeshState(first);
 }
 
 void InsertHardPoints(Run& run)
@@ -523,10 +649,7 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     BoundaryMeshOptions& o = run.options;
     if (o.projectToSurface)
         BMesh_ProjectNodesToSurface(&o, &run.work, o.parameterSet, o.nodeListSet, run.boundaryNodes);
-    SmoothMesh(run, window);
-    // After the smoothing (before it, the smoothing would undo part of what the swaps gave);
-    // nodes move only when the mesh is smoothed at all.
-    if (!RaiseAngles(run, o.smoothIterations != 0)) {
+    if (!FinishMesh(run, window)) {
         EndRun(run, previous);
         return false;
     }

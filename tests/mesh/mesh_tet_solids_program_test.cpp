@@ -366,7 +366,13 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  // apex at 2.33 (gmsh 30), where two fit, and 27.2 degrees at 1.12. The cone's
                  // radius of 4 half way up judged.
                  {"cone_tip_sphere", 4, 1, {1.12}, 29},
-                 {"cone_tip_sphere", 4, 1, {2.33}, 25.5}};
+                 {"cone_tip_sphere", 4, 1, {2.33}, 25.5},
+                 // Their flat faces, a disk and a rounded square, were smoothed before any swap:
+                 // a boundary node beside the round edge that the cuts left with two triangles
+                 // kept them, and the swaps after the smoothing could not mend them (32.4 and 33.2
+                 // degrees, gmsh about 39 and 37.6). Raised before the smoothing as well, 37.7 and 36.1.
+                 {"sphere_seam_cap", 10, 2.5, {0.734}, 36},
+                 {"rounded_cube", 10.5, 2.5, {0.84}, 35.5}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
