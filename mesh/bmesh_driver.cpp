@@ -56,6 +56,10 @@ constexpr double PI = 3.14159265358979323846;
 // A smoothed flat face whose smallest angle is under this (radians, 34 degrees: the level under
 // which the smoothing keeps a node's triangles from getting worse) is finished a second way.
 constexpr double SECOND_WAY_BELOW = 34 * PI / 180;
+// The second way doubles the finishing time. On a face of more elements than this, whose worst
+// triangle is one among hundreds of thousands, the first way's mesh stays, so that the time per
+// triangle does not grow with the face.
+constexpr int32_t SECOND_WAY_MAX_ELEMENTS = 200000;
 
 bool ReadNode(int32_t id, double p[3])
 {
@@ -475,19 +479,20 @@ bool RestoreMeshState(const MeshState& state)
     return true;
 }
 
-// The smoothing, then the angle raising. A smoothed flat face meshed in its plane that this leaves
-// with a triangle under SECOND_WAY_BELOW is finished a second way from the same start, angles
-// raised before the smoothing as well as after it: swaps made first give the smoothing a
-// better-connected mesh (beside a round edge, where the cuts left a boundary node with two
-// triangles, it gets a third), but elsewhere they may lead the smoothing to a worse end, so the
-// way whose smallest angle is larger is kept. Neither way moves a boundary node or makes or
+// The smoothing, then the angle raising. A smoothed flat face meshed in its plane (of at most
+// SECOND_WAY_MAX_ELEMENTS elements) that this leaves with a triangle under SECOND_WAY_BELOW is
+// finished a second way from the same start, angles raised before the smoothing as well as after
+// it: swaps made first give the smoothing a better-connected mesh (beside a round edge, where the
+// cuts left a boundary node with two triangles, it gets a third), but elsewhere they may lead the
+// smoothing to a worse end, so the way whose smallest angle is larger is kept. Neither way moves a boundary node or makes or
 // removes a node or element. False when an element or node cannot be written back.
 bool FinishMesh(Run& run, HWND window)
 {
     const BoundaryMeshOptions& o = run.options;
     const bool moveNodes = o.smoothIterations != 0;
-    const bool bothWays =
-        moveNodes && o.elementShape == 3 && !o.projectToSurface && run.work.mappingKind == BND_MAP_PLANAR;
+    const bool bothWays = moveNodes && o.elementShape == 3 && !o.projectToSurface &&
+                          run.work.mappingKind == BND_MAP_PLANAR &&
+                          IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false) <= SECOND_WAY_MAX_ELEMENTS;
     MeshState start;
     if (bothWays && !SaveMeshState(o.elementListSet, false, &start)) return false;
     SmoothMesh(run, window, false);
