@@ -430,15 +430,8 @@ bool SaveMeshState(int32_t elementList, bool measure, MeshState* state)
         state->nodes.push_back({id, n});
     }
     if (!measure) return true;
-    // A run's node IDs mostly lie close together: then a table over their range finds a node's
-    // record, else a search of the sorted IDs.
-    const int32_t low = ids.front();
-    const size_t range = static_cast<size_t>(ids.back() - low) + 1;
-    std::vector<int32_t> slot(range <= 4 * ids.size() ? range : 0, -1);
-    for (size_t i = 0; i < ids.size() && !slot.empty(); i++)
-        slot[static_cast<size_t>(ids[i] - low)] = static_cast<int32_t>(i);
+    // The saved nodes lie in the order of their sorted IDs.
     auto record = [&](int32_t id) -> const NodeRecord& {
-        if (!slot.empty()) return state->nodes[static_cast<size_t>(slot[static_cast<size_t>(id - low)])].second;
         return state->nodes[static_cast<size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin())].second;
     };
     // The smallest angle faces the shortest side: the largest such cosine over the triangles.
