@@ -785,6 +785,9 @@ int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t
             if (q < 0) {
                 if (free != 0) return static_cast<int32_t>(cand);
                 const int64_t next = LdbNextPageId(type, set, cand, up);
+                // A damaged directory entry may name first ID 0 going up (or the end going
+                // down): nothing lies beyond it, else the walk would start over at ID 1.
+                if (next == (up ? 0 : DB_NONE_UP)) return static_cast<int32_t>(none);
                 if (next == 0 || next == DB_NONE_UP) {
                     cand = next;
                 } else if (up) {

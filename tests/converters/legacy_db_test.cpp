@@ -347,6 +347,8 @@ TEST(LegacyDb, DamagedFilesReadAsMissingRecords)
         size_t at;
         uint32_t value;
         int32_t readable;  // nodes still read
+        size_t at2 = 0;    // a second damage where not 0
+        uint32_t value2 = 0;
     };
     // Block 4 holds nodes 1-27, its directory record is record 0 of block 3; block 5 nodes 28-54.
     const size_t dir0 = 3 * 2048 + 84;
@@ -358,12 +360,16 @@ TEST(LegacyDb, DamagedFilesReadAsMissingRecords)
         {"used count off the bitmap", 5 * 2048 + 18, 5, 200 - 27},
         {"page's own block wrong", 5 * 2048 + 12, 6, 200 - 27},
         {"cursor past the end", 8 + 4 * 7, 777, 0},
+        // Searched from above, the second page's entry is reached as the one after the first:
+        // its first ID 0 sent the walk back to node 1, over and over.
+        {"second page's first ID 0 behind a link past it", dir0 + 16 + 4, 0, 200 - 27, dir0 + 32 + 12, 4},
     };
     for (const Damage& d : cases) {
         SCOPED_TRACE(d.what);
         std::string broken = bytes;
         if (std::strcmp(d.what, "page type out of range") == 0) broken[d.at] = static_cast<char>(d.value);
         else std::memcpy(&broken[d.at], &d.value, d.what[0] == 'u' ? 2 : 4);
+        if (d.at2 != 0) std::memcpy(&broken[d.at2], &d.value2, 4);
         const std::string path = dir + "/broken.mod";
         std::ofstream(path, std::ios::binary) << broken;
         ASSERT_TRUE(LdbOpen(60, path));
