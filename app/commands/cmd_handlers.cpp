@@ -157,9 +157,8 @@ void FileSaveAs()
     char path[FILE_MAX_PATH] = "";
     int32_t kind = 0;
     if (!Model_ChooseFile(path, &kind, STR_FILE_SAVE_AS, false, false)) return;
-    Model_SetTitle(path, true);
     Cmd_ClearScratchLists();
-    Model_Save(false);
+    Model_SaveAs(path, false);
 }
 
 // Runs the command of row: the test's hook when one is set, else the row's function, else the
