@@ -37,9 +37,16 @@ int NodeCount(const std::string& path)
     return n;
 }
 
-TarkoRun Dbtool(const std::string& folder, const std::string& model)
+// Runs the program on the seam model in dir, beside the scripts save.bas (a save) and saveas.bas (a
+// Save As to target, then a save).
+TarkoRun RunOnSeam(const TempFolder& dir, const std::string& program, const std::string& target = "copy.mod")
 {
-    return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", folder, {"check", model});
+    if (BuildModelFromText(kSeam, dir.File("seam.mod")) != "") return TarkoRun{};
+    std::ofstream(dir.File("save.bas")) << "Print \"saved \" & zub_FileSave()\n";
+    std::ofstream(dir.File("saveas.bas")) << "Print \"saved as \" & zub_FileSaveAs(\"" << target << "\")\n"
+                                          << "Print \"saved \" & zub_FileSave()\n";
+    std::ofstream(dir.File("p.prg"), std::ios::binary) << program << "#ECHO(program done)\r\n";
+    return RunTarko(dir.path, {"seam.mod", "-P", "p.prg"});
 }
 
 }  // namespace
@@ -67,11 +74,7 @@ TEST(UndoSaveRun, TheStateUndoOrRedoLeavesIsWhatTheNextSaveWrites)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
-        ASSERT_EQ(BuildModelFromText(kSeam, dir.File("seam.mod")), "");
-        std::ofstream(dir.File("save.bas")) << "Print \"saved \" & zub_FileSave()\n";
-        std::ofstream(dir.File("saveas.bas")) << "Print \"saved as \" & zub_FileSaveAs(\"copy.mod\")\n";
-        std::ofstream(dir.File("p.prg"), std::ios::binary) << c.program << "#ECHO(program done)\r\n";
-        const TarkoRun run = RunTarko(dir.path, {"seam.mod", "-P", "p.prg"});
+        const TarkoRun run = RunOnSeam(dir, c.program);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("saved -1"), std::string::npos) << run.out;
         const size_t step = run.out.rfind(c.step);
@@ -96,18 +99,14 @@ TEST(UndoSaveRun, SaveAsOfAnUnchangedModelWritesTheNewFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
-        ASSERT_EQ(BuildModelFromText(kSeam, dir.File("seam.mod")), "");
-        std::ofstream(dir.File("save.bas")) << "Print \"saved \" & zub_FileSave()\n";
-        std::ofstream(dir.File("saveas.bas")) << "Print \"saved as \" & zub_FileSaveAs(\"copy.mod\")\n";
-        std::ofstream(dir.File("p.prg"), std::ios::binary)
-            << c.program << "#ECHO(program done)\r\n";
-        const TarkoRun run = RunTarko(dir.path, {"seam.mod", "-P", "p.prg"});
+        const TarkoRun run = RunOnSeam(dir, c.program);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const size_t first = run.out.find("Saving Database...");
         ASSERT_NE(first, std::string::npos) << run.out;
         EXPECT_NE(run.out.find("Saving Database...", first + 1), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
-        const TarkoRun check = Dbtool(dir.path, "copy.mod");
+        const TarkoRun check =
+            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "copy.mod"});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
         EXPECT_EQ(NodeCount(dir.File("copy.mod")), 8);
     }
@@ -137,12 +136,7 @@ TEST(UndoSaveRun, ScriptSaveAsThatCannotWriteFailsAndSaysWhy)
             std::printf("read-only folder left out: the superuser writes into any folder\n");
             continue;
         }
-        ASSERT_EQ(BuildModelFromText(kSeam, dir.File("seam.mod")), "");
-        std::ofstream(dir.File("saveas.bas")) << "Print \"saved as \" & zub_FileSaveAs(\"" << c.target << "\")\n"
-                                              << "Print \"saved \" & zub_FileSave()\n";
-        std::ofstream(dir.File("p.prg"), std::ios::binary)
-            << kMerge << "#RUN(saveas.bas)\r\n#ECHO(program done)\r\n";
-        const TarkoRun run = RunTarko(dir.path, {"seam.mod", "-P", "p.prg"});
+        const TarkoRun run = RunOnSeam(dir, std::string(kMerge) + "#RUN(saveas.bas)\r\n", c.target);
         EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_NE(run.out.find("saved as 0"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.why), std::string::npos) << run.out;
@@ -158,10 +152,7 @@ TEST(UndoSaveRun, ScriptSaveAsThatCannotWriteFailsAndSaysWhy)
 TEST(UndoSaveRun, NothingToUndoOrRedoIsSaid)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kSeam, dir.File("seam.mod")), "");
-    std::ofstream(dir.File("p.prg"), std::ios::binary)
-        << "{~1101}\r\n{~1102}\r\n" << kMerge << "{FS}\r\n<C-Z>\r\n#ECHO(program done)\r\n";
-    const TarkoRun run = RunTarko(dir.path, {"seam.mod", "-P", "p.prg"});
+    const TarkoRun run = RunOnSeam(dir, "{~1101}\r\n{~1102}\r\n" + std::string(kMerge) + "{FS}\r\n<C-Z>\r\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const size_t first = run.out.find("Nothing to Undo.");
     ASSERT_NE(first, std::string::npos) << run.out;
