@@ -65,7 +65,8 @@ double CosmicDisplacement(const TarkoRun& run, int point, int component)
 
 // Each deck, written by hand from the manual, is imported in the COSMIC dialect, written back by
 // File, Export and solved again: the displacements and eigenvalues are the original's to 1e-6.
-// Pressures on solids (PLOAD3 pressing outward, a PLOAD whose grids turn outward), laminates of
+// Pressures on solids (PLOAD3 pressing outward, PLOADs whose grids turn outward on bricks, wedges
+// and tetrahedra), laminates of
 // each card, a PIHEX with a blank CID, a plate's modes asked by inverse power (the export asks the
 // tridiagonal method: Givens stops on the massless rotations) and a chain of springs and CONM1
 // masses along Y.
@@ -79,6 +80,7 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
     } rows[] = {
         // Bulk data dialog: the isoparametric brick (CIHEX1) the deck was written with.
         {"cosmic_bricks.nid", "<OK>\n<OK>\n<@14003><SP><OK>\n", "1"},
+        {"cosmic_wedge_tetra.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_laminates.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_plate_modes.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "2"},
         // Method dialog: two roots wanted of a chain of two freedoms.
@@ -108,7 +110,8 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
 
 // Decks of the program's own models, written by nasdeck: rods pulled by a force and warmed by
 // nodal temperatures stretch by F L / E A and alpha dT L; a chain of rods along Y carrying point
-// masses of M alone (My and Mz zero stand for M) has the eigenvalues k/m (3 -+ sqrt 5)/2.
+// masses of M alone (My and Mz zero stand for M) has the eigenvalues k/m (3 -+ sqrt 5)/2; a
+// clamped column of bars under a unit end load buckles at pi^2 E I / 4 L^2 about either axis.
 TEST(CosmicSolver, OwnModelsSolveToTheirClosedForms)
 {
     if (!CosmicSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << CosmicJudges();
@@ -148,6 +151,24 @@ TEST(CosmicSolver, OwnModelsSolveToTheirClosedForms)
     ASSERT_GE(eigen.size(), 2u) << chain.out;
     EXPECT_NEAR(eigen[0], 1000.0 * (3.0 - std::sqrt(5.0)) / 2.0, 1e-3);
     EXPECT_NEAR(eigen[1], 1000.0 * (3.0 + std::sqrt(5.0)) / 2.0, 1e-2);
+
+    std::string column = "title \"Column\"\nmaterial 1 E=1000 nu=0.3\nproperty 1 BAR 1 1.0 0.1 0.2 0 0.3\n";
+    for (int i = 0; i <= 10; ++i) column += "node " + std::to_string(i + 1) + " 0 0 " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 10; ++i)
+        column += "element " + std::to_string(i) + " BAR Line2 1 " + std::to_string(i) + " " + std::to_string(i + 1) +
+                  " orient=1,0,0\n";
+    column += "constraintset 1\nconstraint 1 1 111111\nloadset 1\nload 1 force 11 - - -1\n";
+    ASSERT_EQ(BuildModelFromText(column, dir.File("column.mod")), "");
+    deck = RunBuiltProgram(CosmicNasdeck(), dir.path, {"column.mod", "column.inp", "14", "0", "7"});
+    ASSERT_EQ(deck.status, 0) << deck.err;
+    const TarkoRun buckling =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {CosmicListing(), "eigenvalues", CosmicSolve(dir, "column.inp")});
+    ASSERT_EQ(buckling.status, 0) << buckling.out;
+    const std::vector<double> factors = CosmicNumbers(buckling);
+    ASSERT_GE(factors.size(), 2u) << buckling.out;
+    const double euler = 3.141592653589793 * 3.141592653589793 * 1000.0 / (4.0 * 100.0);
+    EXPECT_NEAR(factors[0], euler * 0.1, 1e-5 * euler);
+    EXPECT_NEAR(factors[1], euler * 0.2, 1e-5 * euler);
 }
 
 // A heat-transfer analysis in the COSMIC dialect: nasdeck exits 2 with the reason and writes no
