@@ -17,6 +17,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
+#include "core/util/vec_math.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nas_read_elements.h"
 #include "interfaces/nastran/nas_read_internal.h"
@@ -243,6 +244,14 @@ bool NodePoint(int32_t id, double out[3])
     return true;
 }
 
+// The normal of p[0] to p[1] across p[0] to p[2].
+void RightHandNormal(const double p[3][3], double n[3])
+{
+    const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    Vec_Cross(a, b, &n[0], &n[1], &n[2]);
+}
+
 // The sense of a PLOAD on the face it names: +1 when its grids' right-hand normal (G1 to G2 across
 // G1 to G3) points the way a positive pressure of the model's face acts (into a solid, along a
 // shell's normal), -1 when it points the other way, so that the stored pressure pushes where the
@@ -251,15 +260,10 @@ double PloadSense(const int32_t grids[4], int32_t element)
 {
     ElementRecord e;
     if (!ReadLoadedElement(element, &e)) return 1.0;
-    double g[3][3];
+    double g[3][3], n[3];
     for (int32_t k = 0; k < 3; ++k)
         if (!NodePoint(grids[k], g[k])) return 1.0;
-    double a[3], b[3];
-    for (int32_t k = 0; k < 3; ++k) {
-        a[k] = g[1][k] - g[0][k];
-        b[k] = g[2][k] - g[0][k];
-    }
-    const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    RightHandNormal(g, n);
     double ref[3] = {0.0, 0.0, 0.0};
     if (IsSolidLoadTopology(e.topology)) {
         // Into the element: from the loaded face's corners to the element's corners' centre.
@@ -284,14 +288,7 @@ double PloadSense(const int32_t grids[4], int32_t element)
         double q[3][3];
         for (int32_t c = 0; c < 3; ++c)
             if (!NodePoint(e.node[c], q[c])) return 1.0;
-        double u[3], v[3];
-        for (int32_t k = 0; k < 3; ++k) {
-            u[k] = q[1][k] - q[0][k];
-            v[k] = q[2][k] - q[0][k];
-        }
-        ref[0] = u[1] * v[2] - u[2] * v[1];
-        ref[1] = u[2] * v[0] - u[0] * v[2];
-        ref[2] = u[0] * v[1] - u[1] * v[0];
+        RightHandNormal(q, ref);
     }
     return n[0] * ref[0] + n[1] * ref[1] + n[2] * ref[2] < 0.0 ? -1.0 : 1.0;
 }
