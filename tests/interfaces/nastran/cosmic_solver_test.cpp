@@ -66,10 +66,10 @@ double CosmicDisplacement(const TarkoRun& run, int point, int component)
 // Each deck, written by hand from the manual, is imported in the COSMIC dialect, written back by
 // File, Export and solved again: the displacements and eigenvalues are the original's to 1e-6.
 // Pressures on solids (PLOAD3 pressing outward, PLOADs whose grids turn outward on bricks, wedges
-// and tetrahedra), laminates of
-// each card, a PIHEX with a blank CID, a plate's modes asked by inverse power (the export asks the
-// tridiagonal method: Givens stops on the massless rotations) and a chain of springs and CONM1
-// masses along Y.
+// and tetrahedra), plates and a bar under every static load kind (a PLOAD turning against the plate
+// normal among them, gravity and temperatures), laminates of each card, a PIHEX with a blank CID,
+// a plate's modes asked by inverse power (the export asks the tridiagonal method: Givens stops on
+// the massless rotations) and a chain of springs and CONM1 masses along Y.
 TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
 {
     if (!CosmicSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << CosmicJudges();
@@ -81,6 +81,7 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
         // Bulk data dialog: the isoparametric brick (CIHEX1) the deck was written with.
         {"cosmic_bricks.nid", "<OK>\n<OK>\n<@14003><SP><OK>\n", "1"},
         {"cosmic_wedge_tetra.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
+        {"cosmic_loads.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_laminates.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_plate_modes.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "2"},
         // Method dialog: two roots wanted of a chain of two freedoms.
