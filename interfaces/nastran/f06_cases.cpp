@@ -87,7 +87,8 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
     case ATYPE_MODES: {
         int32_t mode = F06_ModeNumberOf(titleText);
         if (mode == 0) mode = s->caseNumber;
-        if (s->frequency != 0.0 && s->buckling)
+        // A buckling mode by its factor, whatever the listing printed as its frequency.
+        if (s->buckling)
             std::snprintf(title, size, "Eigenvalue %ld %s", static_cast<long>(mode),
                           Txt_FormatRealFirst(s->eigenvalue, 10, 7, true));
         else if (s->frequency != 0.0)
