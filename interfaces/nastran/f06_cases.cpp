@@ -73,6 +73,9 @@ void F06_ReadEigenvalueTable()
             rows = true;
             continue;
         }
+        // A solver's message boxed in stars between the headings and the rows is passed over.
+        const size_t n = std::strlen(s->line);
+        if (!rows && n > 0 && (s->line[0] == '*' || s->line[n - 1] == '*')) continue;
         // The column headings before the first row; after the rows, the table has ended.
         if (rows || ++header > 4) return;
     }
