@@ -38,6 +38,19 @@ std::string Mode(int32_t n, const char* eigenvalue, const char* cycles, double s
     return s;
 }
 
+// A mode as COSMIC prints it: the eigenvalue and the cyclic frequency on one line.
+std::string CosmicMode(int32_t n, const char* eigenvalue, const char* cyclic)
+{
+    std::string s = std::string("      EIGENVALUE =  ") + eigenvalue + "     (CYCLIC FREQUENCY =  " + cyclic +
+                    " HZ)\n"
+                    "                                         R E A L   E I G E N V E C T O R   N O .          " +
+                    std::to_string(n) + "\n \n"
+                    "      POINT ID.   TYPE          T1             T2             T3             R1             R2"
+                    "             R3\n";
+    for (int32_t g : {101, 102}) s += DisplacementRow(g, n * 1.0 * g, -n * 1.0);
+    return s;
+}
+
 std::string Sort2Point(int32_t grid, const std::vector<double>& times)
 {
     std::string s = "      POINT-ID =       " + std::to_string(grid) +
@@ -88,33 +101,18 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
     buckling += Mode(2, "3.126716E+00", "2.814274E-01", 2.0);
     buckling += "                        * * * *  END OF JOB  * * * *\n";
 
-    std::string cosmic = std::string(PAGE);
-    for (int32_t n : {1, 2}) {
-        cosmic += std::string("      EIGENVALUE =  ") + (n == 1 ? "3.947842E+04" : "1.579137E+05") +
-                  "     (CYCLIC FREQUENCY =  " + (n == 1 ? "3.162278E+01" : "6.324555E+01") + " HZ)\n"
-                  "                                         R E A L   E I G E N V E C T O R   N O .          " +
-                  std::to_string(n) + "\n \n"
-                  "      POINT ID.   TYPE          T1             T2             T3             R1             R2"
-                  "             R3\n";
-        for (int32_t g : {101, 102}) cosmic += DisplacementRow(g, n * 1.0 * g, -n * 1.0);
-    }
-    cosmic += "                                        * * * END OF JOB * * *\n";
+    const std::string cosmic = std::string(PAGE) + CosmicMode(1, "3.947842E+04", "3.162278E+01") +
+                               CosmicMode(2, "1.579137E+05", "6.324555E+01") +
+                               "                                        * * * END OF JOB * * *\n";
 
     const std::string noTables = std::string(PAGE) + "     NOTHING BUT AN ECHO OF THE DECK\n";
 
     // COSMIC's buckling rigid format with a subset, its modes headed by eigenvalue and cyclic
     // frequency as that solver prints them.
-    std::string cosmicBuckling = std::string(PAGE) + "     SOL 5,1\n";
-    for (int32_t n : {1, 2}) {
-        cosmicBuckling += std::string("      EIGENVALUE =  ") + (n == 1 ? "0.205535E+02" : "0.184994E+03") +
-                          "    (CYCLIC FREQUENCY =  " + (n == 1 ? "7.215437E-01" : "2.164703E+00") + " HZ)\n"
-                          "                                         R E A L   E I G E N V E C T O R   N O .          " +
-                          std::to_string(n) + "\n \n"
-                          "      POINT ID.   TYPE          T1             T2             T3             R1             R2"
-                          "             R3\n";
-        for (int32_t g : {101, 102}) cosmicBuckling += DisplacementRow(g, n * 1.0 * g, -n * 1.0);
-    }
-    cosmicBuckling += "                                        * * * END OF JOB * * *\n";
+    const std::string cosmicBuckling = std::string(PAGE) + "     SOL 5,1\n" +
+                                       CosmicMode(1, "0.205535E+02", "7.215437E-01") +
+                                       CosmicMode(2, "0.184994E+03", "2.164703E+00") +
+                                       "                                        * * * END OF JOB * * *\n";
 
     // The modes and the transient table cut in the middle of a row of the second point.
     std::string cut = modesThenSort2.substr(0, modesThenSort2.find("* * * *  END OF JOB"));
