@@ -29,6 +29,7 @@
 #include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
 #include "input/input_messages.h"
+#include "input/program_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "results/output_read_undo.h"
@@ -150,7 +151,9 @@ bool App_ReadResultsCmd(HWND parent, bool given, int32_t code, const char* path)
         else code = Pref_Record().Translator;
         if (!Readable(path)) return true;
     } else {
-        if (!HasMesh() && Msg_Ask(MB_YESNO, MSG_NO_MESH) != 1) return true;
+        // Played from a program file the import goes on as into a model with a mesh, so that the
+        // same recorded answers serve either model (an answer to the question is passed over).
+        if (!HasMesh() && !Prg_Playing() && Msg_Ask(MB_YESNO, MSG_NO_MESH) != 1) return true;
         if (Dlg_Modal(parent, IDD_TRANSLATE, App_TranslateDlgProc) != IDOK) return false;
         code = Pref_Record().Translator;
         path = nullptr;

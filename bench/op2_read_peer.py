@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # An independent OUTPUT2 reader for the op2_read benchmark: little-endian files with 4-byte
-# record markers and no continued segments, as the benchmark writes them. It walks the records,
-# takes each block's name, pairs every table header with its data record and keeps the grid or
-# element IDs and the value columns of the tables as arrays. Prints the number of values it kept.
+# record markers and no continued segments, as the benchmark writes them, ended by the end-of-file
+# record. It walks the records, takes each block's name, pairs every table header with its data
+# record and keeps the grid or element IDs and the value columns of the tables as arrays. Prints
+# the number of values it kept.
 import sys
 import numpy as np
 
@@ -44,9 +45,11 @@ def read(path):
     tables = {}
     while True:
         try:
-            next(it)
+            s, e = next(it)
         except StopIteration:
             break
+        if e - s == 4 and int(np.frombuffer(buf, dtype="<i4", count=1, offset=s)[0]) == 0:
+            continue  # the end-of-file record after the last block
         s, e = next(it)
         name = buf[s:s + 8].decode("ascii", "replace").strip()
         for _ in range(9):

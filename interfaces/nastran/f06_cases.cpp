@@ -73,6 +73,9 @@ void F06_ReadEigenvalueTable()
             rows = true;
             continue;
         }
+        // A solver's message boxed in stars between the headings and the rows is passed over.
+        const size_t n = std::strlen(s->line);
+        if (!rows && n > 0 && (s->line[0] == '*' || s->line[n - 1] == '*')) continue;
         // The column headings before the first row; after the rows, the table has ended.
         if (rows || ++header > 4) return;
     }
@@ -87,7 +90,8 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
     case ATYPE_MODES: {
         int32_t mode = F06_ModeNumberOf(titleText);
         if (mode == 0) mode = s->caseNumber;
-        if (s->frequency != 0.0 && s->buckling)
+        // A buckling mode by its factor, whatever the listing printed as its frequency.
+        if (s->buckling)
             std::snprintf(title, size, "Eigenvalue %ld %s", static_cast<long>(mode),
                           Txt_FormatRealFirst(s->eigenvalue, 10, 7, true));
         else if (s->frequency != 0.0)

@@ -448,11 +448,31 @@ bool DispatchTitle()
     return false;
 }
 
+// The executive control echo of a buckling solution: "SOL" and the solution by number or name,
+// as the listing echoes it: a comment after "$" and the subset numbers after a comma (COSMIC's
+// "SOL 5,1") do not count, nor does the case of the letters or the width of the gaps.
 bool IsBucklingLine(const char* line)
 {
-    static const char* const SOLUTIONS[] = {"SOL 105", "SOL 5", "SOL SEBUCKL", "SOL SUPERELEMENT BUCKLING"};
-    for (const char* sol : SOLUTIONS)
-        if (strcasecmp(line, sol) == 0) return true;
+    if (strncasecmp(line, "SOL", 3) != 0 || (line[3] != ' ' && line[3] != '\t')) return false;
+    std::string sol;
+    for (const char* p = line + 3; *p != '\0' && *p != '$'; ++p) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (c == ' ' || c == '\t') {
+            if (!sol.empty() && sol.back() != ' ') sol += ' ';
+            continue;
+        }
+        sol += c;
+    }
+    while (!sol.empty() && sol.back() == ' ') sol.pop_back();
+    // Subset numbers follow a solution number only.
+    const size_t comma = sol.find(',');
+    if (comma != std::string::npos && comma > 0 && std::isdigit(static_cast<unsigned char>(sol[0]))) {
+        sol.resize(comma);
+        while (!sol.empty() && sol.back() == ' ') sol.pop_back();
+    }
+    static const char* const SOLUTIONS[] = {"105", "5", "SEBUCKL", "SUPERELEMENT BUCKLING", "BUCKLING"};
+    for (const char* name : SOLUTIONS)
+        if (sol == name) return true;
     return false;
 }
 
@@ -627,8 +647,9 @@ bool HasAnyOf(const char* path, std::initializer_list<const char*> words)
 
 // Step 22: the binary file beside the listing, read when the listing gave no output set.
 // True when a binary file was handed on.
-bool Companion(const char* path, int32_t code, bool vendorFile)
+bool Companion(const char* path, int32_t code, bool vendorFile, bool* read)
 {
+    *read = true;
     char other[F06_PATH_CHARS];
     std::snprintf(other, sizeof other, "%s", path);
     switch (code) {
@@ -644,7 +665,7 @@ bool Companion(const char* path, int32_t code, bool vendorFile)
     default: return false;
     }
     if (!File_Exists(other, nullptr, nullptr)) return false;
-    HandOverOp2(other, code);
+    *read = HandOverOp2(other, code);
     return true;
 }
 
@@ -702,8 +723,47 @@ bool FirstLineAllows(const char* path)
     return false;
 }
 
-// False when the file was not read: none given or chosen, one that cannot be opened, or a text
-// without the page headers of a listing and without a binary companion.
+// Whether the listing stops inside a table: its last line is a row of numbers. A listing the
+// solver finished ends in text (the end of the job, its times), never in a row.
+bool EndsInsideTable(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    constexpr long TAIL = 4096;
+    char tail[TAIL + 1];
+    size_t n = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        const long from = size > TAIL ? size - TAIL : 0;
+        if (size > 0 && std::fseek(f, from, SEEK_SET) == 0) n = std::fread(tail, 1, static_cast<size_t>(size - from), f);
+    }
+    std::fclose(f);
+    tail[n] = '\0';
+    // The last line with anything past its carriage-control column, trimmed as the reader reads it.
+    size_t end = n;
+    while (end > 0) {
+        size_t start = end;
+        while (start > 0 && tail[start - 1] != '\n' && tail[start - 1] != '\r' && tail[start - 1] != '\f') --start;
+        std::string line(tail + start, end - start);
+        end = start > 0 ? start - 1 : 0;
+        if (line.size() <= 1) {
+            if (start == 0) break;
+            continue;
+        }
+        line.erase(0, 1);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) {
+            if (start == 0) break;
+            continue;
+        }
+        return !F06_IsTextLineStart(line[first], first + 1 < line.size() ? line[first + 1] : '\0');
+    }
+    return false;
+}
+
+// False when the file was not read: none given or chosen, one that cannot be opened, a text
+// without the page headers of a listing and without a binary companion that was read, or a
+// listing that stops inside a table.
 bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
 {
     bool me = false;
@@ -727,7 +787,8 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         }
         if ((programCode == PROG_KZW_NASTRAN && Nas_KzwEdition() && HasAnyOf(path, {".xdb", ".XDB"})) ||
             (programCode == PROG_JEL_NASTRAN && HasAnyOf(path, {".tno", ".TNO"}))) {
-            Companion(path, programCode, programCode == PROG_JEL_NASTRAN);
+            bool handedRead = true;
+            Companion(path, programCode, programCode == PROG_JEL_NASTRAN, &handedRead);
             *unattended = 0;
             return true;
         }
@@ -764,11 +825,18 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_Close();  // declined: choose again
     }
     bool read = true;
+    const bool cut = listing && EndsInsideTable(path);
     if (!FinishF06()) {
-        read = Companion(path, programCode, false);
-        // A listing whose tables gave no set was not read, whatever it held.
+        bool companionRead = true;
+        read = Companion(path, programCode, false, &companionRead) && companionRead;
+        // A listing whose tables gave no set was not read, whatever it held or its companion did.
         if (!read && listing) Msg_Print(MSGF_ERROR | MSGF_BOX, F06_MSG_NO_OUTPUT, path);
         else if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
+    } else if (cut) {
+        // The listing stops inside a table: the read failed part-way, and the caller takes back
+        // what it made.
+        read = false;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
     }
     *unattended = 0;
     return read;

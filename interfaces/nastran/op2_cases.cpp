@@ -22,7 +22,9 @@
 
 namespace {
 
-// The group of static subcases, frequencies, times and buckling modes; modes group by subcase (>= 1).
+// The group of static subcases, frequencies and times; real, complex and buckling modes group by
+// their subcase (>= 1), so that a buckling mode never shares the case of a static subcase or of
+// the same mode of another buckling subcase.
 constexpr int32_t OP2_MAIN_GROUP = 0;
 constexpr double OP2_PI = 3.141592653589793;
 constexpr double OP2_VALUE_TOLERANCE = 3.5762786865234375e-7;
@@ -141,7 +143,10 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     case 1:
     case 7: key = subcase; break;
     case 2:
+    case 8:
     case 9:
+        // The grid point force balance of a buckling mode comes as a real mode of its subcase
+        // and lands in that mode's set.
         group = subcase < 1 ? 1 : subcase;
         key = ident[4];
         break;
@@ -151,7 +156,6 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
         key = Op2_ValueIndex(WordReal(ident[4]), randomKind);
         if (ident[22] == 1) s->heatTransfer = 1;
         break;
-    case 8: key = ident[4] + 1; break;
     default: Msg_Print(MSGF_ERROR, OP2_MSG_SOLUTION_TYPE, (long)approach); break;
     }
 
@@ -205,7 +209,7 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     case 8:
         value = w6;
         analysis = ATYPE_BUCKLING;
-        snprintf(title, sizeof title, "Eigenvalue %ld %s", (long)(key - 1), Txt_FormatRealFirst(value, 10, 7, true));
+        snprintf(title, sizeof title, "Eigenvalue %ld %s", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
         break;
     case 9: {
         value = w6;

@@ -142,8 +142,11 @@ bool ReadForceBalance()
         Op2_FixJelIdent(ident, 1);
         Op2_SwapWords(ident, 50);
         const bool haveSet = Op2_SelectOutputSet(ident, 0) && s->currentSetId > 0;
-        if (ident[8] != OP2_GPF_WIDTH) {
-            Msg_Print(MSGF_ERROR, OP2_MSG_SKIP_GPFORCE, (long)ident[0], (long)ident[2], (long)ident[8]);
+        // The entry width stands in word 10 as in every table of a solver's file; a header with
+        // the width in word 9 (its format code) is read as well.
+        const int32_t width = ident[9] == OP2_GPF_WIDTH ? ident[9] : ident[8];
+        if (width != OP2_GPF_WIDTH) {
+            Msg_Print(MSGF_ERROR, OP2_MSG_SKIP_GPFORCE, (long)ident[0], (long)ident[2], (long)width);
             if (!Op2_SkipBlockData(false)) return true;
             continue;
         }

@@ -55,6 +55,8 @@ const Op2BlockRow kBlocks[] = {
     {"OESNO1", OP2_READ_ELEMENT, 4, 3},  {"OEFPSD1", OP2_READ_ELEMENT, 3, 1},   {"OEFRMS1", OP2_READ_ELEMENT, 3, 2},
     {"OEFNO1", OP2_READ_ELEMENT, 3, 3},  {"OEEPSD1", OP2_READ_ELEMENT, 5, 1},   {"OEERMS1", OP2_READ_ELEMENT, 5, 2},
     {"OEENO1", OP2_READ_ELEMENT, 5, 3},
+    // The names later solvers give the stress and strain tables of the same layouts.
+    {"OES1X1", OP2_READ_ELEMENT, 4, 0},  {"OSTR1X", OP2_READ_ELEMENT, 5, 0},
 };
 
 // Reads one block by the table; true goes on with the next block. *known tells whether the table

@@ -220,7 +220,14 @@ bool Op2_ReadBlockName(char name[10])
     int32_t* buf = g_Op2->recordBuffer.data();
     const int64_t cap = (int64_t)OP2_RECORD_WORDS * 4;
     int64_t got = 0;
-    if (!Op2_ReadRecord(buf, cap, 0) || !Op2_ReadRecord(buf, cap, 0, &got)) return false;
+    // Where a block would begin, a record of the one word 0 is the end-of-file record solvers
+    // write after the last table: the file ends there when nothing follows it.
+    for (;;) {
+        if (!Op2_ReadRecord(buf, cap, 0, &got)) return false;
+        if (got != 4 || Op2_Word(buf[0]) != 0) break;
+        if (BytesLeft() == 0) return false;
+    }
+    if (!Op2_ReadRecord(buf, cap, 0, &got)) return false;
     const char* text = reinterpret_cast<const char*>(buf);
     for (int32_t i = 0; i < 8 && i < got && text[i] != ' ' && text[i] != '\0'; i++) name[i] = text[i];
     for (int32_t i = 0; i < 9; i++)

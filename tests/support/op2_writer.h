@@ -1,7 +1,8 @@
 // A small OUTPUT2 writer for tests and benchmarks: Fortran-style records with begin and end
 // markers of 1, 2 or 4 bytes in either byte order, optional bytes before the first record,
-// continuation segments, the 8-record file header, 11 opening records per block, and tables as
-// two records, (length, data) pairs and a negative length, a length 0 ending the block.
+// continuation segments, the 8-record file header, 11 opening records per block, tables as two
+// records, (length, data) pairs and a negative length, a length 0 ending the block, and after the
+// last block the end-of-file record (the one word 0) that solvers write.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,7 @@ struct Op2Writer {
     int32_t maxPairWords = 0;     // > 0: table data split into (length, data) pairs of this size
     std::string out;
     FILE* sink = nullptr;  // when set, out is flushed to it as it grows
+    bool finished = false;  // the end-of-file record is written: Save and Flush(true) add no other
 
     static uint32_t F(float f)
     {
@@ -157,8 +159,17 @@ struct Op2Writer {
         Table(data, dataText);
     }
 
+    // The end-of-file record after the last block, once.
+    void Finish()
+    {
+        if (finished) return;
+        Int(0);
+        finished = true;
+    }
+
     bool Save(const std::string& path)
     {
+        Finish();
         FILE* f = fopen(path.c_str(), "wb");
         if (!f) return false;
         const bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
@@ -166,6 +177,7 @@ struct Op2Writer {
     }
     void Flush(bool all)
     {
+        if (all) Finish();
         if (!sink || (!all && out.size() < (8u << 20))) return;
         fwrite(out.data(), 1, out.size(), sink);
         out.clear();

@@ -15,7 +15,7 @@ TEST(NasRunSetting, ExportWithRunAnalysisBySolverSetting)
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
     // The stand-in solver: logs its deck word and leaves a printed output of one displacement row
-    // beside the deck.
+    // beside the deck, ended as a solver ends it.
     std::ofstream(dir.File("solver")) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$FAKE_LOG\"\n"
                                          "{\n"
                                          "cat <<'END'\n"
@@ -26,6 +26,7 @@ TEST(NasRunSetting, ExportWithRunAnalysisBySolverSetting)
                                          " \n"
                                          "      POINT ID.   TYPE          T1             T2             T3             R1             R2             R3\n"
                                          "             1      G      1.000000E+00   0.0            0.0            0.0            0.0            0.0\n"
+                                         "                                        * * * END OF JOB * * *\n"
                                          "END\n"
                                          "} > \"${1%.*}.f06\"\nexit 0\n";
     chmod(dir.File("solver").c_str(), 0755);

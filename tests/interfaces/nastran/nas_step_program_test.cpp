@@ -36,6 +36,7 @@ void WriteFakeSolver(const std::string& path)
                            " \n"
                            "      POINT ID.   TYPE          T1             T2             T3             R1             R2             R3\n"
                            "             1      G      1.000000E+00   0.0            0.0            0.0            0.0            0.0\n"
+                           "                                        * * * END OF JOB * * *\n"
                            "END\n"
                            "fi > \"${1%.*}$FAKE_EXT\"\n"
                            "exit 0\n";

@@ -2,13 +2,15 @@
 // written here by hand from the printed tables. A SORT1 modal table followed by a SORT2 transient
 // table keeps the two apart; a buckling listing titles its modes from the eigenvalue table, not
 // from the trial-eigenvalue diagnostics before it; a COSMIC listing gives each mode its cyclic
-// frequency as the set value; a listing whose tables give no set fails with a message.
+// frequency as the set value; a listing whose tables give no set, or that stops inside a table,
+// fails with a message, as does one whose OUTPUT2 companion is refused.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/op2_writer.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -36,6 +38,19 @@ std::string Mode(int32_t n, const char* eigenvalue, const char* cycles, double s
     return s;
 }
 
+// A mode as COSMIC prints it: the eigenvalue and the cyclic frequency on one line.
+std::string CosmicMode(int32_t n, const char* eigenvalue, const char* cyclic)
+{
+    std::string s = std::string("      EIGENVALUE =  ") + eigenvalue + "     (CYCLIC FREQUENCY =  " + cyclic +
+                    " HZ)\n"
+                    "                                         R E A L   E I G E N V E C T O R   N O .          " +
+                    std::to_string(n) + "\n \n"
+                    "      POINT ID.   TYPE          T1             T2             T3             R1             R2"
+                    "             R3\n";
+    for (int32_t g : {101, 102}) s += DisplacementRow(g, n * 1.0 * g, -n * 1.0);
+    return s;
+}
+
 std::string Sort2Point(int32_t grid, const std::vector<double>& times)
 {
     std::string s = "      POINT-ID =       " + std::to_string(grid) +
@@ -58,6 +73,7 @@ struct Listing {
     int status;
     std::vector<std::string> present;  // lines of nasread's output that must be there
     std::vector<std::string> absent;   // and texts that must not
+    std::string refusal = "No Output Data Found in File";  // the message of a refused read
 };
 
 }  // namespace
@@ -71,7 +87,8 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
     modesThenSort2 += Sort2Point(102, {0.0, 0.3, 0.6});
     modesThenSort2 += "                        * * * *  END OF JOB  * * * *\n";
 
-    std::string buckling = std::string(PAGE) + "     SOL 105\n";
+    // The executive control echo as the solver prints it, a comment column at its end.
+    std::string buckling = std::string(PAGE) + "     SOL 105" + std::string(81, ' ') + "$\n";
     for (const char* trial : {"1.796000E+01", "4.100000E+01"})
         buckling += std::string("     TRIAL EIGENVALUE = ") + trial +
                     ", CYCLES =  6.745351E-01 NUMBER OF EIGENVALUES BELOW THIS VALUE =        0\n";
@@ -82,19 +99,24 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
                 "        2         2        3.126716E+00        1.768253E+00        2.814274E-01        1.000000E+00\n";
     buckling += Mode(1, "2.060657E+00", "2.284665E-01", 1.0);
     buckling += Mode(2, "3.126716E+00", "2.814274E-01", 2.0);
+    buckling += "                        * * * *  END OF JOB  * * * *\n";
 
-    std::string cosmic = std::string(PAGE);
-    for (int32_t n : {1, 2}) {
-        cosmic += std::string("      EIGENVALUE =  ") + (n == 1 ? "3.947842E+04" : "1.579137E+05") +
-                  "     (CYCLIC FREQUENCY =  " + (n == 1 ? "3.162278E+01" : "6.324555E+01") + " HZ)\n"
-                  "                                         R E A L   E I G E N V E C T O R   N O .          " +
-                  std::to_string(n) + "\n \n"
-                  "      POINT ID.   TYPE          T1             T2             T3             R1             R2"
-                  "             R3\n";
-        for (int32_t g : {101, 102}) cosmic += DisplacementRow(g, n * 1.0 * g, -n * 1.0);
-    }
+    const std::string cosmic = std::string(PAGE) + CosmicMode(1, "3.947842E+04", "3.162278E+01") +
+                               CosmicMode(2, "1.579137E+05", "6.324555E+01") +
+                               "                                        * * * END OF JOB * * *\n";
 
     const std::string noTables = std::string(PAGE) + "     NOTHING BUT AN ECHO OF THE DECK\n";
+
+    // COSMIC's buckling rigid format with a subset, its modes headed by eigenvalue and cyclic
+    // frequency as that solver prints them.
+    const std::string cosmicBuckling = std::string(PAGE) + "     SOL 5,1\n" +
+                                       CosmicMode(1, "0.205535E+02", "7.215437E-01") +
+                                       CosmicMode(2, "0.184994E+03", "2.164703E+00") +
+                                       "                                        * * * END OF JOB * * *\n";
+
+    // The modes and the transient table cut in the middle of a row of the second point.
+    std::string cut = modesThenSort2.substr(0, modesThenSort2.find("* * * *  END OF JOB"));
+    cut.resize(cut.size() - 60);
 
     const Listing listings[] = {
         {"sort1_then_sort2.f06",
@@ -119,6 +141,13 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
          {"set 1 31.62278 \"Mode 1 31.62278 Hz\"", "set 2 63.24555 \"Mode 2 63.24555 Hz\"", "value 2 2 102 204"},
          {}},
         {"no_tables.f06", noTables, 0, 2, {}, {"set 1 "}},
+        {"cosmic_buckling.f06",
+         cosmicBuckling,
+         14,
+         0,
+         {"set 1 20.5535 \"Eigenvalue 1 20.5535\"", "set 2 184.994 \"Eigenvalue 2 184.994\"", "value 2 2 102 204"},
+         {"Hz", "0.7215437"}},
+        {"cut.f06", cut, 0, 2, {}, {"set 1 "}, "output set(s) read before the failure removed"},
     };
     for (const Listing& l : listings) {
         SCOPED_TRACE(l.name);
@@ -130,6 +159,44 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
         for (const std::string& line : l.present)
             EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line << "\n" << run.out;
         for (const std::string& text : l.absent) EXPECT_EQ(run.out.find(text), std::string::npos) << text << "\n" << run.out;
-        if (l.status != 0) EXPECT_NE(run.err.find("No Output Data Found in File"), std::string::npos) << run.err;
+        if (l.status != 0) EXPECT_NE(run.err.find(l.refusal), std::string::npos) << run.err;
+    }
+}
+
+// A listing without tables hands its OUTPUT2 companion on: the read fails with the listing's
+// message when the companion is refused (here no OUTPUT2 file at all), and succeeds with the
+// companion's sets when it is read.
+TEST(F06Sets, AListingWithoutTablesFailsWhenItsCompanionIsRefused)
+{
+    Op2Writer good;
+    good.Start();
+    good.BeginBlock("OUGV1");
+    std::vector<uint32_t> row = {11, 1};
+    for (int32_t c = 0; c < 6; c++) row.push_back(Op2Writer::F(0.5f * (float)c));
+    good.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), row);
+    good.EndBlock();
+    good.Finish();
+    const struct {
+        const char* name;
+        std::string companion;
+        int status;
+    } cases[] = {
+        {"refused", "not an OUTPUT2 file\n", 2},
+        {"read", good.out, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::ofstream(dir.File("run.f06")) << PAGE << "     NOTHING BUT AN ECHO OF THE DECK\n";
+        std::ofstream(dir.File("run.op2"), std::ios::binary) << c.companion;
+        const TarkoRun run = RunBuiltProgram(kNasread, dir.path, {dir.File("run.f06"), "--values"});
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        if (c.status != 0) {
+            EXPECT_NE(run.err.find("No Output Data Found in File"), std::string::npos) << run.err;
+            EXPECT_EQ(run.out.find("set 1 "), std::string::npos) << run.out;
+        } else {
+            EXPECT_NE(run.out.find("set 1 0 \"KZW/NASTRAN Case 1\"\n"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("value 1 3 1 0.5\n"), std::string::npos) << run.out;
+        }
     }
 }

@@ -39,6 +39,7 @@ void ExpectOnlyFileValues(int32_t sets, bool exact = true)
 TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore)
 {
     Op2Writer w = TwoSubcases(30);
+    w.Finish();
     const std::string full = w.out;
     // Every cut through the header, the first header record and the start of its data, then
     // every 11th byte.
@@ -134,7 +135,7 @@ TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
 {
     Op2Writer w;
     w.Start();
-    for (const char* name : {"OUG1", "OES1X1", "OUG1", "OGPWG", "BOUGV1", "OUG1", "\x01\x02"}) {
+    for (const char* name : {"OUG1", "OESXRM1C", "OUG1", "OGPWG", "BOUGV1", "OUG1", "\x01\x02"}) {
         w.BeginBlock(name);
         w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal(Op2Grids(1, 5)));
         w.EndBlock();
@@ -146,7 +147,7 @@ TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
     int32_t skipping = 0;
     for (int32_t n = 1; n <= Msg_LineCount(); n++) skipping += Line(n).find("Skipping table ") == 0 ? 1 : 0;
     EXPECT_EQ(skipping, 5);
-    for (const char* line : {"Skipping table OUG1: 3 Table(s)", "Skipping table OES1X1: 1 Table(s)",
+    for (const char* line : {"Skipping table OUG1: 3 Table(s)", "Skipping table OESXRM1C: 1 Table(s)",
                              "Skipping table OGPWG: 1 Table(s)", "Skipping table BOUGV1: 1 Table(s)",
                              "Skipping table ??: 1 Table(s)", "No Output Data Found in File"})
         EXPECT_TRUE(Printed(line)) << line;

@@ -662,11 +662,13 @@ TEST_F(Op2ReadTest, TruncatedElementFilesLeaveNoSet)
     w.Pair(ElementIdent(5, 1, 5), Entries({9}, 5));
     w.Pair(ElementIdent(5, 67, 193), Entries({4, 5}, 193));
     w.EndBlock();
+    w.Finish();
     const std::string whole = w.out;
-    for (size_t cut : {whole.size() - 1, whole.size() - 500, whole.size() - 1600, whole.size() / 2}) {
+    for (size_t cut : {whole.size() - 13, whole.size() - 500, whole.size() - 1600, whole.size() / 2}) {
         SCOPED_TRACE(cut);
         Op2Writer part;
         part.out = whole.substr(0, cut);
+        part.finished = true;  // the cut file as it is
         const int32_t before = SetCount();
         const std::string path = Save(part, "results.op2");
         EXPECT_EQ(Op2_ReadFile(path.c_str(), 0), 0);

@@ -2,6 +2,7 @@
 // rotation into global axes, heat transfer, and the tables that are passed over.
 #include <cmath>
 
+#include "core/analysis_codes.h"
 #include "core/records/csys_record.h"
 #include "tests/interfaces/nastran_read/op2_fixture.h"
 
@@ -65,8 +66,8 @@ TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks)
 TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets)
 {
     // Eigenvectors (table code 7) of modes 1 and 2 of subcase 1 and mode 1 of subcase 2, buckling
-    // mode 5 (key 6), frequencies 10, 20, 10.0000001 and a PSD table at 10 (keys 1, 2, 1 and 4),
-    // a heat transfer time (key 3). Keys of the main group are shared by every kind of case.
+    // mode 5, frequencies 10, 20, 10.0000001 and a PSD table at 10 (keys 1, 2, 1 and 4), a heat
+    // transfer time (key 3). Frequencies and times share the keys of the main group.
     const std::vector<int32_t> grids = Op2Grids(1, 2);
     Op2Writer w;
     w.Start();
@@ -112,6 +113,53 @@ TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets)
     // The third frequency is the first again: its values replaced those of 10.0.
     ExpectDisplacements(5, grids, 10.0000001f);
     ExpectDisplacements(6, grids, 20.0f);
+}
+
+// A buckling run's file: static subcases 1 and 2, then in later blocks of the same names the
+// buckling modes of subcases 2 and 3, and the constraint forces of a buckling mode that the solver
+// writes as a real mode of its subcase. Each buckling mode is a set of its own, titled by its
+// factor, never a later design cycle of a static subcase or of the same mode of another subcase.
+TEST_F(Op2ReadTest, BucklingModesOfSeveralSubcasesFillSetsOfTheirOwn)
+{
+    const std::vector<int32_t> grids = Op2Grids(1, 3);
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUGV1");
+    w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal(grids, 1.0f));
+    w.Pair(Op2Writer::Ident(1, 1, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, 2.0f));
+    w.EndBlock();
+    w.BeginBlock("OUGV1");
+    w.Pair(Op2Writer::Ident(8, 7, 2, 1, Op2Writer::F(2.060657f), 0, 1, 8), Op2RealNodal(grids, 3.0f));
+    w.Pair(Op2Writer::Ident(8, 7, 2, 2, Op2Writer::F(3.126716f), 0, 1, 8), Op2RealNodal(grids, 4.0f));
+    w.Pair(Op2Writer::Ident(8, 7, 3, 1, Op2Writer::F(0.866973f), 0, 1, 8), Op2RealNodal(grids, 5.0f));
+    w.EndBlock();
+    w.BeginBlock("OQG1");
+    w.Pair(Op2Writer::Ident(2, 3, 2, 1, 0, 0, 1, 8), Op2RealNodal(grids, 6.0f));
+    w.EndBlock();
+    Read(w);
+    ASSERT_EQ(SetCount(), 5);
+    struct Want {
+        const char* title;
+        int32_t analysis;
+        double value;
+        float scale;
+    };
+    const Want wants[] = {
+        {"KZW/NASTRAN Case 1", ATYPE_STATIC, 0.0, 1.0f},         {"KZW/NASTRAN Case 2", ATYPE_STATIC, 0.0, 2.0f},
+        {"Eigenvalue 1 2.060657", ATYPE_BUCKLING, 2.060657, 3.0f}, {"Eigenvalue 2 3.126716", ATYPE_BUCKLING, 3.126716, 4.0f},
+        {"Eigenvalue 1 0.866973", ATYPE_BUCKLING, 0.866973, 5.0f},
+    };
+    for (int32_t set = 1; set <= 5; set++) {
+        const Want& want = wants[set - 1];
+        SCOPED_TRACE(want.title);
+        const OutputSetRecord r = Set(set);
+        EXPECT_STREQ(r.title, want.title);
+        EXPECT_EQ(r.analysisType, want.analysis);
+        EXPECT_NEAR(r.value, want.value, 1e-6);
+        ExpectDisplacements(set, grids, want.scale);
+    }
+    EXPECT_EQ(Value(3, 52, 2), Op2TestValue(2, 0, 6.0f));
+    EXPECT_FALSE(Out_VectorExists(5, 52));
 }
 
 TEST_F(Op2ReadTest, ComplexTablesFillTheirOffsetVectors)

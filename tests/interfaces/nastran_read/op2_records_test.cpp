@@ -51,6 +51,44 @@ TEST_F(Op2ReadTest, EveryOffsetWidthAndOrderIsDetectedAndRead)
     }
 }
 
+// The end-of-file record (the one word 0 where a block would begin) ends a whole file; a block
+// after it is read all the same, and a file cut inside it was cut.
+TEST_F(Op2ReadTest, TheEndOfFileRecordEndsAWholeFile)
+{
+    const std::vector<int32_t> grids = Op2Grids(1, 4);
+    Op2Writer end;
+    end.Int(0);
+    const struct {
+        const char* name;
+        std::string tail;  // after the first block
+        bool second;       // a block of subcase 2 after the tail
+        int32_t sets;      // 0: refused
+    } cases[] = {
+        {"one end record", end.out, false, 1},
+        {"two end records", end.out + end.out, false, 1},
+        {"a block after it", end.out, true, 2},
+        {"cut inside it", end.out.substr(0, 6), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Op2Writer w;
+        WriteStatic(w, grids);
+        w.out += c.tail;
+        if (c.second) {
+            w.BeginBlock("OUGV1");
+            w.Pair(Op2Writer::Ident(1, 1, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, 2.0f));
+            w.EndBlock();
+        }
+        w.finished = true;  // the file as the case writes it
+        const int32_t before = SetCount();
+        const std::string path = Save(w, "ended.op2");
+        EXPECT_EQ(Op2_ReadFile(path.c_str(), 0) != 0, c.sets > 0);
+        ASSERT_EQ(SetCount(), before + c.sets);
+        if (c.sets > 0) ExpectDisplacements(before + 1, grids);
+        if (c.sets > 1) ExpectDisplacements(before + 2, grids, 2.0f);
+    }
+}
+
 TEST_F(Op2ReadTest, FileOfNoLayoutIsRefusedWithItsMessage)
 {
     const std::string path = dir + "/text.op2";

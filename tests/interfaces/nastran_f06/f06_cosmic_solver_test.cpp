@@ -1,0 +1,144 @@
+// Listings the COSMIC solver (../shared/judges/nastran95) writes for a column of ten bars, read
+// through nasread: a buckling run (its executive control "SOL 5,1") gives its static case and one
+// set per buckling mode valued and titled by the factor of the listing's eigenvalue table; a modes
+// listing followed by a transient listing (the modes by mode, the time history by point) gives
+// every mode and every time step a set of its own, each holding the rows of every point.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const std::string kCosmicSolver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+const std::string kCosmicNasread = std::string(TARKO_BINARY_DIR) + "/tools/nasread";
+
+// The column: grids 1 to 11 along x, moving in the x-y plane, grid 1 held; bars of 1 in^2.
+std::string CosmicColumnBulk()
+{
+    std::string bulk = "BEGIN BULK\n";
+    char card[96];
+    for (int32_t g = 1; g <= 11; g++) {
+        std::snprintf(card, sizeof card, "GRID    %-8d        %-8.1f0.0     0.0             345\n", g, g - 1.0);
+        bulk += card;
+    }
+    for (int32_t e = 1; e <= 10; e++) {
+        std::snprintf(card, sizeof card, "CBAR    %-8d1       %-8d%-8d0.0     1.0     0.0     1\n", e, e, e + 1);
+        bulk += card;
+    }
+    return bulk +
+           "PBAR    1       1       1.0     0.0833  0.0833  0.1     0.1\n"
+           "MAT1    1       1.0+7           0.3     0.1\n"
+           "SPC1    1       123456  1\n";
+}
+
+// Solves deck NAME.inp in dir; the listing NAME.out. Empty when the solver refused the deck.
+std::string CosmicSolve(const TempFolder& dir, const std::string& name, const std::string& deck)
+{
+    std::ofstream(dir.File(name + ".inp")) << deck;
+    RunBuiltProgram("/bin/sh", dir.path, {kCosmicSolver, name + ".inp"});
+    std::ifstream in(dir.File(name + ".out"));
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string listing = s.str();
+    return listing.find("FATAL") == std::string::npos ? listing : "";
+}
+
+struct CosmicRead {
+    int status = -1;
+    std::map<int32_t, std::string> sets;           // "value title"
+    std::map<int32_t, std::set<int32_t>> t2Grids;  // grids with a T2 translation, by set
+};
+
+CosmicRead CosmicNasread(const TempFolder& dir, const std::string& file)
+{
+    CosmicRead r;
+    const TarkoRun run = RunBuiltProgram(kCosmicNasread, dir.path, {dir.File(file), "--values", "--code", "14"});
+    r.status = run.status;
+    std::istringstream in(run.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        std::string word;
+        int32_t set = 0;
+        w >> word >> set;
+        if (word == "set") {
+            std::string rest;
+            std::getline(w, rest);
+            r.sets[set] = rest.substr(1);
+        } else if (word == "value") {
+            int32_t vector = 0, entity = 0;
+            w >> vector >> entity;
+            if (vector == 3) r.t2Grids[set].insert(entity);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(F06CosmicSolver, BucklingFactorsTitleAndValueTheirSets)
+{
+    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    TempFolder dir;
+    const std::string listing = CosmicSolve(dir, "buckle",
+                                      "ID BUCKLE,COLUMN\nAPP DISP\nSOL 5,1\nTIME 5\nCEND\nTITLE = COLUMN BUCKLING\n"
+                                      "SPC = 1\nDISP = ALL\nSUBCASE 1\n LOAD = 10\n STRESS = ALL\nSUBCASE 2\n METHOD = 20\n" +
+                                          CosmicColumnBulk() +
+                                          "FORCE   10      11              1000.0  -1.0    0.0     0.0\n"
+                                          "EIGB    20      INV     0.0     200.0   3       3                       +E1\n"
+                                          "+E1     MAX\nENDDATA\n");
+    ASSERT_FALSE(listing.empty()) << "the solver refused the deck";
+    // The factors as the eigenvalue table prints them: the first near the Euler load of the
+    // column over the load, pi^2 E I / (4 L^2) / 1000.
+    ASSERT_NE(listing.find("2.055347E+01"), std::string::npos) << listing;
+    const CosmicRead r = CosmicNasread(dir, "buckle.out");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.sets.size(), 4u);
+    EXPECT_EQ(r.sets.at(1), "0 \" NASTRAN Case 1\"");
+    EXPECT_EQ(r.sets.at(2), "20.55347 \"Eigenvalue 1 20.55347\"");
+    EXPECT_EQ(r.sets.at(3), "184.9936 \"Eigenvalue 2 184.9936\"");
+    EXPECT_EQ(r.sets.at(4), "514.0994 \"Eigenvalue 3 514.0994\"");
+    for (int32_t set = 1; set <= 4; set++) EXPECT_EQ(r.t2Grids.at(set).size(), 11u) << set;
+}
+
+TEST(F06CosmicSolver, ModesThenATimeHistoryByPointFillASetPerModeAndStep)
+{
+    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    TempFolder dir;
+    const std::string eigr = "EIGR    20      INV     0.0     1000.0  3       3                       +R1\n+R1     MAX\n";
+    const std::string modes = CosmicSolve(dir, "modes",
+                                    "ID MODES,COLUMN\nAPP DISP\nSOL 3\nTIME 5\nCEND\nTITLE = COLUMN MODES\nSPC = 1\n"
+                                    "METHOD = 20\nDISP = ALL\n" +
+                                        CosmicColumnBulk() + eigr + "ENDDATA\n");
+    // 150 steps of 0.002: each point's history runs over four pages.
+    const std::string transient =
+        CosmicSolve(dir, "transient",
+              "ID MODTRAN,COLUMN\nAPP DISP\nSOL 12\nTIME 5\nCEND\nTITLE = COLUMN TRANSIENT\nSPC = 1\nMETHOD = 20\n"
+              "DLOAD = 30\nTSTEP = 40\nSET 11 = 2,11\nDISP = 11\n" +
+                  CosmicColumnBulk() + eigr +
+                  "TLOAD2  30      31              0       0.0     1.0     0.0     0.0\n"
+                  "DAREA   31      11      2       100.0\nTSTEP   40      150     0.002   1\nPARAM   LMODES  3\nENDDATA\n");
+    ASSERT_FALSE(modes.empty() || transient.empty()) << "the solver refused a deck";
+    ASSERT_NE(transient.find("POINT-ID =      11"), std::string::npos) << transient;
+    std::ofstream(dir.File("both.out")) << modes << transient;
+    const CosmicRead r = CosmicNasread(dir, "both.out");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.sets.size(), 3u + 151u);
+    for (int32_t mode = 1; mode <= 3; mode++) {
+        EXPECT_NE(r.sets.at(mode).find("\"Mode " + std::to_string(mode) + " "), std::string::npos) << r.sets.at(mode);
+        EXPECT_EQ(r.t2Grids.at(mode).size(), 11u);
+    }
+    EXPECT_EQ(r.sets.at(5), "0.002 \"Case 5 Time 0.002\"");
+    EXPECT_EQ(r.sets.at(154), "0.3000003 \"Case 154 Time 0.3\"");  // as the listing prints it
+    for (int32_t set = 4; set <= 154; set++) EXPECT_EQ(r.t2Grids.at(set), (std::set<int32_t>{2, 11})) << set;
+}
