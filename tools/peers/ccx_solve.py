@@ -52,6 +52,7 @@ element stresses averaged over each element's integration points (vectors 60010 
 von Mises stress 60031). RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the
 results file was written, 1 when CalculiX failed (an error in its output, even when it ends as
 if it had solved) or returned nothing, 3 when a construct has no CalculiX form."""
+import copy
 import math
 import os
 import re
@@ -711,6 +712,13 @@ def laminate_shells(cards, model, log):
                                      % (c.number, kind or "no", elset))
         laminate.update(members)
     short = {e for e in laminate if COMPOSITE_FORM[model.elements[e][0]] != model.elements[e][0]}
+    return quadratic_shells(cards, model, short, "laminate", "CalculiX takes laminates on S8R and S6 shells only", log)
+
+
+def quadratic_shells(cards, model, short, what, why, log):
+    """The four-node and three-node shells SHORT as eight-node (S8R) and six-node (S6) shells of
+    the same corners, with a node amid every edge that carries the conditions and temperatures of
+    the edge's ends (WHAT names the shells and WHY the reason in messages)."""
     if not short:
         return cards
     # The edges of the short shells and the node amid each.
@@ -728,17 +736,15 @@ def laminate_shells(cards, model, log):
         held = set(nodes)
         for edge in midside:
             if edge[0] in held and edge[1] in held:
-                raise Untranslatable("laminate shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
-                                     "element %d (%s): CalculiX takes laminates on S8R and S6 shells only, which would "
-                                     "not fit it" % (edge[0], edge[1], e, kind))
+                raise Untranslatable("%s shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
+                                     "element %d (%s): %s, which would not fit it" % (what, edge[0], edge[1], e, kind, why))
     out = []
     for c in cards:
         if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
             kind = (c.params.get("TYPE") or "").upper()
             ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
             if not all(e in short for e in ids):
-                raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds laminate shells and others: CalculiX takes "
-                                     "laminates on S8R and S6 shells only" % (c.number, kind))
+                raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds %s shells and others: %s" % (c.number, kind, what, why))
             nodes = Card(["*NODE, NSET=%s" % MIDSIDE_SET], c.number)
             nodes.data = ["%d, %.12g, %.12g, %.12g" % ((m,) + tuple((x + y) / 2 for x, y in
                                                                     zip(model.nodes[a], model.nodes[b])))
@@ -752,8 +758,8 @@ def laminate_shells(cards, model, log):
                 data.append(", ".join(str(v) for v in [e] + corners + mids))
                 model.elements[e] = (new, corners + mids)
             c.data = data
-            log.append("line %d: %d laminate shells of type %s as %s with a node amid every edge (nodes %d to %d)"
-                       % (c.number, len(ids), kind, new, min(midside.values()), max(midside.values())))
+            log.append("line %d: %d %s shells of type %s as %s with a node amid every edge (nodes %d to %d)"
+                       % (c.number, len(ids), what, kind, new, min(midside.values()), max(midside.values())))
             out += [nodes, c]
             continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
@@ -763,6 +769,30 @@ def laminate_shells(cards, model, log):
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
     return out
+
+
+def buckling_shells(cards, model, log):
+    """The four-node and three-node shells of a deck with a buckling step as eight-node and six-node
+    shells: CalculiX's expanded four-node shell buckles too late on a coarse mesh (a simply supported
+    plate of 8 by 8 by a third), its eight-node one within a per cent. Where they would not fit (an
+    edge shared with another element, an element card holding other elements), the shells stay and
+    the road says so."""
+    if not any(c.keyword == "*BUCKLE" for c in cards):
+        return cards
+    short = {e for e, (kind, nodes) in model.elements.items() if kind in ("S4", "S4R", "S3")}
+    if not short:
+        return cards
+    saved = dict(model.elements)
+    try:
+        return quadratic_shells(copy.deepcopy(cards), model, short, "buckling",
+                                "CalculiX's four-node shells buckle too late on a coarse mesh", log)
+    except Untranslatable as e:
+        model.elements.clear()
+        model.elements.update(saved)
+        log.append("the %d four-node and three-node shells of the buckling analysis stay as they are (%s): their "
+                   "buckling factors come out high on a coarse mesh (a simply supported plate of 8 by 8 elements by "
+                   "a third, of 20 by 20 by a per cent)" % (len(short), e))
+        return cards
 
 
 def midside_lines(card, midside):
@@ -944,6 +974,7 @@ def translate(lines, log, spare=0):
     head, cards = split_cards(lines)
     model = Model(cards)
     cards = laminate_shells(cards, model, log)
+    cards = buckling_shells(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:

@@ -395,13 +395,14 @@ TEST(AbqCcxRoad, WarmedShellExpandsFreely)
         }
 }
 
-// A simply supported square plate of four-node shells (20 by 20: CalculiX expands them to bricks,
-// and 10 by 10 is 15 % stiff) squeezed along X by one force per length on two opposite edges:
-// the first buckling factor is the plate's critical load 4 pi^2 D / b^2.
+// A simply supported square plate of 8 by 8 four-node shells (which the road gives CalculiX as
+// eight-node ones: its expanded four-node shell buckles a third too late at this mesh) squeezed
+// along X by one force per length on two opposite edges: the first buckling factor is the plate's
+// critical load 4 pi^2 D / b^2.
 TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    const int n = 20;
+    const int n = 8;
     const double b = 100, thick = 1, E = 210000, nu = 0.3, q = 1;
     std::ostringstream t;
     t << "title Plate\nmaterial 1 E=" << E << " nu=" << nu << "\nproperty 1 PLATE 1 " << thick << "\n";
@@ -440,9 +441,10 @@ TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
             factors.push_back(f);
     }
     ASSERT_EQ(factors.size(), 3u) << listing;
+    EXPECT_NE(road.find("64 buckling shells of type S4 as S8R"), std::string::npos) << road;
     const double D = E * thick * thick * thick / (12 * (1 - nu * nu));
     const double critical = 4 * M_PI * M_PI * D / (b * b);
-    EXPECT_NEAR(factors[0] * q, critical, 0.05 * critical);
+    EXPECT_NEAR(factors[0] * q, critical, 0.02 * critical);
     EXPECT_LT(factors[0], factors[1]);
 }
 
