@@ -33,15 +33,17 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
-    name): removed;
+    name): removed; each angle of the other plies of a flat laminate: an *ORIENTATION, the shells'
+    own 1-direction (global X projected onto them) turned by it about their normal; lamina
+    constants of a ply's material (*ELASTIC, TYPE=LAMINA): engineering constants;
   - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
     solver fails on it): solved again with spare equations of unconnected nodes on ground
     springs, whose modes (far above the model's) and nodes do not come back.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
-form (a laminate ply of lamina constants or of an orthotropic material at an angle, a laminate
-sharing edges with other elements, a general beam section that is no rectangle or circle or has a
+form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
+constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
 product of inertia, a line load with an amplitude, a twisting moment on an expanded beam along no
 global axis, materials of different reference temperatures at a warmed node) stops the road with
 a message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
@@ -676,28 +678,42 @@ def laminate_shells(cards, model, log):
     composite shells of the same corners, with a node amid every edge; the conditions and
     temperatures of the edges' two ends carry over to it as the linear shell has them along the
     edge (held where both ends are held, at their mean). A ply's angle goes when its material is
-    isotropic (CalculiX reads the field as an orientation's name; the angle changes nothing)."""
+    isotropic (CalculiX reads the field as an orientation's name; the angle changes nothing); a
+    ply of another material takes an orientation of its own (see ply_orientations), and a material
+    of lamina constants used by plies only is written as engineering constants."""
     sections = [c for c in cards if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params]
     if not sections:
         return cards
     iso, lamina = isotropic_materials(cards)
-    laminate = set()
-    for c in sections:
+    used_elsewhere = {(c.params.get("MATERIAL") or "").upper() for c in cards
+                      if c.keyword.endswith(" SECTION") and "COMPOSITE" not in c.params}
+    laminate, orientations, laminae = set(), [], set()
+    for index, c in enumerate(sections, 1):
         elset = c.params.get("ELSET") or ""
         angles = 0
-        plies = []
+        plies, turned = [], {}
         for line in c.data:
             f = fields(line) if is_data(line) else []
             if len(f) >= 3:
                 material = f[2].upper()
-                if material in lamina:
-                    raise Untranslatable("line %d: a ply of material %s (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET "
-                                         "%s: CalculiX reads no lamina constants" % (c.number, f[2], elset))
-                if len(f) >= 4 and re.fullmatch(r"[-+]?[0-9.]+([EeDd][-+]?\d+)?", f[3]):
-                    if material not in iso:
-                        raise Untranslatable("line %d: a ply of material %s at an angle of %s in the laminate of ELSET %s: "
-                                             "CalculiX takes a ply's orientation by name only" % (c.number, f[2], f[3], elset))
-                    f, angles = f[:3], angles + 1
+                if material in lamina and material in used_elsewhere:
+                    raise Untranslatable("line %d: material %s (*ELASTIC, TYPE=LAMINA) of the laminate of ELSET %s is "
+                                         "also a shell's own: CalculiX reads no lamina constants" % (c.number, f[2], elset))
+                angle = f[3] if len(f) >= 4 else ""
+                numeric = re.fullmatch(r"[-+]?[0-9.]+([EeDd][-+]?\d+)?", angle) is not None
+                if material in iso:
+                    if numeric:
+                        f, angles = f[:3], angles + 1
+                elif angle and not numeric:
+                    raise Untranslatable("line %d: a ply of material %s in the laminate of ELSET %s names orientation %s: "
+                                         "the road takes plies at angles only" % (c.number, f[2], elset, angle))
+                else:
+                    if material in lamina:
+                        laminae.add(material)
+                    value = number(angle) if numeric else 0.0
+                    if value not in turned:
+                        turned[value] = "CCX_PLY%d_%d" % (index, len(turned) + 1)
+                    f = f[:3] + [turned[value]]
                 line = ", ".join(f)
             plies.append(line)
         c.data = plies
@@ -710,9 +726,79 @@ def laminate_shells(cards, model, log):
                 raise Untranslatable("line %d: *SHELL SECTION, COMPOSITE (a laminate) on %s shells of ELSET %s: CalculiX "
                                      "takes laminates on S8R and S6 shells, made here of S4, S4R and S3 only"
                                      % (c.number, kind or "no", elset))
+        if turned:
+            if c.params.get("ORIENTATION"):
+                raise Untranslatable("line %d: the laminate of ELSET %s of orthotropic plies has an orientation of its "
+                                     "own: the road turns plies from the shells' own axes only" % (c.number, elset))
+            orientations += ply_orientations(c, model, members, turned, log)
         laminate.update(members)
+    if laminae:
+        lamina_constants(cards, laminae, log)
+    if orientations:
+        at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
+        cards = cards[:at] + orientations + cards[at:]
     short = {e for e in laminate if COMPOSITE_FORM[model.elements[e][0]] != model.elements[e][0]}
     return quadratic_shells(cards, model, short, "laminate", "CalculiX takes laminates on S8R and S6 shells only", log)
+
+
+def ply_orientations(section, model, members, turned, log):
+    """An *ORIENTATION per ply angle of a flat laminate: its 1-direction the shells' own (global X
+    projected onto their plane, or global Z where the normal lies along X) turned by the angle
+    about their normal. CalculiX takes one system for all the laminate's elements, so shells of
+    more than one normal stop the road."""
+    normal = None
+    for e in members:
+        corners = [model.nodes[n] for n in model.elements[e][1][:3]]
+        n = unit(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])))
+        if normal is None:
+            normal = n
+        elif dot(n, normal) < 1 - 1e-9:
+            raise Untranslatable("line %d: the laminate of ELSET %s of orthotropic plies is not flat (element %d faces "
+                                 "another way): CalculiX takes one orientation per ply for all its elements"
+                                 % (section.number, section.params.get("ELSET") or "", e))
+    if normal is None:
+        return []
+    axis = (1.0, 0.0, 0.0) if abs(normal[0]) < math.cos(math.radians(0.1)) else (0.0, 0.0, 1.0)
+    e1 = unit(sub(axis, scale(normal, dot(axis, normal))))
+    e2 = cross(normal, e1)
+    cards = []
+    for angle, name in sorted(turned.items(), key=lambda i: i[1]):
+        t = math.radians(angle)
+        a = tuple(math.cos(t) * x + math.sin(t) * y for x, y in zip(e1, e2))
+        b = tuple(-math.sin(t) * x + math.cos(t) * y for x, y in zip(e1, e2))
+        card = Card(["*ORIENTATION, NAME=%s, SYSTEM=RECTANGULAR" % name], section.number)
+        card.data = [", ".join("%.12g" % v for v in a + b)]
+        cards.append(card)
+    log.append("line %d: %d ply angles of the laminate of ELSET %s as orientations %s" % (
+        section.number, len(turned), section.params.get("ELSET") or "", ", ".join(sorted(turned.values()))))
+    return cards
+
+
+def lamina_constants(cards, names, log):
+    """*ELASTIC, TYPE=LAMINA (E1, E2, nu12, G12, G13, G23) of the materials NAMES as CalculiX's
+    engineering constants, the thickness direction as the 2-direction (E3 = E2, nu13 = nu12,
+    nu23 = nu12), which a thin ply hardly strains."""
+    name = None
+    for c in cards:
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+        elif c.keyword == "*ELASTIC" and name in names and (c.params.get("TYPE") or "").upper() == "LAMINA":
+            data = [l for l in c.data if is_data(l)]
+            rows = []
+            for line in data:
+                v = [number(x) for x in fields(line)] + [0.0] * 7
+                e1, e2, nu12, g12, g13, g23 = v[:6]
+                temperature = fields(line)[6] if len(fields(line)) > 6 and fields(line)[6] else ""
+                if min(e1, e2, g12, g13, g23) <= 0 or 1 - nu12 * nu12 * e2 / e1 - nu12 * nu12 - nu12 * nu12 * e2 / e1 \
+                        - 2 * nu12 * nu12 * nu12 * e2 / e1 <= 0:
+                    raise Untranslatable("line %d: the lamina constants of material %s give no stable solid" % (c.number,
+                                                                                                           name))
+                rows += ["%.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g" % (e1, e2, e2, nu12, nu12, nu12, g12, g13),
+                         "%.9g%s" % (g23, (", " + temperature) if temperature else "")]
+            c.text = ["*ELASTIC, TYPE=ENGINEERING CONSTANTS"]
+            c.data = rows
+            log.append("line %d: the lamina constants of material %s as engineering constants (E3 = E2, nu13 = nu23 = "
+                       "nu12)" % (c.number, name))
 
 
 def quadratic_shells(cards, model, short, what, why, log):

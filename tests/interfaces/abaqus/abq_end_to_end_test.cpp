@@ -894,8 +894,126 @@ TEST(AbqCcxRoad, WarmedPlateExpandsFromItsMaterialsReferenceTemperature)
         }
 }
 
-// A laminate of lamina plies (orthotropic constants CalculiX does not read) written by hand as the
-// deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that
+// A simply supported square plate of 8 by 8 four-node laminate shells, [0/90/90/0] plies of a 2-D
+// orthotropic material (made by a script), under a uniform pressure: the centre deflects as the
+// Navier series of classical laminate theory gives, sum over odd m, n of
+//   16 q / (pi^6 m n) sin(m pi / 2) sin(n pi / 2) / (D11 (m/a)^4 + 2 (D12 + 2 D66) (m n / a^2)^2 + D22 (n/a)^4).
+// Its size is compared (the pressure's sense on shells is another matter).
+TEST(AbqCcxRoad, CrossPlyLaminateOfOrthotropicPliesDeflectsAsTheNavierSeries)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 8;
+    const double a = 100, ply = 0.25, q = 0.01, E1 = 100000, E2 = 10000, G12 = 5000, G3 = 4000, nu12 = 0.25;
+    std::ostringstream t;
+    t << "title Cross\nproperty 1 LAMINATE 0\n";
+    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << a * i / n << " " << a * j / n << " 0\n";
+    for (int j = 0, e = 1; j < n; ++j)
+        for (int i = 0; i < n; ++i, ++e)
+            t << "element " << e << " LAMINATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+    t << "constraintset 1 title=Simple\n";
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            if (i != 0 && i != n && j != 0 && j != n) continue;
+            t << "constraint 1 " << node(i, j) << " "
+              << (j == 0 && i == 0 ? "111000" : j == 0 && i == n ? "011000" : "001000") << "\n";
+        }
+    TempFolder dir;
+    std::ofstream(dir.File("plies.bas"))
+        << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
+           "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
+           "Sub Main\n    Dim o(23) As Double, r As Long, k As Long, ev As ElemVals\n"
+        << "    o(0) = " << E1 << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = " << G3 << ": o(4) = " << G3
+        << ": o(5) = " << nu12 << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
+        << "    If zub_PropAddLamina(1, 1, 1, " << ply << ", 0) = 0 Then Print \"ply refused\"\n"
+        << "    If zub_PropAddLamina(1, 2, 1, " << ply << ", 90) = 0 Then Print \"ply refused\"\n"
+        << "    If zub_PropAddLamina(1, 3, 1, " << ply << ", 90) = 0 Then Print \"ply refused\"\n"
+        << "    If zub_PropAddLamina(1, 4, 1, " << ply << ", 0) = 0 Then Print \"ply refused\"\n"
+        << "    r = zub_LoadCreateSet(1, \"Pressure\")\n    For k = 1 To " << n * n << ": r = zub_ListAdd(2, k): Next\n"
+        << "    ev.value = " << q << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"pressure refused\"\nEnd Sub\n";
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
+    EXPECT_NE(road.find("the lamina constants of material M1 as engineering constants"), std::string::npos) << road;
+    EXPECT_NE(road.find("2 ply angles of the laminate of ELSET P1 as orientations"), std::string::npos) << road;
+    // The bending stiffnesses of the plies, 0 degrees outside and 90 inside.
+    const double nu21 = nu12 * E2 / E1, d = 1 - nu12 * nu21;
+    const double Q11 = E1 / d, Q22 = E2 / d, Q12 = nu12 * E2 / d, Q66 = G12;
+    const double outer = (std::pow(2 * ply, 3) - std::pow(ply, 3)) * 2 / 3, inner = std::pow(ply, 3) * 2 / 3;
+    const double D11 = Q11 * outer + Q22 * inner, D22 = Q22 * outer + Q11 * inner, D12 = Q12 * (outer + inner),
+                 D66 = Q66 * (outer + inner);
+    double centre = 0;
+    for (int m = 1; m < 200; m += 2)
+        for (int k = 1; k < 200; k += 2) {
+            const double am = m / a, ak = k / a;
+            centre += 16 * q / (std::pow(M_PI, 6) * m * k) * std::sin(m * M_PI / 2) * std::sin(k * M_PI / 2) /
+                      (D11 * std::pow(am, 4) + 2 * (D12 + 2 * D66) * am * am * ak * ak + D22 * std::pow(ak, 4));
+        }
+    const auto w = values.find({1, 4, node(n / 2, n / 2)});
+    ASSERT_NE(w, values.end()) << "no deflection at the centre";
+    EXPECT_NEAR(std::fabs(w->second), centre, 0.02 * centre);
+}
+
+// A strip of four-node laminate shells, 400 by 50, of two plies at +30 degrees of a 2-D
+// orthotropic material, held along X = 0 against X, at its corner against Y and everywhere
+// against Z, pulled by a force per width sigma h along X at the far end: away from that end it
+// strains as an off-axis ply, eps_x = S11' sigma, eps_y = S12' sigma and gamma_xy = S16' sigma,
+// so that u = eps_x x and v = eps_y y + gamma_xy x (S16' changes its sign with the angle's).
+TEST(AbqCcxRoad, OffAxisPliesStrainAsTheirTurnedCompliance)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nx = 16, ny = 2;
+    const double a = 400, b = 50, ply = 0.5, pull = 100, angle = 30;
+    const double E1 = 100000, E2 = 10000, G12 = 5000, nu12 = 0.25;
+    std::ostringstream t;
+    t << "title Strip\nproperty 1 LAMINATE 0\n";
+    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) t << "node " << node(i, j) << " " << a * i / nx << " " << b * j / ny << " 0\n";
+    for (int j = 0, e = 1; j < ny; ++j)
+        for (int i = 0; i < nx; ++i, ++e)
+            t << "element " << e << " LAMINATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+    t << "constraintset 1 title=Hold\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            t << "constraint 1 " << node(i, j) << " " << (i == 0 ? "1" : "0") << (i == 0 && j == 0 ? "1" : "0")
+              << "1000\n";
+    t << "loadset 1 title=Pull\n";
+    for (int j = 0; j <= ny; ++j)
+        t << "load 1 force " << node(nx, j) << " " << pull / ny * (j == 0 || j == ny ? 0.5 : 1) << " - -\n";
+    TempFolder dir;
+    std::ofstream(dir.File("plies.bas")) << "Sub Main\n    Dim o(23) As Double, r As Long\n    o(0) = " << E1
+                                         << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = 4000: o(4) = 4000"
+                                         << ": o(5) = " << nu12 << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
+                                         << "    If zub_PropAddLamina(1, 1, 1, " << ply << ", " << angle
+                                         << ") = 0 Then Print \"ply refused\"\n"
+                                         << "    If zub_PropAddLamina(1, 2, 1, " << ply << ", " << angle
+                                         << ") = 0 Then Print \"ply refused\"\nEnd Sub\n";
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
+    const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+    const double S11 = 1 / E1, S22 = 1 / E2, S12 = -nu12 / E1, S66 = 1 / G12;
+    const double T11 = S11 * c * c * c * c + (2 * S12 + S66) * s * s * c * c + S22 * s * s * s * s;
+    const double T12 = S12 * (s * s * s * s + c * c * c * c) + (S11 + S22 - S66) * s * s * c * c;
+    const double T16 = (2 * S11 - 2 * S12 - S66) * s * c * c * c - (2 * S22 - 2 * S12 - S66) * s * s * s * c;
+    const double sigma = pull / (b * 2 * ply);
+    const double size = std::fabs(T11 * sigma * a);
+    for (int j = 0; j <= ny; ++j)
+        for (int i : {4, 8}) {  // two widths and more from the loaded end
+            const double x = a * i / nx, y = b * j / ny;
+            auto at = [&](int vec) {
+                const auto v = values.find({1, vec, node(i, j)});
+                return v == values.end() ? 0.0 : v->second;
+            };
+            EXPECT_NEAR(at(2), T11 * sigma * x, 1e-3 * size) << "node " << node(i, j);
+            EXPECT_NEAR(at(3), T12 * sigma * y + T16 * sigma * x, 1e-3 * size) << "node " << node(i, j);
+        }
+}
+
+// A folded laminate of lamina plies (CalculiX takes one orientation per ply for all its elements)
+// written by hand as the deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that
 // is no rectangle or circle, a moment about the axis of a beam along no global axis in a buckling
 // step (whose beams stay CalculiX's own) and two materials of different reference temperatures
 // meeting at a warmed node: each stops the road with the construct, its line and its element set
@@ -909,11 +1027,10 @@ TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
         std::string deck;
         const char* message;
     } cases[] = {
-        {"laminate", head + "*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=P1, COMPOSITE\n"
-                            "0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n*ELASTIC, TYPE=LAMINA\n"
-                            "1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
-         "line 10: a ply of material M1 (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET P1: CalculiX reads no lamina "
-         "constants"},
+        {"laminate", head + "5, 2., 0., 1.\n6, 2., 1., 1.\n*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n2, 2, 5, 6, 3\n"
+                            "*SHELL SECTION, ELSET=P1, COMPOSITE\n0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n"
+                            "*ELASTIC, TYPE=LAMINA\n1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
+         "line 13: the laminate of ELSET P1 of orthotropic plies is not flat (element 2 faces another way)"},
         {"general section", head + "*ELEMENT, TYPE=B31, ELSET=P2_1\n1, 1, 2\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
                                    "    ELSET=P2_1, DENSITY=7.85E-9, POISSON=0.3\n100., 500., 0., 2000., 0.\n"
                                    "0., 0., 1.\n210000., 80769.2, 0.\n*STEP\n*STATIC\n*END STEP\n",
