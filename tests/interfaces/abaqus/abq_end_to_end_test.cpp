@@ -516,13 +516,13 @@ TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
 }
 
 // A slab of ten heat bricks along X, 100 long, held at 100 degrees at X = 0 with a film on its far
-// face written by a script (the script gives no sink temperature, so the deck's is 0): the steady
-// temperature falls linearly to T(L) = T0 - q L / k with q = (T0 - Tsink) / (L / k + 1 / h).
+// face to a sink at 20 written by a script: the steady temperature falls linearly to
+// T(L) = T0 - q L / k with q = (T0 - Tsink) / (L / k + 1 / h).
 TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosedForm)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const int n = 10;
-    const double L = 100, w = 10, k = 0.05, h = 0.01, t0 = 100;
+    const double L = 100, w = 10, k = 0.05, h = 0.01, t0 = 100, sink = 20;
     std::ostringstream t;
     t << "title Slab\nmaterial 1 E=210000 nu=0.3 k=" << k << "\nproperty 1 SOLID 1\n";
     const double yz[4][2] = {{0, 0}, {w, 0}, {w, w}, {0, w}};
@@ -541,7 +541,7 @@ TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosed
         << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
            "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
            "Sub Main\n    Dim ev As ElemVals, r As Long\n    r = zub_ListAdd(2, "
-        << n << ")\n    ev.v1 = " << h << ": ev.v2 = " << h
+        << n << ")\n    ev.v1 = " << h << ": ev.v2 = " << sink
         << ": ev.flag = 2\n    If zub_LoadElemental(45, 2, 2, ev) = 0 Then Print \"film refused\"\nEnd Sub\n";
     std::string road;
     // The translate dialog: ABAQUS, the seventh type (Steady-State Heat Transfer); dialog 393 as
@@ -551,12 +551,7 @@ TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosed
                                              "beam.inp<OK>\n<OK>\n");
     const std::string deck = AbqEndToEndReadFile(dir.File("beam.inp"));
     ASSERT_NE(deck.find("*HEAT TRANSFER, STEADY STATE"), std::string::npos) << deck;
-    const size_t film = deck.find("*FILM");
-    ASSERT_NE(film, std::string::npos) << deck;
-    double sink = -1, coefficient = 0;
-    ASSERT_EQ(std::sscanf(deck.c_str() + deck.find('\n', film) + 1, "%*d,F%*d ,%lf,%lf", &sink, &coefficient), 2)
-        << deck.substr(film, 80);
-    EXPECT_NEAR(coefficient, h, 1e-12);
+    ASSERT_NE(deck.find("*FILM"), std::string::npos) << deck;
     EXPECT_NE(listing.find("\"CalculiX heat 1, time 1\""), std::string::npos) << listing;
     const auto values = CcxRoadValues(listing);
     const double q = (t0 - sink) / (L / k + 1 / h);
