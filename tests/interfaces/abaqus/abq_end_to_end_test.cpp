@@ -611,17 +611,11 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
     EXPECT_NEAR(got(4), exact.z, 0.01 * size);
 }
 
-// A strip of laminate four-node shells, 400 by 50, of plies 0.2 / 0.6 / 0.2 of two isotropic
-// materials (the middle one at 45 degrees, which changes nothing), held at X = 0 and pulled by 100
-// at the far end by nodal forces: away from the loaded end (where corner forces on the eight-node
-// shells CalculiX takes spread unevenly) it stretches as a bar of stiffness sum(E t) b.
-TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+// The mesh, holds and pull of a laminate strip of nx by ny four-node shells (property 1), a by b:
+// held at X = 0 along X, at its first corner along Y and everywhere out of plane, pulled along X
+// by pull over its far end, half at the corners; node (i, j) is 1 + i + (nx + 1) j.
+void CcxRoadStrip(std::ostringstream& t, int nx, int ny, double a, double b, double pull)
 {
-    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    const int nx = 16, ny = 2;
-    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
-    std::ostringstream t;
-    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
     auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i) t << "node " << node(i, j) << " " << a * i / nx << " " << b * j / ny << " 0\n";
@@ -637,6 +631,21 @@ TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
     t << "loadset 1 title=Pull\n";
     for (int j = 0; j <= ny; ++j)
         t << "load 1 force " << node(nx, j) << " " << pull / ny * (j == 0 || j == ny ? 0.5 : 1) << " - -\n";
+}
+
+// A strip of laminate four-node shells, 400 by 50, of plies 0.2 / 0.6 / 0.2 of two isotropic
+// materials (the middle one at 45 degrees, which changes nothing), held at X = 0 and pulled by 100
+// at the far end by nodal forces: away from the loaded end (where corner forces on the eight-node
+// shells CalculiX takes spread unevenly) it stretches as a bar of stiffness sum(E t) b.
+TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nx = 16, ny = 2;
+    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
+    std::ostringstream t;
+    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
+    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
+    CcxRoadStrip(t, nx, ny, a, b, pull);
     TempFolder dir;
     std::ofstream(dir.File("plies.bas")) << "Sub Main\n"
                                             "    If zub_PropAddLamina(1, 1, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
@@ -662,7 +671,7 @@ TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
 // axes and assembled; uniform line loads enter as their consistent nodal forces and moments, which
 // give a frame of such elements its exact nodal displacements.
 struct FrameBeam {
-    int a, b;  // node indices
+    int a, b;           // node indices
     Vec3 orient, line;  // the orientation vector; the line load per length, global
 };
 
@@ -693,7 +702,8 @@ std::vector<std::array<double, 6>> FrameSolve(const FrameModel& f)
             const double EI = f.E * (plane == 0 ? f.I1 : f.I2);
             const int v1 = plane == 0 ? 1 : 2, r1 = plane == 0 ? 5 : 4, s = plane == 0 ? 1 : -1;
             const int v2 = v1 + 6, r2 = r1 + 6;
-            pair(v1, v1, 12 * EI / (L * L * L)), pair(v2, v2, 12 * EI / (L * L * L)), pair(v1, v2, -12 * EI / (L * L * L));
+            pair(v1, v1, 12 * EI / (L * L * L)), pair(v2, v2, 12 * EI / (L * L * L)),
+                pair(v1, v2, -12 * EI / (L * L * L));
             pair(v1, r1, s * 6 * EI / (L * L)), pair(v1, r2, s * 6 * EI / (L * L));
             pair(v2, r1, -s * 6 * EI / (L * L)), pair(v2, r2, -s * 6 * EI / (L * L));
             pair(r1, r1, 4 * EI / L), pair(r2, r2, 4 * EI / L), pair(r1, r2, 2 * EI / L);
@@ -806,7 +816,8 @@ TEST(AbqCcxRoad, SkewFrameUnderLineLoadsForcesAndMomentsMatchesTheExactFrameSolu
         const struct {
             int node;
             std::array<double, 6> load;
-        } nodal[] = {{joint1, {10, -20, 5, 0, 0, 0}}, {joint2, {0, 0, 0, 400, -300, 200}}, {amid, {0, 0, 0, 300, 400, 500}}};
+        } nodal[] = {
+            {joint1, {10, -20, 5, 0, 0, 0}}, {joint2, {0, 0, 0, 400, -300, 200}}, {amid, {0, 0, 0, 300, 400, 500}}};
         t << "loadset 1 title=Loads\n";
         for (const auto& p : nodal) {
             f.loads[static_cast<size_t>(p.node)] = p.load;
@@ -822,8 +833,9 @@ TEST(AbqCcxRoad, SkewFrameUnderLineLoadsForcesAndMomentsMatchesTheExactFrameSolu
                   "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n    r = zub_LoadCreateSet(1, \"Loads\")\n";
         for (int m = 0; m < 3; ++m)
             script << "    For k = " << m * per + 1 << " To " << (m + 1) * per << ": r = zub_ListAdd(" << m + 2
-                   << ", k): Next\n    ev.v1 = " << lineLoad[m] << ": ev.v2 = " << lineLoad[m] << ": ev.flag = " << lineFlag[m]
-                   << "\n    If zub_LoadElemental(41, " << m + 2 << ", 1, ev) = 0 Then Print \"line load refused\"\n";
+                   << ", k): Next\n    ev.v1 = " << lineLoad[m] << ": ev.v2 = " << lineLoad[m]
+                   << ": ev.flag = " << lineFlag[m] << "\n    If zub_LoadElemental(41, " << m + 2
+                   << ", 1, ev) = 0 Then Print \"line load refused\"\n";
         script << "End Sub\n";
         script.close();
         std::string road;
@@ -862,8 +874,8 @@ TEST(AbqCcxRoad, WarmedPlateExpandsFromItsMaterialsReferenceTemperature)
         }
     for (int j = 0, e = 1; j < n; ++j)
         for (int i = 0; i < n; ++i, ++e)
-            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1)
-              << " " << node(i, j + 1) << "\n";
+            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
     // Node 1 held, the far corner along X held across X, the corner along the plate's other side
     // held along X: no rigid motion, no restraint of the expansion.
     t << "constraintset 1 title=Rest\nconstraint 1 1 111111\nconstraint 1 " << node(n, 0) << " 011000\nconstraint 1 "
@@ -913,7 +925,10 @@ TEST(AbqCcxRoad, CrossPlyLaminateOfOrthotropicPliesDeflectsAsTheNavierSeries)
         for (int i = 0; i <= n; ++i) {
             if (i != 0 && i != n && j != 0 && j != n) continue;
             t << "constraint 1 " << node(i, j) << " "
-              << (j == 0 && i == 0 ? "111000" : j == 0 && i == n ? "011000" : "001000") << "\n";
+              << (j == 0 && i == 0   ? "111000"
+                  : j == 0 && i == n ? "011000"
+                                     : "001000")
+              << "\n";
         }
     TempFolder dir;
     std::ofstream(dir.File("plies.bas"))
@@ -927,7 +942,8 @@ TEST(AbqCcxRoad, CrossPlyLaminateOfOrthotropicPliesDeflectsAsTheNavierSeries)
         << "    If zub_PropAddLamina(1, 3, 1, " << ply << ", 90) = 0 Then Print \"ply refused\"\n"
         << "    If zub_PropAddLamina(1, 4, 1, " << ply << ", 0) = 0 Then Print \"ply refused\"\n"
         << "    r = zub_LoadCreateSet(1, \"Pressure\")\n    For k = 1 To " << n * n << ": r = zub_ListAdd(2, k): Next\n"
-        << "    ev.value = " << q << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"pressure refused\"\nEnd Sub\n";
+        << "    ev.value = " << q
+        << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"pressure refused\"\nEnd Sub\n";
     std::string road;
     const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
     EXPECT_NE(road.find("the lamina constants of material M1 as engineering constants"), std::string::npos) << road;
@@ -964,24 +980,12 @@ TEST(AbqCcxRoad, OffAxisPliesStrainAsTheirTurnedCompliance)
     std::ostringstream t;
     t << "title Strip\nproperty 1 LAMINATE 0\n";
     auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) t << "node " << node(i, j) << " " << a * i / nx << " " << b * j / ny << " 0\n";
-    for (int j = 0, e = 1; j < ny; ++j)
-        for (int i = 0; i < nx; ++i, ++e)
-            t << "element " << e << " LAMINATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
-              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
-    t << "constraintset 1 title=Hold\n";
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i)
-            t << "constraint 1 " << node(i, j) << " " << (i == 0 ? "1" : "0") << (i == 0 && j == 0 ? "1" : "0")
-              << "1000\n";
-    t << "loadset 1 title=Pull\n";
-    for (int j = 0; j <= ny; ++j)
-        t << "load 1 force " << node(nx, j) << " " << pull / ny * (j == 0 || j == ny ? 0.5 : 1) << " - -\n";
+    CcxRoadStrip(t, nx, ny, a, b, pull);
     TempFolder dir;
     std::ofstream(dir.File("plies.bas")) << "Sub Main\n    Dim o(23) As Double, r As Long\n    o(0) = " << E1
                                          << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = 4000: o(4) = 4000"
-                                         << ": o(5) = " << nu12 << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
+                                         << ": o(5) = " << nu12
+                                         << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
                                          << "    If zub_PropAddLamina(1, 1, 1, " << ply << ", " << angle
                                          << ") = 0 Then Print \"ply refused\"\n"
                                          << "    If zub_PropAddLamina(1, 2, 1, " << ply << ", " << angle
