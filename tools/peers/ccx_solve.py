@@ -296,7 +296,9 @@ def general_sections(cards, log):
         elastic.data = ["%.9g, %.9g" % (e, nu)]
         extra = [mat, elastic]
         if alpha:
-            expansion = Card(["*EXPANSION"], c.number)
+            # The section's reference temperature goes with its expansion.
+            zero = c.params.get("ZERO")
+            expansion = Card(["*EXPANSION, ZERO=%s" % zero if zero else "*EXPANSION"], c.number)
             expansion.data = ["%.9g" % alpha]
             extra.append(expansion)
         if c.params.get("DENSITY"):
@@ -1065,7 +1067,11 @@ def translate(lines, log, spare=0):
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log)
-    own_stiffness = beam_form_blocker(cards, model) is None
+    blocker = beam_form_blocker(cards, model)
+    own_stiffness = blocker is None
+    if blocker and blocker != "no beams":
+        log.append("beams as CalculiX's expanded ones (%s): their torsion misses the section's J by several per cent"
+                   % blocker)
     if own_stiffness:
         axes = {name: values[6] for name, values in beam_section_values(cards).items()}
     else:

@@ -1011,6 +1011,30 @@ TEST(AbqCcxRoad, OffAxisPliesStrainAsTheirTurnedCompliance)
         }
 }
 
+// A cantilever of a general beam section (expansion 1.2e-5, reference temperature 20) written by
+// hand as the deck writer writes one, warmed to 80: its free end moves by alpha (80 - 20) L (the
+// road's own section material keeps the reference temperature), as CalculiX reports it.
+TEST(AbqCcxRoad, GeneralBeamSectionExpandsFromItsReferenceTemperature)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::ofstream(dir.File("hand.inp"))
+        << "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 50., 0., 0.\n3, 100., 0., 0.\n"
+           "*ELEMENT, TYPE=B31, ELSET=P1_1\n1, 1, 2\n2, 2, 3\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
+           "    ELSET=P1_1, POISSON=0.3, ZERO=20.\n200., 6666.67, 0., 1666.67, 4577.6\n0., 0., 1.\n"
+           "210000., 80769.2, 1.2E-5\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*TEMPERATURE\nGLOBAL, 80.\n"
+           "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "hand.inp"});
+    ASSERT_EQ(road.status, 0) << road.out << road.err;
+    const std::string dat = AbqEndToEndReadFile(dir.File("hand_ccx.dat"));
+    double u = 0;
+    const size_t at = dat.find("\n         3 ");
+    ASSERT_NE(at, std::string::npos) << dat;
+    ASSERT_EQ(std::sscanf(dat.c_str() + at, "%*d %lf", &u), 1);
+    EXPECT_NEAR(u, 1.2e-5 * (80 - 20) * 100, 1e-7);
+}
+
 // A folded laminate of lamina plies (CalculiX takes one orientation per ply for all its elements)
 // written by hand as the deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that
 // is no rectangle or circle, a moment about the axis of a beam along no global axis in a buckling
