@@ -1351,6 +1351,13 @@ def beam_stiffness_form(cards, model, log):
         elif c.keyword == "*ELSET":
             if (c.params.get("ELSET") or "").upper() in beam_sets:
                 continue
+            if "GENERATE" in c.params and gone & set(model.elsets.get((c.params.get("ELSET") or "").upper(), [])):
+                raise Untranslatable("line %d: *ELSET, GENERATE of beams and other elements in a model whose beams "
+                                     "are given as their own stiffness" % c.number)
+            if "GENERATE" not in c.params:
+                kept = [v for line in c.data if is_data(line) for v in fields(line)
+                        if v and not (re.fullmatch(r"\d+", v) and int(v) in gone)]
+                c.data = [", ".join(kept[k:k + 10]) for k in range(0, len(kept), 10)]
         elif c.keyword in ("*EL PRINT", "*EL FILE", "*ELEMENT OUTPUT"):
             if (c.params.get("ELSET") or "").upper() in beam_sets:
                 continue
