@@ -27,15 +27,18 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
-  - nodal moments at beam nodes (CalculiX's knot turns a beam along no global axis wrong): across
-    the axis as a couple of nodal forces over a beam element of the node, about the axis of a
-    beam along a global axis as they are;
+  - nodal moments at nodes of expanded beams (CalculiX's knot turns a beam along no global axis
+    wrong): across the axis as a couple of nodal forces over a beam element of the node, about the
+    axis of a beam along a global axis as they are;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
     name): removed; each angle of the other plies of a flat laminate: an *ORIENTATION, the shells'
     own 1-direction (global X projected onto them) turned by it about their normal; lamina
     constants of a ply's material (*ELASTIC, TYPE=LAMINA): engineering constants;
+  - four-node and three-node shells of a buckling analysis: eight-node and six-node shells made
+    the same way (CalculiX's four-node shell buckles a third too late on a mesh of 8 by 8), or,
+    where they would not fit, a word in the log;
   - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
