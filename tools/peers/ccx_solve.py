@@ -8,33 +8,48 @@ CalculiX refuses a few lines the deck's own solver knows; they are removed or re
 (the step title line, *FILE FORMAT and *FILE OUTPUT, a *NODE PRINT without a node set, element
 output by position, element variables CalculiX does not know, and the element name S3R, which is
 S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
-  - *BEAM GENERAL SECTION, SECTION=GENERAL of a rectangle or a circle: *BEAM SECTION, SECTION=RECT
-    or CIRC with a material of the section's own moduli, expansion and density;
+  - two-node beams (B31) of a deck of static steps only, whose nodes no shell or other element of
+    rotations shares, without temperatures, body loads or ties: each beam as its own stiffness
+    (stretch, twist and bending by the section's A, I11, I22 and J), six equations of spare nodes
+    on unit springs, the rotations of a beam node as the translations of a node of its own, where
+    its conditions and moments go (CalculiX's expanded beams miss the section's torsion by several
+    per cent and turn nodal moments and changing orientations wrong); no beam stresses come back;
+  - other beams: *BEAM GENERAL SECTION, SECTION=GENERAL of a rectangle or a circle: *BEAM
+    SECTION, SECTION=RECT or CIRC with a material of the section's own moduli, expansion and density;
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
     nodal forces and moments, added to the step's *CLOAD;
-  - *TEMPERATURE (or a heat transfer step) without *INITIAL CONDITIONS: initial temperatures of
-    the expansion's reference (ZERO=, else 0) on every node;
-  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only;
+  - *TEMPERATURE (or a heat transfer step) without *INITIAL CONDITIONS: every node starts from
+    the reference temperature of its materials (ZERO= of the *EXPANSION, else the temperature of
+    a one-line *EXPANSION, where the program writes it; 0 without either), so that they are free
+    of thermal strain there;
+  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only; a count under six as
+    six (CalculiX fails on two to four), of which the count asked for comes back;
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
-  - nodal moments at beam nodes (CalculiX's knot turns a beam along no global axis wrong): across
-    the axis as a couple of nodal forces over a beam element of the node, about the axis of a
-    beam along a global axis as they are;
+  - nodal moments at nodes of expanded beams (CalculiX's knot turns a beam along no global axis
+    wrong): across the axis as a couple of nodal forces over a beam element of the node, about the
+    axis of a beam along a global axis as they are;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
-    name): removed;
+    name): removed; each angle of the other plies of a flat laminate: an *ORIENTATION, the shells'
+    own 1-direction (global X projected onto them) turned by it about their normal; lamina
+    constants of a ply's material (*ELASTIC, TYPE=LAMINA): engineering constants;
+  - four-node and three-node shells of a buckling analysis: eight-node and six-node shells made
+    the same way (CalculiX's four-node shell buckles a third too late on a mesh of 8 by 8), or,
+    where they would not fit, a word in the log;
   - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
     solver fails on it): solved again with spare equations of unconnected nodes on ground
     springs, whose modes (far above the model's) and nodes do not come back.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
-form (a laminate ply of lamina constants or of an orthotropic material at an angle, a laminate
-sharing edges with other elements, a general beam section that is no rectangle or circle, a line
-load with an amplitude, a twisting moment on a beam along no global axis) stops the road with a
-message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
+form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
+constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
+product of inertia, a line load with an amplitude, a twisting moment on an expanded beam along no
+global axis, materials of different reference temperatures at a warmed node) stops the road with
+a message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
 (vectors 2, 3 and 4; the program adds the total, vector 1), the temperatures (vector 31) and the
@@ -42,6 +57,7 @@ element stresses averaged over each element's integration points (vectors 60010 
 von Mises stress 60031). RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the
 results file was written, 1 when CalculiX failed (an error in its output, even when it ends as
 if it had solved) or returned nothing, 3 when a construct has no CalculiX form."""
+import copy
 import math
 import os
 import re
@@ -249,6 +265,10 @@ def general_sections(cards, log):
                                  "beam section" % (c.number, kind, elset))
         first = fields(data[0])
         area, i11, i22 = number(first[0]), number(first[1]), number(first[3]) if len(first) > 3 else 0.0
+        i12 = number(first[2]) if len(first) > 2 else 0.0
+        if abs(i12) > 1e-9 * max(abs(i11), abs(i22)):
+            raise Untranslatable("line %d: *BEAM GENERAL SECTION of ELSET %s has a product of inertia I12=%g: CalculiX's "
+                                 "rectangle and circle have none" % (c.number, elset, i12))
         n1 = tuple(number(v) for v in (fields(data[1]) + ["0", "0", "0"])[:3])
         moduli = fields(data[2])
         e, g = number(moduli[0]), number(moduli[1]) if len(moduli) > 1 else 0.0
@@ -279,7 +299,9 @@ def general_sections(cards, log):
         elastic.data = ["%.9g, %.9g" % (e, nu)]
         extra = [mat, elastic]
         if alpha:
-            expansion = Card(["*EXPANSION"], c.number)
+            # The section's reference temperature goes with its expansion.
+            zero = c.params.get("ZERO")
+            expansion = Card(["*EXPANSION, ZERO=%s" % zero if zero else "*EXPANSION"], c.number)
             expansion.data = ["%.9g" % alpha]
             extra.append(expansion)
         if c.params.get("DENSITY"):
@@ -369,7 +391,7 @@ def keep_boundaries(step, active, log):
     return named if new else active | named
 
 
-def translate_steps(cards, model, per_element, log):
+def translate_steps(cards, model, per_element, log, couples=True):
     """Line loads of every step as nodal loads merged into the step's *CLOAD; the data lines of
     *FREQUENCY and *BUCKLE cut to their count."""
     out, step = [], []
@@ -388,7 +410,7 @@ def translate_steps(cards, model, per_element, log):
             active = keep_boundaries(step, active, log)
             translated = translate_step(step, model, per_element, active, log)
             for card in translated:
-                if card.keyword == "*CLOAD":
+                if card.keyword == "*CLOAD" and couples:
                     moment_couples(card, model, active, log)
             out += translated
             inside = False
@@ -560,26 +582,79 @@ def moment_couples(card, model, held, log):
                    % (card.number, couples))
 
 
-def initial_temperatures(cards, log):
-    """*INITIAL CONDITIONS, TYPE=TEMPERATURE on every node before the first step when a
-    *TEMPERATURE load or a heat transfer step needs them and the deck gives none."""
+def initial_temperatures(cards, model, log):
+    """*INITIAL CONDITIONS, TYPE=TEMPERATURE before the first step when a *TEMPERATURE load or a
+    heat transfer step needs them and the deck gives none: every node starts from the reference
+    temperature of its materials (0 where it has none), at which they are free of thermal strain."""
     if any(c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE" for c in cards):
         return cards
     needs = [c for c in cards if c.keyword in ("*TEMPERATURE", "*HEAT TRANSFER")]
     if not needs:
         return cards
-    zero = 0.0
-    for c in cards:
-        if c.keyword == "*EXPANSION" and c.params.get("ZERO"):
-            zero = number(c.params["ZERO"])
+    at_node = node_reference_temperatures(cards, model)
+    values = sorted(set(at_node.values()))
+    zero = values[0] if len(values) == 1 else 0.0
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     init = Card(["*INITIAL CONDITIONS, TYPE=TEMPERATURE"], needs[0].number)
     init.data = ["GLOBAL, %.9g" % zero]
     if any(c.keyword == "*NODE" and (c.params.get("NSET") or "").upper() == MIDSIDE_SET for c in cards):
         init.data.append("%s, %.9g" % (MIDSIDE_SET, zero))
-    log.append("line %d: %s without *INITIAL CONDITIONS: initial temperature %g on every node added before the first "
-               "step" % (needs[0].number, needs[0].keyword, zero))
+    if len(values) > 1:
+        init.data += ["%d, %.9g" % (n, t) for n, t in sorted(at_node.items()) if t != zero]
+        log.append("line %d: %s without *INITIAL CONDITIONS: every node starts from the reference temperature of its "
+                   "materials (%s)" % (needs[0].number, needs[0].keyword, ", ".join("%g" % v for v in values)))
+    else:
+        log.append("line %d: %s without *INITIAL CONDITIONS: initial temperature %g (the materials' reference) on every "
+                   "node added before the first step" % (needs[0].number, needs[0].keyword, zero))
     return cards[:at] + [init] + cards[at:]
+EXPANSION_TERMS = {"ISO": 1, "ORTHO": 3, "ANISO": 6}
+
+
+def reference_temperatures(cards):
+    """Material name (upper case) -> the temperature at which it is free of thermal strain: ZERO= of
+    its *EXPANSION, else the temperature of a one-line *EXPANSION (where the program's deck gives the
+    material's reference temperature); the same of each *BEAM GENERAL SECTION's element set."""
+    out, name = {}, None
+    for c in cards:
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+        elif c.keyword == "*EXPANSION" and name:
+            data = [l for l in c.data if is_data(l)]
+            at = EXPANSION_TERMS.get((c.params.get("TYPE") or "ISO").upper(), 1)
+            if c.params.get("ZERO"):
+                out[name] = number(c.params["ZERO"])
+            elif len(data) == 1 and len(fields(data[0])) > at:
+                out[name] = number(fields(data[0])[at])
+        elif c.keyword == "*BEAM GENERAL SECTION" and c.params.get("ZERO"):
+            out["ELSET " + (c.params.get("ELSET") or "").upper()] = number(c.params["ZERO"])
+    return out
+
+
+def node_reference_temperatures(cards, model):
+    """Node -> the reference temperature of the materials of its elements; two materials of
+    different reference temperatures at a node stop the road."""
+    refs = reference_temperatures(cards)
+    per_set = {}
+    for c in cards:
+        elset = (c.params.get("ELSET") or "").upper()
+        if c.keyword == "*BEAM GENERAL SECTION" and "ELSET " + elset in refs:
+            per_set[elset] = [("section of ELSET " + elset, refs["ELSET " + elset])]
+        elif c.keyword.endswith(" SECTION") and c.keyword != "*BEAM GENERAL SECTION":
+            names = [c.params.get("MATERIAL") or ""]
+            if "COMPOSITE" in c.params:
+                names = [fields(l)[2] for l in c.data if is_data(l) and len(fields(l)) >= 3]
+            per_set[elset] = [(m, refs[m.upper()]) for m in names if m.upper() in refs]
+    at = {}
+    for elset, materials in per_set.items():
+        for e in model.elsets.get(elset, []):
+            for n in model.elements.get(e, ("", []))[1]:
+                for material, ref in materials:
+                    if n in at and abs(at[n][1] - ref) > 1e-9 * max(1.0, abs(ref)):
+                        raise Untranslatable("node %d joins material %s of reference temperature %g and %s of %g: "
+                                             "CalculiX starts each node from one temperature"
+                                             % (n, at[n][0], at[n][1], material, ref))
+                    at.setdefault(n, (material, ref))
+    return {n: ref for n, (material, ref) in at.items()}
 
 
 # Laminates: CalculiX takes *SHELL SECTION, COMPOSITE on eight-node and six-node shells only.
@@ -608,28 +683,42 @@ def laminate_shells(cards, model, log):
     composite shells of the same corners, with a node amid every edge; the conditions and
     temperatures of the edges' two ends carry over to it as the linear shell has them along the
     edge (held where both ends are held, at their mean). A ply's angle goes when its material is
-    isotropic (CalculiX reads the field as an orientation's name; the angle changes nothing)."""
+    isotropic (CalculiX reads the field as an orientation's name; the angle changes nothing); a
+    ply of another material takes an orientation of its own (see ply_orientations), and a material
+    of lamina constants used by plies only is written as engineering constants."""
     sections = [c for c in cards if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params]
     if not sections:
         return cards
     iso, lamina = isotropic_materials(cards)
-    laminate = set()
-    for c in sections:
+    used_elsewhere = {(c.params.get("MATERIAL") or "").upper() for c in cards
+                      if c.keyword.endswith(" SECTION") and "COMPOSITE" not in c.params}
+    laminate, orientations, laminae = set(), [], set()
+    for index, c in enumerate(sections, 1):
         elset = c.params.get("ELSET") or ""
         angles = 0
-        plies = []
+        plies, turned = [], {}
         for line in c.data:
             f = fields(line) if is_data(line) else []
             if len(f) >= 3:
                 material = f[2].upper()
-                if material in lamina:
-                    raise Untranslatable("line %d: a ply of material %s (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET "
-                                         "%s: CalculiX reads no lamina constants" % (c.number, f[2], elset))
-                if len(f) >= 4 and re.fullmatch(r"[-+]?[0-9.]+([EeDd][-+]?\d+)?", f[3]):
-                    if material not in iso:
-                        raise Untranslatable("line %d: a ply of material %s at an angle of %s in the laminate of ELSET %s: "
-                                             "CalculiX takes a ply's orientation by name only" % (c.number, f[2], f[3], elset))
-                    f, angles = f[:3], angles + 1
+                if material in lamina and material in used_elsewhere:
+                    raise Untranslatable("line %d: material %s (*ELASTIC, TYPE=LAMINA) of the laminate of ELSET %s is "
+                                         "also a shell's own: CalculiX reads no lamina constants" % (c.number, f[2], elset))
+                angle = f[3] if len(f) >= 4 else ""
+                numeric = re.fullmatch(r"[-+]?[0-9.]+([EeDd][-+]?\d+)?", angle) is not None
+                if material in iso:
+                    if numeric:
+                        f, angles = f[:3], angles + 1
+                elif angle and not numeric:
+                    raise Untranslatable("line %d: a ply of material %s in the laminate of ELSET %s names orientation %s: "
+                                         "the road takes plies at angles only" % (c.number, f[2], elset, angle))
+                else:
+                    if material in lamina:
+                        laminae.add(material)
+                    value = number(angle) if numeric else 0.0
+                    if value not in turned:
+                        turned[value] = "CCX_PLY%d_%d" % (index, len(turned) + 1)
+                    f = f[:3] + [turned[value]]
                 line = ", ".join(f)
             plies.append(line)
         c.data = plies
@@ -642,8 +731,85 @@ def laminate_shells(cards, model, log):
                 raise Untranslatable("line %d: *SHELL SECTION, COMPOSITE (a laminate) on %s shells of ELSET %s: CalculiX "
                                      "takes laminates on S8R and S6 shells, made here of S4, S4R and S3 only"
                                      % (c.number, kind or "no", elset))
+        if turned:
+            if c.params.get("ORIENTATION"):
+                raise Untranslatable("line %d: the laminate of ELSET %s of orthotropic plies has an orientation of its "
+                                     "own: the road turns plies from the shells' own axes only" % (c.number, elset))
+            orientations += ply_orientations(c, model, members, turned, log)
         laminate.update(members)
+    if laminae:
+        lamina_constants(cards, laminae, log)
+    if orientations:
+        at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
+        cards = cards[:at] + orientations + cards[at:]
     short = {e for e in laminate if COMPOSITE_FORM[model.elements[e][0]] != model.elements[e][0]}
+    return quadratic_shells(cards, model, short, "laminate", "CalculiX takes laminates on S8R and S6 shells only", log)
+
+
+def ply_orientations(section, model, members, turned, log):
+    """An *ORIENTATION per ply angle of a flat laminate: its 1-direction the shells' own (global X
+    projected onto their plane, or global Z where the normal lies along X) turned by the angle
+    about their normal. CalculiX takes one system for all the laminate's elements, so shells of
+    more than one normal stop the road."""
+    normal = None
+    for e in members:
+        corners = [model.nodes[n] for n in model.elements[e][1][:3]]
+        n = unit(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])))
+        if normal is None:
+            normal = n
+        elif dot(n, normal) < 1 - 1e-9:
+            raise Untranslatable("line %d: the laminate of ELSET %s of orthotropic plies is not flat (element %d faces "
+                                 "another way): CalculiX takes one orientation per ply for all its elements"
+                                 % (section.number, section.params.get("ELSET") or "", e))
+    if normal is None:
+        return []
+    axis = (1.0, 0.0, 0.0) if abs(normal[0]) < math.cos(math.radians(0.1)) else (0.0, 0.0, 1.0)
+    e1 = unit(sub(axis, scale(normal, dot(axis, normal))))
+    e2 = cross(normal, e1)
+    cards = []
+    for angle, name in sorted(turned.items(), key=lambda i: i[1]):
+        t = math.radians(angle)
+        a = tuple(math.cos(t) * x + math.sin(t) * y for x, y in zip(e1, e2))
+        b = tuple(-math.sin(t) * x + math.cos(t) * y for x, y in zip(e1, e2))
+        card = Card(["*ORIENTATION, NAME=%s, SYSTEM=RECTANGULAR" % name], section.number)
+        card.data = [", ".join("%.12g" % v for v in a + b)]
+        cards.append(card)
+    log.append("line %d: %d ply angles of the laminate of ELSET %s as orientations %s" % (
+        section.number, len(turned), section.params.get("ELSET") or "", ", ".join(sorted(turned.values()))))
+    return cards
+
+
+def lamina_constants(cards, names, log):
+    """*ELASTIC, TYPE=LAMINA (E1, E2, nu12, G12, G13, G23) of the materials NAMES as CalculiX's
+    engineering constants, the thickness direction as the 2-direction (E3 = E2, nu13 = nu12,
+    nu23 = nu12), which a thin ply hardly strains."""
+    name = None
+    for c in cards:
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+        elif c.keyword == "*ELASTIC" and name in names and (c.params.get("TYPE") or "").upper() == "LAMINA":
+            data = [l for l in c.data if is_data(l)]
+            rows = []
+            for line in data:
+                v = [number(x) for x in fields(line)] + [0.0] * 7
+                e1, e2, nu12, g12, g13, g23 = v[:6]
+                temperature = fields(line)[6] if len(fields(line)) > 6 and fields(line)[6] else ""
+                if min(e1, e2, g12, g13, g23) <= 0 or 1 - nu12 * nu12 * e2 / e1 - nu12 * nu12 - nu12 * nu12 * e2 / e1 \
+                        - 2 * nu12 * nu12 * nu12 * e2 / e1 <= 0:
+                    raise Untranslatable("line %d: the lamina constants of material %s give no stable solid" % (c.number,
+                                                                                                           name))
+                rows += ["%.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g" % (e1, e2, e2, nu12, nu12, nu12, g12, g13),
+                         "%.9g%s" % (g23, (", " + temperature) if temperature else "")]
+            c.text = ["*ELASTIC, TYPE=ENGINEERING CONSTANTS"]
+            c.data = rows
+            log.append("line %d: the lamina constants of material %s as engineering constants (E3 = E2, nu13 = nu23 = "
+                       "nu12)" % (c.number, name))
+
+
+def quadratic_shells(cards, model, short, what, why, log):
+    """The four-node and three-node shells SHORT as eight-node (S8R) and six-node (S6) shells of
+    the same corners, with a node amid every edge that carries the conditions and temperatures of
+    the edge's ends (WHAT names the shells and WHY the reason in messages)."""
     if not short:
         return cards
     # The edges of the short shells and the node amid each.
@@ -661,17 +827,15 @@ def laminate_shells(cards, model, log):
         held = set(nodes)
         for edge in midside:
             if edge[0] in held and edge[1] in held:
-                raise Untranslatable("laminate shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
-                                     "element %d (%s): CalculiX takes laminates on S8R and S6 shells only, which would "
-                                     "not fit it" % (edge[0], edge[1], e, kind))
+                raise Untranslatable("%s shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
+                                     "element %d (%s): %s, which would not fit it" % (what, edge[0], edge[1], e, kind, why))
     out = []
     for c in cards:
         if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
             kind = (c.params.get("TYPE") or "").upper()
             ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
             if not all(e in short for e in ids):
-                raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds laminate shells and others: CalculiX takes "
-                                     "laminates on S8R and S6 shells only" % (c.number, kind))
+                raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds %s shells and others: %s" % (c.number, kind, what, why))
             nodes = Card(["*NODE, NSET=%s" % MIDSIDE_SET], c.number)
             nodes.data = ["%d, %.12g, %.12g, %.12g" % ((m,) + tuple((x + y) / 2 for x, y in
                                                                     zip(model.nodes[a], model.nodes[b])))
@@ -685,8 +849,8 @@ def laminate_shells(cards, model, log):
                 data.append(", ".join(str(v) for v in [e] + corners + mids))
                 model.elements[e] = (new, corners + mids)
             c.data = data
-            log.append("line %d: %d laminate shells of type %s as %s with a node amid every edge (nodes %d to %d)"
-                       % (c.number, len(ids), kind, new, min(midside.values()), max(midside.values())))
+            log.append("line %d: %d %s shells of type %s as %s with a node amid every edge (nodes %d to %d)"
+                       % (c.number, len(ids), what, kind, new, min(midside.values()), max(midside.values())))
             out += [nodes, c]
             continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
@@ -696,6 +860,30 @@ def laminate_shells(cards, model, log):
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
     return out
+
+
+def buckling_shells(cards, model, log):
+    """The four-node and three-node shells of a deck with a buckling step as eight-node and six-node
+    shells: CalculiX's expanded four-node shell buckles too late on a coarse mesh (a simply supported
+    plate of 8 by 8 by a third), its eight-node one within a per cent. Where they would not fit (an
+    edge shared with another element, an element card holding other elements), the shells stay and
+    the road says so."""
+    if not any(c.keyword == "*BUCKLE" for c in cards):
+        return cards
+    short = {e for e, (kind, nodes) in model.elements.items() if kind in ("S4", "S4R", "S3")}
+    if not short:
+        return cards
+    saved = dict(model.elements)
+    try:
+        return quadratic_shells(copy.deepcopy(cards), model, short, "buckling",
+                                "CalculiX's four-node shells buckle too late on a coarse mesh", log)
+    except Untranslatable as e:
+        model.elements.clear()
+        model.elements.update(saved)
+        log.append("the %d four-node and three-node shells of the buckling analysis stay as they are (%s): their "
+                   "buckling factors come out high on a coarse mesh (a simply supported plate of 8 by 8 elements by "
+                   "a third, of 20 by 20 by a per cent)" % (len(short), e))
+        return cards
 
 
 def midside_lines(card, midside):
@@ -877,16 +1065,352 @@ def translate(lines, log, spare=0):
     head, cards = split_cards(lines)
     model = Model(cards)
     cards = laminate_shells(cards, model, log)
+    cards = buckling_shells(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log)
-    cards, axes = general_sections(cards, log)
-    cards = translate_steps(cards, model, beam_axes(model, axes), log)
-    cards = initial_temperatures(cards, log)
+    blocker = beam_form_blocker(cards, model)
+    own_stiffness = blocker is None
+    if blocker and blocker != "no beams":
+        log.append("beams as CalculiX's expanded ones (%s): their torsion misses the section's J by several per cent"
+                   % blocker)
+    if own_stiffness:
+        axes = {name: values[6] for name, values in beam_section_values(cards).items()}
+    else:
+        cards, axes = general_sections(cards, log)
+    cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
+    if own_stiffness:
+        cards = beam_stiffness_form(cards, model, log)
+    eigen_floor(cards, log)
+    cards = initial_temperatures(cards, model, log)
     out = list(head)
     for c in cards:
         out += c.text + c.data
+    return out
+
+
+# CalculiX's eigenvalue solvers break down (a crash in freeing memory, or no table) when asked for
+# two to four eigenvalues of some models; asked for six or more they solve them. A step asking for
+# fewer is given EIGEN_FLOOR and only its own count of modes comes back.
+EIGEN_FLOOR = 6
+
+
+def eigen_requests(cards):
+    """The count of eigenvalues every *FREQUENCY and *BUCKLE step asks for, in order."""
+    counts = []
+    for c in cards:
+        if c.keyword in ("*FREQUENCY", "*BUCKLE"):
+            data = [l for l in c.data if is_data(l)]
+            counts.append(int(fields(data[0])[0]) if data and re.fullmatch(r"\d+", fields(data[0])[0]) else 1)
+    return counts
+
+
+def eigen_floor(cards, log):
+    """Every eigenvalue step asking for fewer than EIGEN_FLOOR eigenvalues asks CalculiX for that many."""
+    for c in cards:
+        if c.keyword not in ("*FREQUENCY", "*BUCKLE"):
+            continue
+        data = [l for l in c.data if is_data(l)]
+        if data and re.fullmatch(r"\d+", fields(data[0])[0]) and int(fields(data[0])[0]) < EIGEN_FLOOR:
+            log.append("line %d: %s of %s eigenvalues asks CalculiX for %d (it fails on two to four); the first %s come "
+                       "back" % (c.number, c.keyword, fields(data[0])[0], EIGEN_FLOOR, fields(data[0])[0]))
+            c.data = [str(EIGEN_FLOOR)]
+
+
+def asked_modes(sets, counts):
+    """The output sets without the modes and buckling factors beyond the count their step asked for."""
+    kept, step, last = [], -1, None
+    for s in sets:
+        if s.kind not in ("mode", "buckle"):
+            kept.append(s)
+            last = None
+            continue
+        if last is None or s.number <= last:
+            step += 1  # the first mode of the next eigenvalue step
+        last = s.number
+        if step >= len(counts) or s.number <= counts[step]:
+            kept.append(s)
+    return kept
+
+
+# ---------------------------------------------------------------- beams as their own stiffness
+
+# CalculiX expands a beam into bricks: their torsion misses the section's J by several per cent,
+# and nodal moments and changing orientations reach the bricks through knots that turn a beam
+# along no global axis wrong. In a static analysis the road gives CalculiX each two-node beam as
+# its own stiffness instead: the six deformations of a straight beam that store energy (stretch,
+# twist, and two bending shapes in each principal plane) as equations of spare freedoms, each on a
+# unit ground spring, with the rotations of a beam node as the translations of a node of its own.
+BEAM_STEPS = ("*STATIC",)
+NOT_STATIC = ("*FREQUENCY", "*BUCKLE", "*DYNAMIC", "*MODAL DYNAMIC", "*STEADY STATE DYNAMICS", "*HEAT TRANSFER",
+              "*COUPLED TEMPERATURE-DISPLACEMENT", "*UNCOUPLED TEMPERATURE-DISPLACEMENT", "*VISCO", "*COMPLEX FREQUENCY",
+              "*GREEN")
+TIED = ("*RIGID BODY", "*MPC", "*EQUATION", "*TRANSFORM", "*KINEMATIC COUPLING", "*DISTRIBUTING COUPLING",
+        "*COUPLING", "*CENTROID", "*SHEAR CENTER", "*RELEASE", "*TEMPERATURE", "*NORMAL")
+# Conditions of a name: the freedoms they hold.
+NAMED_FREEDOMS = {"ENCASTRE": (1, 2, 3, 4, 5, 6), "PINNED": (1, 2, 3), "XSYMM": (1, 5, 6), "YSYMM": (2, 4, 6),
+                  "ZSYMM": (3, 4, 5), "XASYMM": (2, 3, 4), "YASYMM": (1, 3, 5), "ZASYMM": (1, 2, 6)}
+
+
+def elastic_materials(cards):
+    """Material name (upper case) -> (E, nu) of its isotropic *ELASTIC."""
+    out, name = {}, None
+    for c in cards:
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+        elif c.keyword == "*ELASTIC" and name and (c.params.get("TYPE") or "ISOTROPIC").upper() in ("ISOTROPIC", "ISO"):
+            data = [l for l in c.data if is_data(l)]
+            if len(data) == 1:
+                f = fields(data[0])
+                out[name] = (number(f[0]), number(f[1]) if len(f) > 1 else 0.0)
+    return out
+
+
+def rectangle_torsion(a, b):
+    """The torsion constant of an a by b rectangle (the series of its Saint-Venant solution)."""
+    h, s = max(a, b), min(a, b)
+    total = sum(math.tanh((2 * k + 1) * math.pi * h / (2 * s)) / (2 * k + 1) ** 5 for k in range(50))
+    return h * s ** 3 / 3 * (1 - 192 / math.pi ** 5 * s / h * total)
+
+
+def beam_section_values(cards):
+    """Element set (upper case) -> (A, I11, I22, J, E, G, 1-direction) of every beam section, or
+    the reason one has no such values."""
+    materials = elastic_materials(cards)
+    out = {}
+    for c in cards:
+        if c.keyword not in ("*BEAM SECTION", "*BEAM GENERAL SECTION"):
+            continue
+        elset = (c.params.get("ELSET") or "").upper()
+        kind = (c.params.get("SECTION") or "").upper()
+        data = [l for l in c.data if is_data(l)]
+        if len(data) < 2:
+            return "line %d: the section of ELSET %s gives no 1-direction" % (c.number, elset)
+        n1 = tuple(number(v) for v in (fields(data[1]) + ["0", "0", "0"])[:3])
+        dims = [number(v) for v in fields(data[0]) if v]
+        if c.keyword == "*BEAM GENERAL SECTION":
+            if kind != "GENERAL" or len(data) < 3 or len(dims) < 5:
+                return "line %d: *BEAM GENERAL SECTION, SECTION=%s of ELSET %s" % (c.number, kind, elset)
+            area, i11, i12, i22, j = dims[:5]
+            moduli = [number(v) for v in fields(data[2])]
+            e, g = moduli[0], moduli[1] if len(moduli) > 1 else 0.0
+            if abs(i12) > 1e-9 * max(abs(i11), abs(i22)):
+                return "line %d: the section of ELSET %s has a product of inertia" % (c.number, elset)
+        else:
+            material = (c.params.get("MATERIAL") or "").upper()
+            if material not in materials:
+                return "line %d: the material %s of ELSET %s has no isotropic constants" % (c.number, material, elset)
+            e, nu = materials[material]
+            g = e / (2 * (1 + nu))
+            if kind == "RECT" and len(dims) >= 2:
+                a, b = dims[:2]
+                area, i11, i22, j = a * b, a * b ** 3 / 12, b * a ** 3 / 12, rectangle_torsion(a, b)
+            elif kind == "CIRC" and dims:
+                r = dims[0]
+                area, i11 = math.pi * r * r, math.pi * r ** 4 / 4
+                i22, j = i11, 2 * i11
+            elif kind == "PIPE" and len(dims) >= 2:
+                r, inner = dims[0], dims[0] - dims[1]
+                area, i11 = math.pi * (r * r - inner * inner), math.pi * (r ** 4 - inner ** 4) / 4
+                i22, j = i11, 2 * i11
+            else:
+                return "line %d: *BEAM SECTION, SECTION=%s of ELSET %s" % (c.number, kind, elset)
+        if min(area, i11, i22, j, e, g) <= 0:
+            return "line %d: the section of ELSET %s has no positive area, inertias, torsion and moduli" % (c.number, elset)
+        out[elset] = (area, i11, i22, j, e, g, n1)
+    return out
+
+
+def beam_form_blocker(cards, model):
+    """Why the beams of the deck cannot be given as their own stiffness (None when they can)."""
+    beams = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("B")}
+    if not beams:
+        return "no beams"
+    if any(model.elements[e][0] != "B31" or len(model.elements[e][1]) != 2 for e in beams):
+        return "beams other than two-node B31"
+    for c in cards:
+        if c.keyword in NOT_STATIC:
+            return "%s step" % c.keyword
+        if c.keyword == "*STEP" and "NLGEOM" in c.params and (c.params["NLGEOM"] or "YES").upper() != "NO":
+            return "a step of large displacements"
+        if c.keyword in TIED:
+            return "%s" % c.keyword
+        if c.keyword == "*DLOAD" and any(is_data(l) and len(fields(l)) > 1 and fields(l)[1].upper() not in LINE_LOADS
+                                         for l in c.data):
+            return "a body load"
+    joined = set()
+    for e, (kind, nodes) in model.elements.items():
+        if e not in beams and not kind.startswith(("SPRINGA", "MASS", "T3D", "C3D")):
+            joined.update(nodes)
+    if any(n in joined for e in beams for n in model.elements[e][1]):
+        return "a beam node shared with an element of rotations or springs of its own"
+    sections = beam_section_values(cards)
+    if isinstance(sections, str):
+        return sections
+    covered = set()
+    for name in sections:
+        covered.update(model.elsets.get(name, []))
+    if beams - covered:
+        return "beam element %d without a section" % min(beams - covered)
+    return None
+
+
+def beam_terms(model, element, values):
+    """The six deformations of a two-node beam that store energy, each as ({(node, freedom):
+    coefficient}, stiffness), a freedom 4..6 being a rotation."""
+    area, i11, i22, j, e, g, n1 = values
+    a, b = model.elements[element][1][:2]
+    d = sub(model.nodes[b], model.nodes[a])
+    length = math.sqrt(dot(d, d))
+    t = scale(d, 1.0 / length)
+    n1 = unit(sub(n1, scale(t, dot(n1, t))))
+    if dot(n1, n1) < 0.5:
+        raise Untranslatable("beam element %d lies along the 1-direction of its section" % element)
+    n2 = cross(t, n1)
+
+    def vec(node, base, v, s):
+        return {(node, base + k): s * v[k] for k in range(3)}
+
+    def join(*parts):
+        out = {}
+        for p in parts:
+            for key, v in p.items():
+                out[key] = out.get(key, 0.0) + v
+        return out
+
+    terms = [(join(vec(b, 1, t, 1.0), vec(a, 1, t, -1.0)), e * area / length),
+             (join(vec(b, 4, t, 1.0), vec(a, 4, t, -1.0)), g * j / length)]
+    root = math.sqrt(0.5)
+    for m, inertia in ((n1, i11), (n2, i22)):
+        # The rotation about m at each end less the chord's: psi = m.theta - (m x t).(u_b - u_a) / L.
+        chord = scale(cross(m, t), 1.0 / length)
+        even = join(vec(a, 4, m, root), vec(b, 4, m, root), vec(b, 1, chord, -2 * root), vec(a, 1, chord, 2 * root))
+        odd = join(vec(a, 4, m, root), vec(b, 4, m, -root))
+        terms += [(even, 6 * e * inertia / length), (odd, 2 * e * inertia / length)]
+    return terms
+
+
+def beam_stiffness_form(cards, model, log):
+    """The deck's beams as their own stiffness (see above): the beam elements and their sections
+    go, their nodes' rotations become the translations of nodes of their own in conditions and
+    nodal loads, and every beam deformation an equation of a spare freedom on a unit spring."""
+    sections = beam_section_values(cards)
+    beams = sorted(e for e, (kind, nodes) in model.elements.items() if kind == "B31")
+    per_element = {}
+    for name, values in sections.items():
+        for e in model.elsets.get(name, []):
+            per_element[e] = values
+    beam_nodes = sorted({n for e in beams for n in model.elements[e][1]})
+    next_node = max(model.nodes) + 1
+    turn = {}
+    for n in beam_nodes:
+        turn[n], next_node = next_node, next_node + 1
+    terms = []
+    for e in beams:
+        terms += beam_terms(model, e, per_element[e])
+    first_spare, spares = next_node, -(-len(terms) // 3)
+    equations = Card(["*EQUATION"], 0)
+    for k, (coefficients, stiffness) in enumerate(terms):
+        root = math.sqrt(stiffness)
+        size = max(abs(v) for v in coefficients.values())
+        items = [(first_spare + k // 3, k % 3 + 1, 1.0)]
+        for (node, dof), v in sorted(coefficients.items()):
+            if abs(v) > 1e-13 * size:
+                items.append((turn[node], dof - 3, -root * v) if dof > 3 else (node, dof, -root * v))
+        equations.data.append(str(len(items)))
+        for at in range(0, len(items), 4):
+            # CalculiX reads no more than 20 characters of a field.
+            equations.data.append(", ".join("%d, %d, %.12g" % i for i in items[at:at + 4]))
+    nodes = Card(["*NODE"], 0)
+    nodes.data = ["%d, %.12g, %.12g, %.12g" % ((turn[n],) + model.nodes[n]) for n in beam_nodes]
+    nodes.data += ["%d, 0., 0., 0." % (first_spare + k) for k in range(spares)]
+    extra = []
+    first_element = max(model.elements) + 1
+    for dof in (1, 2, 3):
+        springs = [first_spare + k // 3 for k in range(len(terms)) if k % 3 + 1 == dof]
+        element = Card(["*ELEMENT, TYPE=SPRING1, ELSET=CCX_BEAMK%d" % dof], 0)
+        element.data = ["%d, %d" % (first_element + (dof - 1) * spares + k, n) for k, n in enumerate(springs)]
+        spring = Card(["*SPRING, ELSET=CCX_BEAMK%d" % dof], 0)
+        spring.data = [str(dof), "1."]
+        extra += [element, spring]
+    extra.append(equations)
+    gone = set(beams)
+    beam_sets = {name for name, members in model.elsets.items() if members and set(members) <= gone}
+    out = []
+    for c in cards:
+        if nodes is not None and c.keyword == "*NODE":
+            # The new nodes follow the model's own, before any card that names them.
+            out += [c, nodes]
+            nodes = None
+            continue
+        if c.keyword == "*ELEMENT":
+            c.data = [l for l in c.data if not (is_data(l) and re.fullmatch(r"\d+", fields(l)[0])
+                                                and int(fields(l)[0]) in gone)]
+            if not any(is_data(l) for l in c.data):
+                continue
+        elif c.keyword in ("*BEAM SECTION", "*BEAM GENERAL SECTION"):
+            continue
+        elif c.keyword == "*ELSET":
+            if (c.params.get("ELSET") or "").upper() in beam_sets:
+                continue
+            if "GENERATE" in c.params and gone & set(model.elsets.get((c.params.get("ELSET") or "").upper(), [])):
+                raise Untranslatable("line %d: *ELSET, GENERATE of beams and other elements in a model whose beams "
+                                     "are given as their own stiffness" % c.number)
+            if "GENERATE" not in c.params:
+                kept = [v for line in c.data if is_data(line) for v in fields(line)
+                        if v and not (re.fullmatch(r"\d+", v) and int(v) in gone)]
+                c.data = [", ".join(kept[k:k + 10]) for k in range(0, len(kept), 10)]
+        elif c.keyword in ("*EL PRINT", "*EL FILE", "*ELEMENT OUTPUT"):
+            if (c.params.get("ELSET") or "").upper() in beam_sets:
+                continue
+        elif c.keyword in ("*BOUNDARY", "*CLOAD"):
+            c.data = turned_lines(c, turn)
+        if c.keyword == "*STEP" and extra:
+            out += extra
+            extra = []
+        out.append(c)
+    log.append("%d beam elements as their own stiffness: %d equations of spare nodes %d to %d on unit springs, the "
+               "rotations of their %d nodes as the translations of nodes %d to %d (no beam stresses come back)"
+               % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
+                  max(turn.values())))
+    return out + extra
+
+
+def turned_lines(card, turn):
+    """The data lines of a *BOUNDARY or *CLOAD with the rotations of beam nodes on their nodes of
+    rotations."""
+    out = []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) < 2:
+            out.append(line)
+            continue
+        if not re.fullmatch(r"\d+", f[0]):
+            if f[0].upper() != "GLOBAL" and not re.fullmatch(r"[1-3]", f[1]):
+                raise Untranslatable("line %d: %s of node set %s in a model whose beams are given as their own "
+                                     "stiffness: the set's rotations have no form" % (card.number, card.keyword, f[0]))
+            out.append(line)
+            continue
+        node = int(f[0])
+        if node not in turn:
+            out.append(line)
+            continue
+        if card.keyword == "*CLOAD":
+            dof = int(f[1])
+            out.append(", ".join([str(turn[node]), str(dof - 3)] + f[2:]) if dof > 3 else line)
+            continue
+        if re.fullmatch(r"\d+", f[1]):
+            first = int(f[1])
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+            held, value = range(first, last + 1), f[3:]
+        else:
+            held, value = NAMED_FREEDOMS.get(f[1].upper(), ()), []
+            if not held:
+                raise Untranslatable("line %d: *BOUNDARY %s at beam node %d" % (card.number, f[1], node))
+        for dof in held:
+            target, own = (turn[node], dof - 3) if dof > 3 else (node, dof)
+            out.append(", ".join([str(target), str(own), str(own)] + value))
     return out
 
 
@@ -1077,7 +1601,7 @@ def main():
         # ("info=-3", yet ends as if it had solved) on a model of fewer equations: once more with
         # spare equations.
         equations = re.search(r"number of equations\s+(\d+)", output)
-        counts = eigenvalue_counts(split_cards(filtered)[1])
+        counts = [max(n, EIGEN_FLOOR) for n in eigenvalue_counts(split_cards(filtered)[1])]
         if (spare == 0 and counts and equations and any("aupd: info=-3" in e for e in errors)
                 and 5 * max(counts) > int(equations.group(1))):
             spare = 5 * max(counts) - int(equations.group(1))
@@ -1087,6 +1611,9 @@ def main():
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
         return 1
     sets = read_dat(dat)
+    asked = eigen_requests(split_cards(filtered)[1])
+    if any(n < EIGEN_FLOOR for n in asked):
+        sets = asked_modes(sets, asked)
     if spare:
         # The spare equations' modes (when the model has fewer modes than were asked for).
         kept = [s for s in sets if not (s.kind == "mode" and s.value >= 1e-3 * SPARE_FREQUENCY)]

@@ -5,6 +5,8 @@
 // reads the deck with the fixture's counts and coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -190,7 +192,7 @@ std::string CcxRoadCantilever()
     std::ostringstream t;
     t << "title \"Skew cantilever\"\nmaterial 1 E=" << CCX_ROAD_E << " nu=0.3 rho=" << CCX_ROAD_RHO << "\n";
     t.precision(15);
-    t << "property 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1 << " " << CCX_ROAD_I2 << " 4577.6\n";
+    t << "property 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1 << " " << CCX_ROAD_I2 << " 0 4577.6\n";
     for (int i = 0; i <= CCX_ROAD_ELEMENTS; ++i) {
         const double s = CCX_ROAD_L * i / CCX_ROAD_ELEMENTS / 3;
         t << "node " << i + 1 << " " << s << " " << 2 * s << " " << 2 * s << "\n";
@@ -274,8 +276,7 @@ TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClose
     EXPECT_NE(road.find("P1 line loads on 20 beam elements"), std::string::npos) << road;
     EXPECT_NE(listing.find("\"CalculiX static 4, time 4\""), std::string::npos) << listing;
     EXPECT_NE(road.find("translate: line"), std::string::npos) << road;
-    EXPECT_NE(road.find("*BEAM GENERAL SECTION of ELSET P1_1 as *BEAM SECTION, SECTION=RECT"), std::string::npos)
-        << road;
+    EXPECT_NE(road.find("20 beam elements as their own stiffness"), std::string::npos) << road;
     EXPECT_NE(listing.find("\"CalculiX static 1, time 1\""), std::string::npos) << listing;
     EXPECT_NE(listing.find("\"CalculiX static 2, time 2\""), std::string::npos) << listing;
     const auto values = CcxRoadValues(listing);
@@ -292,7 +293,7 @@ TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClose
     const double size = std::sqrt(Dot(exact, exact));
     const double got[3] = {values.at({1, 2, tip}), values.at({1, 3, tip}), values.at({1, 4, tip})};
     const double want[3] = {exact.x, exact.y, exact.z};
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 0.01 * size) << "component " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-4 * size) << "component " << k;
     // A uniform line load w: the tip stretches by w_t L^2 / 2 E A and bends by w L^4 / 8 E I.
     for (const auto& [set, w] : {std::pair<int, Vec3>{3, {0, 0, -0.01}}, {4, 0.005 * n1}}) {
         const Vec3 line = (Dot(w, t) * L * L / (2 * E * CCX_ROAD_A)) * t +
@@ -304,19 +305,18 @@ TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClose
             const auto v = values.find({lineSet, vec, tip});
             return v == values.end() ? 0.0 : v->second;
         };
-        EXPECT_NEAR(at(2), line.x, 0.01 * lineSize) << "set " << set;
-        EXPECT_NEAR(at(3), line.y, 0.01 * lineSize) << "set " << set;
-        EXPECT_NEAR(at(4), line.z, 0.01 * lineSize) << "set " << set;
+        EXPECT_NEAR(at(2), line.x, 1e-4 * lineSize) << "set " << set;
+        EXPECT_NEAR(at(3), line.y, 1e-4 * lineSize) << "set " << set;
+        EXPECT_NEAR(at(4), line.z, 1e-4 * lineSize) << "set " << set;
     }
     // The tip moment M (across the axis): its part about n2 bends the beam in plane 1 (along
     // n2 x t = n1) and its part about n1 in plane 2 (along n1 x t = -n2), each by M L^2 / 2 E I.
     const Vec3 M{400, -200, 0};
     const Vec3 turned = (Dot(M, n2) * L * L / (2 * E * CCX_ROAD_I1)) * n1 + (-Dot(M, n1) * L * L / (2 * E * CCX_ROAD_I2)) * n2;
     const double turnedSize = std::sqrt(Dot(turned, turned));
-    EXPECT_NE(road.find("nodal moments at 1 beam nodes as couples of nodal forces"), std::string::npos) << road;
-    EXPECT_NEAR(values.at({2, 2, tip}), turned.x, 0.01 * turnedSize);
-    EXPECT_NEAR(values.at({2, 3, tip}), turned.y, 0.01 * turnedSize);
-    EXPECT_NEAR(values.at({2, 4, tip}), turned.z, 0.01 * turnedSize);
+    EXPECT_NEAR(values.at({2, 2, tip}), turned.x, 1e-4 * turnedSize);
+    EXPECT_NEAR(values.at({2, 3, tip}), turned.y, 1e-4 * turnedSize);
+    EXPECT_NEAR(values.at({2, 4, tip}), turned.z, 1e-4 * turnedSize);
 }
 
 TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
@@ -395,13 +395,14 @@ TEST(AbqCcxRoad, WarmedShellExpandsFreely)
         }
 }
 
-// A simply supported square plate of four-node shells (20 by 20: CalculiX expands them to bricks,
-// and 10 by 10 is 15 % stiff) squeezed along X by one force per length on two opposite edges:
-// the first buckling factor is the plate's critical load 4 pi^2 D / b^2.
+// A simply supported square plate of 8 by 8 four-node shells (which the road gives CalculiX as
+// eight-node ones: its expanded four-node shell buckles a third too late at this mesh) squeezed
+// along X by one force per length on two opposite edges: the first buckling factor is the plate's
+// critical load 4 pi^2 D / b^2.
 TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    const int n = 20;
+    const int n = 8;
     const double b = 100, thick = 1, E = 210000, nu = 0.3, q = 1;
     std::ostringstream t;
     t << "title Plate\nmaterial 1 E=" << E << " nu=" << nu << "\nproperty 1 PLATE 1 " << thick << "\n";
@@ -440,9 +441,10 @@ TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
             factors.push_back(f);
     }
     ASSERT_EQ(factors.size(), 3u) << listing;
+    EXPECT_NE(road.find("64 buckling shells of type S4 as S8R"), std::string::npos) << road;
     const double D = E * thick * thick * thick / (12 * (1 - nu * nu));
     const double critical = 4 * M_PI * M_PI * D / (b * b);
-    EXPECT_NEAR(factors[0] * q, critical, 0.05 * critical);
+    EXPECT_NEAR(factors[0] * q, critical, 0.02 * critical);
     EXPECT_LT(factors[0], factors[1]);
 }
 
@@ -450,7 +452,7 @@ TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
 // across it: its frequencies are 2 sqrt(k / m) sin((2j - 1) pi / 26) / 2 pi, and mode j moves node
 // i + 1 as sin(i (2j - 1) pi / 13). As axial springs (SPRINGA: six equations, fewer than CalculiX's
 // eigenvalue solver takes for six modes) and as rods of EA / L = k (trusses CalculiX expands,
-// whose held nodes carry the masses).
+// whose held nodes carry the masses), asked for all six modes and, as rods, for three and for one.
 TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -461,12 +463,15 @@ TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
         const char* element;
         const char* before;
         const char* translation;
+        int modes;  // asked for: fewer than the chain has as well as all
     } cases[] = {
         {"springs", "property 1 SPRING 0 1000\n", "SPRING", "#RUN(axial.bas)\n",
-         "24 spare equations (nodes 8 to 15 on ground springs"},
+         "24 spare equations (nodes 8 to 15 on ground springs", 6},
         {"rods", "property 1 ROD 1 1\n", "ROD", "",
          "6 point masses (MASS elements) at nodes of expanded elements in an eigenvalue analysis moved to spare "
-         "nodes 8 to 13"},
+         "nodes 8 to 13", 6},
+        {"rods, 3 modes", "property 1 ROD 1 1\n", "ROD", "", "*FREQUENCY of 3 eigenvalues asks CalculiX for 6", 3},
+        {"rods, 1 mode", "property 1 ROD 1 1\n", "ROD", "", "*FREQUENCY of 1 eigenvalues asks CalculiX for 6", 1},
     };
     for (const auto& c : cases) {
         std::ostringstream t;
@@ -483,9 +488,9 @@ TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
                                                 "    r = zub_PropGet(1, f(0), v(0))\n    f(1) = 1\n"
                                                 "    If zub_PropPut(1, f(0), v(0)) = 0 Then Print \"refused\"\nEnd Sub\n";
         std::string road;
-        // Dialog 236: the second type (Modes), six eigenvalues, no loads.
-        const std::string listing =
-            CcxRoadSolve(dir, t.str(), "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road, c.before);
+        // Dialog 236: the second type (Modes), the count of eigenvalues, no loads.
+        const std::string listing = CcxRoadSolve(
+            dir, t.str(), "<@19000><DOWN><@11401>" + std::to_string(c.modes) + "<@14003><SP><OK>", &road, c.before);
         EXPECT_NE(road.find(c.translation), std::string::npos) << c.name << ": " << road;
         std::vector<double> hz;
         std::istringstream lines(listing);
@@ -495,9 +500,9 @@ TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
             if (line.find(" \"Mode ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
                 hz.push_back(f);
         }
-        ASSERT_EQ(hz.size(), 6u) << c.name << ": " << listing;
+        ASSERT_EQ(hz.size(), static_cast<size_t>(c.modes)) << c.name << ": " << listing;
         const auto values = CcxRoadValues(listing);
-        for (int j = 1; j <= 6; ++j) {
+        for (int j = 1; j <= c.modes; ++j) {
             const double theta = (2 * j - 1) * M_PI / 13;
             const double want = 2 * std::sqrt(k / m) * std::sin(theta / 2) / (2 * M_PI);
             EXPECT_NEAR(hz[j - 1], want, 1e-5 * want) << c.name << ": mode " << j;
@@ -511,13 +516,13 @@ TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
 }
 
 // A slab of ten heat bricks along X, 100 long, held at 100 degrees at X = 0 with a film on its far
-// face written by a script (the script gives no sink temperature, so the deck's is 0): the steady
-// temperature falls linearly to T(L) = T0 - q L / k with q = (T0 - Tsink) / (L / k + 1 / h).
+// face to a sink at 20 written by a script: the steady temperature falls linearly to
+// T(L) = T0 - q L / k with q = (T0 - Tsink) / (L / k + 1 / h).
 TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosedForm)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const int n = 10;
-    const double L = 100, w = 10, k = 0.05, h = 0.01, t0 = 100;
+    const double L = 100, w = 10, k = 0.05, h = 0.01, t0 = 100, sink = 20;
     std::ostringstream t;
     t << "title Slab\nmaterial 1 E=210000 nu=0.3 k=" << k << "\nproperty 1 SOLID 1\n";
     const double yz[4][2] = {{0, 0}, {w, 0}, {w, w}, {0, w}};
@@ -536,7 +541,7 @@ TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosed
         << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
            "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
            "Sub Main\n    Dim ev As ElemVals, r As Long\n    r = zub_ListAdd(2, "
-        << n << ")\n    ev.v1 = " << h << ": ev.v2 = " << h
+        << n << ")\n    ev.v1 = " << h << ": ev.v2 = " << sink
         << ": ev.flag = 2\n    If zub_LoadElemental(45, 2, 2, ev) = 0 Then Print \"film refused\"\nEnd Sub\n";
     std::string road;
     // The translate dialog: ABAQUS, the seventh type (Steady-State Heat Transfer); dialog 393 as
@@ -546,12 +551,7 @@ TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosed
                                              "beam.inp<OK>\n<OK>\n");
     const std::string deck = AbqEndToEndReadFile(dir.File("beam.inp"));
     ASSERT_NE(deck.find("*HEAT TRANSFER, STEADY STATE"), std::string::npos) << deck;
-    const size_t film = deck.find("*FILM");
-    ASSERT_NE(film, std::string::npos) << deck;
-    double sink = -1, coefficient = 0;
-    ASSERT_EQ(std::sscanf(deck.c_str() + deck.find('\n', film) + 1, "%*d,F%*d ,%lf,%lf", &sink, &coefficient), 2)
-        << deck.substr(film, 80);
-    EXPECT_NEAR(coefficient, h, 1e-12);
+    ASSERT_NE(deck.find("*FILM"), std::string::npos) << deck;
     EXPECT_NE(listing.find("\"CalculiX heat 1, time 1\""), std::string::npos) << listing;
     const auto values = CcxRoadValues(listing);
     const double q = (t0 - sink) / (L / k + 1 / h);
@@ -580,7 +580,7 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
     std::ostringstream t;
     t.precision(15);
     t << "title \"L-frame\"\nmaterial 1 E=" << E << " nu=0.3\nproperty 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1
-      << " " << CCX_ROAD_I2 << " 4577.6\n";
+      << " " << CCX_ROAD_I2 << " 0 4577.6\n";
     std::vector<Vec3> at;
     for (int i = 0; i <= nc; ++i) at.push_back((H * i / nc) * ey);
     for (int i = 1; i <= nb; ++i) at.push_back((H)*ey + (W * i / nb) * ex);
@@ -611,17 +611,11 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
     EXPECT_NEAR(got(4), exact.z, 0.01 * size);
 }
 
-// A strip of laminate four-node shells, 400 by 50, of plies 0.2 / 0.6 / 0.2 of two isotropic
-// materials (the middle one at 45 degrees, which changes nothing), held at X = 0 and pulled by 100
-// at the far end by nodal forces: away from the loaded end (where corner forces on the eight-node
-// shells CalculiX takes spread unevenly) it stretches as a bar of stiffness sum(E t) b.
-TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+// The mesh, holds and pull of a laminate strip of nx by ny four-node shells (property 1), a by b:
+// held at X = 0 along X, at its first corner along Y and everywhere out of plane, pulled along X
+// by pull over its far end, half at the corners; node (i, j) is 1 + i + (nx + 1) j.
+void CcxRoadStrip(std::ostringstream& t, int nx, int ny, double a, double b, double pull)
 {
-    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    const int nx = 16, ny = 2;
-    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
-    std::ostringstream t;
-    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
     auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i) t << "node " << node(i, j) << " " << a * i / nx << " " << b * j / ny << " 0\n";
@@ -637,6 +631,21 @@ TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
     t << "loadset 1 title=Pull\n";
     for (int j = 0; j <= ny; ++j)
         t << "load 1 force " << node(nx, j) << " " << pull / ny * (j == 0 || j == ny ? 0.5 : 1) << " - -\n";
+}
+
+// A strip of laminate four-node shells, 400 by 50, of plies 0.2 / 0.6 / 0.2 of two isotropic
+// materials (the middle one at 45 degrees, which changes nothing), held at X = 0 and pulled by 100
+// at the far end by nodal forces: away from the loaded end (where corner forces on the eight-node
+// shells CalculiX takes spread unevenly) it stretches as a bar of stiffness sum(E t) b.
+TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nx = 16, ny = 2;
+    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
+    std::ostringstream t;
+    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
+    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
+    CcxRoadStrip(t, nx, ny, a, b, pull);
     TempFolder dir;
     std::ofstream(dir.File("plies.bas")) << "Sub Main\n"
                                             "    If zub_PropAddLamina(1, 1, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
@@ -656,10 +665,382 @@ TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
         }
 }
 
-// A laminate of lamina plies (orthotropic constants CalculiX does not read) written by hand as the
-// deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that is no rectangle or circle and a moment
-// about the axis of a beam along no global axis: each stops the road with the construct, its line
-// and its element set or node named, before CalculiX is started.
+// An exact solver of a 3-D frame of straight two-node beams (Euler-Bernoulli, no shear), for the
+// road's frames: each element's stiffness in its own axes (x along the element, y the orientation
+// vector's part across it, z = x cross y; I1 bends it in the plane of x and y), turned to global
+// axes and assembled; uniform line loads enter as their consistent nodal forces and moments, which
+// give a frame of such elements its exact nodal displacements.
+struct FrameBeam {
+    int a, b;           // node indices
+    Vec3 orient, line;  // the orientation vector; the line load per length, global
+};
+
+struct FrameModel {
+    std::vector<Vec3> at;
+    std::vector<FrameBeam> beams;
+    double E, G, A, I1, I2, J;
+    std::vector<std::array<double, 6>> loads;  // per node: force, moment
+    std::vector<std::array<bool, 6>> held;
+};
+
+std::vector<std::array<double, 6>> FrameSolve(const FrameModel& f)
+{
+    const size_t n = 6 * f.at.size();
+    std::vector<double> K(n * n, 0.0), F(n, 0.0);
+    for (size_t i = 0; i < f.at.size(); ++i)
+        for (int k = 0; k < 6; ++k) F[6 * i + k] = f.loads[i][static_cast<size_t>(k)];
+    for (const FrameBeam& e : f.beams) {
+        const Vec3 d = f.at[static_cast<size_t>(e.b)] + (-1.0) * f.at[static_cast<size_t>(e.a)];
+        const double L = std::sqrt(Dot(d, d));
+        const Vec3 x = Unit(d), y = Unit(e.orient + (-Dot(e.orient, x)) * x), z = Cross(x, y);
+        double k[12][12] = {};
+        auto pair = [&](int i, int j, double v) { k[i][j] = k[j][i] = v; };
+        const double EA = f.E * f.A / L, GJ = f.G * f.J / L;
+        pair(0, 0, EA), pair(6, 6, EA), pair(0, 6, -EA), pair(3, 3, GJ), pair(9, 9, GJ), pair(3, 9, -GJ);
+        // v along y with the turn about z (I1); w along z with the turn about y (I2).
+        for (int plane = 0; plane < 2; ++plane) {
+            const double EI = f.E * (plane == 0 ? f.I1 : f.I2);
+            const int v1 = plane == 0 ? 1 : 2, r1 = plane == 0 ? 5 : 4, s = plane == 0 ? 1 : -1;
+            const int v2 = v1 + 6, r2 = r1 + 6;
+            pair(v1, v1, 12 * EI / (L * L * L)), pair(v2, v2, 12 * EI / (L * L * L)),
+                pair(v1, v2, -12 * EI / (L * L * L));
+            pair(v1, r1, s * 6 * EI / (L * L)), pair(v1, r2, s * 6 * EI / (L * L));
+            pair(v2, r1, -s * 6 * EI / (L * L)), pair(v2, r2, -s * 6 * EI / (L * L));
+            pair(r1, r1, 4 * EI / L), pair(r2, r2, 4 * EI / L), pair(r1, r2, 2 * EI / L);
+        }
+        const Vec3 axes[3] = {x, y, z};
+        double T[12][12] = {};
+        for (int blk = 0; blk < 4; ++blk)
+            for (int r = 0; r < 3; ++r) {
+                const double c[3] = {axes[r].x, axes[r].y, axes[r].z};
+                for (int col = 0; col < 3; ++col) T[3 * blk + r][3 * blk + col] = c[col];
+            }
+        size_t dof[12];
+        for (int q = 0; q < 12; ++q) dof[q] = 6 * static_cast<size_t>(q < 6 ? e.a : e.b) + static_cast<size_t>(q % 6);
+        for (int p = 0; p < 12; ++p)
+            for (int q = 0; q < 12; ++q) {
+                double v = 0;
+                for (int r = 0; r < 12; ++r)
+                    for (int s = 0; s < 12; ++s) v += T[r][p] * k[r][s] * T[s][q];
+                K[dof[p] * n + dof[q]] += v;
+            }
+        const Vec3 m = (L * L / 12) * Cross(x, e.line);
+        const double w[3] = {e.line.x, e.line.y, e.line.z}, mv[3] = {m.x, m.y, m.z};
+        for (int c = 0; c < 3; ++c) {
+            F[dof[c]] += w[c] * L / 2, F[dof[6 + c]] += w[c] * L / 2;
+            F[dof[3 + c]] += mv[c], F[dof[9 + c]] -= mv[c];
+        }
+    }
+    // Held freedoms: their rows and columns become the identity.
+    for (size_t i = 0; i < f.at.size(); ++i)
+        for (size_t c = 0; c < 6; ++c)
+            if (f.held[i][c]) {
+                const size_t r = 6 * i + c;
+                for (size_t q = 0; q < n; ++q) K[r * n + q] = K[q * n + r] = 0;
+                K[r * n + r] = 1, F[r] = 0;
+            }
+    for (size_t p = 0; p < n; ++p) {  // Gauss, with the largest pivot of the column
+        size_t best = p;
+        for (size_t r = p + 1; r < n; ++r)
+            if (std::fabs(K[r * n + p]) > std::fabs(K[best * n + p])) best = r;
+        for (size_t q = 0; q < n; ++q) std::swap(K[p * n + q], K[best * n + q]);
+        std::swap(F[p], F[best]);
+        for (size_t r = p + 1; r < n; ++r) {
+            const double factor = K[r * n + p] / K[p * n + p];
+            if (factor == 0) continue;
+            for (size_t q = p; q < n; ++q) K[r * n + q] -= factor * K[p * n + q];
+            F[r] -= factor * F[p];
+        }
+    }
+    std::vector<double> u(n);
+    for (size_t p = n; p-- > 0;) {
+        double v = F[p];
+        for (size_t q = p + 1; q < n; ++q) v -= K[p * n + q] * u[q];
+        u[p] = v / K[p * n + p];
+    }
+    std::vector<std::array<double, 6>> out(f.at.size());
+    for (size_t i = 0; i < f.at.size(); ++i)
+        for (size_t c = 0; c < 6; ++c) out[i][c] = u[6 * i + c];
+    return out;
+}
+
+// A frame of three skew members meeting at two joints, clamped at one end and pinned at the
+// other, eight elements to a member: line loads along global Z on the first member and along the
+// elements' Y and Z axes on the second and third (written by a script), a nodal force at a joint
+// and nodal moments about every axis at a joint and amid a member (a twist of a skew member among
+// them). Once with one orientation vector per member, once with each element's orientation turned
+// 12 degrees about its axis from the one before: every node moves as the exact frame solution.
+TEST(AbqCcxRoad, SkewFrameUnderLineLoadsForcesAndMomentsMatchesTheExactFrameSolution)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int per = 8;
+    const Vec3 corner[4] = {{0, 0, 0}, {300, 400, 500}, {900, 500, 700}, {1000, 100, 1200}};
+    const Vec3 memberOrient[3] = {{0, 0, 1}, {0, 0, 1}, {1, 0, 0}};
+    const double lineLoad[3] = {-0.01, 0.02, -0.015};  // along Z, element Y, element Z
+    const int lineFlag[3] = {6, 2, 3};
+    for (const bool turning : {false, true}) {
+        FrameModel f;
+        f.E = 210000, f.G = 210000 / 2.6, f.A = 50, f.I1 = 104.16667, f.I2 = 26.041667, f.J = 71.6;
+        for (int m = 0; m < 3; ++m)
+            for (int i = m == 0 ? 0 : 1; i <= per; ++i)
+                f.at.push_back(corner[m] + (static_cast<double>(i) / per) * (corner[m + 1] + (-1.0) * corner[m]));
+        f.loads.assign(f.at.size(), {});
+        f.held.assign(f.at.size(), {});
+        std::ostringstream t;
+        t.precision(15);
+        t << "title Frame\nmaterial 1 E=" << f.E << " nu=0.3\nproperty 1 BEAM 1 " << f.A << " " << f.I1 << " " << f.I2
+          << " 0 " << f.J << "\n";
+        for (size_t i = 0; i < f.at.size(); ++i)
+            t << "node " << i + 1 << " " << f.at[i].x << " " << f.at[i].y << " " << f.at[i].z << "\n";
+        for (int m = 0; m < 3; ++m)
+            for (int i = 0; i < per; ++i) {
+                FrameBeam e{m * per + i, m * per + i + 1, memberOrient[m], {}};
+                if (turning) {  // the member's vector turned about the element's axis by 12 degrees a step
+                    const Vec3 x = Unit(f.at[static_cast<size_t>(e.b)] + (-1.0) * f.at[static_cast<size_t>(e.a)]);
+                    const Vec3 y = Unit(e.orient + (-Dot(e.orient, x)) * x), z = Cross(x, y);
+                    const double turn = (m * per + i) * 12 * M_PI / 180;
+                    e.orient = std::cos(turn) * y + std::sin(turn) * z;
+                }
+                const Vec3 x = Unit(f.at[static_cast<size_t>(e.b)] + (-1.0) * f.at[static_cast<size_t>(e.a)]);
+                const Vec3 y = Unit(e.orient + (-Dot(e.orient, x)) * x);
+                const Vec3 dir = m == 0 ? Vec3{0, 0, 1} : m == 1 ? y : Cross(x, y);
+                e.line = lineLoad[m] * dir;
+                f.beams.push_back(e);
+                t << "element " << f.beams.size() << " BEAM Line2 1 " << e.a + 1 << " " << e.b + 1
+                  << " orient=" << e.orient.x << "," << e.orient.y << "," << e.orient.z << "\n";
+            }
+        const int joint1 = per, joint2 = 2 * per, amid = per + per / 2, last = 3 * per;
+        t << "constraintset 1 title=Ends\nconstraint 1 1 111111\nconstraint 1 " << last + 1 << " 111000\n";
+        f.held[0].fill(true);
+        for (size_t c = 0; c < 3; ++c) f.held[static_cast<size_t>(last)][c] = true;
+        const struct {
+            int node;
+            std::array<double, 6> load;
+        } nodal[] = {
+            {joint1, {10, -20, 5, 0, 0, 0}}, {joint2, {0, 0, 0, 400, -300, 200}}, {amid, {0, 0, 0, 300, 400, 500}}};
+        t << "loadset 1 title=Loads\n";
+        for (const auto& p : nodal) {
+            f.loads[static_cast<size_t>(p.node)] = p.load;
+            if (p.load[0] != 0 || p.load[1] != 0 || p.load[2] != 0)
+                t << "load 1 force " << p.node + 1 << " " << p.load[0] << " " << p.load[1] << " " << p.load[2] << "\n";
+            if (p.load[3] != 0 || p.load[4] != 0 || p.load[5] != 0)
+                t << "load 1 moment " << p.node + 1 << " " << p.load[3] << " " << p.load[4] << " " << p.load[5] << "\n";
+        }
+        TempFolder dir;
+        std::ofstream script(dir.File("lines.bas"));
+        script << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
+                  "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
+                  "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n    r = zub_LoadCreateSet(1, \"Loads\")\n";
+        for (int m = 0; m < 3; ++m)
+            script << "    For k = " << m * per + 1 << " To " << (m + 1) * per << ": r = zub_ListAdd(" << m + 2
+                   << ", k): Next\n    ev.v1 = " << lineLoad[m] << ": ev.v2 = " << lineLoad[m]
+                   << ": ev.flag = " << lineFlag[m] << "\n    If zub_LoadElemental(41, " << m + 2
+                   << ", 1, ev) = 0 Then Print \"line load refused\"\n";
+        script << "End Sub\n";
+        script.close();
+        std::string road;
+        const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(lines.bas)\n"));
+        EXPECT_NE(road.find("24 beam elements as their own stiffness"), std::string::npos) << road;
+        const auto exact = FrameSolve(f);
+        double size = 0;
+        for (const auto& u : exact) size = std::max({size, std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])});
+        ASSERT_GT(size, 0);
+        for (size_t i = 0; i < f.at.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                const auto v = values.find({1, c + 2, static_cast<int>(i) + 1});
+                EXPECT_NEAR(v == values.end() ? 0.0 : v->second, exact[i][static_cast<size_t>(c)], 1e-3 * size)
+                    << (turning ? "turning" : "constant") << " orientation, node " << i + 1 << " component " << c;
+            }
+    }
+}
+
+// A plate of four-node shells in a plane tilted about X by 30 degrees, of a material whose reference
+// temperature is 20 (set by a script), warmed to 80 at every node and held only against rigid
+// motion: it expands freely by alpha (80 - 20) in its plane.
+TEST(AbqCcxRoad, WarmedPlateExpandsFromItsMaterialsReferenceTemperature)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 3;
+    const double a = 90, alpha = 1.2e-5, warm = 80, reference = 20, tilt = 30 * M_PI / 180;
+    const Vec3 across{0, std::cos(tilt), std::sin(tilt)};
+    std::ostringstream t;
+    t.precision(15);
+    t << "title Tilted\nmaterial 1 E=210000 nu=0.3 alpha=" << alpha << "\nproperty 1 PLATE 1 2\n";
+    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const Vec3 p = Vec3{a * i / n, 0, 0} + (a * j / n) * across;
+            t << "node " << node(i, j) << " " << p.x << " " << p.y << " " << p.z << "\n";
+        }
+    for (int j = 0, e = 1; j < n; ++j)
+        for (int i = 0; i < n; ++i, ++e)
+            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+    // Node 1 held, the far corner along X held across X, the corner along the plate's other side
+    // held along X: no rigid motion, no restraint of the expansion.
+    t << "constraintset 1 title=Rest\nconstraint 1 1 111111\nconstraint 1 " << node(n, 0) << " 011000\nconstraint 1 "
+      << node(0, n) << " 100000\nloadset 1 title=Heat\n";
+    for (int k = 1; k <= node(n, n); ++k) t << "load 1 temperature " << k << " " << warm << "\n";
+    TempFolder dir;
+    std::ofstream(dir.File("tref.bas")) << "Sub Main\n    If zub_MatlAddRValue(1, 51, " << reference
+                                        << ") = 0 Then Print \"refused\"\nEnd Sub\n";
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(tref.bas)\n"));
+    EXPECT_NE(road.find("initial temperature 20 (the materials' reference)"), std::string::npos) << road;
+    const double strain = alpha * (warm - reference);
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const Vec3 want = (strain * a * i / n) * Vec3{1, 0, 0} + (strain * a * j / n) * across;
+            auto at = [&](int vec) {
+                const auto v = values.find({1, vec, node(i, j)});
+                return v == values.end() ? 0.0 : v->second;
+            };
+            EXPECT_NEAR(at(2), want.x, 1e-6) << "node " << node(i, j);
+            EXPECT_NEAR(at(3), want.y, 1e-6) << "node " << node(i, j);
+            EXPECT_NEAR(at(4), want.z, 1e-6) << "node " << node(i, j);
+        }
+}
+
+// A simply supported square plate of 8 by 8 four-node laminate shells, [0/90/90/0] plies of a 2-D
+// orthotropic material (made by a script), under a uniform pressure: the centre deflects as the
+// Navier series of classical laminate theory gives, sum over odd m, n of
+//   16 q / (pi^6 m n) sin(m pi / 2) sin(n pi / 2) / (D11 (m/a)^4 + 2 (D12 + 2 D66) (m n / a^2)^2 + D22 (n/a)^4).
+// Its size is compared (the pressure's sense on shells is another matter).
+TEST(AbqCcxRoad, CrossPlyLaminateOfOrthotropicPliesDeflectsAsTheNavierSeries)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 8;
+    const double a = 100, ply = 0.25, q = 0.01, E1 = 100000, E2 = 10000, G12 = 5000, G3 = 4000, nu12 = 0.25;
+    std::ostringstream t;
+    t << "title Cross\nproperty 1 LAMINATE 0\n";
+    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << a * i / n << " " << a * j / n << " 0\n";
+    for (int j = 0, e = 1; j < n; ++j)
+        for (int i = 0; i < n; ++i, ++e)
+            t << "element " << e << " LAMINATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+    t << "constraintset 1 title=Simple\n";
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            if (i != 0 && i != n && j != 0 && j != n) continue;
+            t << "constraint 1 " << node(i, j) << " "
+              << (j == 0 && i == 0   ? "111000"
+                  : j == 0 && i == n ? "011000"
+                                     : "001000")
+              << "\n";
+        }
+    TempFolder dir;
+    std::ofstream(dir.File("plies.bas"))
+        << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
+           "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
+           "Sub Main\n    Dim o(23) As Double, r As Long, k As Long, ev As ElemVals\n"
+        << "    o(0) = " << E1 << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = " << G3 << ": o(4) = " << G3
+        << ": o(5) = " << nu12 << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
+        << "    If zub_PropAddLamina(1, 1, 1, " << ply << ", 0) = 0 Then Print \"ply refused\"\n"
+        << "    If zub_PropAddLamina(1, 2, 1, " << ply << ", 90) = 0 Then Print \"ply refused\"\n"
+        << "    If zub_PropAddLamina(1, 3, 1, " << ply << ", 90) = 0 Then Print \"ply refused\"\n"
+        << "    If zub_PropAddLamina(1, 4, 1, " << ply << ", 0) = 0 Then Print \"ply refused\"\n"
+        << "    r = zub_LoadCreateSet(1, \"Pressure\")\n    For k = 1 To " << n * n << ": r = zub_ListAdd(2, k): Next\n"
+        << "    ev.value = " << q
+        << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"pressure refused\"\nEnd Sub\n";
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
+    EXPECT_NE(road.find("the lamina constants of material M1 as engineering constants"), std::string::npos) << road;
+    EXPECT_NE(road.find("2 ply angles of the laminate of ELSET P1 as orientations"), std::string::npos) << road;
+    // The bending stiffnesses of the plies, 0 degrees outside and 90 inside.
+    const double nu21 = nu12 * E2 / E1, d = 1 - nu12 * nu21;
+    const double Q11 = E1 / d, Q22 = E2 / d, Q12 = nu12 * E2 / d, Q66 = G12;
+    const double outer = (std::pow(2 * ply, 3) - std::pow(ply, 3)) * 2 / 3, inner = std::pow(ply, 3) * 2 / 3;
+    const double D11 = Q11 * outer + Q22 * inner, D22 = Q22 * outer + Q11 * inner, D12 = Q12 * (outer + inner),
+                 D66 = Q66 * (outer + inner);
+    double centre = 0;
+    for (int m = 1; m < 200; m += 2)
+        for (int k = 1; k < 200; k += 2) {
+            const double am = m / a, ak = k / a;
+            centre += 16 * q / (std::pow(M_PI, 6) * m * k) * std::sin(m * M_PI / 2) * std::sin(k * M_PI / 2) /
+                      (D11 * std::pow(am, 4) + 2 * (D12 + 2 * D66) * am * am * ak * ak + D22 * std::pow(ak, 4));
+        }
+    const auto w = values.find({1, 4, node(n / 2, n / 2)});
+    ASSERT_NE(w, values.end()) << "no deflection at the centre";
+    EXPECT_NEAR(std::fabs(w->second), centre, 0.02 * centre);
+}
+
+// A strip of four-node laminate shells, 400 by 50, of two plies at +30 degrees of a 2-D
+// orthotropic material, held along X = 0 against X, at its corner against Y and everywhere
+// against Z, pulled by a force per width sigma h along X at the far end: away from that end it
+// strains as an off-axis ply, eps_x = S11' sigma, eps_y = S12' sigma and gamma_xy = S16' sigma,
+// so that u = eps_x x and v = eps_y y + gamma_xy x (S16' changes its sign with the angle's).
+TEST(AbqCcxRoad, OffAxisPliesStrainAsTheirTurnedCompliance)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nx = 16, ny = 2;
+    const double a = 400, b = 50, ply = 0.5, pull = 100, angle = 30;
+    const double E1 = 100000, E2 = 10000, G12 = 5000, nu12 = 0.25;
+    std::ostringstream t;
+    t << "title Strip\nproperty 1 LAMINATE 0\n";
+    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
+    CcxRoadStrip(t, nx, ny, a, b, pull);
+    TempFolder dir;
+    std::ofstream(dir.File("plies.bas")) << "Sub Main\n    Dim o(23) As Double, r As Long\n    o(0) = " << E1
+                                         << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = 4000: o(4) = 4000"
+                                         << ": o(5) = " << nu12
+                                         << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
+                                         << "    If zub_PropAddLamina(1, 1, 1, " << ply << ", " << angle
+                                         << ") = 0 Then Print \"ply refused\"\n"
+                                         << "    If zub_PropAddLamina(1, 2, 1, " << ply << ", " << angle
+                                         << ") = 0 Then Print \"ply refused\"\nEnd Sub\n";
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
+    const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+    const double S11 = 1 / E1, S22 = 1 / E2, S12 = -nu12 / E1, S66 = 1 / G12;
+    const double T11 = S11 * c * c * c * c + (2 * S12 + S66) * s * s * c * c + S22 * s * s * s * s;
+    const double T12 = S12 * (s * s * s * s + c * c * c * c) + (S11 + S22 - S66) * s * s * c * c;
+    const double T16 = (2 * S11 - 2 * S12 - S66) * s * c * c * c - (2 * S22 - 2 * S12 - S66) * s * s * s * c;
+    const double sigma = pull / (b * 2 * ply);
+    const double size = std::fabs(T11 * sigma * a);
+    for (int j = 0; j <= ny; ++j)
+        for (int i : {4, 8}) {  // two widths and more from the loaded end
+            const double x = a * i / nx, y = b * j / ny;
+            auto at = [&](int vec) {
+                const auto v = values.find({1, vec, node(i, j)});
+                return v == values.end() ? 0.0 : v->second;
+            };
+            EXPECT_NEAR(at(2), T11 * sigma * x, 1e-3 * size) << "node " << node(i, j);
+            EXPECT_NEAR(at(3), T12 * sigma * y + T16 * sigma * x, 1e-3 * size) << "node " << node(i, j);
+        }
+}
+
+// A cantilever of a general beam section (expansion 1.2e-5, reference temperature 20) written by
+// hand as the deck writer writes one, warmed to 80: its free end moves by alpha (80 - 20) L (the
+// road's own section material keeps the reference temperature), as CalculiX reports it.
+TEST(AbqCcxRoad, GeneralBeamSectionExpandsFromItsReferenceTemperature)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::ofstream(dir.File("hand.inp"))
+        << "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 50., 0., 0.\n3, 100., 0., 0.\n"
+           "*ELEMENT, TYPE=B31, ELSET=P1_1\n1, 1, 2\n2, 2, 3\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
+           "    ELSET=P1_1, POISSON=0.3, ZERO=20.\n200., 6666.67, 0., 1666.67, 4577.6\n0., 0., 1.\n"
+           "210000., 80769.2, 1.2E-5\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*TEMPERATURE\nGLOBAL, 80.\n"
+           "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "hand.inp"});
+    ASSERT_EQ(road.status, 0) << road.out << road.err;
+    const std::string dat = AbqEndToEndReadFile(dir.File("hand_ccx.dat"));
+    double u = 0;
+    const size_t at = dat.find("\n         3 ");
+    ASSERT_NE(at, std::string::npos) << dat;
+    ASSERT_EQ(std::sscanf(dat.c_str() + at, "%*d %lf", &u), 1);
+    EXPECT_NEAR(u, 1.2e-5 * (80 - 20) * 100, 1e-7);
+}
+
+// A folded laminate of lamina plies (CalculiX takes one orientation per ply for all its elements)
+// written by hand as the deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that
+// is no rectangle or circle, a moment about the axis of a beam along no global axis in a buckling
+// step (whose beams stay CalculiX's own) and two materials of different reference temperatures
+// meeting at a warmed node: each stops the road with the construct, its line and its element set
+// or node named, before CalculiX is started.
 TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
 {
     const std::string head = "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
@@ -669,19 +1050,25 @@ TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
         std::string deck;
         const char* message;
     } cases[] = {
-        {"laminate", head + "*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=P1, COMPOSITE\n"
-                            "0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n*ELASTIC, TYPE=LAMINA\n"
-                            "1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
-         "line 10: a ply of material M1 (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET P1: CalculiX reads no lamina "
-         "constants"},
+        {"laminate", head + "5, 2., 0., 1.\n6, 2., 1., 1.\n*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n2, 2, 5, 6, 3\n"
+                            "*SHELL SECTION, ELSET=P1, COMPOSITE\n0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n"
+                            "*ELASTIC, TYPE=LAMINA\n1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
+         "line 13: the laminate of ELSET P1 of orthotropic plies is not flat (element 2 faces another way)"},
         {"general section", head + "*ELEMENT, TYPE=B31, ELSET=P2_1\n1, 1, 2\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
                                    "    ELSET=P2_1, DENSITY=7.85E-9, POISSON=0.3\n100., 500., 0., 2000., 0.\n"
                                    "0., 0., 1.\n210000., 80769.2, 0.\n*STEP\n*STATIC\n*END STEP\n",
          "line 10: *BEAM GENERAL SECTION of ELSET P2_1 (A=100, I11=500, I22=2000) is neither a rectangle nor a circle"},
         {"twist", head + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 3\n*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=RECT\n"
                          "1., 1.\n0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n"
-                         "*STATIC\n*CLOAD\n3, 4, 1.\n3, 5, 1.\n*END STEP\n",
-         "line 20: a twisting moment of 1.41421 at node 3 of beam element 1, which runs along no global axis"},
+                         "*BUCKLE\n1\n*CLOAD\n3, 4, 1.\n3, 5, 1.\n*END STEP\n",
+         "line 21: a twisting moment of 1.41421 at node 3 of beam element 1, which runs along no global axis"},
+        {"reference temperatures",
+         head + "*ELEMENT, TYPE=T3D2, ELSET=A\n1, 1, 2\n*ELEMENT, TYPE=T3D2, ELSET=B\n2, 2, 3\n"
+                "*SOLID SECTION, ELSET=A, MATERIAL=M1\n1.\n*SOLID SECTION, ELSET=B, MATERIAL=M2\n1.\n"
+                "*MATERIAL, NAME=M1\n*ELASTIC\n1000., 0.3\n*EXPANSION, TYPE=ISO\n1.E-5, 20.\n*MATERIAL, NAME=M2\n"
+                "*ELASTIC\n1000., 0.3\n*EXPANSION, TYPE=ISO, ZERO=30.\n1.E-5\n*BOUNDARY\n1, 1, 3\n*STEP\n*STATIC\n"
+                "*TEMPERATURE\nGLOBAL, 50.\n*END STEP\n",
+         "node 2 joins material M1 of reference temperature 20 and M2 of 30"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
