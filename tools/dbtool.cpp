@@ -29,6 +29,7 @@
 #include "core/db/model_direct.h"
 #include "core/db/model_file.h"
 #include "core/settings.h"
+#include "core/util/file_input.h"
 #include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/records/element_record.h"
@@ -244,50 +245,17 @@ int Dump(const char* path)
 // The largest fixture text read: fixtures are small text files; a larger file is none.
 constexpr int64_t DBTOOL_FIXTURE_MAX = int64_t(256) << 20;
 
-// The whole fixture text; false with the reason in why. Only a regular file is read (a FIFO or a
-// device is refused unopened), up to DBTOOL_FIXTURE_MAX, and text holds no NUL byte: a binary or
-// zero-filled file is refused at its first block.
-bool ReadFixtureText(const char* path, std::string* text, std::string* why)
-{
-    char reason[128] = "";
-    if (!File_CheckInput(path, reason, sizeof reason)) {
-        *why = reason;
-        return false;
-    }
-    FILE* f = fopen(path, "rbe");
-    if (!f) {
-        *why = strerror(errno);
-        return false;
-    }
-    char buf[65536];
-    size_t n;
-    bool ok = true;
-    while (ok && (n = fread(buf, 1, sizeof buf, f)) > 0) {
-        if (memchr(buf, '\0', n) != nullptr) {
-            *why = "is not fixture text (it holds NUL bytes)";
-            ok = false;
-        } else if ((int64_t)(text->size() + n) > DBTOOL_FIXTURE_MAX) {
-            *why = "is larger than any fixture text (256 MiB)";
-            ok = false;
-        } else {
-            text->append(buf, n);
-        }
-    }
-    if (ok && ferror(f)) {
-        *why = strerror(errno);
-        ok = false;
-    }
-    fclose(f);
-    return ok;
-}
-
 // The model is built under a temporary name beside MODEL and renamed over it only once it is
 // complete and saved, so a refused fixture leaves no model file behind (and an existing MODEL untouched).
 int Load(const char* path, const char* fixture)
 {
-    std::string text, why;
-    if (!ReadFixtureText(fixture, &text, &why)) {
-        fprintf(stderr, "dbtool: cannot read %s: it %s\n", fixture, why.c_str());
+    // Only a regular file is read (a FIFO or a device is refused unopened), and text holds no NUL
+    // byte: a binary or zero-filled file is refused at its first block.
+    std::string text;
+    char why[128] = "";
+    if (!File_ReadInput(fixture, DBTOOL_FIXTURE_MAX, true, &text, why, sizeof why)) {
+        const bool file = File_CheckInput(fixture, nullptr, 0);
+        fprintf(stderr, "dbtool: cannot read %s: it %s%s\n", fixture, file ? "is not fixture text: it " : "", why);
         return 2;
     }
     return MakeModelAt(path, [&](const char* work) {
