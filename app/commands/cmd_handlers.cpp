@@ -158,6 +158,7 @@ void FileSaveAs()
     int32_t kind = 0;
     if (!Model_ChooseFile(path, &kind, STR_FILE_SAVE_AS, false, false)) return;
     Model_SetTitle(path, true);
+    if (App_NeutralMode()) App_WriteNeutralBeside();
     Cmd_ClearScratchLists();
     Model_Save(false);
 }
@@ -192,6 +193,7 @@ void Cmd_OnFileOpen(int32_t, CmdFrame* frame) { FileOpen(frame); }
 
 void Cmd_OnFileSave(int32_t, CmdFrame*)
 {
+    if (App_NeutralMode() && !App_WriteNeutralBeside()) return;
     Cmd_ClearScratchLists();
     Model_Save(false);
 }

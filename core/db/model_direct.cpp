@@ -10,7 +10,6 @@
 #include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 #include "platform/cfb/cfb.h"
-#include "platform/proc/sys_file.h"
 #include "core/db/model_hooks.h"
 
 namespace {
@@ -82,21 +81,13 @@ void LetGoUnwritten()
     Db_CloseStorage();
 }
 
-// A folder, FIFO or device is no model: refused unopened (a FIFO's open would wait for a
-// writer), with the reason in words.
-bool RefuseNonFile(const char* path)
-{
-    char why[64];
-    if (Sys_PathKind(path) == SYS_KIND_ABSENT || File_CheckInput(path, why, sizeof why)) return false;
-    Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, why);
-    return true;
-}
 }  // namespace
 
 bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
 {
     if (s_directModel.open) return false;
-    if (RefuseNonFile(path)) return false;
+    // A folder, FIFO or device is no model: refused unopened (a FIFO's open would wait for a writer).
+    if (!File_ConfirmInput(path, true)) return false;
     bool opened = false;
     const double version = OpenWithVersion(path, settings, &opened);
     if (version <= 7.09999999) {
@@ -124,7 +115,8 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
 bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, double version)
 {
     if (s_directModel.open) return false;
-    if (RefuseNonFile(path)) return false;
+    // A folder, FIFO or device is no model: refused unopened (a FIFO's open would wait for a writer).
+    if (!File_ConfirmInput(path, true)) return false;
     bool opened = false;
     const double stored = OpenWithVersion(path, settings, &opened);
     if (stored != version) {
