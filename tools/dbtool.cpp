@@ -1,7 +1,7 @@
 // dbtool: looks inside a model file and makes test models.
 //   dbtool create M              a new empty model file
 //   dbtool fill M nodes N        append N nodes after the highest node ID, then save
-//   dbtool fill M elements N     append N four-node plate elements, then save
+//   dbtool fill M elements N     append N four-node plates (plot-only without a plate property), then save
 //   dbtool dump M                header fields, records per entity type, directory statistics
 //   dbtool save M                open M through its scratch copy, change one record, save it back
 //   dbtool load M FILE           a new model M filled from the fixture text FILE (tools/fixture_format.md)
@@ -34,9 +34,11 @@
 #include "core/util/file_util.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/update/update_check.h"
+#include "entities/elements/elem_store.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
@@ -157,8 +159,26 @@ int Fill(const char* path, const char* kind, int32_t count)
         ModelDirect_Close(false);
         return 1;
     }
-    // Elements use the nodes that exist (the first ones, in a strip of quadrilaterals).
-    int32_t nodeCount = Db_Header()->recordCount[DBT_NODE];
+    // Elements use the nodes that exist (the first ones, in a strip of quadrilaterals): plates of
+    // the model's first plate property, or plot-only elements when it has none.
+    std::vector<int32_t> nodeIds;
+    if (!nodes)
+        for (int32_t id : Db_Ids(DBT_NODE)) nodeIds.push_back(id);
+    const int32_t nodeCount = static_cast<int32_t>(nodeIds.size());
+    if (!nodes && nodeCount < 4) {
+        fprintf(stderr, "dbtool: %s has %d nodes: a four-node element needs four\n", path, nodeCount);
+        ModelDirect_Close(false);
+        return 1;
+    }
+    int32_t property = 0;
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
+        PropertyRecord p;
+        int32_t at = id;
+        if (Db_Read(at, &p) && p.propType == ELEM_PLATE) {
+            property = id;
+            break;
+        }
+    }
     const ModelHeader* h = Db_Header();
     for (int32_t i = 1; i <= count; i++) {
         int32_t id = highest + i;
@@ -177,14 +197,15 @@ int Fill(const char* path, const char* kind, int32_t count)
         } else {
             ElementRecord e;
             memset(&e, 0, sizeof e);
-            e.property = 1;
-            e.elemType = ELEM_PLATE;
+            e.property = property;
+            e.elemType = property != 0 ? ELEM_PLATE : ELEM_PLOT_PLANAR;  // a plot-only one names no property
             e.topology = TOPO_QUAD4;
-            int32_t base = nodeCount >= 4 ? (id - 1) % (nodeCount - 3) + 1 : 1;
-            for (int32_t k = 0; k < 4; k++) e.node[k] = base + k;
+            const int32_t base = (id - 1) % (nodeCount - 3);
+            for (int32_t k = 0; k < 4; k++) e.node[k] = nodeIds[static_cast<size_t>(base + k)];
             e.layer = 1;
             e.color = h->defaultColor[DBT_ELEMENT];
-            ok = Db_WriteBytes(type, id, &e, 0);
+            // Through the element store, which raises the counters of its nodes and property.
+            ok = Elem_Store(id, &e, false, false);
         }
         if (!ok) {
             fprintf(stderr, "dbtool: writing record %d failed\n", id);
