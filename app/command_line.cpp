@@ -151,8 +151,8 @@ void App_ClassifyStartFile(const char* name, int32_t* kind)
 bool App_ReadHandOverFile(const char* path, StartupRequest* req, CommandLineOptions* opt)
 {
     // A FIFO would hold the open, a device would be read without end (and then deleted): only a
-    // regular file is read (a missing one is passed over, as one that cannot be opened).
-    if (!File_ConfirmInput(path, true)) return false;
+    // regular file is read, and any other is named with the reason.
+    if (!File_ConfirmInput(path, false)) return false;
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return false;
     char line[APP_MAX_PATH + 2];

@@ -79,12 +79,18 @@ bool CheckInput(const char* path)
 }
 
 // A part file the engine writes goes to a temporary name beside path (the output rule of
-// file_output.h) and replaces path only once written whole: write(name) writes it.
+// file_output.h) and replaces path only once written whole: write(name) writes it. A folder, FIFO
+// or device in its place is refused.
 template <class Write> bool SaveThroughTemp(const char* path, Write write)
 {
     FileOutput out;
     char why[128] = "";
-    if (!FileOut_Begin(&out, path, FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
+    const bool begun = FileOut_Begin(&out, path, FILEOUT_SEEKABLE, nullptr, why, sizeof why);
+    if (begun && out.inPlace) {  // the engine stages its own writes beside the name: never a device's
+        FileOut_Abandon(&out);
+        File_CheckInput(path, why, sizeof why);
+    }
+    if (!begun || out.inPlace) {
         std::fprintf(stderr, "enginetool: cannot write %s: it %s\n", path, why);
         return false;
     }
