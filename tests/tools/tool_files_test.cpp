@@ -344,13 +344,18 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             const bool present = lstat(in.c_str(), &was) == 0;
             const std::set<std::string> before = Names(c.dir);
             const ToolRun r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
-            ASSERT_NE(r.status, 137) << "the run was held and killed\n" << r.said;
+            if (r.status == 137) {
+                ADD_FAILURE() << "the run was held and killed\n" << r.said;
+                continue;
+            }
             const bool output = tool.hasOutput && tool.outName[0] != '\0';
             if (kind == "missing" && tool.missingIsNew) {
                 EXPECT_EQ(r.status, 0) << r.said;
             } else if (kind == "missing" || kind == "folder" || kind == "fifo" || kind == "device") {
                 EXPECT_NE(r.status, 0) << r.said;
-                EXPECT_FALSE(r.said.empty());
+                // The real reason, not a failed open's.
+                const char* reason = kind == "folder" ? "folder" : kind == "fifo" ? "FIFO" : kind == "device" ? "device" : "";
+                EXPECT_NE(r.said.find(reason), std::string::npos) << r.said;
                 if (output) EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
                 struct stat now;
                 EXPECT_EQ(lstat(in.c_str(), &now) == 0, present);
@@ -397,7 +402,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 if (kind == "fifo") reader = std::make_unique<FifoReader>(out);
                 r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
             }
-            ASSERT_NE(r.status, 137) << "the run was held and killed\n" << r.said;
+            if (r.status == 137) {
+                ADD_FAILURE() << "the run was held and killed\n" << r.said;
+                continue;
+            }
             if (kind == "linked") {
                 // Replaced through a new file: the other name keeps the old bytes.
                 std::ifstream second(c.dir + "/second.link");
