@@ -559,3 +559,57 @@ TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
     EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"create", "m.mod"}, c.dir, c.temp, c.logs).status, 0);
     EXPECT_TRUE(Names(c.temp).empty());
 }
+
+// A run killed in the middle of a script leaves its expanded copy of the script and its scratch
+// model in TMPDIR and its socket in the socket folder; the next run removes them all, while what
+// belongs to a process that still runs stays.
+TEST(ToolFiles, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    TempFolder root;
+    const Case c = NewCase(root, "killed");
+    WriteText(c.dir + "/loop.bas", "Print \"looping\"\nDo\nLoop\n");
+    WriteText(c.dir + "/quick.bas", "Print \"quick\"\n");
+    const std::string sockets = c.logs + "/run/tarko";
+    fs::create_directories(sockets);
+    fs::permissions(c.logs + "/run", fs::perms::owner_all);
+    fs::permissions(sockets, fs::perms::owner_all);
+    const std::string living = c.temp + "/BAS." + std::to_string(getpid()) + ".abcdef";
+    WriteText(living, "a copy of a run that goes on");
+
+    const std::string program = BIN + "/tarko";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, 0);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        if (chdir(c.dir.c_str()) != 0) _exit(126);
+        setenv("TARKO_HEADLESS", "1", 1);
+        setenv("TMPDIR", c.temp.c_str(), 1);
+        setenv("TEMP", c.temp.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (c.logs + "/run").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (c.logs + "/config").c_str(), 1);
+        execl(program.c_str(), program.c_str(), "-P", "loop.bas", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Killed once the script runs: its copy is there.
+    const std::string copyStem = "BAS." + std::to_string(pid) + ".";
+    bool running = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !running && std::chrono::steady_clock::now() < end;) {
+        for (const std::string& n : Names(c.temp)) running = running || n.rfind(copyStem, 0) == 0;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(running) << "the script never started";
+    EXPECT_GT(Names(c.temp).size(), 2u);  // its copy and scratch model beside the living copy
+    EXPECT_EQ(Names(sockets).size(), 1u);
+
+    const ToolRun next = RunTool(program, {"-P", "quick.bas"}, c.dir, c.temp, c.logs);
+    EXPECT_EQ(next.status, 0) << next.said;
+    EXPECT_NE(next.said.find("quick"), std::string::npos) << next.said;
+    EXPECT_EQ(Names(c.temp), std::set<std::string>{fs::path(living).filename().string()});
+    EXPECT_TRUE(Names(sockets).empty()) << *Names(sockets).begin();
+}
