@@ -479,6 +479,15 @@ bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
                 any = true;
                 if (ch == '\n') break;
                 line += (char)ch;
+                // A NUL byte or a line longer than any expanded script: the file is no script text
+                // (a GiB of zeros is refused at its first byte, not read whole).
+                if (ch == '\0' || line.size() > MAX_EXPANDED) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, found, "it is not script text");
+                    std::fclose(in);
+                    std::fclose(out);
+                    std::remove(expanded);
+                    return false;
+                }
             }
             if (!any) break;
             if (!line.empty() && line.back() == '\r') line.pop_back();

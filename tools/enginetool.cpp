@@ -65,7 +65,7 @@ struct ToolState {
 };
 ToolState g_tool;
 
-// A kernel shape file is text; a larger one than this is none.
+// A kernel shape file is text, and a part file as large: a larger one than this is none.
 constexpr int64_t ENGINETOOL_BREP_MAX = int64_t(1) << 30;
 
 // An input the engine or the tool opens is a regular file: a FIFO or a device is refused before
@@ -73,9 +73,17 @@ constexpr int64_t ENGINETOOL_BREP_MAX = int64_t(1) << 30;
 bool CheckInput(const char* path)
 {
     char why[64];
-    if (File_CheckInput(path, why, sizeof why)) return true;
-    std::fprintf(stderr, "enginetool: cannot read %s: it %s\n", path, why);
-    return false;
+    int64_t size = 0;
+    if (!File_CheckInput(path, why, sizeof why)) {
+        std::fprintf(stderr, "enginetool: cannot read %s: it %s\n", path, why);
+        return false;
+    }
+    if (File_Size(path, &size) > ENGINETOOL_BREP_MAX) {  // the engine reads a part whole
+        std::fprintf(stderr, "enginetool: cannot read %s: it is larger than %lld MiB\n", path,
+                     static_cast<long long>(ENGINETOOL_BREP_MAX >> 20));
+        return false;
+    }
+    return true;
 }
 
 // A part file the engine writes goes to a temporary name beside path (the output rule of

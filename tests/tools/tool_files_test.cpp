@@ -339,7 +339,12 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 ASSERT_EQ(symlink("/dev/zero", in.c_str()), 0);
             }
             if (kind == "empty") WriteText(in, "");
-            if (kind == "zeros") WriteText(in, std::string(1 << 20, '\0'));
+            if (kind == "zeros") {
+                // A GiB of zeros, sparse (no disk used): read whole by a tool that takes it for its
+                // content, it takes a GiB of memory and more than a case's time.
+                WriteText(in, "");
+                ASSERT_EQ(truncate(in.c_str(), (int64_t(1) << 30) + 1), 0);
+            }
             struct stat was;
             const bool present = lstat(in.c_str(), &was) == 0;
             const std::set<std::string> before = Names(c.dir);
