@@ -282,6 +282,27 @@ std::vector<Tool> Tools()
                           [](const std::string& p, const std::string&) { WriteText(p, "\"\"\n-1\n\"\"\n\"\"\n"); },
                           [](const std::string& in, const std::string&) { return std::vector<std::string>{"-PF", in}; },
                           ""}));
+    // The start-up files of the other switches and of a deck named as the model word.
+    const struct {
+        const char* name;
+        const char* file;
+        std::vector<std::string> before;
+    } startFiles[] = {
+        {"tarko -D", "in.dxf", {"-D"}},
+        {"tarko -IGES", "in.igs", {"-IGES"}},
+        {"tarko -PP", "in.neu", {"-PP", "9"}},
+        {"tarko DECK", "in.nas", {}},
+    };
+    for (const auto& f : startFiles) {
+        const std::vector<std::string> before = f.before;
+        t.push_back(noOutput({f.name, BIN + "/tarko", "", f.file, prg,
+                              [before](const std::string& in, const std::string&) {
+                                  std::vector<std::string> args = before;
+                                  args.push_back(in);
+                                  return args;
+                              },
+                              ""}));
+    }
     t.push_back(noOutput({"tarko MODEL", BIN + "/tarko", "", "in.mod", MakeModel,
                           [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""}));
     t.back().missingIsNew = true;
