@@ -27,6 +27,7 @@
 #include "automation/basic_script.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/db/db_messages.h"
 #include "core/msg/strings_common.h"
 #include "editing/update/update_database.h"
 #include "core/msg/message_ask.h"
@@ -157,10 +158,9 @@ void FileSaveAs()
     char path[FILE_MAX_PATH] = "";
     int32_t kind = 0;
     if (!Model_ChooseFile(path, &kind, STR_FILE_SAVE_AS, false, false)) return;
-    Model_SetTitle(path, true);
-    if (App_NeutralMode()) App_WriteNeutralBeside();
     Cmd_ClearScratchLists();
-    Model_Save(false);
+    // In neutral-file mode the neutral file beside the model's new name is written too.
+    if (Model_SaveAs(path, false) && App_NeutralMode()) App_WriteNeutralBeside();
 }
 
 // Runs the command of row: the test's hook when one is set, else the row's function, else the
@@ -266,6 +266,11 @@ void Cmd_OnFileProgramStopRecording(int32_t, CmdFrame*) { Prg_StopRecording(); }
 
 void Cmd_OnEditUndo(int32_t, CmdFrame*)
 {
+    // Reached by its key or number where the menu would show the row greyed: said, not done.
+    if (!Journal_CanUndo()) {
+        Msg_Print(MSGF_WARNING, MSG_NOTHING_TO_UNDO);
+        return;
+    }
     Journal_Undo();
     // What undo brought back may differ anywhere: every window rebuilds in a new context.
     for (int32_t slot = 0; slot < View_WindowCount(); slot++)
@@ -275,6 +280,10 @@ void Cmd_OnEditUndo(int32_t, CmdFrame*)
 
 void Cmd_OnEditRedo(int32_t, CmdFrame*)
 {
+    if (!Journal_CanRedo()) {
+        Msg_Print(MSGF_WARNING, MSG_NOTHING_TO_REDO);
+        return;
+    }
     Journal_Redo();
     Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
 }
