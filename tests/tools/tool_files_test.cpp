@@ -142,6 +142,7 @@ struct Tool {
     bool hasInput = true;
     bool hasOutput = true;
     bool missingIsNew = false;  // a missing input is a new one (the main program's model word)
+    bool inputCases = true;     // its input is tried as missing, a folder ... (else only made)
 };
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -282,6 +283,13 @@ std::vector<Tool> Tools()
                           [](const std::string& p, const std::string&) { WriteText(p, "\"\"\n-1\n\"\"\n\"\"\n"); },
                           [](const std::string& in, const std::string&) { return std::vector<std::string>{"-PF", in}; },
                           ""}));
+    // The script function that saves the model under a new name, run from a script.
+    t.push_back({"zub_FileSaveAs", BIN + "/tarko", "out.mod", "saveas.bas",
+                 [](const std::string& p, const std::string&) {
+                     WriteText(p, "Print \"saved as \" & zub_FileSaveAs(\"out.mod\")\n");
+                 },
+                 [](const std::string& in, const std::string&) { return std::vector<std::string>{"-P", in}; }, ""});
+    t.back().inputCases = false;
     // The start-up files of the other switches and of a deck named as the model word.
     const struct {
         const char* name;
@@ -346,7 +354,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
     for (const Tool& tool : Tools()) {
         // ---- inputs
         for (const char* input : {"missing", "folder", "fifo", "device", "empty", "zeros"}) {
-            if (!tool.hasInput) break;
+            if (!tool.hasInput || !tool.inputCases) break;
             SCOPED_TRACE(std::string(tool.name) + " with an input that is " + input);
             const Case c = NewCase(root, "c" + std::to_string(++n));
             const std::string in = c.dir + "/" + tool.inName;
