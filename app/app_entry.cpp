@@ -115,16 +115,17 @@ void LoadResourceLibrary()
 }
 
 // The model word of the command line: a deck or neutral file becomes the start-up file, a model
-// file is checked and named, a missing one is named once the new model is open.
-void ClassifyModelArgument(StartupRequest* req)
+// file is checked and named, a missing one is named once the new model is open. False when the
+// word names a folder, FIFO or device (said with the reason): no model is that, and start-up ends.
+bool ClassifyModelArgument(StartupRequest* req)
 {
     char* model = req->modelFile;
-    if (model[0] == '\0') return;
+    if (model[0] == '\0') return true;
     if (model[0] == '?') {
         char chosen[FILE_MAX_PATH] = "";
         if (!Model_ChooseFile(chosen, nullptr, 20943, true, false) || chosen[0] == '\0') {
             model[0] = '\0';
-            return;
+            return true;
         }
         std::snprintf(model, APP_MAX_PATH, "%s", chosen);
     }
@@ -135,9 +136,13 @@ void ClassifyModelArgument(StartupRequest* req)
         std::snprintf(req->startupFile, sizeof req->startupFile, "%s", model);
         req->startupProgram = codes[kind - 2];
         model[0] = '\0';
-        return;
+        return true;
     }
     File_DefaultExtension(model, "*.mod");
+    if (!File_ConfirmInput(model, true)) {
+        model[0] = '\0';
+        return false;
+    }
     bool inUse = false;
     char abs[FILE_MAX_PATH] = "";
     if (File_Exists(model, &inUse, abs)) {
@@ -159,6 +164,7 @@ void ClassifyModelArgument(StartupRequest* req)
         File_FullPath(s_app.newModelName);
         model[0] = '\0';
     }
+    return true;
 }
 
 bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
@@ -230,7 +236,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     }
 
     Pref_LocateIniFile();
-    ClassifyModelArgument(&req);
+    if (!ClassifyModelArgument(&req)) return false;
 
     Cmd_SetCommandRunning(true);
     if (!App_Init(true, &req)) return false;

@@ -107,16 +107,18 @@ bool OpenViewWindows(const PreferencesRecord&)
     return View_CreateWindow(main, true, 0, 0, 0, 0, view.title, view.window_titlebar != 0, view.window_border, id);
 }
 
-// The actions of the command line, in their order; failures are reported by the readers.
+// The actions of the command line, in their order; failures are reported by the readers. A file
+// that is there is confirmed a regular file first: a folder, FIFO or device named on the command
+// line is refused with the reason before a reader's open could wait on it or read it without end.
 void RunStartupActions(const StartupRequest& req)
 {
-    if (req.neutralFile[0] != '\0') {
+    if (req.neutralFile[0] != '\0' && File_ConfirmInput(req.neutralFile, true)) {
         // A converted model is read whole, as it was: its read options have nothing to choose,
         // and no program file has started yet that could answer them.
         Neu_Read(req.neutralFile, false, 9, req.neutralConverted);
         View_Redraw();
     }
-    if (req.geometryFile[0] != '\0') {
+    if (req.geometryFile[0] != '\0' && File_ConfirmInput(req.geometryFile, true)) {
         switch (req.geometryKind) {
         case 0:
             Dxf_Import(req.geometryFile);
@@ -128,8 +130,9 @@ void RunStartupActions(const StartupRequest& req)
         default: break;
         }
     }
-    if (req.startupFile[0] != '\0') App_ReadModelCmd(App_MainWindow(), true, req.startupProgram, req.startupFile);
-    if (req.resultsFile[0] != '\0') {
+    if (req.startupFile[0] != '\0' && File_ConfirmInput(req.startupFile, true))
+        App_ReadModelCmd(App_MainWindow(), true, req.startupProgram, req.startupFile);
+    if (req.resultsFile[0] != '\0' && File_ConfirmInput(req.resultsFile, true)) {
         if (req.returnCode == 0 || Msg_Ask(MB_YESNO, MSG_ASK_RETRY_ANALYSIS, req.returnCode) == 1) {
             Msg_Print(MSGF_HILITE, MSG_READING_RESULTS, req.resultsFile);
             App_ReadResultsCmd(App_MainWindow(), true, req.resultsFormat, req.resultsFile);
@@ -140,12 +143,12 @@ void RunStartupActions(const StartupRequest& req)
         const char* p = req.programFile;
         if (std::strstr(p, ".bas") || std::strstr(p, ".BAS") || std::strstr(p, ".bax") || std::strstr(p, ".BAX")) {
             s_init.scriptRan = true;
-            Basic_RunScript(p);
+            if (File_ConfirmInput(p, true)) Basic_RunScript(p);
         } else {
             char file[FILE_MAX_PATH];
             std::snprintf(file, sizeof file, "%s", p);
             File_SetExtension(file, ".prg", false);
-            Prg_RunCommand(App_MainWindow(), file);
+            if (File_ConfirmInput(file, true)) Prg_RunCommand(App_MainWindow(), file);
         }
     }
 }
@@ -226,11 +229,11 @@ bool InitSteps(bool full, const StartupRequest* request)
         char model[FILE_MAX_PATH];
         std::snprintf(model, sizeof model, "%s", named);
         std::snprintf(neutralName, sizeof neutralName, "%s", model);
-        File_SetExtension(neutralName, ".neu", true);
+        File_SetLastExtension(neutralName, ".neu");  // "p.q.mod" reads "p.q.neu", never "p.neu"
         if (!File_Exists(model, nullptr, nullptr)) {
             // Only a neutral file that is there is read into the new model.
             if (File_Exists(neutralName, nullptr, nullptr)) std::snprintf(keptName, sizeof keptName, "%s", neutralName);
-            if (keptName[0] != '\0') File_SetExtension(keptName, ".mod", true);
+            if (keptName[0] != '\0') File_SetLastExtension(keptName, ".mod");
         } else if (File_CompareDates(neutralName, model) == 1 &&
                    Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_UPDATED, neutralName, model) == 1) {
             std::snprintf(keptName, sizeof keptName, "%s", model);

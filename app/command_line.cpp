@@ -9,10 +9,15 @@
 
 #include "app/crash_save.h"
 #include "core/analysis_codes.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 #include "platform/win/win.h"
 
 namespace {
+
+// Four lines of at most a path each: a larger file is no hand-over file.
+constexpr int64_t HANDOVER_MAX = 4 * (APP_MAX_PATH + 2);
 
 void CopyText(char* out, size_t size, const char* text)
 {
@@ -150,6 +155,14 @@ void App_ClassifyStartFile(const char* name, int32_t* kind)
 
 bool App_ReadHandOverFile(const char* path, StartupRequest* req, CommandLineOptions* opt)
 {
+    // A FIFO would hold the open, a device would be read without end (and then deleted): only a
+    // regular file is read, and any other is named with the reason.
+    if (!File_ConfirmInput(path, false)) return false;
+    int64_t size = 0;
+    if (File_Size(path, &size) > HANDOVER_MAX) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, "it is larger than any hand-over file");
+        return false;
+    }
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return false;
     char line[APP_MAX_PATH + 2];

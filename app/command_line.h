@@ -53,8 +53,9 @@ void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest*
 bool App_WantsHelp(int32_t argc, const char* const* argv);
 // The switches the parser knows, one line each, and what the model word may name.
 const char* App_UsageText();
-// Reads the four-line hand-over file of -PF into req and opt, then deletes it. False when it
-// cannot be opened (the request is then left as it was).
+// Reads the four-line hand-over file of -PF into req and opt, then deletes it. False, after a
+// message naming the file and why, when it is missing or no regular file or cannot be opened (the
+// request is then left as it was).
 bool App_ReadHandOverFile(const char* path, StartupRequest* req, CommandLineOptions* opt);
 // The kind of a start-up file from its last four characters (names of at least five): ".NEU" 2,
 // ".INP" 3, ".ANS" and ".CDB" 4, ".NAS", ".DAT", ".NID", ".BLK", ".BDF" 5; else kind unchanged.

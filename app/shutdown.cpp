@@ -48,6 +48,24 @@ void CloseViewWindows()
     if (h != nullptr) std::memcpy(h->windowViews, saved, sizeof saved);
 }
 
+}  // namespace
+
+bool App_WriteNeutralBeside()
+{
+    if (Model_FileName()[0] == '\0') {
+        char chosen[FILE_MAX_PATH] = "";
+        if (!Model_ChooseFile(chosen, nullptr, 20176, false, false) || chosen[0] == '\0') return false;
+        Model_SetTitle(chosen, false);
+    }
+    char neutral[FILE_MAX_PATH];
+    std::snprintf(neutral, sizeof neutral, "%s", Model_FileName());
+    File_SetLastExtension(neutral, ".neu");  // "p.q.mod" has "p.q.neu", never "p.neu"
+    Neu_Write(0, 9, nullptr, true, neutral);
+    return true;
+}
+
+namespace {
+
 bool CloseModel(bool exit, bool ask)
 {
     bool save = false;
@@ -63,19 +81,9 @@ bool CloseModel(bool exit, bool ask)
     Kernel_UnloadAll(false, true, true);
     if (exit) Kernel_FacetBuffers(false, true);
     CloseViewWindows();
-    if (App_NeutralMode() && save) {
-        if (Model_FileName()[0] == '\0') {
-            char chosen[FILE_MAX_PATH] = "";
-            if (!Model_ChooseFile(chosen, nullptr, 20176, false, false) || chosen[0] == '\0') {
-                Kernel_LoadAllBodies();
-                return false;
-            }
-            Model_SetTitle(chosen, false);
-        }
-        char neutral[FILE_MAX_PATH];
-        std::snprintf(neutral, sizeof neutral, "%s", Model_FileName());
-        File_SetExtension(neutral, ".neu", true);
-        Neu_Write(0, 9, nullptr, true, neutral);
+    if (App_NeutralMode() && save && !App_WriteNeutralBeside()) {
+        Kernel_LoadAllBodies();
+        return false;
     }
     const bool closed = Model_CloseFile(save);
     if (ModelHeader* h = Db_Header()) std::memset(h->windowViews, 0, sizeof h->windowViews);

@@ -7,6 +7,9 @@
 // down the program's services. False when the user cancelled or the close failed: the model
 // then stays open.
 bool App_CloseModel(bool exit);
+// Neutral-file mode: the model written to its neutral file beside the model file (the model's name
+// with its last extension ".neu"), an untitled model asked its name first. False on Cancel there.
+bool App_WriteNeutralBeside();
 // Whether closing now would ask the save question: a model is open, modified and not read-only.
 bool App_SaveQuestionDue();
 // Closes the model without a question and without saving, and tears everything down (the end

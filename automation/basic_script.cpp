@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "automation/api_check.h"
 #include "automation/automation_messages.h"
@@ -27,6 +28,7 @@
 #include "automation/api_resolve.h"
 #include "automation/zub_model.h"
 #include "core/command_ids.h"
+#include "platform/proc/sys_file.h"
 #include "core/db/db.h"
 #include "core/db/journal.h"
 #include "core/entity_types.h"
@@ -69,6 +71,7 @@ struct BasicState {
     const char* inputTitle = nullptr;
     std::string* inputAnswer = nullptr;
     bool installed = false;
+    bool copiesSwept = false;  // the expanded copies of ended runs removed from TMPDIR
 };
 BasicState s_basic;
 
@@ -403,10 +406,38 @@ int32_t Basic_CompileScript(const char* path)
     return result;
 }
 
+namespace {
+
+// An expanded copy is "BAS.<process>.XXXXXX" in TMPDIR: the copies of processes that no longer run
+// (a run killed before it could remove its copy) are removed by the first expansion of a later one.
+void RemoveCopiesOfEndedRuns(const char* folder)
+{
+    std::vector<std::string> names;
+    Sys_ListFolder(
+        folder, [](const char* name, void* list) { static_cast<std::vector<std::string>*>(list)->push_back(name); },
+        &names);
+    for (const std::string& name : names) {
+        if (name.compare(0, 4, "BAS.") != 0) continue;
+        const size_t dot = name.find('.', 4);
+        if (dot == std::string::npos || dot == 4 || dot > 13 || name.size() != dot + 7) continue;
+        if (name.find_first_not_of("0123456789", 4) != dot) continue;
+        const std::string path = std::string(folder) + "/" + name;
+        if (Sys_ProcessIsGone(std::atoll(name.c_str() + 4)) && Sys_PathKind(path.c_str()) == SYS_KIND_REGULAR)
+            Sys_DeleteFile(path.c_str());
+    }
+}
+
+}  // namespace
+
 bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::snprintf(expanded, FILE_MAX_PATH, "%s/BASXXXXXX", tmp && *tmp ? tmp : "/tmp");
+    const char* folder = tmp && *tmp ? tmp : "/tmp";
+    if (!s_basic.copiesSwept) {
+        s_basic.copiesSwept = true;
+        RemoveCopiesOfEndedRuns(folder);
+    }
+    std::snprintf(expanded, FILE_MAX_PATH, "%s/BAS.%ld.XXXXXX", folder, static_cast<long>(getpid()));
     const int fd = mkstemp(expanded);
     if (fd < 0) return false;
     FILE* out = fdopen(fd, "wb");
@@ -448,6 +479,15 @@ bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
                 any = true;
                 if (ch == '\n') break;
                 line += (char)ch;
+                // A NUL byte or a line longer than any expanded script: the file is no script text
+                // (a GiB of zeros is refused at its first byte, not read whole).
+                if (ch == '\0' || line.size() > MAX_EXPANDED) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, found, "it is not script text");
+                    std::fclose(in);
+                    std::fclose(out);
+                    std::remove(expanded);
+                    return false;
+                }
             }
             if (!any) break;
             if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -22,6 +22,23 @@
 
 namespace {
 
+// Moves path aside to "<stem>.bad", or "<stem>.bad.2" and on when that is taken: a copy set aside
+// before is never replaced. The name used goes to bad; false (errno kept) when none could be made.
+bool SetAside(const char* path, const char* stem, char* bad, size_t badSize)
+{
+    for (int32_t n = 1; n <= 999; ++n) {
+        if (n == 1) std::snprintf(bad, badSize, "%s.bad", stem);
+        else std::snprintf(bad, badSize, "%s.bad.%d", stem, static_cast<int>(n));
+        if (link(path, bad) == 0) return unlink(path) == 0 || errno == ENOENT;
+        if (errno == EEXIST) continue;
+        // A file system without hard links: a free name is taken by a rename.
+        if (access(bad, F_OK) == 0) continue;
+        return std::rename(path, bad) == 0;
+    }
+    errno = EEXIST;
+    return false;
+}
+
 int64_t SystemClock() { return static_cast<int64_t>(std::time(nullptr)); }
 
 int32_t RealStart(const char* const* argv, const char* folder, int32_t* process)
@@ -169,15 +186,13 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
     const char* serverName = NamePart(r.serverFile);
     if (!Queue_IsPlainName(r.jobname) || !Queue_IsPlainName(serverName)) {
         // Set aside, so that a request can never name a place outside the queue folder.
-        char aside[4096], stem[300];
+        char aside[4096], stem[300], stemPath[4096];
         std::snprintf(stem, sizeof stem, "%s", requestName);
         if (char* dot = std::strrchr(stem, '.')) *dot = '\0';
-        char badName[320];
-        std::snprintf(badName, sizeof badName, "%s.bad", stem);
-        Queue_PathIn(s->queDir, badName, aside, sizeof aside);
-        std::rename(requestPath, aside);
+        Queue_PathIn(s->queDir, stem, stemPath, sizeof stemPath);
+        if (!SetAside(requestPath, stemPath, aside, sizeof aside)) std::snprintf(aside, sizeof aside, "%s", requestPath);
         Queue_Message("Request %s names a job or input file that is not a plain file name; set aside as %s.",
-                      requestName, badName);
+                      requestName, NamePart(aside));
         return;
     }
     if (std::strchr(r.resubmit, 'Y')) {
@@ -289,8 +304,7 @@ void Queue_LoadQueueFile()
         // A queue file that cannot be read is kept for whoever wants to look into it, before the
         // new queue replaces it.
         char bad[4200];
-        std::snprintf(bad, sizeof bad, "%s.bad", path);
-        if (std::rename(path, bad) == 0)
+        if (SetAside(path, path, bad, sizeof bad))
             Queue_Message("The queue file %s cannot be read; it is kept as %s and a new queue is started.", path, bad);
         else
             Queue_Message("The queue file %s cannot be read and cannot be kept as %s (%s).", path, bad,

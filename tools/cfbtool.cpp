@@ -3,6 +3,8 @@
 //   cfbtool cat FILE PATH      a stream's bytes to standard output
 //   cfbtool create FILE DIR    a new compound file holding DIR's tree (folders become storages)
 #include "platform/cfb/cfb.h"
+#include "core/util/file_output.h"
+#include "core/util/file_util.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -123,7 +125,7 @@ static int CfbTool_AddFile(CfbStorage* st, const std::string& name, const std::s
     return result;
 }
 
-static int CfbTool_AddDir(CfbStorage* st, const std::string& dir)
+static int CfbTool_AddDir(CfbStorage* st, const std::string& dir, int32_t* skipped)
 {
     DIR* d = opendir(dir.c_str());
     if (!d) {
@@ -147,11 +149,13 @@ static int CfbTool_AddDir(CfbStorage* st, const std::string& dir)
             CfbStorage* sub = nullptr;
             int32_t rc = Cfb_CreateStorage(st, name.c_str(), &sub);
             if (rc != CFB_OK) return CfbTool_Fail("cannot create storage", full, rc);
-            int bad = CfbTool_AddDir(sub, full);
+            int bad = CfbTool_AddDir(sub, full, skipped);
             Cfb_CloseStorage(sub);
             if (bad) return bad;
         } else if (S_ISREG(sb.st_mode)) {
             if (CfbTool_AddFile(st, name, full)) return 1;
+        } else {
+            ++*skipped;  // a FIFO, device or socket holds no stream's bytes
         }
     }
     return 0;
@@ -168,6 +172,12 @@ int main(int argc, char** argv)
     CfbStorage* root = nullptr;
     int32_t rc;
     if (cmd == "list" || cmd == "cat") {
+        // A FIFO, a device or a folder is refused before it is opened, with the reason.
+        char why[64];
+        if (!File_CheckInput(argv[2], why, sizeof why)) {
+            fprintf(stderr, "cfbtool: cannot open %s: it %s\n", argv[2], why);
+            return 1;
+        }
         rc = Cfb_OpenFile(argv[2], CFB_OPEN_READ, &root);
         if (rc != CFB_OK) return CfbTool_Fail("cannot open", argv[2], rc);
         int result = cmd == "list" ? CfbTool_List(root, "") : CfbTool_Cat(root, argv[3]);
@@ -180,11 +190,36 @@ int main(int argc, char** argv)
             fprintf(stderr, "cfbtool: %s is not a folder\n", argv[3]);
             return 1;
         }
-        rc = Cfb_CreateFile(argv[2], &root);
-        if (rc != CFB_OK) return CfbTool_Fail("cannot create", argv[2], rc);
-        int result = CfbTool_AddDir(root, argv[3]);
+        // Built under a temporary name beside FILE and renamed over it once written whole; a
+        // compound file is positioned in, so a FIFO or a device is refused.
+        FileOutput out;
+        char why[128] = "";
+        const bool begun = FileOut_Begin(&out, argv[2], FILEOUT_SEEKABLE, nullptr, why, sizeof why);
+        if (begun && out.inPlace) {
+            FileOut_Abandon(&out);
+            File_CheckInput(argv[2], why, sizeof why);
+        }
+        if (!begun || out.inPlace) {
+            fprintf(stderr, "cfbtool: cannot create %s: it %s\n", argv[2], why);
+            return 1;
+        }
+        rc = Cfb_CreateFile(out.written, &root);
+        if (rc != CFB_OK) {
+            FileOut_Abandon(&out);
+            return CfbTool_Fail("cannot create", argv[2], rc);
+        }
+        int32_t skipped = 0;
+        int result = CfbTool_AddDir(root, argv[3], &skipped);
         rc = Cfb_CloseStorage(root);
         if (rc != CFB_OK && !result) result = CfbTool_Fail("cannot write", argv[2], rc);
+        int32_t err = 0;
+        if (result) {
+            FileOut_Abandon(&out);
+        } else if (!FileOut_Finish(&out, &err)) {
+            fprintf(stderr, "cfbtool: cannot write %s: %s\n", argv[2], strerror(err));
+            result = 1;
+        }
+        if (skipped > 0) fprintf(stderr, "cfbtool: %d entries that are neither files nor folders left out\n", skipped);
         return result;
     }
     fprintf(stderr, "cfbtool: unknown command %s\n", argv[1]);

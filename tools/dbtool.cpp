@@ -1,7 +1,7 @@
 // dbtool: looks inside a model file and makes test models.
 //   dbtool create M              a new empty model file
 //   dbtool fill M nodes N        append N nodes after the highest node ID, then save
-//   dbtool fill M elements N     append N four-node plate elements, then save
+//   dbtool fill M elements N     append N four-node plates (plot-only without a plate property), then save
 //   dbtool dump M                header fields, records per entity type, directory statistics
 //   dbtool save M                open M through its scratch copy, change one record, save it back
 //   dbtool load M FILE           a new model M filled from the fixture text FILE (tools/fixture_format.md)
@@ -29,13 +29,16 @@
 #include "core/db/model_direct.h"
 #include "core/db/model_file.h"
 #include "core/settings.h"
+#include "core/util/file_input.h"
 #include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/update/update_check.h"
+#include "entities/elements/elem_store.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
@@ -156,8 +159,26 @@ int Fill(const char* path, const char* kind, int32_t count)
         ModelDirect_Close(false);
         return 1;
     }
-    // Elements use the nodes that exist (the first ones, in a strip of quadrilaterals).
-    int32_t nodeCount = Db_Header()->recordCount[DBT_NODE];
+    // Elements use the nodes that exist (the first ones, in a strip of quadrilaterals): plates of
+    // the model's first plate property, or plot-only elements when it has none.
+    std::vector<int32_t> nodeIds;
+    if (!nodes)
+        for (int32_t id : Db_Ids(DBT_NODE)) nodeIds.push_back(id);
+    const int32_t nodeCount = static_cast<int32_t>(nodeIds.size());
+    if (!nodes && nodeCount < 4) {
+        fprintf(stderr, "dbtool: %s has %d nodes: a four-node element needs four\n", path, nodeCount);
+        ModelDirect_Close(false);
+        return 1;
+    }
+    int32_t property = 0;
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
+        PropertyRecord p;
+        int32_t at = id;
+        if (Db_Read(at, &p) && p.propType == ELEM_PLATE) {
+            property = id;
+            break;
+        }
+    }
     const ModelHeader* h = Db_Header();
     for (int32_t i = 1; i <= count; i++) {
         int32_t id = highest + i;
@@ -176,14 +197,15 @@ int Fill(const char* path, const char* kind, int32_t count)
         } else {
             ElementRecord e;
             memset(&e, 0, sizeof e);
-            e.property = 1;
-            e.elemType = ELEM_PLATE;
+            e.property = property;
+            e.elemType = property != 0 ? ELEM_PLATE : ELEM_PLOT_PLANAR;  // a plot-only one names no property
             e.topology = TOPO_QUAD4;
-            int32_t base = nodeCount >= 4 ? (id - 1) % (nodeCount - 3) + 1 : 1;
-            for (int32_t k = 0; k < 4; k++) e.node[k] = base + k;
+            const int32_t base = (id - 1) % (nodeCount - 3);
+            for (int32_t k = 0; k < 4; k++) e.node[k] = nodeIds[static_cast<size_t>(base + k)];
             e.layer = 1;
             e.color = h->defaultColor[DBT_ELEMENT];
-            ok = Db_WriteBytes(type, id, &e, 0);
+            // Through the element store, which raises the counters of its nodes and property.
+            ok = Elem_Store(id, &e, false, false);
         }
         if (!ok) {
             fprintf(stderr, "dbtool: writing record %d failed\n", id);
@@ -244,50 +266,17 @@ int Dump(const char* path)
 // The largest fixture text read: fixtures are small text files; a larger file is none.
 constexpr int64_t DBTOOL_FIXTURE_MAX = int64_t(256) << 20;
 
-// The whole fixture text; false with the reason in why. Only a regular file is read (a FIFO or a
-// device is refused unopened), up to DBTOOL_FIXTURE_MAX, and text holds no NUL byte: a binary or
-// zero-filled file is refused at its first block.
-bool ReadFixtureText(const char* path, std::string* text, std::string* why)
-{
-    char reason[128] = "";
-    if (!File_CheckInput(path, reason, sizeof reason)) {
-        *why = reason;
-        return false;
-    }
-    FILE* f = fopen(path, "rbe");
-    if (!f) {
-        *why = strerror(errno);
-        return false;
-    }
-    char buf[65536];
-    size_t n;
-    bool ok = true;
-    while (ok && (n = fread(buf, 1, sizeof buf, f)) > 0) {
-        if (memchr(buf, '\0', n) != nullptr) {
-            *why = "is not fixture text (it holds NUL bytes)";
-            ok = false;
-        } else if ((int64_t)(text->size() + n) > DBTOOL_FIXTURE_MAX) {
-            *why = "is larger than any fixture text (256 MiB)";
-            ok = false;
-        } else {
-            text->append(buf, n);
-        }
-    }
-    if (ok && ferror(f)) {
-        *why = strerror(errno);
-        ok = false;
-    }
-    fclose(f);
-    return ok;
-}
-
 // The model is built under a temporary name beside MODEL and renamed over it only once it is
 // complete and saved, so a refused fixture leaves no model file behind (and an existing MODEL untouched).
 int Load(const char* path, const char* fixture)
 {
-    std::string text, why;
-    if (!ReadFixtureText(fixture, &text, &why)) {
-        fprintf(stderr, "dbtool: cannot read %s: it %s\n", fixture, why.c_str());
+    // Only a regular file is read (a FIFO or a device is refused unopened), and text holds no NUL
+    // byte: a binary or zero-filled file is refused at its first block.
+    std::string text;
+    char why[128] = "";
+    if (!File_ReadInput(fixture, DBTOOL_FIXTURE_MAX, true, &text, why, sizeof why)) {
+        const bool file = File_CheckInput(fixture, nullptr, 0);
+        fprintf(stderr, "dbtool: cannot read %s: it %s%s\n", fixture, file ? "is not fixture text: it " : "", why);
         return 2;
     }
     return MakeModelAt(path, [&](const char* work) {

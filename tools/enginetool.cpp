@@ -39,6 +39,9 @@
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
+#include "core/util/file_input.h"
+#include "core/util/file_output.h"
+#include "core/util/file_util.h"
 #include "engines/common/solid_engine.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/solid_bodies.h"
@@ -61,6 +64,56 @@ struct ToolState {
     std::vector<int32_t> solids;        // body handles in the order their records were stored
 };
 ToolState g_tool;
+
+// A kernel shape file is text, and a part file as large: a larger one than this is none.
+constexpr int64_t ENGINETOOL_BREP_MAX = int64_t(1) << 30;
+
+// An input the engine or the tool opens is a regular file: a FIFO or a device is refused before
+// anything opens it (an open of a FIFO waits for a writer), a folder or a missing file with its reason.
+bool CheckInput(const char* path)
+{
+    char why[64];
+    int64_t size = 0;
+    if (!File_CheckInput(path, why, sizeof why)) {
+        std::fprintf(stderr, "enginetool: cannot read %s: it %s\n", path, why);
+        return false;
+    }
+    if (File_Size(path, &size) > ENGINETOOL_BREP_MAX) {  // the engine reads a part whole
+        std::fprintf(stderr, "enginetool: cannot read %s: it is larger than %lld MiB\n", path,
+                     static_cast<long long>(ENGINETOOL_BREP_MAX >> 20));
+        return false;
+    }
+    return true;
+}
+
+// A part file the engine writes goes to a temporary name beside path (the output rule of
+// file_output.h) and replaces path only once written whole: write(name) writes it. A folder, FIFO
+// or device in its place is refused.
+template <class Write> bool SaveThroughTemp(const char* path, Write write)
+{
+    FileOutput out;
+    char why[128] = "";
+    const bool begun = FileOut_Begin(&out, path, FILEOUT_SEEKABLE, nullptr, why, sizeof why);
+    if (begun && out.inPlace) {  // the engine stages its own writes beside the name: never a device's
+        FileOut_Abandon(&out);
+        File_CheckInput(path, why, sizeof why);
+    }
+    if (!begun || out.inPlace) {
+        std::fprintf(stderr, "enginetool: cannot write %s: it %s\n", path, why);
+        return false;
+    }
+    if (!write(static_cast<const char*>(out.written))) {
+        FileOut_Abandon(&out);
+        std::fprintf(stderr, "enginetool: cannot write %s\n", path);
+        return false;
+    }
+    int32_t err = 0;
+    if (!FileOut_Finish(&out, &err)) {
+        std::fprintf(stderr, "enginetool: cannot write %s: %s\n", path, std::strerror(err));
+        return false;
+    }
+    return true;
+}
 
 void PrintText(int32_t, const char* format, ...)
 {
@@ -202,24 +255,32 @@ bool WriteBrep(const char* part, const char* out)
         OccFile_ReadPart(part, &data) == OCC_FILE_OK && Occ_ContainerToBrep(data.data(), data.size(), &brep);
     OccFile_Stop();
     if (!ok) return false;
-    FILE* f = std::fopen(out, "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(brep.data(), 1, brep.size(), f) == brep.size();
-    return std::fclose(f) == 0 && written;
+    char why[128] = "";
+    if (FileOut_WriteAll(out, brep.data(), brep.size(), 0, why, sizeof why)) return true;
+    std::fprintf(stderr, "enginetool: cannot write %s: %s\n", out, why);
+    return false;
 }
 
 // A new model with `solids` blocks stored through the program's record callback, each body written
 // into its stream of the model storage. Built beside the target and renamed over it when complete.
 int WriteModel(const char* enginePath, const std::string& part, int32_t solids, const char* model)
 {
-    std::string work = std::string(model) + ".newXXXXXX";
-    const int fd = mkstemp(work.data());
-    if (fd < 0) return 1;
-    close(fd);
+    FileOutput out;
+    char why[128] = "";
+    const bool begun = FileOut_Begin(&out, model, FILEOUT_SEEKABLE, nullptr, why, sizeof why);
+    if (begun && out.inPlace) {  // a model is a compound file, never a device
+        FileOut_Abandon(&out);
+        File_CheckInput(model, why, sizeof why);
+    }
+    if (!begun || out.inPlace) {
+        std::fprintf(stderr, "enginetool: cannot write %s: it %s\n", model, why);
+        return 1;
+    }
+    const std::string work = out.written;
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     if (!ModelDirect_Create(work.c_str(), &settings)) {
-        unlink(work.c_str());
+        FileOut_Abandon(&out);
         return 1;
     }
     Db_SetTracking(true, false);
@@ -245,10 +306,12 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
         if (!ok) std::fprintf(stderr, "enginetool: the body stream %s was not written\n", stream);
     }
     if (e.lib != nullptr) e.Get<SolidEndFn>(SOLID_ORD_END)();
-    if (!ModelDirect_Close(ok) || !ok || rename(work.c_str(), model) != 0) {
-        unlink(work.c_str());
+    if (!ModelDirect_Close(ok) || !ok) {
+        FileOut_Abandon(&out);
         return 1;
     }
+    int32_t err = 0;
+    if (!FileOut_Finish(&out, &err)) return 1;
     std::printf("solids %d\n", solids);
     return 0;
 }
@@ -259,17 +322,16 @@ int Usage();
 // cannot be read or holds no body.
 bool WrapBrep(const char* brep, const std::string& part)
 {
-    FILE* f = std::fopen(brep, "rb");
     std::string text;
-    if (f != nullptr) {
-        char buf[65536];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-        std::fclose(f);
+    char why[128] = "";
+    if (!File_ReadInput(brep, ENGINETOOL_BREP_MAX, true, &text, why, sizeof why)) {
+        std::fprintf(stderr, "enginetool: cannot read %s: it %s\n", brep, why);
+        return false;
     }
     Occ_Start();
     OccFile_Start();
     std::string data;
-    bool ok = f != nullptr && Occ_BrepToContainer(text.data(), text.size(), &data) == OCC_OK;
+    bool ok = Occ_BrepToContainer(text.data(), text.size(), &data) == OCC_OK;
     ok = ok && OccFile_WritePart(part.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == OCC_FILE_OK;
     OccFile_Stop();
     Occ_End();
@@ -334,6 +396,8 @@ int Operate(const char* enginePath, const std::string& cmd, int argc, char** arg
     // session, which must be over before the engine starts.
     std::vector<std::string> inputs = {cmd == "boolean" ? args[1] : args[0]};
     if (cmd == "boolean") inputs.push_back(args[2]);
+    for (const std::string& in : inputs)
+        if (!CheckInput(in.c_str())) return 1;
     std::vector<std::string> made;
     bool ok = true;
     for (std::string& in : inputs) {
@@ -409,7 +473,10 @@ int Operate(const char* enginePath, const std::string& cmd, int argc, char** arg
     if (ok) ok = e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, cmd.c_str(), 0) && PrintMeasures(e, body);
     for (const int32_t lump : lumps) ok = ok && PrintMeasures(e, lump);
     if (ok && !lumps.empty()) std::printf("lumps %zu\n", lumps.size() + 1);
-    if (ok && save != nullptr) ok = e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(save, body, 0.0, 0, 0, nullptr);
+    if (ok && save != nullptr)
+        ok = SaveThroughTemp(save, [&](const char* to) {
+            return e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(to, body, 0.0, 0, 0, nullptr);
+        });
     if (ok) Summary();
     for (const std::string& part : made) std::remove(part.c_str());
     if (e.lib != nullptr) e.Get<SolidEndFn>(SOLID_ORD_END)();
@@ -419,8 +486,13 @@ int Operate(const char* enginePath, const std::string& cmd, int argc, char** arg
 // The triangles kept from the facet records as an ASCII STL.
 bool WriteStl(const char* path)
 {
-    FILE* f = std::fopen(path, "w");
-    if (f == nullptr) return false;
+    FileOutput out;
+    char why[128] = "";
+    if (!FileOut_Begin(&out, path, FILEOUT_STREAM, nullptr, why, sizeof why)) {
+        std::fprintf(stderr, "enginetool: cannot write %s: it %s\n", path, why);
+        return false;
+    }
+    FILE* f = out.stream;
     std::fprintf(f, "solid facets\n");
     for (const auto& [set, facets] : g_tool.facetRecords) {
         const auto& nodes = g_tool.nodes[set];
@@ -430,7 +502,7 @@ bool WriteStl(const char* path)
             for (int32_t k = 0; k < 3; ++k) {
                 const auto n = nodes.find(t.vertex[k]);
                 if (n == nodes.end()) {
-                    std::fclose(f);
+                    FileOut_Abandon(&out);
                     return false;
                 }
                 std::fprintf(f, "   vertex %.12g %.12g %.12g\n", n->second.xyz[0], n->second.xyz[1], n->second.xyz[2]);
@@ -439,7 +511,10 @@ bool WriteStl(const char* path)
         }
     }
     std::fprintf(f, "endsolid facets\n");
-    return std::fclose(f) == 0;
+    int32_t err = 0;
+    if (FileOut_Finish(&out, &err)) return true;
+    std::fprintf(stderr, "enginetool: cannot write %s: %s\n", path, std::strerror(err));
+    return false;
 }
 
 int Usage()
@@ -470,7 +545,7 @@ int main(int argc, char** argv)
     if (cmd == "--load") {
         if (argc < 4) return Usage();
         g_tool.print = argc > 4 && std::strcmp(argv[4], "--list") == 0;
-        if (!LoadEngine(argv[1], &e)) return 1;
+        if (!CheckInput(argv[3]) || !LoadEngine(argv[1], &e)) return 1;
         int32_t body = 0;
         const bool ok = e.Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(argv[3], &body, 0, nullptr);
         if (ok) Summary();
@@ -528,7 +603,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "enginetool: the body fails its check\n");
         ok = false;
     }
-    if (ok && save != nullptr) ok = e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(save, bodies[0], 0.0, 0, 0, nullptr);
+    if (ok && save != nullptr)
+        ok = SaveThroughTemp(save, [&](const char* to) {
+            return e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(to, bodies[0], 0.0, 0, 0, nullptr);
+        });
     if (ok && brep != nullptr) {
         if (save == nullptr) {
             std::fprintf(stderr, "enginetool: --brep needs --save\n");

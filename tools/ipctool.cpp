@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/msg/strings_common.h"
+#include "core/util/file_input.h"
+#include "core/util/file_output.h"
 #include "platform/ipc/ipc_client.h"
 #include "platform/ipc/ipc_frame.h"
 #include "platform/ipc/ipc_socket.h"
@@ -92,12 +92,15 @@ int main(int argc, char** argv)
             const char* t = argv[a++];
             data.assign(t, t + std::strlen(t) + 1);
         } else if (opt == "--data" && verb == "poke") {
-            std::ifstream in(argv[a++], std::ios::binary);
-            if (!in) {
-                std::fprintf(stderr, "ipctool: cannot read %s\n", argv[a - 1]);
+            // Only a regular file, refused unopened otherwise; no larger than a frame carries.
+            std::string bytes;
+            char why[128] = "";
+            if (!File_ReadInput(argv[a], IPC_FRAME_MAX, false, &bytes, why, sizeof why)) {
+                std::fprintf(stderr, "ipctool: cannot read %s: it %s\n", argv[a], why);
                 return 2;
             }
-            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            ++a;
+            data.assign(bytes.begin(), bytes.end());
         } else {
             return Usage();
         }
@@ -114,12 +117,11 @@ int main(int argc, char** argv)
         std::vector<uint8_t> answer;
         const uint32_t status = IpcClient_Request(&c, topic, item, &answer);
         rc = status == IPC_STATUS_OK ? 0 : status == IPC_STATUS_NONE ? 1 : 2;
+        char why[128] = "";
         if (rc == 0 && !outFile.empty()) {
-            std::ofstream out(outFile, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(answer.data()), (std::streamsize)answer.size());
-            if (!out) {
-                std::fprintf(stderr, "ipctool: cannot write %s\n", outFile.c_str());
-                rc = 2;
+            if (!FileOut_WriteAll(outFile.c_str(), answer.data(), answer.size(), 0, why, sizeof why)) {
+                std::fprintf(stderr, "ipctool: cannot write %s: %s\n", outFile.c_str(), why);
+                rc = 3;
             }
         } else if (rc == 0) {
             PrintHex(answer);
@@ -132,6 +134,7 @@ int main(int argc, char** argv)
     }
     if (rc == 1) std::fprintf(stderr, "ipctool: refused\n");
     if (rc == 2) std::fprintf(stderr, "ipctool: the link failed\n");
+    if (rc == 3) rc = 2;  // the answer came, its file was not written (said above)
     IpcClient_Close(&c);
     return rc;
 }

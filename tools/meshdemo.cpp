@@ -13,13 +13,13 @@
 // meshed and judged.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +35,8 @@
 #include "core/records/node_record.h"
 #include "core/records/surface_record.h"
 #include "core/settings.h"
+#include "core/util/file_input.h"
+#include "core/util/file_output.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_tet_cmd.h"
@@ -47,6 +49,8 @@
 namespace {
 
 constexpr int32_t BOUNDARY_NODES = 40;
+// A planar boundary is a few thousand points: a larger .geo file is none.
+constexpr int64_t MESHDEMO_GEO_MAX = int64_t(64) << 20;
 
 int Usage()
 {
@@ -164,14 +168,12 @@ int main(int argc, char** argv)
         return written ? 0 : 1;
     }
     if (files.size() != 2) return Usage();
-    std::ifstream in(files[0], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "meshdemo: cannot read %s\n", files[0].c_str());
+    std::string geo;
+    char why[128] = "";
+    if (!File_ReadInput(files[0].c_str(), MESHDEMO_GEO_MAX, true, &geo, why, sizeof why)) {
+        std::fprintf(stderr, "meshdemo: cannot read %s: it %s\n", files[0].c_str(), why);
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string geo = text.str();
     GeoBoundary b;
     std::string error;
     if (!Geo_ReadBoundary(geo.data(), geo.size(), &b, &error)) {
@@ -179,14 +181,34 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    char folder[] = "/tmp/meshdemo_XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folderName = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/meshdemo_XXXXXX";
+    char* folder = folderName.data();
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "meshdemo: cannot make a scratch folder in %s: %s\n", tmp ? tmp : "/tmp", std::strerror(errno));
+        return 1;
+    }
+    auto removeScratch = [&] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    };
     Db_RegisterAllRecordSizes();
     Msg_CreateHistoryFileIn(folder, 2000);
     DbCacheSettings settings;
-    const std::string path = model.empty() ? std::string(folder) + "/scratch.mod" : model;
+    // A kept model is made under a temporary name beside its file and renamed over it once saved.
+    FileOutput kept;
+    if (!model.empty() && !FileOut_Begin(&kept, model.c_str(), FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
+        std::fprintf(stderr, "meshdemo: cannot create model %s: it %s\n", model.c_str(), why);
+        Msg_CloseHistoryFile();
+        removeScratch();
+        return 1;
+    }
+    const std::string path = model.empty() ? std::string(folder) + "/scratch.mod" : kept.written;
     if (!ModelDirect_Create(path.c_str(), &settings)) {
         std::fprintf(stderr, "meshdemo: cannot create a scratch model\n");
+        if (!model.empty()) FileOut_Abandon(&kept);
+        Msg_CloseHistoryFile();
+        removeScratch();
         return 1;
     }
     // Plates unless the model says otherwise.
@@ -205,8 +227,14 @@ int main(int argc, char** argv)
             p.boundary = 1;
             p.size = static_cast<float>(b.spacing[l][i / 2]);
             if (!Put(DBT_NODE, SET_MAIN, node, &n) || !IdList_Add(DBT_ID_BITS, BOUNDARY_NODES, node) ||
-                !Put(DBT_BOUNDARY_POINT, static_cast<int32_t>(l + 1), static_cast<int32_t>(i / 2 + 1), &p))
+                !Put(DBT_BOUNDARY_POINT, static_cast<int32_t>(l + 1), static_cast<int32_t>(i / 2 + 1), &p)) {
+                std::fprintf(stderr, "meshdemo: the boundary could not be stored\n");
+                ModelDirect_Close(false);
+                if (!model.empty()) FileOut_Abandon(&kept);
+                Msg_CloseHistoryFile();
+                removeScratch();
                 return 1;
+            }
             node++;
         }
 
@@ -249,9 +277,14 @@ int main(int argc, char** argv)
     }
     const bool written = WriteModelMesh(files[1].c_str());
     if (!ok) std::printf("meshdemo: the mesher reported a failure\n");
-    ModelDirect_Close(!model.empty());
+    bool saved = ModelDirect_Close(!model.empty());
+    if (!model.empty()) {
+        int32_t err = 0;
+        if (!saved) FileOut_Abandon(&kept);
+        else if (!FileOut_Finish(&kept, &err)) saved = false;
+        if (!saved) std::fprintf(stderr, "meshdemo: saving %s failed: %s\n", model.c_str(), std::strerror(err ? err : EIO));
+    }
     Msg_CloseHistoryFile();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    return ok && written ? 0 : 1;
+    removeScratch();
+    return ok && written && saved ? 0 : 1;
 }

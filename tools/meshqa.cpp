@@ -15,16 +15,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/util/file_input.h"
+#include "core/util/file_output.h"
 #include "tools/meshdemo/geo_boundary.h"
 
 namespace {
+
+// The largest mesh file read whole: tens of millions of elements.
+constexpr int64_t MESHQA_MESH_MAX = int64_t(2) << 30;
 
 constexpr double PI = 3.14159265358979323846;
 using V = std::array<double, 3>;
@@ -49,13 +54,23 @@ struct Mesh {
     std::vector<std::vector<long>> hex, prism;  // corners only (8 and 6), parabolic ones too
 };
 
-bool Read(const char* path, Mesh* m)
+// A mesh file is text: read whole (a FIFO or a device refused unopened, a file holding NUL bytes at
+// its first block), then parsed. False with the reason in why.
+bool Read(const char* path, Mesh* m, std::string* why)
 {
-    std::ifstream f(path);
+    std::string text;
+    char reason[128] = "";
+    if (!File_ReadInput(path, MESHQA_MESH_MAX, true, &text, reason, sizeof reason)) {
+        *why = std::string("it ") + reason;
+        return false;
+    }
+    std::istringstream f(std::move(text));
     std::string word;
-    if (!f) return false;
+    bool nodes = false, elements = false;
+    *why = "it is not a well-formed format-2 mesh file";
     while (f >> word) {
         if (word == "$Nodes") {
+            nodes = true;
             long n;
             if (!(f >> n) || n < 0) return false;
             for (long i = 0; i < n; i++) {
@@ -65,6 +80,7 @@ bool Read(const char* path, Mesh* m)
                 m->nodes[id] = p;
             }
         } else if (word == "$Elements") {
+            elements = true;
             long n;
             if (!(f >> n) || n < 0) return false;
             std::string line;
@@ -92,6 +108,10 @@ bool Read(const char* path, Mesh* m)
                     m->prism.push_back(std::vector<long>(v.begin() + at, v.begin() + at + 6));
             }
         }
+    }
+    if (!nodes || !elements) {
+        *why = "has no $Nodes and $Elements sections: it is not a mesh file";
+        return false;
     }
     return true;
 }
@@ -341,16 +361,28 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--geo") && i + 1 < argc) geo = argv[++i];
         else path = argv[i];
     }
-    Mesh m;
-    if (!path || !Read(path, &m)) {
+    if (!path) {
         std::fprintf(stderr, "usage: meshqa [--size h] [--geo out.geo] file.msh (a readable format-2 mesh file)\n");
         return 2;
     }
+    Mesh m;
+    std::string why;
+    if (!Read(path, &m, &why)) {
+        std::fprintf(stderr, "meshqa: cannot read %s: %s\n", path, why.c_str());
+        return 2;
+    }
     if (geo) {
+        // Written whole through a temporary file beside the target, and only once there is a boundary.
         GeoBoundary b;
-        std::ofstream f(geo);
-        if (!BoundaryOf(m, &b) || !Geo_WriteBoundary(b, 0, f)) {
+        std::ostringstream text;
+        if (!BoundaryOf(m, &b) || !Geo_WriteBoundary(b, 0, text)) {
             std::fprintf(stderr, "meshqa: %s has no closed planar boundary to write\n", path);
+            return 2;
+        }
+        const std::string data = text.str();
+        char reason[128] = "";
+        if (!FileOut_WriteAll(geo, data.data(), data.size(), 0, reason, sizeof reason)) {
+            std::fprintf(stderr, "meshqa: cannot write %s: %s\n", geo, reason);
             return 2;
         }
     }

@@ -76,7 +76,7 @@ bool Util_SameFile(const std::string& input, const std::string& output)
 bool Util_CreateOutput(const std::string& path, FileOutput* out)
 {
     char why[128] = "";
-    if (FileOut_Begin(out, path.c_str(), FILEOUT_STREAM | FILEOUT_PRIVATE, nullptr, why, sizeof why)) return true;
+    if (FileOut_Begin(out, path.c_str(), FILEOUT_STREAM, nullptr, why, sizeof why)) return true;
     std::printf("\nUnable to create file %s\n%s %s\n", path.c_str(), path.c_str(), why);
     return false;
 }

@@ -159,7 +159,8 @@ void FileSaveAs()
     int32_t kind = 0;
     if (!Model_ChooseFile(path, &kind, STR_FILE_SAVE_AS, false, false)) return;
     Cmd_ClearScratchLists();
-    Model_SaveAs(path, false);
+    // In neutral-file mode the neutral file beside the model's new name is written too.
+    if (Model_SaveAs(path, false) && App_NeutralMode()) App_WriteNeutralBeside();
 }
 
 // Runs the command of row: the test's hook when one is set, else the row's function, else the
@@ -192,6 +193,7 @@ void Cmd_OnFileOpen(int32_t, CmdFrame* frame) { FileOpen(frame); }
 
 void Cmd_OnFileSave(int32_t, CmdFrame*)
 {
+    if (App_NeutralMode() && !App_WriteNeutralBeside()) return;
     Cmd_ClearScratchLists();
     Model_Save(false);
 }

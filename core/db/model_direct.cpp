@@ -8,6 +8,7 @@
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
 #include "core/msg/msg_common.h"
+#include "core/util/file_util.h"
 #include "platform/cfb/cfb.h"
 #include "core/db/model_hooks.h"
 
@@ -79,11 +80,14 @@ void LetGoUnwritten()
     if (g_db.root) Cfb_LeaveUnwritten(g_db.root);
     Db_CloseStorage();
 }
+
 }  // namespace
 
 bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
 {
     if (s_directModel.open) return false;
+    // A folder, FIFO or device is no model: refused unopened (a FIFO's open would wait for a writer).
+    if (!File_ConfirmInput(path, true)) return false;
     bool opened = false;
     const double version = OpenWithVersion(path, settings, &opened);
     if (version <= 7.09999999) {
@@ -111,6 +115,8 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
 bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, double version)
 {
     if (s_directModel.open) return false;
+    // A folder, FIFO or device is no model: refused unopened (a FIFO's open would wait for a writer).
+    if (!File_ConfirmInput(path, true)) return false;
     bool opened = false;
     const double stored = OpenWithVersion(path, settings, &opened);
     if (stored != version) {

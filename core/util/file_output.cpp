@@ -170,3 +170,17 @@ void FileOut_Abandon(FileOutput* out)
     out->active = false;
     errno = e;
 }
+
+bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t flags, char* why, size_t whySize)
+{
+    FileOutput out;
+    if (!FileOut_Begin(&out, target, flags | FILEOUT_STREAM, nullptr, why, whySize)) return false;
+    if (size > 0 && std::fwrite(data, 1, size, out.stream) != size) {
+        const int32_t e = errno ? errno : EIO;
+        FileOut_Abandon(&out);
+        return Refuse(e, nullptr, why, whySize, std::strerror(e));
+    }
+    int32_t err = 0;
+    if (!FileOut_Finish(&out, &err)) return Refuse(err, nullptr, why, whySize, std::strerror(err));
+    return true;
+}

@@ -39,5 +39,9 @@ bool FileOut_Finish(FileOutput* out, int32_t* err);
 // Ends an output that is not wanted: the stream is closed and the temporary file removed; the target
 // is untouched (in place, what was written stays). errno is kept.
 void FileOut_Abandon(FileOutput* out);
+// The whole output at once: data written to target by the rule above (flags as for FileOut_Begin,
+// FILEOUT_STREAM implied). False with the reason in words in why (whySize bytes, may be null), the
+// target then as it was.
+bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t flags, char* why, size_t whySize);
 // A temporary name of this process beside target (FILEOUT_PATH_CHARS bytes), whether or not it exists.
 bool FileOut_TempName(const char* target, int32_t n, char* out);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/util/file_internal.h"
 #include "core/util/txt_format.h"
@@ -262,6 +263,15 @@ bool File_CheckInput(const char* path, char* why, size_t whySize)
     default: reason = "is not a regular file"; break;
     }
     if (why && whySize > 0) std::snprintf(why, whySize, "%s", reason);
+    return false;
+}
+
+bool File_ConfirmInput(const char* path, bool absentPasses)
+{
+    char why[64];
+    if (absentPasses && Sys_PathKind(path) == SYS_KIND_ABSENT) return true;
+    if (File_CheckInput(path, why, sizeof why)) return true;
+    File_ReportError(MSG_CANNOT_OPEN_FILE, path, why);
     return false;
 }
 

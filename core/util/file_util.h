@@ -49,6 +49,9 @@ bool File_CanCreate(const char* path);
 // file", "is a device, not a file", ...), so that the caller names the file and the reason in its
 // own message. Nothing is opened: a FIFO or a device is refused without a blocking read.
 bool File_CheckInput(const char* path, char* why, size_t whySize);
+// The same for an input the user named: false after message 10004 (an error with a box) names the
+// file and the reason. With absentPasses a missing file passes, for callers that report it themselves.
+bool File_ConfirmInput(const char* path, bool absentPasses);
 // The size in bytes, or -1 (and 0 in *size) when the file is missing.
 int64_t File_Size(const char* path, int64_t* size);
 bool File_Delete(const char* path);

@@ -273,7 +273,10 @@ bool Neu_Write(int32_t, int32_t programCode, const uint8_t* options, bool automa
         if (path == nullptr || path[0] == '\0') return false;
         AutomaticOptions(programCode, options, &o);
         std::snprintf(file, sizeof file, "%s", path);
-        if (programCode != PROG_SPRINT && programCode != PROG_CAEFEM) ReplaceExtension(file, ".neu");
+        // A model's own neutral file takes the place of its last extension only, so that "p.q.mod"
+        // and "p.r.mod" never share one; the links' files are named from the first dot.
+        if (programCode == PROG_NEUTRAL) File_SetLastExtension(file, ".neu");
+        else if (programCode != PROG_SPRINT && programCode != PROG_CAEFEM) ReplaceExtension(file, ".neu");
     } else {
         bool append = false;
         const NeuDialogHooks& ask = Neu_DialogHooks();

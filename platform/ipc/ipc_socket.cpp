@@ -32,6 +32,26 @@ bool FillAddress(const std::string& path, sockaddr_un* a)
     return true;
 }
 
+// The sockets "<service>.<pid>" in folder whose process no longer runs: a killed run could not
+// remove its own. Only sockets are removed, and only of a process the system says is gone.
+void RemoveDeadSockets(const std::string& folder)
+{
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        const char* dot = std::strrchr(e->d_name, '.');
+        if (!dot || dot == e->d_name || dot[1] == '\0') continue;
+        char* end = nullptr;
+        const long pid = std::strtol(dot + 1, &end, 10);
+        if (!end || *end != '\0' || pid <= 0 || pid > 0x7FFFFFFF || dot[1] < '0' || dot[1] > '9') continue;
+        if (kill((pid_t)pid, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder + "/" + e->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) unlink(path.c_str());
+    }
+    closedir(d);
+}
+
 }  // namespace
 
 std::string Ipc_FolderPath()
@@ -86,6 +106,8 @@ int Ipc_Listen(const std::string& path, std::string* reason)
         return -1;
     }
     unlink(path.c_str());  // the name carries our pid: an old one is a dead process's
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) RemoveDeadSockets(path.substr(0, slash));
     if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || chmod(path.c_str(), 0600) != 0 ||
         listen(fd, 16) != 0) {
         *reason = path + ": " + std::strerror(errno);

@@ -15,7 +15,8 @@ std::string Ipc_FolderPath();
 bool Ipc_PrepareFolder(std::string* reason);
 std::string Ipc_SocketPath(const char* service, int32_t pid);
 
-// A listening socket at path (an old socket file of a dead process is replaced); -1 on failure.
+// A listening socket at path (an old socket file of a dead process is replaced, and the sockets of
+// other processes that no longer run are removed from its folder); -1 on failure.
 int Ipc_Listen(const std::string& path, std::string* reason);
 // Accepts one connection (non-blocking listener); -1 when none is waiting. *peerUid is the uid
 // the kernel reports for the peer, or the test hook's answer.

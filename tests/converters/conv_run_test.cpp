@@ -396,10 +396,7 @@ namespace {
 TEST(Converters, DanglingReferencesAreReportedAndTheModelKept)
 {
     TempFolder dir;
-    const std::string dbtool = BIN + "/tools/dbtool";
-    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"create", "m.mod"}).status, 0);
-    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"fill", "m.mod", "nodes", "8"}).status, 0);
-    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"fill", "m.mod", "elements", "2"}).status, 0);
+    ASSERT_EQ(BuildModelWithDanglingProperty(dir.File("m.mod")), "");
     for (const char* version : {"7.1", "7.0"}) {
         SCOPED_TRACE(version);
         const std::string sub = std::string("v") + version;

@@ -187,29 +187,37 @@ TEST_F(QueueTest, ConsoleServerWithoutUsableSettingsWritesNothingAndKeepsADamage
             << c.label;
     }
 
-    // A damaged queue file: kept, and a new queue written in its place.
+    // A damaged queue file: kept, and a new queue written in its place; a second one is kept beside
+    // the first, never over it.
     const std::filesystem::path bin = dir / "bin";
     std::filesystem::create_directory(bin);
     std::filesystem::copy_file(std::string(TARKO_BINARY_DIR) + "/queue/welkservice", bin / "welkservice");
     WriteText(bin / "Welk.ini", "[WelkServer]\nQueDir=" + Q().string() + "\nQueTimer=1\n");
-    const std::string damaged = "damaged queue file, not in any layout";
-    WriteText(Q() / "Welk.que", damaged);
-    const pid_t pid = StartServer((bin / "welkservice").string(), (dir / "server.log").string());
-    ASSERT_GT(pid, 0);
-    QueueFileContent* content = new QueueFileContent{};
-    bool fresh = false;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         !fresh && std::chrono::steady_clock::now() < end;) {
-        fresh = Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), content);
-        if (!fresh) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string damaged[2] = {"damaged queue file, not in any layout", "a second damaged queue file"};
+    for (int32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE("damaged queue file " + std::to_string(round + 1));
+        WriteText(Q() / "Welk.que", damaged[round]);
+        const pid_t pid = StartServer((bin / "welkservice").string(), (dir / "server.log").string());
+        ASSERT_GT(pid, 0);
+        QueueFileContent* content = new QueueFileContent{};
+        bool fresh = false;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !fresh && std::chrono::steady_clock::now() < end;) {
+            fresh = Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), content);
+            if (!fresh) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        delete content;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        EXPECT_TRUE(fresh);
+        std::ifstream f(dir / "server.log");
+        const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_NE(printed.find("it is kept as"), std::string::npos) << printed;
     }
-    delete content;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    EXPECT_TRUE(fresh);
-    std::ifstream bad(Q() / "Welk.que.bad", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()), damaged);
-    std::ifstream f(dir / "server.log");
-    const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_NE(printed.find("it is kept as"), std::string::npos) << printed;
+    const char* kept[2] = {"Welk.que.bad", "Welk.que.bad.2"};
+    for (int32_t round = 0; round < 2; ++round) {
+        std::ifstream bad(Q() / kept[round], std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()), damaged[round])
+            << kept[round];
+    }
 }

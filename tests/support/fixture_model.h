@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
 #include "tests/support/tarko_child.h"
 
 // Path of a committed fixture, e.g. FixtureModelPath("plate_4x4.txt").
@@ -37,4 +40,23 @@ inline std::string BuildModelFromText(const std::string& text, const std::string
 inline std::string BuildModelFromFixture(const std::string& name, const std::string& mod)
 {
     return BuildModelFromFixtureFile(FixtureModelPath(name), mod);
+}
+
+// A model outside the form: two plates over eight nodes that name property 1, which no record
+// defines (it is deleted behind them). Gives "" on success, else what went wrong.
+inline std::string BuildModelWithDanglingProperty(const std::string& mod)
+{
+    std::string text = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
+    for (int i = 1; i <= 8; ++i) text += "node " + std::to_string(i) + " " + std::to_string(i) + " 0 0\n";
+    text += "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 2 3 4 5\n";
+    const std::string made = BuildModelFromText(text, mod);
+    if (!made.empty()) return made;
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Open(mod.c_str(), &settings)) return "cannot open " + mod;
+    const bool deleted = Db_DeleteFromAllSets(DBT_PROPERTY, 1);
+    const bool closed = ModelDirect_Close(true);
+    ModelDirect_Reset();
+    return deleted && closed ? "" : "cannot delete the property of " + mod;
 }

@@ -53,4 +53,29 @@ TEST(DbtoolCheck, SoundModelPassesAndAWrongCounterIsNamed)
     EXPECT_EQ(Bytes(mod), before);
 }
 
+// Models that dbtool fill makes pass the check: elements over scattered node IDs of a model without
+// a property, and plates of a model that has one.
+TEST(DbtoolCheck, FilledModelsPassTheCheck)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("node 5 0 0 0\nnode 9 1 0 0\nnode 300005 1 1 0\nnode 300007 0 1 0\n"
+                                 "node 300011 2 1 0\n",
+                                 dir.File("bare.mod")),
+              "");
+    ASSERT_EQ(BuildModelFromText("material 1 E=1 nu=0.3\nproperty 3 PLATE 1 1.0\n"
+                                 "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n",
+                                 dir.File("plate.mod")),
+              "");
+    for (const char* model : {"bare.mod", "plate.mod"}) {
+        SCOPED_TRACE(model);
+        TarkoRun run = RunBuiltProgram(Dbtool(), dir.path, {"fill", model, "elements", "7"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunBuiltProgram(Dbtool(), dir.path, {"fill", model, "nodes", "3"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunBuiltProgram(Dbtool(), dir.path, {"check", model});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 }  // namespace

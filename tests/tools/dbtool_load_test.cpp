@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,17 +55,16 @@ TEST(DbtoolLoad, RefusedFixtureNamesFileAndLineAndLeavesNoModel)
 TEST(DbtoolLoad, DumpOfAModelOutsideTheFormSaysSoAndFails)
 {
     TempFolder dir;
-    // dbtool fill makes plates on property 1 that no record defines: still dumpable, and the
-    // text names the property, so loading it back is refused at the first element.
-    const TarkoRun create = RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"create", "f.mod"});
-    ASSERT_EQ(create.status, 0);
-    ASSERT_EQ(RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"fill", "f.mod", "nodes", "8"}).status, 0);
-    ASSERT_EQ(RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"fill", "f.mod", "elements", "2"}).status, 0);
+    // Plates on property 1 that no record defines: still dumpable, and the text names the
+    // property, so loading it back is refused at the first element.
+    ASSERT_EQ(BuildModelWithDanglingProperty(dir.File("f.mod")), "");
     const TarkoRun dump = RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"dump", "f.mod", "--entities"});
     EXPECT_EQ(dump.status, 0) << dump.err;
-    EXPECT_NE(dump.out.find("element 1 PLATE Quad4 1 1 2 3 4"), std::string::npos) << dump.out;
+    const size_t element = dump.out.find("element 1 PLATE Quad4 1 1 2 3 4");
+    ASSERT_NE(element, std::string::npos) << dump.out;
+    const long line = 1 + std::count(dump.out.begin(), dump.out.begin() + static_cast<long>(element), '\n');
     const std::string err = BuildModelFromText(dump.out, dir.File("g.mod"));
-    EXPECT_NE(err.find(":9: property 1 is not defined"), std::string::npos) << err;
+    EXPECT_NE(err.find(":" + std::to_string(line) + ": property 1 is not defined"), std::string::npos) << err;
 }
 
 }  // namespace

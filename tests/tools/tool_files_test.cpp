@@ -1,7 +1,9 @@
-// Every shipped tool as a new user tries it: inputs that are missing, a folder, a FIFO, empty or
-// zero-filled, and outputs that are a device, a FIFO (with a reader), a folder or a full device. A
-// failure exits nonzero with a message; a device, FIFO or folder is what it was afterwards; nothing
-// is left in the output's folder or in TMPDIR; no run waits on a FIFO.
+// Every shipped tool and the main program's file switches as a new user tries them: inputs that are
+// missing, a folder, a FIFO, a device, empty or zero-filled, and outputs that are a device, a FIFO
+// (with a reader), a folder, a full device or a file with a second (hard) link. A failure exits
+// nonzero with a message; a device, FIFO or folder is what it was afterwards; an output replaces its
+// file and leaves the other link's bytes as they were; nothing is left in the output's folder or in
+// TMPDIR; no run waits on a FIFO or reads a device without end.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,14 +41,16 @@ struct ToolRun {
     std::string said;  // standard output and error
 };
 
-// Runs program with args in folder, TMPDIR and TEMP set to temp, stdin from text; killed after 60 s
-// (status 137), so that a run that waits on a FIFO fails its case instead of stalling the test.
+// Runs program with args in folder, TMPDIR and TEMP set to temp, its settings and socket folders
+// under logs, stdin from text; killed after 5 s (status 137), so that a run that waits on a FIFO or
+// reads a device fails its case instead of stalling the test.
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
             const std::string& temp, const std::string& logs, const std::string& input = "")
 {
-    const std::string in = logs + "/stdin.txt", out = logs + "/said.txt";
+    const std::string in = logs + "/stdin.txt", out = logs + "/said.txt", run = logs + "/run";
     std::ofstream(in) << input;
-    ToolRun run;
+    mkdir(run.c_str(), 0700);
+    ToolRun result;
     const pid_t pid = fork();
     if (pid == 0) {
         const int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -57,6 +61,8 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
         setenv("TARKO_HEADLESS", "1", 1);
         setenv("TMPDIR", temp.c_str(), 1);
         setenv("TEMP", temp.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (logs + "/config").c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -64,7 +70,7 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
         _exit(127);
     }
     int status = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > end) {
             kill(pid, SIGKILL);
@@ -73,12 +79,12 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream said(out);
     std::stringstream all;
     all << said.rdbuf();
-    run.said = all.str();
-    return run;
+    result.said = all.str();
+    return result;
 }
 
 std::set<std::string> Names(const std::string& folder)
@@ -134,9 +140,19 @@ struct Tool {
     std::function<std::vector<std::string>(const std::string& in, const std::string& out)> args;
     std::string stdinText;
     bool hasInput = true;
+    bool hasOutput = true;
+    bool missingIsNew = false;  // a missing input is a new one (the main program's model word)
+    bool inputCases = true;     // its input is tried as missing, a folder ... (else only made)
 };
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A unit square as a planar boundary and as a mesh of two triangles.
+const char* const SQUARE_GEO = "Point(1) = {0, 0, 0, 0.25};\nPoint(2) = {1, 0, 0, 0.25};\nPoint(3) = {1, 1, 0, 0.25};\n"
+                               "Point(4) = {0, 1, 0, 0.25};\nLine(1) = {1, 2};\nLine(2) = {2, 3};\nLine(3) = {3, 4};\n"
+                               "Line(4) = {4, 1};\nCurve Loop(1) = {1, 2, 3, 4};\nPlane Surface(1) = {1};\n";
+const char* const SQUARE_MSH = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 1 1 0\n"
+                               "4 0 1 0\n$EndNodes\n$Elements\n2\n1 2 2 1 1 1 2 3\n2 2 2 1 1 1 3 4\n$EndElements\n";
 
 void MakeModel(const std::string& path, const std::string& dir)
 {
@@ -180,6 +196,130 @@ std::vector<Tool> Tools()
          [](const std::string&, const std::string& out) { return std::vector<std::string>{"-cmd", out}; }, ""},
     };
     t.back().hasInput = false;
+    const std::string engine = BIN + "/libparaengine.so";
+    auto noOutput = [](Tool tool) {
+        tool.hasOutput = false;
+        return tool;
+    };
+    auto prg = [](const std::string& p, const std::string&) { WriteText(p, "$ nothing to do\n"); };
+    t.push_back({"meshdemo", BIN + "/tools/meshdemo", "out.msh", "in.geo",
+                 [](const std::string& p, const std::string&) { WriteText(p, SQUARE_GEO); }, inOut, ""});
+    t.push_back({"meshdemo --from-model", BIN + "/tools/meshdemo", "out.msh", "in.mod", MakeModel,
+                 [](const std::string& in, const std::string& out) {
+                     return std::vector<std::string>{"--from-model", in, out};
+                 },
+                 ""});
+    t.push_back({"meshqa --geo", BIN + "/tools/meshqa", "out.geo", "in.msh",
+                 [](const std::string& p, const std::string&) { WriteText(p, SQUARE_MSH); },
+                 [](const std::string& in, const std::string& out) {
+                     return std::vector<std::string>{"--geo", out, in};
+                 },
+                 ""});
+    t.push_back({"geomtool", BIN + "/tools/geomtool", "out.msh", "in.mod", MakeModel,
+                 [](const std::string& in, const std::string& out) {
+                     return std::vector<std::string>{"sample", in, "curves", "4", out};
+                 },
+                 ""});
+    t.push_back({"cfbtool list", BIN + "/tools/cfbtool", "", "in.mod", MakeModel,
+                 [](const std::string& in, const std::string&) { return std::vector<std::string>{"list", in}; }, ""});
+    t.back().hasOutput = false;
+    t.push_back({"cfbtool create", BIN + "/tools/cfbtool", "out.cfb", "tree",
+                 [](const std::string& p, const std::string&) {
+                     fs::create_directory(p);
+                     WriteText(p + "/a.txt", "stream a");
+                 },
+                 [](const std::string& in, const std::string& out) {
+                     return std::vector<std::string>{"create", out, in};
+                 },
+                 ""});
+    t.back().hasInput = false;  // its input is a folder
+    t.push_back({"enginetool --wrap --save", BIN + "/tools/enginetool", "out.x_t", "in.brep",
+                 [engine](const std::string& p, const std::string& dir) {
+                     const TarkoRun r = RunBuiltProgram(BIN + "/tools/enginetool", dir,
+                                                        {engine, "block", "1", "2", "3", "--save", "made.x_t", "--brep", p});
+                     ASSERT_EQ(r.status, 0) << r.err;
+                     fs::remove(dir + "/made.x_t");
+                 },
+                 [engine](const std::string& in, const std::string& out) {
+                     return std::vector<std::string>{engine, "--wrap", in, "--save", out};
+                 },
+                 ""});
+    t.push_back(noOutput({"enginetool --load", BIN + "/tools/enginetool", "", "in.x_t",
+                          [engine](const std::string& p, const std::string& dir) {
+                              const TarkoRun r = RunBuiltProgram(BIN + "/tools/enginetool", dir,
+                                                                 {engine, "block", "1", "2", "3", "--save", p});
+                              ASSERT_EQ(r.status, 0) << r.err;
+                          },
+                          [engine](const std::string& in, const std::string&) {
+                              return std::vector<std::string>{engine, "--load", in};
+                          },
+                          ""}));
+    // No server runs in the case's own socket folder: a good file is read, then the poke has no
+    // one to go to.
+    t.push_back(noOutput({"ipctool poke --data", BIN + "/tools/ipctool", "", "in.dat",
+                          [](const std::string& p, const std::string&) { WriteText(p, "bytes"); },
+                          [](const std::string& in, const std::string&) {
+                              return std::vector<std::string>{"poke", "PRG", "x", "--data", in};
+                          },
+                          ""}));
+    t.push_back(noOutput({"tarko -P", BIN + "/tarko", "", "in.prg", prg,
+                          [](const std::string& in, const std::string&) { return std::vector<std::string>{"-P", in}; },
+                          ""}));
+    t.push_back(noOutput({"tarko -P script", BIN + "/tarko", "", "in.bas",
+                          [](const std::string& p, const std::string&) { WriteText(p, "Sub Main\nEnd Sub\n"); },
+                          [](const std::string& in, const std::string&) { return std::vector<std::string>{"-P", in}; },
+                          ""}));
+    t.push_back(noOutput({"tarko -N", BIN + "/tarko", "", "in.neu",
+                          [](const std::string& p, const std::string& dir) {
+                              MakeModel(dir + "/for_neu.mod", dir);
+                              const TarkoRun r =
+                                  RunBuiltProgram(BIN + "/tools/neutool", dir, {"write", dir + "/for_neu.mod", p});
+                              ASSERT_EQ(r.status, 0) << r.err;
+                              fs::remove(dir + "/for_neu.mod");
+                          },
+                          [](const std::string& in, const std::string&) { return std::vector<std::string>{"-N", in}; },
+                          ""}));
+    t.push_back(noOutput({"tarko -PF", BIN + "/tarko", "", "handover.txt",
+                          [](const std::string& p, const std::string&) { WriteText(p, "\"\"\n-1\n\"\"\n\"\"\n"); },
+                          [](const std::string& in, const std::string&) { return std::vector<std::string>{"-PF", in}; },
+                          ""}));
+    // The script function that saves the model under a new name, run from a script.
+    t.push_back({"zub_FileSaveAs", BIN + "/tarko", "out.mod", "saveas.bas",
+                 [](const std::string& p, const std::string&) {
+                     WriteText(p, "Print \"saved as \" & zub_FileSaveAs(\"out.mod\")\n");
+                 },
+                 [](const std::string& in, const std::string&) { return std::vector<std::string>{"-P", in}; }, ""});
+    t.back().inputCases = false;
+    // The start-up files of the other switches and of a deck named as the model word.
+    const struct {
+        const char* name;
+        const char* file;
+        std::vector<std::string> before;
+    } startFiles[] = {
+        {"tarko -D", "in.dxf", {"-D"}},
+        {"tarko -IGES", "in.igs", {"-IGES"}},
+        {"tarko -PP", "in.neu", {"-PP", "9"}},
+        {"tarko DECK", "in.nas", {}},
+    };
+    for (const auto& f : startFiles) {
+        const std::vector<std::string> before = f.before;
+        t.push_back(noOutput({f.name, BIN + "/tarko", "", f.file, prg,
+                              [before](const std::string& in, const std::string&) {
+                                  std::vector<std::string> args = before;
+                                  args.push_back(in);
+                                  return args;
+                              },
+                              ""}));
+    }
+    t.push_back(noOutput({"tarko MODEL", BIN + "/tarko", "", "in.mod", MakeModel,
+                          [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""}));
+    t.back().missingIsNew = true;
+    t.push_back(noOutput({"tarko -NEU MODEL", BIN + "/tarko", "", "in.mod", MakeModel,
+                          [](const std::string& in, const std::string&) {
+                              return std::vector<std::string>{"-NEU", in};
+                          },
+                          ""}));
+    t.back().missingIsNew = true;
     return t;
 }
 
@@ -213,8 +353,8 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
     int32_t n = 0;
     for (const Tool& tool : Tools()) {
         // ---- inputs
-        for (const char* input : {"missing", "folder", "fifo", "empty", "zeros"}) {
-            if (!tool.hasInput) break;
+        for (const char* input : {"missing", "folder", "fifo", "device", "empty", "zeros"}) {
+            if (!tool.hasInput || !tool.inputCases) break;
             SCOPED_TRACE(std::string(tool.name) + " with an input that is " + input);
             const Case c = NewCase(root, "c" + std::to_string(++n));
             const std::string in = c.dir + "/" + tool.inName;
@@ -223,25 +363,47 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             if (kind == "fifo") {
                 ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
             }
+            // A device that never ends: the test's own node of it, or the machine's through a link.
+            if (kind == "device" && !(geteuid() == 0 && mknod(in.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0)) {
+                ASSERT_EQ(symlink("/dev/zero", in.c_str()), 0);
+            }
             if (kind == "empty") WriteText(in, "");
-            if (kind == "zeros") WriteText(in, std::string(1 << 20, '\0'));
+            if (kind == "zeros") {
+                // A GiB of zeros, sparse (no disk used): read whole by a tool that takes it for its
+                // content, it takes a GiB of memory and more than a case's time.
+                WriteText(in, "");
+                ASSERT_EQ(truncate(in.c_str(), (int64_t(1) << 30) + 1), 0);
+            }
+            struct stat was;
+            const bool present = lstat(in.c_str(), &was) == 0;
             const std::set<std::string> before = Names(c.dir);
             const ToolRun r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
-            ASSERT_NE(r.status, 137) << "the run was held and killed\n" << r.said;
-            if (kind == "missing" || kind == "folder" || kind == "fifo") {
+            if (r.status == 137) {
+                ADD_FAILURE() << "the run was held and killed\n" << r.said;
+                continue;
+            }
+            const bool output = tool.hasOutput && tool.outName[0] != '\0';
+            if (kind == "missing" && tool.missingIsNew) {
+                EXPECT_EQ(r.status, 0) << r.said;
+            } else if (kind == "missing" || kind == "folder" || kind == "fifo" || kind == "device") {
                 EXPECT_NE(r.status, 0) << r.said;
-                EXPECT_FALSE(r.said.empty());
-                EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
-                EXPECT_EQ(Kind(in), kind == "missing" ? '-' : kind == "folder" ? 'd' : 'p');
+                // The real reason, not a failed open's.
+                const char* reason = kind == "folder" ? "folder" : kind == "fifo" ? "FIFO" : kind == "device" ? "device" : "";
+                EXPECT_NE(r.said.find(reason), std::string::npos) << r.said;
+                if (output) EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
+                struct stat now;
+                EXPECT_EQ(lstat(in.c_str(), &now) == 0, present);
+                if (present) EXPECT_EQ(now.st_mode & S_IFMT, was.st_mode & S_IFMT);
             } else if (r.status != 0) {
                 // Empty or zero-filled: converted, or refused with a message and no output.
                 EXPECT_FALSE(r.said.empty());
-                EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
+                if (output) EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
             }
             ExpectNothingLeft(c, before, tool.outName, r);
         }
+        if (!tool.hasOutput) continue;
         // ---- outputs
-        for (const char* output : {"device", "fifo", "folder", "full"}) {
+        for (const char* output : {"device", "fifo", "folder", "full", "linked"}) {
             const std::string kind = output;
             SCOPED_TRACE(std::string(tool.name) + " with an output that is " + output);
             if (kind == "full" && full.empty()) {
@@ -260,6 +422,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
             }
             if (kind == "folder") fs::create_directory(out);
+            if (kind == "linked") {
+                WriteText(out, "old bytes");
+                ASSERT_EQ(link(out.c_str(), (c.dir + "/second.link").c_str()), 0);
+            }
             if (!ownDevice) {
                 ASSERT_EQ(symlink("/dev/null", out.c_str()), 0);  // the machine's, through a link
             }
@@ -270,7 +436,19 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 if (kind == "fifo") reader = std::make_unique<FifoReader>(out);
                 r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
             }
-            ASSERT_NE(r.status, 137) << "the run was held and killed\n" << r.said;
+            if (r.status == 137) {
+                ADD_FAILURE() << "the run was held and killed\n" << r.said;
+                continue;
+            }
+            if (kind == "linked") {
+                // Replaced through a new file: the other name keeps the old bytes.
+                std::ifstream second(c.dir + "/second.link");
+                std::string text;
+                std::getline(second, text);
+                EXPECT_EQ(text, "old bytes") << "written into the file in place\n" << r.said;
+                ExpectNothingLeft(c, before, tool.outName, r);
+                continue;
+            }
             const char want = kind == "folder" ? 'd' : kind == "fifo" ? 'p' : kind == "full" || !ownDevice ? 'l' : 'c';
             struct stat st;
             ASSERT_EQ(lstat(out.c_str(), &st), 0);
@@ -414,4 +592,58 @@ TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
     EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"load", "m.mod", fixture}, c.dir, c.temp, c.logs).status, 0);
     EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"create", "m.mod"}, c.dir, c.temp, c.logs).status, 0);
     EXPECT_TRUE(Names(c.temp).empty());
+}
+
+// A run killed in the middle of a script leaves its expanded copy of the script and its scratch
+// model in TMPDIR and its socket in the socket folder; the next run removes them all, while what
+// belongs to a process that still runs stays.
+TEST(ToolFiles, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    TempFolder root;
+    const Case c = NewCase(root, "killed");
+    WriteText(c.dir + "/loop.bas", "Print \"looping\"\nDo\nLoop\n");
+    WriteText(c.dir + "/quick.bas", "Print \"quick\"\n");
+    const std::string sockets = c.logs + "/run/tarko";
+    fs::create_directories(sockets);
+    fs::permissions(c.logs + "/run", fs::perms::owner_all);
+    fs::permissions(sockets, fs::perms::owner_all);
+    const std::string living = c.temp + "/BAS." + std::to_string(getpid()) + ".abcdef";
+    WriteText(living, "a copy of a run that goes on");
+
+    const std::string program = BIN + "/tarko";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, 0);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        if (chdir(c.dir.c_str()) != 0) _exit(126);
+        setenv("TARKO_HEADLESS", "1", 1);
+        setenv("TMPDIR", c.temp.c_str(), 1);
+        setenv("TEMP", c.temp.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (c.logs + "/run").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (c.logs + "/config").c_str(), 1);
+        execl(program.c_str(), program.c_str(), "-P", "loop.bas", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Killed once the script runs: its copy is there.
+    const std::string copyStem = "BAS." + std::to_string(pid) + ".";
+    bool running = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !running && std::chrono::steady_clock::now() < end;) {
+        for (const std::string& n : Names(c.temp)) running = running || n.rfind(copyStem, 0) == 0;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(running) << "the script never started";
+    EXPECT_GT(Names(c.temp).size(), 2u);  // its copy and scratch model beside the living copy
+    EXPECT_EQ(Names(sockets).size(), 1u);
+
+    const ToolRun next = RunTool(program, {"-P", "quick.bas"}, c.dir, c.temp, c.logs);
+    EXPECT_EQ(next.status, 0) << next.said;
+    EXPECT_NE(next.said.find("quick"), std::string::npos) << next.said;
+    EXPECT_EQ(Names(c.temp), std::set<std::string>{fs::path(living).filename().string()});
+    EXPECT_TRUE(Names(sockets).empty()) << *Names(sockets).begin();
 }

@@ -82,8 +82,9 @@ TEST(FileUtilities, ByteRulesAgreeWithTheirJudges)
         const TarkoRun judge = Shell(dir, c.judge);
         ASSERT_EQ(judge.status, 0) << judge.err;
         EXPECT_EQ(Bytes(dir.File("out.dat")), judge.out);
-        EXPECT_EQ(std::filesystem::status(dir.File("out.dat")).permissions() & std::filesystem::perms::all,
-                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // Readable and writable by its owner (the rest as the umask leaves it, tested below).
+        const auto ownerRw = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+        EXPECT_EQ(std::filesystem::status(dir.File("out.dat")).permissions() & ownerRw, ownerRw);
     }
 }
 
@@ -100,6 +101,15 @@ TEST(FileUtilities, FramePromptsAndRefusals)
     EXPECT_NE(run.out.find("Output File : "), std::string::npos) << run.out;
     EXPECT_EQ(Bytes(dir.File("out.dat")), "a\r\nb");
     EXPECT_EQ(run.out.rfind("CR to CR-LF Converter Version 4.00\n", 0), 0u) << run.out;
+    // A new output takes the user's umask, as the files of any other program do.
+    for (const char* mask : {"022", "077"}) {
+        SCOPED_TRACE(std::string("umask ") + mask);
+        std::filesystem::remove(dir.File("masked.dat"));
+        run = Shell(dir, std::string("umask ") + mask + " && " + Program("crlfconv") + " in.dat masked.dat");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto perms = std::filesystem::status(dir.File("masked.dat")).permissions();
+        EXPECT_EQ(perms, mask[1] == '2' ? std::filesystem::perms(0644) : std::filesystem::perms(0600));
+    }
 
     struct Refusal {
         const char* what;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/util/file_output.h"
+
 namespace {
 
 struct Cursor {
@@ -148,10 +150,33 @@ bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string
     return true;
 }
 
+namespace {
+
+// Mesh files follow the output rule of file_output.h: written under a temporary name beside path
+// and renamed over it once whole. Each failure is told on standard error with its reason.
+std::FILE* BeginMesh(const char* path, FileOutput* out)
+{
+    char why[128] = "";
+    if (FileOut_Begin(out, path, FILEOUT_STREAM, nullptr, why, sizeof why)) return out->stream;
+    std::fprintf(stderr, "%s: cannot write %s: it %s\n", program_invocation_short_name, path, why);
+    return nullptr;
+}
+
+bool FinishMesh(const char* path, FileOutput* out)
+{
+    int32_t err = 0;
+    if (FileOut_Finish(out, &err)) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_invocation_short_name, path, std::strerror(err));
+    return false;
+}
+
+}  // namespace
+
 bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t tets, const int32_t* tetNodes,
                      const std::vector<int32_t>& triangles, const std::vector<double>* input)
 {
-    FILE* f = std::fopen(path, "w");
+    FileOutput out;
+    FILE* f = BeginMesh(path, &out);
     if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
     const int32_t given = input ? static_cast<int32_t>(std::min<size_t>(input->size() / 3, nodes)) : 0;
@@ -168,13 +193,14 @@ bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t 
         std::fprintf(f, "%lld 4 2 2 1 %d %d %d %d\n", id, tetNodes[4 * i], tetNodes[4 * i + 1], tetNodes[4 * i + 2],
                      tetNodes[4 * i + 3]);
     std::fprintf(f, "$EndElements\n");
-    return std::fclose(f) == 0;
+    return FinishMesh(path, &out);
 }
 
 bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const std::vector<int32_t>& types,
                     const std::vector<int32_t>& elementNodes)
 {
-    FILE* f = std::fopen(path, "w");
+    FileOutput out;
+    FILE* f = BeginMesh(path, &out);
     if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
     for (int32_t i = 0; i < nodes; ++i)
@@ -188,13 +214,14 @@ bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const st
         std::fprintf(f, "\n");
     }
     std::fprintf(f, "$EndElements\n");
-    return std::fclose(f) == 0;
+    return FinishMesh(path, &out);
 }
 
 bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32_t elementType, int32_t nodesPer,
                        int32_t count, const int32_t* elementNodes)
 {
-    FILE* f = std::fopen(path, "w");
+    FileOutput out;
+    FILE* f = BeginMesh(path, &out);
     if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
     for (int32_t i = 0; i < nodes; ++i)
@@ -207,5 +234,5 @@ bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32
         std::fprintf(f, "\n");
     }
     std::fprintf(f, "$EndElements\n");
-    return std::fclose(f) == 0;
+    return FinishMesh(path, &out);
 }

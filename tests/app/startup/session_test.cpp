@@ -1,6 +1,8 @@
 // Start-up, timed save, closing and crash save inside the test process, on the window layer's
 // test clock.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -361,3 +363,18 @@ TEST_F(Session, NewerNeutralFileIsOfferedInNeutralMode)
 }
 
 }  // namespace
+
+// A model whose name has two dots has its own neutral file: "p.q.mod" reads "p.q.neu" (here alone,
+// so its read is offered and the new model takes the model's name) and writes it back there, never
+// into "p.neu", which "p.r.mod" would share.
+TEST_F(Session, NeutralModeNamesTheNeutralFileByTheLastExtension)
+{
+    WriteTextFile(dir.File("p.q.neu"), "");
+    ASSERT_TRUE(Start("", {"-NEU", "p.q.mod"}));
+    EXPECT_EQ(Win_HeadlessAnswerCount(), 1);  // the read options of p.q.neu
+    EXPECT_EQ(std::string(Model_FileName()), dir.File("p.q.mod"));
+    std::remove(dir.File("p.q.neu").c_str());
+    ASSERT_TRUE(App_WriteNeutralBeside());
+    EXPECT_TRUE(FileExists(dir.File("p.q.neu")));
+    EXPECT_FALSE(FileExists(dir.File("p.neu")));
+}

@@ -232,9 +232,9 @@ TEST_F(NeutralTest, ContactListsAreWrittenForTheLinkAndTheSegmentsKept)
     for (int32_t i = lines + 1; i <= Msg_LineCount(); ++i) EXPECT_EQ(Line(i).find("Unknown"), std::string::npos);
 }
 
-// The automatic write of the links and of neutral-file mode: the file name by program code (only
-// the name's own extension is replaced, from its first dot), always text, and the blocks each code
-// asks for.
+// The automatic write of the links and of neutral-file mode: the file name by program code (a
+// model's own neutral file replaces its last extension, a link's file the name's extension from its
+// first dot), always text, and the blocks each code asks for.
 TEST_F(NeutralTest, AutomaticWritesByProgramCode)
 {
     BuildModel();
@@ -248,7 +248,8 @@ TEST_F(NeutralTest, AutomaticWritesByProgramCode)
         bool ranges;  // block 533
     } cases[] = {
         {9, nullptr, "run.v2/model.mod", "run.v2/model.neu", false},
-        {9, nullptr, "two.dots.mod", "two.neu", false},
+        {9, nullptr, "two.dots.mod", "two.dots.neu", false},
+        {28, nullptr, "two.dots.trk", "two.neu", false},
         {19, nullptr, "deck.cae", "deck.cae", true},
         {28, nullptr, "flow.trk", "flow.neu", false},
         {33, &harnik, "link.sdb", "link.neu", true},
