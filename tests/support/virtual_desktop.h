@@ -209,3 +209,30 @@ inline void SendWheel(Display* d, Window w, int x, int y, bool away)
         XSendEvent(d, w, True, down ? ButtonPressMask : ButtonReleaseMask, &e);
     }
 }
+
+// Starts the built tarko on the desktop in its folder with the switches words (a shell word
+// list), its standard output and error into out.txt and err.txt there, killed after 60 s.
+inline pid_t StartTarkoOnDesktop(const VirtualDesktop& desk, const std::string& words)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string cmd = "cd '" + desk.folder + "' && " + desk.Env() + "exec timeout -s KILL 60 '" +
+                                TARKO_BINARY_DIR + "/tarko' " + words + " >out.txt 2>err.txt";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(97);
+    }
+    return child;
+}
+
+// The desktop's close request to a top window, as its close button sends it.
+inline void RequestClose(Display* d, unsigned long window)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, window, False, NoEventMask, &close);
+    XFlush(d);
+}

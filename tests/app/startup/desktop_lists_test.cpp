@@ -46,14 +46,7 @@ TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThe
     std::ofstream(dir.File("open.prg")) << "{FO}<USER>\n#ECHO(the dialog closed)\n";
     VirtualDesktop desk(dir.path);
     ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
-    const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
-    const pid_t program = fork();
-    if (program == 0) {
-        const std::string cmd = "cd '" + dir.path + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
-                                "' -NOSPL -P open.prg >out.txt 2>err.txt";
-        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        _exit(97);
-    }
+    const pid_t program = StartTarkoOnDesktop(desk, "-NOSPL -P open.prg");
     std::vector<XWindow> windows;
     const XWindow* found = Awaited(desk, &windows, "Open");
     ASSERT_NE(found, nullptr) << DesktopReadAll(dir.File("tree.txt"));
@@ -88,16 +81,7 @@ TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThe
     const XWindow* main = Awaited(desk, &windows, "part20 - TARKO");
     EXPECT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt"));
     // The opened model starts a session of its own; the desktop's close request ends it.
-    if (main != nullptr) {
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = main->id;
-        close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-        XSendEvent(d, main->id, False, NoEventMask, &close);
-        XFlush(d);
-    }
+    if (main != nullptr) RequestClose(d, main->id);
     XCloseDisplay(d);
     int status = 0;
     waitpid(program, &status, 0);

@@ -3,6 +3,7 @@
 // lie beside it. Skipped without Xvfb.
 #include <gtest/gtest.h>
 
+#include "tests/app/toolbox/toolbox_library.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/virtual_desktop.h"
 
@@ -13,23 +14,12 @@ TEST(ToolboxDesktop, OpensBelowTheToolbarWithTheViewsBesideIt)
     if (!HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("compare"))
         GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
     TempFolder dir;
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + std::string(TARKO_FIXTURES) + "/toolbox/make_toolbox.py '" +
-                           dir.File("toolbox.zub") + "' point 7")
-                              .c_str()),
-              0);
-    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nToolboxLib=" << dir.File("toolbox.zub") << "\n";
+    ASSERT_TRUE(WritePointToolbox(dir));
     // Tools, Toolbox a while after the start, then time to look at it.
     std::ofstream(dir.File("box.prg")) << "#DELAY(2500)\n{~1108}\n#DELAY(3000)\n#ECHO(looked)\n";
     VirtualDesktop desk(dir.path);
     ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
-    const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
-    const pid_t program = fork();
-    if (program == 0) {
-        const std::string cmd = "cd '" + dir.path + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
-                                "' -NOSPL -P box.prg >out.txt 2>err.txt";
-        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        _exit(97);
-    }
+    const pid_t program = StartTarkoOnDesktop(desk, "-NOSPL -P box.prg");
     for (int i = 0; i < 300 && DesktopReadAll(dir.File("out.txt")).find("Ready.") == std::string::npos; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
