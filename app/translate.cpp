@@ -272,6 +272,11 @@ void App_FillAnalysisTypes(HWND dlg)
         return;
     }
     App_SetAnalysisTypeChoices(dlg, types);
+    // A heat-transfer analysis asked of a COSMIC dialect is not swapped for the list's first type:
+    // nothing is chosen, and OK asks for one of the types offered.
+    const int32_t now = Pref_Record().DefAnalysis;
+    if (cosmic && (now == ATYPE_SS_HEAT || now == ATYPE_TRANSIENT_HEAT))
+        Win_SendDlgItemMessage(dlg, IDC_TYPE_LIST, CB_SETCURSEL, (WPARAM)-1, 0);
 }
 
 intptr_t App_TranslateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)

@@ -102,8 +102,9 @@ void HoldAllSets(int32_t type, std::vector<HeldRecord>* held)
 
 // A script's save writes the model as the program's own commands leave it: without the script's
 // lists, the ID lists and the scratch sets, which live only while something runs. They are held
-// out for the save and put back, so the script goes on with them.
-bool SaveWithoutScratch()
+// out for the save and put back, so the script goes on with them. Save As names the new file
+// (null: the model's own); a save that fails says why, as the menu's does.
+bool SaveWithoutScratch(const char* asPath)
 {
     std::vector<HeldRecord> held;
     HoldAllSets(DBT_SCRIPT_LIST, &held);
@@ -112,7 +113,7 @@ bool SaveWithoutScratch()
         if (type == DBT_CHANGE_LOG || type == DBT_SCRIPT_LIST || type == DBT_ID_BITS) continue;
         for (int32_t set = SET_SCRATCH_FIRST; set <= ID_MAX; ++set) HoldSet(type, set, &held);
     }
-    const bool saved = Model_Save(true);
+    const bool saved = asPath ? Model_SaveAs(asPath, false) : Model_Save(false);
     for (const HeldRecord& h : held)
         Db_WriteBytes(h.type, h.id, h.bytes.data(), static_cast<int32_t>(h.bytes.size()), h.set);
     return saved;
@@ -120,7 +121,7 @@ bool SaveWithoutScratch()
 
 const char* Save(BasArg*, double* r)
 {
-    *r = Api_ModelOpen() && SaveWithoutScratch() ? YES : NO;
+    *r = Api_ModelOpen() && SaveWithoutScratch(nullptr) ? YES : NO;
     return nullptr;
 }
 
@@ -130,8 +131,7 @@ const char* SaveAs(BasArg* a, double* r)
     *r = NO;
     if (!Api_ModelOpen() || !TakePath(a[0].text, path)) return nullptr;
     if (!File_FullPath(path)) return nullptr;
-    Model_SetTitle(path, true);
-    *r = SaveWithoutScratch() ? YES : NO;
+    *r = SaveWithoutScratch(path) ? YES : NO;
     return nullptr;
 }
 

@@ -412,8 +412,9 @@ const char* SplineOffset(BasArg* a, double* result)
     const double sign = a[4].l == 1 ? 1.0 : -1.0;
     const double side[3] = {ref[0] + sign, ref[1] + sign, ref[2] + sign};
     if (!Curve_Offset(&c, &b, side, dist)) return nullptr;
+    // Every slot the offset filled: a circle holds its fifth point in the last slot.
     CurveRecord n;
-    Ent_InitCurve(&n, c.kind, c.point[0], c.point[1], c.point[2], c.point[3], 0);
+    Ent_InitCurve(&n, c.kind, c.point[0], c.point[1], c.point[2], c.point[3], c.point[4]);
     n.kind = c.kind;
     const int32_t newId = Db_Header()->nextFreeId[DBT_CURVE];
     if (!Ent_StoreCurve(newId, &n, c.kind == CURVE_BSPLINE ? &b : nullptr, true)) {

@@ -4,6 +4,7 @@
 
 constexpr int32_t MSG_BAD_GEOMETRY = 10065;
 constexpr int32_t MSG_GENERATION_TOO_LARGE = 12760;  // "Line refused: its %.0f records would need %.0f MB, ..."
+constexpr int32_t MSG_SOLVER_RELATIVE = 12761;  // "... The program %s is named by a relative path: ..."
 constexpr int32_t MSG_TRANSLATED = 10068;
 constexpr int32_t MSG_CORRECTIONS_FAILED = 10070;
 constexpr int32_t MSG_ELEM_UNSUPPORTED = 10082;

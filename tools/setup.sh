@@ -19,6 +19,8 @@ PACKAGES=(
   # JPEG decoding of saved pictures
   libjpeg-turbo-progs
   calculix-ccx
+  # the runtime of the COSMIC-dialect solver that judges the COSMIC decks (../shared/judges)
+  libgfortran5
   # the geometry kit (wrapper libraries and the B-spline comparisons) and the tetrahedral mesher
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtet1.5-dev tetgen

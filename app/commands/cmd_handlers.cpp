@@ -27,6 +27,7 @@
 #include "automation/basic_script.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/db/db_messages.h"
 #include "core/msg/strings_common.h"
 #include "editing/update/update_database.h"
 #include "core/msg/message_ask.h"
@@ -157,9 +158,8 @@ void FileSaveAs()
     char path[FILE_MAX_PATH] = "";
     int32_t kind = 0;
     if (!Model_ChooseFile(path, &kind, STR_FILE_SAVE_AS, false, false)) return;
-    Model_SetTitle(path, true);
     Cmd_ClearScratchLists();
-    Model_Save(false);
+    Model_SaveAs(path, false);
 }
 
 // Runs the command of row: the test's hook when one is set, else the row's function, else the
@@ -264,6 +264,11 @@ void Cmd_OnFileProgramStopRecording(int32_t, CmdFrame*) { Prg_StopRecording(); }
 
 void Cmd_OnEditUndo(int32_t, CmdFrame*)
 {
+    // Reached by its key or number where the menu would show the row greyed: said, not done.
+    if (!Journal_CanUndo()) {
+        Msg_Print(MSGF_WARNING, MSG_NOTHING_TO_UNDO);
+        return;
+    }
     Journal_Undo();
     // What undo brought back may differ anywhere: every window rebuilds in a new context.
     for (int32_t slot = 0; slot < View_WindowCount(); slot++)
@@ -273,6 +278,10 @@ void Cmd_OnEditUndo(int32_t, CmdFrame*)
 
 void Cmd_OnEditRedo(int32_t, CmdFrame*)
 {
+    if (!Journal_CanRedo()) {
+        Msg_Print(MSGF_WARNING, MSG_NOTHING_TO_REDO);
+        return;
+    }
     Journal_Redo();
     Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
 }

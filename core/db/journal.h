@@ -45,6 +45,9 @@ bool Journal_SavePage(int32_t block, int32_t slot);
 bool Journal_FlushPages();
 bool Journal_Undo();  // Edit Undo (1101)
 bool Journal_Redo();  // Edit Redo (1102)
+// Whether the journal holds a step to undo (an undoable level) or to redo (an undone one).
+bool Journal_CanUndo();
+bool Journal_CanRedo();
 // The journal file of a slot: the scratch file's name with ".{U<n>" (undo) or ".}R<n>" (redo),
 // and from slot 10 on ".{<n>" or ".}<n>", in the DiskUndo folder or the TEMP folder.
 bool Journal_FileName(char* out, size_t outSize, bool undo, int32_t slot);

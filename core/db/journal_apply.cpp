@@ -141,6 +141,7 @@ bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile)
             return false;
         }
     }
+    g_db.modified = true;  // every write into the scratch file is a change the next save keeps
     int32_t rc = Cfb_WriteStream(g_db.data, off, image, DB_PAGE_SIZE);
     if (rc != CFB_OK) {
         Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
@@ -200,6 +201,7 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
             break;
         }
         applied.push_back(page);
+        g_db.modified = true;
         rc = Cfb_WriteStream(g_db.data, (uint64_t)page * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE);
         if (rc != CFB_OK) {
             Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
@@ -208,6 +210,9 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
         }
     }
     if (ok) {
+        // Undo and redo change the model as any command does, even when only the directory
+        // changes: what they leave is what the next save writes, and closing asks about it.
+        g_db.modified = true;
         // The directory last: the window views and the stamp stay as they are.
         ModelHeader h = img.header;
         memcpy(h.windowViews, g_db.header->windowViews, sizeof h.windowViews);
@@ -230,9 +235,12 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
     return ok;
 }
 
+bool Journal_CanUndo() { return g_journal.levels > 0 && g_journal.available - g_journal.redoCount > 0; }
+bool Journal_CanRedo() { return g_journal.levels > 0 && g_journal.redoCount > 0; }
+
 bool Journal_Undo()
 {
-    if (g_journal.levels == 0 || g_journal.available - g_journal.redoCount <= 0) return false;
+    if (!Journal_CanUndo()) return false;
     if (!Db_FlushCache()) return false;
     const int32_t levels = g_journal.levels;
     const int32_t stamp = Journal_CurrentStamp();
@@ -272,7 +280,7 @@ bool Journal_Undo()
 
 bool Journal_Redo()
 {
-    if (g_journal.levels == 0 || g_journal.redoCount <= 0) return false;
+    if (!Journal_CanRedo()) return false;
     if (!Db_FlushCache()) return false;
     const int32_t levels = g_journal.levels;
     const int32_t stamp = Journal_CurrentStamp();

@@ -2,6 +2,7 @@
 #include "core/db/model_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -301,6 +302,17 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     return true;
 }
 
+// Whether two names reach one file: the same file when both exist, else the same full path.
+bool SameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    if (stat(a, &sa) == 0 && stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    char fa[FILE_MAX_PATH], fb[FILE_MAX_PATH];
+    snprintf(fa, sizeof fa, "%s", a);
+    snprintf(fb, sizeof fb, "%s", b);
+    return File_FullPath(fa) && File_FullPath(fb) && strcmp(fa, fb) == 0;
+}
+
 void ReleaseDatabase()
 {
     Db_Shutdown();
@@ -482,6 +494,28 @@ bool Model_Save(bool quiet)
     }
     Db_SetModified(false);
     return true;
+}
+
+bool Model_SaveAs(const char* path, bool quiet)
+{
+    if (!s_model.open || !path || !path[0]) return false;
+    char before[FILE_MAX_PATH];
+    snprintf(before, sizeof before, "%s", s_model.fileName);
+    if (before[0] && SameFile(before, path)) {
+        Model_SetTitle(path, true);
+        return Model_Save(quiet);
+    }
+    const bool wasModified = Db_IsModified();
+    const bool inPlace = !s_model.scratchInUse;
+    Model_SetTitle(path, false);
+    Db_SetModified(true);  // a new name gets the whole model, whatever changed since the last save
+    if (inPlace) s_model.scratchInUse = true;  // copied like a scratch file, never moved
+    const bool saved = Model_Save(quiet);
+    if (inPlace) s_model.scratchInUse = false;
+    if (!saved) Db_SetModified(wasModified);
+    // Worked on in place, the file that stays open is the model again; a failed save keeps the old name.
+    Model_SetTitle(saved && !inPlace ? path : before, saved);
+    return saved;
 }
 
 bool Db_CopyToFile(const char* path, bool quiet) { return CopyToFileSafely(path, quiet, false); }

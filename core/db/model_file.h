@@ -11,6 +11,10 @@
 // for a new model the caller first sets the header to a new model's values.
 bool Model_Open();
 bool Model_Save(bool quiet);
+// Save As: path becomes the model's file name and receives the whole model, changed or not (a save
+// to the model's own file writes only a changed model). A model worked on in place stays open in
+// its own file and the new file holds a copy. On failure the model keeps its name.
+bool Model_SaveAs(const char* path, bool quiet);
 // False only when a save that was asked for failed; the model then stays open.
 bool Model_CloseFile(bool saveFirst);
 bool Model_IsOpen();

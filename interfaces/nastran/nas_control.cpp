@@ -321,7 +321,7 @@ void StoreSolutionSets(const ControlWork& w)
     NastranWriterState* s = w.s;
     const NasControlChoices* c = w.c;
     s->plateRForm = 0;
-    s->autoSpc = w.at != ATYPE_TRANSIENT_HEAT && s->programCode != PROG_COSMIC_NASTRAN;
+    s->autoSpc = w.at != ATYPE_TRANSIENT_HEAT;
     if (s->heatTransfer) {
         s->heatLoadSetId = c->loadSet;
         s->heatConstraintSetId = c->constraintSet;

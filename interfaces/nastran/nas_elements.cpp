@@ -583,7 +583,8 @@ void WriteNasMass(const ElementRecord& e, int32_t eid)
 {
     if (!ReadElementProperty(e.property)) return;
     const double* v = g_pass.prop.value;
-    const double m = v[7], my = v[11], mz = v[12];
+    // My and Mz of (nearly) zero are the mass M itself.
+    const double m = v[7], my = std::fabs(v[11]) < 1e-15 ? m : v[11], mz = std::fabs(v[12]) < 1e-15 ? m : v[12];
     if (std::fabs(m - my) < 1e-8 && std::fabs(m - mz) < 1e-8) {
         Begin("CONM2", eid, "L");
         AddId(eid);

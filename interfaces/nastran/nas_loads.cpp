@@ -595,13 +595,15 @@ void WritePlanarPressure(NasCard* c, const ElementLoad& l, int32_t type, int32_t
 }
 
 // The COSMIC dialect's solid face pressure: PLOAD3 on bricks written as isoparametric hexahedra
-// (two opposite corners, pressure reversed), otherwise PLOAD on the face's corners.
+// (every parabolic brick is a CIHEX2; two opposite corners, pressure reversed, as PLOAD3 presses
+// outward), otherwise PLOAD on the face's corners, whose loads go to those corners alone.
 void WriteCosmicSolidPressure(NasCard* c, const ElementLoad& l, int32_t cardSid, int32_t face, int32_t g1, int32_t g3)
 {
     const ElementRecord& e = l.e;
     const double p = l.r.value[0];
-    const bool brick = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20;
-    if (brick && Nas_State()->cosmicSolidType == 2) {
+    const bool isoparametric =
+        e.topology == TOPO_BRICK20 || (e.topology == TOPO_BRICK8 && Nas_State()->cosmicSolidType == 2);
+    if (isoparametric) {
         NasCard_Begin(c, "PLOAD3", DBT_LOAD, l.id);
         NasCard_Line(c, 0, "L1", nullptr);
         NasCard_Int(c, cardSid);

@@ -185,7 +185,13 @@ void WriteMat1(NasCard* c, const MaterialRecord& m, int32_t id)
     NasCard_Line(c, 0, "M1", "MT");
     NasCard_Int(c, id);
     NasCard_RealZ(c, v[0]);
-    NasCard_RealZ(c, v[3]);
+    // A shear modulus that is E / 2(1 + NU) is left for the COSMIC solver to compute: written, it
+    // keeps only the few digits its field holds, and the deck no longer solves as the model does.
+    const double isotropicG = v[0] / (2.0 * (1.0 + v[6]));
+    const bool derivedG = Nas_State()->programCode == PROG_COSMIC_NASTRAN && v[0] != 0.0 && v[6] != 0.0 &&
+                          std::fabs(v[3] - isotropicG) <= 1e-6 * std::fabs(isotropicG);
+    if (derivedG) NasCard_Blank(c);
+    else NasCard_RealZ(c, v[3]);
     NasCard_RealZ(c, v[6]);
     NasCard_Real(c, v[49]);
     NasCard_Real(c, v[36]);

@@ -221,18 +221,25 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     const int32_t ft = p.optionA <= 4 ? p.optionA : 0;
     const char* theory = ft == 4 ? (s->programCode == PROG_KZW_NASTRAN ? "STRN" : "STRAIN") : THEORY[ft];
     s->propStrainOutput = 1;
-    // A COSMIC laminate whose plies share one material and thickness is its PCOMP1: those once,
-    // then the ply angles.
+    // A COSMIC laminate whose plies share one material is its PCOMP2, and its PCOMP1 where they
+    // share their thickness too: the material (and that thickness) in fields 7 and 8, then the
+    // plies' thicknesses and angles (the angles alone).
     int32_t shared = 0, count = 0;
-    bool uniform = true;
+    bool oneMaterial = true, oneThickness = true;
     for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
         const int32_t mid = p.materialSlot[ply - 1];
         if (mid == 0) continue;
-        if (count++ == 0) shared = ply;
-        else if (mid != p.materialSlot[shared - 1] || v[8 + 2 * ply] != v[8 + 2 * shared]) uniform = false;
+        if (count++ == 0) {
+            shared = ply;
+            continue;
+        }
+        oneMaterial = oneMaterial && mid == p.materialSlot[shared - 1];
+        oneThickness = oneThickness && v[8 + 2 * ply] == v[8 + 2 * shared];
     }
-    const bool pcomp1 = s->programCode == PROG_COSMIC_NASTRAN && count > 0 && uniform;
-    NasCard_Begin(c, pcomp1 ? "PCOMP1" : "PCOMP", DBT_PROPERTY, pid);
+    const bool cosmic = s->programCode == PROG_COSMIC_NASTRAN;
+    const bool single = cosmic && count > 0 && oneMaterial;
+    const bool pcomp1 = single && oneThickness;
+    NasCard_Begin(c, pcomp1 ? "PCOMP1" : (single ? "PCOMP2" : "PCOMP"), DBT_PROPERTY, pid);
     NasCard_Int(c, pid);
     if (std::fabs(v[0]) > 1e-15) NasCard_Real(c, v[0]);
     else NasCard_Blank(c);
@@ -240,14 +247,25 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     if (std::fabs(v[2]) > 1e-15) NasCard_Real(c, v[2]);
     else NasCard_Blank(c);
     NasCard_Text(c, theory);
-    NasCard_RealZ(c, v[3]);
-    NasCard_RealZ(c, v[4]);
-    NasCard_Text(c, p.optionB ? "SYM" : "");
-    if (pcomp1) {
+    if (single) {
         MaterialField(c, p.materialSlot[shared - 1], pid);
-        NasCard_Real(c, v[8 + 2 * shared]);
-        for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply)
-            if (p.materialSlot[ply - 1] != 0) NasCard_Real(c, v[9 + 2 * ply]);
+        if (pcomp1) NasCard_Real(c, v[8 + 2 * shared]);
+        else NasCard_Blank(c);
+    } else if (cosmic) {
+        // The dialect's PCOMP has no reference temperature or damping.
+        NasCard_Blank(c, 2);
+    } else {
+        NasCard_RealZ(c, v[3]);
+        NasCard_RealZ(c, v[4]);
+    }
+    NasCard_Text(c, p.optionB ? "SYM" : "");
+    if (single) {
+        for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
+            if (p.materialSlot[ply - 1] == 0) continue;
+            // Written even when zero: a blank ends the plies.
+            if (!pcomp1) NasCard_Real(c, v[8 + 2 * ply]);
+            NasCard_Real(c, v[9 + 2 * ply]);
+        }
         NasCard_Write(c);
         return;
     }
@@ -276,8 +294,17 @@ void WriteSolidProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
         NasCard_Write(c);
         return;
     }
-    NasCard_Int(c, p.optionA ? -1 : p.csys);
     const double in = p.value[0];
+    if (code == PROG_COSMIC_NASTRAN) {
+        // PIHEX: CID blank or a system of 0 or more, NIP 2, 3, 4 or blank (the element's own default).
+        if (p.optionA || p.csys <= 0) NasCard_Blank(c);
+        else NasCard_Int(c, p.csys);
+        const long nip = std::isfinite(in) ? std::lround(in) : 0;
+        if (nip >= 2 && nip <= 4) NasCard_Int(c, nip);
+        NasCard_Write(c);
+        return;
+    }
+    NasCard_Int(c, p.optionA ? -1 : p.csys);
     const bool blankIn =
         code == PROG_GENESIS || ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && std::fabs(in) < 1e-8);
     if (blankIn || !std::isfinite(in)) NasCard_Blank(c);

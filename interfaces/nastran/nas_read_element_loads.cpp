@@ -14,9 +14,12 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
+#include "core/util/vec_math.h"
 #include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nas_read_elements.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -174,9 +177,10 @@ void ReadPload4(Pressure* p)
     if (face > 0) WritePressure(*p, id, face);
 }
 
+// PLOAD3 presses outward for a positive value: the model's face pressure presses inward.
 void ReadPload3(Pressure* p)
 {
-    p->value[0] = Bulk_FieldReal(3, 0.0);
+    p->value[0] = -Bulk_FieldReal(3, 0.0);
     while (true) {
         const int32_t deckId = Bulk_FieldIntOr(4, 0);
         if (!ElementExists(deckId)) return;
@@ -230,6 +234,65 @@ void BuildFaceIndex()
     s->faceIndexElements = s->nElements;
 }
 
+bool NodePoint(int32_t id, double out[3])
+{
+    NodeRecord n;
+    if (!Bulk_ReadNode(id, &n)) return false;
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = n.z;
+    return true;
+}
+
+// The normal of p[0] to p[1] across p[0] to p[2].
+void RightHandNormal(const double p[3][3], double n[3])
+{
+    const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    Vec_Cross(a, b, &n[0], &n[1], &n[2]);
+}
+
+// The sense of a PLOAD on the face it names: +1 when its grids' right-hand normal (G1 to G2 across
+// G1 to G3) points the way a positive pressure of the model's face acts (into a solid, along a
+// shell's normal), -1 when it points the other way, so that the stored pressure pushes where the
+// card did.
+double PloadSense(const int32_t grids[4], int32_t element)
+{
+    ElementRecord e;
+    if (!ReadLoadedElement(element, &e)) return 1.0;
+    double g[3][3], n[3];
+    for (int32_t k = 0; k < 3; ++k)
+        if (!NodePoint(grids[k], g[k])) return 1.0;
+    RightHandNormal(g, n);
+    double ref[3] = {0.0, 0.0, 0.0};
+    if (IsSolidLoadTopology(e.topology)) {
+        // Into the element: from the loaded face's corners to the element's corners' centre.
+        double centre[3] = {0.0, 0.0, 0.0}, face[3] = {0.0, 0.0, 0.0};
+        int32_t nc = 0, nf = 0;
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            double q[3];
+            if (e.node[slot] <= 0 || !NodePoint(e.node[slot], q)) continue;
+            for (int32_t k = 0; k < 3; ++k) centre[k] += q[k];
+            ++nc;
+        }
+        for (int32_t c = 0; c < 4; ++c) {
+            double q[3];
+            if (grids[c] <= 0 || !NodePoint(grids[c], q)) continue;
+            for (int32_t k = 0; k < 3; ++k) face[k] += q[k];
+            ++nf;
+        }
+        if (nc == 0 || nf == 0) return 1.0;
+        for (int32_t k = 0; k < 3; ++k) ref[k] = centre[k] / nc - face[k] / nf;
+    } else {
+        // A shell's normal: its first three corners.
+        double q[3][3];
+        for (int32_t c = 0; c < 3; ++c)
+            if (!NodePoint(e.node[c], q[c])) return 1.0;
+        RightHandNormal(q, ref);
+    }
+    return n[0] * ref[0] + n[1] * ref[1] + n[2] * ref[2] < 0.0 ? -1.0 : 1.0;
+}
+
 void ReadPload(Pressure* p)
 {
     BulkReaderState* s = Bulk_State();
@@ -239,6 +302,7 @@ void ReadPload(Pressure* p)
     if (s->faceIndexElements != s->nElements) BuildFaceIndex();
     const auto it = s->faceIndex.find(SortedKey(grids));
     if (it != s->faceIndex.end()) {
+        p->value[0] *= PloadSense(grids, it->second.first);
         WritePressure(*p, it->second.first, it->second.second);
         return;
     }

@@ -265,8 +265,10 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
     StoreProperty(r);
 }
 
-// The first line of PCOMP and PCOMP1: Z0, NSM, SB, failure theory, TREF, GE and LAM.
-void ReadLaminateHeader(Reading* r)
+// The first line of the laminate cards: Z0, NSM, SB, failure theory and LAM (LOPT); TREF and GE
+// in fields 7 and 8 of PCOMP (single, the COSMIC dialect's PCOMP1 and PCOMP2 hold the material and
+// ply thickness there).
+void ReadLaminateHeader(Reading* r, bool single)
 {
     PropertyRecord& p = r->rec;
     double* v = p.value;
@@ -277,8 +279,10 @@ void ReadLaminateHeader(Reading* r)
     static const char* const THEORIES[] = {"HILL", "HOFF", "TSAI", "STRN"};
     for (int32_t k = 0; k < 4; ++k)
         if (Bulk_FieldHolds(6, THEORIES[k])) p.optionA = static_cast<uint8_t>(k + 1);
-    v[3] = Bulk_FieldReal(7, 0.0);
-    v[4] = Bulk_FieldReal(8, 0.0);
+    if (!single) {
+        v[3] = Bulk_FieldReal(7, 0.0);
+        v[4] = Bulk_FieldReal(8, 0.0);
+    }
     if (Bulk_FieldHolds(9, "SYM")) p.optionB = 1;
 }
 
@@ -299,7 +303,7 @@ bool StorePly(Reading* r, int32_t ply, int32_t mid, double t, double angle)
 void ReadPcomp(Reading* r)
 {
     BulkReaderState* s = Bulk_State();
-    ReadLaminateHeader(r);
+    ReadLaminateHeader(r, false);
     int32_t mid = 0;
     double t = 0.0, angle = 0.0;
     for (int32_t ply = 1;; ++ply) {
@@ -315,23 +319,26 @@ void ReadPcomp(Reading* r)
     StoreProperty(r);
 }
 
-// PCOMP1 of the COSMIC dialect: every ply has the material and thickness of the second line's
-// fields 2 and 3; the angles follow in fields 4 to 9 and fields 2 to 9 of further lines, up to the
-// first blank field.
-void ReadPcomp1(Reading* r)
+// PCOMP1 and PCOMP2 of the COSMIC dialect: every ply has the material of field 7; PCOMP1 gives
+// the thickness of every ply in field 8 and the ply angles in fields 2 to 9 of its continuations,
+// PCOMP2 a thickness and an angle for each ply, four plies to a continuation. The plies end at the
+// first blank field (PCOMP1) or pair (PCOMP2).
+void ReadSingleMaterialLaminate(Reading* r, bool pairs)
 {
     BulkReaderState* s = Bulk_State();
-    ReadLaminateHeader(r);
-    if (Bulk_ReadContinuation(s->line)) {
-        const int32_t mid = Bulk_FieldIntOr(2, 0);
-        const double t = Bulk_FieldReal(3, 0.0);
-        int32_t ply = 0;
-        bool more = true;
-        for (int32_t f = 4; more; f = 2) {
-            for (; f <= 9 && more; ++f) {
-                more = !Bulk_FieldEmpty(f) && StorePly(r, ++ply, mid, t, Bulk_FieldReal(f, 0.0));
+    ReadLaminateHeader(r, true);
+    const int32_t mid = Bulk_FieldIntOr(7, 0);
+    const double thickness = Bulk_FieldReal(8, 0.0);
+    int32_t ply = 0;
+    bool more = true;
+    while (more && Bulk_ReadContinuation(s->line)) {
+        for (int32_t f = 2; f <= 9 && more; f += pairs ? 2 : 1) {
+            if (pairs) {
+                more = !(Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1)) &&
+                       StorePly(r, ++ply, mid, Bulk_FieldReal(f, 0.0), Bulk_FieldReal(f + 1, 0.0));
+            } else {
+                more = !Bulk_FieldEmpty(f) && StorePly(r, ++ply, mid, thickness, Bulk_FieldReal(f, 0.0));
             }
-            more = more && Bulk_ReadContinuation(s->line);
         }
     }
     StoreProperty(r);
@@ -432,8 +439,8 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
         StoreProperty(&r);
         break;
     case ELEM_LAMINATE:
-        if (subKind == 1) ReadPcomp1(&r);
-        else ReadPcomp(&r);
+        if (subKind == 0) ReadPcomp(&r);
+        else ReadSingleMaterialLaminate(&r, subKind == 2);
         break;
     case ELEM_DOF_SPRING: ReadSpringOrDamper(&r, subKind); break;
     case ELEM_SOLID: ReadSolidProperty(&r, subKind); break;

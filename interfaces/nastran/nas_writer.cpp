@@ -99,8 +99,7 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
     s.programCode = programCode;
     s.analysisType = analysisType;
     s.advancedPath = 1;
-    // The COSMIC solver takes no AUTOSPC parameter: there the line is written only when asked.
-    s.autoSpc = analysisType == ATYPE_TRANSIENT_HEAT || programCode == PROG_COSMIC_NASTRAN ? 0 : 1;
+    s.autoSpc = analysisType == ATYPE_TRANSIENT_HEAT ? 0 : 1;
     s.grdpntOn = 1;
     s.zytPostFiles = 1;
     s.prgpstOn = 1;

@@ -131,14 +131,15 @@ bool Sap_StartSolver(const char* deckPath, bool run)
     const bool usable = Deck_ProgramUsable(program);
     // Only an absolute path is started; a relative one would be found through the current folder.
     // On export it is said why nothing starts rather than passed over without a word.
-    if (!run && program[0] != '\0' && program[0] != '/') {
-        Msg_Print(MSGF_ERROR, MSG_NO_SOLVER, program);
+    const bool relative = program[0] != '\0' && program[0] != '/';
+    if (!run && relative) {
+        Msg_Print(MSGF_ERROR, MSG_SOLVER_RELATIVE, program);
         return false;
     }
     if (!run) {
         if (!usable || Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
     } else if (!usable) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, program);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, relative ? MSG_SOLVER_RELATIVE : MSG_NO_SOLVER, program);
         return false;
     }
     char deck[DECK_PATH_CHARS];

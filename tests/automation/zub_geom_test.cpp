@@ -16,6 +16,7 @@
 #include "core/records/point_record.h"
 #include "core/records/surface_record.h"
 #include "geometry/curve_eval.h"
+#include "geometry/curve_length.h"
 #include "geometry/spline_math.h"
 #include "input/param_dialogs.h"
 #include "tests/automation/script_fixture.h"
@@ -418,6 +419,14 @@ TEST_F(GeomScripts, SplinesMatchTheirClosedForms)
     const double s = 3 * std::sqrt(0.5);
     ExpectCurve("r = zub_SplineOffset(0, 1, " + l1 + ", 3, 1)", CURVE_LINE, {{0, s, s}, {4, s, s}});
     ExpectCurve("r = zub_SplineMidspline(5, 6, " + l1 + ", " + l2 + ")", CURVE_LINE, {{0, 1, 0}, {4, 1, 0}});
+    // A circle of radius 1 about (1, 1) with the side location outside it: radius 1.5, all five points.
+    const int32_t circle = Build("a(0) = 1: a(1) = 1: r = zub_CircleCenter(0, 1, 1, a)");
+    ASSERT_GT(circle, 0);
+    ExpectCurve("r = zub_SplineOffset(0, 1, " + std::to_string(circle) + ", 0.5, 1)", CURVE_CIRCLE,
+                {{1, 1, 0}, {2.5, 1, 0}, {1, 2.5, 0}, {-0.5, 1, 0}, {1, -0.5, 0}});
+    CurveRecord off;
+    ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, Db_Header()->nextFreeId[DBT_CURVE] - 1, &off));
+    EXPECT_NEAR(Curve_Length(&off, nullptr, false), 2 * M_PI * 1.5, 1e-9);
 }
 
 TEST_F(GeomScripts, RefusedSplinesStoreNothing)

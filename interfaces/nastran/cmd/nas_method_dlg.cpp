@@ -147,7 +147,9 @@ void InitMethod(HWND dlg)
         Win_CheckRadioButton(dlg, IDC_NORM, IDC_NORM + 2, IDC_NORM + 1);
         Dlg_Enable(dlg, IDC_NORM, false);
     } else {
-        method = (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) ? LANCZOS : 0;
+        // COSMIC's Givens method stops on the singular mass matrix of every model with massless
+        // rotations (beams, plates): its tridiagonal (FEER) method is offered first there.
+        method = (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) ? LANCZOS : code == PROG_COSMIC_NASTRAN ? 1 : 0;
         Win_CheckRadioButton(dlg, IDC_NORM, IDC_NORM + 2, IDC_NORM);
     }
     if (method >= 0) Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + LANCZOS, IDC_METHOD + method);

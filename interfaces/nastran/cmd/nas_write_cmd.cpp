@@ -141,6 +141,14 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
+    if (s->programCode == PROG_COSMIC_NASTRAN && s->heatTransfer) {
+        // The dialect's writer has no heat-transfer deck: refused before a file is chosen.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_NO_COSMIC_HEAT);
+        s_nasLastCause = "heat transfer is not written in the COSMIC dialect";
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        Nas_EndState();
+        return;
+    }
     ModelHeader* h = Db_Header();
     if (h && h->notRebuilt && Msg_Ask(MB_YESNO, NAS_MSG_REBUILD_QUESTION) != 1) {
         s_nasLastCause = "the model has not passed its update without errors, and translating it was declined";

@@ -96,6 +96,18 @@ TEST_F(TranslateDialog, CosmicSaysWhyHeatTransferIsNotOffered)
     Win_SendMessage(dlg, WM_COMMAND, MAKEWPARAM(19000, CBN_SELCHANGE), 0);
     EXPECT_EQ(note(), "");
     Win_DestroyWindow(dlg);
+
+    // A heat-transfer analysis asked of COSMIC is not exported as a static one: no type is chosen,
+    // and OK asks for one.
+    Pref_Record().DefAnalysis = 20;
+    dlg = Open(319, App_TranslateDlgProc);
+    ASSERT_NE(dlg, 0u);
+    EXPECT_EQ(ComboText(dlg, 19001), "");
+    const int32_t before = Msg_LineCount();
+    int32_t code = -1, type = 0;
+    EXPECT_FALSE(App_GetTranslateChoice(dlg, &code, &type, true));
+    EXPECT_TRUE(PrintedSince(before, "Please select one of the available analysis types."));
+    Win_DestroyWindow(dlg);
 }
 
 TEST_F(TranslateDialog, SwitchingProgramsRefillsTheTypes)

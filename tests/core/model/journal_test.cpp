@@ -2,6 +2,8 @@
 // exempt commands, the sandboxed redraw and undo under failing writes.
 #include "tests/core/model/model_fixture.h"
 
+#include <filesystem>
+
 #include "platform/proc/sys_file.h"
 
 namespace {
@@ -163,6 +165,35 @@ TEST_F(JournalTest, ExemptCommandsJoinThePreviousStep)
     EXPECT_EQ(Journal_Available(), 0);
     EXPECT_FALSE(Exists(name));  // Save deletes the journal files
     EXPECT_FALSE(Undo());
+}
+
+// Undo and redo after a save leave a modified model whose next save keeps their state, also when
+// the step holds no page image (a record on a page new at the end of the data: the directory alone).
+TEST_F(JournalTest, UndoAndRedoAreChangesTheNextSaveKeeps)
+{
+    const std::string path = dir + "/steps.mod";
+    NewModel();
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_Save(false));
+    Snapshot empty = Snap();
+    Command(3001, "make", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
+    Snapshot made = Snap();
+    Journal_Close();
+    ASSERT_TRUE(Model_Save(false));
+    ASSERT_FALSE(Db_IsModified());
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Db_IsModified());
+    ASSERT_TRUE(Model_Save(false));
+    const std::string undone = dir + "/undone.mod";
+    std::filesystem::copy_file(path, undone);
+    ASSERT_TRUE(Redo());
+    EXPECT_TRUE(Db_IsModified());
+    ASSERT_TRUE(Model_CloseFile(true));
+    OpenModel(path);
+    EXPECT_EQ(Diff(Snap(), made), "");
+    ASSERT_TRUE(Model_CloseFile(false));
+    OpenModel(undone);
+    EXPECT_EQ(Diff(Snap(), empty), "");
 }
 
 TEST_F(JournalTest, LevelsZeroJournalsNothing)

@@ -172,6 +172,46 @@ TEST_F(ModelFileTest, WithoutScratchFileTheModelFileIsWorkedOnDirectly)
     EXPECT_EQ(Diff(Snap(), s), "");
 }
 
+// Save As writes the whole model under a new name even when nothing changed; one that cannot write
+// keeps the model's name and its modified flag; a model worked on in place stays open in its own
+// file, which later saves still reach, and the new file holds a copy.
+TEST_F(ModelFileTest, SaveAsWritesANewFileAndFailsWithoutRenaming)
+{
+    const std::string a = dir + "/a.mod", b = dir + "/b.mod", c = dir + "/c.mod";
+    NewModel();
+    ASSERT_TRUE(Write(DBT_NODE, 1, 1));
+    Model_SetTitle(a.c_str(), false);
+    ASSERT_TRUE(Model_Save(false));
+    Snapshot first = Snap();
+    ASSERT_TRUE(Model_SaveAs(b.c_str(), false));
+    EXPECT_EQ(std::string(Model_FileName()), b);
+    EXPECT_FALSE(Db_IsModified());
+    EXPECT_FALSE(Model_SaveAs(dir.c_str(), true));  // a folder: refused
+    EXPECT_EQ(std::string(Model_FileName()), b);
+    EXPECT_FALSE(Db_IsModified());
+    ASSERT_TRUE(Model_CloseFile(false));
+    OpenModel(b);
+    EXPECT_EQ(Diff(Snap(), first), "");
+    ASSERT_TRUE(Model_CloseFile(false));
+
+    Core_Settings().UseScratchFile = false;
+    OpenModel(b);
+    ASSERT_TRUE(Write(DBT_NODE, 2, 2));
+    Snapshot second = Snap();
+    ASSERT_TRUE(Model_SaveAs(c.c_str(), false));
+    EXPECT_FALSE(Model_ScratchInUse());
+    EXPECT_EQ(std::string(Model_FileName()), b);
+    ASSERT_TRUE(Write(DBT_NODE, 3, 3));
+    Snapshot third = Snap();
+    ASSERT_TRUE(Model_Save(false));
+    ASSERT_TRUE(Model_CloseFile(false));
+    OpenModel(c);
+    EXPECT_EQ(Diff(Snap(), second), "");
+    ASSERT_TRUE(Model_CloseFile(false));
+    OpenModel(b);
+    EXPECT_EQ(Diff(Snap(), third), "");
+}
+
 TEST_F(ModelFileTest, BackupKeepsThePreviousFile)
 {
     std::string path = dir + "/b.mod";

@@ -124,6 +124,31 @@ struct FaultRow {
     std::string caseControl;            // what comes ahead of BEGIN BULK
 };
 
+// The solver's own manual, whose card sections name every field of a card.
+std::string Manual() { return std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/manual/BULK.TXT"; }
+
+// Whether a card of the exported deck holds every NAME=value of want ("manual:CARD|NAME=value..."),
+// its fields named by the manual.
+bool HoldsByManual(const TempFolder& dir, const std::string& out, const std::string& want)
+{
+    const std::string card = want.substr(7, want.find('|') - 7);
+    const TarkoRun named = RunBuiltProgram("/usr/bin/python3", dir.path, {Parser(), "manual", Manual(), out, card});
+    std::vector<std::string> pairs;
+    for (size_t at = want.find('|'); at != std::string::npos;) {
+        const size_t end = want.find('|', at + 1);
+        pairs.push_back("|" + want.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1) + "|");
+        at = end;
+    }
+    size_t at = 0;
+    for (size_t end; (end = named.out.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = named.out.substr(at, end - at) + "|";
+        bool all = true;
+        for (const std::string& p : pairs) all = all && line.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
 bool Holds(const Trip& t, const std::string& want)
 {
     if (want.compare(0, 5, "text:") == 0) return t.deck.find(want.substr(5)) != std::string::npos;
@@ -159,19 +184,31 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"text:GRDPNT"},
          {}},
         {"a model with mass keeps GRDPNT", 0, mat + plate, {"text:PARAM,GRDPNT,0"}, {}, {}},
-        {"COSMIC writes AUTOSPC only when asked", 14, mat + plate, {}, {"text:AUTOSPC"}, {}},
+        {"a COSMIC deck's AUTOSPC goes back in the solver's numeric form",
+         14,
+         mat + plate + "PARAM,AUTOSPC,1\n",
+         {"text:PARAM,AUTOSPC,1"},
+         {"text:AUTOSPC,YES"},
+         {}},
         {"TABLEM1 goes back as TABLEM1",
          0,
          mat + plate + Line({"MATT1", "1", "7"}) + Line({"TABLEM1", "7"}) + Line({"", "0.", "1.", "100.", ".9", "ENDT"}),
          {"TABLEM1|7|0|0|0|0|0|0|0|0.0|1.0|100.0|0.9|ENDT"},
          {"text:TABLEM2"},
          {}},
-        {"PCOMP1 goes back as PCOMP1 with its plies",
+        {"each laminate card goes back as itself, in the solver's layout",
          14,
-         mat + Line({"PCOMP1", "4", "", ".1", "", "", "", "", "", "+PC1"}) + Line({"+PC1", "1", ".05", "0.", "45."}) +
-             Line({"CQUAD4", "1", "4", "1", "2", "3", "4"}),
-         {"PCOMP1|4|0|0.1|0|0|0|0|0|1|0.05|0.0|45.0"},
-         {"text:PCOMP  "},
+         mat + Line({"MAT1", "2", "7.+4", "", ".33", "2.7-9"}) +
+             Line({"PCOMP1", "4", "", ".1", "", "", "1", ".05", "", "+PC1"}) + Line({"+PC1", "0.", "45."}) +
+             Line({"PCOMP2", "5", "", ".2", "", "", "1", "", "SYM", "+PC2"}) +
+             Line({"+PC2", ".05", "0.", ".1", "45."}) + Line({"PCOMP", "6", "", "", "", "HILL", "", "", "", "+PC6"}) +
+             Line({"+PC6", "1", ".05", "0.", "YES", "2", ".1", "45.", "YES"}) +
+             Line({"CQUAD4", "1", "4", "1", "2", "3", "4"}) + Line({"CQUAD4", "2", "5", "1", "2", "3", "4"}) +
+             Line({"CQUAD4", "3", "6", "1", "2", "3", "4"}),
+         {"manual:PCOMP1|PID=4|ZOC=|NSM=0.1|SBOND=|FT=|MID=1|TPLY=0.05|LOPT=|TH1=0.0|TH2=45.0|TH3=",
+          "manual:PCOMP2|PID=5|NSM=0.2|MID=1|LOPT=SYM|T1=0.05|TH1=0.0|T2=0.1|TH2=45.0|T3=|TH3=",
+          "manual:PCOMP|PID=6|FT=HILL|LOPT=|MID1=1|T1=0.05|TH1=0.0|SOUT1=YES|MID2=2|T2=0.1|TH2=45.0|MID3="},
+         {},
          {}},
         {"PLOTEL of two elements keeps both",
          0,
@@ -192,7 +229,12 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"text:1.52 1.04427 1.57307"},
          {},
          {}},
-        {"CIHEX2 goes back as CIHEX2 with its PIHEX", 14, mat + Brick20(), {"PIHEX|7|1", Brick20Card()}, {}, {}},
+        {"CIHEX2 goes back as CIHEX2 with its PIHEX, a blank CID blank",
+         14,
+         mat + Brick20(),
+         {"PIHEX|7|1", Brick20Card(), "manual:PIHEX|PID=7|MID=1|CID=|NIP="},
+         {},
+         {}},
         {"membranes and other formulations are named when read",
          14,
          mat + Line({"PQDMEM", "6", "1", ".2"}) + Line({"CQDMEM", "7", "6", "1", "2", "3", "4"}) +
@@ -277,6 +319,8 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"1 TEMPP1 card(s) read as their mean temperature: TPRIME, T1 and T2 are not kept"}},
     };
     TempFolder dir;
+    const bool manual = std::ifstream(Manual()).good();
+    if (!manual) std::printf("%s is missing: the fields of the manual's rows are not judged\n", Manual().c_str());
     for (const FaultRow& r : rows) {
         const Trip t = RoundTrip(dir, r.caseControl + "BEGIN BULK\n" + GRIDS + r.cards + "ENDDATA\n", r.dialect);
         // The import's errors and questions do not stop the program file: the model was saved.
@@ -284,7 +328,12 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
         EXPECT_EQ(t.import.out.find("can not be executed"), std::string::npos) << r.name << "\n" << t.import.out;
         EXPECT_FALSE(t.deck.empty()) << r.name << "\n" << t.exported.err;
         EXPECT_EQ(t.exported.err.find("incomplete"), std::string::npos) << r.name << "\n" << t.exported.err;
-        for (const std::string& w : r.present) EXPECT_TRUE(Holds(t, w)) << r.name << ": " << w << "\n" << t.cards;
+        for (const std::string& w : r.present) {
+            if (w.compare(0, 7, "manual:") != 0) EXPECT_TRUE(Holds(t, w)) << r.name << ": " << w << "\n" << t.cards;
+            else if (manual)
+                EXPECT_TRUE(HoldsByManual(dir, r.dialect == 14 ? "out.nid" : "out.nas", w))
+                    << r.name << ": " << w << "\n" << t.deck;
+        }
         for (const std::string& w : r.absent) EXPECT_FALSE(Holds(t, w)) << r.name << ": " << w << "\n" << t.deck;
         for (const std::string& m : r.messages)
             EXPECT_NE(t.import.out.find(m), std::string::npos) << r.name << ": " << m << "\n" << t.import.out;
@@ -315,8 +364,8 @@ TEST(BulkFaithful, DecksOfTwoDialectsComeBackCardForCard)
         Line({"TEMP", "5", "1", "30.", "2", "40."}) + Line({"TEMPD", "5", "20."}) +
         Line({"MPC", "8", "6", "1", "1.", "7", "1", "-1."});
     const std::string cosmic = common + Line({"CBAR", "4", "3", "2", "5", "0.", "1.", "0.", "1"}) +
-                               Line({"PCOMP1", "4", "", ".1", "", "", "", "", "", "+PC1"}) +
-                               Line({"+PC1", "1", ".05", "0.", "45."}) +
+                               Line({"PCOMP1", "4", "", ".1", "", "", "1", ".05", "", "+PC1"}) +
+                               Line({"+PC1", "0.", "45."}) +
                                Line({"CQUAD4", "5", "4", "6", "7", "8", "9"}) +
                                Line({"CHEXA1", "7", "1", "1", "2", "3", "4", "6", "7", "+H7"}) + Line({"+H7", "8", "9"});
     const std::string kzw = common + Line({"CBAR", "4", "3", "2", "5", "0.", "1.", "0."}) +

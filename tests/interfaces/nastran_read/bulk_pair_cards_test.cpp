@@ -153,14 +153,15 @@ TEST_F(BulkReadTest, TwoElementCardsInEveryFieldFormat)
     }
 }
 
-// The laminate card of one material and thickness is COSMIC's: there it gives every ply, its
-// angles running over the continuation; in other dialects it is passed over, and every card no
-// reader takes is named once with its count.
+// The laminate card of one material and thickness is COSMIC's: there it gives every ply, the
+// material and thickness on the card line and the angles running over the continuations; in other
+// dialects it is passed over, and every card no reader takes is named once with its count.
 TEST_F(BulkReadTest, SingleMaterialLaminateAndSkippedCardCounts)
 {
-    const std::string deck = "BEGIN BULK\n" + SmallField({"PCOMP1", "3", "-0.3", "0.01", "", "HILL", "", "", "SYM"}) +
-                             SmallField({"+", "2", "0.05", "0.", "45.", "-45.", "90.", "0.", "45."}) +
-                             SmallField({"+", "-45.", "90."}) + SmallField({"FOOBAR", "1"}) +
+    const std::string deck = "BEGIN BULK\n" +
+                             SmallField({"PCOMP1", "3", "-0.3", "0.01", "", "HILL", "2", "0.05", "SYM"}) +
+                             SmallField({"+", "0.", "45.", "-45.", "90.", "0.", "45.", "-45.", "90."}) +
+                             SmallField({"+", "", "30."}) + SmallField({"FOOBAR", "1"}) +
                              SmallField({"FOOBAR", "2"}) + SmallField({"FOOBAR", "3"}) + "ENDDATA\n";
     {
         std::ofstream f(File("c.nid"));

@@ -4,6 +4,7 @@
     deck_cards.py cards DECK                 one line per card: NAME|field2|field3|...
     deck_cards.py compare FIRST SECOND [SKIP ...]
     deck_cards.py lint DECK
+    deck_cards.py manual BULK.TXT DECK CARD  each CARD of DECK with its fields named by the manual
 
 Reads small-field (8 columns), large-field (name ending in '*', 16-column fields) and free-field
 (comma) lines; continuation lines are joined to their card by their labels ('+' or '*' in column
@@ -14,6 +15,10 @@ same value agree; texts are upper case; trailing blank fields are dropped.
 compare prints one line for each card of FIRST that SECOND lacks or holds with other fields, and
 for each card of SECOND that FIRST lacks, leaving out the card names given as SKIP (and PARAM
 cards, whose set is the writer's); the exit status is 1 when a line was printed.
+manual names each field of the cards by the format box of the card's section in a user's manual
+(BULK.TXT): the first line's names, then the continuation fields as the groups of the first
+continuation line repeated (TH1 TH2 ... running on as TH6 TH7; MID1 T1 TH1 SOUT1 as MID2 T2 ...),
+one card a line: NAME|PID=4|ZOC=|... (a blank field, or one the card leaves out, as NAME=).
 lint prints every field of DECK that holds text where a number or blank belongs ("ERROR" text
 anywhere) and exits 1 when there is one.
 """
@@ -188,6 +193,73 @@ def lint(text):
     return 1 if bad else 0
 
 
+def manual_names(manual, card):
+    """The field names of card from the first format box of its section: fields 2 to 9 of the card
+    line and of each continuation line the box shows (a blank where the box names none), and the
+    base names of the last shown continuation's repeated group ("..-etc.-." cells end a line)."""
+    lines = open(manual, encoding="latin-1").read().splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith(card + " - "))
+    rows = []
+    for l in lines[start + 1:start + 120]:
+        if l.startswith("=PAGE=") or (rows and l.startswith("Field")):
+            break
+        if l.startswith("\xb3"):
+            rows.append([c.strip() for c in l.split("\xb3")[1:-1]])
+    # Each line of the box is a names row, then an example row.
+    names, last = [], []
+    for k in range(0, len(rows), 2):
+        row = rows[k]
+        if k > 0 and not row[0].startswith("+"):
+            break
+        shown = []
+        for c in row[1:9]:
+            if "etc" in c:
+                break
+            shown.append(c)
+        names += shown + [""] * (8 - len(shown)) if len(shown) == 8 or k + 2 < len(rows) else shown
+        if k > 0:
+            last = [c for c in shown if re.fullmatch(r"[A-Z]+\d+", c)]
+    return names, last
+
+
+def manual(path, deck, card):
+    names, last = manual_names(path, card)
+    bases, top = [], 0
+    for c in last:
+        base, index = re.fullmatch(r"([A-Z]+)(\d+)", c).groups()
+        if base not in bases:
+            bases.append(base)
+        top = max(top, int(index))
+    # Fields past the box's last line run on in its group (a group of one name at a time when the
+    # line ended early, as PCOMP1's angles).
+    for c in cards_raw(open(deck).read()):
+        if c[0] != card:
+            continue
+        labels = list(names)
+        for k in range(max(len(c) - 1 - len(labels), 0)):
+            if bases:
+                labels.append(bases[k % len(bases)] + str(top + 1 + k // len(bases)))
+        values = c[1:] + [""] * (len(labels) - len(c) + 1)
+        print("|".join([card] + ["%s=%s" % (n, v) for n, v in zip(labels, values) if n]))
+    return 0
+
+
+def cards_raw(text):
+    """The cards as the deck holds them, blank fields kept blank and no card split."""
+    result = []
+    for line in raw_lines(text):
+        head, data, _tail = split_line(line)
+        first = line[:1]
+        if (first in "+*" or head == "") and result:
+            result[-1].extend(number(f) for f in data)
+            continue
+        result.append([head.rstrip("*").upper()] + [number(f) for f in data])
+    for c in result:
+        while len(c) > 1 and c[-1] == "":
+            c.pop()
+    return result
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "cards":
         for c in cards(open(argv[2]).read()):
@@ -195,6 +267,8 @@ def main(argv):
         return 0
     if len(argv) >= 4 and argv[1] == "compare":
         return compare(open(argv[2]).read(), open(argv[3]).read(), argv[4:])
+    if len(argv) == 5 and argv[1] == "manual":
+        return manual(argv[2], argv[3], argv[4].upper())
     if len(argv) == 3 and argv[1] == "lint":
         return lint(open(argv[2]).read())
     print(__doc__)

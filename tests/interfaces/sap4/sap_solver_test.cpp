@@ -138,9 +138,13 @@ TEST_F(SapSolverRecord, JobRecordNamesDeckAndResultsAndRelativeProgramsAreRefuse
     std::ofstream(deck) << "deck\n";
     std::ofstream(dir.File("frame.011")) << "old results\n";
 
-    setenv("WINTESS", "fake_sap", 1);  // relative: refused
+    setenv("WINTESS", "fake_sap", 1);  // relative: refused, and said to be relative, not missing
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(Sap_StartSolver(deck.c_str(), true));
+    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(Job_Pending(), nullptr);
+    EXPECT_NE(said.find("The program fake_sap is named by a relative path"), std::string::npos) << said;
     // On File Export as well, and said: a relative program is not passed over without a word.
     const int32_t errors = Msg_ErrorsPrinted();
     EXPECT_FALSE(Sap_StartSolver(deck.c_str(), false));
