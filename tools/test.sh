@@ -86,6 +86,8 @@ check_test_costs() {
 }
 
 phase "release build"
+# The page of the dialogs' control IDs follows the dialog templates; a stale one is named.
+/usr/bin/python3 tools/dialog_controls.py --check || true
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 phase "release tests"
