@@ -96,10 +96,10 @@ bool App_WantsHelp(int32_t argc, const char* const* argv)
 const char* App_UsageText()
 {
     return "usage: tarko [switches] [model]\n"
-           "  model               a model file to open (.mod is added to a name without one; one that\n"
-           "                      does not exist is an error, unless -P or -NEU makes it), an analysis\n"
-           "                      deck or neutral file to read into a new model (.neu, .inp, .ans,\n"
-           "                      .cdb, .nas, .dat, .nid, .blk, .bdf), or ? to choose one\n"
+           "  model               a model file to open (.mod is added to a name without one; a name\n"
+           "                      not there yet starts a new model under it, and the run says so), an\n"
+           "                      analysis deck or neutral file to read into a new model (.neu, .inp,\n"
+           "                      .ans, .cdb, .nas, .dat, .nid, .blk, .bdf), or ? to choose one\n"
            "Switches begin with - or / and are compared without regard to case:\n"
            "  -P file             play a program file once the model is open (.prg is added)\n"
            "  -D file             read DXF geometry into the model\n"

@@ -309,14 +309,16 @@ void Toolbox_Free(bool full)
 void Toolbox_Reposition()
 {
     if (s_box.window == 0 || App_MainWindow() == 0) return;
-    // The top-left corner of the work area: the client area less the docked toolbars and status bar.
+    // The top-left corner of the work area: the client area less the docked toolbars and status
+    // bar. The box's frame lies there, its caption included: placed by its client rectangle, the
+    // caption would cover the toolbar above.
     RECT area{};
     App_GetWindowArea(&area, 0, 0);
     POINT p{area.left, area.top};
     Win_ClientToScreen(App_MainWindow(), &p);
     RECT r{};
-    Win_GetWindowRect(s_box.window, &r);
-    Win_SetWindowPos(s_box.window, 0, p.x, p.y, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Win_GetOuterRect(s_box.window, &r);
+    Win_SetOuterPos(s_box.window, 0, p.x, p.y, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Toolbox_Command()

@@ -3,6 +3,7 @@
 #include "input/program_file.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
+#include "platform/win/win_poll.h"
 
 constexpr int32_t PRG_MAX_CONSTRUCTS_PER_STEP = 1000;
 static int32_t s_stepSlice = PRG_MAX_CONSTRUCTS_PER_STEP;
@@ -627,16 +629,48 @@ void Prg_Stop(bool full)
     s_prg.generation++;
 }
 
+namespace {
+
+bool s_realTimeDelays = true;
+std::chrono::steady_clock::time_point s_lastTick;  // the timer's start or its last tick, in real time
+
+// Without a display the clock jumps to the next tick at once. A longer period than the default
+// (one that #DELAY set) is waited here in real time, as on a display, the run's connections
+// served meanwhile; false when playback stopped or changed during the wait.
+bool WaitRealPeriod()
+{
+    const uint32_t generation = s_prg.generation;
+    const auto due = s_lastTick + std::chrono::milliseconds(s_prg.period);
+    s_prg.inStep = true;  // no tick of a nested loop plays a step meanwhile
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        Win_ServicePollSources(left.count() < 50 ? static_cast<int32_t>(left.count()) : 50);
+        if (s_prg.text == nullptr || s_prg.generation != generation) break;
+    }
+    s_prg.inStep = false;
+    return s_prg.text != nullptr && s_prg.generation == generation;
+}
+
+}  // namespace
+
+void Prg_SetRealTimeDelays(bool on) { s_realTimeDelays = on; }
+
 void Prg_StartTimer()
 {
     if (s_prg.running || s_prg.text == nullptr) return;
     s_prg.timer = Win_SetTimer(0, 0, s_prg.period, Prg_TimerProc);
     s_prg.running = s_prg.timer != 0;
+    s_lastTick = std::chrono::steady_clock::now();
 }
 
 void Prg_TimerProc(HWND, UINT, uintptr_t, uint32_t)
 {
     if (s_prg.inStep || s_prg.text == nullptr) return;
+    if (s_prg.period > PRG_DEFAULT_PERIOD && s_realTimeDelays && Prg_Headless()) {
+        if (!WaitRealPeriod()) return;
+        s_lastTick = std::chrono::steady_clock::now();
+    }
     if (Win_GetAsyncKeyState(VK_ESCAPE) & 0x8000) {
         Prg_Fail("Program File Aborted.");
         return;

@@ -49,6 +49,9 @@ bool Prg_LogOpen();
 void Prg_SetScriptRunner(int32_t (*run)(const char* path));
 
 void Prg_Reset();
+// Whether a run without a display waits the period that #DELAY set in real time (the default);
+// tests that move the clock themselves turn it off.
+void Prg_SetRealTimeDelays(bool on);
 // Test hook: the most constructs one step takes (0 restores the default of 1000).
 void Prg_SetStepSlice(int32_t constructs);
 

@@ -68,12 +68,32 @@ seed_test_costs() {
   fi
 }
 
+# After a test phase: every test that took 1.5 s or more and has no line in tools/test_costs.txt
+# is named, so that the file keeps up with the tests (ctest would start such a test whenever its
+# turn came, perhaps last, with the other processors idle).
+check_test_costs() {
+  local costs=$1/Testing/Temporary/CTestCostData.txt missing
+  [ -s "$costs" ] || return 0
+  missing=$(awk 'FNR == NR { if ($0 !~ /^#/ && NF == 3) known[$1] = 1; next }
+                 /^---/ { exit }
+                 NF == 3 && $3 >= 1.5 && !($1 in known) { printf "   %s %.1f s\n", $1, $3 }' \
+    tools/test_costs.txt "$costs")
+  if [ -n "$missing" ]; then
+    echo "== tests of 1.5 s or more that tools/test_costs.txt does not list (add them to it):"
+    echo "$missing"
+  fi
+  return 0
+}
+
 phase "release build"
+# The page of the dialogs' control IDs follows the dialog templates; a stale one is named.
+/usr/bin/python3 tools/dialog_controls.py --check || true
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 phase "release tests"
 seed_test_costs build
 ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
+check_test_costs build
 
 if [ "${TARKO_QUICK:-0}" = "1" ]; then exit 0; fi
 
@@ -86,6 +106,7 @@ phase "sanitizer tests"
 seed_test_costs build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
+check_test_costs build-asan
 
 phase "fuzz targets (${fuzz_total}s in all, ${jobs} at a time)"
 targets=()

@@ -120,7 +120,8 @@ void View_GetViewArea(RECT* a)
     if (list != 0 && Win_IsWindowVisible(list) && !Win_IsIconic(list) && Win_GetWindowRect(list, &r))
         *a = View_FreeAreaBeside(*a, r);
     HWND tools = Shell_ModelessWindow(APP_MODELESS_TOOLBOX);
-    if (tools != 0 && Win_IsWindowVisible(tools) && Win_GetWindowRect(tools, &r)) *a = View_FreeAreaBeside(*a, r);
+    // The toolbox with its frame: the views lie beside its caption and borders too.
+    if (tools != 0 && Win_IsWindowVisible(tools) && Win_GetOuterRect(tools, &r)) *a = View_FreeAreaBeside(*a, r);
     a->left += 2;
     a->top += 2;
     a->right -= 2;

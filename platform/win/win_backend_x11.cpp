@@ -25,7 +25,6 @@
 namespace {
 
 constexpr WPARAM MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10;
-constexpr int32_t WHEEL_DELTA = 120;
 
 struct X11State {
     Display* display = nullptr;

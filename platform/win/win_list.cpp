@@ -31,6 +31,9 @@ struct ListModel {
     int32_t cur = -1;
     int32_t top = 0;
     std::vector<int32_t> tabStops;
+    bool dragging = false;  // the scroll bar's thumb is held
+    int32_t grab = 0;       // where in the thumb it was taken, pixels from its top
+    int32_t wheel = 0;      // wheel turns short of a whole notch
     // combo boxes only
     HWND edit = 0;
     HWND dropList = 0;  // the dropped list: a list box in a popup under the box while it is open
@@ -113,6 +116,136 @@ void EnsureVisible(HWND h, ListModel& m)
     int32_t rows = PageRows(h);
     if (m.cur < m.top) m.top = m.cur;
     else if (m.cur >= m.top + rows) m.top = m.cur - rows + 1;
+}
+
+// The highest top row that still fills the list: the last row at the bottom.
+int32_t MaxTop(HWND h, const ListModel& m)
+{
+    const int32_t last = Count(m) - PageRows(h);
+    return last > 0 ? last : 0;
+}
+
+bool ShowsBar(HWND h, const ListModel& m)
+{
+    return (Win_StyleBits(h) & WS_VSCROLL) != 0 && Count(m) > PageRows(h);
+}
+
+// The bar at the right inside the border, its arrow boxes at its ends and the thumb between,
+// as long as the shown rows are to all of them and where the top row is among them.
+void BarGeometry(HWND h, const ListModel& m, RECT* bar, RECT* thumb, int32_t* arrow)
+{
+    RECT c{};
+    Win_GetClientRect(h, &c);
+    *bar = RECT{c.right - WIN_LIST_FIRST_ROW - WIN_LIST_BAR_WIDTH, WIN_LIST_FIRST_ROW, c.right - WIN_LIST_FIRST_ROW,
+                c.bottom - WIN_LIST_FIRST_ROW};
+    const int32_t height = bar->bottom - bar->top;
+    *arrow = height / 2 < WIN_LIST_BAR_WIDTH ? height / 2 : WIN_LIST_BAR_WIDTH;
+    const int32_t track = height - 2 * *arrow;
+    const int32_t count = Count(m) > 0 ? Count(m) : 1;
+    int32_t length = static_cast<int32_t>(static_cast<int64_t>(track) * PageRows(h) / count);
+    if (length < 8) length = track < 8 ? track : 8;
+    const int32_t maxTop = MaxTop(h, m);
+    const int32_t at =
+        maxTop > 0 ? static_cast<int32_t>(static_cast<int64_t>(track - length) * (m.top < maxTop ? m.top : maxTop) / maxTop)
+                   : 0;
+    *thumb = RECT{bar->left, bar->top + *arrow + at, bar->right, bar->top + *arrow + at + length};
+}
+
+void ScrollTo(HWND h, ListModel& m, int32_t top)
+{
+    const int32_t maxTop = MaxTop(h, m);
+    top = top < 0 ? 0 : top > maxTop ? maxTop : top;
+    if (top == m.top) return;
+    m.top = top;
+    Win_Changed(h, WINCHG_STATE);
+}
+
+// A scroll request of the list's own bar (SB_ codes), as the bar's arrows, track and thumb send
+// them; the selection stays where it is.
+void Scroll(HWND h, ListModel& m, UINT code, int32_t pos)
+{
+    const int32_t rows = PageRows(h);
+    switch (code) {
+    case SB_LINEUP: ScrollTo(h, m, m.top - 1); break;
+    case SB_LINEDOWN: ScrollTo(h, m, m.top + 1); break;
+    case SB_PAGEUP: ScrollTo(h, m, m.top - rows); break;
+    case SB_PAGEDOWN: ScrollTo(h, m, m.top + rows); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollTo(h, m, pos); break;
+    case SB_TOP: ScrollTo(h, m, 0); break;
+    case SB_BOTTOM: ScrollTo(h, m, MaxTop(h, m)); break;
+    }
+}
+
+// The top row that puts the held thumb's top at pixel y of the list.
+int32_t ThumbTop(HWND h, const ListModel& m, int32_t y)
+{
+    RECT bar{}, thumb{};
+    int32_t arrow = 0;
+    BarGeometry(h, m, &bar, &thumb, &arrow);
+    const int32_t room = (bar.bottom - bar.top - 2 * arrow) - (thumb.bottom - thumb.top);
+    if (room <= 0) return m.top;
+    const int32_t at = y - m.grab - (bar.top + arrow);
+    const int64_t maxTop = MaxTop(h, m);
+    return static_cast<int32_t>((static_cast<int64_t>(at) * maxTop + room / 2) / room);
+}
+
+// A press at (x, y): on the bar it scrolls (an arrow a row, the track beside the thumb a page)
+// or takes the thumb; true when the press was the bar's.
+bool BarPress(HWND h, ListModel& m, int32_t x, int32_t y)
+{
+    if (!ShowsBar(h, m)) return false;
+    RECT bar{}, thumb{};
+    int32_t arrow = 0;
+    BarGeometry(h, m, &bar, &thumb, &arrow);
+    if (x < bar.left || x >= bar.right) return false;
+    if (y < bar.top + arrow) Scroll(h, m, SB_LINEUP, 0);
+    else if (y >= bar.bottom - arrow) Scroll(h, m, SB_LINEDOWN, 0);
+    else if (y < thumb.top) Scroll(h, m, SB_PAGEUP, 0);
+    else if (y >= thumb.bottom) Scroll(h, m, SB_PAGEDOWN, 0);
+    else {
+        m.dragging = true;
+        m.grab = y - thumb.top;
+        Win_SetCapture(h);
+    }
+    return true;
+}
+
+// The wheel: three rows a notch, up when turned away from the user; a turn of less than a
+// notch waits for the rest.
+void Wheel(HWND h, ListModel& m, int32_t delta)
+{
+    m.wheel += delta;
+    const int32_t notches = m.wheel / WHEEL_DELTA;
+    m.wheel -= notches * WHEEL_DELTA;
+    if (notches != 0) ScrollTo(h, m, m.top - notches * WIN_LIST_WHEEL_ROWS);
+}
+
+// Mouse messages of the bar and the wheel, for the list box and the combo box's dropped list;
+// true when handled.
+bool BarMouse(HWND h, ListModel& m, UINT msg, WPARAM w, LPARAM l)
+{
+    const int32_t x = (int16_t)LOWORD((uintptr_t)l), y = (int16_t)HIWORD((uintptr_t)l);
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return BarPress(h, m, x, y);
+    case WM_MOUSEMOVE:
+        if (!m.dragging) return false;
+        ScrollTo(h, m, ThumbTop(h, m, y));
+        return true;
+    case WM_LBUTTONUP:
+        if (!m.dragging) return false;
+        m.dragging = false;
+        if (Win_GetCapture() == h) Win_ReleaseCapture();
+        return true;
+    case WM_CAPTURECHANGED: m.dragging = false; return false;
+    case WM_MOUSEWHEEL: Wheel(h, m, (int16_t)HIWORD((uintptr_t)w)); return true;
+    case WM_VSCROLL:
+        if (l != 0) return false;  // another bar's
+        Scroll(h, m, LOWORD((uintptr_t)w), (int16_t)HIWORD((uintptr_t)w));
+        return true;
+    }
+    return false;
 }
 
 // New selection from a list key; -2 when the key is not a list key.
@@ -228,6 +361,7 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     ListModel& m = found->second;
     LRESULT r;
     if (ItemMessage(m, h, msg, w, l, false, &r)) return r;
+    if (BarMouse(h, m, msg, w, l)) return 0;
     switch (msg) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case LB_RESETCONTENT:
@@ -291,7 +425,8 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case LB_SETTOPINDEX: {
         int32_t i = (int32_t)(intptr_t)w;
         if (i < 0 || (i >= Count(m) && Count(m) > 0)) return LB_ERR;
-        m.top = i;
+        // As far down as the last row at the bottom.
+        m.top = i < MaxTop(h, m) ? i : MaxTop(h, m);
         Win_Changed(h, WINCHG_STATE);
         return 0;
     }
@@ -376,6 +511,8 @@ constexpr int32_t COMBO_DROP_ROWS = 8;  // rows the dropped list shows before it
 // afterwards, from the box's own queue (not inside the list's handler).
 LRESULT DropListProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
+    auto own = ls.lists.find(h);
+    if (own != ls.lists.end() && BarMouse(h, own->second, msg, w, l)) return 0;
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
         const HWND combo = static_cast<HWND>(Win_GetWindowLong(h, GWL_USERDATA));
         auto found = ls.lists.find(combo);
@@ -397,7 +534,7 @@ void OpenDropList(HWND h, ListModel& m)
     RECT r{};
     Win_GetWindowRect(h, &r);
     const int32_t n = Count(m), rows = n < 1 ? 1 : n < COMBO_DROP_ROWS ? n : COMBO_DROP_ROWS;
-    const HWND list = Win_CreateWindow(0, "ListBox", "", WS_POPUP, r.left, r.bottom, r.right - r.left,
+    const HWND list = Win_CreateWindow(0, "ListBox", "", WS_POPUP | WS_VSCROLL, r.left, r.bottom, r.right - r.left,
                                        2 * WIN_LIST_FIRST_ROW + rows * Win_ListRowHeight(), Win_GetTopLevel(h), 0,
                                        nullptr);
     if (list == 0) return;
@@ -670,6 +807,15 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);
+}
+
+bool Win_ListScrollBar(HWND h, RECT* bar, RECT* thumb)
+{
+    auto found = ls.lists.find(h);
+    if (found == ls.lists.end() || !ShowsBar(h, found->second)) return false;
+    int32_t arrow = 0;
+    BarGeometry(h, found->second, bar, thumb, &arrow);
+    return true;
 }
 
 void Win_ListReset() { ls = ListState(); }

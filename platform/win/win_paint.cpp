@@ -340,6 +340,27 @@ int32_t Win_ListRowHeight()
 
 namespace {
 
+// A list's vertical bar over whatever the rows drew there: the track, an arrow box at each end
+// and the thumb.
+void PaintListBar(HDC dc, const RECT& bar, const RECT& thumb)
+{
+    Fill(dc, bar.left, bar.top, bar.right, bar.bottom, Win_GetSysColor(COLOR_SCROLLBAR));
+    const int32_t box = (bar.bottom - bar.top) / 2 < WIN_LIST_BAR_WIDTH ? (bar.bottom - bar.top) / 2 : WIN_LIST_BAR_WIDTH;
+    const int32_t cx = (bar.left + bar.right) / 2;
+    for (const bool up : {true, false}) {
+        const int32_t a = up ? bar.top : bar.bottom - box, b = up ? bar.top + box : bar.bottom;
+        Fill(dc, bar.left, a, bar.right, b, Win_GetSysColor(COLOR_BTNFACE));
+        Edge(dc, bar.left, a, bar.right, b, false);
+        const int32_t cy = (a + b) / 2;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t y = up ? cy - 2 + i : cy + 1 - i;
+            Line(dc, cx - i, y, cx + i + 1, y, Win_GetSysColor(COLOR_BTNTEXT));
+        }
+    }
+    Fill(dc, thumb.left, thumb.top, thumb.right, thumb.bottom, Win_GetSysColor(COLOR_BTNFACE));
+    Edge(dc, thumb.left, thumb.top, thumb.right, thumb.bottom, false);
+}
+
 void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
 {
     Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_WINDOW));
@@ -349,15 +370,19 @@ void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const int32_t cur = static_cast<int32_t>(Win_SendMessage(h, LB_GETCURSEL, 0, 0));
     const bool multi = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
     const int32_t lh = Win_ListRowHeight();
+    RECT bar{}, thumb{};
+    const bool scrolls = Win_ListScrollBar(h, &bar, &thumb);
+    const int32_t right = scrolls ? bar.left : w - 2;
     for (int32_t i = top < 0 ? 0 : top, y = WIN_LIST_FIRST_ROW; i < count && y < ht - 2; ++i, y += lh) {
         char text[TEXT_BUFFER];
         if (Win_SendMessage(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= TEXT_BUFFER) continue;
         text[0] = '\0';
         Win_SendMessage(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         const bool selected = multi ? Win_SendMessage(h, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 : i == cur;
-        if (selected) Fill(dc, 2, y, w - 2, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
+        if (selected) Fill(dc, 2, y, right, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
         Text(dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     }
+    if (scrolls) PaintListBar(dc, bar, thumb);
 }
 
 void PaintCombo(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)

@@ -67,6 +67,11 @@ void Win_RenderWindow(HWND h, HDC dc, int32_t x, int32_t y);
 // offset of the first below the client's top edge. Painting, hit-testing and scrolling use both.
 int32_t Win_ListRowHeight();
 constexpr int32_t WIN_LIST_FIRST_ROW = 2;
+// A list box of style WS_VSCROLL whose rows outrun it shows a vertical scroll bar of this width
+// at its right edge inside the border; the wheel scrolls any list so many rows a notch.
+constexpr int32_t WIN_LIST_BAR_WIDTH = 16, WIN_LIST_WHEEL_ROWS = 3;
+// The bar and its thumb in client coordinates; false when the list shows none.
+bool Win_ListScrollBar(HWND h, RECT* bar, RECT* thumb);
 
 // Tells the back end that h's raster was painted outside WM_PAINT (a progress meter during a
 // long operation, with no message loop running): a display shows it at once.

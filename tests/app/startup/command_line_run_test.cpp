@@ -30,6 +30,8 @@ TEST(CommandLineRun, HelpListsEverySwitchAndStartsNothing)
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.out.rfind("usage: tarko [switches] [model]\n", 0), 0u) << run.out;
         EXPECT_EQ(run.out.find("TARKO Version"), std::string::npos) << run.out;
+        // What it says of a model that is not there is what the run below does.
+        EXPECT_NE(run.out.find("not there yet starts a new model under it"), std::string::npos) << run.out;
         for (const char* sw :
              {"-P ",    "-D ", "-SAT ",   "-XMT ",   "-IGES ", "-SCA ",    "-N ",  "-PF ", "-PP ", "-PD ",       "-RC ",
               "-HWND ", "-R ", "-NOSPL ", "-TRANS ", "-NEU ",  "-NOMENU ", "-SY ", "-SR ", "-ML ", "-TESTFAULT "})

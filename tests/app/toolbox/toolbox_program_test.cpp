@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/app/toolbox/toolbox_library.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -27,11 +28,7 @@ std::string ToolboxCommandOutput(const std::string& cmd)
 TEST(ToolboxProgram, APressedEntryMakesAPointThatTheSavedModelHolds)
 {
     TempFolder dir;
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + std::string(TARKO_FIXTURES) + "/toolbox/make_toolbox.py '" +
-                           dir.File("toolbox.zub") + "' point 7")
-                              .c_str()),
-              0);
-    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nToolboxLib=" << dir.File("toolbox.zub") << "\n";
+    ASSERT_TRUE(WritePointToolbox(dir));
     std::ofstream(dir.File("press.prg")) << "#DELAY(1)\n{~1108}<@12001><PUSH>\n";
     const TarkoRun run = RunTarko(dir.path, {"-NOSPL", "-P", "press.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;

@@ -1,6 +1,8 @@
 // The built program plays a program file without a display (tarko -P) and exits with status 0.
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "tests/input/prg/prg_fixture.h"
 
 namespace {
@@ -49,6 +51,20 @@ TEST(EndToEnd, AFieldHoldingAnExitCommandIsTypedNotRun)
     const TarkoRun run = RunTarko(dir.path, {"-P", "typed.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("still playing"), std::string::npos) << run.out;
+}
+
+// Without a display #DELAY waits as long as on one: the clock that jumps to the next tick does
+// not jump over the period it set.
+TEST(EndToEnd, DelayWaitsWithoutADisplayAsOnOne)
+{
+    TempFolder dir;
+    WriteFile(dir.File("wait.prg"), "#ECHO(before)\r\n#DELAY(3000)\r\n#ECHO(after)\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    const TarkoRun run = RunTarko(dir.path, {"-P", "wait.prg"});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("after"), std::string::npos) << run.out;
+    EXPECT_GE(seconds, 3.0);
 }
 
 TEST(EndToEnd, UserTokenWithoutADisplayStopsWithStatusThree)

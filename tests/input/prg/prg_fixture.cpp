@@ -16,6 +16,7 @@ void PrgTest::SetUp()
     ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
     setenv("TEMP", dir.path.c_str(), 1);
+    Prg_SetRealTimeDelays(false);  // these tests move the clock themselves
 }
 
 void PrgTest::TearDown()
@@ -24,6 +25,7 @@ void PrgTest::TearDown()
     App_DiscardModel();
     App_ResetSession();
     unsetenv("TEMP");
+    Prg_SetRealTimeDelays(true);
     if (chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
 }
 

@@ -492,6 +492,114 @@ int32_t PaintedPixels(HWND h, COLORREF c, int32_t x0 = 0, int32_t y0 = 0, int32_
     return n;
 }
 
+// A list of style WS_VSCROLL whose rows outrun it shows its bar at the right; the arrows scroll a
+// row, the track beside the thumb a page, the held thumb as far as it is dragged and the wheel
+// three rows a notch, all without touching the selection; a click afterwards selects the row
+// painted under it. A dropped combo list scrolls the same way.
+TEST_F(DialogTest, ListsThatOutrunTheirRowsScrollByTheBarAndTheWheel)
+{
+    const int32_t lh = Win_ListRowHeight(), rows = 7, ht = 2 * WIN_LIST_FIRST_ROW + rows * lh;
+    HWND list = Win_CreateWindow(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 10, 10, 200, ht,
+                                 main, 77, nullptr);
+    HWND plain = Win_CreateWindow(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 200, 200, ht, main, 78,
+                                  nullptr);
+    ASSERT_NE(list, 0u);
+    RECT bar{}, thumb{};
+    for (int32_t i = 0; i < 30; ++i) {
+        const std::string text = "file " + std::to_string(i);
+        Win_SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        Win_SendMessage(plain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        // No bar while every row fits.
+        if (i == rows - 1) EXPECT_FALSE(Win_ListScrollBar(list, &bar, &thumb));
+    }
+    EXPECT_FALSE(Win_ListScrollBar(plain, &bar, &thumb));  // a list declared without one
+    ASSERT_TRUE(Win_ListScrollBar(list, &bar, &thumb));
+    EXPECT_EQ(bar.right - bar.left, WIN_LIST_BAR_WIDTH);
+    EXPECT_EQ(bar.right, 200 - WIN_LIST_FIRST_ROW);
+    // Painted: the thumb's face and the arrows' glyphs where the bar is, no row's highlight under it.
+    Win_SendMessage(list, LB_SETCURSEL, 0, 0);
+    EXPECT_GT(PaintedPixels(list, Win_GetSysColor(COLOR_BTNFACE), bar.left, bar.top, bar.right, bar.bottom), 100);
+    EXPECT_GT(PaintedPixels(list, Win_GetSysColor(COLOR_BTNTEXT), bar.left, bar.top, bar.right, bar.bottom), 10);
+    EXPECT_EQ(PaintedPixels(list, Win_GetSysColor(COLOR_HIGHLIGHT), bar.left, bar.top, bar.right, bar.bottom), 0);
+    Win_SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+
+    const int32_t x = (bar.left + bar.right) / 2, maxTop = 30 - rows;
+    auto press = [&](int32_t y) {
+        Win_SendMessage(list, WM_LBUTTONDOWN, 1, MAKELPARAM(x, y));
+        Win_SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    auto top = [&] { return static_cast<int32_t>(Win_SendMessage(list, LB_GETTOPINDEX, 0, 0)); };
+    press(bar.bottom - 2);  // the down arrow
+    EXPECT_EQ(top(), 1);
+    press(bar.top + 2);  // the up arrow
+    EXPECT_EQ(top(), 0);
+    press(bar.top + 2);  // no further than the first row
+    EXPECT_EQ(top(), 0);
+    ASSERT_TRUE(Win_ListScrollBar(list, &bar, &thumb));
+    press(thumb.bottom + 2);  // the track below the thumb: a page
+    EXPECT_EQ(top(), rows);
+    ASSERT_TRUE(Win_ListScrollBar(list, &bar, &thumb));
+    press(thumb.top - 2);  // above it: a page back
+    EXPECT_EQ(top(), 0);
+    // The thumb taken and dragged past the bar's end stops at the last page, and back at the first.
+    ASSERT_TRUE(Win_ListScrollBar(list, &bar, &thumb));
+    Win_SendMessage(list, WM_LBUTTONDOWN, 1, MAKELPARAM(x, thumb.top + 3));
+    EXPECT_EQ(Win_GetCapture(), list);
+    Win_SendMessage(list, WM_MOUSEMOVE, 1, MAKELPARAM(x, bar.bottom + 40));
+    EXPECT_EQ(top(), maxTop);
+    ASSERT_TRUE(Win_ListScrollBar(list, &bar, &thumb));
+    EXPECT_EQ(thumb.bottom, bar.bottom - WIN_LIST_BAR_WIDTH);
+    Win_SendMessage(list, WM_MOUSEMOVE, 1, MAKELPARAM(x, bar.top + WIN_LIST_BAR_WIDTH + 3));
+    EXPECT_EQ(top(), 0);
+    Win_SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(x, 0));
+    EXPECT_EQ(Win_GetCapture(), 0u);
+    Win_SendMessage(list, WM_MOUSEMOVE, 0, MAKELPARAM(x, bar.bottom));  // released: no more dragging
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+
+    // Six notches towards the user: row 18 at the top; half notches add up; never past the end.
+    for (int32_t i = 0; i < 6; ++i) Win_SendMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(top(), 18);
+    Win_SendMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+    EXPECT_EQ(top(), 18);
+    Win_SendMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+    EXPECT_EQ(top(), 15);
+    Win_SendMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, -3 * WHEEL_DELTA), 0);
+    EXPECT_EQ(top(), 24 < maxTop ? 24 : maxTop);
+    Win_SendMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, 6 * WHEEL_DELTA), 0);
+    EXPECT_EQ(top(), 5);
+    // A click on the third row shown selects file 7.
+    const int32_t y = WIN_LIST_FIRST_ROW + 2 * lh + lh / 2;
+    Win_SendMessage(list, WM_LBUTTONDOWN, 1, MAKELPARAM(20, y));
+    Win_SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+    char text[32] = "";
+    Win_SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(Win_SendMessage(list, LB_GETCURSEL, 0, 0)),
+                    reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "file 7");
+
+    // A dropped list of more items than it shows: its bar, the wheel, and a press on a row after it.
+    HWND combo = Win_CreateWindow(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 300, 20, 150, 120, main,
+                                  83, nullptr);
+    for (int32_t i = 0; i < 20; ++i) {
+        const std::string choice = "choice " + std::to_string(i);
+        Win_SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
+    }
+    Win_SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+    RECT box{};
+    Win_GetWindowRect(combo, &box);
+    HWND dropped = Win_WindowFromPoint(POINT{box.left + 10, box.bottom + 5});
+    ASSERT_NE(dropped, main);
+    ASSERT_TRUE(Win_ListScrollBar(dropped, &bar, &thumb));
+    Win_SendMessage(dropped, WM_LBUTTONDOWN, 1, MAKELPARAM((bar.left + bar.right) / 2, bar.bottom - 2));
+    EXPECT_EQ(Win_SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 1);  // the bar's press closes nothing
+    Win_SendMessage(dropped, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(Win_SendMessage(dropped, LB_GETTOPINDEX, 0, 0), 4);
+    Win_SendMessage(dropped, WM_LBUTTONDOWN, 1, MAKELPARAM(10, WIN_LIST_FIRST_ROW + lh / 2));
+    Win_PumpMessages();
+    EXPECT_EQ(Win_SendMessage(combo, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(Win_SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+}
+
 // A radio button is round (its box's corners keep the face colour) with a round mark; a message
 // box's icon is a picture (the stop icon red), not the word that names it.
 TEST_F(DialogTest, RadioButtonsAreRoundAndIconsArePictures)
