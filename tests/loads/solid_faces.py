@@ -55,64 +55,105 @@ def number(text):
     return float(text)
 
 
+def cards(path):
+    """The deck's small-field cards: name and fields, continuation lines joined."""
+    out = []
+    for line in open(path).read().splitlines():
+        if line.startswith("+") and out:
+            out[-1][1].extend(field(line, k) for k in range(1, 9))
+        elif line[:1].isalpha():
+            out.append((line[:8].strip(), [field(line, k) for k in range(1, 9)]))
+    return out
+
+
+# Corner faces and midside node by edge (corner positions from 0) of the solid elements.
+TET_FACES = ((0, 1, 2), (0, 1, 3), (1, 2, 3), (0, 2, 3))
+TET_EDGES = {(0, 1): 4, (1, 2): 5, (0, 2): 6, (0, 3): 7, (1, 3): 8, (2, 3): 9}
+HEX_FACES = ((0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7))
+HEX_EDGES = {(0, 1): 8, (1, 2): 9, (2, 3): 10, (0, 3): 11, (0, 4): 12, (1, 5): 13, (2, 6): 14, (3, 7): 15,
+             (4, 5): 16, (5, 6): 17, (6, 7): 18, (4, 7): 19}
+
+
 def read_deck(path):
-    grids, tets = {}, {}
+    grids, solids = {}, {}
     spc = collections.defaultdict(set)
     pload = collections.defaultdict(list)
     force = collections.defaultdict(float)
-    lines = open(path).read().splitlines()
-    for i, l in enumerate(lines):
-        card = l[:8].strip()
-        if card == "GRID":
-            grids[int(field(l, 1))] = tuple(number(field(l, k)) for k in (3, 4, 5))
-        elif card == "CTETRA":
-            ns = [int(field(l, k)) for k in range(3, 9) if field(l, k)]
-            if i + 1 < len(lines) and lines[i + 1].startswith("+"):
-                ns += [int(field(lines[i + 1], k)) for k in range(1, 5) if field(lines[i + 1], k)]
-            tets[int(field(l, 1))] = ns
-        elif card == "SPC":
-            spc[int(field(l, 1))].add(int(field(l, 2)))
-        elif card == "PLOAD4":
-            pload[int(field(l, 1))].append((int(field(l, 2)), number(field(l, 3)), int(field(l, 8))))
-        elif card == "FORCE":
-            force[int(field(l, 1))] += number(field(l, 4)) * number(field(l, 5))
-    return grids, tets, spc, pload, force
+    for name, f in cards(path):
+        if name == "GRID":
+            grids[int(f[0])] = tuple(number(f[k]) for k in (2, 3, 4))
+        elif name in ("CTETRA", "CHEXA"):
+            solids[int(f[0])] = (name, [int(v) for v in f[2:] if v])
+        elif name == "SPC":
+            spc[int(f[0])].add(int(f[1]))
+        elif name == "PLOAD4":
+            pload[int(f[0])].append((int(f[1]), number(f[2]), int(f[6]), int(f[7])))
+        elif name == "FORCE":
+            force[int(f[0])] += number(f[3]) * number(f[4])
+    return grids, solids, spc, pload, force
+
+
+def element_faces(kind, ns):
+    """The element's faces: corner nodes and all nodes (corners and midside nodes on their edges)."""
+    faces, edges = (TET_FACES, TET_EDGES) if kind == "CTETRA" else (HEX_FACES, HEX_EDGES)
+    out = []
+    for f in faces:
+        nodes = [ns[k] for k in f]
+        for i in range(len(f)):
+            a, b = sorted((f[i], f[(i + 1) % len(f)]))
+            if (a, b) in edges and edges[(a, b)] < len(ns):
+                nodes.append(ns[edges[(a, b)]])
+        out.append(([ns[k] for k in f], nodes))
+    return out
 
 
 def judge(step, deck, p, fpa, total):
-    grids, tets, spc, pload, force = read_deck(deck)
-    if not tets:
-        print("BAD no tetrahedra in the deck")
+    grids, solids, spc, pload, force = read_deck(deck)
+    if not solids:
+        print("BAD no solid elements in the deck")
         return
     xyz = {n: np.array(c) for n, c in grids.items()}
     size = np.ptp(np.array(list(grids.values())), axis=0).max()
-    # The boundary triangles of the tetrahedra (faces used once), with their midside nodes.
-    TF = ((0, 1, 2, 4, 5, 6), (0, 1, 3, 4, 8, 7), (1, 2, 3, 5, 9, 8), (0, 2, 3, 6, 9, 7))
-    count, tri = collections.Counter(), {}
-    for ns in tets.values():
-        for f in TF:
-            key = tuple(sorted(ns[k] for k in f[:3]))
+    # The boundary faces of the solids (faces used once), with their midside nodes.
+    count, face_of = collections.Counter(), {}
+    for e, (kind, ns) in solids.items():
+        for corners, nodes in element_faces(kind, ns):
+            key = tuple(sorted(corners))
             count[key] += 1
-            tri[key] = [ns[k] for k in f if k < len(ns)]
-    free = [tri[k] for k, c in count.items() if c == 1]
-    corners = sorted(set(n for ns in tets.values() for n in ns[:4]))
+            face_of[key] = (corners, nodes)
+    free = [face_of[k] for k, c in count.items() if c == 1]
+    corners = sorted(set(n for c, _ in free for n in c))
     cxyz = np.array([xyz[n] for n in corners])
     gmsh.initialize()
     gmsh.option.setNumber("General.Terminal", 0)
     gmsh.model.occ.importShapes(step)
     gmsh.model.occ.synchronize()
-    area_of = lambda f: 0.5 * np.linalg.norm(np.cross(xyz[f[1]] - xyz[f[0]], xyz[f[2]] - xyz[f[0]]))
+    def area_of(c):
+        a = 0.5 * np.linalg.norm(np.cross(xyz[c[1]] - xyz[c[0]], xyz[c[2]] - xyz[c[0]]))
+        if len(c) == 4:
+            a += 0.5 * np.linalg.norm(np.cross(xyz[c[2]] - xyz[c[0]], xyz[c[3]] - xyz[c[0]]))
+        return a
+
+    def loaded_face(e, g1, g34):
+        kind, ns = solids[e]
+        for c, _ in element_faces(kind, ns):
+            if kind == "CTETRA" and g34 not in c:
+                return c
+            if kind == "CHEXA" and g1 in c and g34 in c and abs(c.index(g1) - c.index(g34)) == 2:
+                return c
+        return None
+
     for _, t in gmsh.model.getEntities(2):
         near = np.array(gmsh.model.getClosestPoint(2, t, cxyz.ravel())[0]).reshape(-1, 3)
         onc = set(np.array(corners)[np.linalg.norm(near - cxyz, axis=1) < 1e-3 * size].tolist())
         on, area = set(onc), 0.0
-        for f in free:
-            if all(n in onc for n in f[:3]):
-                on.update(f)
-                area += area_of(f)
+        for c, nodes in free:
+            if all(n in onc for n in c):
+                on.update(nodes)
+                area += area_of(c)
         sets = [s for s in spc if spc[s] and spc[s] <= on]
         fixed = set().union(*[spc[s] for s in sets]) if sets else set()
-        pressed = sum(v * area_of([n for n in tets[e][:4] if n != g34]) for s in sets for e, v, g34 in pload[s])
+        pressed = sum(v * area_of(loaded_face(e, g1, g34)) for s in sets for e, v, g1, g34 in pload[s])
         per_area = sum(force[100 + s] for s in sets)
         totals = sum(force[200 + s] for s in sets)
         print("face %d nodes %d sets %s missing %d pressure %.12g of %.12g force/area %.12g of %.12g total %.12g of %.12g"
@@ -125,7 +166,7 @@ def judge(step, deck, p, fpa, total):
                                         (totals, total * len(sets), "total force", 1e-4)):
             if abs(got - want) > within * abs(want):
                 print("BAD face %d: %s sums to %.12g, not %.12g" % (t, what, got, want))
-    shell = set(n for f in free for n in f)
+    shell = set(n for _, nodes in free for n in nodes)
     for s in spc:
         if not spc[s] <= shell:
             print("BAD set %d fixes a node inside the solid" % s)
