@@ -896,7 +896,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     }
     for (int32_t id : writtenElements) IdList_Add(DBT_ID_BITS, o->newElementList, id);
     if (o->solid != 0)
-        for (size_t i = 0; i < interiorCount; i++) IdList_AddGeomLink(DBT_SOLID, o->solid, writtenNodes[i]);
+        for (size_t i = 0; i < interiorCount; i++) IdList_AddGeomLink(DBT_SOLID_VOLUME, o->solid, writtenNodes[i]);
     for (auto& [surface, node] : surfaceLinks) IdList_AddGeomLink(DBT_SURFACE, surface, node);
     for (auto& [curve, node] : curveLinks) IdList_AddGeomLink(DBT_CURVE, curve, node);
     if (o->solid != 0)
@@ -904,7 +904,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
             if (std::none_of(surfaceLinks.begin(), surfaceLinks.end(),
                              [&](auto& l) { return l.second == writtenNodes[i]; }) &&
                 std::none_of(curveLinks.begin(), curveLinks.end(), [&](auto& l) { return l.second == writtenNodes[i]; }))
-                IdList_AddGeomLink(DBT_SOLID, o->solid, writtenNodes[i]);
+                IdList_AddGeomLink(DBT_SOLID_VOLUME, o->solid, writtenNodes[i]);
     // Reference counts once per property and once per node.
     if (e.property != 0 && !writtenElements.empty())
         Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, e.property, e.property, 1, DBT_ELEMENT,
