@@ -1,14 +1,15 @@
-// Constraints and loads on the faces of solids, from program files as a user gives them: a STEP
-// solid gmsh's OpenCASCADE kernel wrote (planes, a cylinder, part of a sphere, a B-spline side) is
-// imported by either engine and meshed with linear or parabolic tetrahedra or swept bricks; a
-// script puts on every face a constraint, a pressure, a force per area and a total force, each in
-// a set of its own, and the NASTRAN deck is written. tests/loads/solid_faces.py judges the deck against the
-// kernel: every node within the kernel's reach of a face is fixed by that face's constraint and
-// none inside the solid, the pressures sum to pressure x meshed area, the force per area to its
-// value x area and each total force to itself. The descent from a solid's face stopped at the
-// face: the nodes on its edges and vertices were left out, and a face meshed with no inner node
-// had no element face to load; the midside nodes the tet mesher put on the solid's edges, and those
-// of parabolic bricks on its faces and edges, were linked to nothing.
+// Constraints and loads on the faces, curves and points of solids, from program files as a user
+// gives them: a STEP solid gmsh's OpenCASCADE kernel wrote (planes, a cylinder, part of a sphere,
+// a B-spline side) is imported by either engine and meshed with linear or parabolic tetrahedra or
+// swept bricks; a script puts on every face a constraint, a pressure, a force per area and a total
+// force, and on every curve and point a constraint, each in a set of its own, and the NASTRAN deck
+// is written. tests/loads/solid_faces.py judges the deck against the kernel: every node within the
+// kernel's reach of a face, curve or point is fixed by its constraint and none inside the solid,
+// the pressures sum to pressure x meshed area, the force per area to its value x area and each
+// total force to itself. The descent from a solid's face stopped at the face: the nodes on its
+// edges and vertices were left out, and a face meshed with no inner node had no element face to
+// load; the midside nodes the tet mesher put on the solid's edges, and those of parabolic bricks on
+// its faces and edges, were linked to nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>

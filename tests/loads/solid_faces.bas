@@ -1,6 +1,6 @@
 ' Every surface s of the model: a constraint of all six freedoms in constraint set s, a pressure
 ' of 2 in load set s, a force per area of 3 along x in set 100 + s and a total force of 5 along x
-' in set 200 + s.
+' in set 200 + s; every curve c a constraint in set 1000 + c and every point p one in 2000 + p.
 Type LoadVals
     x As Single
     y As Single
@@ -43,6 +43,22 @@ Sub Main
         ok = ok And zub_LoadSurface(1, 1, 0, lv, 0, ld)
         lv.x = 0
         s = zub_SuppNextEntity(0, 5, 1, s)
+    Loop
+    s = zub_SuppNextEntity(0, 4, 3, 1)
+    Do While s > 0 And s < 100000000
+        r = zub_ListClear(1)
+        r = zub_ListAdd(1, s)
+        r = zub_BCCreateSet(1000 + s, "curve")
+        ok = ok And zub_BCCurve(1, 1)
+        s = zub_SuppNextEntity(0, 4, 1, s)
+    Loop
+    s = zub_SuppNextEntity(0, 3, 3, 1)
+    Do While s > 0 And s < 100000000
+        r = zub_ListClear(1)
+        r = zub_ListAdd(1, s)
+        r = zub_BCCreateSet(2000 + s, "point")
+        ok = ok And zub_BCPoint(1, 1)
+        s = zub_SuppNextEntity(0, 3, 1, s)
     Loop
     If ok = 0 Then Print "faces: a load or constraint was refused": none(1) = 0
 End Sub

@@ -4,8 +4,9 @@
 #                         sphere) and loft.step (a B-spline side) into DIR
 #   judge STEP DECK P F T reads a NASTRAN deck in which surface s carries constraint set s, a pressure
 #                         P in load set s, a force per area F along x in set 100 + s and a total
-#                         force T along x in set 200 + s; prints one line per face of the solid
-#                         ("face TAG nodes N sets ... missing M extra E pressure A B area C ...")
+#                         force T along x in set 200 + s, curve c a constraint in set 1000 + c
+#                         and point p one in 2000 + p; prints one line per face, curve and point
+#                         of the solid ("face TAG nodes N sets ... missing M pressure A of B ...")
 #                         and "BAD ..." for every disagreement
 import collections
 import sys
@@ -124,6 +125,7 @@ def judge(step, deck, p, fpa, total):
     free = [face_of[k] for k, c in count.items() if c == 1]
     corners = sorted(set(n for c, _ in free for n in c))
     cxyz = np.array([xyz[n] for n in corners])
+    matched, face_nodes = set(), []
     gmsh.initialize()
     gmsh.option.setNumber("General.Terminal", 0)
     gmsh.model.occ.importShapes(step)
@@ -151,7 +153,9 @@ def judge(step, deck, p, fpa, total):
             if all(n in onc for n in c):
                 on.update(nodes)
                 area += area_of(c)
-        sets = [s for s in spc if spc[s] and spc[s] <= on]
+        sets = [s for s in spc if s < 1000 and spc[s] and spc[s] <= on]
+        matched.update(sets)
+        face_nodes.append(on)
         fixed = set().union(*[spc[s] for s in sets]) if sets else set()
         pressed = sum(v * area_of(loaded_face(e, g1, g34)) for s in sets for e, v, g1, g34 in pload[s])
         per_area = sum(force[100 + s] for s in sets)
@@ -166,6 +170,39 @@ def judge(step, deck, p, fpa, total):
                                         (totals, total * len(sets), "total force", 1e-4)):
             if abs(got - want) > within * abs(want):
                 print("BAD face %d: %s sums to %.12g, not %.12g" % (t, what, got, want))
+    # The curves and points of the solid: their nodes against the constraints of sets 1000 + c and
+    # 2000 + p (a curve of the kernel may be split in two by the engine, a point never).
+    midside = {}
+    for e, (kind, ns) in solids.items():
+        for (a, b), k in (TET_EDGES if kind == "CTETRA" else HEX_EDGES).items():
+            if k < len(ns):
+                midside[tuple(sorted((ns[a], ns[b])))] = ns[k]
+    for dim, first in ((1, 1000), (0, 2000)):
+        mine = {s: spc[s] for s in spc if first <= s < first + 1000}
+        for _, t in gmsh.model.getEntities(dim):
+            if dim == 1:
+                try:
+                    near = np.array(gmsh.model.getClosestPoint(1, t, cxyz.ravel())[0]).reshape(-1, 3)
+                except Exception:  # a curve of no length (a sphere's pole): its node is the point's
+                    continue
+            else:
+                near = np.tile(np.array(gmsh.model.getValue(0, t, [])), (len(corners), 1))
+            onc = set(np.array(corners)[np.linalg.norm(near - cxyz, axis=1) < 1e-3 * size].tolist())
+            on = set(onc)
+            for (a, b), m in midside.items():
+                if a in onc and b in onc and dim == 1:
+                    on.add(m)
+            sets = [s for s in mine if mine[s] and mine[s] <= on]
+            matched.update(sets)
+            fixed = set().union(*[mine[s] for s in sets]) if sets else set()
+            what = "curve" if dim == 1 else "point"
+            print("%s %d nodes %d sets %s missing %d" % (what, t, len(on), sets, len(on - fixed)))
+            if not on or not sets or on - fixed:
+                print("BAD %s %d: %d of its %d nodes fixed by sets %s" % (what, t, len(fixed & on), len(on), sets))
+    # A seam the engine adds (on a periodic face the kernel keeps whole) lies on a face of its own.
+    for s in sorted(set(spc) - matched):
+        if s < 1000 or not any(spc[s] <= on for on in face_nodes):
+            print("BAD set %d: its %d nodes lie on no one face, curve or point of the solid" % (s, len(spc[s])))
     shell = set(n for _, nodes in free for n in nodes)
     for s in spc:
         if not spc[s] <= shell:
