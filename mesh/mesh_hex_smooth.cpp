@@ -383,6 +383,7 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
         below.swap(above);
     }
     const HexMeshOptions* o = Hex_Options();
-    if (o != nullptr && o->midsideOnSurfaces != 0 && solidId != 0) Hex_MoveMidsideNodesOntoFaces(solidId, outer);
+    // The midside nodes on the solid's faces and edges are linked there, and moved onto them where asked.
+    if (solidId != 0) Hex_MoveMidsideNodesOntoFaces(solidId, outer, o != nullptr && o->midsideOnSurfaces != 0);
     return true;
 }

@@ -284,12 +284,12 @@ void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids)
     Db_DeleteSet(DBT_ID_BITS, SET_HEX_SOLID_MERGE);
 }
 
-void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides)
+void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides, bool move)
 {
     const HexMeshOptions* o = Hex_Options();
     std::vector<std::pair<int32_t, int32_t>> elements;
     if (o == nullptr || midsides.empty() || !Hex_SolidFaceElements(solidId, &elements)) return;
-    Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
+    if (move) Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
     // Every side of a surface element, by its corner pair, gives the face it lies on.
     std::map<std::pair<int32_t, int32_t>, int32_t> edgeFace;
     for (const auto& [id, face] : elements) {
@@ -331,6 +331,10 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
             }
         }
         NodeRecord na, nb, n;
+        if (!move) {
+            IdList_AddGeomLink(type, geometry, m.node);
+            continue;
+        }
         if (!read(m.a, &na) || !read(m.b, &nb) || !read(m.node, &n)) continue;
         const float a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
         const float b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};

@@ -38,8 +38,8 @@ void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids);
 struct HexMidside {
     int32_t node, a, b;
 };
-// Moves the midside nodes on the solid's faces onto their geometry: onto the edge curve that holds
-// both corners, else onto the face whose surface elements have that edge (bending the edge by at
-// most the options' angle when limit midside distortion is set). Nodes of edges inside the volume
-// are left.
-void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides);
+// Links the midside nodes on the solid's faces to their geometry: to the edge curve that holds
+// both corners, else to the face whose surface elements have that edge; with move, moves them onto
+// it too (bending the edge by at most the options' angle when limit midside distortion is set).
+// Nodes of edges inside the volume are left.
+void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides, bool move);

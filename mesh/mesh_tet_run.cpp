@@ -33,6 +33,7 @@
 #include "entities/elements/elem_store.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
+#include "geometry/topology.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
@@ -177,25 +178,63 @@ struct EdgeKey {
 
 struct ShellEdge {
     int32_t lo, hi, surface;
+    int32_t faces[2];  // the two triangles' surfaces where they differ
 };
 
+// Whether the node is linked to the curve or to one of its end points.
+bool NodeOnCurve(int32_t curve, int32_t node)
+{
+    if (IdList_FindGeomLink(DBT_CURVE, curve, node, false, nullptr, nullptr) > 0) return true;
+    int32_t a = 0, b = 0;
+    if (!Curve_EndPoints(curve, &a, &b)) return false;
+    for (int32_t p : {a, b})
+        if (p > 0 && IdList_FindGeomLink(DBT_POINT, p, node, false, nullptr, nullptr) > 0) return true;
+    return false;
+}
+
+std::vector<int32_t> CurvesOf(int32_t surface)
+{
+    std::vector<int32_t> out;
+    int32_t flag = 0, n = 0, *list = nullptr;
+    if (!Surf_GetCurves(surface, &flag, &n, &list)) return out;
+    for (int32_t i = 0; i < n; i++)
+        if (list[i] != 0) out.push_back(list[i] < 0 ? -list[i] : list[i]);
+    Surf_FreeCurves(flag, list);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The curve two surfaces share that holds both nodes of a shell edge between them (0 for none):
+// the midside node of that edge lies on the curve, where both faces' lists reach it.
+int32_t SharedCurve(int32_t surfaceA, int32_t surfaceB, int32_t nodeA, int32_t nodeB)
+{
+    const std::vector<int32_t> a = CurvesOf(surfaceA), b = CurvesOf(surfaceB);
+    std::vector<int32_t> both;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+    for (int32_t c : both)
+        if (NodeOnCurve(c, nodeA) && NodeOnCurve(c, nodeB)) return c;
+    return 0;
+}
+
 // The surface of the shell edge between node IDs a < b, walking the sorted edges forward only.
-int32_t FindShellEdge(size_t* cursor, const std::vector<ShellEdge>& edges, int32_t a, int32_t b)
+const ShellEdge* FindShellEdge(size_t* cursor, const std::vector<ShellEdge>& edges, int32_t a, int32_t b)
 {
     size_t& c = *cursor;
     while (c < edges.size() && edges[c].lo < a) c++;
     while (c < edges.size() && edges[c].lo == a && edges[c].hi < b) c++;
-    if (c < edges.size() && edges[c].lo == a && edges[c].hi == b) return edges[c].surface;
-    return 0;
+    if (c < edges.size() && edges[c].lo == a && edges[c].hi == b) return &edges[c];
+    return nullptr;
 }
 
 constexpr int32_t EDGE_ENDS[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
 
 // Shared midside nodes: one sort of the six edge entries of every tetrahedron. Written node IDs
-// join `written`; links to make afterwards join `links` (surface, node).
+// join `written`; links to make afterwards join `links` (surface, node) and, for the midside nodes
+// on an edge between two faces, `curveLinks` (curve, node).
 bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_t nodes, int32_t tets,
                         const std::vector<double>& coords, const int32_t* tetNodes, std::vector<int32_t>& midside,
-                        std::vector<int32_t>& written, std::vector<std::pair<int32_t, int32_t>>& links)
+                        std::vector<int32_t>& written, std::vector<std::pair<int32_t, int32_t>>& links,
+                        std::vector<std::pair<int32_t, int32_t>>& curveLinks)
 {
     Msg_Print(MSGF_HILITE, MSG_ADDING_MIDSIDE);
     if (o.midsideOnSurfaces) Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
@@ -204,16 +243,22 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
     if (a.shellEdges) {
         shellEdges.resize(static_cast<size_t>(a.triangleCount) * 3);
         for (size_t i = 0; i < shellEdges.size(); i++)
-            shellEdges[i] = {a.shellEdges[3 * i], a.shellEdges[3 * i + 1], a.shellEdges[3 * i + 2]};
+            shellEdges[i] = {a.shellEdges[3 * i], a.shellEdges[3 * i + 1], a.shellEdges[3 * i + 2], {0, 0}};
         std::sort(shellEdges.begin(), shellEdges.end(),
                   [](const ShellEdge& x, const ShellEdge& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
         // An edge keeps its surface only when both its triangles lie on that surface.
         for (size_t i = 0; i < shellEdges.size();) {
-            if (i + 1 < shellEdges.size() && shellEdges[i].lo == shellEdges[i + 1].lo &&
-                shellEdges[i].hi == shellEdges[i + 1].hi && shellEdges[i].surface == shellEdges[i + 1].surface) {
+            const bool paired = i + 1 < shellEdges.size() && shellEdges[i].lo == shellEdges[i + 1].lo &&
+                                shellEdges[i].hi == shellEdges[i + 1].hi;
+            if (paired && shellEdges[i].surface == shellEdges[i + 1].surface) {
                 i += 2;
                 continue;
             }
+            if (paired && shellEdges[i].surface > 0 && shellEdges[i + 1].surface > 0)
+                for (size_t j : {i, i + 1}) {
+                    shellEdges[j].faces[0] = shellEdges[i].surface;
+                    shellEdges[j].faces[1] = shellEdges[i + 1].surface;
+                }
             shellEdges[i].surface = 0;
             i++;
         }
@@ -228,7 +273,7 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
               [](const EdgeKey& x, const EdgeKey& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
     // The edges' midside points first (moved onto their faces where asked), one a distinct edge.
     std::vector<TetPoint> at, straight;
-    std::vector<int32_t> edgeSurface, edgeOf(static_cast<size_t>(tets) * 6, 0);
+    std::vector<int32_t> edgeSurface, edgeCurve, edgeOf(static_cast<size_t>(tets) * 6, 0);
     size_t cursor = 0;
     for (size_t i = 0; i < keys.size(); i++) {
         const EdgeKey& k = keys[i];
@@ -238,10 +283,13 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                 p[d] = 0.5 *
                        (coords[3 * static_cast<size_t>(k.lo - 1) + d] + coords[3 * static_cast<size_t>(k.hi - 1) + d]);
             straight.push_back({p[0], p[1], p[2]});
-            int32_t surface = 0;
+            int32_t surface = 0, curve = 0;
             if (k.lo <= n && k.hi <= n && !shellEdges.empty()) {
                 const int32_t ida = a.nodeMap[k.lo - 1], idb = a.nodeMap[k.hi - 1];
-                surface = FindShellEdge(&cursor, shellEdges, std::min(ida, idb), std::max(ida, idb));
+                const ShellEdge* edge = FindShellEdge(&cursor, shellEdges, std::min(ida, idb), std::max(ida, idb));
+                surface = edge != nullptr ? edge->surface : 0;
+                if (edge != nullptr && surface == 0 && edge->faces[0] != 0)
+                    curve = SharedCurve(edge->faces[0], edge->faces[1], ida, idb);
                 if (surface != 0 && o.midsideOnSurfaces) {
                     const float* fa = a.xyz + 3 * static_cast<size_t>(k.lo - 1);
                     const float* fb = a.xyz + 3 * static_cast<size_t>(k.hi - 1);
@@ -251,6 +299,7 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
             }
             at.push_back({p[0], p[1], p[2]});
             edgeSurface.push_back(surface);
+            edgeCurve.push_back(curve);
         }
         edgeOf[static_cast<size_t>(k.tet) * 6 + k.local] = static_cast<int32_t>(at.size()) - 1;
     }
@@ -271,6 +320,7 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
         if (!Db_Write(key, &tmpl)) return false;
         written.push_back(nextId);
         if (edgeSurface[u] != 0) links.push_back({edgeSurface[u], nextId});
+        else if (edgeCurve[u] != 0) curveLinks.push_back({edgeCurve[u], nextId});
         ids[u] = nextId++;
     }
     midside.assign(static_cast<size_t>(tets) * 6, 0);
@@ -752,7 +802,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     a.nodeCapacity = nodes;
     o->nodeMap = map;
     std::vector<int32_t> writtenNodes, writtenElements;
-    std::vector<std::pair<int32_t, int32_t>> surfaceLinks;
+    std::vector<std::pair<int32_t, int32_t>> surfaceLinks, curveLinks;
     std::vector<double> coords(static_cast<size_t>(nodes) * 3);
     for (int32_t i = 0; i < a.nodeCount; i++)
         for (int d = 0; d < 3; d++) coords[3 * static_cast<size_t>(i) + d] = a.exact[3 * static_cast<size_t>(i) + d];
@@ -803,7 +853,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     const size_t interiorCount = writtenNodes.size();
     std::vector<int32_t> midside;
     if (ok && o->midsideNodes)
-        ok = CreateMidsideNodes(*o, a, nodes, tets, coords, tetNodes, midside, writtenNodes, surfaceLinks);
+        ok = CreateMidsideNodes(*o, a, nodes, tets, coords, tetNodes, midside, writtenNodes, surfaceLinks, curveLinks);
     if (ok) Msg_Print(MSGF_HILITE, MSG_SAVING);
     if (ok && o->newElementList == 0) {
         o->newElementList = FirstUnusedList(1);
@@ -846,13 +896,15 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     }
     for (int32_t id : writtenElements) IdList_Add(DBT_ID_BITS, o->newElementList, id);
     if (o->solid != 0)
-        for (size_t i = 0; i < interiorCount; i++) IdList_AddGeomLink(DBT_SOLID, o->solid, writtenNodes[i]);
+        for (size_t i = 0; i < interiorCount; i++) IdList_AddGeomLink(DBT_SOLID_VOLUME, o->solid, writtenNodes[i]);
     for (auto& [surface, node] : surfaceLinks) IdList_AddGeomLink(DBT_SURFACE, surface, node);
+    for (auto& [curve, node] : curveLinks) IdList_AddGeomLink(DBT_CURVE, curve, node);
     if (o->solid != 0)
         for (size_t i = interiorCount; i < writtenNodes.size(); i++)
             if (std::none_of(surfaceLinks.begin(), surfaceLinks.end(),
-                             [&](auto& l) { return l.second == writtenNodes[i]; }))
-                IdList_AddGeomLink(DBT_SOLID, o->solid, writtenNodes[i]);
+                             [&](auto& l) { return l.second == writtenNodes[i]; }) &&
+                std::none_of(curveLinks.begin(), curveLinks.end(), [&](auto& l) { return l.second == writtenNodes[i]; }))
+                IdList_AddGeomLink(DBT_SOLID_VOLUME, o->solid, writtenNodes[i]);
     // Reference counts once per property and once per node.
     if (e.property != 0 && !writtenElements.empty())
         Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, e.property, e.property, 1, DBT_ELEMENT,

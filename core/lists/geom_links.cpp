@@ -166,13 +166,31 @@ bool CurveEndPoints(int32_t curveId, int32_t* a, int32_t* b)
     }
 }
 
+// The curves and then the points of a solid face or edge, as the installed neighbour lists them.
+// False when no neighbour is installed or it cannot answer.
+bool SolidBounds(int32_t geomType, int32_t geomId, std::vector<std::pair<int32_t, int32_t>>* out)
+{
+    if (g_links.neighbours.solidBounds == nullptr) return false;
+    std::vector<int32_t> curves, points;
+    if (!g_links.neighbours.solidBounds(geomType, geomId, &curves, &points)) return false;
+    for (int32_t c : curves)
+        if (c > 0) out->push_back({DBT_CURVE, c});
+    for (int32_t p : points)
+        if (p > 0) out->push_back({DBT_POINT, p});
+    return true;
+}
+
 // The entities a geometry is built from, in the order the descent visits them.
 std::vector<std::pair<int32_t, int32_t>> Below(int32_t geomType, int32_t geomId)
 {
     std::vector<std::pair<int32_t, int32_t>> out;
     if (geomType == DBT_CURVE) {
         int32_t a = 0, b = 0;
-        if (CurveEndPoints(geomId, &a, &b)) {
+        CurveRecord c;
+        const bool edge = Lists_Read(DBT_CURVE, SET_MAIN, geomId, &c, sizeof c) && c.kind == CURVE_SOLID_EDGE;
+        if (edge && SolidBounds(geomType, geomId, &out)) {
+            // a solid's edge ends where the engine says
+        } else if (CurveEndPoints(geomId, &a, &b)) {
             if (a) out.push_back({DBT_POINT, a});
             if (b) out.push_back({DBT_POINT, b});
         }
@@ -186,7 +204,9 @@ std::vector<std::pair<int32_t, int32_t>> Below(int32_t geomType, int32_t geomId)
                     out.push_back({DBT_CURVE, b->curve[i]});
             free(b);
         } else if (s.kind == SURF_SOLID_FACE) {
-            // The curves of a solid face come from the solid engine; the face's own list covers them.
+            // The edges and vertices of a solid's face are the engine's, not in the record: the
+            // nodes on them are linked to their curves and points, not to the face.
+            SolidBounds(geomType, geomId, &out);
         } else {
             for (int32_t c : s.curve)
                 if (c) out.push_back({DBT_CURVE, c});

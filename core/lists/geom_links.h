@@ -18,11 +18,14 @@ struct GeomMapRecord {
 static_assert(sizeof(GeomMapRecord) == 16);
 
 // Services of other subsystems that the descent through a geometry needs when they are installed:
-// the faces of a solid (surface IDs, as the engine lists them) and the node IDs of an element face
-// or edge (false when the face cannot be formed).
+// the faces of a solid (surface IDs, as the engine lists them), the node IDs of an element face
+// or edge (false when the face cannot be formed), and the curves and points that bound a solid's
+// face or end a solid's edge (curve and point IDs, as the engine lists them; false when it
+// cannot answer).
 struct GeomLinkNeighbours {
     int32_t (*solidFaces)(int32_t solidId, int32_t* faces, int32_t capacity);
     bool (*elementFaceNodes)(const void* element, int32_t face, int32_t nodes[8], bool edge);
+    bool (*solidBounds)(int32_t geomType, int32_t geomId, std::vector<int32_t>* curves, std::vector<int32_t>* points);
 };
 void IdList_SetGeomLinkNeighbours(const GeomLinkNeighbours* neighbours);
 

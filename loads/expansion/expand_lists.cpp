@@ -7,7 +7,9 @@
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/surface_record.h"
 #include "entities/elements/elem_faces.h"
+#include "geometry/topology.h"
 
 namespace {
 
@@ -33,11 +35,37 @@ bool FaceNodes(const void* element, int32_t face, int32_t nodes[8], bool edge)
                                 &triangleFlag, &midsideFlag);
 }
 
+// The curves and points bounding a solid's face, or the points ending a solid's edge.
+bool SolidBounds(int32_t geomType, int32_t geomId, std::vector<int32_t>* curves, std::vector<int32_t>* points)
+{
+    curves->clear();
+    points->clear();
+    if (geomType == DBT_CURVE) {
+        int32_t a = 0, b = 0;
+        if (!Curve_EndPoints(geomId, &a, &b)) return false;
+        for (int32_t p : {a, b})
+            if (p > 0) points->push_back(p);
+        return true;
+    }
+    if (geomType != DBT_SURFACE) return false;
+    int32_t flag = 0, n = 0, *list = nullptr;
+    if (!Surf_GetCurves(geomId, &flag, &n, &list)) return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i] != 0) curves->push_back(list[i] < 0 ? -list[i] : list[i]);
+    Surf_FreeCurves(flag, list);
+    if (Surf_GetPoints(geomId, false, &flag, &n, &list)) {
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i] > 0) points->push_back(list[i]);
+        Surf_FreePoints(flag, list);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Expand_InstallFaceLookup()
 {
-    static const GeomLinkNeighbours neighbours{nullptr, &FaceNodes};
+    static const GeomLinkNeighbours neighbours{nullptr, &FaceNodes, &SolidBounds};
     IdList_SetGeomLinkNeighbours(&neighbours);
 }
 

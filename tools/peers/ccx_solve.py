@@ -17,7 +17,10 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - other beams: *BEAM GENERAL SECTION, SECTION=GENERAL of a rectangle or a circle: *BEAM
     SECTION, SECTION=RECT or CIRC with a material of the section's own moduli, expansion and density;
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
-    nodal forces and moments, added to the step's *CLOAD;
+    nodal forces and moments, added to the step's *CLOAD; pressures, heat fluxes, films and
+    radiation on the faces of solid elements (P1 .. P6, S1 .., F1 .., R1 .. on C3D4, C3D10, C3D6,
+    C3D15, C3D8 and C3D20) go as they are, and a face the element lacks or a non-uniform face
+    load stops the road;
   - *TEMPERATURE (or a heat transfer step) without *INITIAL CONDITIONS: every node starts from
     the reference temperature of its materials (ZERO= of the *EXPANSION, else the temperature of
     a one-line *EXPANSION, where the program writes it; 0 without either), so that they are free
@@ -357,6 +360,49 @@ def line_load_forces(model, per_element, element, label, q, where):
     return out
 
 
+# Faces of the solid elements by the name's stem, and the loads on faces by keyword: the label's
+# letter and the labels of the whole element (body loads) that are not faces.
+SOLID_FACES = {"C3D4": 4, "C3D10": 4, "C3D6": 5, "C3D15": 5, "C3D8": 6, "C3D20": 6}
+FACE_LOADS = {"*DLOAD": ("P", {"GRAV", "CENTRIF", "BX", "BY", "BZ", "NEWTON", "CORIO"}), "*DFLUX": ("S", {"BF"}),
+              "*FILM": ("F", set()), "*RADIATE": ("R", set())}
+
+
+def solid_faces(kind):
+    """The faces of a solid element type (C3D10, C3D8R, C3D20RH ...), 0 for any other type."""
+    m = re.fullmatch(r"(C3D\d+)[A-Z]*", kind)
+    return SOLID_FACES.get(m.group(1), 0) if m else 0
+
+
+def solid_face_loads(card, model, log):
+    """The data lines of a face load card that load faces of solid elements: CalculiX takes them
+    as they are, when the face is one of the element's and uniform. A face the element lacks or a
+    non-uniform face load stops the road, naming it."""
+    letter, body = FACE_LOADS[card.keyword]
+    on_solids, counts = set(), {}
+    for at, line in enumerate(card.data):
+        f = fields(line) if is_data(line) else []
+        if len(f) < 2 or f[1].upper() in body:
+            continue
+        members = model.members(f[0])
+        faces = [solid_faces(model.elements.get(e, ("", []))[0]) for e in members]
+        if not members or not all(faces):
+            continue
+        label = f[1].upper()
+        m = re.fullmatch(letter + r"(\d+)(.*)", label)
+        if m is None or m.group(2):
+            raise Untranslatable("line %d: %s %s on solid element %d: no CalculiX form"
+                                 % (card.number, card.keyword, label, members[0]))
+        for e, n in zip(members, faces):
+            if not 1 <= int(m.group(1)) <= n:
+                raise Untranslatable("line %d: %s %s on element %d of type %s, which has %d faces"
+                                     % (card.number, card.keyword, label, e, model.elements[e][0], n))
+        on_solids.add(at)
+        counts[label] = counts.get(label, 0) + len(members)
+    for label, n in sorted(counts.items()):
+        log.append("line %d: %s %s on %d solid element faces as they are" % (card.number, card.keyword, label, n))
+    return on_solids
+
+
 def boundary_keys(card):
     """(node or node set, freedom) of every freedom a *BOUNDARY card names."""
     keys = set()
@@ -444,10 +490,11 @@ def translate_step(step, model, per_element, held, log):
                 c.data = ["1., 1."]
                 log.append("line %d: *HEAT TRANSFER without an increment and a period: one increment of 1 over a "
                            "period of 1" % c.number)
+        on_solids = solid_face_loads(c, model, log) if c.keyword in FACE_LOADS else set()
         if c.keyword == "*DLOAD":
             rest = []
-            for line in c.data:
-                f = fields(line) if is_data(line) else []
+            for at, line in enumerate(c.data):
+                f = fields(line) if is_data(line) and at not in on_solids else []
                 label = f[1].upper() if len(f) > 2 else ""
                 if label not in LINE_LOADS:
                     rest.append(line)

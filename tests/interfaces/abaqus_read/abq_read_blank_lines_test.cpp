@@ -18,7 +18,7 @@ struct BlankDeck {
 
 const char* const NODES = "1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n5, 2., 0., 0.\n6, 2., 1., 0.\n";
 
-const BlankDeck DECKS[] = {
+const BlankDeck BLANK_DECKS[] = {
     {"after_node", "*NODE\n\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n5, 2., 0., 0.\n6, 2., 1., 0.\n"
                    "*ELEMENT, TYPE=S4, ELSET=PL\n1, 1, 2, 3, 4\n2, 2, 5, 6, 3\n"},
     {"inside_element", "*NODE\n%NODES*ELEMENT, TYPE=S4, ELSET=PL\n1, 1, 2, 3, 4\n\n   \n2, 2, 5, 6, 3\n"},
@@ -63,7 +63,7 @@ int Records(const std::string& dump, int type)
 TEST(AbqReadBlankLines, DecksWithBlankLinesImportWhole)
 {
     const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
-    for (const BlankDeck& d : DECKS) {
+    for (const BlankDeck& d : BLANK_DECKS) {
         SCOPED_TRACE(d.name);
         TempFolder dir;
         std::ofstream(dir.File("deck.inp")) << Expand(d.text);
