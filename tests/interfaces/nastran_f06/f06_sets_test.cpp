@@ -17,7 +17,7 @@ namespace {
 
 const std::string kNasread = std::string(TARKO_BINARY_DIR) + "/tools/nasread";
 
-const char* const PAGE = "1    BRACKET CHECK RUN                         DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+const char* const SETS_PAGE = "1    BRACKET CHECK RUN                         DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
                          "     BRACKET CHECK RUN\n";
 
 std::string DisplacementRow(int32_t grid, double t1, double t2)
@@ -80,7 +80,7 @@ struct Listing {
 
 TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
 {
-    std::string modesThenSort2 = std::string(PAGE) + "     SOL 103\n";
+    std::string modesThenSort2 = std::string(SETS_PAGE) + "     SOL 103\n";
     modesThenSort2 += Mode(1, "3.947842E+04", "3.162278E+01", 1.0);
     modesThenSort2 += Mode(2, "1.579137E+05", "6.324555E+01", 2.0);
     modesThenSort2 += Sort2Point(101, {0.0, 0.3, 0.6});
@@ -88,7 +88,7 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
     modesThenSort2 += "                        * * * *  END OF JOB  * * * *\n";
 
     // The executive control echo as the solver prints it, a comment column at its end.
-    std::string buckling = std::string(PAGE) + "     SOL 105" + std::string(81, ' ') + "$\n";
+    std::string buckling = std::string(SETS_PAGE) + "     SOL 105" + std::string(81, ' ') + "$\n";
     for (const char* trial : {"1.796000E+01", "4.100000E+01"})
         buckling += std::string("     TRIAL EIGENVALUE = ") + trial +
                     ", CYCLES =  6.745351E-01 NUMBER OF EIGENVALUES BELOW THIS VALUE =        0\n";
@@ -101,15 +101,15 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
     buckling += Mode(2, "3.126716E+00", "2.814274E-01", 2.0);
     buckling += "                        * * * *  END OF JOB  * * * *\n";
 
-    const std::string cosmic = std::string(PAGE) + CosmicMode(1, "3.947842E+04", "3.162278E+01") +
+    const std::string cosmic = std::string(SETS_PAGE) + CosmicMode(1, "3.947842E+04", "3.162278E+01") +
                                CosmicMode(2, "1.579137E+05", "6.324555E+01") +
                                "                                        * * * END OF JOB * * *\n";
 
-    const std::string noTables = std::string(PAGE) + "     NOTHING BUT AN ECHO OF THE DECK\n";
+    const std::string noTables = std::string(SETS_PAGE) + "     NOTHING BUT AN ECHO OF THE DECK\n";
 
     // COSMIC's buckling rigid format with a subset, its modes headed by eigenvalue and cyclic
     // frequency as that solver prints them.
-    const std::string cosmicBuckling = std::string(PAGE) + "     SOL 5,1\n" +
+    const std::string cosmicBuckling = std::string(SETS_PAGE) + "     SOL 5,1\n" +
                                        CosmicMode(1, "0.205535E+02", "7.215437E-01") +
                                        CosmicMode(2, "0.184994E+03", "2.164703E+00") +
                                        "                                        * * * END OF JOB * * *\n";
@@ -187,7 +187,7 @@ TEST(F06Sets, AListingWithoutTablesFailsWhenItsCompanionIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
-        std::ofstream(dir.File("run.f06")) << PAGE << "     NOTHING BUT AN ECHO OF THE DECK\n";
+        std::ofstream(dir.File("run.f06")) << SETS_PAGE << "     NOTHING BUT AN ECHO OF THE DECK\n";
         std::ofstream(dir.File("run.op2"), std::ios::binary) << c.companion;
         const TarkoRun run = RunBuiltProgram(kNasread, dir.path, {dir.File("run.f06"), "--values"});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
