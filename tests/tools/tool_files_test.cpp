@@ -43,9 +43,10 @@ struct ToolRun {
 
 // Runs program with args in folder, TMPDIR and TEMP set to temp, its settings and socket folders
 // under logs, stdin from text; killed after 5 s (status 137), so that a run that waits on a FIFO or
-// reads a device fails its case instead of stalling the test.
+// reads a device fails its case instead of stalling the test. A run that must read a large input
+// through is given longer (seconds): it is judged by what it says and leaves, not by its speed.
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-            const std::string& temp, const std::string& logs, const std::string& input = "")
+            const std::string& temp, const std::string& logs, const std::string& input = "", int seconds = 5)
 {
     const std::string in = logs + "/stdin.txt", out = logs + "/said.txt", run = logs + "/run";
     std::ofstream(in) << input;
@@ -70,7 +71,7 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
         _exit(127);
     }
     int status = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > end) {
             kill(pid, SIGKILL);
@@ -377,7 +378,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             struct stat was;
             const bool present = lstat(in.c_str(), &was) == 0;
             const std::set<std::string> before = Names(c.dir);
-            const ToolRun r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
+            // A GiB of zeros is read through by the readers that take it for text: a hang is what a
+            // FIFO or a device shows, and a loaded machine may take more than 5 s over the zeros.
+            const ToolRun r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs,
+                                      tool.stdinText, kind == "zeros" ? 120 : 5);
             if (r.status == 137) {
                 ADD_FAILURE() << "the run was held and killed\n" << r.said;
                 continue;
