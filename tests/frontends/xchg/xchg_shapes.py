@@ -6,6 +6,9 @@
 #   parts DIR      writes block, hole and bracket (a 40 x 30 x 10 mm block, the block with a
 #                  through-hole, an L bracket with a filleted inner corner) as .step and .brep
 #                  into DIR and prints "name faces volume area" for each
+#   revolved DIR   the same for sphere (radius 5 about (0, 0, 20)), capsule (a cylinder of radius
+#                  5 and length 10 with a hemisphere at each end), hollow (a sphere of radius 10
+#                  less one of radius 6) and torus (radii 10 and 3)
 import sys
 import gmsh
 
@@ -64,6 +67,34 @@ def parts(folder):
     gmsh.finalize()
 
 
+def revolved(folder):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+
+    def done(name):
+        occ.synchronize()
+        gmsh.write(folder + "/" + name + ".brep")
+        volume = sum(occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
+        area = sum(occ.getMass(2, t) for _, t in gmsh.model.getEntities(2))
+        print("%s %d %.12g %.12g" % (name, len(gmsh.model.getEntities(2)), volume, area))
+        gmsh.model.remove()
+
+    gmsh.model.add("sphere")
+    occ.addSphere(0, 0, 20, 5)
+    done("sphere")
+    gmsh.model.add("capsule")
+    occ.fuse([(3, occ.addCylinder(0, 0, 0, 0, 0, 10, 5))], [(3, occ.addSphere(0, 0, 0, 5)), (3, occ.addSphere(0, 0, 10, 5))])
+    done("capsule")
+    gmsh.model.add("hollow")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
+    done("hollow")
+    gmsh.model.add("torus")
+    occ.addTorus(0, 0, 0, 10, 3)
+    done("torus")
+    gmsh.finalize()
+
+
 def measure(path):
     gmsh.initialize()
     gmsh.option.setNumber("General.Terminal", 0)
@@ -82,5 +113,7 @@ if __name__ == "__main__":
         make(sys.argv[2])
     elif sys.argv[1] == "parts":
         parts(sys.argv[2])
+    elif sys.argv[1] == "revolved":
+        revolved(sys.argv[2])
     else:
         measure(sys.argv[2])
