@@ -264,6 +264,27 @@ void Ghs_RunTetgen()
             edgeSum += std::sqrt(dx * dx + dy * dy + dz * dz);
         }
     double meanEdge = edgeSum / (3.0 * t);
+    // The library's own plan is an estimate from the surface alone, and a plan the refinement
+    // uses up is meshed again from the start (half a run thrown away on a sphere of 25,000
+    // triangles). With a volume bound the count is known better: about three tetrahedra of the
+    // largest allowed volume for each that fits, a layer of surface-sized ones, some five
+    // tetrahedra a point. The plan grows to that (as far as the memory question allows) first.
+    if (ratio > 0 && meanEdge > 0) {
+        const double edge = ratio * meanEdge, largest = edge * edge * edge / (6.0 * std::sqrt(2.0));
+        double volume6 = 0;
+        for (int32_t i = 0; i < t; ++i) {
+            const float* a = &xyz[3 * static_cast<size_t>(tri[3 * i] - 1)];
+            const float* b = &xyz[3 * static_cast<size_t>(tri[3 * i + 1] - 1)];
+            const float* c = &xyz[3 * static_cast<size_t>(tri[3 * i + 2] - 1)];
+            volume6 += static_cast<double>(a[0]) * (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) -
+                       static_cast<double>(a[1]) * (static_cast<double>(b[0]) * c[2] - static_cast<double>(b[2]) * c[0]) +
+                       static_cast<double>(a[2]) * (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
+        }
+        const double tets = 3.0 * std::fabs(volume6) / 6.0 / largest + 5.0 * t;
+        const int64_t wanted = static_cast<int64_t>(std::min(tets / 5.0, 1e12));
+        while (budget < wanted && Ghs_GrowMemoryWords(&words))
+            budget = std::max<int64_t>((static_cast<int64_t>(words) - GHS_FIXED_WORDS) / 92 - n, 0);
+    }
 
     tetgenio in;
     in.firstnumber = 1;
