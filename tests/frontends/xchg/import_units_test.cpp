@@ -39,7 +39,8 @@ double After(const std::string& text, const std::string& label)
 
 // The shapes of xchg_shapes.py's mode (parts or revolved) with gmsh's figures by name, each also
 // written by the kit as NAME.igs in millimetres: faces as trimmed surfaces (brepForm 0, the
-// writer's default) or as B-rep entities (1). Empty when a step failed.
+// writer's default) or as B-rep entities (1); beside them an empty model, empty.mod. Empty when a
+// step failed.
 std::map<std::string, GmshFigures> KitIgesShapes(const TempFolder& dir, const char* mode, int brepForm)
 {
     std::map<std::string, GmshFigures> gmsh;
@@ -60,6 +61,9 @@ std::map<std::string, GmshFigures> KitIgesShapes(const TempFolder& dir, const ch
         w.ComputeModel();
         if (!w.Write(dir.File(name + ".igs").c_str())) return {};
     }
+    std::ofstream(dir.File("empty.txt")) << "";
+    if (RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status != 0)
+        return {};
     return gmsh;
 }
 
@@ -105,9 +109,6 @@ TEST(ImportUnits, SolidsOfGmshAtTheDefaultScaleAndAtScale1000)
     // The shapes as IGES solids (B-rep entities), written in millimetres by the kit.
     std::map<std::string, GmshFigures> gmsh = KitIgesShapes(dir, "parts", 1);
     ASSERT_EQ(gmsh.size(), 3u);
-    std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status,
-              0);
 
     const struct {
         const char* name;
@@ -175,9 +176,6 @@ TEST(ImportUnits, OwnIgesReaderReadsPlanesAndSurfacesOfRevolution)
     const size_t comma = block.find(',', first + 4);
     block.replace(first + 4, comma - first - 4, std::string(comma - first - 4, 'X'));
     std::ofstream(dir.File("broken.igs"), std::ios::binary) << block;
-    std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status,
-              0);
 
     const struct {
         const char* file;
@@ -214,9 +212,6 @@ TEST(ImportUnits, OwnIgesReaderReadsWholeSurfacesOfRevolution)
     TempFolder dir;
     std::map<std::string, GmshFigures> gmsh = KitIgesShapes(dir, "revolved", 0);
     ASSERT_EQ(gmsh.size(), 4u);
-    std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status,
-              0);
     for (const auto& [name, g] : gmsh) {
         SCOPED_TRACE(name);
         const OwnRead r = ReadWithOwnReader(dir, name);

@@ -36,34 +36,39 @@ def make(folder):
     gmsh.finalize()
 
 
+def done(folder, name, formats):
+    """Writes the current model as NAME.FORMAT for each format, prints "name faces volume area"
+    and removes it."""
+    occ = gmsh.model.occ
+    occ.synchronize()
+    for f in formats:
+        gmsh.write(folder + "/" + name + "." + f)
+    volume = sum(occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
+    area = sum(occ.getMass(2, t) for _, t in gmsh.model.getEntities(2))
+    print("%s %d %.12g %.12g" % (name, len(gmsh.model.getEntities(2)), volume, area))
+    gmsh.model.remove()
+
+
 def parts(folder):
     gmsh.initialize()
     gmsh.option.setNumber("General.Terminal", 0)
     occ = gmsh.model.occ
-
-    def done(name):
-        occ.synchronize()
-        gmsh.write(folder + "/" + name + ".step")
-        gmsh.write(folder + "/" + name + ".brep")
-        volume = sum(occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
-        area = sum(occ.getMass(2, t) for _, t in gmsh.model.getEntities(2))
-        print("%s %d %.12g %.12g" % (name, len(gmsh.model.getEntities(2)), volume, area))
-        gmsh.model.remove()
+    formats = ("step", "brep")
 
     gmsh.model.add("block")
     occ.addBox(0, 0, 0, 40, 30, 10)
-    done("block")
+    done(folder, "block", formats)
     gmsh.model.add("hole")
     block = occ.addBox(0, 0, 0, 40, 30, 10)
     occ.cut([(3, block)], [(3, occ.addCylinder(20, 15, -1, 0, 0, 12, 5))])
-    done("hole")
+    done(folder, "hole", formats)
     gmsh.model.add("bracket")
     base = occ.addBox(0, 0, 0, 40, 30, 10)
     fused = occ.fuse([(3, base)], [(3, occ.addBox(0, 0, 0, 10, 30, 40))])[0]
     occ.synchronize()
     corner = [t for _, t in gmsh.model.getEntitiesInBoundingBox(9.9, -1, 9.9, 10.1, 31, 10.1, 1)]
     occ.fillet([fused[0][1]], corner, [4])
-    done("bracket")
+    done(folder, "bracket", formats)
     gmsh.finalize()
 
 
@@ -72,26 +77,18 @@ def revolved(folder):
     gmsh.option.setNumber("General.Terminal", 0)
     occ = gmsh.model.occ
 
-    def done(name):
-        occ.synchronize()
-        gmsh.write(folder + "/" + name + ".brep")
-        volume = sum(occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
-        area = sum(occ.getMass(2, t) for _, t in gmsh.model.getEntities(2))
-        print("%s %d %.12g %.12g" % (name, len(gmsh.model.getEntities(2)), volume, area))
-        gmsh.model.remove()
-
     gmsh.model.add("sphere")
     occ.addSphere(0, 0, 20, 5)
-    done("sphere")
+    done(folder, "sphere", ("brep",))
     gmsh.model.add("capsule")
     occ.fuse([(3, occ.addCylinder(0, 0, 0, 0, 0, 10, 5))], [(3, occ.addSphere(0, 0, 0, 5)), (3, occ.addSphere(0, 0, 10, 5))])
-    done("capsule")
+    done(folder, "capsule", ("brep",))
     gmsh.model.add("hollow")
     occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
-    done("hollow")
+    done(folder, "hollow", ("brep",))
     gmsh.model.add("torus")
     occ.addTorus(0, 0, 0, 10, 3)
-    done("torus")
+    done(folder, "torus", ("brep",))
     gmsh.finalize()
 
 
