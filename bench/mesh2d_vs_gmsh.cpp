@@ -3,7 +3,8 @@
 // spacing) and by gmsh -2 with the del2d and front2d algorithms on one thread from the .geo that
 // describes the same boundary nodes. gmsh's time is its own "Done meshing 2D (Wall ...)" line.
 // Further lines time the full boundary mesher with its database writes on a scratch model, with
-// the options a user gets (its smoothing included), at three sizes, and give its smallest angle.
+// the options a user gets (its smoothing included), at three sizes, and give its smallest angle;
+// a square with 36 round holes is meshed by it and by gmsh's 2-D Delaunay at two sizes.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,6 +53,25 @@ Loop Rect(double x0, double y0, double x1, double y1, int n, bool ccw)
     for (int i = 0; i < n; i++) l.push_back({x0, y1 - (y1 - y0) * i / n});
     if (!ccw) std::reverse(l.begin(), l.end());
     return l;
+}
+
+// A circle of n points (clockwise: a hole).
+Loop Circle(double cx, double cy, double r, int n)
+{
+    Loop l;
+    for (int i = 0; i < n; i++) l.push_back({cx + r * std::cos(-2 * PI * i / n), cy + r * std::sin(-2 * PI * i / n)});
+    return l;
+}
+
+// The many-hole face: the unit square of n divisions a side with a 6 x 6 grid of round holes of
+// radius 0.05, each of as many points as its round takes at the side's spacing (at least 8).
+std::vector<Loop> ManyHoles(int n)
+{
+    std::vector<Loop> loops = {Rect(0, 0, 1, 1, n, true)};
+    const int around = std::max(8, static_cast<int>(std::lround(2 * PI * 0.05 * n)));
+    for (int i = 0; i < 6; i++)
+        for (int j = 0; j < 6; j++) loops.push_back(Circle((i + 0.5) / 6, (j + 0.5) / 6, 0.05, around));
+    return loops;
 }
 
 // The boundary as the .geo that meshqa writes: the same boundary points for gmsh.
@@ -271,6 +291,28 @@ int main(int argc, char** argv)
                       1e6 * full.seconds / std::max<double>(static_cast<double>(full.triangles), 1));
         perTriangle += text;
     }
+    // The many-hole face through the full mesher at the user's defaults and through gmsh's 2-D
+    // Delaunay on the same boundary nodes, at some 10^4 and 10^5 triangles: time per triangle and
+    // smallest angle of each.
+    std::string manyHoles;
+    for (int holesN : divisions.size() > 1 ? std::vector<int>{64, 204} : divisions) {
+        const std::vector<Loop> loops = ManyHoles(holesN);
+        const Ours full = Full(loops, dir);
+        const std::string geo = std::string(dir) + "/holes" + std::to_string(holesN) + ".geo";
+        WriteGeo(geo, loops, 1.0 / holesN);
+        double cd = 0;
+        const double td = withGmsh ? Gmsh(geo, geo + ".del.msh", "del2d", &cd) : -1;
+        const auto d = withGmsh ? ReadMsh(geo + ".del.msh") : std::pair<long, double>{0, 0};
+        const double ourUs = 1e6 * full.seconds / std::max<double>(static_cast<double>(full.triangles), 1);
+        const double delUs = td > 0 ? 1e6 * td / std::max<double>(static_cast<double>(d.first), 1) : 0;
+        std::printf("mesh2d_many_holes divisions=%d holes=36 ours %ld tri %.2f us_per_tri (min %.2f deg); del2d %ld tri "
+                    "%.2f us_per_tri (min %.2f)\n",
+                    holesN, full.triangles, ourUs, full.minAngle, d.first, delUs, d.second);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%.2f:%.2f", manyHoles.empty() ? "" : "/", ourUs, delUs);
+        manyHoles += text;
+        minFull = std::min(minFull, full.minAngle);
+    }
     // On a loaded machine wall times mislead: the CPU-time ratios are printed beside them.
     if (delCpu > 0 && frontCpu > 0 && oursCpu > 0)
         std::printf("mesh2d_cpu_ratios del=%.2f front=%.2f\n", (oursTri / oursCpu) / (delTri / delCpu),
@@ -278,9 +320,10 @@ int main(int argc, char** argv)
     const double ours = oursTri / std::max(oursSec, 1e-9);
     const double del = delSec > 0 ? delTri / delSec : 0, front = frontSec > 0 ? frontTri / frontSec : 0;
     std::printf("mesh2d_vs_gmsh tri_per_s_ratio_del=%.2f tri_per_s_ratio_front=%.2f min_angle_ours=%.2f "
-                "min_angle_ours_smoothed=%.2f min_angle_del=%.2f min_angle_front=%.2f us_per_tri_defaults=%s\n",
+                "min_angle_ours_smoothed=%.2f min_angle_del=%.2f min_angle_front=%.2f us_per_tri_defaults=%s "
+                "many_holes_us_per_tri_ours:del=%s\n",
                 del > 0 ? ours / del : 0, front > 0 ? ours / front : 0, minOurs, minFull, minDel, minFront,
-                perTriangle.c_str());
+                perTriangle.c_str(), manyHoles.c_str());
     Msg_CloseHistoryFile();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

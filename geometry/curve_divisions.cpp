@@ -206,6 +206,9 @@ bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRec
     int32_t count = Vec_Round(2 * L / (sa + sz)) + 1;
     if (count < 2) count = 2;
     if (!ownA && !ownZ && count - 1 < minimum) count = minimum + 1;
+    // A closed curve (a circle, or one that ends where it starts) bounds a loop of its own: fewer
+    // than three elements enclose nothing, and a hole of one or two nodes cannot be meshed round.
+    if ((c->kind == CURVE_CIRCLE || (a != 0 && a == z)) && count < 4) count = 4;
     *n = count;
     *bias = sa > 1e-15 ? sz / sa : 1.0;
     return false;

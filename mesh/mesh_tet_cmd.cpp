@@ -399,6 +399,13 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     } else {
         shells.push_back(ELEMENT_LIST);
     }
+    // Each run sees one region; regions whose shells cross each other would be filled with
+    // overlapping tetrahedra, so the selection is refused before the first run.
+    if (shells.size() > 1 && Mesh_ShellsCross(ELEMENT_LIST)) {
+        Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
+        g_shellFailed = true;
+        return false;
+    }
     // The regions' runs together fill what the whole selection encloses: a void taken for a solid
     // (or a solid taken for a void) shows as overlapping or missing tetrahedra.
     const double enclosed = shells.size() > 1 ? Mesh_EnclosedVolume(ELEMENT_LIST) : -1;

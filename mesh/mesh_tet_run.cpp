@@ -38,6 +38,7 @@
 #include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
 #include "mesh/mesh_tet_abi.h"
+#include "mesh/mesh_tet_crossing.h"
 #include "mesh/mesh_tet_midside.h"
 #include "mesh/mesh_tet_options.h"
 #include "platform/lib/library.h"
@@ -48,7 +49,7 @@ constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_L
                   MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082, MSG_FINISHING = 10713,
                   MSG_SAVING = 11077, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
                   MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306, ASK_RETRY = 15147,
-                  MSG_OPEN_ON_SURFACE = 26307, MSG_OPEN_ON_SURFACES = 26308, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150,
+                  MSG_OPEN_ON_SURFACE = 26307, MSG_OPEN_ON_SURFACES = 26308, MSG_TRIANGLES_CROSS = 26309, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150,
                   LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
@@ -138,6 +139,15 @@ void PrintSurfacesAtEdge(int32_t shell, const int32_t nodes[2])
     for (size_t i = 0; i < surfaces.size(); i++)
         list += (i == 0 ? "" : i + 1 == surfaces.size() ? " and " : ", ") + std::to_string(surfaces[i]);
     Msg_Print(MSGF_ERROR, MSG_OPEN_ON_SURFACES, list.c_str());
+}
+
+// Names the surfaces whose meshes hold the two crossing triangles (corner node IDs, three each).
+void PrintCrossingFaces(int32_t shell, const int32_t nodes[6])
+{
+    const int32_t a = SurfaceOfTriangle(shell, nodes), b = SurfaceOfTriangle(shell, nodes + 3);
+    if (a > 0 && a == b) Msg_Print(MSGF_ERROR, MSG_FACE_CROSSES_ITSELF, static_cast<long>(a));
+    else if (a > 0 && b > 0)
+        Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)), static_cast<long>(std::max(a, b)));
 }
 
 void PrintNumber(int32_t flags, int32_t number, ...)
@@ -933,6 +943,28 @@ double Mesh_EnclosedVolume(int32_t list)
     return v < 0 ? -1 : v / 6.0;
 }
 
+bool Mesh_ShellsCross(int32_t list)
+{
+    const TetMeshOptions* o = Mesh_TetOptions();
+    TetShellArrays a;
+    if (!Mesh_BuildSurfaceTriangulation(o ? o->adjustNodalPrecision : 0, list, 0, &a)) return false;
+    int32_t i = 0, j = 0;
+    const bool cross = Mesh_FindCrossingTriangles(a.xyz, a.nodeCount, a.triangles, a.triangleCount, &i, &j);
+    if (cross) {
+        int32_t nodes[6];
+        for (int k = 0; k < 3; k++) {
+            nodes[k] = a.nodeMap[a.triangles[3 * static_cast<size_t>(i) + k] - 1];
+            nodes[3 + k] = a.nodeMap[a.triangles[3 * static_cast<size_t>(j) + k] - 1];
+        }
+        Msg_Print(MSGF_ERROR, MSG_TRIANGLES_CROSS, static_cast<long>(nodes[0]), static_cast<long>(nodes[1]),
+                  static_cast<long>(nodes[2]), static_cast<long>(nodes[3]), static_cast<long>(nodes[4]),
+                  static_cast<long>(nodes[5]));
+        PrintCrossingFaces(list, nodes);
+    }
+    Mesh_FreeSurfaceTriangulation(&a);
+    return cross;
+}
+
 bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, double* volume)
 {
     TetMeshOptions* o = Mesh_TetOptions();
@@ -981,14 +1013,7 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
             }
         }
         // The library's own lines said why; this one marks the run as failed.
-        if (r == TETMESH_RESULT_FAILED && g_crossing.seen) {
-            const int32_t a = SurfaceOfTriangle(shell, g_crossing.nodes),
-                          b = SurfaceOfTriangle(shell, g_crossing.nodes + 3);
-            if (a > 0 && a == b) Msg_Print(MSGF_ERROR, MSG_FACE_CROSSES_ITSELF, static_cast<long>(a));
-            else if (a > 0 && b > 0)
-                Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)),
-                          static_cast<long>(std::max(a, b)));
-        }
+        if (r == TETMESH_RESULT_FAILED && g_crossing.seen) PrintCrossingFaces(shell, g_crossing.nodes);
         if (r == TETMESH_RESULT_FAILED && g_openEdge.seen) PrintSurfacesAtEdge(shell, g_openEdge.nodes);
         if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY ||
             ((r == TETMESH_RESULT_DONE || r == TETMESH_RESULT_LOW_MEMORY) && !ok))

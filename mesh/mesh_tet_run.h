@@ -25,6 +25,11 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
 // of the others counts against them. -1 when the elements do not form closed surfaces.
 double Mesh_EnclosedVolume(int32_t list);
 
+// True when two triangles of the elements of bit-set list `list` cross or touch away from the
+// nodes and edges they share (the mesher library's own test): the two are named by their nodes,
+// and their surfaces when they lie on any. The library sees one shell a run; this sees them all.
+bool Mesh_ShellsCross(int32_t list);
+
 // The shell's arrays: corner nodes in ascending ID order (library number = position + 1), their
 // coordinates as floats (and as doubles, for midside nodes on shell edges), the triangles and,
 // with midside nodes, the shell edges (lower ID, higher ID, surface; three a triangle).

@@ -24,7 +24,8 @@
 //   enginetool ENGINE mid A T [--save PART]
 //       the mid-sheets of A between the faces that lie opposite at a thickness up to T
 // Bodies made by these and by the shapes print "volume V area A faces F edges E vertices N"; a
-// Boolean's result in several lumps prints that line for each, then "lumps N".
+// Boolean's result in several lumps prints that line for each, then "lumps N"; --save then writes
+// them all into the one part file.
 // Records print as "point ID X Y Z", "curve ID P1 P2", "surface ID", "solid ID TITLE" and a closing
 // line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
 #include <algorithm>
@@ -473,10 +474,16 @@ int Operate(const char* enginePath, const std::string& cmd, int argc, char** arg
     if (ok) ok = e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, cmd.c_str(), 0) && PrintMeasures(e, body);
     for (const int32_t lump : lumps) ok = ok && PrintMeasures(e, lump);
     if (ok && !lumps.empty()) std::printf("lumps %zu\n", lumps.size() + 1);
-    if (ok && save != nullptr)
+    if (ok && save != nullptr) {
+        // Every lump of the result: one body as it stands, several as one part file of them all.
+        std::vector<int32_t> all = {body};
+        all.insert(all.end(), lumps.begin(), lumps.end());
         ok = SaveThroughTemp(save, [&](const char* to) {
-            return e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(to, body, 0.0, 0, 0, nullptr);
+            return all.size() == 1 ? e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(to, body, 0.0, 0, 0, nullptr)
+                                   : e.Get<SolidCloseAssemblyFn>(SOLID_ORD_CLOSE_ASSEMBLY)(
+                                         to, all.data(), static_cast<int32_t>(all.size()), 0.0);
         });
+    }
     if (ok) Summary();
     for (const std::string& part : made) std::remove(part.c_str());
     if (e.lib != nullptr) e.Get<SolidEndFn>(SOLID_ORD_END)();

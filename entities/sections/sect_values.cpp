@@ -339,7 +339,22 @@ bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyReco
         }
     }
     w->result[SR_PERIM] = Section_ShapePerimeter(shape, prop);
+    if (shape == SHAPE_RECT_TUBE) {
+        const double* d = &prop->value[SECT_V_DIM];
+        const double thin = Section_ThinBoxTorsion(d[0], d[1], d[5], d[5]);
+        if (thin > 0) w->result[SR_J] = thin;
+    }
     return ok;
+}
+
+double Section_ThinBoxTorsion(double width, double height, double widthWall, double heightWall)
+{
+    constexpr double THIN_WALL = 1e-3;
+    const double t = std::min(widthWall, heightWall);
+    if (!(t > 0) || t > THIN_WALL * std::min(width, height)) return 0;
+    const double b = width - heightWall, h = height - widthWall;
+    if (!(b > 0 && h > 0)) return 0;
+    return 4 * (b * h) * (b * h) / (2 * b / widthWall + 2 * h / heightWall);
 }
 
 void Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full)

@@ -23,6 +23,12 @@ void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
 // temporary mesh of its outline (refined to at least 500 elements); false when meshing or the
 // solution failed (the result then holds what the solver left).
 bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyRecord* prop);
+// The torsion constant of a thin-walled box (outer width and height, the walls along the width
+// and along the height), by Bredt's formula 4 A^2 / (integral of ds / t) over the walls' mid-line:
+// 0 unless its thinner wall is at most a thousandth of its smaller side, where the mesh across a
+// wall no longer resolves it (the mesh solution rose 9 % above the closed form at walls of 1e-8
+// of the width) and the closed form is exact to the wall's share of the side.
+double Section_ThinBoxTorsion(double width, double height, double widthWall, double heightWall);
 double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop);
 // A section no standard shape can hold, given as polygon loops (loop 0 the outline, the others
 // holes; x, y pairs, counter-clockwise or not): meshed and integrated as a general section, its

@@ -33,6 +33,7 @@ enum : int32_t {
     SEC_REFERENCE = 50
 };
 constexpr int32_t SEC_MASS = 7;
+constexpr int32_t SEC_TORSION = 4;  // the torsion constant J
 
 // The six section values (height, widths top and bottom, thicknesses top and bottom, thickness)
 // from DIM1 to DIM8 (d[1] .. d[8]); a value left NaN keeps the record's slot.
@@ -274,7 +275,11 @@ bool TakeUnequalBox(const double* d, PropertyRecord* work)
     if (!(t1 > 0.0 && t2 > 0.0 && W > 2.0 * t2 && H > 2.0 * t1)) return false;
     const std::vector<std::vector<double>> loops = {{0, 0, W, 0, W, H, 0, H},
                                                     {t2, t1, W - t2, t1, W - t2, H - t1, t2, H - t1}};
-    return Section_ComputePolygonValues(work, loops, work->propType != ELEM_BAR);
+    if (!Section_ComputePolygonValues(work, loops, work->propType != ELEM_BAR)) return false;
+    // Walls too thin for the section mesh take the thin-walled box's torsion constant.
+    const double thin = Section_ThinBoxTorsion(W, H, t1, t2);
+    if (thin > 0) work->value[SEC_TORSION] = thin;
+    return true;
 }
 
 }  // namespace

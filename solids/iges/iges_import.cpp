@@ -20,6 +20,7 @@
 namespace {
 enum : int32_t {
     MSG_SUMMARY = 10492,
+    MSG_SURFACES_LOST = 27601,
     MERGE_LIST = 1,
     ASK_CANCEL = 0,
     ASK_READ = 1,
@@ -98,6 +99,7 @@ void Finish()
     for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
         if (s.counts.n[k] != 0)
             Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
+    if (s.surfacesLost > 0) Msg_Print(MSGF_ERROR, MSG_SURFACES_LOST, long(s.surfacesLost));
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }
 

@@ -172,8 +172,7 @@ bool Iges_ReadEntities(bool attributePass)
         // file is still read.
         if (!ok) {
             if (attributePass) return false;
-            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Unable to Convert Entity %ld (Type %ld)", long(s.cur.de),
-                          long(s.cur.type));
+            Iges_ReportUnconverted(s.cur);
         }
         it = attributePass ? std::next(it) : s.directory.erase(it);
     }

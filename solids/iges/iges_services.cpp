@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
@@ -177,4 +178,23 @@ bool Iges_SameCoordinates(const double* a, const double* b, int32_t n)
     for (int32_t k = 0; k < 3 * n; k++)
         if (std::fabs(a[k] - b[k]) > SAME_TOL) return false;
     return true;
+}
+
+void Iges_ReportUnconverted(const IgesDirectoryEntry& entry)
+{
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Unable to Convert Entity %ld (Type %ld)", long(entry.de),
+                  long(entry.type));
+    // Planes, ruled, revolved, tabulated and B-spline surfaces, offset surfaces and trimmed and
+    // bounded surfaces: each is a face of the model the file describes.
+    switch (entry.type) {
+    case 108:
+    case 118:
+    case 120:
+    case 122:
+    case 128:
+    case 140:
+    case 143:
+    case 144: g_iges->surfacesLost++; break;
+    default: break;
+    }
 }

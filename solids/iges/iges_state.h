@@ -36,8 +36,9 @@ struct IgesMatrix {
     double angles[3];
 };
 
-// The surface class of a plane in the reader's surface table.
+// The surface classes of a plane and of a surface of revolution in the reader's surface table.
 constexpr int32_t IGES_CLASS_PLANE = 1;
+constexpr int32_t IGES_CLASS_REVOLVED = 2;
 
 struct IgesReaderState {
     char line[IGES_LINE_MAX + 1];
@@ -68,6 +69,7 @@ struct IgesReaderState {
         double sa, ta;
     };
     std::vector<Revolution> revolutions;
+    std::map<int32_t, int32_t> carriedGeneratrix;  // generatrix DE -> the matrix DE its points were carried through
     struct CurveReg {
         int32_t id, kind;  // the program curve (0 when the curve lives in the engine only)
         bool dependent;
@@ -83,6 +85,9 @@ struct IgesReaderState {
         int32_t cls;        // surface class
         int32_t trimCount;  // trimmed faces made on copies of it
         double range[4];    // u start, v start, u end, v end
+        // A surface of revolution: the length of its generatrix's parameter range in the file's
+        // own parameterisation (1 for a line, the turn of an arc or circle), 0 when not known.
+        double generatrixSpan = 0.0;
     };
     std::map<int32_t, Surface> surfaces;  // surface entity DE -> engine surface
     struct CurveOnSurface {
@@ -98,9 +103,14 @@ struct IgesReaderState {
     std::vector<int32_t> constructionCurves;              // curve DEs the curves on surfaces and sheets use
     std::map<int32_t, std::vector<int32_t>> conicPoints;  // conic DE -> the points made to place it
     std::vector<int32_t> dependentPoints;                 // points whose entity is physically dependent
+    int32_t surfacesLost = 0;  // surface entities named as not made: the import ends in an error
 };
 
 extern IgesReaderState* g_iges;
+
+// Names a surface entity that could not be made ("Unable to Convert Entity"); surfaces lost are
+// counted, so the import ends in an error that names how many.
+void Iges_ReportUnconverted(const IgesDirectoryEntry& entry);
 
 // Lines and the parameter scanner (false when no line could be read or the parameter is malformed).
 bool Iges_NextLine();

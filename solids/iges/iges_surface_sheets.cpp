@@ -31,7 +31,7 @@ void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, doubl
     // Two entities cannot share a DE number; a surface entered before is not referred to any more.
     const auto old = s.surfaces.find(de);
     if (old != s.surfaces.end()) Iges_DeleteEntity(old->second.handle);
-    s.surfaces[de] = {handle, cls, 0, {u0, v0, u1, v1}};
+    s.surfaces[de] = {handle, cls, 0, {u0, v0, u1, v1}, 0.0};
 }
 
 void Iges_DeleteEntity(int32_t handle)
@@ -78,6 +78,7 @@ void Iges_CreateTrimmedSurfaces()
             Msg_PrintText(MSGF_NEWLINE, 0, "Created Trimmed Surface %ld", long(de));
         } else {
             Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Trimmed Surface %ld", long(de));
+            s.surfacesLost++;
         }
     }
     Status_ShowProgress(false, 0);
@@ -100,6 +101,7 @@ void Iges_CreateUntrimmedSurfaces()
                 continue;
             }
             Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Untrimmed Surface %ld", long(de));
+            s.surfacesLost++;
         }
         Iges_DeleteEntity(e.handle);
         it = s.surfaces.erase(it);

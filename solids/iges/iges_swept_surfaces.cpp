@@ -4,9 +4,12 @@
 // along its generatrix.
 #include <cmath>
 #include <memory>
+#include <set>
 
+#include "core/db/db.h"
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
+#include "core/records/point_record.h"
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
 #include "solids/iges/iges_state.h"
@@ -20,7 +23,7 @@ typedef bool (*TabulatedSurfFn)(int32_t curve, const double vec[3], int32_t* sur
 typedef bool (*PlanarSurfFn)(double origin[3], double normal[3], double dir[3], double size, int32_t* plane,
                              uint8_t sheet, double width, double height);
 
-enum : int32_t { CLASS_REVOLVED = 2, CLASS_TABULATED = 3 };
+enum : int32_t { CLASS_TABULATED = 3 };
 enum : int32_t { SWEPT_KIND_LINE = 0, SWEPT_KIND_ARC = 1, SWEPT_KIND_BSPLINE = 4 };
 
 struct ProgramCurve {
@@ -87,12 +90,52 @@ bool Iges_ReadSurfaceOfRevolution()
 }
 
 namespace {
-// p through the 3 x 4 matrix m (rows R | T).
-void Transform(const std::vector<double>& m, double p[3])
+// The generatrix of a surface that has a matrix lies in the surface's definition space: its points
+// are carried into model space in place (the curve is construction geometry, removed once the
+// sheets are made) and the curve is read again. A generatrix already carried through the same
+// matrix is only read again; one that another matrix would move as well is refused.
+bool CarryIntoModelSpace(int32_t generatrixDe, int32_t matrixDe, ProgramCurve* generatrix)
 {
-    double q[3];
-    for (int r = 0; r < 3; r++) q[r] = m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
-    for (int r = 0; r < 3; r++) p[r] = q[r];
+    IgesReaderState& s = *g_iges;
+    const auto done = s.carriedGeneratrix.find(generatrixDe);
+    if (done != s.carriedGeneratrix.end()) return done->second == matrixDe && ReadRegistered(generatrixDe, generatrix);
+    std::set<int32_t> points;
+    for (int32_t id : generatrix->curve->point)
+        if (id > 0) points.insert(id);
+    if (generatrix->curve->kind == SWEPT_KIND_BSPLINE)
+        for (int32_t k = 0; k < generatrix->bspline->count && k < BSPLINE_MAX_POINTS; k++)
+            if (generatrix->bspline->point[k] > 0) points.insert(generatrix->bspline->point[k]);
+    for (int32_t id : points) {
+        PointRecord p;
+        int32_t key = id;
+        if (!Db_Read(key, &p)) return false;
+        int32_t csys = 0;
+        Iges_TransformPoint(matrixDe, &csys, &p.x, &p.y, &p.z);
+        key = id;
+        if (!Db_Write(key, &p)) return false;
+    }
+    s.carriedGeneratrix[generatrixDe] = matrixDe;
+    return ReadRegistered(generatrixDe, generatrix);
+}
+
+// The length of the generatrix's parameter range as the file parameterises it: 1 along a line,
+// the turn in radians of an arc (its third point lies half way round) or a circle; 0 otherwise.
+double GeneratrixSpan(const ProgramCurve& c)
+{
+    if (c.curve->kind == SWEPT_KIND_LINE) return 1.0;
+    if (c.curve->kind == CURVE_CIRCLE) return 2.0 * M_PI;
+    if (c.curve->kind != SWEPT_KIND_ARC) return 0.0;
+    double centre[3], start[3], mid[3];
+    if (!Curve_ReadPoint(c.curve->point[0], centre) || !Curve_ReadPoint(c.curve->point[1], start) ||
+        !Curve_ReadPoint(c.curve->point[2], mid))
+        return 0.0;
+    double a[3], b[3], cross[3];
+    for (int k = 0; k < 3; k++) a[k] = start[k] - centre[k], b[k] = mid[k] - centre[k];
+    cross[0] = a[1] * b[2] - a[2] * b[1];
+    cross[1] = a[2] * b[0] - a[0] * b[2];
+    cross[2] = a[0] * b[1] - a[1] * b[0];
+    const double sine = std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
+    return 2.0 * std::atan2(sine, a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
 }
 
 // One surface of revolution of the current entry made an engine surface; false when it cannot be.
@@ -103,20 +146,15 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     if (!ReadRegistered(rev.axisDe, &axis) || !ReadRegistered(rev.generatrixDe, &generatrix)) return false;
     if (!Iges_EngineReady()) return false;
     // The axis and the generatrix are in the surface's definition space when it has a matrix.
-    const std::vector<double>* matrix = nullptr;
-    if (rev.entry.matrix != 0) {
-        const auto m = s.rawMatrices.find(rev.entry.matrix);
-        if (m == s.rawMatrices.end()) return false;
-        matrix = &m->second;
-    }
+    const int32_t matrix = rev.entry.matrix;
+    if (matrix != 0 && s.rawMatrices.count(matrix) == 0) return false;
     double a0[3], a1[3], dir[3];
     if (!Curve_EvalPoint(axis.curve.get(), axis.bspline.get(), 0.0, a0) ||
         !Curve_EvalPoint(axis.curve.get(), axis.bspline.get(), 1.0, a1))
         return false;
-    if (matrix != nullptr) {
-        Transform(*matrix, a0);
-        Transform(*matrix, a1);
-    }
+    int32_t csys = 0;
+    Iges_TransformPoint(matrix, &csys, &a0[0], &a0[1], &a0[2]);
+    Iges_TransformPoint(matrix, &csys, &a1[0], &a1[1], &a1[2]);
     for (int c = 0; c < 3; c++) dir[c] = a1[c] - a0[c];
     const double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     if (!(len > 0.0) || !std::isfinite(len)) return false;
@@ -125,22 +163,13 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     for (double& a : a0) a /= scale;
     double t0 = 0.0, t1 = 1.0;
     int32_t profile = 0;
-    if (matrix == nullptr) {
-        if (!ToEngine(generatrix, &t0, &t1, &profile)) return false;
-    } else {
-        // Through a matrix only a straight generatrix (cylinders and cones) is taken.
-        typedef bool (*LineFn)(const double points[6], int32_t* curve);
-        auto line = KernelFirstEngineEntry<LineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE);
-        double ends[6];
-        if (generatrix.curve->kind != SWEPT_KIND_LINE || line == nullptr ||
-            !Curve_EvalPoint(generatrix.curve.get(), generatrix.bspline.get(), 0.0, ends) ||
-            !Curve_EvalPoint(generatrix.curve.get(), generatrix.bspline.get(), 1.0, ends + 3))
-            return false;
-        Transform(*matrix, ends);
-        Transform(*matrix, ends + 3);
-        for (double& e : ends) e /= scale;
-        if (!line(ends, &profile)) return false;
-    }
+    if (matrix != 0 && !CarryIntoModelSpace(rev.generatrixDe, matrix, &generatrix)) return false;
+    if (!ToEngine(generatrix, &t0, &t1, &profile)) return false;
+    // A circle's engine curve runs over the engine's own interval, not 0 to 1: the sheet over the
+    // whole surface spans it.
+    typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
+    auto interval = KernelFirstEngineEntry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
+    if (generatrix.curve->kind == CURVE_CIRCLE && (interval == nullptr || !interval(profile, &t0, &t1))) return false;
     auto make = KernelFirstEngineEntry<RevSurfFn>(SOLID_ORD_MAKE_REV_SURF);
     int32_t surface = 0;
     if (make == nullptr || !make(profile, a0, dir, &surface)) {
@@ -149,7 +178,8 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     }
     // The angle runs along u from the generatrix, the generatrix's own parameter along v: the
     // sheet covers the turn from the start angle to the terminate angle.
-    Iges_EnterSurface(s.cur.de, surface, CLASS_REVOLVED, rev.sa, t0, rev.ta, t1);
+    Iges_EnterSurface(s.cur.de, surface, IGES_CLASS_REVOLVED, rev.sa, t0, rev.ta, t1);
+    s.surfaces[s.cur.de].generatrixSpan = GeneratrixSpan(generatrix);
     s.counts.n[IGES_CNT_REVOLVED]++;
     Msg_PrintText(MSGF_NEWLINE, 0, "Created Revolved Surface %ld", long(s.cur.de));
     return true;
@@ -161,9 +191,7 @@ void Iges_MakeRevolutions()
     IgesReaderState& s = *g_iges;
     for (const IgesReaderState::Revolution& rev : s.revolutions) {
         s.cur = rev.entry;
-        if (!MakeRevolution(rev))
-            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Unable to Convert Entity %ld (Type %ld)", long(rev.entry.de),
-                          long(rev.entry.type));
+        if (!MakeRevolution(rev)) Iges_ReportUnconverted(rev.entry);
     }
     s.revolutions.clear();
 }

@@ -2,6 +2,8 @@
 // a parameter-space rectangle the box it encloses; otherwise the boundary curves (single curves or
 // composite members, in the surface's parameters or in model space) become engine curves that are
 // embedded in the surface and bound the face, or are imprinted on it.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -169,6 +171,55 @@ bool RectangleBox(int32_t paramCurve, double box[4])
     }
     return true;
 }
+
+// An outer boundary in the parameter space of a surface of revolution (x the generatrix's
+// parameter, y the angle) that runs round the whole surface: straight segments along the sides of
+// the box of the generatrix's whole range and the surface's whole turn, each side it touches
+// covered end to end. The sides it leaves out are poles (a sphere's boundary is its seam twice).
+bool CoversRevolution(int32_t paramCurve, const IgesReaderState::Surface& e)
+{
+    const IgesReaderState& s = *g_iges;
+    const auto members = s.composites.find(paramCurve);
+    if (members == s.composites.end() || members->second.empty() || !(e.generatrixSpan > 0.0)) return false;
+    std::vector<std::array<double, 4>> segments;
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    auto curve = std::make_unique<CurveRecord>();
+    auto bspline = std::make_unique<BsplineRecord>();
+    for (int32_t de : members->second) {
+        const auto reg = s.curves.find(de);
+        if (reg == s.curves.end() || reg->second.id == 0 || !Curve_ReadById(reg->second.id, curve.get(), bspline.get()))
+            return false;
+        // A straight piece: a line, or a B-spline of two control points.
+        const bool line = curve->kind == CURVE_LINE, straight = curve->kind == CURVE_BSPLINE && bspline->count == 2;
+        if (!line && !straight) return false;
+        const int32_t* ends = line ? curve->point : bspline->point;
+        double a[3], b[3];
+        if (!Curve_ReadPoint(ends[0], a) || !Curve_ReadPoint(ends[1], b)) return false;
+        segments.push_back({a[0], a[1], b[0], b[1]});
+        for (int k = 0; k < 2; k++) {
+            lo[k] = std::min({lo[k], a[k], b[k]});
+            hi[k] = std::max({hi[k], a[k], b[k]});
+        }
+    }
+    const double turn = std::fabs(e.range[2] - e.range[0]), scale = std::max(1.0, std::max(e.generatrixSpan, turn));
+    const double eq = 1e-7 * scale;
+    if (std::fabs(hi[0] - lo[0] - e.generatrixSpan) > eq || std::fabs(hi[1] - lo[1] - turn) > eq) return false;
+    // Covered length on each side: x = lo, x = hi, y = lo, y = hi.
+    double covered[4] = {0, 0, 0, 0};
+    for (const auto& g : segments) {
+        const bool alongY = std::fabs(g[0] - g[2]) <= eq, alongX = std::fabs(g[1] - g[3]) <= eq;
+        if (alongY && (std::fabs(g[0] - lo[0]) <= eq || std::fabs(g[0] - hi[0]) <= eq))
+            covered[std::fabs(g[0] - lo[0]) <= eq ? 0 : 1] += std::fabs(g[3] - g[1]);
+        else if (alongX && (std::fabs(g[1] - lo[1]) <= eq || std::fabs(g[1] - hi[1]) <= eq))
+            covered[std::fabs(g[1] - lo[1]) <= eq ? 2 : 3] += std::fabs(g[2] - g[0]);
+        else
+            return false;
+    }
+    const double side[4] = {hi[1] - lo[1], hi[1] - lo[1], hi[0] - lo[0], hi[0] - lo[0]};
+    for (int k = 0; k < 4; k++)
+        if (covered[k] != 0.0 && std::fabs(covered[k] - side[k]) > eq) return false;
+    return (covered[0] > 0 && covered[1] > 0) || (covered[2] > 0 && covered[3] > 0);
+}
 }  // namespace
 
 bool Iges_FindTrimmed(int32_t de, const IgesReaderState::Trimmed** trimmed, const IgesReaderState::Surface** surface)
@@ -218,6 +269,13 @@ bool Iges_TrimSurface(int32_t de)
         if (cos != s.curvesOnSurface.end() && RectangleBox(cos->second.paramCurve, box) &&
             Iges_SheetOverBox(e.handle, box, title))
             return true;
+    }
+    if (e.cls == IGES_CLASS_REVOLVED && t.inner.empty() && t.outer > 0) {
+        // A boundary round the whole surface of revolution: the sheet over its whole box (the
+        // file's parameters are not the engine's, so the curves cannot trim it as they stand).
+        const auto cos = s.curvesOnSurface.find(t.outer);
+        if (cos != s.curvesOnSurface.end() && CoversRevolution(cos->second.paramCurve, e))
+            return Iges_SheetOverBox(e.handle, e.range, title);
     }
     for (int attempt = 0; attempt < 2; attempt++) {
         std::vector<TrimCurveEntry> entries;

@@ -117,8 +117,10 @@ TEST(EngineTool, WrapBooleansFilletAndMidSurfacesInBothEngines)
         }
         EXPECT_NE(RunCommand(tool + "mid plate.brep 3 2>&1", &status).find("mid-sheets 1"), std::string::npos);
         {
-            // A slab through the cube leaves two lumps, of 300 and 500: both are printed.
-            out = RunCommand(tool + "boolean subtract a.brep slab.brep 2>&1", &status);
+            // A slab through the cube leaves two lumps, of 300 and 500: both are printed, and both
+            // are saved (the part file, read back by the first engine, holds two solids; the second
+            // engine opens a part file's first body only).
+            out = RunCommand(tool + "boolean subtract a.brep slab.brep --save lumps.part 2>&1", &status);
             EXPECT_EQ(status, 0) << out;
             std::vector<double> volumes;
             for (size_t at = out.find("volume "); at != std::string::npos; at = out.find("volume ", at + 1))
@@ -128,6 +130,10 @@ TEST(EngineTool, WrapBooleansFilletAndMidSurfacesInBothEngines)
             EXPECT_NEAR(volumes[0], 300, 1e-6) << out;
             EXPECT_NEAR(volumes[1], 500, 1e-6) << out;
             EXPECT_NE(out.find("lumps 2"), std::string::npos) << out;
+            out = RunCommand("cd " + dir + " && " + TARKO_ENGINETOOL + " " + TARKO_PARAENGINE + " --load lumps.part 2>&1",
+                             &status);
+            EXPECT_EQ(status, 0) << out;
+            EXPECT_NE(out.find(" solids 2"), std::string::npos) << out;
         }
         // A broken shape file, an edge the body has not and an unknown operation are refused.
         EXPECT_NE(RunCommand(tool + "--wrap bad.brep 2>&1", &status).find("is not a kernel shape file"),

@@ -31,6 +31,9 @@
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
+#   crossing DIR SIZE   two spheres of radius 5 whose centres are 6 apart, each meshed on its own
+#                       by gmsh at SIZE, as the same model text (DIR/crossing.txt): two closed
+#                       shells that cross each other
 import math
 import sys
 
@@ -213,11 +216,15 @@ def make(folder):
     gmsh.finalize()
 
 
-def shells(folder, size):
+def shells(folder, size, crossing=False):
     gmsh.initialize()
     gmsh.option.setNumber("General.Terminal", 0)
     occ = gmsh.model.occ
-    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
+    if crossing:
+        occ.addSphere(0, 0, 0, 5)
+        occ.addSphere(6, 0, 0, 5)
+    else:
+        occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
     occ.synchronize()
     gmsh.option.setNumber("Mesh.MeshSizeMin", size)
     gmsh.option.setNumber("Mesh.MeshSizeMax", size)
@@ -231,9 +238,11 @@ def shells(folder, size):
         lo, hi = gmsh.model.getBoundingBox(2, face)[0], gmsh.model.getBoundingBox(2, face)[3]
         faces[face] = (hi - lo, faces[face])
     ordered = sorted(faces.values(), key=lambda f: f[0])
-    for name, order in (("inner_first", ordered), ("outer_first", ordered[::-1])):
+    orders = (("crossing", ordered),) if crossing else (("inner_first", ordered), ("outer_first", ordered[::-1]))
+    for name, order in orders:
         with open(folder + "/" + name + ".txt", "w") as out:
-            out.write('title "Hollow"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n')
+            title = "Crossing" if crossing else "Hollow"
+            out.write('title "%s"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n' % title)
             out.write("\n".join(nodes) + "\n")
             number = 1
             for _, triangles in order:
@@ -248,4 +257,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
     else:
-        shells(sys.argv[2], float(sys.argv[3]))
+        shells(sys.argv[2], float(sys.argv[3]), sys.argv[1] == "crossing")

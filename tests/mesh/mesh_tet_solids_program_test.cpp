@@ -664,6 +664,49 @@ TEST(TetSolidsProgram, AHollowSphereKeepsItsVoidInEitherElementOrder)
     }
 }
 
+// Two spheres of radius 5 whose centres are 6 apart, from gmsh's face triangles through Solids
+// from Elements: each shell alone is sound, so each run of the mesher would fill its sphere and the
+// two meshes would overlap (a volume of 1017 where the union is 938). The run is refused before
+// the mesher runs (it never starts on the volume), naming one crossing triangle of each sphere,
+// and the program file ends with status 2.
+TEST(TetSolidsProgram, ShellsThatCrossEachOtherAreRefusedNamingTwoTriangles)
+{
+    TempFolder dir;
+    std::string out;
+    ASSERT_EQ(xchg_test::RunProgram({"/usr/bin/python3", CURVED_SCRIPT, "crossing", dir.path, "1.5"}, &out), 0) << out;
+    std::ifstream in(dir.File("crossing.txt"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(BuildModelFromText(text, dir.File("solid.mod")), "");
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{~1361}<@11701>1<@11702>99999<OK><@19507>1<OK>\n{FS}\n"
+                                          "#ECHO(tet done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Meshing Volume"), std::string::npos) << run.out;
+    int a[6] = {0, 0, 0, 0, 0, 0};
+    const size_t at = run.out.find("Surface triangles of nodes ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross",
+                          &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]),
+              6)
+        << run.out;
+    // One triangle of each sphere: its corners lie 5 from that sphere's centre.
+    std::map<int, double> fromFirstCentre;
+    for (size_t k = text.find("\nnode "); k != std::string::npos; k = text.find("\nnode ", k + 1)) {
+        int id = 0;
+        double x = 0, y = 0, z = 0;
+        if (std::sscanf(text.c_str() + k, "\nnode %d %lf %lf %lf", &id, &x, &y, &z) == 4)
+            fromFirstCentre[id] = std::sqrt(x * x + y * y + z * z);
+    }
+    int onFirst[2] = {0, 0};
+    for (int k = 0; k < 6; k++) {
+        ASSERT_EQ(fromFirstCentre.count(a[k]), 1u) << a[k];
+        onFirst[k / 3] += std::fabs(fromFirstCentre[a[k]] - 5) < 1e-6;
+    }
+    EXPECT_EQ(onFirst[0] + onFirst[1], 3) << run.out;
+    EXPECT_TRUE(onFirst[0] == 0 || onFirst[0] == 3) << run.out;
+}
+
 namespace {
 
 // The smallest dihedral angle in degrees of the 4- and 10-node tetrahedra (by their corners) and

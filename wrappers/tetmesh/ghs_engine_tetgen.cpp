@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mesh/mesh_tet_crossing.h"
 #include "wrappers/tetmesh/ghs_services.h"
 
 namespace {
@@ -43,61 +44,23 @@ struct Vec {
 };
 Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// Finds two triangles that cross or touch away from the nodes and edges they share, with the
-// mesher's own exact triangle-triangle test (its robust orientation predicates), and prints them by
-// their nodes' identifiers. A shared node or edge is recognised by the node itself, so triangles
-// that merely meet there by design are never refused. Pairs are found by sweeping the triangles'
-// boxes along x.
+// Finds two triangles that cross or touch away from the nodes and edges they share (the test the
+// tetrahedral run also makes across the shells it hands over) and prints them by their nodes'
+// identifiers.
 bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
 {
-    const size_t t = tri.size() / 3;
-    std::vector<double> at(xyz.begin(), xyz.end());
-    double extent[3] = {0, 0, 0};
-    for (size_t i = 0; i < at.size(); ++i) extent[i % 3] = std::max(extent[i % 3], std::fabs(at[i]));
-    exactinit(0, 0, 0, extent[0], extent[1], extent[2]);
-    tetgenmesh predicates;
-    auto P = [&](int32_t k) { return &at[3 * static_cast<size_t>(k - 1)]; };
-    std::vector<double> box(6 * t);
-    for (size_t i = 0; i < t; ++i) {
-        for (int a = 0; a < 3; ++a) {
-            box[6 * i + a] = 1e300;
-            box[6 * i + 3 + a] = -1e300;
-        }
-        for (int v = 0; v < 3; ++v)
-            for (int a = 0; a < 3; ++a) {
-                double c = xyz[3 * (tri[3 * i + v] - 1) + a];
-                box[6 * i + a] = std::min(box[6 * i + a], c);
-                box[6 * i + 3 + a] = std::max(box[6 * i + 3 + a], c);
-            }
-    }
-    std::vector<size_t> order(t);
-    for (size_t i = 0; i < t; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return box[6 * a] < box[6 * b]; });
-    for (size_t oi = 0; oi < t; ++oi) {
-        const size_t i = order[oi];
-        for (size_t oj = oi + 1; oj < t && box[6 * order[oj]] <= box[6 * i + 3]; ++oj) {
-            const size_t j = order[oj];
-            if (box[6 * i + 1] > box[6 * j + 4] || box[6 * j + 1] > box[6 * i + 4] || box[6 * i + 2] > box[6 * j + 5] ||
-                box[6 * j + 2] > box[6 * i + 5])
-                continue;
-            const int32_t* A = &tri[3 * i];
-            const int32_t* B = &tri[3 * j];
-            int shared = 0;
-            for (int u = 0; u < 3; ++u)
-                for (int v = 0; v < 3; ++v) shared += A[u] == B[v];
-            if (shared == 3) continue;  // the same triangle twice: the edge check reports it
-            if (predicates.tri_tri_inter(P(A[0]), P(A[1]), P(A[2]), P(B[0]), P(B[1]), P(B[2])) !=
-                tetgenmesh::INTERSECT)
-                continue;
-            char text[GHS_LINE_MAX + 1];
-            std::snprintf(text, sizeof text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross.",
-                          Ghs_NodeId(A[0]), Ghs_NodeId(A[1]), Ghs_NodeId(A[2]), Ghs_NodeId(B[0]), Ghs_NodeId(B[1]),
-                          Ghs_NodeId(B[2]));
-            Line(1, text);
-            return true;
-        }
-    }
-    return false;
+    int32_t i = 0, j = 0;
+    if (!Mesh_FindCrossingTriangles(xyz.data(), static_cast<int32_t>(xyz.size() / 3), tri.data(),
+                                    static_cast<int32_t>(tri.size() / 3), &i, &j))
+        return false;
+    const int32_t* A = &tri[3 * static_cast<size_t>(i)];
+    const int32_t* B = &tri[3 * static_cast<size_t>(j)];
+    char text[GHS_LINE_MAX + 1];
+    std::snprintf(text, sizeof text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross.",
+                  Ghs_NodeId(A[0]), Ghs_NodeId(A[1]), Ghs_NodeId(A[2]), Ghs_NodeId(B[0]), Ghs_NodeId(B[1]),
+                  Ghs_NodeId(B[2]));
+    Line(1, text);
+    return true;
 }
 
 // Prints why the surface cannot bound a volume: an edge not shared by exactly two triangles, or
@@ -301,6 +264,27 @@ void Ghs_RunTetgen()
             edgeSum += std::sqrt(dx * dx + dy * dy + dz * dz);
         }
     double meanEdge = edgeSum / (3.0 * t);
+    // The library's own plan is an estimate from the surface alone, and a plan the refinement
+    // uses up is meshed again from the start (half a run thrown away on a sphere of 25,000
+    // triangles). With a volume bound the count is known better: about three tetrahedra of the
+    // largest allowed volume for each that fits, a layer of surface-sized ones, some five
+    // tetrahedra a point. The plan grows to that (as far as the memory question allows) first.
+    if (ratio > 0 && meanEdge > 0) {
+        const double edge = ratio * meanEdge, largest = edge * edge * edge / (6.0 * std::sqrt(2.0));
+        double volume6 = 0;
+        for (int32_t i = 0; i < t; ++i) {
+            const float* a = &xyz[3 * static_cast<size_t>(tri[3 * i] - 1)];
+            const float* b = &xyz[3 * static_cast<size_t>(tri[3 * i + 1] - 1)];
+            const float* c = &xyz[3 * static_cast<size_t>(tri[3 * i + 2] - 1)];
+            volume6 += static_cast<double>(a[0]) * (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) -
+                       static_cast<double>(a[1]) * (static_cast<double>(b[0]) * c[2] - static_cast<double>(b[2]) * c[0]) +
+                       static_cast<double>(a[2]) * (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
+        }
+        const double tets = 3.0 * std::fabs(volume6) / 6.0 / largest + 5.0 * t;
+        const int64_t wanted = static_cast<int64_t>(std::min(tets / 5.0, 1e12));
+        while (budget < wanted && Ghs_GrowMemoryWords(&words))
+            budget = std::max<int64_t>((static_cast<int64_t>(words) - GHS_FIXED_WORDS) / 92 - n, 0);
+    }
 
     tetgenio in;
     in.firstnumber = 1;

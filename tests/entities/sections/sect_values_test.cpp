@@ -216,16 +216,18 @@ TEST(SectionValues, EveryPolygonalShapeAgreesWithTheShoelaceFormulas)
 
 }  // namespace
 
-// A rectangular tube whose wall is a ten-thousandth to a millionth of its width: the torsion solve
-// ends (its mesh refinement is bounded) with the thin-walled tube's torsion constant.
-TEST(SectionValues, ATubeWithAVeryThinWallEnds)
+// A rectangular tube whose wall is a hundredth to a thousand-millionth of its width, square and
+// twice as tall as wide: the torsion solve ends (its mesh refinement is bounded) with the
+// thin-walled tube's torsion constant within 2 %, Bredt's 4 A^2 t / s over the walls' mid-line
+// (the mesh solution rose 9 % above it at walls of 1e-8 of the width).
+TEST(SectionValues, ATubeWithAVeryThinWallKeepsTheThinWalledTorsionConstant)
 {
-    for (const double t : {1e-4, 1e-5, 1e-6}) {
-        SCOPED_TRACE(t);
-        const SectionWork w = ShapeWork(SHAPE_RECT_TUBE, {1, 1, 0, 0, 0, t}, 0, true);
-        // The area is exact; a solved torsion constant is that of the thin-walled tube, 4 A^2 t / P.
-        EXPECT_NEAR(w.prop.value[0], 1 - (1 - 2 * t) * (1 - 2 * t), 1e-9);
-        const double thin = 4 * std::pow(1 - t, 4) * t / (4 * (1 - t));
-        EXPECT_NEAR(w.prop.value[4], thin, 0.05 * thin);
-    }
+    for (const double h : {1.0, 2.0})
+        for (const double t : {1e-2, 1e-3, 1e-4, 1e-6, 1e-7, 1e-8, 1e-9}) {
+            SCOPED_TRACE(std::to_string(h) + " " + std::to_string(t));
+            const SectionWork w = ShapeWork(SHAPE_RECT_TUBE, {h, 1, 0, 0, 0, t}, 0, true);
+            EXPECT_NEAR(w.prop.value[0], h - (h - 2 * t) * (1 - 2 * t), 1e-9 * h);
+            const double b = 1 - t, c = h - t, bredt = 4 * (b * c) * (b * c) * t / (2 * (b + c));
+            EXPECT_NEAR(w.prop.value[4], bredt, 0.02 * bredt);
+        }
 }

@@ -37,6 +37,61 @@ double After(const std::string& text, const std::string& label)
     return at == std::string::npos ? 0.0 : std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
+// The shapes of xchg_shapes.py's mode (parts or revolved) with gmsh's figures by name, each also
+// written by the kit as NAME.igs in millimetres: faces as trimmed surfaces (brepForm 0, the
+// writer's default) or as B-rep entities (1); beside them an empty model, empty.mod. Empty when a
+// step failed.
+std::map<std::string, GmshFigures> KitIgesShapes(const TempFolder& dir, const char* mode, int brepForm)
+{
+    std::map<std::string, GmshFigures> gmsh;
+    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, mode, dir.path});
+    if (made.status != 0) return gmsh;
+    std::istringstream lines(made.out);
+    for (std::string line; std::getline(lines, line);) {
+        char name[16];
+        GmshFigures g;
+        if (std::sscanf(line.c_str(), "%15s %d %lf %lf", name, &g.faces, &g.volume, &g.area) == 4) gmsh[name] = g;
+    }
+    IGESControl_Controller::Init();
+    for (const auto& [name, figures] : gmsh) {
+        TopoDS_Shape shape;
+        BRep_Builder b;
+        IGESControl_Writer w("MM", brepForm);
+        if (!BRepTools::Read(shape, dir.File(name + ".brep").c_str(), b) || !w.AddShape(shape)) return {};
+        w.ComputeModel();
+        if (!w.Write(dir.File(name + ".igs").c_str())) return {};
+    }
+    std::ofstream(dir.File("empty.txt")) << "";
+    if (RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status != 0)
+        return {};
+    return gmsh;
+}
+
+struct OwnRead {
+    TarkoRun run;
+    int sheets = 0;
+    double area = 0;  // Solid Properties' total over every surface
+};
+
+// NAME.igs read by the own reader (Read Surfaces on) into a copy of empty.mod, its surfaces'
+// total area measured and the model saved: the run, the sheets in the model and the area.
+OwnRead ReadWithOwnReader(const TempFolder& dir, const std::string& name)
+{
+    OwnRead r;
+    const std::string model = name + ".mod";
+    std::filesystem::copy_file(dir.File("empty.mod"), dir.File(model), std::filesystem::copy_options::overwrite_existing);
+    // The kit writes its arcs through reflecting matrices, which the reader warns about.
+    std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}" << name
+                                       << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+                                          "{~1719}<@11701>1<@11702>9999<OK>\n{FS}\n#ECHO(read)\n";
+    r.run = RunTarko(dir.path, {model, "-P", "run.prg"});
+    const TarkoRun dump = RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
+    std::istringstream solids(dump.out);
+    for (std::string line; std::getline(solids, line);) r.sheets += line.rfind("solid ", 0) == 0 ? 1 : 0;
+    r.area = After(r.run.out, "Total Area = ");
+    return r;
+}
+
 int SolidFaces(const TempFolder& dir, const std::string& model)
 {
     const TarkoRun dump = RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
@@ -51,30 +106,9 @@ int SolidFaces(const TempFolder& dir, const std::string& model)
 TEST(ImportUnits, SolidsOfGmshAtTheDefaultScaleAndAtScale1000)
 {
     TempFolder dir;
-    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "parts", dir.path});
-    ASSERT_EQ(made.status, 0) << made.err;
-    std::map<std::string, GmshFigures> gmsh;
-    std::istringstream lines(made.out);
-    for (std::string line; std::getline(lines, line);) {
-        char name[16];
-        GmshFigures g;
-        if (std::sscanf(line.c_str(), "%15s %d %lf %lf", name, &g.faces, &g.volume, &g.area) == 4) gmsh[name] = g;
-    }
-    ASSERT_EQ(gmsh.size(), 3u) << made.out;
-    // The same shapes as IGES solids (B-rep entities), written in millimetres by the kit.
-    IGESControl_Controller::Init();
-    for (const auto& [name, figures] : gmsh) {
-        TopoDS_Shape shape;
-        BRep_Builder b;
-        ASSERT_TRUE(BRepTools::Read(shape, dir.File(name + ".brep").c_str(), b)) << name;
-        IGESControl_Writer w("MM", 1);
-        w.AddShape(shape);
-        w.ComputeModel();
-        ASSERT_TRUE(w.Write(dir.File(name + ".igs").c_str())) << name;
-    }
-    std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status,
-              0);
+    // The shapes as IGES solids (B-rep entities), written in millimetres by the kit.
+    std::map<std::string, GmshFigures> gmsh = KitIgesShapes(dir, "parts", 1);
+    ASSERT_EQ(gmsh.size(), 3u);
 
     const struct {
         const char* name;
@@ -132,26 +166,8 @@ TEST(ImportUnits, SolidsOfGmshAtTheDefaultScaleAndAtScale1000)
 TEST(ImportUnits, OwnIgesReaderReadsPlanesAndSurfacesOfRevolution)
 {
     TempFolder dir;
-    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "parts", dir.path});
-    ASSERT_EQ(made.status, 0) << made.err;
-    std::map<std::string, GmshFigures> gmsh;
-    std::istringstream lines(made.out);
-    for (std::string line; std::getline(lines, line);) {
-        char name[16];
-        GmshFigures g;
-        if (std::sscanf(line.c_str(), "%15s %d %lf %lf", name, &g.faces, &g.volume, &g.area) == 4) gmsh[name] = g;
-    }
-    ASSERT_EQ(gmsh.size(), 3u) << made.out;
-    IGESControl_Controller::Init();
-    for (const auto& [name, figures] : gmsh) {
-        TopoDS_Shape shape;
-        BRep_Builder b;
-        ASSERT_TRUE(BRepTools::Read(shape, dir.File(name + ".brep").c_str(), b)) << name;
-        IGESControl_Writer w("MM", 0);  // faces as trimmed surfaces, the writer's default
-        w.AddShape(shape);
-        w.ComputeModel();
-        ASSERT_TRUE(w.Write(dir.File(name + ".igs").c_str())) << name;
-    }
+    std::map<std::string, GmshFigures> gmsh = KitIgesShapes(dir, "parts", 0);
+    ASSERT_EQ(gmsh.size(), 3u);
     // The block with its first trimmed surface (DE 3, the 30 x 10 face at x = 0) broken: its surface
     // pointer is not a number.
     std::string block = xchg_test::Slurp(dir.File("block.igs"));
@@ -160,9 +176,6 @@ TEST(ImportUnits, OwnIgesReaderReadsPlanesAndSurfacesOfRevolution)
     const size_t comma = block.find(',', first + 4);
     block.replace(first + 4, comma - first - 4, std::string(comma - first - 4, 'X'));
     std::ofstream(dir.File("broken.igs"), std::ios::binary) << block;
-    std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status,
-              0);
 
     const struct {
         const char* file;
@@ -171,28 +184,40 @@ TEST(ImportUnits, OwnIgesReaderReadsPlanesAndSurfacesOfRevolution)
     } CASES[] = {{"block", "block", 6}, {"hole", "hole", 7}, {"bracket", "bracket", 9}, {"broken", "block", 5}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.file);
-        const std::string model = std::string(c.file) + ".mod";
-        std::filesystem::copy_file(dir.File("empty.mod"), dir.File(model),
-                                   std::filesystem::copy_options::overwrite_existing);
-        // The kit writes its arcs through reflecting matrices, which the reader warns about.
-        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}" << c.file
-                                           << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
-                                              "{~1719}<@11701>1<@11702>9999<OK>\n{FS}\n#ECHO(read)\n";
-        const TarkoRun run = RunTarko(dir.path, {model, "-P", "run.prg"});
-        ASSERT_NE(run.out.find("read"), std::string::npos) << run.out << run.err;
-        const TarkoRun dump =
-            RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
-        std::istringstream solids(dump.out);
-        int sheets = 0;
-        for (std::string line; std::getline(solids, line);) sheets += line.rfind("solid ", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(sheets, c.sheets) << run.out;
-        const double area = After(run.out, "Total Area = ");
+        const OwnRead r = ReadWithOwnReader(dir, c.file);
+        ASSERT_NE(r.run.out.find("read"), std::string::npos) << r.run.out << r.run.err;
+        EXPECT_EQ(r.sheets, c.sheets) << r.run.out;
         if (std::string(c.file) == "broken") {
-            EXPECT_NE(run.out.find("Unable to Convert Entity 3 (Type 144)"), std::string::npos) << run.out;
-            EXPECT_NEAR(area, gmsh["block"].area - 30 * 10, 1e-3 * gmsh["block"].area) << run.out;
+            // The face that was not made is named, and the run ends in an error.
+            EXPECT_NE(r.run.out.find("Unable to Convert Entity 3 (Type 144)"), std::string::npos) << r.run.out;
+            EXPECT_NE(r.run.out.find("Surfaces of the file not made: 1 "), std::string::npos) << r.run.out;
+            EXPECT_EQ(r.run.status, 2) << r.run.out;
+            EXPECT_NEAR(r.area, gmsh["block"].area - 30 * 10, 1e-3 * gmsh["block"].area) << r.run.out;
         } else {
-            EXPECT_EQ(run.out.find("Unable to Convert"), std::string::npos) << run.out;
-            EXPECT_NEAR(area, gmsh[c.shape].area, 1e-3 * gmsh[c.shape].area) << run.out;
+            EXPECT_EQ(r.run.out.find("Unable to Convert"), std::string::npos) << r.run.out;
+            EXPECT_EQ(r.run.status, 0) << r.run.out;
+            EXPECT_NEAR(r.area, gmsh[c.shape].area, 1e-3 * gmsh[c.shape].area) << r.run.out;
         }
+    }
+}
+
+// The own reader on the kit's surfaces of revolution whose generatrix lies in the surface's own
+// matrix (a sphere off the origin, the capsule's second hemisphere, the hollow sphere's inner
+// face, the torus's circle) and whose boundary runs round the whole surface (a sphere's seam
+// twice, the torus's four sides): every face comes in at the kernel's area. The first was not
+// converted, the hemisphere and the inner sphere were lost, and the outer sphere and the torus came
+// in with a fifth of their area or none, without a word.
+TEST(ImportUnits, OwnIgesReaderReadsWholeSurfacesOfRevolution)
+{
+    TempFolder dir;
+    std::map<std::string, GmshFigures> gmsh = KitIgesShapes(dir, "revolved", 0);
+    ASSERT_EQ(gmsh.size(), 4u);
+    for (const auto& [name, g] : gmsh) {
+        SCOPED_TRACE(name);
+        const OwnRead r = ReadWithOwnReader(dir, name);
+        EXPECT_EQ(r.run.status, 0) << r.run.out;
+        EXPECT_EQ(r.run.out.find("Unable to Convert"), std::string::npos) << r.run.out;
+        EXPECT_EQ(r.sheets, g.faces) << r.run.out;
+        EXPECT_NEAR(r.area, g.area, 1e-3 * g.area) << r.run.out;
     }
 }

@@ -172,6 +172,18 @@ TEST_F(BulkReadTest, LaminatePlies)
     EXPECT_TRUE(Printed("2 Property(s) Translated."));
 }
 
+// A box of unequal walls a hundred-millionth of its width thick: its general section takes the
+// thin-walled box's torsion constant (Bredt's, within 2 %), which the section mesh of such walls
+// no longer gives.
+TEST_F(BulkReadTest, ThinWalledBoxOfUnequalWallsKeepsBredtsTorsionConstant)
+{
+    ReadDeck("BEGIN BULK\n" + Card({"PBARL", "4", "2", "", "BOX", "", "", "", "", "+4"}) +
+             Card({"+4", "2.0", "3.0", "1.-8", "2.-8"}) + "ENDDATA\n");
+    const double W = 2, H = 3, t1 = 1e-8, t2 = 2e-8, b = W - t2, h = H - t1;
+    const double bredt = 4 * (b * h) * (b * h) / (2 * b / t1 + 2 * h / t2);
+    EXPECT_NEAR(BulkPropertiesProp(4).value[4], bredt, 0.02 * bredt);
+}
+
 // Library shapes: the model's shape code, its section data and stress and reference points; a box
 // of unequal walls and a hexagon the model cannot hold become general sections of their outlines;
 // an unknown shape is stored without one.
