@@ -130,6 +130,12 @@ TEST(SapEndToEnd, TemperaturesChosenInTheOptionDialogReachNodesAndPlate)
         << deck;
     EXPECT_NE(deck.find("\n        0.        0.        0.        1.\n    1    1    2    1"), std::string::npos) << deck;
     EXPECT_EQ(deck.substr(deck.size() - 47), "    0\n        0.        0.        0.        1.\n") << deck;
+    // Without a load case the three forces and the moment of the two load sets have no card: said
+    // with their count, and not as a model without load sets.
+    EXPECT_NE(run.out.find("No Load Case defined: 0 Mass Element(s) and 4 Force(s)/Moment(s) not written."),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("No load sets exist"), std::string::npos) << run.out;
 }
 
 // The same frame through the NASTRAN writer, read by meshio: coordinates (to the written digits)
