@@ -193,3 +193,16 @@ void Deck_NameUnwrittenLineLoads(int32_t loadSet)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Distributed Load(s) of Load Set %ld: not written", n,
                       1L * loadSet);
 }
+
+void Deck_NameUnwrittenAbsorptivity(int32_t loadSet)
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord r{};
+        n += Db_Read(id, &r, loadSet) && r.kind == LOAD_RADIATION && (r.value[1] != 0.0 || r.function[1] != 0) ? 1 : 0;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the absorptivity of %ld Radiation Load(s) of Load Set %ld: not written", n,
+                      1L * loadSet);
+}

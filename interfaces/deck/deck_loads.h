@@ -47,3 +47,6 @@ void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
 // The distributed loads on line elements of a load set.
 void Deck_NameUnwrittenLineLoads(int32_t loadSet);
+// The absorptivities of the radiation loads of a load set (a format whose radiation record holds
+// only the emissivity and the ambient temperature).
+void Deck_NameUnwrittenAbsorptivity(int32_t loadSet);
