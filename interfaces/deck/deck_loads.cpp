@@ -206,3 +206,16 @@ void Deck_NameUnwrittenAbsorptivity(int32_t loadSet)
                       "Skipping the absorptivity of %ld Radiation Load(s) of Load Set %ld: not written", n,
                       1L * loadSet);
 }
+
+void Deck_NameUnwrittenNodalTemperatures(int32_t writtenSet)
+{
+    for (int32_t set : Db_Ids(DBT_LOAD_SET)) {
+        if (set == writtenSet) continue;
+        const long n = Db_CountRecords(DBT_NODAL_TEMP, set);
+        if (n > 0)
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                          "Skipping %ld Nodal Temperature(s) of Load Set %ld: not written (temperatures not chosen "
+                          "from it)",
+                          n, 1L * set);
+    }
+}

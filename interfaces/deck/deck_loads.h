@@ -50,3 +50,6 @@ void Deck_NameUnwrittenLineLoads(int32_t loadSet);
 // The absorptivities of the radiation loads of a load set (a format whose radiation record holds
 // only the emissivity and the ambient temperature).
 void Deck_NameUnwrittenAbsorptivity(int32_t loadSet);
+// The nodal temperatures of every load set but the one the deck takes its temperatures from
+// (0: none), for a format whose node records carry the temperatures of one chosen set.
+void Deck_NameUnwrittenNodalTemperatures(int32_t writtenSet);

@@ -90,6 +90,9 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
         "multipliers 0.0 0.0 0.0 0.0", "multipliers 0.0 0.0 0.0 0.0"};
     EXPECT_EQ(loads, wantLoads) << judge.out;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    // Temperatures were not chosen: the four of load set 2 are named.
+    EXPECT_NE(run.out.find("Skipping 4 Nodal Temperature(s) of Load Set 2: not written"), std::string::npos)
+        << run.out;
 }
 
 TEST(SapCards, TableIsInIdOrderAndSolidSlotsFollowTheNodeOrder)
@@ -136,6 +139,7 @@ TEST(SapEndToEnd, TemperaturesChosenInTheOptionDialogReachNodesAndPlate)
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("No load sets exist"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Nodal Temperature(s)"), std::string::npos) << run.out;  // the chosen set's
 }
 
 // The same frame through the NASTRAN writer, read by meshio: coordinates (to the written digits)
