@@ -76,7 +76,7 @@ void SectionDirection(int32_t propertyId, const double y[3])
         if (std::fabs(y[0]) > 1e-15 || std::fabs(y[1]) > 1e-15 || std::fabs(y[2] + 1.0) > 1e-8)
             Msg_Print(MSGF_ERROR, MSG_BEAM_2D_ORIENTATION, static_cast<long>(propertyId));
     } else {
-        OutFile_Printf("%10s,%10s,%10s\n", SectionReal(y[0]), SectionReal(y[1]), SectionReal(y[2]));
+        OutFile_Printf("%10s,%10s,%10s\n", Abq_RealW(y[0], 16, 10), Abq_RealW(y[1], 16, 10), Abq_RealW(y[2], 16, 10));
     }
 }
 
