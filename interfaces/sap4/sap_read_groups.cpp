@@ -160,7 +160,7 @@ bool SapGroup_End(SapGroup& g)
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(g.stored), Shell_EntityTypeName(DBT_ELEMENT));
     // The deck numbers elements within each group: those of a group after others get new IDs.
     if (g.stored != 0 && g.eb != 0)
-        Msg_Print(MSGF_WARNING, SAP_MSG_GROUP_RENUMBERED, static_cast<long>(g.number), Shell_EntityTypeName(DBT_ELEMENT),
+        Msg_Print(MSGF_WARNING, MSG_GROUP_RENUMBERED, static_cast<long>(g.number), Shell_EntityTypeName(DBT_ELEMENT),
                   static_cast<long>(g.firstCard), static_cast<long>(g.lastCard), static_cast<long>(g.eb + g.firstCard),
                   static_cast<long>(g.eb + g.lastCard));
     return true;

@@ -33,5 +33,4 @@ constexpr int32_t SAP_MSG_INTERNAL_PRESSURE = 10284;  // "Internal Pressure not 
 constexpr int32_t SAP_MSG_ZERO_DISPLACEMENT = 10434;  // "Zero Enforced Displacements are not supported. ..."
 constexpr int32_t SAP_MSG_ASK_RIGID = 15086;          // "OK to Read all Boundary Elements from Group %ld ..."
 constexpr int32_t SAP_MSG_MATERIAL_AXES = 10551;      // "All Material Axes skipped for Element Group %ld. ..."
-constexpr int32_t SAP_MSG_GROUP_RENUMBERED = 11476;   // "Group %ld: %s %ld to %ld of the file numbered %ld to %ld."
 constexpr int32_t SAP_MSG_VARYING_PRESSURE = 10552;   // "Skipping Varying Pressures across element faces ..."

@@ -209,6 +209,12 @@ TEST(AlgorEndToEnd, ExportedFileImportedIntoAnEmptyModel)
     const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "read_algor.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("imported"), std::string::npos) << run.out;
+    // Each group numbers its elements from 1: the groups after the first say where theirs went.
+    EXPECT_EQ(run.out.find("Group 1: Element"), std::string::npos) << run.out;
+    for (const char* moved : {"Group 2: Element 1 to 2 of the file numbered 3 to 4.",
+                              "Group 3: Element 1 to 1 of the file numbered 5 to 5.",
+                              "Group 5: Element 1 to 1 of the file numbered 8 to 8."})
+        EXPECT_NE(run.out.find(moved), std::string::npos) << moved << "\n" << run.out;
     const TarkoRun dump =
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "empty.mod", "--entities"});
     ASSERT_EQ(dump.status, 0) << dump.err;
