@@ -881,6 +881,9 @@ TEST_F(RoundTripMatrix, UniversalFile)
         [](const std::string& path) { return Unv_ReadFile(path.c_str()); });
     RtExpectNamedMaterialValues({"heat generation factor"}, "not read");
     EXPECT_EQ(MessageHistoryText().find("Material(s): not written"), std::string::npos) << MessageHistoryText();
+    // The load dataset has no record for the frame's six line loads: named as they are left out.
+    EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
+        << MessageHistoryText();
 }
 
 TEST_F(RoundTripMatrix, LumbraNeutralFile)
