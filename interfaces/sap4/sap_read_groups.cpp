@@ -49,7 +49,7 @@ struct SapGroup {
     int32_t number;
     int32_t mb, pb, eb;  // highest material, property and element IDs when the group began
     int32_t stored = 0;
-    int32_t firstCard = 0, lastCard = 0;  // lowest and highest element numbers of the file stored
+    int32_t firstCard = 0, lastCard = 0;   // lowest and highest element numbers of the file stored
     std::map<int32_t, double> stressFree;  // by property ID
 };
 

@@ -108,8 +108,7 @@ TEST(AlgorEndToEnd, TemperaturesNotChosenAreNamed)
                                              "<@12503><SP><OK>\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export.prg"});
     ASSERT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
-    EXPECT_NE(run.out.find("Skipping 2 Nodal Temperature(s) of Load Set 2: not written"), std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find("Skipping 2 Nodal Temperature(s) of Load Set 2: not written"), std::string::npos) << run.out;
 }
 
 // The same frame through the NASTRAN writer, read by meshio: coordinates, element node sets and

@@ -91,8 +91,7 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
     EXPECT_EQ(loads, wantLoads) << judge.out;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
     // Temperatures were not chosen: the four of load set 2 are named.
-    EXPECT_NE(run.out.find("Skipping 4 Nodal Temperature(s) of Load Set 2: not written"), std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find("Skipping 4 Nodal Temperature(s) of Load Set 2: not written"), std::string::npos) << run.out;
 }
 
 TEST(SapCards, TableIsInIdOrderAndSolidSlotsFollowTheNodeOrder)
