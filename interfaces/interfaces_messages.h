@@ -6,6 +6,9 @@ constexpr int32_t MSG_BAD_GEOMETRY = 10065;
 constexpr int32_t MSG_GENERATION_TOO_LARGE = 12760;  // "Line refused: its %.0f records would need %.0f MB, ..."
 constexpr int32_t MSG_SOLVER_RELATIVE = 12761;  // "... The program %s is named by a relative path: ..."
 constexpr int32_t MSG_TRANSLATED = 10068;
+// "Group %ld: %s %ld to %ld of the file numbered %ld to %ld." (a reader numbering a group's
+// elements after the model's highest)
+constexpr int32_t MSG_GROUP_RENUMBERED = 11476;
 constexpr int32_t MSG_CORRECTIONS_FAILED = 10070;
 constexpr int32_t MSG_ELEM_UNSUPPORTED = 10082;
 constexpr int32_t MSG_SKIPPING = 10100;

@@ -31,7 +31,8 @@ constexpr int32_t MSG_TABULAR_CREEP = 10900;
 constexpr int32_t SET_TABLE_FUNCS = 5;  // DBT_ID_BITS: the functions of the table being written
 constexpr int32_t SET_TABLE_TEMPS = 6;  // DBT_ID_BITS and DBT_ID_SORT: the collected temperatures
 
-const char* MaterialReal(double v) { return Txt_FormatReal(v, 10, 6); }
+// Material values with the ten significant digits a data line holds.
+const char* MaterialReal(double v) { return Txt_FormatReal(v, 16, 10); }
 
 void ClearTableLists()
 {

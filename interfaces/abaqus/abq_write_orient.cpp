@@ -151,9 +151,9 @@ void Abq_WriteCsysOrientation(int32_t csysId)
     }
     OutFile_Printf("*ORIENTATION, NAME=S%s, DEFINITION=COORDINATES, SYSTEM=%s\n", Abq_EntityName(DBT_CSYS, csysId, 0),
                    word);
-    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", Txt_FormatReal(a[0], 10, 6), Txt_FormatReal(a[1], 10, 6),
-                   Txt_FormatReal(a[2], 10, 6), Txt_FormatReal(b[0], 10, 6), Txt_FormatReal(b[1], 10, 6),
-                   Txt_FormatReal(b[2], 10, 6));
+    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", Txt_FormatReal(a[0], 16, 10), Txt_FormatReal(a[1], 16, 10),
+                   Txt_FormatReal(a[2], 16, 10), Txt_FormatReal(b[0], 16, 10), Txt_FormatReal(b[1], 16, 10),
+                   Txt_FormatReal(b[2], 16, 10));
     g_abqOrient.csysWritten.push_back(csysId);
 }
 
@@ -232,9 +232,10 @@ int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool of
     if (found < 0) return -found;
     OutFile_Printf("*ORIENTATION, NAME=O%s_%s, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n",
                    Abq_EntityName(DBT_PROPERTY, e->property, 0), Abq_EntityName(0, found, 1));
-    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n 3, 0.0\n", Txt_FormatReal(first[0], 10, 6),
-                   Txt_FormatReal(first[1], 10, 6), Txt_FormatReal(first[2], 10, 6), Txt_FormatReal(second[0], 10, 6),
-                   Txt_FormatReal(second[1], 10, 6), Txt_FormatReal(second[2], 10, 6));
+    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n 3, 0.0\n", Txt_FormatReal(first[0], 16, 10),
+                   Txt_FormatReal(first[1], 16, 10), Txt_FormatReal(first[2], 16, 10),
+                   Txt_FormatReal(second[0], 16, 10), Txt_FormatReal(second[1], 16, 10),
+                   Txt_FormatReal(second[2], 16, 10));
     return found;
 }
 

@@ -76,7 +76,7 @@ void SectionDirection(int32_t propertyId, const double y[3])
         if (std::fabs(y[0]) > 1e-15 || std::fabs(y[1]) > 1e-15 || std::fabs(y[2] + 1.0) > 1e-8)
             Msg_Print(MSGF_ERROR, MSG_BEAM_2D_ORIENTATION, static_cast<long>(propertyId));
     } else {
-        OutFile_Printf("%10s,%10s,%10s\n", SectionReal(y[0]), SectionReal(y[1]), SectionReal(y[2]));
+        OutFile_Printf("%10s,%10s,%10s\n", Abq_RealW(y[0], 16, 10), Abq_RealW(y[1], 16, 10), Abq_RealW(y[2], 16, 10));
     }
 }
 
@@ -284,7 +284,7 @@ void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFun
 {
     const double e = m.value[MATL_V_E1], g = m.value[MATL_V_G12], nu = m.value[MATL_V_NU12], a = m.value[MATL_V_A11];
     if (!withFunctions) {
-        OutFile_Printf("%10s,%10s,%10s\n", SectionReal(e), SectionReal(g), SectionReal(a));
+        OutFile_Printf("%10s,%10s,%10s\n", Abq_RealW(e, 16, 10), Abq_RealW(g, 16, 10), Abq_RealW(a, 16, 10));
         return;
     }
     const int32_t fe = f.function[MATL_V_E1], fg = f.function[MATL_V_G12], fa = f.function[MATL_V_A11];
@@ -303,8 +303,8 @@ void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFun
         double gt[3] = {0, 0, 0};
         double nut[3] = {nu, 0, 0};
         Matl_CompleteElastic(et, gt, nut);
-        OutFile_Printf("%10s,%10s,%10s,%10s\n", SectionReal(et[0]), SectionReal(gt[0]),
-                       SectionReal(Func_Interpolate(t, a, fa)), SectionReal(t));
+        OutFile_Printf("%10s,%10s,%10s,%10s\n", Abq_RealW(et[0], 16, 10), Abq_RealW(gt[0], 16, 10),
+                       Abq_RealW(Func_Interpolate(t, a, fa), 16, 10), SectionReal(t));
     }
     Db_DeleteSet(DBT_ID_BITS, ABQ_SET_SCRATCH);
     Db_DeleteSet(DBT_ID_SORT, ABQ_SET_SCRATCH);
@@ -330,9 +330,9 @@ void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const Proper
     }
     OutFile_Printf("*BEAM GENERAL SECTION, SECTION=GENERAL,\n    ELSET=P%s_%s",
                    Abq_EntityName(DBT_PROPERTY, propertyId, 0), Abq_EntityName(0, entry, 1));
-    if (m.value[49] != 0.0) OutFile_Printf(", DENSITY=%s", Txt_FormatReal(m.value[49], 10, 6));
-    if (m.value[MATL_V_NU12] != 0.0) OutFile_Printf(", POISSON=%s", Txt_FormatReal(m.value[MATL_V_NU12], 10, 6));
-    if (m.value[51] != 0.0) OutFile_Printf(", ZERO=%s", Txt_FormatReal(m.value[51], 10, 6));
+    if (m.value[49] != 0.0) OutFile_Printf(", DENSITY=%s", Txt_FormatReal(m.value[49], 16, 10));
+    if (m.value[MATL_V_NU12] != 0.0) OutFile_Printf(", POISSON=%s", Txt_FormatReal(m.value[MATL_V_NU12], 16, 10));
+    if (m.value[51] != 0.0) OutFile_Printf(", ZERO=%s", Txt_FormatReal(m.value[51], 16, 10));
     OutFile_Printf("\n");
     const double* v = p->value;
     OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", SectionReal(v[0]), SectionReal(v[2]), SectionReal(v[3]),

@@ -42,6 +42,7 @@ struct AlgorGroupBase {
     int32_t g;
     int32_t maxMat, maxProp, maxElem;
     long written = 0;
+    int32_t firstId = 0, lastId = 0;  // the lowest and highest element IDs stored
 };
 
 // base + n as a reference to a record, 0 when it lies outside the IDs (nothing is reported).
@@ -79,6 +80,8 @@ bool AlgorWriteElement(AlgorGroupBase* b, int32_t id, ElementRecord* e)
         s->badGeometry = 1;
     }
     if (!Algor_Store(Db_Write(id, e))) return false;
+    if (b->written == 0 || id < b->firstId) b->firstId = id;
+    if (b->written == 0 || id > b->lastId) b->lastId = id;
     ++b->written;
     return true;
 }
@@ -93,6 +96,11 @@ bool AlgorGenerated(int32_t field)
 void AlgorEndGroup(const AlgorGroupBase& b)
 {
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, b.written, Shell_EntityTypeName(DBT_ELEMENT));
+    // The file numbers elements within each group: those of a group after others get new IDs.
+    if (b.written != 0 && b.maxElem != 0)
+        Msg_Print(MSGF_WARNING, MSG_GROUP_RENUMBERED, static_cast<long>(b.g), Shell_EntityTypeName(DBT_ELEMENT),
+                  static_cast<long>(b.firstId - b.maxElem), static_cast<long>(b.lastId - b.maxElem),
+                  static_cast<long>(b.firstId), static_cast<long>(b.lastId));
 }
 
 // Factor records: one line of four cases per row, the rows in the order given.

@@ -193,3 +193,29 @@ void Deck_NameUnwrittenLineLoads(int32_t loadSet)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Distributed Load(s) of Load Set %ld: not written", n,
                       1L * loadSet);
 }
+
+void Deck_NameUnwrittenAbsorptivity(int32_t loadSet)
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord r{};
+        n += Db_Read(id, &r, loadSet) && r.kind == LOAD_RADIATION && (r.value[1] != 0.0 || r.function[1] != 0) ? 1 : 0;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the absorptivity of %ld Radiation Load(s) of Load Set %ld: not written", n,
+                      1L * loadSet);
+}
+
+void Deck_NameUnwrittenNodalTemperatures(int32_t writtenSet)
+{
+    for (int32_t set : Db_Ids(DBT_LOAD_SET)) {
+        if (set == writtenSet) continue;
+        const long n = Db_CountRecords(DBT_NODAL_TEMP, set);
+        if (n > 0)
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                          "Skipping %ld Nodal Temperature(s) of Load Set %ld: not written (temperatures not chosen "
+                          "from it)",
+                          n, 1L * set);
+    }
+}

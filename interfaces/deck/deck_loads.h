@@ -47,3 +47,9 @@ void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
 // The distributed loads on line elements of a load set.
 void Deck_NameUnwrittenLineLoads(int32_t loadSet);
+// The absorptivities of the radiation loads of a load set (a format whose radiation record holds
+// only the emissivity and the ambient temperature).
+void Deck_NameUnwrittenAbsorptivity(int32_t loadSet);
+// The nodal temperatures of every load set but the one the deck takes its temperatures from
+// (0: none), for a format whose node records carry the temperatures of one chosen set.
+void Deck_NameUnwrittenNodalTemperatures(int32_t writtenSet);

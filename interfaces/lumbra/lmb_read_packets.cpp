@@ -92,6 +92,30 @@ bool LmbStoreLoad(int32_t set, LoadRecord* l)
     return true;
 }
 
+// How far the element's axes as read may be turned from those the load was written in, relative:
+// its nodes and its orientation point hold ten digits of their coordinates, which turn the axes by
+// up to their rounding over the beam's length or the orientation vector's, whichever is shorter.
+double LmbAxesUncertainty(const ElementRecord& e)
+{
+    NodeRecord a{}, b{};
+    if (!Db_Read(e.node[0], &a) || !Db_Read(e.node[1], &b)) return 0.0;
+    const double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
+    double orient[3] = {e.orient[0], e.orient[1], e.orient[2]};
+    NodeRecord o{};
+    if (e.orientNode > 0 && Db_Read(e.orientNode, &o)) {
+        const double po[3] = {o.x, o.y, o.z};
+        for (int32_t k = 0; k < 3; ++k) orient[k] = po[k] - pa[k];
+    }
+    double scale = 0.0, length = 0.0, reach = 0.0;
+    for (int32_t k = 0; k < 3; ++k) {
+        scale = std::max({scale, std::fabs(pa[k]), std::fabs(pb[k]), std::fabs(pa[k] + orient[k])});
+        length += (pb[k] - pa[k]) * (pb[k] - pa[k]);
+        reach += orient[k] * orient[k];
+    }
+    const double shortest = std::sqrt(std::min(length, reach));
+    return shortest > 0.0 ? 4e-9 * scale / shortest : 0.0;
+}
+
 }  // namespace
 
 void Lmb_ReadMaterial()
@@ -338,12 +362,14 @@ void Lmb_ReadDistributedLoad()
     if (Lmb_NextCard()) b[2] = Lmb_RealField(1, 0.0);
     double ga[3], gb[3];
     if (!Csys_LineElemToGlobal(a, s.id, ga) || !Csys_LineElemToGlobal(b, s.id, gb)) return;
-    // The file's columns hold ten digits: a component below that of the largest is the residue of
-    // turning a load along one global axis into the element's axes and back.
+    // The file's columns hold ten digits: a component below what they and the element's axes as
+    // read resolve of the largest is the residue of turning a load along one global axis into the
+    // element's axes and back.
     double largest = 0.0;
     for (int32_t axis = 0; axis < 3; ++axis) largest = std::max({largest, std::fabs(ga[axis]), std::fabs(gb[axis])});
+    const double resolved = std::max(1e-8, LmbAxesUncertainty(e));
     for (int32_t axis = 0; axis < 3; ++axis) {
-        const double floor = std::max(1e-15, 1e-8 * largest);
+        const double floor = std::max(1e-15, resolved * largest);
         if (std::fabs(ga[axis]) <= floor && std::fabs(gb[axis]) <= floor) continue;
         LoadRecord g = l;
         LoadRec_SetDirCode(g, 4 + axis);

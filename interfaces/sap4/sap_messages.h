@@ -33,6 +33,7 @@ constexpr int32_t SAP_MSG_FIELD_TOO_WIDE = 11471;        // "%s %ld: %s %ld does
 constexpr int32_t SAP_MSG_MISSING_REF = 11472;           // "%s %ld refers to %s %ld, which does not exist. ..."
 constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;          // "Plate Offsets not Supported for %s %ld."
 constexpr int32_t SAP_MSG_MASSES_SKIPPED = 11475;        // "Skipping Mass Elements. No load sets exist. ..."
+constexpr int32_t SAP_MSG_NO_LOAD_CASE = 11477;          // "No Load Case defined: %ld Mass Element(s) ..."
 constexpr int32_t SAP_MSG_NO_BEND_CENTRE = 11473;        // "Curved Tube %ld: bend radius %lG ... straight"
 constexpr int32_t SAP_MSG_NONISOTROPIC_GLOBAL = 10254;   // "Nonisotropic Material Translated in Global ..."
 constexpr int32_t SAP_MSG_TO_ORTHOTROPIC = 10458;        // "%s %ld converted to %iD Orthotropic. ..."

@@ -49,6 +49,7 @@ struct SapGroup {
     int32_t number;
     int32_t mb, pb, eb;  // highest material, property and element IDs when the group began
     int32_t stored = 0;
+    int32_t firstCard = 0, lastCard = 0;   // lowest and highest element numbers of the file stored
     std::map<int32_t, double> stressFree;  // by property ID
 };
 
@@ -126,6 +127,8 @@ bool SapGroup_StoreElement(SapGroup& g, int32_t n, ElementRecord* e)
         SapModel->correctionsFailed = true;
     }
     if (!Sap_Stored(Db_Write(id, e))) return false;
+    if (g.stored == 0 || n < g.firstCard) g.firstCard = n;
+    if (g.stored == 0 || n > g.lastCard) g.lastCard = n;
     ++g.stored;
     return true;
 }
@@ -155,6 +158,11 @@ bool SapGroup_End(SapGroup& g)
 {
     if (!Sap_StoreReferenceTemps(g)) return false;
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(g.stored), Shell_EntityTypeName(DBT_ELEMENT));
+    // The deck numbers elements within each group: those of a group after others get new IDs.
+    if (g.stored != 0 && g.eb != 0)
+        Msg_Print(MSGF_WARNING, MSG_GROUP_RENUMBERED, static_cast<long>(g.number), Shell_EntityTypeName(DBT_ELEMENT),
+                  static_cast<long>(g.firstCard), static_cast<long>(g.lastCard), static_cast<long>(g.eb + g.firstCard),
+                  static_cast<long>(g.eb + g.lastCard));
     return true;
 }
 

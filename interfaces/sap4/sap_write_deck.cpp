@@ -109,6 +109,8 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         WriteSections(o);
         // The deck has no card for constraint equations.
         if (o->constraintsOn) Deck_NameUnwrittenEquations(o->constraintSet);
+        // The node cards carry the temperatures of the set chosen in the option dialog only.
+        Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 52, 54, 56, 100});  // no field on a material card
         // Beam and plate groups hold no reference temperature (a plate's temperature goes out
         // relative to it).

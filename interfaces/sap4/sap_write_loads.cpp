@@ -122,6 +122,27 @@ std::vector<BoundaryLoad> BoundaryLoads(const SapWriteOptions* o, bool report)
     return out;
 }
 
+// A static deck without load cases has no concentrated load cards: what that leaves out is named
+// with its count (the text of a model without load sets says it has none).
+void NameLoadsWithoutCases(const SapWriteOptions* o)
+{
+    if (Db_CountRecords(DBT_LOAD_SET) == 0) {
+        if (o->anyMass) Msg_Print(MSGF_ERROR, SAP_MSG_MASSES_SKIPPED);
+        return;
+    }
+    long masses = 0, forces = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (Db_Read(id, &e) && (e.elemType == ELEM_MASS || e.elemType == ELEM_MASS_MATRIX)) ++masses;
+    }
+    for (int32_t set : Db_Ids(DBT_LOAD_SET))
+        for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+            LoadRecord l;
+            if (Db_Read(id, &l, set) && (l.kind == LOAD_FORCE || l.kind == LOAD_MOMENT)) ++forces;
+        }
+    if (masses != 0 || forces != 0) Msg_Print(MSGF_WARNING, SAP_MSG_NO_LOAD_CASE, masses, forces);
+}
+
 }  // namespace
 
 bool Sap_GlobalNodalLoad(const LoadRecord& l, int32_t loadId, double v[3])
@@ -199,7 +220,7 @@ void Sap_WriteNodalLoads()
 {
     const SapWriteOptions* o = SapActiveOptions;
     if (o->analysisType == ATYPE_STATIC) {
-        if (s_sapCases.empty() && o->anyMass) Msg_Print(MSGF_ERROR, SAP_MSG_MASSES_SKIPPED);
+        if (s_sapCases.empty()) NameLoadsWithoutCases(o);
         std::vector<NodalSums> perCase(s_sapCases.size());
         for (size_t c = 0; c < s_sapCases.size(); ++c) {
             const SapLoadCase& lc = s_sapCases[c];

@@ -20,6 +20,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/unv/unv_internal.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/unv/unv_messages.h"
 #include "loads/expansion/expand_loads.h"
 #include "loads/loads/load_rules.h"
@@ -589,6 +590,9 @@ void Unv_WriteLoadSets()
             if (edges.convection) UnvLd_WriteEdges(set, 7, LOAD_CONVECTION);
             if (edges.radiation) UnvLd_WriteEdges(set, 8, LOAD_RADIATION);
             UnvLd_WriteHeatGeneration(set, 11, LOAD_ELEM_HEAT_GEN);
+            // The load dataset has no record for a distributed load, nor a field for absorptivity.
+            Deck_NameUnwrittenLineLoads(set);
+            Deck_NameUnwrittenAbsorptivity(set);
             LoadRecord l{};
             for (int32_t id : Db_Ids(DBT_LOAD, set)) {
                 if (!Db_Read(id, &l, set)) continue;

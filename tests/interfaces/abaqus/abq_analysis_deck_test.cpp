@@ -109,7 +109,7 @@ TEST_F(AbqAnalysisDeckTest, ElasticAndThermalBlocksByMaterialType)
              for (int k = 42; k < 48; ++k) m.value[k] = 0;
          },
          1,
-         {"*ELASTIC, TYPE=LAMINA\n", "*EXPANSION, TYPE=ORTHO\n     1.E-5,        0.,        0.,        0.\n",
+         {"*ELASTIC, TYPE=LAMINA\n", "*EXPANSION, TYPE=ORTHO\n   0.00001,        0.,        0.,        0.\n",
           "*CONDUCTIVITY, TYPE=ORTHO\n        0.,        0.,        0.,        0.\n"},
          {}},
         {"explicit leaves damping, latent heat and conductivity out",

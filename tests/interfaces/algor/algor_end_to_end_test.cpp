@@ -96,6 +96,21 @@ TEST(AlgorEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
     EXPECT_EQ(after.out, before.out);
 }
 
+// Nodal temperatures of a load set the option dialog did not take its temperatures from have no
+// place in the file: the export names them with their count and their set.
+TEST(AlgorEndToEnd, TemperaturesNotChosenAreNamed)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(std::string(ALGOR_FRAME) + "load 2 temperature 22 40\nload 2 temperature 23 45\n",
+                                 dir.File("frame.mod")),
+              "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14006><SP><OK>\n#OPT(N)\nframe_algor<OK>\n<OK>\n"
+                                             "<@12503><SP><OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export.prg"});
+    ASSERT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("Skipping 2 Nodal Temperature(s) of Load Set 2: not written"), std::string::npos) << run.out;
+}
+
 // The same frame through the NASTRAN writer, read by meshio: coordinates, element node sets and
 // signed volumes agree with what the record reader finds in the ALGOR file.
 TEST(AlgorEndToEnd, MeshioOnTheNastranDeckAgreesWithTheAlgorFile)
@@ -193,6 +208,12 @@ TEST(AlgorEndToEnd, ExportedFileImportedIntoAnEmptyModel)
     const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "read_algor.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("imported"), std::string::npos) << run.out;
+    // Each group numbers its elements from 1: the groups after the first say where theirs went.
+    EXPECT_EQ(run.out.find("Group 1: Element"), std::string::npos) << run.out;
+    for (const char* moved : {"Group 2: Element 1 to 2 of the file numbered 3 to 4.",
+                              "Group 3: Element 1 to 1 of the file numbered 5 to 5.",
+                              "Group 5: Element 1 to 1 of the file numbered 8 to 8."})
+        EXPECT_NE(run.out.find(moved), std::string::npos) << moved << "\n" << run.out;
     const TarkoRun dump =
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "empty.mod", "--entities"});
     ASSERT_EQ(dump.status, 0) << dump.err;

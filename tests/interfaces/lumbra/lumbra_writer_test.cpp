@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -159,6 +162,66 @@ TEST(LumbraEndToEnd, ProgramFileExportsTheFrame)
     ASSERT_EQ(judge.status, 0) << judge.err;
     EXPECT_NE(judge.out.find("node 18 3.0 0.5 0.0\nelement 1 1 2\n"), std::string::npos) << judge.out;
     EXPECT_NE(judge.out.find("\npackets 1 16\n"), std::string::npos) << judge.out;
+}
+
+// Askew beams far from the origin, each with a line load along one global axis: the file holds
+// the loads in the element's axes and the orientation point at ten digits, so the loads come back
+// through File Export and File Import as one load each, along the same axis, without the residue
+// of the turn as a load in another direction.
+TEST(LumbraEndToEnd, GlobalLineLoadsOnAskewBeamsComeBackAlongTheirAxis)
+{
+    TempFolder folder;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 BEAM 1 10 20 30 0 40\n"
+                                 "node 1 1000 1000 0\nnode 2 1000 1000 1000\nnode 3 250 500 750\nnode 4 0 0 0\n"
+                                 "element 1 BEAM Line2 1 1 2 orient=0.8660254037844386,0.5,0\n"
+                                 "element 2 BEAM Line2 1 2 3 orient=0.5,0.8660254037844386,0\n"
+                                 "element 3 BEAM Line2 1 3 4 orient=1,-1,0\nloadset 1\n",
+                                 folder.File("frame.mod")),
+              "");
+    const struct {
+        int32_t element, code;
+        double a, b;
+    } loads[] = {{1, 5, -7.0, -7.0}, {2, 6, 1.5, 2.5}, {3, 4, -2.0, -1.0}, {3, 5, -7.0, -7.0}};
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Open(folder.File("frame.mod").c_str(), &settings));
+    int32_t id = 1;
+    for (const auto& d : loads) {
+        LoadRecord r{};
+        r.kind = LOAD_DISTRIBUTED;
+        r.entity = d.element;
+        LoadRec_SetDirCode(r, d.code);
+        r.value[0] = d.a;
+        r.value[1] = d.b;
+        ASSERT_TRUE(Db_Write(id++, &r, 1));
+    }
+    ASSERT_TRUE(ModelDirect_Close(true));
+    ModelDirect_Reset();
+    Cfb_Reset();
+
+    std::ofstream(folder.File("trip.prg")) << "#DELAY(1)\n{FTM}<@14008><SP><OK>\nframe.lbn<OK>#OPT(PUSH)\n"
+                                              "{FN}\n{FIM}<@14008><SP><OK>frame.lbn<OK>\n<OK>\n<OK>\n"
+                                              "{FA}back.mod<OK>\n#ECHO(round trip done)\n";
+    const TarkoRun run = RunTarko(folder.path, {"frame.mod", "-P", "trip.prg"});
+    ASSERT_NE(run.out.find("round trip done"), std::string::npos) << run.out << run.err;
+    Db_RegisterAllRecordSizes();
+    ASSERT_TRUE(ModelDirect_Open(folder.File("back.mod").c_str(), &settings));
+    std::vector<std::string> back;
+    for (int32_t set : Db_Ids(DBT_LOAD_SET))
+        for (int32_t l : Db_Ids(DBT_LOAD, set)) {
+            LoadRecord r{};
+            if (!Db_Read(l, &r, set) || r.kind != LOAD_DISTRIBUTED) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "%d %d %.7g %.7g", r.entity, LoadRec_DirCode(r), r.value[0], r.value[1]);
+            back.push_back(line);
+        }
+    ModelDirect_Reset();
+    Cfb_Reset();
+    std::sort(back.begin(), back.end());
+    const std::vector<std::string> want = {"1 5 -7 -7", "2 6 1.5 2.5", "3 4 -2 -1", "3 5 -7 -7"};
+    EXPECT_EQ(back, want) << run.out;
 }
 
 }  // namespace

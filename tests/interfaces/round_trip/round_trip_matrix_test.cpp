@@ -881,6 +881,9 @@ TEST_F(RoundTripMatrix, UniversalFile)
         [](const std::string& path) { return Unv_ReadFile(path.c_str()); });
     RtExpectNamedMaterialValues({"heat generation factor"}, "not read");
     EXPECT_EQ(MessageHistoryText().find("Material(s): not written"), std::string::npos) << MessageHistoryText();
+    // The load dataset has no record for the frame's six line loads: named as they are left out.
+    EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
+        << MessageHistoryText();
 }
 
 TEST_F(RoundTripMatrix, LumbraNeutralFile)
@@ -920,8 +923,8 @@ const std::set<int32_t> RT_ABAQUS_MATERIAL_LOSSES = {51, 52, 54, 56, 100};
 // deck reader; the steps and their loads are written by the analysis driver, not by this entry.
 TEST_F(RoundTripMatrix, AbaqusMeshDeck)
 {
-    // Orientation vectors in columns of ten (seven digits); a bar is a beam element in the deck.
-    RtLosses losses{"inp", 1e-5, true, false, false, false};
+    // Orientation vectors and material values to ten digits; a bar is a beam element in the deck.
+    RtLosses losses{"inp", 1e-7, true, false, false, false};
     losses.noLoads = true;
     losses.noConstraints = true;
     losses.meshio = "abaqus";
@@ -996,7 +999,7 @@ TEST_F(RoundTripMatrix, AbaqusDeckWithStep)
 {
     // A beam's line load is uniform (the writer names a tapered one and writes its mean), and a plate
     // has no pressure on its edges (named).
-    RtLosses losses{"inp", 1e-5, true, false, true, false};
+    RtLosses losses{"inp", 1e-7, true, false, true, false};
     losses.edgePressures = true;
     losses.materialsPerGroup = true;  // a general beam section carries its own material
     losses.lostMaterialValues = RT_ABAQUS_MATERIAL_LOSSES;

@@ -90,6 +90,8 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
         "multipliers 0.0 0.0 0.0 0.0", "multipliers 0.0 0.0 0.0 0.0"};
     EXPECT_EQ(loads, wantLoads) << judge.out;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    // Temperatures were not chosen: the four of load set 2 are named.
+    EXPECT_NE(run.out.find("Skipping 4 Nodal Temperature(s) of Load Set 2: not written"), std::string::npos) << run.out;
 }
 
 TEST(SapCards, TableIsInIdOrderAndSolidSlotsFollowTheNodeOrder)
@@ -130,6 +132,13 @@ TEST(SapEndToEnd, TemperaturesChosenInTheOptionDialogReachNodesAndPlate)
         << deck;
     EXPECT_NE(deck.find("\n        0.        0.        0.        1.\n    1    1    2    1"), std::string::npos) << deck;
     EXPECT_EQ(deck.substr(deck.size() - 47), "    0\n        0.        0.        0.        1.\n") << deck;
+    // Without a load case the three forces and the moment of the two load sets have no card: said
+    // with their count, and not as a model without load sets.
+    EXPECT_NE(run.out.find("No Load Case defined: 0 Mass Element(s) and 4 Force(s)/Moment(s) not written."),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("No load sets exist"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Nodal Temperature(s)"), std::string::npos) << run.out;  // the chosen set's
 }
 
 // The same frame through the NASTRAN writer, read by meshio: coordinates (to the written digits)

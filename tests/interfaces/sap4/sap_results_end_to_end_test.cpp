@@ -62,6 +62,13 @@ TEST(SapResultsEndToEnd, ProgramFileImportsTheFramesDeck)
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_NE(run.out.find("Bad Geometry Element 4."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("deck imported"), std::string::npos) << run.out;
+    // Each group numbers its elements from 1; the groups after the first get the IDs after the
+    // model's highest, and the run says which.
+    EXPECT_EQ(run.out.find("Group 1: Element"), std::string::npos) << run.out;
+    for (const char* moved : {"Group 2: Element 1 to 1 of the file numbered 2 to 2.",
+                              "Group 3: Element 1 to 1 of the file numbered 3 to 3.",
+                              "Group 4: Element 1 to 1 of the file numbered 4 to 4."})
+        EXPECT_NE(run.out.find(moved), std::string::npos) << moved << "\n" << run.out;
     const TarkoRun dump = RunBuiltProgram(kSapDbtool, dir.path, {"dump", "empty.mod"});
     ASSERT_EQ(dump.status, 0);
     EXPECT_NE(dump.out.find("type 7: 18 records"), std::string::npos) << dump.out;  // nodes

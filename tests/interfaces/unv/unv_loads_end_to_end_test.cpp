@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/records/load_record.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -126,4 +131,47 @@ TEST(UnvLoadsEndToEnd, ElementLoadsAndHeatGenerationReadBackAsWritten)
     const std::vector<std::vector<double>> in = LoadRecords(LoadDatasets()), back = LoadRecords(ReadText(dir.File("back.unv")));
     ASSERT_EQ(back.size(), in.size()) << ReadText(dir.File("back.unv"));
     for (size_t k = 0; k < in.size(); ++k) EXPECT_EQ(back[k], in[k]) << "line " << k;
+}
+
+// A beam's line load has no record in the load dataset and a radiation record no absorptivity:
+// File Export says so with their counts.
+TEST(UnvLoadsEndToEnd, LineLoadsAndAbsorptivityAreNamedWhenWritten)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3 k=45\nproperty 1 BEAM 1 10 20 30 0 40\n"
+                                 "property 2 PLATE 1 2.0\nnode 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                                 "element 1 BEAM Line2 1 1 2 orient=0,0,1\nelement 2 PLATE Quad4 2 1 2 3 4\n"
+                                 "loadset 1\n",
+                                 dir.File("heat.mod")),
+              "");
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("heat.mod").c_str(), &settings));
+    LoadRecord line{};
+    line.kind = LOAD_DISTRIBUTED;
+    line.entity = 1;
+    LoadRec_SetDirCode(line, 2);
+    line.value[0] = line.value[1] = -3.0;
+    ASSERT_TRUE(Db_Write(1, &line, 1));
+    LoadRecord radiation{};
+    radiation.kind = LOAD_RADIATION;
+    radiation.entity = 2;
+    LoadRec_SetFace(radiation, 1);
+    radiation.value[0] = 0.8;  // emissivity
+    radiation.value[1] = 0.6;  // absorptivity
+    radiation.value[2] = 300.0;
+    ASSERT_TRUE(Db_Write(2, &radiation, 1));
+    ASSERT_TRUE(ModelDirect_Close(true));
+    ModelDirect_Reset();
+    Cfb_Reset();
+
+    std::ofstream(dir.File("out.prg")) << "#DELAY(1)\n{FTM}<@14021><SP><OK>\nheat.unv<OK>\n<OK>\n#ECHO(written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"heat.mod", "-P", "out.prg"});
+    ASSERT_NE(run.out.find("written"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("Skipping 1 Distributed Load(s) of Load Set 1: not written"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Skipping the absorptivity of 1 Radiation Load(s) of Load Set 1: not written"),
+              std::string::npos)
+        << run.out;
 }
