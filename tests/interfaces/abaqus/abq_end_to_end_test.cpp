@@ -18,6 +18,7 @@
 #include "tests/interfaces/abaqus/abq_cantilever.h"
 #include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -666,55 +667,19 @@ TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
 TEST(AbqCcxRoad, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVectors)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    std::ostringstream t;
-    t << "title Star\nmaterial 1 E=" << CCX_ROAD_E << " nu=0.3 rho=" << CCX_ROAD_RHO << "\n";
-    t.precision(15);
-    t << "property 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1 << " " << CCX_ROAD_I2 << " 4577.6\n"
-      << "csys 3 rect 0 0 0 0 0 30\ncsys 4 cyl 0 0 0 0 0 0\ncsys 5 sph 0 0 0 0 0 0\n"
-      << "node 1 0 0 0\nnode 2 100 50 30\nnode 3 -40 70 60\nnode 4 60 -30 90\n"
-      << "element 1 BEAM Line2 1 1 2 orient=0,0,1\nelement 2 BEAM Line2 1 1 3 orient=0,0,1\n"
-      << "element 3 BEAM Line2 1 1 4 orient=0,0,1\nconstraintset 1 title=Root\nconstraint 1 1 111111\n";
-    struct Case {
-        int node, csys;
-        double local[3];
-    };
-    const Case cases[3] = {{2, 3, {0.01, 0.02, 0.005}}, {3, 4, {0.01, 0.02, 0.005}}, {4, 5, {0.01, 0.005, 0.002}}};
-    std::ostringstream script;
-    script << "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n"
-              " phase As Single\n phasefn As Long\nEnd Type\n"
-              "Type LoadDir\n bx As Double\n by As Double\n bz As Double\n tx As Double\n ty As Double\n"
-              " tz As Double\n u As Double\n curve As Long\n surface As Long\nEnd Type\n"
-              "Sub Main\n    Dim lv As LoadVals, ld As LoadDir, r As Long\n"
-              "    r = zub_LoadCreateSet(1, \"Enforced\")\n";
-    for (const Case& c : cases)
-        script << "    r = zub_ListClear(1): r = zub_ListAdd(1, " << c.node << ")\n    lv.x = " << c.local[0]
-               << ": lv.y = " << c.local[1] << ": lv.z = " << c.local[2] << "\n    If zub_LoadNodal(3, 1, " << c.csys
-               << ", lv, 0, ld) = 0 Then Print \"load refused\"\n";
-    script << "End Sub\n";
     TempFolder dir;
-    std::ofstream(dir.File("enforce.bas")) << script.str();
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript();
     std::string road;
-    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(enforce.bas)\n"));
-    // The axes at each node from the systems' definitions: the rectangular one turned 30 degrees
-    // about Z; (R, theta, Z) and (R, theta, phi) with theta about Z, resp. from Z, and phi about Z.
-    const double pi = std::acos(-1.0), c30 = std::cos(pi / 6), s30 = std::sin(pi / 6);
-    const Vec3 p3{-40, 70, 60}, p4{60, -30, 90};
-    const double th3 = std::atan2(p3.y, p3.x);
-    const double th4 = std::acos(p4.z / std::sqrt(Dot(p4, p4))), ph4 = std::atan2(p4.y, p4.x);
-    const Vec3 axes[3][3] = {
-        {{c30, s30, 0}, {-s30, c30, 0}, {0, 0, 1}},
-        {{std::cos(th3), std::sin(th3), 0}, {-std::sin(th3), std::cos(th3), 0}, {0, 0, 1}},
-        {{std::sin(th4) * std::cos(ph4), std::sin(th4) * std::sin(ph4), std::cos(th4)},
-         {std::cos(th4) * std::cos(ph4), std::cos(th4) * std::sin(ph4), -std::sin(th4)},
-         {-std::sin(ph4), std::cos(ph4), 0}}};
-    for (int k = 0; k < 3; ++k) {
-        const Case& c = cases[k];
-        const Vec3 want = c.local[0] * axes[k][0] + c.local[1] * axes[k][1] + c.local[2] * axes[k][2];
-        const double w[3] = {want.x, want.y, want.z};
+    const std::string model =
+        LocalLoadStarModel(CCX_ROAD_E, CCX_ROAD_RHO, CCX_ROAD_A, CCX_ROAD_I1, CCX_ROAD_I2, 4577.6);
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, model, "<@14002><SP><OK>", &road, "#RUN(enforce.bas)\n"));
+    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
+        double want[3];
+        LocalLoadGlobalVector(c, want);
         for (int i = 0; i < 3; ++i) {
             const auto got = values.find({1, 2 + i, c.node});
             ASSERT_NE(got, values.end()) << "node " << c.node << " component " << i << "\n" << road;
-            EXPECT_NEAR(got->second, w[i], 1e-6) << "node " << c.node << " in system " << c.csys << " component " << i;
+            EXPECT_NEAR(got->second, want[i], 1e-6) << "node " << c.node << " in system " << c.csys << ", " << i;
         }
     }
 }
