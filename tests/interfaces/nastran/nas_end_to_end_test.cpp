@@ -68,8 +68,9 @@ TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVe
     struct stat st;
     if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), dir.File("star.mod")),
-              "");
+    ASSERT_EQ(
+        BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), dir.File("star.mod")),
+        "");
     std::ofstream(dir.File("enforce.bas")) << LocalLoadScript(true);
     std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n"
                                              "<OK>\n<OK>\n<OK>\n#ECHO(exported)\n";
