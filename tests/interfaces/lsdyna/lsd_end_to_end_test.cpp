@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -161,6 +164,35 @@ TEST(DynaEndToEnd, MassesPliesSolidsAndSystemsReachTheDeckWhole)
     ASSERT_NE(csys, facts.end());
     EXPECT_EQ(csys->second,
               (std::vector<std::string>{"3", "10.", "0.", "0.", "18.660254", "5.", "0.", "5.", "8.66025404", "0."}));
+}
+
+// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
+// system: the deck prescribes each node's motion by the global vector of the system's axes there.
+TEST(DynaEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVectors)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406), dir.File("star.mod")),
+              "");
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript();
+    std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14031><SP><OK>\nstar.dyn<OK>\n<OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::map<int, std::array<double, 3>> moved;
+    const auto facts = DynaE2eFacts(dir.path, dir.File("star.dyn"));
+    for (auto [it, end] = facts.equal_range("motion"); it != end; ++it) {
+        const int node = std::stoi(it->second.at(0)), dof = std::stoi(it->second.at(1));
+        ASSERT_TRUE(dof >= 1 && dof <= 3 && it->second.at(2) == "2") << DynaE2eReadAll(dir.File("star.dyn"));
+        moved[node][dof - 1] += std::stod(it->second.at(3));
+    }
+    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
+        double want[3];
+        LocalLoadGlobalVector(c, want);
+        ASSERT_EQ(moved.count(c.node), 1u) << c.node << "\n" << DynaE2eReadAll(dir.File("star.dyn"));
+        // The deck's load reals are eight characters of four digits at most ("0.0223").
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(moved[c.node][i], want[i], 5e-3 * std::fabs(want[i]))
+                << "node " << c.node << " in system " << c.csys << ", " << i;
+    }
 }
 
 TEST(DynaEndToEnd, GmshWritesTheSameElementsForTheSameMesh)

@@ -8,8 +8,9 @@ comma-separated or fixed-width fields under "*" keywords, "$" comment lines), no
       name the same node sets, compared through the nodes' coordinates (any numbering).
   lsd_keyword_judge.py facts DECK   prints what the deck says of masses, shell sections with their
       integration rules, solid volumes by the brick rule, coordinate systems (the field texts as
-      written) and nodal loads, one fact a line: "mass EID NODE M", "section SID ELFORM NIP T1 T2 T3 T4
-      [angles...]", "ply SID S WF PART", "volume EID V", "csys CID TEXT...", "load NODE DOF SCALE CID".
+      written), nodal loads and prescribed motions, one fact a line: "mass EID NODE M", "section SID
+      ELFORM NIP T1 T2 T3 T4 [angles...]", "ply SID S WF PART", "volume EID V", "csys CID TEXT...",
+      "load NODE DOF SCALE CID", "motion NODE DOF VAD SCALE VID".
 
 Exit status 0 when the checks pass, 1 with the reasons on standard error.
 """
@@ -296,7 +297,7 @@ def brick_volume(points):
 def facts(path):
     deck = Deck(path)
     out = {"masses": [], "shell_sections": {}, "integration_shell": {}, "solid_volumes": {},
-           "coordinate_systems": {}, "node_loads": [], "errors": deck.errors}
+           "coordinate_systems": {}, "node_loads": [], "motions": [], "errors": deck.errors}
     for keyword, lines in cards(path):
         if keyword == "ELEMENT_MASS":
             for line in lines:
@@ -321,6 +322,12 @@ def facts(path):
             for k in range(0, len(lines) - 1, 2):
                 f = fields(lines[k]) + fields(lines[k + 1])
                 out["coordinate_systems"][f[0]] = [v.strip() for v in f[1:10]]
+        elif keyword == "BOUNDARY_PRESCRIBED_MOTION_NODE":
+            for line in lines:
+                f = fields(line) + [""] * 8
+                if f[0]:
+                    out["motions"].append({"node": integer(f[0]), "dof": integer(f[1]), "vad": integer(f[2]),
+                                           "scale": num(f[4], 1.0), "vid": integer(f[5]) if f[5] else 0})
         elif keyword.startswith("LOAD_NODE"):
             for line in lines:
                 f = fields(line) + [""] * 8
@@ -350,6 +357,8 @@ def main(argv):
             print("csys", cid, *texts)
         for load in f["node_loads"]:
             print("load", load["node"], load["dof"], repr(load["scale"]), load["cid"])
+        for m in f["motions"]:
+            print("motion", m["node"], m["dof"], m["vad"], repr(m["scale"]), m["vid"])
         for e in f["errors"]:
             print(e, file=sys.stderr)
         return 1 if f["errors"] else 0
