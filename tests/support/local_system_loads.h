@@ -3,7 +3,11 @@
 // each must become, worked from the systems' definitions: the model text, the script and the
 // closed forms that the solver tests of the deck writers share.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -88,4 +92,21 @@ inline void LocalLoadGlobalVector(const LocalLoadCase& c, double out[3])
             for (int k = 0; k < 3; ++k) axes[i][k] = m[i][k];
     }
     for (int k = 0; k < 3; ++k) out[k] = c.local[0] * axes[0][k] + c.local[1] * axes[1][k] + c.local[2] * axes[2][k];
+}
+
+// Each case's node moved (or prescribed, or fixed) by its global vector, to within relative of each
+// component and absolute; shown is printed with a failure.
+inline void ExpectLocalLoadVectors(const std::map<int, std::array<double, 3>>& moved, double relative, double absolute,
+                                   const std::string& shown)
+{
+    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
+        double want[3];
+        LocalLoadGlobalVector(c, want);
+        const auto it = moved.find(c.node);
+        ASSERT_NE(it, moved.end()) << "node " << c.node << "\n" << shown;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(it->second[i], want[i], relative * std::fabs(want[i]) + absolute)
+                << "node " << c.node << " in system " << c.csys << ", component " << i << "\n"
+                << shown;
+    }
 }

@@ -673,15 +673,11 @@ TEST(AbqCcxRoad, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVec
     const std::string model =
         LocalLoadStarModel(CCX_ROAD_E, CCX_ROAD_RHO, CCX_ROAD_A, CCX_ROAD_I1, CCX_ROAD_I2, 4577.6);
     const auto values = CcxRoadValues(CcxRoadSolve(dir, model, "<@14002><SP><OK>", &road, "#RUN(enforce.bas)\n"));
-    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
-        double want[3];
-        LocalLoadGlobalVector(c, want);
-        for (int i = 0; i < 3; ++i) {
-            const auto got = values.find({1, 2 + i, c.node});
-            ASSERT_NE(got, values.end()) << "node " << c.node << " component " << i << "\n" << road;
-            EXPECT_NEAR(got->second, want[i], 1e-6) << "node " << c.node << " in system " << c.csys << ", " << i;
-        }
-    }
+    std::map<int, std::array<double, 3>> moved;
+    for (const auto& [key, value] : values)
+        if (std::get<0>(key) == 1 && std::get<1>(key) >= 2 && std::get<1>(key) <= 4)
+            moved[std::get<2>(key)][std::get<1>(key) - 2] = value;
+    ExpectLocalLoadVectors(moved, 0, 1e-6, road);
 }
 
 TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)

@@ -184,15 +184,8 @@ TEST(DynaEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVectors)
         ASSERT_TRUE(dof >= 1 && dof <= 3 && it->second.at(2) == "2") << DynaE2eReadAll(dir.File("star.dyn"));
         moved[node][dof - 1] += std::stod(it->second.at(3));
     }
-    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
-        double want[3];
-        LocalLoadGlobalVector(c, want);
-        ASSERT_EQ(moved.count(c.node), 1u) << c.node << "\n" << DynaE2eReadAll(dir.File("star.dyn"));
-        // The deck's load reals are eight characters of four digits at most ("0.0223").
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(moved[c.node][i], want[i], 5e-3 * std::fabs(want[i]))
-                << "node " << c.node << " in system " << c.csys << ", " << i;
-    }
+    // The deck's load reals are eight characters of four digits at most ("0.0223").
+    ExpectLocalLoadVectors(moved, 5e-3, 0, DynaE2eReadAll(dir.File("star.dyn")));
 }
 
 TEST(DynaEndToEnd, GmshWritesTheSameElementsForTheSameMesh)

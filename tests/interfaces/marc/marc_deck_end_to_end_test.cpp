@@ -185,15 +185,7 @@ TEST(MarcDeckEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVect
                 if (d[j] >= 1 && d[j] <= 3) fixed[std::stoi(node)][d[j] - 1] = v[j];
         }
     }
-    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
-        double want[3];
-        LocalLoadGlobalVector(c, want);
-        ASSERT_EQ(fixed.count(c.node), 1u) << c.node << "\n" << deck;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(fixed[c.node][i], want[i], 5e-3 * std::fabs(want[i]))
-                << "node " << c.node << " in system " << c.csys << ", " << i << "\n"
-                << deck;
-    }
+    ExpectLocalLoadVectors(fixed, 5e-3, 0, deck);
 }
 
 }  // namespace

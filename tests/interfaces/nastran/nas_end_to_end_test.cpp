@@ -94,15 +94,8 @@ TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVe
             std::string(type) == "G" && moved.count(point) == 0)
             moved[point] = {t[0], t[1], t[2]};
     }
-    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
-        double want[3];
-        LocalLoadGlobalVector(c, want);
-        ASSERT_EQ(moved.count(c.node), 1u) << c.node << "\n" << listing;
-        // The SPCD values go out in eight-character fields of three significant digits ("-2.23E-2").
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(moved[c.node][i], want[i], 5e-3 * std::fabs(want[i]))
-                << "node " << c.node << " in system " << c.csys << ", " << i;
-    }
+    // The SPCD values go out in eight-character fields of three significant digits ("-2.23E-2").
+    ExpectLocalLoadVectors(moved, 5e-3, 0, listing);
 }
 
 }  // namespace

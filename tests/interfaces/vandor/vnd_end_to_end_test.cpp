@@ -132,13 +132,7 @@ TEST(VndEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVectors)
         if (std::sscanf(line.c_str(), "DND,%d,U%c%*[ ],%lf", &node, &axis, &v) == 3 && axis >= 'X' && axis <= 'Z')
             dnd[node][axis - 'X'] = v;
     }
-    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
-        double want[3];
-        LocalLoadGlobalVector(c, want);
-        ASSERT_EQ(dnd.count(c.node), 1u) << c.node << "\n" << deck;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(dnd[c.node][i], want[i], 1e-6) << "node " << c.node << " in system " << c.csys << ", " << i;
-    }
+    ExpectLocalLoadVectors(dnd, 0, 1e-6, deck);
 }
 
 }  // namespace
