@@ -211,7 +211,9 @@ bool StoreEach(const GeometryLoadRecord& tmpl, const std::vector<int32_t>& ids, 
                                   : InRange(kind, LOAD_ELEMENT_FIRST, LOAD_ELEMENT_LAST);
         if (onMesh) {
             if (resolve && !Load_ResolveDirection(&g, nullptr, nullptr)) return false;
-            if (!Load_StoreRecord(loadSet, -1, &g.load, false)) return false;
+            // As the load dialog stores them: components given in a system are kept as global ones,
+            // the system and the flags saying which of its components the load sets.
+            if (!Load_StoreRecord(loadSet, -1, &g.load, true)) return false;
         } else if (!Load_StoreGeometric(loadSet, -1, &g, false)) {
             return false;
         }

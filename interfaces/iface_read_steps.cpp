@@ -51,6 +51,7 @@ void IfaceRead_SetFreeBytesForTest(int64_t bytes) { s_freeBytesForTest = bytes; 
 bool IfaceRead_GenerationFits(int64_t records, int32_t recordBytes, const char* line)
 {
     if (records <= 0) return true;
+    // The room is the lesser of the disk's free space and what the model's storage may still take.
     int64_t free = s_freeBytesForTest;
     if (free < 0) {
         const char* storage = Db_StoragePath();
@@ -60,8 +61,10 @@ bool IfaceRead_GenerationFits(int64_t records, int32_t recordBytes, const char* 
             if (!File_FolderOf(folder)) std::snprintf(folder, sizeof folder, ".");
         }
         free = Sys_FreeBytes(folder);
-        if (free < 0) return true;
     }
+    const int64_t storageLeft = Db_DataBytesLeft();
+    if (storageLeft >= 0 && (free < 0 || storageLeft < free)) free = storageLeft;
+    if (free < 0) return true;
     const double needed = static_cast<double>(records) * static_cast<double>(recordBytes + IFACE_RECORD_OVERHEAD);
     if (needed <= static_cast<double>(free)) return true;
     constexpr double MB = 1024.0 * 1024.0;

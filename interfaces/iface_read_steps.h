@@ -25,7 +25,8 @@ bool IfaceRead_RunPasses(const char* path, int32_t passes, IfaceReadPassFn readP
 
 // A generation line of a model file that would make records records of recordBytes bytes each:
 // refused (false, with a message naming the line) when they would not fit the free space of the
-// folder of the model's storage, checked before the first is made. True when the space cannot be told.
+// folder of the model's storage or what the storage itself may still grow by (its format holds
+// 2 GB of pages), checked before the first is made. True when neither can be told.
 bool IfaceRead_GenerationFits(int64_t records, int32_t recordBytes, const char* line);
 // The progress meter of one long generation line: shown while it makes records records when they
 // are at least IFACE_GENERATION_METER_RECORDS and no meter runs already, moved by Step as they are

@@ -51,6 +51,9 @@ void Db_CloseStorage();
 int32_t Db_OpenStream(bool mustExist, CfbStorage* storage, const char* name, CfbStream** out);
 bool Db_DestroyElement(const char* name);
 int64_t Db_DataSize();
+// The bytes the model's data pages may still grow by before the storage format's limit on one
+// stream; -1 when no model storage is open.
+int64_t Db_DataBytesLeft();
 // The page cache's counters: blocks in use, pages per block and the most blocks it may hold.
 void Db_CacheCounters(int32_t* blocksInUse, int32_t* pagesPerBlock, int32_t* maxBlocks);
 bool Db_SetDataPages(int32_t n);

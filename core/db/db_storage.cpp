@@ -184,6 +184,14 @@ int64_t Db_DataSize()
     return (int64_t)size;
 }
 
+int64_t Db_DataBytesLeft()
+{
+    uint64_t size = 0, limit = 0;
+    if (!g_db.data || Cfb_GetStreamSize(g_db.data, &size) != CFB_OK || Cfb_GetStreamLimit(g_db.data, &limit) != CFB_OK)
+        return -1;
+    return size >= limit ? 0 : static_cast<int64_t>(limit - size);
+}
+
 bool Db_SetDataPages(int32_t n)
 {
     if (!g_db.data || n < 0) return false;

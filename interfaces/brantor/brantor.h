@@ -104,6 +104,9 @@ int32_t Brt_IntField(int32_t k, int32_t defaultValue);
 double Brt_RealField(int32_t k, double defaultValue);
 // Reports the current line as refused (12401) and marks the read as having errors.
 void Brt_RefuseLine();
+// "%ld %s(s) Translated." for a group of cards read whole: nothing once the read is aborting, so
+// that no count stands for records a failed write left half made.
+void Brt_ReportTranslated(int64_t count, int32_t type);
 
 // Geometry of line elements.
 void Brt_BeamOrientationFromAngle(const NodeRecord& a, const NodeRecord& b, ElementRecord* e, double angle);

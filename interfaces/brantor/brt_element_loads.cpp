@@ -15,6 +15,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "interfaces/brantor/brantor.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/interfaces_messages.h"
 #include "loads/loads/load_rules.h"
 
@@ -67,6 +68,11 @@ bool BrtLoadRange(int32_t family, int32_t* first, int32_t* last, int32_t* step)
     if (g_BrtRead.loadSet <= 0 || *step <= 0 || *first < ID_MIN || *last < *first || *last + offset > ID_MAX ||
         (limit > 0 && (static_cast<int64_t>(*last) - *first) / *step + 1 > limit)) {
         Brt_RefuseLine();
+        return false;
+    }
+    if (!IfaceRead_GenerationFits((static_cast<int64_t>(*last) - *first) / *step + 1,
+                                  static_cast<int32_t>(sizeof(LoadRecord)), g_BrtRead.line)) {
+        g_BrtRead.badLine = 1;
         return false;
     }
     return true;
@@ -310,7 +316,7 @@ void Brt_ReadElementLoadCards()
         }
         Brt_ReadKeyword(width);
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(c.count), Shell_EntityTypeName(DBT_LOAD));
+    Brt_ReportTranslated(c.count, DBT_LOAD);
 }
 
 void Brt_WriteElementLoadCards(int32_t loadSet)

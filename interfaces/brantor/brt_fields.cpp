@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "core/msg/message_output.h"
+#include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
+#include "interfaces/interfaces_messages.h"
 
 bool Brt_NextCardLine()
 {
@@ -170,4 +172,9 @@ void Brt_RefuseLine()
 {
     g_BrtRead.badLine = 1;
     Msg_Print(MSGF_ERROR, BRT_MSG_REFUSED, g_BrtRead.line);
+}
+
+void Brt_ReportTranslated(int64_t count, int32_t type)
+{
+    if (g_BrtRead.ok) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(type));
 }

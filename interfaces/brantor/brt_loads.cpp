@@ -192,5 +192,5 @@ void Brt_ReadLoadCards()
         }
         Brt_ReadKeyword(7);
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_LOAD));
+    Brt_ReportTranslated(count, DBT_LOAD);
 }

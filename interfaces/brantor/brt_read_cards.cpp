@@ -179,7 +179,7 @@ void Brt_ReadNodeCards()
         }
         if (!s.ok || !BrtNextGroupLine(7)) break;
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
+    Brt_ReportTranslated(count, DBT_NODE);
 }
 
 void Brt_ReadMaterialCards()
@@ -255,5 +255,5 @@ void Brt_ReadMaterialCards()
         }
         if (!s.ok || !BrtNextGroupLine(6)) break;
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_MATERIAL));
+    Brt_ReportTranslated(count, DBT_MATERIAL);
 }

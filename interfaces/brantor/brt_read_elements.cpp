@@ -22,6 +22,7 @@
 #include "entities/elements/elem_check.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
@@ -68,6 +69,11 @@ bool BrtElementRange(int32_t family, int32_t* first, int32_t* last)
     if (*first < ID_MIN || *last < *first || *last > ID_MAX || *last + offset > ID_MAX ||
         (g_brtRangeLimit > 0 && static_cast<int64_t>(*last) - *first + 1 > g_brtRangeLimit)) {
         Brt_RefuseLine();
+        return false;
+    }
+    if (!IfaceRead_GenerationFits(static_cast<int64_t>(*last) - *first + 1, static_cast<int32_t>(sizeof(ElementRecord)),
+                                  g_BrtRead.line)) {
+        g_BrtRead.badLine = 1;
         return false;
     }
     return true;
@@ -280,7 +286,7 @@ void Brt_ReadBeamCards()
         }
         if (!s.ok || !BrtNextLine(5)) break;
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
+    Brt_ReportTranslated(count, DBT_ELEMENT);
 }
 
 namespace {
@@ -491,7 +497,7 @@ void Brt_ReadBeamPropertyCards()
         if (!s.ok || !BrtNextLine(7)) break;
     }
     g_brtOrientationNotes.clear();
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_PROPERTY));
+    Brt_ReportTranslated(count, DBT_PROPERTY);
 }
 
 namespace {
@@ -587,7 +593,7 @@ void Brt_ReadTriangleCards()
         }
         if (!s.ok || !BrtNextLine(5)) break;
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
+    Brt_ReportTranslated(count, DBT_ELEMENT);
 }
 
 void Brt_ReadQuadCards()
@@ -674,7 +680,7 @@ void Brt_ReadQuadCards()
     // Also when a card of another group ended this one: the plies are not to be lost.
     if (laminates && s.ok) Brt_BuildLaminateProperties();
     BrtLaminates_Reset();
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
+    Brt_ReportTranslated(count, DBT_ELEMENT);
 }
 
 void Brt_ReadSolidCards()
@@ -726,5 +732,5 @@ void Brt_ReadSolidCards()
         }
         if (!s.ok || !BrtNextLine(5)) break;
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
+    Brt_ReportTranslated(count, DBT_ELEMENT);
 }

@@ -16,6 +16,7 @@
 #include "entities/elements/elem_check.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -243,6 +244,10 @@ void BrtReadMatrixRun(int64_t* count)
         Brt_RefuseLine();
         return;
     }
+    if (!IfaceRead_GenerationFits(runs, static_cast<int32_t>(sizeof(ElementRecord)), s.line)) {
+        s.badLine = 1;
+        return;
+    }
     const int32_t property = BrtNewSpringProperty(ELEM_DOF_SPRING, stiffness, 0, dofI, dofJ);
     for (int64_t r = 0; r < runs && s.ok; ++r) {
         const int32_t a = static_cast<int32_t>(nodeI + r * stepI);
@@ -360,5 +365,5 @@ void Brt_ReadMatrixCards()
     }
     if (s.ok) BrtForgetTerms(&loose, true);
     if (s.atEnd) s.keyword[0] = '\0';
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
+    Brt_ReportTranslated(count, DBT_ELEMENT);
 }

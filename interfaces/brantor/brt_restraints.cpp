@@ -82,7 +82,7 @@ void Brt_ReadDofSetCards(int32_t kind)
         }
         Brt_ReadKeyword(8);
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CONSTRAINT));
+    Brt_ReportTranslated(count, DBT_CONSTRAINT);
 }
 
 void Brt_WriteRestraintCards()

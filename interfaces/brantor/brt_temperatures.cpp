@@ -164,7 +164,7 @@ void Brt_ReadTemperatureCards()
         }
         Brt_ReadKeyword(7);
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEM_TEMP));
+    Brt_ReportTranslated(count, DBT_ELEM_TEMP);
 }
 
 void Brt_WriteTemperatureCards(int32_t loadSet)

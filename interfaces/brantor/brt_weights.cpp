@@ -113,8 +113,7 @@ void Brt_StoreWeights()
         }
         if (!s.ok) break;
     }
-    if (!g_brtWeights.empty())
-        Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
+    if (!g_brtWeights.empty()) Brt_ReportTranslated(count, DBT_ELEMENT);
     g_brtWeights.clear();
 }
 

@@ -43,6 +43,17 @@ void Deck_LoadAxesInSystem(const LoadRecord& r, int32_t outputCsys, bool active[
     }
 }
 
+void Deck_LoadVectorInSystem(const LoadRecord& r, int32_t system, double v[3])
+{
+    for (int32_t p = 0; p < 3; ++p) v[p] = r.value[p];
+    if (r.csys != 0) Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
+    for (int32_t p = 0; p < 3; ++p)
+        if (!LoadRec_ComponentOn(r, p)) v[p] = 0.0;
+    if (r.csys == system) return;
+    if (r.csys != 0) Csys_NodeVectorToGlobal(r.csys, r.entity, v);
+    if (system != 0) Csys_NodeVectorFromGlobal(system, r.entity, v);
+}
+
 void Deck_ExpandGeometry(DeckGeometryExpansion* x, const std::vector<int32_t>& loadSets, int32_t constraintSet)
 {
     for (int32_t set : loadSets) {

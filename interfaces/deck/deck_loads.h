@@ -16,6 +16,9 @@ bool Deck_AllFinite(const double* v, int32_t n);
 // The axes of outputCsys a nodal load acts along at its node: the load's own flags when both
 // systems agree; otherwise every axis its flagged unit vectors reach there.
 void Deck_LoadAxesInSystem(const LoadRecord& r, int32_t outputCsys, bool active[3]);
+// A nodal load's vector in system at its node. The record holds global components; its flags name
+// the components of its own system (byte 12) it sets, and those it leaves free count as 0.
+void Deck_LoadVectorInSystem(const LoadRecord& r, int32_t system, double v[3]);
 
 // The sets one deck write expanded: loads and constraints on geometry reach the deck as the mesh
 // loads and nodal constraints of their expansion, which is removed again after the write so that

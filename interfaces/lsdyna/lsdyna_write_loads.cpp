@@ -29,6 +29,7 @@
 #include "core/util/vec_math.h"
 #include "editing/groups/group_eval.h"
 #include "entities/elements/elem_faces.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "loads/expansion/expand_constraints.h"
@@ -55,21 +56,12 @@ int32_t DynaLoadCurve(int32_t function, int32_t fallback, int32_t entityType, in
 // are not zero there; false when the load's system is not a rectangular one that exists.
 bool DynaLoadInRectSystem(const LoadRecord& l, double v[3], bool flags[3], int32_t* csys)
 {
-    for (int32_t k = 0; k < 3; ++k) {
-        v[k] = l.value[k];
-        flags[k] = LoadRec_ComponentOn(l, k);
-    }
-    *csys = 0;
-    if (l.csys == 0) return true;
+    // The record holds global components; its flags name the components of its own system.
     CsysRecord c;
-    if (l.csys < 3 || !Db_Read(l.csys, &c) || c.kind != CSYS_RECT) return true;  // written globally
-    double g[3] = {flags[0] ? v[0] : 0, flags[1] ? v[1] : 0, flags[2] ? v[2] : 0};
-    Csys_NodeVectorFromGlobal(l.csys, l.entity, g);
-    for (int32_t k = 0; k < 3; ++k) {
-        v[k] = g[k];
-        flags[k] = std::fabs(g[k]) > 1e-15;
-    }
-    *csys = l.csys;
+    const bool own = l.csys == 0 || (l.csys >= 3 && Db_Read(l.csys, &c) && c.kind == CSYS_RECT);
+    *csys = own ? l.csys : 0;
+    Deck_LoadVectorInSystem(l, *csys, v);
+    for (int32_t k = 0; k < 3; ++k) flags[k] = own ? LoadRec_ComponentOn(l, k) : std::fabs(v[k]) > 1e-15;
     return true;
 }
 
@@ -293,7 +285,7 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
     const int32_t curve =
         DynaLoadCurve(l.function[0], vad == 2 ? o->rampCurveId : o->constantCurveId, DBT_NODE, l.entity);
     if (curve == 0) return;
-    double v[3] = {l.value[0], l.value[1], l.value[2]};
+    double v[3];
     bool flags[3] = {LoadRec_ComponentOn(l, 0), LoadRec_ComponentOn(l, 1), LoadRec_ComponentOn(l, 2)};
     int32_t vectors = 0;  // first of the three vectors along which the components act; 0 global
     if (l.csys != 0 && !(flags[0] && flags[1] && flags[2])) {
@@ -349,6 +341,9 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
             return;
         }
     }
+    // Along the system's vectors the components of the load's own system, else the global ones
+    // (every component of the system set makes the whole vector prescribed).
+    Deck_LoadVectorInSystem(l, vectors != 0 ? l.csys : 0, v);
     long target = l.entity;
     const auto rigid = o->scratch.rigidPartOfNode.find(l.entity);
     if (rigid != o->scratch.rigidPartOfNode.end()) {

@@ -173,11 +173,29 @@ void DynaModelShellLine(DynaModelLine& line, int32_t id, const ElementRecord& e,
     line.LineDone();
 }
 
+// The values of a MASS property: the mass (or the mass along X), then the masses along Y and Z;
+// values 1 to 6 are the inertias and 8 to 10 the offset from the node.
+constexpr int32_t DYNA_MASS_M = 7, DYNA_MASS_MY = 11, DYNA_MASS_MZ = 12;
+
+// A mass property holds more than the card carries: inertias, an offset, or directional masses that
+// differ from the mass (a directional mass of 0 takes the mass).
+bool DynaModelMassPartial(const PropertyRecord& p)
+{
+    const double* v = p.value;
+    for (int32_t k : {1, 2, 3, 4, 5, 6, 8, 9, 10})
+        if (v[k] != 0) return true;
+    for (int32_t k : {DYNA_MASS_MY, DYNA_MASS_MZ})
+        if (std::fabs(v[k]) >= 1e-15 && v[k] != v[DYNA_MASS_M]) return true;
+    return false;
+}
+
 // The eight node slots of an LS-DYNA solid line for a topology; false for a topology without one.
 bool DynaModelSolidSlots(int32_t topology, int32_t slots[8])
 {
     static constexpr int32_t TETRA[8] = {0, 1, 2, 4, 4, 4, 4, 4};
-    static constexpr int32_t WEDGE[8] = {0, 1, 5, 4, 2, 2, 6, 6};
+    // The wedge's quadrilateral face 2-1-4-5 goes first, so that its normal points into the solid and
+    // the brick rule gives the wedge a positive volume; the triangles collapse the slots 5-6 and 7-8.
+    static constexpr int32_t WEDGE[8] = {1, 0, 4, 5, 2, 2, 6, 6};
     static constexpr int32_t BRICK[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     const int32_t* from = topology == TOPO_TETRA4   ? TETRA
                           : topology == TOPO_WEDGE6 ? WEDGE
@@ -215,7 +233,7 @@ void Dyna_WriteCoordinateSystems()
                                   c.origin[2] + l * m[1][2]};
         for (int32_t k = 0; k < 9; ++k) {
             line.Put(k == 6 ? "\n " : ", ");
-            line.Real(values[k], 8, 4);
+            line.Real(values[k], 10, 0);  // as many digits as the ten characters of the field hold
         }
         line.Put("\n");
         line.Flush();
@@ -398,16 +416,13 @@ void Dyna_WriteElements()
             wrote = true;
             ownProperty = false;
             if (!Db_Read(e.property, &p)) break;
-            bool more = false;
-            for (int32_t k = 1; k < 10; ++k)
-                if (p.value[k] != 0 && !((k == 1 || k == 2) && p.value[k] == p.value[0])) more = true;
-            if (more)
+            if (DynaModelMassPartial(p))
                 Msg_Print(MSGF_ERROR, DYNA_MSG_MASS_PARTIAL, Shell_EntityTypeName(DBT_PROPERTY),
                           static_cast<long>(e.property));
             lastKeyword = "*ELEMENT_MASS\n";
             line.Flush();
             OutFile_Printf("*ELEMENT_MASS\n %ld, %ld, %s\n", eid, static_cast<long>(e.node[0]),
-                           Txt_FormatReal(p.value[0], 10, 6));
+                           Txt_FormatReal(p.value[DYNA_MASS_M], 10, 6));
             break;
         }
         case ELEM_CONTACT_PAIR:

@@ -208,8 +208,7 @@ void DynaPartLaminate(int32_t id, const PropertyRecord& p)
     std::vector<Ply> plies;
     double total = 0;
     for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k) {
-        const int32_t idx = 8 + 2 * k;  // ply k: thickness, then angle
-        if (idx + 1 >= PROP_VALUES) break;
+        const int32_t idx = 10 + 2 * k;  // the ply of slot k: thickness, then angle (ply 90 at 188, 189)
         if (p.materialSlot[k] == 0 || p.value[idx] == 0) continue;
         total += p.value[idx];
         plies.push_back({p.value[idx], p.value[idx + 1], p.materialSlot[k], o->nextPartId++});
@@ -217,12 +216,12 @@ void DynaPartLaminate(int32_t id, const PropertyRecord& p)
     const long n = static_cast<long>(plies.size());
     OutFile_Printf("*SECTION_SHELL\n%ld, %ld,  , %ld, 3.0, %ld, 1\n", static_cast<long>(id), static_cast<long>(elform),
                    n, static_cast<long>(-id));
-    OutFile_Printf(" %s, %s, %s, %s\n", DynaPartReal(total), DynaPartReal(total), DynaPartReal(total),
-                   DynaPartReal(total));
+    OutFile_Printf(" %s, %s, %s, %s\n", DynaPartReal10(total), DynaPartReal10(total), DynaPartReal10(total),
+                   DynaPartReal10(total));
     std::string line;
     for (size_t k = 0; k < plies.size(); ++k) {
         char b[TXT_RING_CHARS];
-        Txt_FormatRealTo(plies[k].angle, 8, 4, b);
+        Txt_FormatRealTo(plies[k].angle, 10, 6, b);
         line += (k % 8 == 0 ? " " : " ,") + std::string(b);
         if (k % 8 == 7 || k + 1 == plies.size()) line += "\n";
     }
@@ -232,7 +231,7 @@ void DynaPartLaminate(int32_t id, const PropertyRecord& p)
     for (const Ply& ply : plies) {
         const double f = total != 0 ? ply.thickness / total : 0.0;
         s += f;
-        OutFile_Printf(" %s, %s, %ld\n", DynaPartReal(s), DynaPartReal(f), static_cast<long>(ply.part));
+        OutFile_Printf(" %s, %s, %ld\n", DynaPartReal10(s), DynaPartReal10(f), static_cast<long>(ply.part));
         s += f;
     }
     for (const Ply& ply : plies) {
@@ -240,8 +239,8 @@ void DynaPartLaminate(int32_t id, const PropertyRecord& p)
         OutFile_Printf("%ld, %ld, %ld\n", static_cast<long>(ply.part), static_cast<long>(ply.part),
                        static_cast<long>(ply.material));
         OutFile_Printf("*SECTION_SHELL\n%ld, %ld, , 1, 3.0, 0.0,\n%s, %s, %s, %s, 0\n", static_cast<long>(ply.part),
-                       static_cast<long>(elform), DynaPartReal(ply.thickness), DynaPartReal(ply.thickness),
-                       DynaPartReal(ply.thickness), DynaPartReal(ply.thickness));
+                       static_cast<long>(elform), DynaPartReal10(ply.thickness), DynaPartReal10(ply.thickness),
+                       DynaPartReal10(ply.thickness), DynaPartReal10(ply.thickness));
         MaterialRecord m;
         if (Db_Read(ply.material, &m)) {
             if (m.value[50] != 0) o->scratch.partDamping[id] = m.value[50];

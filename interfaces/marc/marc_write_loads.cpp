@@ -25,6 +25,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_faces.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/marc/marc_write_messages.h"
 #include "interfaces/marc/marc_writer.h"
 #include "loads/expansion/expand_constraints.h"
@@ -146,11 +147,14 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
     if (!Db_Read(load.entity, &node)) return;
     if (replace && load.csys != node.outCsys)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MARC_MSG_LOAD_CSYS, static_cast<long>(load.entity));
-    double v[3] = {load.value[0], load.value[1], load.value[2]};
-    if (node.outCsys != 0) Csys_NodeVectorFromGlobal(node.outCsys, load.entity, v);
+    // The load's global vector in the node's output axes, on the axes it acts along there.
+    double v[3];
+    bool acts[3];
+    Deck_LoadVectorInSystem(load, node.outCsys, v);
+    Deck_LoadAxesInSystem(load, node.outCsys, acts);
     MarcNodalValues& entry = MarcLoadList(kind)[load.entity];
     for (int32_t i = 0; i < 3; ++i) {
-        if (!LoadRec_ComponentOn(load, i)) continue;
+        if (!acts[i]) continue;
         const int32_t dof = offset + i;
         if (!replace) {
             entry.flag[dof] = 1;

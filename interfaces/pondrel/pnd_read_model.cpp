@@ -677,7 +677,9 @@ bool Pnd_ReadModelFile(const char* path)
     }
     const int32_t types[5] = {DBT_NODE, DBT_PROPERTY, DBT_MATERIAL, DBT_ELEMENT, DBT_LOAD_SET};
     const long counts[5] = {state.nodes, state.properties, state.materials, state.elements, state.loadSets};
-    for (int32_t k = 0; k < 5; ++k) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, counts[k], Shell_EntityTypeName(types[k]));
+    // An aborted read names no counts: records a failed write left half made are not a translation.
+    for (int32_t k = 0; k < 5 && state.ok; ++k)
+        Msg_Print(MSGF_WARNING, MSG_TRANSLATED, counts[k], Shell_EntityTypeName(types[k]));
     if (state.units > 1) Msg_Print(MSGF_ERROR, PND_MSG_MULTIPLE_UNITS);
     Model_UpdateDatabase(false);
     if (state.correctionsFailed)

@@ -19,6 +19,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -147,10 +148,13 @@ void NameLoadsWithoutCases(const SapWriteOptions* o)
 
 bool Sap_GlobalNodalLoad(const LoadRecord& l, int32_t loadId, double v[3])
 {
-    for (int32_t k = 0; k < 3; ++k) v[k] = LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
-    // The deck's nodes are in the global system: a load given in another one is turned into it at
-    // its node.
-    if (Csys_NodeVectorToGlobal(l.csys, l.entity, v)) {
+    // The deck's nodes are in the global system, the record's components are global; the load's
+    // flags name the components of its own system that it sets.
+    if (l.csys == 0 || Db_RecordExists(DBT_NODE, SET_MAIN, l.entity)) {
+        LoadRecord finite = l;
+        for (double& c : finite.value)
+            if (!std::isfinite(c)) c = 0.0;
+        Deck_LoadVectorInSystem(finite, 0, v);
         // What the rotation leaves of a zero component is rounding, not load.
         const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         for (int32_t k = 0; k < 3; ++k)

@@ -183,11 +183,11 @@ void Vnd_ReadNodalDisplacement()
                 LoadRec_SetComponent(l, at % 3, true);
                 l.value[at % 3] = negate ? -value : value;
             }
-            // The enforced freedoms and their values stay in the active system, as its flags are:
-            // turned to global components, a value given on one local freedom would be spread
-            // over freedoms its flags do not name.
+            // Global components, as every load record holds them; the flags and the record's system
+            // still say which freedoms of the active system are enforced.
             for (LoadRecord& l : loads) {
                 if (!LoadRec_AnyComponent(l)) continue;
+                if (s->activeCsys != 0) Csys_NodeVectorToGlobal(s->activeCsys, id, l.value);
                 if (!Vnd_WriteRunningLoad(&l)) return;
             }
             continue;

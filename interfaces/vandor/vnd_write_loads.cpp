@@ -167,12 +167,8 @@ void Vnd_WriteNodalLoads(int32_t set, int32_t kind, bool* displacementsWritten)
         const int32_t s = n.outCsys;
         bool active[3];
         Deck_LoadAxesInSystem(r, s, active);
-        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
-                       LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
-        if (r.csys != s) {
-            Csys_NodeVectorToGlobal(r.csys, r.entity, v);
-            Csys_NodeVectorFromGlobal(s, r.entity, v);
-        }
+        double v[3];
+        Deck_LoadVectorInSystem(r, s, v);
         if (kind == LOAD_DISPLACEMENT) {
             bool zero = false;
             for (int32_t p = 0; p < 3; ++p) zero = zero || (active[p] && v[p] == 0.0);

@@ -259,6 +259,14 @@ int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size)
     return CFB_OK;
 }
 
+int32_t Cfb_GetStreamLimit(CfbStream* stream, uint64_t* limit)
+{
+    CfbFile* f = CfbApi_StreamFile(stream);
+    if (!f || !limit) return CFB_E_INVALID;
+    *limit = CfbData_MaxStream(f);
+    return CFB_OK;
+}
+
 // Copies everything under src's entry into dst's root, storage by storage (without recursion,
 // as storages may nest deeply).
 static int32_t CfbApi_CopyTree(CfbFile* sf, uint32_t srcEntry, CfbFile* df, std::vector<uint8_t>* buf)

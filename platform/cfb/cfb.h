@@ -104,6 +104,8 @@ int32_t Cfb_ReadStreamPieces(CfbStream* stream, uint64_t offset, uint8_t* const*
 int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len);
 int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size);
 int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size);
+// The most bytes the stream may hold in its file (2 GB in a 512-byte-sector file).
+int32_t Cfb_GetStreamLimit(CfbStream* stream, uint64_t* limit);
 
 // Test hook for failing I/O: called before every read or write the layer makes to the operating
 // system; returning false makes that operation fail with CFB_E_IO. Null removes the hook.

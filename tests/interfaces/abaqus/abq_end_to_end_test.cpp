@@ -20,6 +20,7 @@
 #include "tests/interfaces/abaqus/abq_cantilever.h"
 #include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -1033,6 +1034,25 @@ TEST(AbqCcxRoad, GeneralBeamSectionExpandsFromItsReferenceTemperature)
     ASSERT_NE(at, std::string::npos) << dat;
     ASSERT_EQ(std::sscanf(dat.c_str() + at, "%*d %lf", &u), 1);
     EXPECT_NEAR(u, 1.2e-5 * (80 - 20) * 100, 1e-7);
+}
+
+// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
+// system, at the tips of three beams from a clamped root: CalculiX moves each tip by the global
+// vector the components make with the system's axes at that node.
+TEST(AbqCcxRoad, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVectors)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript();
+    std::string road;
+    const std::string model =
+        LocalLoadStarModel(CCX_ROAD_E, CCX_ROAD_RHO, CCX_ROAD_A, CCX_ROAD_I1, CCX_ROAD_I2, 4577.6);
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, model, "<@14002><SP><OK>", &road, "#RUN(enforce.bas)\n"));
+    std::map<int, std::array<double, 3>> moved;
+    for (const auto& [key, value] : values)
+        if (std::get<0>(key) == 1 && std::get<1>(key) >= 2 && std::get<1>(key) <= 4)
+            moved[std::get<2>(key)][std::get<1>(key) - 2] = value;
+    ExpectLocalLoadVectors(moved, 0, 1e-6, road);
 }
 
 // A folded laminate of lamina plies (CalculiX takes one orientation per ply for all its elements)

@@ -5,7 +5,9 @@
 // gives the same nodes and elements again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -143,6 +145,46 @@ TEST(BrtEndToEnd, ProgramFileChoosesTheSecondOfThreeCases)
     const TarkoRun all = RunBuiltProgram(tools + "resread", dir.path, {"brantor", "frame.4", "--model", "all.mod"});
     ASSERT_EQ(all.status, 0) << all.out << all.err;
     EXPECT_NE(all.out.find("set 3 0 \"Case 3\""), std::string::npos) << all.out;
+}
+
+// Generation lines that the model's scratch file could never hold (its pages stop at 2 GB, far
+// below the free disk) are refused, each naming its line and count, before one record is made;
+// the rest of the file is read, and the run leaves nothing in the temporary folder. (A run of
+// 99,999,999 nodes once filled the scratch file after 23 million, named them as translated and
+// left 2 GB behind.)
+TEST(BrtEndToEnd, GenerationsTheScratchFileCannotHoldAreRefusedAtOnce)
+{
+    TempFolder dir, temp;
+    ASSERT_EQ(BuildModelFromText("title \"Huge\"\n", dir.File("huge.mod")), "");
+    std::ofstream(dir.File("huge.sdn")) << "MATLG,1,S,1.\nEND\n"
+                                           "NODEG,1,3,1,0,0,0,2,0,0\n"
+                                           "NODEG,11,99999999,1,0,0,0,1,1,1\n"
+                                           "END\n"
+                                           "BEAMG,5,99999999,1,1,2,1,9999,1,1,000000,0.\n"
+                                           "BEAMG,1,1,1,1,2,1,9999,1,1,000000,0.\n"
+                                           "END\nENDGEOM\nALL DONE\n";
+    std::ofstream(dir.File("huge.prg")) << "{FIM}<@14003><SP><OK>\nhuge.sdn<OK>\n{FS}\n#ECHO(imported)\n";
+    TarkoRunOptions options;
+    options.limitSeconds = 30;  // the old road wrote for minutes
+    const TarkoRun run = RunTarko(dir.path, {"huge.mod", "-P", "huge.prg"}, temp.path, options);
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the refusals are errors; the program went on
+    EXPECT_NE(run.out.find("imported"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Line refused: its 99999989 records would need"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("NODEG,11,99999999"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Line refused: its 99999995 records would need"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("BEAMG,5,99999999"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("3 Node(s) Translated."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 Element(s) Translated."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Aborting"), std::string::npos) << run.out;
+    std::error_code ec;
+    for (const auto& left : std::filesystem::directory_iterator(temp.path, ec)) ADD_FAILURE() << left.path();
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "huge.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::string nodes = BrtDumpLines(dump.out, "node ");
+    EXPECT_EQ(std::count(nodes.begin(), nodes.end(), '\n'), 3) << nodes;
+    EXPECT_NE(dump.out.find("element 1 BEAM Line2 1 1 2"), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("element 5 "), std::string::npos) << dump.out;
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -70,6 +74,118 @@ TEST(DynaEndToEnd, AnalyzeWritesTheDeckAndRunsTheSolver)
         EXPECT_NE(judged.out.find("\"solids\": 2"), std::string::npos) << judged.out;
     }
     EXPECT_EQ(DynaE2eReadAll(dir.File("crash.mod")), modelBefore);
+}
+
+// The facts the keyword reader finds in a deck, one line each, by their first word.
+std::multimap<std::string, std::vector<std::string>> DynaE2eFacts(const std::string& folder, const std::string& deck)
+{
+    const TarkoRun judged = DynaE2eJudge(folder, {"facts", deck});
+    EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
+    std::multimap<std::string, std::vector<std::string>> facts;
+    std::istringstream lines(judged.out);
+    for (std::string l; std::getline(lines, l);) {
+        std::istringstream words(l);
+        std::string kind;
+        words >> kind;
+        std::vector<std::string> rest;
+        for (std::string w; words >> w;) rest.push_back(w);
+        facts.emplace(kind, rest);
+    }
+    return facts;
+}
+
+// A point mass, a laminate of four plies made by a script, a wedge and a brick, and a rectangular
+// system turned 30 degrees about Z: the deck carries the mass, every ply with its share of the
+// thickness, solids that are not inside out, and the system's axes to the digits of the field.
+TEST(DynaEndToEnd, MassesPliesSolidsAndSystemsReachTheDeckWhole)
+{
+    TempFolder dir;
+    const std::string model =
+        "material 1 E=210000 nu=0.3 rho=7.85e-09\nmaterial 2 E=70000 nu=0.3 rho=2.7e-09\n"
+        "csys 3 rect 10 0 0 0 0 30\n"
+        "property 1 SOLID 1\nproperty 2 LAMINATE 1\nproperty 4 MASS 0 0 0 0 0 0 0 0 0.05\n"
+        "property 5 MASS 0 0 0 0 0 0 0 0 0.25 0 0 0 0.25 0.25\n"
+        "node 1 0 0 0\nnode 2 10 0 0\nnode 3 0 10 0\nnode 4 0 0 10\nnode 5 10 0 10\nnode 6 0 10 10\n"
+        "node 7 20 0 0\nnode 8 30 0 0\nnode 9 30 10 0\nnode 10 20 10 0\nnode 11 20 0 10\nnode 12 30 0 10\n"
+        "node 13 30 10 10\nnode 14 20 10 10\n"
+        "element 1 SOLID Wedge6 1 1 2 3 4 5 6\nelement 2 SOLID Brick8 1 7 8 9 10 11 12 13 14\n"
+        "element 3 LAMINATE Quad4 2 7 8 9 10\nelement 4 MASS Point1 4 3\nelement 5 MASS Point1 5 6\n";
+    ASSERT_EQ(BuildModelFromText(model, dir.File("parts.mod")), "");
+    std::ofstream(dir.File("plies.bas"))
+        << "Sub Main\n"
+           "    If zub_PropAddLamina(2, 1, 1, 0.25, 0) = 0 Then Print \"ply refused\"\n"
+           "    If zub_PropAddLamina(2, 2, 2, 0.5, 90) = 0 Then Print \"ply refused\"\n"
+           "    If zub_PropAddLamina(2, 3, 2, 0.5, 90) = 0 Then Print \"ply refused\"\n"
+           "    If zub_PropAddLamina(2, 4, 1, 0.25, 0) = 0 Then Print \"ply refused\"\n"
+           "End Sub\n";
+    std::ofstream(dir.File("export.prg")) << "#RUN(plies.bas)\n{FTM}<@14031><SP><OK>\nours.dyn<OK>\n<OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"parts.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("ply refused"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("not fully translated"), std::string::npos) << run.out;
+    const auto facts = DynaE2eFacts(dir.path, dir.File("ours.dyn"));
+
+    std::map<std::string, double> masses;
+    for (auto [it, end] = facts.equal_range("mass"); it != end; ++it)
+        masses[it->second.at(1)] = std::stod(it->second.at(2));
+    EXPECT_EQ(masses, (std::map<std::string, double>{{"3", 0.05}, {"6", 0.25}}));
+
+    // The laminate's section: four integration points, the whole thickness, the ply angles, and
+    // one ply part per ply, each at its own place through the thickness.
+    const auto sections = facts.equal_range("section");
+    const std::vector<std::string>* laminate = nullptr;
+    for (auto it = sections.first; it != sections.second; ++it)
+        if (it->second.at(0) == "2") laminate = &it->second;
+    ASSERT_NE(laminate, nullptr) << DynaE2eReadAll(dir.File("ours.dyn"));
+    ASSERT_EQ(laminate->size(), 11u) << DynaE2eReadAll(dir.File("ours.dyn"));
+    EXPECT_EQ(laminate->at(2), "4");
+    for (int k = 3; k < 7; ++k) EXPECT_DOUBLE_EQ(std::stod(laminate->at(k)), 1.5);
+    const double angles[4] = {0, 90, 90, 0};
+    for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(std::stod(laminate->at(7 + k)), angles[k]);
+    std::vector<double> place, share;
+    for (auto [it, end] = facts.equal_range("ply"); it != end; ++it)
+        if (it->second.at(0) == "2")
+            place.push_back(std::stod(it->second.at(1))), share.push_back(std::stod(it->second.at(2)));
+    const double wantPlace[4] = {-5.0 / 6, -1.0 / 3, 1.0 / 3, 5.0 / 6},
+                 wantShare[4] = {1.0 / 6, 1.0 / 3, 1.0 / 3, 1.0 / 6};
+    ASSERT_EQ(place.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(place[k], wantPlace[k], 1e-5) << k;
+        EXPECT_NEAR(share[k], wantShare[k], 1e-5) << k;
+    }
+
+    std::map<std::string, double> volumes;
+    for (auto [it, end] = facts.equal_range("volume"); it != end; ++it)
+        volumes[it->second.at(0)] = std::stod(it->second.at(1));
+    EXPECT_NEAR(volumes["1"], 500, 1e-9);
+    EXPECT_NEAR(volumes["2"], 1000, 1e-9);
+
+    const auto csys = facts.find("csys");
+    ASSERT_NE(csys, facts.end());
+    EXPECT_EQ(csys->second,
+              (std::vector<std::string>{"3", "10.", "0.", "0.", "18.660254", "5.", "0.", "5.", "8.66025404", "0."}));
+}
+
+// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
+// system: the deck prescribes each node's motion by the global vector of the system's axes there.
+TEST(DynaEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVectors)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406), dir.File("star.mod")),
+              "");
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript();
+    std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14031><SP><OK>\nstar.dyn<OK>\n<OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::map<int, std::array<double, 3>> moved;
+    const auto facts = DynaE2eFacts(dir.path, dir.File("star.dyn"));
+    for (auto [it, end] = facts.equal_range("motion"); it != end; ++it) {
+        const int node = std::stoi(it->second.at(0)), dof = std::stoi(it->second.at(1));
+        ASSERT_TRUE(dof >= 1 && dof <= 3 && it->second.at(2) == "2") << DynaE2eReadAll(dir.File("star.dyn"));
+        moved[node][dof - 1] += std::stod(it->second.at(3));
+    }
+    // The deck's load reals are eight characters of four digits at most ("0.0223").
+    ExpectLocalLoadVectors(moved, 5e-3, 0, DynaE2eReadAll(dir.File("star.dyn")));
 }
 
 TEST(DynaEndToEnd, GmshWritesTheSameElementsForTheSameMesh)

@@ -6,6 +6,11 @@ comma-separated or fixed-width fields under "*" keywords, "$" comment lines), no
       material, curve and set a card names is defined exactly once; prints a JSON summary.
   lsd_keyword_judge.py same-mesh DECK_A DECK_B  the solid, shell and beam elements of both decks
       name the same node sets, compared through the nodes' coordinates (any numbering).
+  lsd_keyword_judge.py facts DECK   prints what the deck says of masses, shell sections with their
+      integration rules, solid volumes by the brick rule, coordinate systems (the field texts as
+      written), nodal loads and prescribed motions, one fact a line: "mass EID NODE M", "section SID
+      ELFORM NIP T1 T2 T3 T4 [angles...]", "ply SID S WF PART", "volume EID V", "csys CID TEXT...",
+      "load NODE DOF SCALE CID", "motion NODE DOF VAD SCALE VID".
 
 Exit status 0 when the checks pass, 1 with the reasons on standard error.
 """
@@ -267,7 +272,96 @@ class Deck:
         return out
 
 
+def brick_volume(points):
+    """The volume of a solid line's eight corners as the trilinear brick maps them (2x2x2 Gauss
+    points, exact for that map); a node order that turns the solid inside out gives a negative one."""
+    g = 1.0 / math.sqrt(3.0)
+    signs = [(-1, -1, -1), (1, -1, -1), (1, 1, -1), (-1, 1, -1), (-1, -1, 1), (1, -1, 1), (1, 1, 1), (-1, 1, 1)]
+    total = 0.0
+    for a in (-g, g):
+        for b in (-g, g):
+            for c in (-g, g):
+                jac = [[0.0] * 3 for _ in range(3)]
+                for (sx, sy, sz), p in zip(signs, points):
+                    d = (sx * (1 + sy * b) * (1 + sz * c) / 8, sy * (1 + sx * a) * (1 + sz * c) / 8,
+                         sz * (1 + sx * a) * (1 + sy * b) / 8)
+                    for i in range(3):
+                        for j in range(3):
+                            jac[i][j] += d[i] * p[j]
+                total += (jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
+                          jac[0][1] * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
+                          jac[0][2] * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]))
+    return total
+
+
+def facts(path):
+    deck = Deck(path)
+    out = {"masses": [], "shell_sections": {}, "integration_shell": {}, "solid_volumes": {},
+           "coordinate_systems": {}, "node_loads": [], "motions": [], "errors": deck.errors}
+    for keyword, lines in cards(path):
+        if keyword == "ELEMENT_MASS":
+            for line in lines:
+                f = fields(line)
+                if f[0]:
+                    out["masses"].append([integer(f[0]), integer(f[1]), num(f[2])])
+        elif keyword == "SECTION_SHELL":
+            head = fields(lines[0]) + [""] * 8
+            nip = integer(head[3]) if head[3] else 2
+            section = {"elform": integer(head[1]), "nip": nip, "irid": integer(head[5]) if head[5] else 0,
+                       "icomp": integer(head[6]) if head[6] else 0,
+                       "thickness": [num(v) for v in fields(lines[1])[:4]], "angles": []}
+            if section["icomp"] == 1:
+                for line in lines[2:]:
+                    section["angles"] += [num(v) for v in fields(line) if v.strip()]
+            out["shell_sections"][head[0]] = section
+        elif keyword == "INTEGRATION_SHELL":
+            head = fields(lines[0])
+            out["integration_shell"][head[0]] = [[num(v) for v in fields(l)[:2]] + [integer(fields(l)[2])]
+                                                 for l in lines[1:1 + integer(head[1])]]
+        elif keyword == "DEFINE_COORDINATE_SYSTEM":
+            for k in range(0, len(lines) - 1, 2):
+                f = fields(lines[k]) + fields(lines[k + 1])
+                out["coordinate_systems"][f[0]] = [v.strip() for v in f[1:10]]
+        elif keyword == "BOUNDARY_PRESCRIBED_MOTION_NODE":
+            for line in lines:
+                f = fields(line) + [""] * 8
+                if f[0]:
+                    out["motions"].append({"node": integer(f[0]), "dof": integer(f[1]), "vad": integer(f[2]),
+                                           "scale": num(f[4], 1.0), "vid": integer(f[5]) if f[5] else 0})
+        elif keyword.startswith("LOAD_NODE"):
+            for line in lines:
+                f = fields(line) + [""] * 8
+                if f[0]:
+                    out["node_loads"].append({"node": integer(f[0]), "dof": integer(f[1]), "curve": integer(f[2]),
+                                              "scale": num(f[3], 1.0), "cid": integer(f[4]) if f[4] else 0})
+    for eid, nodes in deck.elements["SOLID"].items():
+        if len(nodes) == 8 and all(n in deck.nodes for n in nodes):
+            out["solid_volumes"][str(eid)] = brick_volume([deck.nodes[n] for n in nodes])
+    return out
+
+
 def main(argv):
+    if len(argv) == 2 and argv[0] == "facts":
+        f = facts(argv[1])
+        for eid, node, mass in f["masses"]:
+            print("mass", eid, node, repr(mass))
+        for sid, sec in f["shell_sections"].items():
+            print("section", sid, sec["elform"], sec["nip"], *[repr(t) for t in sec["thickness"]],
+                  *[repr(a) for a in sec["angles"]])
+        for sid, rows in f["integration_shell"].items():
+            for s, wf, part in rows:
+                print("ply", sid, repr(s), repr(wf), part)
+        for eid, v in f["solid_volumes"].items():
+            print("volume", eid, repr(v))
+        for cid, texts in f["coordinate_systems"].items():
+            print("csys", cid, *texts)
+        for load in f["node_loads"]:
+            print("load", load["node"], load["dof"], repr(load["scale"]), load["cid"])
+        for m in f["motions"]:
+            print("motion", m["node"], m["dof"], m["vad"], repr(m["scale"]), m["vid"])
+        for e in f["errors"]:
+            print(e, file=sys.stderr)
+        return 1 if f["errors"] else 0
     if len(argv) >= 2 and argv[0] == "check":
         deck = Deck(argv[1])
         errors = deck.check_references()

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -140,6 +142,50 @@ TEST(MarcDeckEndToEnd, CancelledModelDefinitionWritesNothing)
     const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "cancel.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(MarcE2eRead(dir.File("cancel.dat")), "");
+}
+
+// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
+// system, in the model definition: the deck fixes each node's translations at the global vector of
+// the system's axes there.
+TEST(MarcDeckEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVectors)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406), dir.File("star.mod")),
+              "");
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript();
+    std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14032><SP><OK>\nstar.dat<OK>\n<OK>\n"
+                                             "<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    // The writer names each load whose system is not its node's output system (an error).
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("Output Coordinate System and Displacement Load Coordinate"), std::string::npos) << run.out;
+    const std::string deck = MarcE2eDeck(dir.File("star.dat"));
+    // FIXED DISP: the count, then per node a line of values, a line of freedoms and the node.
+    std::map<int, std::array<double, 3>> fixed;
+    std::istringstream lines(deck);
+    for (std::string line; std::getline(lines, line);) {
+        if (line != "FIXED DISP") continue;
+        std::string text;
+        std::getline(lines, text);
+        const int count = std::stoi(text);
+        for (int k = 0; k < count; ++k) {
+            std::string values, dofs, node;
+            std::getline(lines, values);
+            std::getline(lines, dofs);
+            std::getline(lines, node);
+            std::vector<double> v;
+            std::vector<int> d;
+            std::istringstream vs(values), ds(dofs);
+            for (std::string w; std::getline(vs, w, ',');)
+                if (w.find_first_not_of(' ') != std::string::npos) v.push_back(std::stod(w));
+            for (std::string w; std::getline(ds, w, ',');)
+                if (w.find_first_not_of(' ') != std::string::npos) d.push_back(std::stoi(w));
+            ASSERT_EQ(v.size(), d.size()) << deck;
+            for (size_t j = 0; j < d.size(); ++j)
+                if (d[j] >= 1 && d[j] <= 3) fixed[std::stoi(node)][d[j] - 1] = v[j];
+        }
+    }
+    ExpectLocalLoadVectors(fixed, 5e-3, 0, deck);
 }
 
 }  // namespace

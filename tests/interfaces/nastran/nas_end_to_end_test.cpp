@@ -3,12 +3,18 @@
 // with status 0 and the deck holds the fixture's grids and elements as the outside readers see them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 
 #include "tests/interfaces/nastran/nas_judge.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -51,6 +57,45 @@ int CountCards(const std::string& deck, const std::string& name)
     while (std::getline(in, line))
         if (line.compare(0, name.size(), name) == 0 && (line.size() == name.size() || line[name.size()] == ' ')) ++n;
     return n;
+}
+
+// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
+// system, exported as a COSMIC deck and solved by that solver: each tip moves by the global vector
+// of the system's axes at the node.
+TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVectors)
+{
+    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+    struct stat st;
+    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
+    TempFolder dir;
+    ASSERT_EQ(
+        BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), dir.File("star.mod")),
+        "");
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript(true);
+    std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n"
+                                             "<OK>\n<OK>\n<OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
+    const TarkoRun solved = RunBuiltProgram(solver, dir.path, {"star.inp"});
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const std::string listing = ReadFile(dir.File("star.out"));
+    ASSERT_EQ(listing.find("FATAL"), std::string::npos) << listing << ReadFile(dir.File("star.inp"));
+    // The rows of the displacement table: point, "G", T1, T2, T3, R1, R2, R3.
+    const size_t table = listing.find("D I S P L A C E M E N T   V E C T O R");
+    ASSERT_NE(table, std::string::npos) << listing;
+    std::map<int, std::array<double, 3>> moved;
+    std::istringstream lines(listing.substr(table));
+    for (std::string line; std::getline(lines, line);) {
+        int point;
+        char type[4];
+        double t[3];
+        if (std::sscanf(line.c_str(), "%d %3s %lf %lf %lf", &point, type, &t[0], &t[1], &t[2]) == 5 &&
+            std::string(type) == "G" && moved.count(point) == 0)
+            moved[point] = {t[0], t[1], t[2]};
+    }
+    // The SPCD values go out in eight-character fields of three significant digits ("-2.23E-2").
+    ExpectLocalLoadVectors(moved, 5e-3, 0, listing);
 }
 
 }  // namespace

@@ -223,13 +223,13 @@ TEST_F(SapGeometryLoads, LoadsInARotatedSystemAreTurnedIntoGlobal)
     l.entity = 3;
     l.csys = 3;
     l.dir[0] = 1;
-    l.value[0] = 10.0;
+    l.value[1] = 10.0;  // along x of system 3, which is global Y: the record holds global components
     ASSERT_TRUE(Db_Write(9, &l, 2));
     l.entity = 11;  // a gap in the node IDs
     ASSERT_TRUE(Db_Write(10, &l, 2));
     l.kind = LOAD_DISPLACEMENT;
     l.entity = 3;
-    l.value[0] = 0.01;
+    l.value[1] = 0.01;
     ASSERT_TRUE(Db_Write(11, &l, 2));
     SapWriteOptions o;
     const std::string deck = CaseDeck(&o, [](SapWriteOptions* w) {

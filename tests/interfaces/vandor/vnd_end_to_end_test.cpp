@@ -4,10 +4,15 @@
 // it, and the model's records are the same after the export as before.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/text_file.h"
 
@@ -101,6 +106,33 @@ TEST(VndEndToEnd, GoldenFilesDefineEveryNameBeforeUse)
         const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", folder, {script, name});
         EXPECT_EQ(judge.status, 0) << name << "\n" << judge.out << judge.err;
     }
+}
+
+// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
+// system, at nodes of global output system: the deck holds each one's global vector as DND lines
+// (the writer once refused them as zero displacements).
+TEST(VndEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVectors)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406), dir.File("star.mod")),
+              "");
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript();
+    std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14007><SP><OK>\nstar.gfm<OK>\n<OK>\n"
+                                             "<@12503><SP><OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Unable to Translate Zero Displacement"), std::string::npos) << run.out;
+    const std::string deck = ReadTextFile(dir.File("star.gfm"));
+    std::map<int, std::array<double, 3>> dnd;
+    std::istringstream lines(deck);
+    for (std::string line; std::getline(lines, line);) {
+        int node;
+        char axis;
+        double v;
+        if (std::sscanf(line.c_str(), "DND,%d,U%c%*[ ],%lf", &node, &axis, &v) == 3 && axis >= 'X' && axis <= 'Z')
+            dnd[node][axis - 'X'] = v;
+    }
+    ExpectLocalLoadVectors(dnd, 0, 1e-6, deck);
 }
 
 }  // namespace

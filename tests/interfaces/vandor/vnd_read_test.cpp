@@ -3,6 +3,7 @@
 // couplings and equations, solid node counts, groups without element type).
 #include <cmath>
 
+#include "core/util/csys_transform.h"
 #include "tests/interfaces/vandor/vnd_read_fixture.h"
 
 namespace {
@@ -179,10 +180,13 @@ TEST_F(VndReadTest, SphericalConstraintsCouplingsAndEquations)
     EXPECT_EQ(d.dir[1], 1);
     EXPECT_EQ(d.dir[2], 0);
     EXPECT_NEAR(std::sqrt(d.value[0] * d.value[0] + d.value[1] * d.value[1] + d.value[2] * d.value[2]), 0.01, 1e-12);
-    // The value stands on the freedom its flag names, in the same system.
-    EXPECT_NEAR(std::fabs(d.value[1]), 0.01, 1e-12);
-    EXPECT_EQ(d.value[0], 0.0);
-    EXPECT_EQ(d.value[2], 0.0);
+    // The record holds global components; in its own system at the node the value stands on the
+    // freedom its flag names.
+    double local[3] = {d.value[0], d.value[1], d.value[2]};
+    ASSERT_TRUE(Csys_NodeVectorFromGlobal(3, 1, local));
+    EXPECT_NEAR(std::fabs(local[1]), 0.01, 1e-12);
+    EXPECT_NEAR(local[0], 0.0, 1e-12);
+    EXPECT_NEAR(local[2], 0.0, 1e-12);
 
     // The rigid element of coupling set 3: node 10 independent, 11 and 12 in its node list.
     int32_t rigid = 0;

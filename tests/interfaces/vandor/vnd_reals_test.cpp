@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/util/csys_transform.h"
 #include "core/analysis_codes.h"
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
@@ -76,8 +77,14 @@ protected:
 TEST_F(VndSphericalTest, SecondAndThirdDirectionsSwap)
 {
     Edit<NodeRecord>(DBT_NODE, 2, [](NodeRecord& n) { n.outCsys = 5; });
+    // 7 along the second direction of system 5, held as global components as every load is.
     Edit<LoadRecord>(
-        DBT_LOAD, 1, [](LoadRecord& r) { r.csys = 5; }, 1);
+        DBT_LOAD, 1,
+        [](LoadRecord& r) {
+            r.csys = 5;
+            Csys_NodeVectorToGlobal(5, 2, r.value);
+        },
+        1);
     const std::string text = Write(ATYPE_STATIC, {1}, [](VndWriteOptions* o) {
         o->constraintSet = 1;
         o->reactionForces = 0;
