@@ -56,11 +56,16 @@ TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThe
     // The bar at the list's right inside its border: its track, arrows and thumb on the screen.
     const int barX = LIST_X + LIST_W - WIN_LIST_FIRST_ROW - WIN_LIST_BAR_WIDTH, barY = LIST_Y + WIN_LIST_FIRST_ROW;
     const int barH = LIST_H - 2 * WIN_LIST_FIRST_ROW;
-    Screenshot(desk, "open.png");
-    const long track = ColourPixels(desk, "open.png", dialog.x + barX, dialog.y + barY, WIN_LIST_BAR_WIDTH, barH,
-                                    "#C8C8C8");
-    const long face = ColourPixels(desk, "open.png", dialog.x + barX, dialog.y + barY, WIN_LIST_BAR_WIDTH, barH,
-                                   "#D4D0C8");
+    // A slow build paints the dialog later than it maps it: the screen is read until the bar is
+    // there, for a few seconds at the most.
+    long track = 0, face = 0;
+    for (int i = 0; i < 40; i++) {
+        Screenshot(desk, "open.png");
+        track = ColourPixels(desk, "open.png", dialog.x + barX, dialog.y + barY, WIN_LIST_BAR_WIDTH, barH, "#C8C8C8");
+        face = ColourPixels(desk, "open.png", dialog.x + barX, dialog.y + barY, WIN_LIST_BAR_WIDTH, barH, "#D4D0C8");
+        if (track > 10 * WIN_LIST_BAR_WIDTH && face > 20 * WIN_LIST_BAR_WIDTH) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
     EXPECT_GT(track, 10 * WIN_LIST_BAR_WIDTH);
     EXPECT_GT(face, 20 * WIN_LIST_BAR_WIDTH);
 

@@ -33,8 +33,14 @@ TEST(ToolboxDesktop, OpensBelowTheToolbarWithTheViewsBesideIt)
         box = Named(windows, "Main Page");
     }
     ASSERT_NE(box, nullptr) << DesktopReadAll(dir.File("tree.txt"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    Screenshot(desk, "after.png");
+    // The toolbox is painted a while after it is mapped, later in a slow build: the screen is read
+    // until it shows there (the program keeps it open for three seconds).
+    for (int i = 0; i < 10; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Screenshot(desk, "after.png");
+        if (DifferingPixels(desk, "before.png", "after.png", box->x, box->y, box->w, box->h) > box->w * box->h / 2)
+            break;
+    }
     const XWindow* main = Named(windows, " - TARKO");
     ASSERT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt"));
     // The 33-pixel toolbar under the menu bar (the main window's 2-pixel border, caption and menu
