@@ -183,6 +183,10 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
         int32_t end = first + 8 < count ? first + 8 : count;
         if (!more)
             while (end > first && field[end - 1].text[0] == '\0') --end;
+        // A COSMIC large-field card is always both its physical lines, the second blank where the
+        // card has no more fields: that solver refuses a first half alone (a PIHEX, a short PLOAD).
+        if (!more && end > first && end <= first + 4 && s->largeField && s->programCode == PROG_COSMIC_NASTRAN)
+            end = first + 5;
         for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
             if (i == first + 4) {
                 const char* brk = Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id);

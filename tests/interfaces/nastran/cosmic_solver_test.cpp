@@ -80,6 +80,8 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
     } rows[] = {
         // Bulk data dialog: the isoparametric brick (CIHEX1) the deck was written with.
         {"cosmic_bricks.nid", "<OK>\n<OK>\n<@14003><SP><OK>\n", "1"},
+        // The same in large fields: a PIHEX and a PLOAD3 fill only the first of a card's two lines.
+        {"cosmic_bricks.nid", "<OK>\n<OK>\n<@14003><SP><@14104><SP><OK>\n", "1"},
         {"cosmic_wedge_tetra.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_loads.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_laminates.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
