@@ -18,10 +18,11 @@ namespace {
 constexpr int LIST_X = WIN_FRAME_BORDER + 6 * 6 / 4, LIST_Y = WIN_FRAME_BORDER + WIN_CAPTION_HEIGHT + 32 * 13 / 8;
 constexpr int LIST_W = 92 * 6 / 4, LIST_H = 68 * 13 / 8;
 
-// The top window whose name ends with suffix, once there is one (within a few seconds).
+// The top window whose name ends with suffix, once there is one (within half a minute: a loaded
+// machine opens a model slowly).
 const XWindow* Awaited(const VirtualDesktop& desk, std::vector<XWindow>* windows, const std::string& suffix)
 {
-    for (int i = 0; i < 100; i++) {
+    for (int i = 0; i < 300; i++) {
         *windows = TopWindows(desk);
         if (const XWindow* w = Named(*windows, suffix)) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -74,17 +75,26 @@ TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThe
     const int barMiddle = barX + WIN_LIST_BAR_WIDTH / 2;
     for (int i = 0; i < 2; i++) SendClick(d, dialog.id, barMiddle, barY + barH - WIN_LIST_BAR_WIDTH / 2);
     for (int i = 0; i < 6; i++) SendWheel(d, dialog.id, LIST_X + 30, LIST_Y + 30, false);
-    XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // The first row shown is part20.mod; a click selects it, Return opens it.
+    // The first row shown is then part20.mod; a click selects it. The program answers the events
+    // in order, so once the first row shows the selection's colour every scroll went before it;
+    // a loaded machine takes its time, and the screen is read until then.
     SendClick(d, dialog.id, LIST_X + 30, LIST_Y + WIN_LIST_FIRST_ROW + 5);
     XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    long selected = 0;
+    for (int i = 0; i < 80 && selected < 20; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Screenshot(desk, "chosen.png");
+        selected = ColourPixels(desk, "chosen.png", dialog.x + LIST_X + WIN_LIST_FIRST_ROW,
+                                dialog.y + LIST_Y + WIN_LIST_FIRST_ROW, 40, 8, "#0A246A");
+    }
+    EXPECT_GE(selected, 20) << "the first row shows no selection";
+    // Return opens it.
     SendKey(d, dialog.id, XK_Return, 0, true);
     SendKey(d, dialog.id, XK_Return, 0, false);
     XFlush(d);
     const XWindow* main = Awaited(desk, &windows, "part20 - TARKO");
-    EXPECT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt"));
+    EXPECT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt")) << DesktopReadAll(dir.File("out.txt"))
+                             << DesktopReadAll(dir.File("err.txt"));
     // The opened model starts a session of its own; the desktop's close request ends it.
     if (main != nullptr) RequestClose(d, main->id);
     XCloseDisplay(d);
