@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "tests/render_gl/gl_e2e_support.h"
@@ -57,12 +56,7 @@ TEST(GlGdiLayers, ThreeStylesCarryTheLayersOfTheGdiPicture)
         SCOPED_TRACE(style.name);
         TempFolder dir, temp;
         ASSERT_EQ(BuildModelFromText(GlGdiBlock(style.view), dir.File("block.mod")), "");
-        // A new window on view 1; "Render" on for the first bitmap and off for the second.
-        std::ofstream(dir.File("layers.prg"), std::ios::binary)
-            << "{VN}<A-C><@19000>1<OK>\r\n"
-               "{~2239}\r\n{FCS}<@1152>gl.bmp<OK>#OPT(N)\r\n"
-               "{~2239}\r\n{FCS}<@1152>gdi.bmp<OK>#OPT(N)\r\n";
-        const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "layers.prg"}, temp.path, GlE2e_RunOptions());
+        const TarkoRun run = GlE2e_SavePicturePair(dir.path, "block.mod", temp.path);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const std::string gl = dir.File("gl.bmp"), gdi = dir.File("gdi.bmp");
         const std::string kind = style.name;
@@ -108,11 +102,7 @@ TEST(GlGdiLayers, ConstrainedNodesAreMarkedAlikeOnBothPaths)
         ASSERT_EQ(BuildModelFromText(block + "view 1 title=\"C\" rot=30,-40,0 constraints=1 style=" + style + "\n",
                                      dir.File("block.mod")),
                   "");
-        std::ofstream(dir.File("marks.prg"), std::ios::binary)
-            << "{VN}<A-C><@19000>1<OK>\r\n"
-               "{~2239}\r\n{FCS}<@1152>gl.bmp<OK>#OPT(N)\r\n"
-               "{~2239}\r\n{FCS}<@1152>gdi.bmp<OK>#OPT(N)\r\n";
-        const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "marks.prg"}, temp.path, GlE2e_RunOptions());
+        const TarkoRun run = GlE2e_SavePicturePair(dir.path, "block.mod", temp.path);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const long gdi = GlE2e_ColorPixels(dir.File("gdi.bmp"), "#41FF41");
         const long gl = GlE2e_ColorPixels(dir.File("gl.bmp"), "#41FF41");
