@@ -302,9 +302,11 @@ void Algor_WriteLaminateGroup(const std::vector<AlgorMember>& g)
     long n = 0;
     for (const AlgorMember& m : g) {
         double tref = 0;
-        for (int32_t slot : m.p.materialSlot) {
-            MaterialRecord ply;
-            if (slot > 0 && Db_Read(slot, &ply)) tref = ply.value[ALGOR_MATL_V_REF_TEMP];
+        for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+            PropPly ply;
+            MaterialRecord matl;
+            if (Prop_Ply(m.p, k, &ply) && ply.material > 0 && Db_Read(ply.material, &matl))
+                tref = matl.value[ALGOR_MATL_V_REF_TEMP];
         }
         const double angle = m.e.topology == TOPO_TRIA3 ? (m.e.materialAngleSet ? m.e.orient[0] : 0.0)
                                                         : Algor_QuadMaterialAngle(m.e, true);
