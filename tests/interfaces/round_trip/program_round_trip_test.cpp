@@ -58,7 +58,7 @@ const char* const PRT_MIXED =
     "material 1 E=70000 G=26315.78947368421 nu=0.33 rho=2.7e-09 alpha=2.3e-05 k=160 title=\"Aluminium\"\n"
     "material 2 E=140000 nu=0.25 rho=1.6e-09 title=\"Fibre\"\n"
     "property 1 PLATE 1 2.0 title=Plate\nproperty 2 LAMINATE 0 title=Layup\n"
-    "property 3 SPRING 0 1500 title=Spring\nproperty 4 MASS 0 0.25 title=Mass\n"
+    "property 3 SPRING 0 1500 title=Spring\nproperty 4 MASS 0 0 0 0 0 0 0 0 0.25 title=Mass\n"
     "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\nnode 4 0 10 0\nnode 5 10 10 0\nnode 6 20 10 0\n"
     "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\nnode 10 10 15 10\nnode 11 30 0 0\n"
     "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Tria3 1 2 3 6\nelement 3 PLATE Tria3 1 2 6 5\n"
@@ -338,6 +338,47 @@ std::vector<PrtRoad> PrtRoads()
         l.orientRelative = 1e-4;
         add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14007><SP><OK>@F<OK>\n", l, {});
+    }
+    {
+        RtLosses l = PrtLosses("sdn", 1e-6, true, false);
+        l.taperedGlobalLineLoads = true;
+        l.edgePressures = true;
+        l.lostTopologies = {TOPO_TETRA10};
+        l.temperatures = true;
+        l.equations = true;
+        l.propertiesRenumbered = true;
+        l.lostMaterialValues = {42};
+        add("Brantor", "trip.sdn", "Brantor files",
+            "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+            l,
+            {{"frame", "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
+              "a tapered beam line load in a global direction is written as its mean"},
+             {"frame", "", "read back, bars come back as beams"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "", "a rigid element with several dependent nodes as one rigid element per node"},
+             {"mixed", "", "a laminate's property comes back under the next free number"},
+             {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
+             {"solid", "Skipping Nodal Temperature in Load Set 1. Not supported by translator.", "nodal temperatures"}});
+    }
+    {
+        RtLosses l = PrtLosses("pnd", 1e-6, true, false);
+        l.edgePressures = true;
+        l.models = {"frame", "mixed"};
+        l.laminates = true;
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.equations = true;
+        l.lostMaterialValues = {42};
+        add("Pondrel", "trip.pnd", "Pondrel command files", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n",
+            "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", l,
+            {{"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "its conductivity"},
+             {"frame", "", "read back, bars come back as beams"},
+             {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates, springs and point masses (named)"},
+             {"mixed", "Element Type not supported by Translator for Element 6.", "laminated plates, springs and point masses (named)"},
+             {"mixed", "Element Type not supported by Translator for Element 7.", "laminated plates, springs and point masses (named)"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"}});
     }
     return roads;
 }

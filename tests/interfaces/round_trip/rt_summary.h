@@ -51,6 +51,7 @@ struct RtLosses {
     std::set<int32_t> lostTopologies;     // element topologies the format lacks (with their own nodes)
     std::set<int32_t> lostTypes;          // element types the format lacks (with their own nodes)
     std::map<int32_t, int32_t> typesAs;   // element types that come back as another
+    bool propertiesRenumbered = false;    // properties come back under other numbers: plies keyed by element
     bool laminates = false;               // laminated plates and their plies are lost
     bool materialTables = false;          // temperature tables of material values are lost
     bool rigidElements = false;           // rigid elements are lost
@@ -229,7 +230,16 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
             if (p.materialSlot[k - 1] != 0)
                 plies.insert(plies.end(), {double(p.materialSlot[k - 1]), p.value[8 + 2 * k], p.value[9 + 2 * k]});
-        out["plies " + std::to_string(id)] = plies;
+        std::string key = "plies " + std::to_string(id);
+        if (l.propertiesRenumbered)
+            for (int32_t e : Db_Ids(DBT_ELEMENT)) {
+                ElementRecord r{};
+                if (Db_Read(e, &r) && r.property == id) {
+                    key = "plies of element " + std::to_string(e);
+                    break;
+                }
+            }
+        out[key] = plies;
     }
     int32_t constraints = 0;
     for (int32_t c : Db_Ids(DBT_CONSTRAINT_SET)) {
