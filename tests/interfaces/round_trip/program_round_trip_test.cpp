@@ -340,6 +340,63 @@ std::vector<PrtRoad> PrtRoads()
             "{FIM}<@14007><SP><OK>@F<OK>\n", l, {});
     }
     {
+        RtLosses l = PrtLosses("sap", 1e-6, true, true);
+        l.orientNodes = true;
+        l.orientRelative = 5e-4;
+        l.edgePressures = true;
+        l.nodeSystems = true;
+        l.laminates = true;
+        l.rigidElements = true;
+        l.equations = true;
+        l.materialsPerGroup = true;
+        l.zeroTemperatures = true;
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostMaterialValues = {36, 42};
+        add("Sap4", "trip.sap", "SAP4 decks", "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n",
+            "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", l,
+            {{"frame", "Skipping 1 Beam Fixed-End Force Sets in Group 1.",
+              "beam line loads go out as fixed-end forces, which the reader skips (named with their count)"},
+             {"frame", "Skipping the thermal expansion of 1 Material(s) of a beam group: not written",
+              "in a beam group, its thermal expansion"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "a material's conductivity"},
+             {"frame", "", "orientation vectors as orientation nodes"},
+             {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.", "a group so moved is named"},
+             {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates"},
+             {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"},
+             {"mixed", "One end of Element 6 should be connected to a fully constrained Node.",
+              "a spring goes out as a boundary element"},
+             {"mixed", "Skipping 2 Mass Element(s): a static deck carries masses only as the forces of the load set's",
+              "a static deck carries masses only as the forces of the load set's accelerations"},
+             {"solid", "Output Coordinate System Invalid, Node 1.", "nodes' output systems"}});
+    }
+    {
+        RtLosses l = PrtLosses("alg", 1e-6, true, true);
+        l.pliesByModulus = true;
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.edgePressures = true;
+        l.elementsRenumbered = true;
+        l.nodeSystems = true;
+        l.equations = true;
+        l.materialsPerGroup = true;
+        l.zeroTemperatures = true;
+        l.lostMaterialValues = {42};
+        add("Algor", "trip", "ALGOR model files", "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n<@12503><SP><OK>\n",
+            "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", l,
+            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "conductivity"},
+             {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.",
+              "elements are numbered in the order of their groups"},
+             {"frame", "", "bars come back as beams"},
+             {"mixed", "Element Type not supported by Translator for Element 6.", "springs"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "pressures on plate edges"},
+             {"mixed", "Skipping 2 Mass Element(s): a static deck carries masses only as the forces of the load set's",
+              "a static deck carries masses only as the forces of the load set's accelerations"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "", "each element group brings a material of its own"}});
+    }
+    {
         RtLosses l = PrtLosses("sdn", 1e-6, true, false);
         l.taperedGlobalLineLoads = true;
         l.edgePressures = true;

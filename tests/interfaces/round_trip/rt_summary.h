@@ -61,6 +61,7 @@ struct RtLosses {
     bool nodeSystems = false;             // nodes' output systems (and the systems) are lost
     bool elementsRenumbered = false;      // elements come back numbered in the file's order: compared by nodes
     bool materialsPerGroup = false;       // the reader makes materials of its own (per section or group)
+    bool pliesByModulus = false;          // ... and for plies too: a ply's material compared by its modulus
     bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
     std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
     std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
@@ -163,18 +164,21 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     // Materials by their modulus, Poisson's ratio and density, then the rest of their values (a value
     // the format lost as 0), and the modulus's temperature table.
     // Where laminates are lost, so are the materials only their plies name.
-    std::set<int32_t> named;
+    std::set<int32_t> named, direct;
     for (int32_t id : Db_Ids(DBT_PROPERTY)) {
         PropertyRecord p{};
         if (!Db_Read(id, &p)) continue;
         const int32_t t = p.propType & 0xFF;
         if (l.laminates && (t == ELEM_LAMINATE || t == ELEM_LAMINATE_PARABOLIC)) continue;
         named.insert(p.material);
+        direct.insert(p.material);
         for (int32_t m : p.materialSlot) named.insert(m);
     }
     for (int32_t id : Db_Ids(DBT_MATERIAL)) {
         MaterialRecord m{};
         if ((l.laminates && named.count(id) == 0) || !Db_Read(id, &m)) continue;
+        // Where the reader makes materials of its own, one only plies name is compared through the plies.
+        if (l.pliesByModulus && named.count(id) != 0 && direct.count(id) == 0) continue;
         std::vector<double>& line = out["material " + std::to_string(id)];
         line = {m.value[0], m.value[6], m.value[49]};
         // G as the modulus means it: a format that gives E and nu alone gives the G they make (E and
@@ -228,8 +232,14 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             continue;
         std::vector<double> plies;
         for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
-            if (p.materialSlot[k - 1] != 0)
-                plies.insert(plies.end(), {double(p.materialSlot[k - 1]), p.value[8 + 2 * k], p.value[9 + 2 * k]});
+            if (p.materialSlot[k - 1] != 0) {
+                // A ply's material by its modulus where the reader makes plies' materials of its own.
+                MaterialRecord m{};
+                const double material = !l.pliesByModulus ? double(p.materialSlot[k - 1])
+                                        : Db_Read(p.materialSlot[k - 1], &m) ? m.value[0]
+                                                                              : -1.0;
+                plies.insert(plies.end(), {material, p.value[8 + 2 * k], p.value[9 + 2 * k]});
+            }
         std::string key = "plies " + std::to_string(id);
         if (l.propertiesRenumbered)
             for (int32_t e : Db_Ids(DBT_ELEMENT)) {
@@ -313,7 +323,16 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             const int32_t face = LoadRec_Face(r);
             if (face >= 3 && l.edgePressures) continue;
             const double p = face == 2 ? -r.value[0] : r.value[0];
-            loads["pressure " + std::to_string(r.entity) + " " + std::to_string(face <= 2 ? 1 : face)] = {p};
+            std::string on = std::to_string(r.entity);
+            if (l.elementsRenumbered) {
+                // By the element's nodes, where elements come back under other numbers.
+                ElementRecord e{};
+                on = "at";
+                if (Db_Read(r.entity, &e))
+                    for (int32_t n : e.node)
+                        if (n != 0) on += " " + std::to_string(n);
+            }
+            loads["pressure " + on + " " + std::to_string(face <= 2 ? 1 : face)] = {p};
         } else if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
             if (r.kind == LOAD_MOMENT && l.momentLoads) continue;
             std::vector<double> v;
