@@ -340,6 +340,22 @@ std::vector<PrtRoad> PrtRoads()
             "{FIM}<@14007><SP><OK>@F<OK>\n", l, {});
     }
     {
+        RtLosses l = PrtLosses("ans", 1e-6, false, false);
+        l.orientNodes = true;
+        l.orientRelative = 1e-4;
+        l.resolvedLineLoads = true;
+        l.laminates = true;
+        // The export asks whether to renumber the solid model's system 3 (in the range the deck keeps
+        // for its own: Yes), then whether rigid elements go out as CERIG and which solid forms (No).
+        add("Ansys", "trip.ans", "ANSYS",
+            "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
+            "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", l,
+            {{"frame", "", "A bar's or beam's orientation goes out as a K node"},
+             {"frame", "", "a line load in a global direction comes back in the element's own axes"},
+             {"mixed", "Element 4 not supported by Translator.", "a linear laminate goes out only as a triangle"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on them too"}});
+    }
+    {
         RtLosses l = PrtLosses("sap", 1e-6, true, true);
         l.orientNodes = true;
         l.orientRelative = 5e-4;
