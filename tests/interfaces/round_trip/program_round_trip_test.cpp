@@ -104,82 +104,24 @@ std::string PrtBuild(const std::string& name, const std::string& mod)
     bool ok = true;
     int32_t id = 100;
     if (name == "frame")
-        for (const PrtLineLoad& d : PRT_LINE_LOADS) {
-            LoadRecord r{};
-            r.kind = LOAD_DISTRIBUTED;
-            r.entity = d.element;
-            LoadRec_SetDirCode(r, d.code);
-            r.value[0] = d.a;
-            r.value[1] = d.b;
-            ok = ok && Db_Write(id++, &r, 1);
-        }
+        for (const PrtLineLoad& d : PRT_LINE_LOADS)
+            ok = ok && RtWriteElementLoad(id++, LOAD_DISTRIBUTED, d.element, d.code, d.a, d.b);
     if (name == "mixed") {
-        for (const PrtPressure& d : PRT_PRESSURES) {
-            LoadRecord r{};
-            r.kind = LOAD_PRESSURE;
-            r.entity = d.element;
-            LoadRec_SetFace(r, d.face);
-            r.value[0] = d.value;
-            ok = ok && Db_Write(id++, &r, 1);
-        }
-        // Three plies over the two materials.
-        PropertyRecord p{};
-        int32_t key = 2;
-        ok = ok && Db_Read(key, &p);
-        const struct {
-            int32_t material;
-            double thickness, angle;
-        } plies[] = {{1, 0.5, 0.0}, {2, 0.25, 45.0}, {1, 0.5, 90.0}};
-        for (int32_t k = 1; k <= 3; ++k) {
-            p.materialSlot[k - 1] = plies[k - 1].material;
-            p.value[8 + 2 * k] = plies[k - 1].thickness;
-            p.value[9 + 2 * k] = plies[k - 1].angle;
-        }
-        ok = ok && Db_Write(2, &p);
-        // Node 10 holds the far edge's three nodes rigidly.
-        ElementRecord e{};
-        e.elemType = ELEM_RIGID;
-        e.topology = TOPO_RIGID;
-        e.node[0] = 10;
-        e.nodeListA = 1;
-        for (uint8_t& d : e.releaseA) d = 1;
-        const int32_t dependent[] = {7, 8, 9};
-        for (int32_t k = 0; k < 3; ++k) {
-            IdTableRecord row{};
-            row.node = dependent[k];
-            row.factor = 1.0;
-            ok = ok && Db_Write(k + 1, &row, 1);
-        }
-        ok = ok && Db_Write(9, &e);
-        ConstraintEquationRecord q{};
-        q.node[0] = 11;
-        q.dof[0] = 1;
-        q.coefficient[0] = 1.0;
-        q.node[1] = 6;
-        q.dof[1] = 1;
-        q.coefficient[1] = -0.5;
-        ok = ok && Db_Write(1, &q, 1);
+        for (const PrtPressure& d : PRT_PRESSURES)
+            ok = ok && RtWriteElementLoad(id++, LOAD_PRESSURE, d.element, d.face, d.value, 0.0);
+        // Three plies over the two materials; node 10 holds the far edge's three nodes rigidly; the
+        // spring's free end follows half the plate corner's X motion.
+        ok = ok && RtWritePlies(2, {{1, 0.5, 0.0}, {2, 0.25, 45.0}, {1, 0.5, 90.0}});
+        ok = ok && RtWriteRigid(9, 1, 10, {7, 8, 9});
+        ok = ok && RtWriteEquation(11, 6, 1, 0.5);
     }
     if (name == "solid") {
-        for (int32_t n : Db_Ids(DBT_NODE)) {
-            NodeRecord r{};
-            int32_t key = n;
-            ok = ok && Db_Read(key, &r);
-            if (r.z != 0.0) continue;
-            r.outCsys = 3;
-            ok = ok && Db_Write(n, &r);
-        }
+        ok = ok && RtHoldGroundInSystemUnderGravity(3);
         for (int32_t n = 1; n <= 22; ++n) {
             TemperatureRecord t{};
             t.temperature = 20.0 + 2.5 * n;
             ok = ok && Db_Write(n, &t, 1);
         }
-        LoadSetRecord ls{};
-        int32_t key = 1;
-        ok = ok && Db_Read(key, &ls);
-        ls.accel[2] = -9810.0;
-        ls.accelBodyLoad = 1;
-        ok = ok && Db_Write(1, &ls);
     }
     ok = ModelDirect_Close(true) && ok;
     ModelDirect_Reset();
@@ -228,7 +170,11 @@ std::string PrtFile(std::string keys, const std::string& file)
 // A format's losses over the three models.
 RtLosses PrtLosses(const char* format, double relative, bool barsAsBeams, bool lineLoads)
 {
-    RtLosses l{format, relative, barsAsBeams, lineLoads, false, false};
+    RtLosses l{};
+    l.format = format;
+    l.relative = relative;
+    l.barsAsBeams = barsAsBeams;
+    l.lineLoads = lineLoads;
     l.models = {"frame", "mixed", "solid"};
     return l;
 }
@@ -493,9 +439,11 @@ TEST_P(ProgramRoad, ModelsComeBackOrTheirLossesAreNamed)
         // A run that named a loss ends with status 2 ("Errors have Occurred").
         EXPECT_TRUE(run.status == 0 || run.status == 2) << run.status << run.out << run.err;
         RtExpectSame(road.losses, PrtSummaryOf(mod, road.losses), PrtSummaryOf(dir.File("back.mod"), road.losses));
-        for (const PrtLoss& loss : road.table)
-            if (std::string(loss.model) == model)
+        for (const PrtLoss& loss : road.table) {
+            if (std::string(loss.model) == model) {
                 EXPECT_NE(run.out.find(loss.said), std::string::npos) << loss.said << "\n" << run.out;
+            }
+        }
         if (::testing::Test::HasFailure()) std::printf("%s\n", run.out.c_str());
         std::remove(dir.File("back.mod").c_str());
     }

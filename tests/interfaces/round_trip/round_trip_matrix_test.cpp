@@ -371,20 +371,7 @@ protected:
         int32_t id = 100;
         if (model == "solid") {
             // The bottom nodes' output system, in which their constraints hold; gravity along -Z.
-            for (int32_t n : Db_Ids(DBT_NODE)) {
-                NodeRecord r{};
-                int32_t key = n;
-                ASSERT_TRUE(Db_Read(key, &r));
-                if (r.z != 0.0) continue;
-                r.outCsys = 3;
-                ASSERT_TRUE(Db_Write(n, &r));
-            }
-            LoadSetRecord ls{};
-            int32_t key = 1;
-            ASSERT_TRUE(Db_Read(key, &ls));
-            ls.accel[2] = -9810.0;
-            ls.accelBodyLoad = 1;
-            ASSERT_TRUE(Db_Write(1, &ls));
+            ASSERT_TRUE(RtHoldGroundInSystemUnderGravity(3));
             return;
         }
         if (model == "links") {
@@ -392,26 +379,13 @@ protected:
             return;
         }
         if (model == "plate") {
-            for (const RtPressure& d : RT_PRESSURES) {
-                LoadRecord r{};
-                r.kind = LOAD_PRESSURE;
-                r.entity = d.element;
-                LoadRec_SetFace(r, d.face);
-                r.value[0] = d.value;
-                ASSERT_TRUE(Db_Write(id++, &r, 1));
-            }
+            for (const RtPressure& d : RT_PRESSURES)
+                ASSERT_TRUE(RtWriteElementLoad(id++, LOAD_PRESSURE, d.element, d.face, d.value, 0.0));
             return;
         }
         if (model != "frame") return;
-        for (const RtLineLoad& d : RT_LINE_LOADS) {
-            LoadRecord r{};
-            r.kind = LOAD_DISTRIBUTED;
-            r.entity = d.element;
-            LoadRec_SetDirCode(r, d.code);
-            r.value[0] = d.a;
-            r.value[1] = d.b;
-            ASSERT_TRUE(Db_Write(id++, &r, 1));
-        }
+        for (const RtLineLoad& d : RT_LINE_LOADS)
+            ASSERT_TRUE(RtWriteElementLoad(id++, LOAD_DISTRIBUTED, d.element, d.code, d.a, d.b));
     }
     // Every isotropic value the fixture form does not carry, on every material, distinct by material.
     void AddMaterialValues()
@@ -438,19 +412,7 @@ protected:
     // The records of the links model the fixture form does not carry.
     void AddLinks()
     {
-        PropertyRecord p{};
-        int32_t key = 1;
-        ASSERT_TRUE(Db_Read(key, &p));
-        const struct {
-            int32_t material;
-            double thickness, angle;
-        } plies[] = {{1, 0.5, 0.0}, {1, 0.5, 45.0}, {2, 0.25, 90.0}};
-        for (int32_t k = 1; k <= 3; ++k) {
-            p.materialSlot[k - 1] = plies[k - 1].material;
-            p.value[8 + 2 * k] = plies[k - 1].thickness;
-            p.value[9 + 2 * k] = plies[k - 1].angle;
-        }
-        ASSERT_TRUE(Db_Write(1, &p));
+        ASSERT_TRUE(RtWritePlies(1, {{1, 0.5, 0.0}, {1, 0.5, 45.0}, {2, 0.25, 90.0}}));
         FunctionRecord f{};
         f.funcType = FUNC_VS_TEMPERATURE;
         std::snprintf(f.title, sizeof f.title, "E of T");
@@ -461,28 +423,8 @@ protected:
         MaterialFunctionRecord mf{};
         mf.function[0] = 1;
         ASSERT_TRUE(Db_Write(1, &mf));
-        ElementRecord e{};
-        e.elemType = ELEM_RIGID;
-        e.topology = TOPO_RIGID;
-        e.node[0] = 7;
-        e.nodeListA = 1;
-        for (uint8_t& d : e.releaseA) d = 1;
-        const int32_t dependent[] = {2, 3, 6};
-        for (int32_t k = 0; k < 3; ++k) {
-            IdTableRecord row{};
-            row.node = dependent[k];
-            row.factor = 1.0;
-            ASSERT_TRUE(Db_Write(k + 1, &row, 1));
-        }
-        ASSERT_TRUE(Db_Write(3, &e));
-        ConstraintEquationRecord q{};
-        q.node[0] = 5;
-        q.dof[0] = 3;
-        q.coefficient[0] = 1.0;
-        q.node[1] = 6;
-        q.dof[1] = 3;
-        q.coefficient[1] = -0.5;
-        ASSERT_TRUE(Db_Write(1, &q, 1));
+        ASSERT_TRUE(RtWriteRigid(3, 1, 7, {2, 3, 6}));
+        ASSERT_TRUE(RtWriteEquation(5, 6, 3, 0.5));
     }
     void UseModel(const std::string& name)
     {

@@ -1,12 +1,14 @@
 // The round trip's record summary: one line per node, element, system, material, ply set,
 // constraint and load of the open model, less what a format's table of losses names, so that a
-// model written and read back compares line by line with the one that went out.
+// model written and read back compares line by line with the one that went out; and the writers of
+// the records the fixture form does not carry (plies, rigid elements, equations, element loads).
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -378,4 +380,91 @@ inline void RtExpectSame(const RtLosses& losses, const std::map<std::string, std
         if (before.count(key) == 0 && !(losses.materialsPerGroup && key.rfind("material ", 0) == 0) &&
             !(losses.zeroTemperatures && key.rfind("temperature ", 0) == 0 && got == std::vector<double>{0.0}))
             ADD_FAILURE() << key << " came back but was not written";
+}
+
+// The records the fixture form does not carry, written as the commands store them.
+struct RtPly {
+    int32_t material;
+    double thickness, angle;
+};
+
+// The plies of a laminate property, from ply 1 on.
+inline bool RtWritePlies(int32_t property, std::initializer_list<RtPly> plies)
+{
+    PropertyRecord p{};
+    int32_t key = property;
+    if (!Db_Read(key, &p)) return false;
+    int32_t k = 1;
+    for (const RtPly& ply : plies) {
+        p.materialSlot[k - 1] = ply.material;
+        p.value[8 + 2 * k] = ply.thickness;
+        p.value[9 + 2 * k] = ply.angle;
+        ++k;
+    }
+    return Db_Write(property, &p);
+}
+
+// A rigid element tying every freedom of the dependent nodes to the independent one, its node list
+// under the number given.
+inline bool RtWriteRigid(int32_t id, int32_t list, int32_t independent, std::initializer_list<int32_t> dependent)
+{
+    ElementRecord e{};
+    e.elemType = ELEM_RIGID;
+    e.topology = TOPO_RIGID;
+    e.node[0] = independent;
+    e.nodeListA = list;
+    for (uint8_t& d : e.releaseA) d = 1;
+    int32_t row = 1;
+    for (int32_t node : dependent) {
+        IdTableRecord r{};
+        r.node = node;
+        r.factor = 1.0;
+        if (!Db_Write(row++, &r, list)) return false;
+    }
+    return Db_Write(id, &e);
+}
+
+// The equation node a.dof = factor * node b.dof as equation 1 of constraint set 1.
+inline bool RtWriteEquation(int32_t a, int32_t b, int32_t dof, double factor)
+{
+    ConstraintEquationRecord q{};
+    q.node[0] = a;
+    q.dof[0] = dof;
+    q.coefficient[0] = 1.0;
+    q.node[1] = b;
+    q.dof[1] = dof;
+    q.coefficient[1] = -factor;
+    return Db_Write(1, &q, 1);
+}
+
+// An element load of load set 1: a line load (direction code, values at both ends) or a pressure
+// (face, value).
+inline bool RtWriteElementLoad(int32_t id, int32_t kind, int32_t element, int32_t codeOrFace, double a, double b)
+{
+    LoadRecord r{};
+    r.kind = kind;
+    r.entity = element;
+    LoadRec_SetDirCode(r, codeOrFace);
+    r.value[0] = a;
+    r.value[1] = b;
+    return Db_Write(id, &r, 1);
+}
+
+// The nodes on the ground (Z = 0) given the output system, and gravity along -Z in load set 1.
+inline bool RtHoldGroundInSystemUnderGravity(int32_t csys)
+{
+    for (int32_t n : Db_Ids(DBT_NODE)) {
+        NodeRecord r{};
+        int32_t key = n;
+        if (!Db_Read(key, &r)) return false;
+        if (r.z != 0.0) continue;
+        r.outCsys = csys;
+        if (!Db_Write(n, &r)) return false;
+    }
+    LoadSetRecord ls{};
+    int32_t key = 1;
+    if (!Db_Read(key, &ls)) return false;
+    ls.accel[2] = -9810.0;
+    ls.accelBodyLoad = 1;
+    return Db_Write(1, &ls);
 }
