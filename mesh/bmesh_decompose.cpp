@@ -18,6 +18,7 @@
 #include "entities/elements/elem_store.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
+#include "mesh/bmesh_cut_grid.h"
 #include "mesh/bmesh_developed_cut.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_map.h"
@@ -35,6 +36,9 @@ constexpr int32_t MAX_RAY_RESTARTS = 11;
 // degrees of a circle): a coarse size would otherwise span a narrow face's whole curve, such as
 // half a small hole's wall, with one straight edge.
 constexpr double CUT_SAG_LIMIT = 0.15;
+// From this many points a loop's cuts are scored through a grid of its segments and points: the
+// scan of the whole loop for each candidate made the decomposition grow faster than its elements.
+constexpr size_t CUT_GRID_POINTS = 48;
 
 int32_t Prev(int32_t p, int32_t first, int32_t last) { return p == first ? last : p - 1; }
 int32_t Next(int32_t p, int32_t first, int32_t last) { return p == last ? first : p + 1; }
@@ -110,11 +114,15 @@ void BlendFieldFractions(double sA, double sB, int32_t count, std::vector<double
 }
 
 // One loop's points read once for the scoring of its candidate cuts (a missing position reads as
-// a zero point), with the unit vectors from each point to its two neighbours.
+// a zero point), with the unit vectors from each point to its two neighbours and, for a loop of
+// CUT_GRID_POINTS points or more, the grid that finds the segments and points near a cut.
 struct CutLoop {
     int32_t first = 0, last = 0;
     std::vector<BoundaryPointRecord> pt;
     std::vector<double> toPrev, toNext;  // two per point
+    bool gridded = false;
+    BMeshCutGrid grid;
+    std::vector<int32_t> nearPoints;  // the grid's answer, kept for its storage
 
     const BoundaryPointRecord& At(int32_t p) const { return pt[static_cast<size_t>(p - first)]; }
     const double* ToPrev(int32_t p) const { return &toPrev[2 * static_cast<size_t>(p - first)]; }
@@ -135,6 +143,14 @@ void ReadCutLoop(int32_t loop, int32_t first, int32_t last, CutLoop* L)
         UnitFrom(L->At(p), L->At(Prev(p, first, last)), &L->toPrev[i]);
         UnitFrom(L->At(p), L->At(Next(p, first, last)), &L->toNext[i]);
     }
+    L->gridded = n >= CUT_GRID_POINTS;
+    if (!L->gridded) return;
+    std::vector<double> xy(2 * n);
+    for (size_t i = 0; i < n; i++) {
+        xy[2 * i] = L->pt[i].x;
+        xy[2 * i + 1] = L->pt[i].y;
+    }
+    BMesh_BuildCutGrid(xy.data(), nullptr, static_cast<int32_t>(n), &L->grid);
 }
 
 bool Collinear3(const CutLoop& L, int32_t p1, int32_t p2, int32_t p3, double tolerance)
@@ -144,7 +160,7 @@ bool Collinear3(const CutLoop& L, int32_t p1, int32_t p2, int32_t p3, double tol
 }
 
 // A cut no better than best scores 0: its score can only fall below its first estimate J.
-double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int32_t d, double best, double relax)
+double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d, double best, double relax)
 {
     const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
     const int32_t first = L.first, last = L.last;
@@ -191,6 +207,53 @@ double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int
     const double A[2] = {pc.x, pc.y}, B[2] = {pd.x, pd.y};
     const double lox = std::min(pc.x, pd.x), hix = std::max(pc.x, pd.x);
     const double loy = std::min(pc.y, pd.y), hiy = std::max(pc.y, pd.y);
+    if (L.gridded) {
+        // The same answer as the scan below from the segments and points near the cut and its ray.
+        auto point = [&](int32_t i) { return &L.pt[static_cast<size_t>(i)]; };
+        auto after = [&](int32_t i) { return point(L.grid.next[static_cast<size_t>(i)]); };
+        for (int32_t i : BMesh_GridSegmentsToMeet(&L.grid, A, B)) {
+            const BoundaryPointRecord *pj = point(i), *pj1 = after(i);
+            const double P[2] = {pj->x, pj->y}, Q[2] = {pj1->x, pj1->y};
+            if (Geom_SegmentsIntersect2D(A, B, P, Q, true, true, nullptr)) return 0;
+        }
+        BMesh_GridPointsInBox(&L.grid, lox - w, loy - w, hix + w, hiy + w, &L.nearPoints);
+        for (int32_t i : L.nearPoints) {
+            const int32_t j1 = first + i;
+            const BoundaryPointRecord& pj1 = L.At(j1);
+            if (j1 == c || j1 == d) continue;
+            if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) continue;
+            const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
+            const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
+            if (!neighbour && V < limit) return 0;
+            if (V < e) {
+                e = V;
+                w = std::max(limit, e);
+                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
+                if (J * k <= best) return 0;
+            }
+        }
+        for (int32_t restart = 0;; restart++) {
+            const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
+            const double F[2] = {farX, farY};
+            int32_t crossings = 0;
+            bool touched = false;
+            for (int32_t i : BMesh_GridSegmentsToMeet(&L.grid, S, F)) {
+                const BoundaryPointRecord *pj = point(i), *pj1 = after(i);
+                const double P[2] = {pj->x, pj->y}, Q[2] = {pj1->x, pj1->y};
+                int32_t touching = 0;
+                if (!Geom_SegmentsIntersect2D(S, F, P, Q, false, false, &touching)) continue;
+                if (touching) {
+                    touched = true;
+                    break;
+                }
+                crossings++;
+            }
+            if (!touched) return crossings % 2 == 1 ? J * k : 0;
+            if (restart >= MAX_RAY_RESTARTS) return 0;
+            t -= 0.02;
+            farY += mean / 10;
+        }
+    }
     for (int32_t restart = 0;; restart++) {
         const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
         const double F[2] = {farX, farY};
