@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -114,23 +115,35 @@ bool BMesh_CheckBoundary(int32_t loop)
 {
     const int32_t first = BMesh_FirstPoint(loop), last = BMesh_LastPoint(loop);
     if (first == BMESH_NONE_UP) return true;
+    // The loop's points read once, in order, with whether each could be read: the pairs of
+    // segments below are every pair, and reading them afresh for each pair cost more than the test.
+    std::vector<BoundaryPointRecord> pts;
+    std::vector<uint8_t> read;
+    std::vector<int32_t> positions;
+    for (int32_t p = first; p <= last; p = BMesh_NextPoint(BMESH_NEXT_UP, loop, p)) {
+        BoundaryPointRecord r{};
+        read.push_back(BMesh_ReadPoint(loop, p, &r) ? 1 : 0);
+        pts.push_back(r);
+        positions.push_back(p);
+    }
+    const size_t n = pts.size();
     char typeName[21];
     bool closingChecked = false;
-    for (int32_t i = first; i < last; i = BMesh_NextPoint(BMESH_NEXT_UP, loop, i)) {
-        const int32_t j = BMesh_NextPoint(BMESH_NEXT_UP, loop, i);
-        BoundaryPointRecord pi, pj;
-        if (!BMesh_ReadPoint(loop, i, &pi) || !BMesh_ReadPoint(loop, j, &pj)) continue;
+    for (size_t i = 0; i + 1 < n; i++) {
+        const size_t j = i + 1;
+        if (!read[i] || !read[j]) continue;
+        const BoundaryPointRecord &pi = pts[i], &pj = pts[j];
         if (Dist2D(pi, pj) < BMESH_PREPARE_TINY) {
             ReportCoincident(pi.nodeId, pj.nodeId);
             return false;
         }
-        for (int32_t k = j; k <= last; k = BMesh_NextPoint(BMESH_NEXT_UP, loop, k)) {
-            const int32_t m = k == last ? first : BMesh_NextPoint(BMESH_NEXT_UP, loop, k);
-            BoundaryPointRecord pk, pm;
-            if (!BMesh_ReadPoint(loop, k, &pk) || !BMesh_ReadPoint(loop, m, &pm)) continue;
+        for (size_t k = j; k < n; k++) {
+            const size_t m = k + 1 == n ? 0 : k + 1;
+            if (!read[k] || !read[m]) continue;
+            const BoundaryPointRecord &pk = pts[k], &pm = pts[m];
             // The two legs of a hole's connection run along each other by design.
             if (pi.group != 0 && pi.group == pj.group && pi.group == pk.group && pi.group == pm.group) continue;
-            if (k == last && !closingChecked) {
+            if (k + 1 == n && !closingChecked) {
                 closingChecked = true;
                 if (Dist2D(pk, pm) < BMESH_PREPARE_TINY) {
                     ReportCoincident(pk.nodeId, pm.nodeId);
