@@ -207,6 +207,23 @@ double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d
     const double A[2] = {pc.x, pc.y}, B[2] = {pd.x, pd.y};
     const double lox = std::min(pc.x, pd.x), hix = std::max(pc.x, pd.x);
     const double loy = std::min(pc.y, pd.y), hiy = std::max(pc.y, pd.y);
+    // Weighs point j1 against the cut: false where it refuses the cut (a point too near it) or
+    // leaves it no better than best.
+    auto weigh = [&](int32_t j1) {
+        if (j1 == c || j1 == d) return true;
+        const BoundaryPointRecord& pj1 = L.At(j1);
+        if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) return true;
+        const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
+        const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
+        if (!neighbour && V < limit) return false;
+        if (V < e) {
+            e = V;
+            w = std::max(limit, e);
+            k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
+            if (J * k <= best) return false;
+        }
+        return true;
+    };
     if (L.gridded) {
         // The same answer as the scan below from the segments and points near the cut and its ray.
         auto point = [&](int32_t i) { return &L.pt[static_cast<size_t>(i)]; };
@@ -217,21 +234,8 @@ double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d
             if (Geom_SegmentsIntersect2D(A, B, P, Q, true, true, nullptr)) return 0;
         }
         BMesh_GridPointsInBox(&L.grid, lox - w, loy - w, hix + w, hiy + w, &L.nearPoints);
-        for (int32_t i : L.nearPoints) {
-            const int32_t j1 = first + i;
-            const BoundaryPointRecord& pj1 = L.At(j1);
-            if (j1 == c || j1 == d) continue;
-            if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) continue;
-            const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
-            const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
-            if (!neighbour && V < limit) return 0;
-            if (V < e) {
-                e = V;
-                w = std::max(limit, e);
-                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
-                if (J * k <= best) return 0;
-            }
-        }
+        for (int32_t i : L.nearPoints)
+            if (!weigh(first + i)) return 0;
         for (int32_t restart = 0;; restart++) {
             const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
             const double F[2] = {farX, farY};
@@ -272,17 +276,7 @@ double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d
                 }
                 crossings++;
             }
-            if (j1 == c || j1 == d) continue;
-            if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) continue;
-            const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
-            const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
-            if (!neighbour && V < limit) return 0;
-            if (V < e) {
-                e = V;
-                w = std::max(limit, e);
-                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
-                if (J * k <= best) return 0;
-            }
+            if (!weigh(j1)) return 0;
         }
         if (touched) {
             if (restart >= MAX_RAY_RESTARTS) return 0;
