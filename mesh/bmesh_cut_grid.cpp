@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/surf_definition.h"
+
 namespace {
 
 // The cell index of coordinate v along an axis of count cells from origin; below 0 or above
@@ -11,23 +13,25 @@ namespace {
 double CellOf(double v, double origin, double cell) { return std::floor((v - origin) / cell); }
 
 // Calls visit(cell) for every cell that holds a point within pad (in x and in y) of the segment
-// a-b; a cell may come more than once only where a segment is visited twice (never here).
+// a-b, each once, the columns from a's side to b's, until a call returns false; false then.
 template <typename Visit>
-void CellsAlong(const BMeshCutGrid& g, const double a[2], const double b[2], double pad, Visit visit)
+bool CellsAlong(const BMeshCutGrid& g, const double a[2], const double b[2], double pad, Visit visit)
 {
     const double sxlo = std::min(a[0], b[0]), sxhi = std::max(a[0], b[0]);
     const double sylo = std::min(a[1], b[1]), syhi = std::max(a[1], b[1]);
     const double c0 = CellOf(sxlo - pad, g.x0, g.cell), c1 = CellOf(sxhi + pad, g.x0, g.cell);
-    if (c1 < 0 || c0 > g.nx - 1) return;
+    if (c1 < 0 || c0 > g.nx - 1) return true;
     const double r0 = CellOf(sylo - pad, g.y0, g.cell), r1 = CellOf(syhi + pad, g.y0, g.cell);
-    if (r1 < 0 || r0 > g.ny - 1) return;
+    if (r1 < 0 || r0 > g.ny - 1) return true;
     const int32_t colFirst = static_cast<int32_t>(std::max(c0, 0.0));
     const int32_t colLast = static_cast<int32_t>(std::min(c1, g.nx - 1.0));
     // A segment within a cell's width in x is taken over its whole height in each column: its
     // slope would magnify the rounding of x.
     const double dx = b[0] - a[0];
     const bool steep = std::fabs(dx) < g.cell;
-    for (int32_t col = colFirst; col <= colLast; col++) {
+    const bool leftward = b[0] < a[0];
+    for (int32_t step = 0; step <= colLast - colFirst; step++) {
+        const int32_t col = leftward ? colLast - step : colFirst + step;
         double ylo = sylo, yhi = syhi;
         if (!steep) {
             const double u0 = std::max(g.x0 + col * g.cell - pad, sxlo);
@@ -41,8 +45,10 @@ void CellsAlong(const BMeshCutGrid& g, const double a[2], const double b[2], dou
         if (rowHi < 0 || rowLo > g.ny - 1) continue;
         const int32_t rowFirst = static_cast<int32_t>(std::max(rowLo, 0.0));
         const int32_t rowLast = static_cast<int32_t>(std::min(rowHi, g.ny - 1.0));
-        for (int32_t row = rowFirst; row <= rowLast; row++) visit(row * g.nx + col);
+        for (int32_t row = rowFirst; row <= rowLast; row++)
+            if (!visit(row * g.nx + col)) return false;
     }
+    return true;
 }
 
 // The slack by which segments are entered into more cells than they touch, far above the
@@ -53,6 +59,7 @@ double Slack(const BMeshCutGrid& g) { return 1e-9 * g.cell * (g.nx + g.ny); }
 
 void BMesh_BuildCutGrid(const double* xy, const int32_t* next, int32_t n, BMeshCutGrid* g)
 {
+    g->xy.assign(xy, xy + 2 * static_cast<size_t>(n));
     g->next.resize(static_cast<size_t>(n));
     g->longestSegment = 0;
     for (int32_t i = 0; i < n; i++) {
@@ -96,7 +103,10 @@ void BMesh_BuildCutGrid(const double* xy, const int32_t* next, int32_t n, BMeshC
     auto eachSegmentCell = [&](auto visit) {
         for (int32_t i = 0; i < n; i++) {
             const int32_t j = g->next[static_cast<size_t>(i)];
-            CellsAlong(*g, &xy[2 * i], &xy[2 * j], slack, [&](int32_t cell) { visit(i, cell); });
+            CellsAlong(*g, &xy[2 * i], &xy[2 * j], slack, [&](int32_t cell) {
+                visit(i, cell);
+                return true;
+            });
         }
     };
     eachSegmentCell([&](int32_t, int32_t cell) { g->segFirst[static_cast<size_t>(cell) + 1]++; });
@@ -108,54 +118,72 @@ void BMesh_BuildCutGrid(const double* xy, const int32_t* next, int32_t n, BMeshC
     g->query = 0;
 }
 
-void BMesh_GridSegmentsNear(BMeshCutGrid* g, const double a[2], const double b[2], double pad,
-                            std::vector<int32_t>* out)
+namespace {
+// How far from a-b a segment may lie and still meet it under Geom_SegmentsIntersect2D's
+// tolerances: a crossing may fall outside either segment by 1e-8 of the longer one's |dx| + |dy|
+// times its length; segments taken as parallel (cross product under 1e-8) meet where one end lies
+// within 1e-8 of the other's line, the other end then within 1e-8 / length of it.
+double MeetPad(const BMeshCutGrid& g, const double a[2], const double b[2])
 {
-    out->clear();
+    const double dx = b[0] - a[0], dy = b[1] - a[1], l1 = std::fabs(dx) + std::fabs(dy);
+    const double e = 1e-8 * std::max(l1, g.longestSegment);
+    return 3 * (1e-8 + 1e-8 / std::hypot(dx, dy) + e * (1 + l1 + g.longestSegment));
+}
+
+// Calls visit(segment) once for each segment that may meet a-b (those along it in the grid, or
+// all where the tolerance is wide beside a cell) until a call returns false; false then.
+template <typename Visit>
+bool SegmentsMeeting(BMeshCutGrid* g, const double a[2], const double b[2], Visit visit)
+{
+    const double pad = MeetPad(*g, a, b);
+    if (!(pad < g->cell / 4)) {
+        for (size_t i = 0; i < g->next.size(); i++)
+            if (!visit(static_cast<int32_t>(i))) return false;
+        return true;
+    }
     if (++g->query == 0) {
         std::fill(g->seen.begin(), g->seen.end(), 0);
         g->query = 1;
     }
     const uint32_t q = g->query;
-    CellsAlong(*g, a, b, pad + Slack(*g), [&](int32_t cell) {
+    return CellsAlong(*g, a, b, pad + Slack(*g), [&](int32_t cell) {
         for (int32_t k = g->segFirst[static_cast<size_t>(cell)]; k < g->segFirst[static_cast<size_t>(cell) + 1]; k++) {
             const int32_t s = g->segItems[static_cast<size_t>(k)];
             if (g->seen[static_cast<size_t>(s)] == q) continue;
             g->seen[static_cast<size_t>(s)] = q;
-            out->push_back(s);
+            if (!visit(s)) return false;
         }
+        return true;
     });
 }
+}  // namespace
 
 const std::vector<int32_t>& BMesh_GridSegmentsToMeet(BMeshCutGrid* g, const double a[2], const double b[2])
 {
-    // A crossing may fall outside either segment by 1e-8 of the longer one's |dx| + |dy| times its
-    // length; segments taken as parallel (cross product under 1e-8) meet where one end lies within
-    // 1e-8 of the other's line, the other end then within 1e-8 / length of it.
-    const double dx = b[0] - a[0], dy = b[1] - a[1], l1 = std::fabs(dx) + std::fabs(dy);
-    const double e = 1e-8 * std::max(l1, g->longestSegment);
-    const double pad = 3 * (1e-8 + 1e-8 / std::hypot(dx, dy) + e * (1 + l1 + g->longestSegment));
-    if (pad < g->cell / 4) {
-        BMesh_GridSegmentsNear(g, a, b, pad, &g->found);
-    } else {
-        g->found.resize(g->next.size());
-        for (size_t i = 0; i < g->found.size(); i++) g->found[i] = static_cast<int32_t>(i);
-    }
+    g->found.clear();
+    SegmentsMeeting(g, a, b, [&](int32_t s) {
+        g->found.push_back(s);
+        return true;
+    });
     return g->found;
 }
 
-void BMesh_GridPointsInBox(const BMeshCutGrid* g, double lox, double loy, double hix, double hiy,
-                           std::vector<int32_t>* out)
+bool BMesh_GridCrossesSegment(BMeshCutGrid* g, const double a[2], const double b[2])
+{
+    return !SegmentsMeeting(g, a, b, [&](int32_t s) {
+        const double* p = &g->xy[2 * static_cast<size_t>(s)];
+        const double* q = &g->xy[2 * static_cast<size_t>(g->next[static_cast<size_t>(s)])];
+        return !Geom_SegmentsIntersect2D(a, b, p, q, true, true, nullptr);
+    });
+}
+
+void BMesh_GridPointsNear(const BMeshCutGrid* g, const double a[2], const double b[2], double pad,
+                          std::vector<int32_t>* out)
 {
     out->clear();
-    const double c0 = CellOf(lox, g->x0, g->cell), c1 = CellOf(hix, g->x0, g->cell);
-    const double r0 = CellOf(loy, g->y0, g->cell), r1 = CellOf(hiy, g->y0, g->cell);
-    if (c1 < 0 || c0 > g->nx - 1 || r1 < 0 || r0 > g->ny - 1) return;
-    const int32_t colFirst = static_cast<int32_t>(std::max(c0, 0.0)), colLast = static_cast<int32_t>(std::min(c1, g->nx - 1.0));
-    const int32_t rowFirst = static_cast<int32_t>(std::max(r0, 0.0)), rowLast = static_cast<int32_t>(std::min(r1, g->ny - 1.0));
-    for (int32_t row = rowFirst; row <= rowLast; row++)
-        for (int32_t col = colFirst; col <= colLast; col++) {
-            const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(g->nx) + static_cast<size_t>(col);
-            out->insert(out->end(), g->ptItems.begin() + g->ptFirst[cell], g->ptItems.begin() + g->ptFirst[cell + 1]);
-        }
+    CellsAlong(*g, a, b, pad + Slack(*g), [&](int32_t cell) {
+        const size_t c = static_cast<size_t>(cell);
+        out->insert(out->end(), g->ptItems.begin() + g->ptFirst[c], g->ptItems.begin() + g->ptFirst[c + 1]);
+        return true;
+    });
 }

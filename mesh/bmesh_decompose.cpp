@@ -159,6 +159,20 @@ bool Collinear3(const CutLoop& L, int32_t p1, int32_t p2, int32_t p3, double tol
     return Geom_PointSegmentDistance2D(a.x, a.y, c.x, c.y, b.x, b.y, true, nullptr) <= tolerance;
 }
 
+// The balance b of a cut whose sides hold o1 and o2 points of a loop of n and its factor s for a
+// side of a single point, and the most such a cut can score, s (qMax^2 + b): the other factors
+// are at most 1 and each end's quality at most qMax. A candidate that cannot beat the best so far
+// goes before it is measured; the bound depends on the span alone and falls as the span does.
+double SideBound(int32_t o1, int32_t o2, int32_t n, double* b, double* s)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    const int32_t h = std::min(o1, o2);
+    *b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
+    *s = h == 1 ? 0.5 : 1.0;
+    const double qMax = o->elementShape == 4 ? BMesh_AngleApprox(-1) : 1.0;
+    return *s * (qMax * qMax + *b);
+}
+
 // A cut no better than best scores 0: its score can only fall below its first estimate J.
 double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d, double best, double relax)
 {
@@ -170,12 +184,8 @@ double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d
     BMesh_SideCounts(first, last, c, d, &o1, &o2);
     const int32_t n = last - first + 1;
     const int32_t h = std::min(o1, o2);
-    const double b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
-    const double s = h == 1 ? 0.5 : 1.0;
-    // The score below is at most s (qMax^2 + b): the other factors are at most 1 and each end's
-    // quality at most qMax. A candidate that cannot beat best goes before it is measured.
-    const double qMax = o->elementShape == 4 ? BMesh_AngleApprox(-1) : 1.0;
-    if (s * (qMax * qMax + b) <= best) return 0;
+    double b, s;
+    if (SideBound(o1, o2, n, &b, &s) <= best) return 0;
     double D[2] = {pd.x - pc.x, pd.y - pc.y};
     if (std::fabs(D[0]) + std::fabs(D[1]) < 2e-15) return 0;
     const double l = std::hypot(D[0], D[1]);
@@ -228,12 +238,9 @@ double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d
         // The same answer as the scan below from the segments and points near the cut and its ray.
         auto point = [&](int32_t i) { return &L.pt[static_cast<size_t>(i)]; };
         auto after = [&](int32_t i) { return point(L.grid.next[static_cast<size_t>(i)]); };
-        for (int32_t i : BMesh_GridSegmentsToMeet(&L.grid, A, B)) {
-            const BoundaryPointRecord *pj = point(i), *pj1 = after(i);
-            const double P[2] = {pj->x, pj->y}, Q[2] = {pj1->x, pj1->y};
-            if (Geom_SegmentsIntersect2D(A, B, P, Q, true, true, nullptr)) return 0;
-        }
-        BMesh_GridPointsInBox(&L.grid, lox - w, loy - w, hix + w, hiy + w, &L.nearPoints);
+        if (BMesh_GridCrossesSegment(&L.grid, A, B)) return 0;
+        // A point further than w from the cut changes nothing: the grid gives those within w of it.
+        BMesh_GridPointsNear(&L.grid, A, B, w, &L.nearPoints);
         for (int32_t i : L.nearPoints)
             if (!weigh(first + i)) return 0;
         for (int32_t restart = 0;; restart++) {
@@ -723,6 +730,12 @@ bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop)
         BMesh_CutStartSearch(&s, n);
         int32_t c, d;
         while (BMesh_CutNextCandidate(&s, &c, &d)) {
+            // The candidates come by falling span, and so do their bounds: once one cannot beat
+            // the best so far, none after it can.
+            int32_t o1, o2;
+            double balance, single;
+            BMesh_SideCounts(1, n, c, d, &o1, &o2);
+            if (SideBound(o1, o2, n, &balance, &single) <= best) break;
             const double score = ScoreCut(boundary, L, c + first - 1, d + first - 1, best, relax);
             if (score > best) {
                 best = score;

@@ -198,16 +198,11 @@ double ScoreHoleCutIn(HoleCutLoops& H, int32_t outerLoop, int32_t outerFirst, in
     double e = mean, k = 1.0;
     const double A[2] = {P.x, P.y}, B[2] = {Q.x, Q.y};
     // A point further from the cut than the larger of limit and mean changes nothing below: the
-    // grid gives the points within that of the cut's box, in place of every point of the loops.
+    // grid gives the points within that of the cut, in place of every point of the loops.
     const double w = std::max(limit, mean);
     if (H.gridded) {
-        for (int32_t i : BMesh_GridSegmentsToMeet(&H.grid, A, B)) {
-            const BoundaryPointRecord &a = H.pt[static_cast<size_t>(i)], &b = H.pt[static_cast<size_t>(H.next[static_cast<size_t>(i)])];
-            const double U[2] = {a.x, a.y}, W[2] = {b.x, b.y};
-            if (Geom_SegmentsIntersect2D(A, B, U, W, true, true, nullptr)) return 0;
-        }
-        BMesh_GridPointsInBox(&H.grid, std::min(P.x, Q.x) - w, std::min(P.y, Q.y) - w, std::max(P.x, Q.x) + w,
-                              std::max(P.y, Q.y) + w, &H.nearPoints);
+        if (BMesh_GridCrossesSegment(&H.grid, A, B)) return 0;
+        BMesh_GridPointsNear(&H.grid, A, B, w, &H.nearPoints);
     } else {
         H.nearPoints.clear();
         for (size_t i = 0; i < H.pt.size(); i++) {

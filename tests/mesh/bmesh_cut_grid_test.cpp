@@ -1,8 +1,8 @@
 // The cut search's grid against the whole scan it replaces: over random point sets (a square, a
 // thin strip, a line, far clusters, large coordinates, several loops) every segment that the
 // segment test finds meeting a random query (short cuts, long ones, rays far out of the grid,
-// vertical and horizontal ones, strict and not) is among the grid's, and every point inside a
-// random box is among the box's.
+// vertical and horizontal ones, strict and not) is among the grid's, and every point within a
+// random distance of a query is among the points the grid gives near it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "mesh/bmesh_cut_grid.h"
 
@@ -80,23 +81,26 @@ TEST(BMeshCutGrid, FindsEverySegmentAndPointTheWholeScanFinds)
             const std::vector<int32_t> found = BMesh_GridSegmentsToMeet(&grid, a, b);
             const std::set<int32_t> listed(found.begin(), found.end());
             ASSERT_EQ(listed.size(), found.size()) << "a segment listed twice";
+            bool crossed = false;
             for (int32_t i = 0; i < c.points; i++) {
                 const double* p = point(i);
                 const double* r = point(grid.next[static_cast<size_t>(i)]);
                 int32_t touching = 0;
-                const bool meets = Geom_SegmentsIntersect2D(a, b, p, r, true, true, nullptr) ||
-                                   Geom_SegmentsIntersect2D(a, b, p, r, false, false, &touching);
-                if (meets) ASSERT_TRUE(listed.count(i)) << "query " << q << " misses segment " << i;
+                const bool strict = Geom_SegmentsIntersect2D(a, b, p, r, true, true, nullptr);
+                crossed = crossed || strict;
+                if (strict || Geom_SegmentsIntersect2D(a, b, p, r, false, false, &touching))
+                    ASSERT_TRUE(listed.count(i)) << "query " << q << " misses segment " << i;
             }
-            const double lox = std::min(a[0], b[0]), hix = std::max(a[0], b[0]);
-            const double loy = std::min(a[1], b[1]), hiy = std::max(a[1], b[1]);
-            std::vector<int32_t> inBox;
-            BMesh_GridPointsInBox(&grid, lox, loy, hix, hiy, &inBox);
-            const std::set<int32_t> boxed(inBox.begin(), inBox.end());
+            EXPECT_EQ(BMesh_GridCrossesSegment(&grid, a, b), crossed) << "query " << q;
+            // The points within a pad of the query: from none to a tenth of the span.
+            const double pad = span * 0.1 * unit(random) * unit(random);
+            std::vector<int32_t> near;
+            BMesh_GridPointsNear(&grid, a, b, pad, &near);
+            const std::set<int32_t> listedPoints(near.begin(), near.end());
             for (int32_t i = 0; i < c.points; i++) {
                 const double* p = point(i);
-                if (p[0] >= lox && p[0] <= hix && p[1] >= loy && p[1] <= hiy)
-                    ASSERT_TRUE(boxed.count(i)) << "query " << q << " misses point " << i;
+                if (Geom_PointSegmentDistance2D(a[0], a[1], b[0], b[1], p[0], p[1], false, nullptr) <= pad)
+                    ASSERT_TRUE(listedPoints.count(i)) << "query " << q << " misses point " << i;
             }
         }
     }
