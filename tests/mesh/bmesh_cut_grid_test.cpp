@@ -88,8 +88,9 @@ TEST(BMeshCutGrid, FindsEverySegmentAndPointTheWholeScanFinds)
                 int32_t touching = 0;
                 const bool strict = Geom_SegmentsIntersect2D(a, b, p, r, true, true, nullptr);
                 crossed = crossed || strict;
-                if (strict || Geom_SegmentsIntersect2D(a, b, p, r, false, false, &touching))
+                if (strict || Geom_SegmentsIntersect2D(a, b, p, r, false, false, &touching)) {
                     ASSERT_TRUE(listed.count(i)) << "query " << q << " misses segment " << i;
+                }
             }
             EXPECT_EQ(BMesh_GridCrossesSegment(&grid, a, b), crossed) << "query " << q;
             // The points within a pad of the query: from none to a tenth of the span.
@@ -99,8 +100,9 @@ TEST(BMeshCutGrid, FindsEverySegmentAndPointTheWholeScanFinds)
             const std::set<int32_t> listedPoints(near.begin(), near.end());
             for (int32_t i = 0; i < c.points; i++) {
                 const double* p = point(i);
-                if (Geom_PointSegmentDistance2D(a[0], a[1], b[0], b[1], p[0], p[1], false, nullptr) <= pad)
+                if (Geom_PointSegmentDistance2D(a[0], a[1], b[0], b[1], p[0], p[1], false, nullptr) <= pad) {
                     ASSERT_TRUE(listedPoints.count(i)) << "query " << q << " misses point " << i;
+                }
             }
         }
     }
