@@ -4,7 +4,9 @@
 // describes the same boundary nodes. gmsh's time is its own "Done meshing 2D (Wall ...)" line.
 // Further lines time the full boundary mesher with its database writes on a scratch model, with
 // the options a user gets (its smoothing included), at three sizes, and give its smallest angle;
-// a square with 36 round holes is meshed by it and by gmsh's 2-D Delaunay at two sizes.
+// a square with 36 round holes is meshed by it and by gmsh's 2-D Delaunay at two sizes. Both
+// faces are then meshed on the decomposition's road, the one a user gets unless the preference
+// picks the fast triangulator, and the last line gives their times per triangle too.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -207,15 +209,17 @@ Ours Core(const std::vector<Loop>& loops, double h)
     return r;
 }
 
-// The full boundary mesher with nodes, elements and lists in a scratch model.
-Ours Full(const std::vector<Loop>& loops, const std::string& dir)
+// The full boundary mesher with nodes, elements and lists in a scratch model, on the fast
+// triangulator's road or (fast false) the decomposition's, the road a user gets unless the
+// preference picks the fast one.
+Ours Full(const std::vector<Loop>& loops, const std::string& dir, bool fast = true)
 {
     BoundaryRecord b;
     if (!PlanarBench_Open(dir + "/bench.mod", loops, &b)) return {0, 0, 0, 0};
-    // The options a user gets (dialog 175's defaults, smoothing included), with fast triangles.
+    // The options a user gets (dialog 175's defaults, smoothing included).
     BoundaryMeshOptions o{};
     Mesh_BoundaryMeshDialog(0, &o, 2, 0, false, false, nullptr);
-    o.fastTri = 1;
+    o.fastTri = fast ? 1 : 0;
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuSeconds();
     Mesh_MeshBoundaries(0, &b, 1, static_cast<int32_t>(loops.size()), PLANAR_BENCH_NODE_LIST, &o, false);
@@ -291,6 +295,24 @@ int main(int argc, char** argv)
                       1e6 * full.seconds / std::max<double>(static_cast<double>(full.triangles), 1));
         perTriangle += text;
     }
+    // The same square and the many-hole face on the decomposition's road, the one a user gets
+    // unless the preference picks the fast triangulator.
+    std::string decomposed, decomposedHoles;
+    for (int holes = 0; holes <= 1; holes++)
+        for (int decN : divisions.size() > 1 ? (holes ? std::vector<int>{64, 204} : fullSizes) : divisions) {
+            const std::vector<Loop> loops =
+                holes ? ManyHoles(decN)
+                      : std::vector<Loop>{Rect(0, 0, 1, 1, decN, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, decN / 5), false)};
+            const Ours full = Full(loops, dir, false);
+            const double us = 1e6 * full.seconds / std::max<double>(static_cast<double>(full.triangles), 1);
+            std::printf("mesh2d_decomposition face=%s divisions=%d elements=%ld seconds=%.3f us_per_tri=%.2f "
+                        "min_angle=%.2f\n",
+                        holes ? "many_holes" : "square", decN, full.triangles, full.seconds, us, full.minAngle);
+            std::string& into = holes ? decomposedHoles : decomposed;
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%.2f", into.empty() ? "" : "/", us);
+            into += text;
+        }
     // The many-hole face through the full mesher at the user's defaults and through gmsh's 2-D
     // Delaunay on the same boundary nodes, at some 10^4 and 10^5 triangles: time per triangle and
     // smallest angle of each.
@@ -321,9 +343,9 @@ int main(int argc, char** argv)
     const double del = delSec > 0 ? delTri / delSec : 0, front = frontSec > 0 ? frontTri / frontSec : 0;
     std::printf("mesh2d_vs_gmsh tri_per_s_ratio_del=%.2f tri_per_s_ratio_front=%.2f min_angle_ours=%.2f "
                 "min_angle_ours_smoothed=%.2f min_angle_del=%.2f min_angle_front=%.2f us_per_tri_defaults=%s "
-                "many_holes_us_per_tri_ours:del=%s\n",
+                "many_holes_us_per_tri_ours:del=%s us_per_tri_decomposition=%s many_holes_decomposition=%s\n",
                 del > 0 ? ours / del : 0, front > 0 ? ours / front : 0, minOurs, minFull, minDel, minFront,
-                perTriangle.c_str(), manyHoles.c_str());
+                perTriangle.c_str(), manyHoles.c_str(), decomposed.c_str(), decomposedHoles.c_str());
     Msg_CloseHistoryFile();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

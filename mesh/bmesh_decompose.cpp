@@ -18,6 +18,7 @@
 #include "entities/elements/elem_store.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
+#include "mesh/bmesh_cut_grid.h"
 #include "mesh/bmesh_developed_cut.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_map.h"
@@ -35,6 +36,9 @@ constexpr int32_t MAX_RAY_RESTARTS = 11;
 // degrees of a circle): a coarse size would otherwise span a narrow face's whole curve, such as
 // half a small hole's wall, with one straight edge.
 constexpr double CUT_SAG_LIMIT = 0.15;
+// From this many points a loop's cuts are scored through a grid of its segments and points: the
+// scan of the whole loop for each candidate made the decomposition grow faster than its elements.
+constexpr size_t CUT_GRID_POINTS = 48;
 
 int32_t Prev(int32_t p, int32_t first, int32_t last) { return p == first ? last : p - 1; }
 int32_t Next(int32_t p, int32_t first, int32_t last) { return p == last ? first : p + 1; }
@@ -110,11 +114,15 @@ void BlendFieldFractions(double sA, double sB, int32_t count, std::vector<double
 }
 
 // One loop's points read once for the scoring of its candidate cuts (a missing position reads as
-// a zero point), with the unit vectors from each point to its two neighbours.
+// a zero point), with the unit vectors from each point to its two neighbours and, for a loop of
+// CUT_GRID_POINTS points or more, the grid that finds the segments and points near a cut.
 struct CutLoop {
     int32_t first = 0, last = 0;
     std::vector<BoundaryPointRecord> pt;
     std::vector<double> toPrev, toNext;  // two per point
+    bool gridded = false;
+    BMeshCutGrid grid;
+    std::vector<int32_t> nearPoints;  // the grid's answer, kept for its storage
 
     const BoundaryPointRecord& At(int32_t p) const { return pt[static_cast<size_t>(p - first)]; }
     const double* ToPrev(int32_t p) const { return &toPrev[2 * static_cast<size_t>(p - first)]; }
@@ -135,6 +143,14 @@ void ReadCutLoop(int32_t loop, int32_t first, int32_t last, CutLoop* L)
         UnitFrom(L->At(p), L->At(Prev(p, first, last)), &L->toPrev[i]);
         UnitFrom(L->At(p), L->At(Next(p, first, last)), &L->toNext[i]);
     }
+    L->gridded = n >= CUT_GRID_POINTS;
+    if (!L->gridded) return;
+    std::vector<double> xy(2 * n);
+    for (size_t i = 0; i < n; i++) {
+        xy[2 * i] = L->pt[i].x;
+        xy[2 * i + 1] = L->pt[i].y;
+    }
+    BMesh_BuildCutGrid(xy.data(), nullptr, static_cast<int32_t>(n), &L->grid);
 }
 
 bool Collinear3(const CutLoop& L, int32_t p1, int32_t p2, int32_t p3, double tolerance)
@@ -143,8 +159,22 @@ bool Collinear3(const CutLoop& L, int32_t p1, int32_t p2, int32_t p3, double tol
     return Geom_PointSegmentDistance2D(a.x, a.y, c.x, c.y, b.x, b.y, true, nullptr) <= tolerance;
 }
 
+// The balance b of a cut whose sides hold o1 and o2 points of a loop of n and its factor s for a
+// side of a single point, and the most such a cut can score, s (qMax^2 + b): the other factors
+// are at most 1 and each end's quality at most qMax. A candidate that cannot beat the best so far
+// goes before it is measured; the bound depends on the span alone and falls as the span does.
+double SideBound(int32_t o1, int32_t o2, int32_t n, double* b, double* s)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    const int32_t h = std::min(o1, o2);
+    *b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
+    *s = h == 1 ? 0.5 : 1.0;
+    const double qMax = o->elementShape == 4 ? BMesh_AngleApprox(-1) : 1.0;
+    return *s * (qMax * qMax + *b);
+}
+
 // A cut no better than best scores 0: its score can only fall below its first estimate J.
-double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int32_t d, double best, double relax)
+double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d, double best, double relax)
 {
     const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
     const int32_t first = L.first, last = L.last;
@@ -154,12 +184,8 @@ double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int
     BMesh_SideCounts(first, last, c, d, &o1, &o2);
     const int32_t n = last - first + 1;
     const int32_t h = std::min(o1, o2);
-    const double b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
-    const double s = h == 1 ? 0.5 : 1.0;
-    // The score below is at most s (qMax^2 + b): the other factors are at most 1 and each end's
-    // quality at most qMax. A candidate that cannot beat best goes before it is measured.
-    const double qMax = o->elementShape == 4 ? BMesh_AngleApprox(-1) : 1.0;
-    if (s * (qMax * qMax + b) <= best) return 0;
+    double b, s;
+    if (SideBound(o1, o2, n, &b, &s) <= best) return 0;
     double D[2] = {pd.x - pc.x, pd.y - pc.y};
     if (std::fabs(D[0]) + std::fabs(D[1]) < 2e-15) return 0;
     const double l = std::hypot(D[0], D[1]);
@@ -191,6 +217,54 @@ double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int
     const double A[2] = {pc.x, pc.y}, B[2] = {pd.x, pd.y};
     const double lox = std::min(pc.x, pd.x), hix = std::max(pc.x, pd.x);
     const double loy = std::min(pc.y, pd.y), hiy = std::max(pc.y, pd.y);
+    // Weighs point j1 against the cut: false where it refuses the cut (a point too near it) or
+    // leaves it no better than best.
+    auto weigh = [&](int32_t j1) {
+        if (j1 == c || j1 == d) return true;
+        const BoundaryPointRecord& pj1 = L.At(j1);
+        if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) return true;
+        const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
+        const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
+        if (!neighbour && V < limit) return false;
+        if (V < e) {
+            e = V;
+            w = std::max(limit, e);
+            k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
+            if (J * k <= best) return false;
+        }
+        return true;
+    };
+    if (L.gridded) {
+        // The same answer as the scan below from the segments and points near the cut and its ray.
+        auto point = [&](int32_t i) { return &L.pt[static_cast<size_t>(i)]; };
+        auto after = [&](int32_t i) { return point(L.grid.next[static_cast<size_t>(i)]); };
+        if (BMesh_GridCrossesSegment(&L.grid, A, B)) return 0;
+        // A point further than w from the cut changes nothing: the grid gives those within w of it.
+        BMesh_GridPointsNear(&L.grid, A, B, w, &L.nearPoints);
+        for (int32_t i : L.nearPoints)
+            if (!weigh(first + i)) return 0;
+        for (int32_t restart = 0;; restart++) {
+            const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
+            const double F[2] = {farX, farY};
+            int32_t crossings = 0;
+            bool touched = false;
+            for (int32_t i : BMesh_GridSegmentsToMeet(&L.grid, S, F)) {
+                const BoundaryPointRecord *pj = point(i), *pj1 = after(i);
+                const double P[2] = {pj->x, pj->y}, Q[2] = {pj1->x, pj1->y};
+                int32_t touching = 0;
+                if (!Geom_SegmentsIntersect2D(S, F, P, Q, false, false, &touching)) continue;
+                if (touching) {
+                    touched = true;
+                    break;
+                }
+                crossings++;
+            }
+            if (!touched) return crossings % 2 == 1 ? J * k : 0;
+            if (restart >= MAX_RAY_RESTARTS) return 0;
+            t -= 0.02;
+            farY += mean / 10;
+        }
+    }
     for (int32_t restart = 0;; restart++) {
         const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
         const double F[2] = {farX, farY};
@@ -209,17 +283,7 @@ double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int
                 }
                 crossings++;
             }
-            if (j1 == c || j1 == d) continue;
-            if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) continue;
-            const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
-            const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
-            if (!neighbour && V < limit) return 0;
-            if (V < e) {
-                e = V;
-                w = std::max(limit, e);
-                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
-                if (J * k <= best) return 0;
-            }
+            if (!weigh(j1)) return 0;
         }
         if (touched) {
             if (restart >= MAX_RAY_RESTARTS) return 0;
@@ -666,6 +730,12 @@ bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop)
         BMesh_CutStartSearch(&s, n);
         int32_t c, d;
         while (BMesh_CutNextCandidate(&s, &c, &d)) {
+            // The candidates come by falling span, and so do their bounds: once one cannot beat
+            // the best so far, none after it can.
+            int32_t o1, o2;
+            double balance, single;
+            BMesh_SideCounts(1, n, c, d, &o1, &o2);
+            if (SideBound(o1, o2, n, &balance, &single) <= best) break;
             const double score = ScoreCut(boundary, L, c + first - 1, d + first - 1, best, relax);
             if (score > best) {
                 best = score;

@@ -14,6 +14,7 @@
 #include "entities/entity_hooks.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
+#include "mesh/bmesh_cut_grid.h"
 #include "mesh/bmesh_decompose.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_prepare.h"
@@ -121,11 +122,65 @@ bool BMesh_LoopOrientation(int32_t loop, int32_t first, int32_t last)
     return true;
 }
 
-double BMesh_ScoreHoleCut(int32_t outerLoop, int32_t outerFirst, int32_t outerLast, int32_t d, int32_t holeLoop,
-                          int32_t holeFirst, int32_t holeLast, int32_t h, int32_t lastHoleLoop, double best)
+namespace {
+
+// From this many points the loops a hole's cut may meet are searched through a grid: scanning
+// every segment for each candidate cut grew with the square of the boundary's points.
+constexpr size_t HOLE_GRID_POINTS = 48;
+
+// The loops a hole's cut may meet, read once for the scoring of all its candidate cuts: the outer
+// loop, then the hole and the holes after it (the order of the scan), each point with its loop
+// and position and its segment's second point, and from HOLE_GRID_POINTS points on their grid.
+struct HoleCutLoops {
+    struct Range {
+        int32_t loop, first, last;
+        size_t at;  // where its first point sits in pt
+    };
+    std::vector<Range> loops;
+    std::vector<BoundaryPointRecord> pt;
+    std::vector<int32_t> loopOf, posOf, next;
+    bool gridded = false;
+    BMeshCutGrid grid;
+    std::vector<int32_t> nearPoints;  // the grid's answer, kept for its storage
+
+    // The point at a loop's position as the loop store reads it: a zero point where none is.
+    BoundaryPointRecord At(int32_t loop, int32_t p) const
+    {
+        for (const Range& r : loops)
+            if (r.loop == loop) return p >= r.first && p <= r.last ? pt[r.at + static_cast<size_t>(p - r.first)] : BoundaryPointRecord{};
+        return ReadLoopPoint(loop, p);
+    }
+};
+
+void ReadHoleCutLoops(int32_t outerLoop, int32_t holeLoop, int32_t lastHoleLoop, HoleCutLoops* H)
+{
+    for (int32_t loop = outerLoop; loop <= lastHoleLoop; loop = loop == outerLoop ? holeLoop : loop + 1) {
+        const int32_t first = BMesh_FirstPoint(loop), last = BMesh_LastPoint(loop);
+        if (first == BMESH_NONE_UP) continue;
+        const size_t at = H->pt.size();
+        H->loops.push_back({loop, first, last, at});
+        for (int32_t j = first; j <= last; j++) {
+            H->pt.push_back(ReadLoopPoint(loop, j));
+            H->loopOf.push_back(loop);
+            H->posOf.push_back(j);
+            H->next.push_back(j == last ? static_cast<int32_t>(at) : static_cast<int32_t>(H->pt.size()));
+        }
+    }
+    H->gridded = H->pt.size() >= HOLE_GRID_POINTS;
+    if (!H->gridded) return;
+    std::vector<double> xy(2 * H->pt.size());
+    for (size_t i = 0; i < H->pt.size(); i++) {
+        xy[2 * i] = H->pt[i].x;
+        xy[2 * i + 1] = H->pt[i].y;
+    }
+    BMesh_BuildCutGrid(xy.data(), H->next.data(), static_cast<int32_t>(H->pt.size()), &H->grid);
+}
+
+double ScoreHoleCutIn(HoleCutLoops& H, int32_t outerLoop, int32_t outerFirst, int32_t outerLast, int32_t d,
+                      int32_t holeLoop, int32_t holeFirst, int32_t holeLast, int32_t h, double best)
 {
     const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
-    const BoundaryPointRecord P = ReadLoopPoint(outerLoop, d), Q = ReadLoopPoint(holeLoop, h);
+    const BoundaryPointRecord P = H.At(outerLoop, d), Q = H.At(holeLoop, h);
     if (std::fabs(Q.x - P.x) + std::fabs(Q.y - P.y) < 2e-15) return 0;
     const double s = (o->extentSum - std::fabs(P.x - Q.x) - std::fabs(P.y - Q.y)) / o->extentSum;
     double D[2] = {Q.x - P.x, Q.y - P.y};
@@ -134,35 +189,54 @@ double BMesh_ScoreHoleCut(int32_t outerLoop, int32_t outerFirst, int32_t outerLa
     const double minusD[2] = {-D[0], -D[1]};
     const int32_t pPrev = PrevOnLoop(d, outerFirst, outerLast), pNext = NextOnLoop(d, outerFirst, outerLast);
     const int32_t qPrev = PrevOnLoop(h, holeFirst, holeLast), qNext = NextOnLoop(h, holeFirst, holeLast);
-    const double X = QuadEndQuality(D, P, ReadLoopPoint(outerLoop, pPrev), ReadLoopPoint(outerLoop, pNext)) *
-                     QuadEndQuality(minusD, Q, ReadLoopPoint(holeLoop, qPrev), ReadLoopPoint(holeLoop, qNext)) * s;
+    const double X = QuadEndQuality(D, P, H.At(outerLoop, pPrev), H.At(outerLoop, pNext)) *
+                     QuadEndQuality(minusD, Q, H.At(holeLoop, qPrev), H.At(holeLoop, qNext)) * s;
     if (X < best) return 0;
     const double ratio = o->maxAspectRatio;
     const double M = std::min(P.size, Q.size);
     const double mean = (P.size + Q.size) / (2 * ratio), limit = M / ratio;
     double e = mean, k = 1.0;
     const double A[2] = {P.x, P.y}, B[2] = {Q.x, Q.y};
-    for (int32_t loop = outerLoop; loop <= lastHoleLoop; loop = loop == outerLoop ? holeLoop : loop + 1) {
-        const int32_t first = BMesh_FirstPoint(loop), last = BMesh_LastPoint(loop);
-        if (first == BMESH_NONE_UP) continue;
-        for (int32_t j = first; j <= last; j++) {
-            const int32_t j1 = NextOnLoop(j, first, last);
-            const BoundaryPointRecord a = ReadLoopPoint(loop, j), b = ReadLoopPoint(loop, j1);
+    // A point further from the cut than the larger of limit and mean changes nothing below: the
+    // grid gives the points within that of the cut, in place of every point of the loops.
+    const double w = std::max(limit, mean);
+    if (H.gridded) {
+        if (BMesh_GridCrossesSegment(&H.grid, A, B)) return 0;
+        BMesh_GridPointsNear(&H.grid, A, B, w, &H.nearPoints);
+    } else {
+        H.nearPoints.clear();
+        for (size_t i = 0; i < H.pt.size(); i++) {
+            const BoundaryPointRecord &a = H.pt[i], &b = H.pt[static_cast<size_t>(H.next[i])];
             const double U[2] = {a.x, a.y}, W[2] = {b.x, b.y};
             if (Geom_SegmentsIntersect2D(A, B, U, W, true, true, nullptr)) return 0;
-            if ((loop == outerLoop && j1 == d) || (loop == holeLoop && j1 == h)) continue;
-            const double V = Geom_PointSegmentDistance2D(P.x, P.y, Q.x, Q.y, b.x, b.y, false, nullptr);
-            const bool neighbour = (loop == outerLoop && (j1 == pPrev || j1 == pNext)) ||
-                                   (loop == holeLoop && (j1 == qPrev || j1 == qNext));
-            if (!neighbour && V < limit) return 0;
-            if (V < e) {
-                e = V;
-                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
-                if (X * k < best) return 0;
-            }
+            H.nearPoints.push_back(H.next[i]);
+        }
+    }
+    for (int32_t i : H.nearPoints) {
+        const int32_t loop = H.loopOf[static_cast<size_t>(i)], j1 = H.posOf[static_cast<size_t>(i)];
+        const BoundaryPointRecord& b = H.pt[static_cast<size_t>(i)];
+        if ((loop == outerLoop && j1 == d) || (loop == holeLoop && j1 == h)) continue;
+        const double V = Geom_PointSegmentDistance2D(P.x, P.y, Q.x, Q.y, b.x, b.y, false, nullptr);
+        const bool neighbour =
+            (loop == outerLoop && (j1 == pPrev || j1 == pNext)) || (loop == holeLoop && (j1 == qPrev || j1 == qNext));
+        if (!neighbour && V < limit) return 0;
+        if (V < e) {
+            e = V;
+            k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
+            if (X * k < best) return 0;
         }
     }
     return X * k;
+}
+
+}  // namespace
+
+double BMesh_ScoreHoleCut(int32_t outerLoop, int32_t outerFirst, int32_t outerLast, int32_t d, int32_t holeLoop,
+                          int32_t holeFirst, int32_t holeLast, int32_t h, int32_t lastHoleLoop, double best)
+{
+    HoleCutLoops H;
+    ReadHoleCutLoops(outerLoop, holeLoop, lastHoleLoop, &H);
+    return ScoreHoleCutIn(H, outerLoop, outerFirst, outerLast, d, holeLoop, holeFirst, holeLast, h, best);
 }
 
 bool BMesh_JoinHole(const BoundaryRecord* boundary, int32_t outerLoop, int32_t holeLoop, int32_t lastHoleLoop,
@@ -174,11 +248,13 @@ bool BMesh_JoinHole(const BoundaryRecord* boundary, int32_t outerLoop, int32_t h
     const bool quick = L > o->quickCutNodes || m > o->quickCutNodes;
     double best = 0;
     int32_t r = 0, q = 0;
+    HoleCutLoops reach;
+    ReadHoleCutLoops(outerLoop, holeLoop, lastHoleLoop, &reach);
     for (int32_t pass = 0; pass < 2 && best <= 0; pass++) {
         if (pass == 1) o->maxAspectRatio = 100.0;  // stays raised for the rest of the run
         for (int32_t hq = 1; hq <= m && !(quick && best >= 1.0); hq++)
             for (int32_t orr = 1; orr <= L; orr++) {
-                const double score = BMesh_ScoreHoleCut(outerLoop, 1, L, orr, holeLoop, 1, m, hq, lastHoleLoop, best);
+                const double score = ScoreHoleCutIn(reach, outerLoop, 1, L, orr, holeLoop, 1, m, hq, best);
                 if (score > best) {
                     best = score;
                     r = orr;

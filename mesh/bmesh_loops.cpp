@@ -156,6 +156,9 @@ bool BMesh_PointExists(int32_t loop, int32_t position)
 bool BMesh_WritePoint(int32_t loop, int32_t position, const BoundaryPointRecord* point)
 {
     if (BMesh_InMemory()) {
+        // A loop that outgrows its block (holes joined to a long outer loop) goes on in the model.
+        if (position > BMESH_MAX_POSITION && Id_IsValid(position))
+            return BMesh_MoveLoopsToModel() && BMesh_WritePoint(loop, position, point);
         if (!InRange(position)) return false;
         LoopBlock* b = NeedBlock(loop);
         if (!b) return false;
@@ -175,6 +178,9 @@ bool BMesh_WritePoint(int32_t loop, int32_t position, const BoundaryPointRecord*
 bool BMesh_CopyPoints(int32_t fromLoop, int32_t first, int32_t last, int32_t toLoop, int32_t* position)
 {
     if (last < first || first < 1) return false;
+    if (BMesh_InMemory() && last <= BMESH_MAX_POSITION && *position >= 1 && *position + (last - first) > BMESH_MAX_POSITION &&
+        !BMesh_MoveLoopsToModel())
+        return false;
     if (BMesh_InMemory()) {
         if (last > BMESH_MAX_POSITION || *position < 1 || *position + (last - first) > BMESH_MAX_POSITION) return false;
         // The range is copied as it stands, gaps included, so the destination mirrors the source.
@@ -251,5 +257,26 @@ bool BMesh_LoadLoopsToMemory(int32_t firstLoop, int32_t count)
             if (id > b->highest) b->highest = id;
         }
     }
+    return true;
+}
+
+bool BMesh_MoveLoopsToModel()
+{
+    BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    if (!o) return false;
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    for (int32_t loop = 0; loop < BMESH_MAX_LOOPS; loop++) {
+        const LoopBlock* b = Block(loop);
+        if (!b || b->lowest > b->highest) continue;
+        if (!Id_IsValid(loop)) return false;
+        for (int32_t p = b->lowest; p <= b->highest; p++) {
+            if (!b->used[p]) continue;
+            int32_t key = p;
+            BoundaryPointRecord copy = b->points[p];
+            if (!Db_Write(key, &copy, loop)) return false;
+        }
+    }
+    BMesh_Reset();
+    o->inMemory = 0;
     return true;
 }

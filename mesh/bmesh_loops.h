@@ -26,6 +26,9 @@ void BMesh_ClearLoop(int32_t loop);
 bool BMesh_AllocLoop(int32_t loop);
 void BMesh_FreeLoops();
 bool BMesh_LoadLoopsToMemory(int32_t firstLoop, int32_t count);
+// Moves every loop from the memory blocks to the model's records (which lose what they held) and
+// turns the current option block to them; a write past a block's last position does this itself.
+bool BMesh_MoveLoopsToModel();
 
 // Whether the memory backing serves calls now (the current option block's in-memory flag).
 bool BMesh_InMemory();

@@ -1,8 +1,10 @@
 // Extent, scaling, point sizes, boundary check and spacing of one boundary-mesher loop.
 #include "mesh/bmesh_prepare.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -11,6 +13,7 @@
 #include "core/records/node_record.h"
 #include "entities/entity_hooks.h"
 #include "geometry/surf_definition.h"
+#include "mesh/bmesh_cut_grid.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
 
@@ -114,30 +117,58 @@ bool BMesh_CheckBoundary(int32_t loop)
 {
     const int32_t first = BMesh_FirstPoint(loop), last = BMesh_LastPoint(loop);
     if (first == BMESH_NONE_UP) return true;
+    // The loop's points read once, in order, with whether each could be read.
+    std::vector<BoundaryPointRecord> pts;
+    std::vector<uint8_t> read;
+    std::vector<int32_t> positions;
+    for (int32_t p = first; p <= last; p = BMesh_NextPoint(BMESH_NEXT_UP, loop, p)) {
+        BoundaryPointRecord r{};
+        read.push_back(BMesh_ReadPoint(loop, p, &r) ? 1 : 0);
+        pts.push_back(r);
+        positions.push_back(p);
+    }
+    const size_t n = pts.size();
+    // The segments that may cross segment i come from a grid of the loop, taken in the order of
+    // the scan of every later segment, so that the same pair is reported.
+    std::vector<double> xy(2 * n);
+    for (size_t i = 0; i < n; i++) {
+        xy[2 * i] = pts[i].x;
+        xy[2 * i + 1] = pts[i].y;
+    }
+    BMeshCutGrid grid;
+    BMesh_BuildCutGrid(xy.data(), nullptr, static_cast<int32_t>(n), &grid);
+    std::vector<int32_t> later;
     char typeName[21];
     bool closingChecked = false;
-    for (int32_t i = first; i < last; i = BMesh_NextPoint(BMESH_NEXT_UP, loop, i)) {
-        const int32_t j = BMesh_NextPoint(BMESH_NEXT_UP, loop, i);
-        BoundaryPointRecord pi, pj;
-        if (!BMesh_ReadPoint(loop, i, &pi) || !BMesh_ReadPoint(loop, j, &pj)) continue;
+    for (size_t i = 0; i + 1 < n; i++) {
+        const size_t j = i + 1;
+        if (!read[i] || !read[j]) continue;
+        const BoundaryPointRecord &pi = pts[i], &pj = pts[j];
         if (Dist2D(pi, pj) < BMESH_PREPARE_TINY) {
             ReportCoincident(pi.nodeId, pj.nodeId);
             return false;
         }
-        for (int32_t k = j; k <= last; k = BMesh_NextPoint(BMESH_NEXT_UP, loop, k)) {
-            const int32_t m = k == last ? first : BMesh_NextPoint(BMESH_NEXT_UP, loop, k);
-            BoundaryPointRecord pk, pm;
-            if (!BMesh_ReadPoint(loop, k, &pk) || !BMesh_ReadPoint(loop, m, &pm)) continue;
+        const double a[2] = {pi.x, pi.y}, b[2] = {pj.x, pj.y};
+        later.clear();
+        for (int32_t k : BMesh_GridSegmentsToMeet(&grid, a, b))
+            if (static_cast<size_t>(k) >= j && static_cast<size_t>(k) + 1 < n) later.push_back(k);
+        std::sort(later.begin(), later.end());
+        // The closing segment comes last, checked for coincidence the first time it is reached.
+        later.push_back(static_cast<int32_t>(n - 1));
+        for (size_t at = 0; at < later.size(); at++) {
+            const size_t k = static_cast<size_t>(later[at]), m = k + 1 == n ? 0 : k + 1;
+            if (!read[k] || !read[m]) continue;
+            const BoundaryPointRecord &pk = pts[k], &pm = pts[m];
             // The two legs of a hole's connection run along each other by design.
             if (pi.group != 0 && pi.group == pj.group && pi.group == pk.group && pi.group == pm.group) continue;
-            if (k == last && !closingChecked) {
+            if (k + 1 == n && !closingChecked) {
                 closingChecked = true;
                 if (Dist2D(pk, pm) < BMESH_PREPARE_TINY) {
                     ReportCoincident(pk.nodeId, pm.nodeId);
                     return false;
                 }
             }
-            const double a[2] = {pi.x, pi.y}, b[2] = {pj.x, pj.y}, c[2] = {pk.x, pk.y}, d[2] = {pm.x, pm.y};
+            const double c[2] = {pk.x, pk.y}, d[2] = {pm.x, pm.y};
             if (Geom_SegmentsIntersect2D(a, b, c, d, true, true, nullptr)) {
                 Msg_Print(MSGF_ERROR, MSG_INTERSECTION, Entities_TypeName(DBT_NODE, typeName),
                           static_cast<long>(pi.nodeId), static_cast<long>(pj.nodeId), static_cast<long>(pk.nodeId),

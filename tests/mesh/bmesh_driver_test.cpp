@@ -468,6 +468,22 @@ TEST_F(DriverTest, ParabolicPropertyGivesParabolicElementsSharingMidsides)
 // the cuts from the square's points to the hole's must step the size down, not end at the hole
 // as single edges that leave slivers beside them (some 17 degrees before smoothing, 23 after,
 // with three divisions a side round eight).
+// A long strip of 1970 boundary points round a hole of 80: the joined loop outgrows a memory block
+// of loop points, and the decomposition goes on in the model's records (it stopped without a word).
+TEST_F(DriverTest, DefaultRoadMeshesAHoledFaceWhoseJoinedLoopOutgrowsTheMemoryBlock)
+{
+    Mesh_BoundaryMeshDialog(0, &opts, 2, 0, false, false, nullptr);
+    ASSERT_EQ(opts.fastTri, 0);
+    ASSERT_TRUE(Core_Settings().MeshMem);
+    Write(1, Rect(0, 0, 9.8, 0.05, 980, 5));
+    Write(2, Circle(4.9, 0.025, 0.012, 80, false));
+    ASSERT_TRUE(Run(2)) << LastLine();
+    EXPECT_NEAR(std::fabs(Collect().area), 9.8 * 0.05 - LoopArea(Circle(4.9, 0.025, 0.012, 80)), 1e-9);
+    const auto [least, count] = SmallestAngle(opts.elementListSet);
+    EXPECT_GT(count, 9000);
+    EXPECT_GE(least, 15.0);
+}
+
 TEST_F(DriverTest, DefaultRoadGradesFromACoarseSquareToAFineHole)
 {
     const struct {

@@ -141,20 +141,38 @@ TEST_F(BMeshLoopTest, EmptiedLoopKeepsNothingOfItsOldPoints)
     }
 }
 
-TEST_F(BMeshLoopTest, MemoryBackingLimits)
+// A position past a memory block moves every loop to the model's records, where the run goes on
+// with all it held (a long outer loop with its holes joined outgrows a block).
+TEST_F(BMeshLoopTest, MemoryBackingLimitsAndMoveToTheModel)
 {
     opts.inMemory = 1;
     BoundaryPointRecord r = P(1, 1);
     const int32_t lines = Msg_LineCount();
-    EXPECT_FALSE(BMesh_WritePoint(1, 2000, &r));
     EXPECT_FALSE(BMesh_WritePoint(1, 0, &r));
     EXPECT_TRUE(BMesh_WritePoint(1, 1999, &r));
     EXPECT_EQ(Msg_LineCount(), lines);  // a position out of range is no memory failure
     EXPECT_FALSE(BMesh_WritePoint(750, 1, &r));
     EXPECT_NE(LastLine().find("Unable to allocate memory for mesh"), std::string::npos) << LastLine();
+    r.x = 7;
     EXPECT_TRUE(BMesh_WritePoint(749, 1, &r));
     int32_t pos = 1990;
-    EXPECT_FALSE(BMesh_CopyPoints(1, 1, 1999, 2, &pos));
+    ASSERT_TRUE(BMesh_CopyPoints(1, 1, 1999, 2, &pos));
+    EXPECT_EQ(opts.inMemory, 0);
+    BoundaryPointRecord back;
+    ASSERT_TRUE(BMesh_ReadPoint(2, BMesh_FirstPoint(2), &back));
+    EXPECT_EQ(back.x, 1);
+    ASSERT_TRUE(BMesh_ReadPoint(749, 1, &back));
+    EXPECT_EQ(back.x, 7);
+    ASSERT_TRUE(BMesh_ReadPoint(1, 1999, &back));
+    EXPECT_EQ(back.x, 1);
+    opts.inMemory = 1;
+    BMesh_Reset();
+    ASSERT_TRUE(BMesh_WritePoint(3, 5, &r));
+    ASSERT_TRUE(BMesh_WritePoint(3, 2000, &r));
+    EXPECT_EQ(opts.inMemory, 0);
+    EXPECT_EQ(BMesh_FirstPoint(3), 5);
+    EXPECT_EQ(BMesh_LastPoint(3), 2000);
+    EXPECT_EQ(BMesh_FirstPoint(749), BMESH_NONE_UP);  // the model's loops went before the move
 }
 
 TEST_F(BMeshLoopTest, LoadToMemoryAndFree)
