@@ -39,8 +39,8 @@ constexpr int TETGEN_OPT_SCHEMES = 7;  // 1 flips, 2 moving points, 4 splitting 
 constexpr double TETGEN_OPT_MAX_DIHEDRAL = 140.0;
 // What the optimisation leaves under this dihedral angle at the surface, most of all tetrahedra of
 // four surface nodes spanning two surface triangles where the surface bends, loses an inner edge or
-// face to a new point (ghs_sliver_removal.h): two cylinders of radii 6 and 5.5 in a tee kept 6.8
-// degrees at size 2 (gmsh 13.6), 15.3 after.
+// face to a new point where that gives the refinement's own bound at least (ghs_sliver_removal.h):
+// two cylinders of radii 6 and 5.5 in a tee kept 6.8 degrees at size 2 (gmsh 13.6), 15.3 after.
 constexpr double TETGEN_SLIVER_BOUND = 14.0;
 
 void Line(int32_t always, const char* text) { Ghs_PrintLine(always, text, static_cast<int32_t>(std::strlen(text))); }
@@ -384,7 +384,7 @@ void Ghs_RunTetgen()
     out.deinitialize();
     out.initialize();
     const int64_t left = budget - (static_cast<int64_t>(np) - n);
-    if (left > 0 && Ghs_RemoveSlivers(&outXyz, &outTets, n, tri, TETGEN_SLIVER_BOUND, left) > 0) {
+    if (left > 0 && Ghs_RemoveSlivers(&outXyz, &outTets, n, tri, TETGEN_SLIVER_BOUND, TETGEN_MIN_DIHEDRAL, left) > 0) {
         np = static_cast<int32_t>(outXyz.size() / 3);
         nt = static_cast<int32_t>(outTets.size() / 4);
     }

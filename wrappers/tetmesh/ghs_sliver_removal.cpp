@@ -10,7 +10,9 @@
 // its neighbour across an inner face (six outer faces). The point is moved by a pattern search to
 // where the new tetrahedra's smallest dihedral angle is largest, in the coordinates the mesh is
 // stored in (single precision); of the cavities tried the best is kept, and only if every new
-// tetrahedron keeps the sense of the one it came from and the smallest angle rises.
+// tetrahedron keeps the sense of the one it came from and the smallest angle rises to a bound. A
+// sliver no cavity can mend so (in a wall much thinner than the size) is left as it was: small
+// steps there put in a point for each, three times the tetrahedra, for a degree more.
 #include "wrappers/tetmesh/ghs_sliver_removal.h"
 
 #include <algorithm>
@@ -187,8 +189,9 @@ double PlacePoint(const Mesh& m, const Cavity& c, double length, P3* x)
 }
 
 // The best cavity round tetrahedron t for a new point: the ring round one of its inner edges, or
-// it and its neighbour across one of its inner faces; kept if it raises the smallest angle.
-bool BestChange(const Mesh& m, int32_t t, const std::unordered_set<uint64_t>& surfaceEdges, Change* best)
+// it and its neighbour across one of its inner faces; kept if it raises the smallest angle, to a
+// cosine of keep at most.
+bool BestChange(const Mesh& m, int32_t t, const std::unordered_set<uint64_t>& surfaceEdges, double keep, Change* best)
 {
     const int32_t* v = &(*m.tets)[4 * static_cast<size_t>(t)];
     std::vector<std::pair<Cavity, P3>> tried;
@@ -225,7 +228,7 @@ bool BestChange(const Mesh& m, int32_t t, const std::unordered_set<uint64_t>& su
             }
         }
         const double score = PlacePoint(m, c, length, &x);
-        if (score < before - 1e-9 && score < best->cosine) {
+        if (score < before - 1e-9 && score <= keep && score < best->cosine) {
             best->cosine = score, best->cavity = c, best->x = x;
             found = true;
         }
@@ -236,9 +239,10 @@ bool BestChange(const Mesh& m, int32_t t, const std::unordered_set<uint64_t>& su
 }  // namespace
 
 int64_t Ghs_RemoveSlivers(std::vector<float>* xyz, std::vector<int32_t>* tets, int32_t surfacePoints,
-                          const std::vector<int32_t>& triangles, double boundDegrees, int64_t pointsLeft)
+                          const std::vector<int32_t>& triangles, double boundDegrees, double keepDegrees,
+                          int64_t pointsLeft)
 {
-    const double bound = std::cos(boundDegrees * M_PI / 180.0);
+    const double bound = std::cos(boundDegrees * M_PI / 180.0), keep = std::cos(keepDegrees * M_PI / 180.0);
     Mesh m{xyz, tets, {}, {}, {}};
     std::vector<int32_t> bad;
     const int32_t count = static_cast<int32_t>(tets->size() / 4);
@@ -282,18 +286,15 @@ int64_t Ghs_RemoveSlivers(std::vector<float>* xyz, std::vector<int32_t>* tets, i
             }
     };
     int64_t added = 0;
-    // A few rounds: a change may leave a new sliver beside it, or free one whose edges were all on
-    // the surface before.
+    // A few rounds: a change may leave a new sliver of its own, which is tried in the next (a sliver
+    // no cavity mends is tried once).
     for (int round = 0; round < 3 && !bad.empty() && added < pointsLeft; round++) {
         watch(bad);
         std::vector<int32_t> next;
         for (const int32_t t : bad) {
             if (m.dead[t] || m.Cosine(t) <= bound) continue;
             Change c;
-            if (added >= pointsLeft || !BestChange(m, t, surfaceEdges, &c)) {
-                next.push_back(t);
-                continue;
-            }
+            if (added >= pointsLeft || !BestChange(m, t, surfaceEdges, keep, &c)) continue;
             xyz->insert(xyz->end(), {static_cast<float>(c.x.x), static_cast<float>(c.x.y), static_cast<float>(c.x.z)});
             const int32_t x = static_cast<int32_t>(xyz->size() / 3);
             m.slot.push_back(static_cast<int32_t>(m.around.size()));
@@ -314,7 +315,6 @@ int64_t Ghs_RemoveSlivers(std::vector<float>* xyz, std::vector<int32_t>* tets, i
             }
             added++;
         }
-        if (next.size() == bad.size() && std::equal(next.begin(), next.end(), bad.begin())) break;  // nothing changed
         bad.swap(next);
     }
     // The replaced tetrahedra leave.

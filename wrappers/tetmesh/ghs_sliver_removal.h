@@ -10,7 +10,8 @@
 // edges are never removed). Every tetrahedron of three or four surface points with a dihedral
 // angle under boundDegrees is tried (elsewhere the refinement puts a point into any tetrahedron
 // under its own bound), and so is every one a change makes; a change is kept only where it raises
-// the smallest angle of the tetrahedra it replaces. At most pointsLeft points are added. Returns
-// how many were.
+// the smallest angle of the tetrahedra it replaces to keepDegrees or more. At most pointsLeft
+// points are added. Returns how many were.
 int64_t Ghs_RemoveSlivers(std::vector<float>* xyz, std::vector<int32_t>* tets, int32_t surfacePoints,
-                          const std::vector<int32_t>& triangles, double boundDegrees, int64_t pointsLeft);
+                          const std::vector<int32_t>& triangles, double boundDegrees, double keepDegrees,
+                          int64_t pointsLeft);
