@@ -321,8 +321,9 @@ int64_t Ghs_RemoveSlivers(std::vector<float>* xyz, std::vector<int32_t>* tets, i
     size_t kept = 0;
     for (size_t t = 0; t < m.dead.size(); t++)
         if (!m.dead[t]) {
-            std::copy_n(tets->begin() + 4 * static_cast<std::ptrdiff_t>(t), 4,
-                        tets->begin() + 4 * static_cast<std::ptrdiff_t>(kept));
+            if (kept != t)
+                std::copy_n(tets->begin() + 4 * static_cast<std::ptrdiff_t>(t), 4,
+                            tets->begin() + 4 * static_cast<std::ptrdiff_t>(kept));
             kept++;
         }
     tets->resize(4 * kept);
