@@ -3,7 +3,8 @@
 // tetrahedra) and by the tetgen program on a .smesh of the same triangles with the switches the
 // library sets (plc, surface kept, radius-edge 2, smallest dihedral angle 10 degrees, the volume
 // bound of growth ratio 1.5, two optimisation passes of all three schemes on every tetrahedron
-// with a dihedral angle above 140 degrees), in one run. The two roads may stop at different tetrahedron counts
+// with a dihedral angle above 140 degrees), in one run; our road also removes the slivers of surface
+// nodes the program leaves. The two roads may stop at different tetrahedron counts
 // (the library caps its points by its memory plan), so times are compared per tetrahedron. The
 // last line: tetmesh_vs_tetgen overhead=X, our time per tetrahedron over the program's, minus 1.
 #include <unistd.h>

@@ -5,7 +5,8 @@
 #                       radius 10 with a void of radius 6), ellipsoid (a sphere of radius 10
 #                       stretched to half axes 10, 6 and 4, a B-spline surface with two poles),
 #                       cut_ellipsoid (the same cut by the plane z = 2), tee (a cylinder of radius
-#                       3 standing in the wall of one of radius 6 lying along x), holed_sphere (a
+#                       3 standing in the wall of one of radius 6 lying along x), tee_near (the
+#                       same with a standing cylinder of radius 5.5), holed_sphere (a
 #                       sphere with a hole through it), poles_holed_sphere (the same with a hole
 #                       through both poles as well), crossed_holes (a cube with two crossing
 #                       holes) and holed_box (a box with a hole of radius 1 across it), each as
@@ -83,6 +84,9 @@ def make(folder):
     gmsh.model.add("tee")
     occ.fuse([(3, occ.addCylinder(-20, 0, 0, 40, 0, 0, 6))], [(3, occ.addCylinder(0, 0, 0, 0, 0, 15, 3))])
     done("tee")
+    gmsh.model.add("tee_near")
+    occ.fuse([(3, occ.addCylinder(-20, 0, 0, 40, 0, 0, 6))], [(3, occ.addCylinder(0, 0, 0, 0, 0, 15, 5.5))])
+    done("tee_near")
     # A sphere of radius 10 with a through-hole of radius 1 along (1, 1, 0) at z = 7, off both
     # poles: the sphere stays one face holding both openings and both poles.
     gmsh.model.add("holed_sphere")

@@ -783,3 +783,21 @@ TEST(TetSolidsProgram, TetrahedraKeepADihedralAngleBoundWithOrWithoutSmoothing)
         }
     }
 }
+
+// Two cylinders of radii 6 and 5.5 in a tee, from gmsh's STEP file, tet-meshed from a program file
+// at the sizes round the default: their surfaces meet along a steep saddle, where the mesher,
+// keeping the surface triangles, left tetrahedra of four surface nodes spanning two neighbouring
+// triangles, down to 6.8 degrees at size 2, 9.7 at 2.5 and 9.1 at 3 (gmsh 13.6, 13.3 and 13.2).
+TEST(TetSolidsProgram, TwoCylindersOfNearlyOneRadiusKeepTheirDihedralAngles)
+{
+    TempFolder shapes;
+    ASSERT_EQ(MakeCurvedSolids(shapes.path).count("tee_near"), 1u);
+    for (const char* size : {"2", "2.5", "3"}) {
+        SCOPED_TRACE(std::string("tee_near at ") + size);
+        MeshSnapshot m;
+        ASSERT_NO_FATAL_FAILURE(MeshStepFromProgram(shapes, "tee_near", size, "<@13008><OFF>", &m));
+        const DihedralCount d = SmallestDihedrals(m);
+        ASSERT_GT(d.tets, 0);
+        EXPECT_GE(d.smallest, 12.0) << d.tets << " tetrahedra, " << d.under10 << " under 10 degrees";
+    }
+}

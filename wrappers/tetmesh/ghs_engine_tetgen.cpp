@@ -17,6 +17,7 @@
 
 #include "mesh/mesh_tet_crossing.h"
 #include "wrappers/tetmesh/ghs_services.h"
+#include "wrappers/tetmesh/ghs_sliver_removal.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ constexpr double TETGEN_MIN_DIHEDRAL = 10.0;
 constexpr int TETGEN_OPT_PASSES = 2;
 constexpr int TETGEN_OPT_SCHEMES = 7;  // 1 flips, 2 moving points, 4 splitting slivers
 constexpr double TETGEN_OPT_MAX_DIHEDRAL = 140.0;
+// What the optimisation leaves under this dihedral angle at the surface, most of all tetrahedra of
+// four surface nodes spanning two surface triangles where the surface bends, loses an inner edge or
+// face to a new point where that gives the refinement's own bound at least (ghs_sliver_removal.h):
+// two cylinders of radii 6 and 5.5 in a tee kept 6.8 degrees at size 2 (gmsh 13.6), 15.3 after.
+constexpr double TETGEN_SLIVER_BOUND = 14.0;
 
 void Line(int32_t always, const char* text) { Ghs_PrintLine(always, text, static_cast<int32_t>(std::strlen(text))); }
 
@@ -374,6 +380,14 @@ void Ghs_RunTetgen()
     }
     std::vector<float> outXyz(3 * static_cast<size_t>(np));
     for (size_t i = 0; i < outXyz.size(); ++i) outXyz[i] = static_cast<float>(out.pointlist[i]);
+    std::vector<int32_t> outTets(out.tetrahedronlist, out.tetrahedronlist + 4 * static_cast<size_t>(nt));
+    out.deinitialize();
+    out.initialize();
+    const int64_t left = budget - (static_cast<int64_t>(np) - n);
+    if (left > 0 && Ghs_RemoveSlivers(&outXyz, &outTets, n, tri, TETGEN_SLIVER_BOUND, TETGEN_MIN_DIHEDRAL, left) > 0) {
+        np = static_cast<int32_t>(outXyz.size() / 3);
+        nt = static_cast<int32_t>(outTets.size() / 4);
+    }
     Ghs_Progress(4);
-    Ghs_StoreResults(np, nt, outXyz.data(), out.tetrahedronlist);
+    Ghs_StoreResults(np, nt, outXyz.data(), outTets.data());
 }
