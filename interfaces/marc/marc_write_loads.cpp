@@ -36,6 +36,8 @@ namespace {
 
 const char* MarcLoadReal(double v) { return Txt_FormatReal(v, 8, 4); }
 const char* MarcLoadReal10(double v) { return Txt_FormatReal(v, 10, 6); }
+// A nodal load's or prescribed value: the most digits a ten-character field holds.
+const char* MarcNodalValue(double v) { return Txt_FormatRealDense(v, 10, 7, false); }
 
 std::map<int32_t, MarcNodalValues>& MarcLoadList(int32_t kind) { return MarcActiveOptions->scratch.nodal[kind]; }
 
@@ -215,9 +217,9 @@ void Marc_WriteNodalVectorBlock(const char* keyword, int32_t kind)
     if (!list.empty()) {
         OutFile_Printf("%s\n %ld,\n", keyword, static_cast<long>(list.size()));
         for (const auto& [node, v] : list)
-            OutFile_Printf(" %s, %s, %s, %s, %s, %s\n %ld,\n", MarcLoadReal(v.value[0]), MarcLoadReal(v.value[1]),
-                           MarcLoadReal(v.value[2]), MarcLoadReal(v.value[3]), MarcLoadReal(v.value[4]),
-                           MarcLoadReal(v.value[5]), static_cast<long>(node));
+            OutFile_Printf(" %s, %s, %s, %s, %s, %s\n %ld,\n", MarcNodalValue(v.value[0]),
+                           MarcNodalValue(v.value[1]), MarcNodalValue(v.value[2]), MarcNodalValue(v.value[3]),
+                           MarcNodalValue(v.value[4]), MarcNodalValue(v.value[5]), static_cast<long>(node));
     }
     list.clear();
 }
@@ -249,7 +251,7 @@ void Marc_WriteDofBlock(const char* keyword, int32_t kind, int32_t nodeCount)
         for (const auto& [node, flagged] : rows) {
             const MarcNodalValues& v = list[node];
             for (size_t k = 0; k < flagged.size(); ++k)
-                OutFile_Printf(k == 0 ? "%s" : ",%s", MarcLoadReal(v.value[flagged[k]]));
+                OutFile_Printf(k == 0 ? "%s" : ",%s", MarcNodalValue(v.value[flagged[k]]));
             OutFile_Printf(flagged.size() == 1 ? ",\n" : "\n");
             for (size_t k = 0; k < flagged.size(); ++k)
                 OutFile_Printf(k == 0 ? " %i" : ", %i", static_cast<int>(flagged[k] + 1));

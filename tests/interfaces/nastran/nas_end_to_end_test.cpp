@@ -94,8 +94,8 @@ TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVe
             std::string(type) == "G" && moved.count(point) == 0)
             moved[point] = {t[0], t[1], t[2]};
     }
-    // The SPCD values go out in eight-character fields of three significant digits ("-2.23E-2").
-    ExpectLocalLoadVectors(moved, 5e-3, 0, listing);
+    // SPCD values that eight characters cannot carry to 1e-7 go out in large fields.
+    ExpectLocalLoadVectors(moved, 1e-6, 0, listing + ReadFile(dir.File("star.inp")));
 }
 
 }  // namespace
