@@ -36,6 +36,9 @@ constexpr double DEG = 0.017453292519943295;
 constexpr double TWO_PI = 6.283185307179586;
 
 const char* LoadReal(double v) { return Abq_Real(v); }
+// Nodal loads and prescribed motions to ten significant digits (a load in a local system becomes
+// global components that six digits carried only to 1e-5 of the vector).
+const char* NodalReal(double v) { return Abq_RealW(v, 16, 10); }
 const char* Op() { return ActiveWriterOptions->loadOp == 1 ? "MOD" : "NEW"; }
 const char* ConstraintOp() { return ActiveWriterOptions->constraintOp == 1 ? "MOD" : "NEW"; }
 bool Frequency() { return ActiveWriterOptions->analysisType == ATYPE_FREQUENCY; }
@@ -147,7 +150,7 @@ void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending)
             for (int i = 0; i < 3; ++i)
                 if (v[i] != 0 && acts[i])
                     OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), dofBase + i,
-                                   LoadReal(v[i] * factor));
+                                   NodalReal(v[i] * factor));
         };
         if (Frequency()) {
             const double phi = r.value[4] * DEG;
@@ -289,7 +292,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
                                                loadCase);
                     }
                     OutFile_Printf("%5ld,%5i,    ,%10s\n", static_cast<long>(node), d + 1,
-                                   LoadReal(a.value[d] * factor));
+                                   NodalReal(a.value[d] * factor));
                 }
             };
             if (Frequency()) {

@@ -1,0 +1,262 @@
+// Enforced displacements and nodal forces a script gives in a rotated rectangular, a cylindrical and
+// a spherical system, exported through File Export by a program file to every deck that carries
+// them: each deck's cards, read by this test's own parsers, give each node the global vector the
+// components make with the system's axes there, to 1e-6 of its length.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/local_system_loads.h"
+#include "tests/support/tarko_child.h"
+#include "tests/support/text_file.h"
+
+namespace {
+
+using Vectors = std::map<int, std::array<double, 3>>;
+
+// The forces: at three more tips, in the same three systems (values a script's singles hold whole).
+const LocalLoadCase FORCE_CASES[3] = {{5, 3, {80, -60, 20}, {12.5, -20, 7.25}},
+                                      {6, 4, {-50, -45, 35}, {-15, 30, 8}},
+                                      {7, 5, {-30, 70, -80}, {25, -10, 6}}};
+
+// The star of LocalLoadStarModel with the three force tips, the enforced tips held (NASTRAN
+// enforces values only on constrained freedoms).
+std::string Model()
+{
+    std::ostringstream t;
+    t << "title Star\nmaterial 1 E=200000 nu=0.3 rho=7.85e-9\nproperty 1 BEAM 1 100 833.3 208.3 0 1406\n"
+         "csys 3 rect 0 0 0 0 0 30\ncsys 4 cyl 0 0 0 0 0 0\ncsys 5 sph 0 0 0 0 0 0\nnode 1 0 0 0\n";
+    std::vector<LocalLoadCase> all(std::begin(LOCAL_LOAD_CASES), std::end(LOCAL_LOAD_CASES));
+    all.insert(all.end(), std::begin(FORCE_CASES), std::end(FORCE_CASES));
+    for (const LocalLoadCase& c : all)
+        t << "node " << c.node << " " << c.position[0] << " " << c.position[1] << " " << c.position[2] << "\n";
+    for (const LocalLoadCase& c : all)
+        t << "element " << c.node - 1 << " BEAM Line2 1 1 " << c.node << " orient=0,0,1\n";
+    t << "constraintset 1 title=Root\nconstraint 1 1 111111\n";
+    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) t << "constraint 1 " << c.node << " 111000\n";
+    return t.str();
+}
+
+// LocalLoadScript's enforced displacements, then the forces through the same call.
+std::string Script()
+{
+    std::string s = LocalLoadScript();
+    std::ostringstream f;
+    for (const LocalLoadCase& c : FORCE_CASES)
+        f << "    r = zub_ListClear(1): r = zub_ListAdd(1, " << c.node << ")\n    lv.x = " << c.local[0]
+          << ": lv.y = " << c.local[1] << ": lv.z = " << c.local[2] << "\n    If zub_LoadNodal(1, 1, " << c.csys
+          << ", lv, 0, ld) = 0 Then Print \"load refused\"\n";
+    s.insert(s.rfind("End Sub"), f.str());
+    return s;
+}
+
+// Components given in system csys at a force case's node, made global.
+std::array<double, 3> Global(int node, int csys, const double v[3])
+{
+    if (csys == 0) return {v[0], v[1], v[2]};
+    for (const LocalLoadCase& c : FORCE_CASES)
+        if (c.node == node) {
+            LocalLoadCase at = c;
+            at.csys = csys;
+            for (int i = 0; i < 3; ++i) at.local[i] = v[i];
+            double g[3];
+            LocalLoadGlobalVector(at, g);
+            return {g[0], g[1], g[2]};
+        }
+    ADD_FAILURE() << "a load in system " << csys << " at node " << node;
+    return {0, 0, 0};
+}
+
+double Number(std::string text)
+{
+    std::string t;
+    for (char ch : text)
+        if (ch != ' ') t += ch;
+    // A fixed-field exponent without its letter: "-5.538-3".
+    for (size_t i = 1; i < t.size(); ++i)
+        if ((t[i] == '-' || t[i] == '+') && t[i - 1] != 'E' && t[i - 1] != 'e') {
+            t.insert(i, "E");
+            break;
+        }
+    return std::strtod(t.c_str(), nullptr);
+}
+
+std::vector<std::string> Split(const std::string& line, char by)
+{
+    std::vector<std::string> w;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, by);) w.push_back(f);
+    return w;
+}
+
+// NASTRAN: SPCD (small or large fields) in the node's output system, global here; FORCE in its CID.
+void ParseNastran(const std::string& deck, Vectors* enforced, Vectors* forces)
+{
+    std::vector<std::string> lines = Split(deck, '\n');
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        const bool large = l.size() > 8 && l.find('*') < 8 && l[0] != '*';
+        auto field = [&](int i) {  // field i from 1 of the card, over its continuation
+            const int width = large ? 16 : 8, per = large ? 4 : 8;
+            const std::string& line = lines[k + (i - 1) / per];
+            const size_t at = 8 + static_cast<size_t>((i - 1) % per) * width;
+            return at < line.size() ? line.substr(at, width) : std::string();
+        };
+        if (l.rfind("SPCD", 0) == 0) {
+            const int node = std::atoi(field(2).c_str()), c = std::atoi(field(3).c_str());
+            ASSERT_TRUE(c >= 1 && c <= 3) << l;
+            (*enforced)[node][c - 1] = Number(field(4));
+        } else if (l.rfind("FORCE", 0) == 0) {
+            const int node = std::atoi(field(2).c_str()), cid = std::atoi(field(3).c_str());
+            const double f = Number(field(4));
+            const double v[3] = {f * Number(field(5)), f * Number(field(6)), f * Number(field(7))};
+            (*forces)[node] = Global(node, cid, v);
+        }
+    }
+}
+
+// ABAQUS: "*BOUNDARY, TYPE=DISPLACEMENT" lines "node, dof, , value" and *CLOAD "node, dof, value",
+// global components.
+void ParseAbaqus(const std::string& deck, Vectors* enforced, Vectors* forces)
+{
+    Vectors* into = nullptr;
+    bool withBlank = false;
+    for (const std::string& l : Split(deck, '\n')) {
+        if (l.rfind("*", 0) == 0) {
+            into = l.rfind("*BOUNDARY, TYPE=DISPLACEMENT", 0) == 0 ? enforced : l.rfind("*CLOAD", 0) == 0 ? forces
+                                                                                                           : nullptr;
+            withBlank = into == enforced;
+            continue;
+        }
+        const std::vector<std::string> w = Split(l, ',');
+        if (!into || w.size() < (withBlank ? 4u : 3u)) continue;
+        const int dof = std::atoi(w[1].c_str());
+        if (dof >= 1 && dof <= 3) (*into)[std::atoi(w[0].c_str())][dof - 1] += Number(w[withBlank ? 3 : 2]);
+    }
+}
+
+// Vandor: DND and FND lines, at nodes of the global system.
+void ParseVandor(const std::string& deck, Vectors* enforced, Vectors* forces)
+{
+    for (const std::string& l : Split(deck, '\n')) {
+        const std::vector<std::string> w = Split(l, ',');
+        if (w.size() < 4 || (w[0] != "DND" && w[0] != "FND")) continue;
+        std::string axis;
+        for (char ch : w[2])
+            if (ch != ' ') axis += ch;
+        const char* names = w[0] == "DND" ? "UX UY UZ" : "FX FY FZ";
+        const size_t at = std::string(names).find(axis);
+        if (axis.size() == 2 && at != std::string::npos)
+            (*(w[0] == "DND" ? enforced : forces))[std::atoi(w[1].c_str())][at / 3] = Number(w[3]);
+    }
+}
+
+// LS-DYNA: *BOUNDARY_PRESCRIBED_MOTION_NODE "node, dof, vad, curve, value" in global directions and
+// *LOAD_NODE_POINT "node, dof, curve, value, cid" (a rectangular CID gives components in it).
+void ParseDyna(const std::string& deck, Vectors* enforced, Vectors* forces)
+{
+    std::string block;
+    for (const std::string& l : Split(deck, '\n')) {
+        if (l.rfind("*", 0) == 0) {
+            block = l;
+            continue;
+        }
+        if (l.rfind("$", 0) == 0) continue;
+        const std::vector<std::string> w = Split(l, ',');
+        if (block == "*BOUNDARY_PRESCRIBED_MOTION_NODE" && w.size() >= 5) {
+            const int dof = std::atoi(w[1].c_str());
+            ASSERT_TRUE(dof >= 1 && dof <= 3) << l;
+            (*enforced)[std::atoi(w[0].c_str())][dof - 1] = Number(w[4]);
+        } else if (block == "*LOAD_NODE_POINT" && w.size() >= 5) {
+            const int node = std::atoi(w[0].c_str()), dof = std::atoi(w[1].c_str()), cid = std::atoi(w[4].c_str());
+            ASSERT_TRUE(dof >= 1 && dof <= 3) << l;
+            double v[3] = {0, 0, 0};
+            v[dof - 1] = Number(w[3]);
+            const std::array<double, 3> g = Global(node, cid, v);
+            for (int i = 0; i < 3; ++i) (*forces)[node][i] += g[i];
+        }
+    }
+}
+
+// MARC: FIXED DISP and POINT LOAD blocks: the count, then per node a line of values, a line of
+// freedoms and the node, at nodes of the global system.
+void ParseMarc(const std::string& deck, Vectors* enforced, Vectors* forces)
+{
+    const std::vector<std::string> lines = Split(deck, '\n');
+    for (size_t k = 0; k < lines.size(); ++k) {
+        Vectors* into = lines[k] == "FIXED DISP" ? enforced : lines[k] == "POINT LOAD" ? forces : nullptr;
+        if (!into || k + 1 >= lines.size()) continue;
+        const int count = std::atoi(lines[++k].c_str());
+        for (int n = 0; n < count && k + 3 < lines.size(); ++n) {
+            const std::vector<std::string> values = Split(lines[k + 1], ','), dofs = Split(lines[k + 2], ',');
+            const int node = std::atoi(lines[k + 3].c_str());
+            k += 3;
+            for (size_t j = 0; j < dofs.size() && j < values.size(); ++j) {
+                const int d = std::atoi(dofs[j].c_str());
+                if (d >= 1 && d <= 3) (*into)[node][d - 1] = Number(values[j]);
+            }
+        }
+    }
+}
+
+void ExpectForces(const Vectors& got, const std::string& shown)
+{
+    for (const LocalLoadCase& c : FORCE_CASES) {
+        double want[3];
+        LocalLoadGlobalVector(c, want);
+        const double length = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
+        const auto it = got.find(c.node);
+        ASSERT_NE(it, got.end()) << "force at node " << c.node << "\n" << shown;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(it->second[i], want[i], 1e-6 * length)
+                << "force at node " << c.node << " in system " << c.csys << ", component " << i << "\n"
+                << shown;
+    }
+}
+
+TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
+{
+    const struct {
+        const char* format;
+        const char* keys;  // File Export's keys after the script
+        const char* deck;
+        int status;  // MARC names each enforced displacement whose system is not its node's
+        std::function<void(const std::string&, Vectors*, Vectors*)> parse;
+    } rows[] = {
+        {"NASTRAN", "{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n<OK>\n<OK>\n<OK>\n", "star.inp", 0, ParseNastran},
+        {"ABAQUS", "{FTM}<@14016><SP><OK>\nstar.inp<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n\n<Esc>\n",
+         "star.inp", 0, ParseAbaqus},
+        {"Vandor", "{FTM}<@14007><SP><OK>\nstar.gfm<OK>\n<OK>\n<@12503><SP><OK>\n", "star.gfm", 0, ParseVandor},
+        {"LS-DYNA", "{FTM}<@14031><SP><OK>\nstar.dyn<OK>\n<OK>\n", "star.dyn", 0, ParseDyna},
+        {"MARC",
+         "{FTM}<@14032><SP><OK>\nstar.dat<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
+         "star.dat", 2, ParseMarc},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
+        std::ofstream(dir.File("loads.bas")) << Script();
+        std::ofstream(dir.File("export.prg")) << "#RUN(loads.bas)\n" << row.keys << "#ECHO(exported)\n";
+        const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+        ASSERT_EQ(run.status, row.status) << run.out << run.err;
+        ASSERT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
+        const std::string deck = ReadTextFile(dir.File(row.deck));
+        Vectors enforced, forces;
+        row.parse(deck, &enforced, &forces);
+        ExpectLocalLoadVectors(enforced, 1e-6, 0, deck);
+        ExpectForces(forces, deck);
+    }
+}
+
+}  // namespace
