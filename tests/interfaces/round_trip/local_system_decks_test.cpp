@@ -1,7 +1,8 @@
 // Enforced displacements and nodal forces a script gives in a rotated rectangular, a cylindrical and
 // a spherical system, exported through File Export by a program file to every deck that carries
-// them: each deck's cards, read by this test's own parsers, give each node the global vector the
-// components make with the system's axes there, to 1e-6 of its length.
+// them (NASTRAN, ABAQUS, Vandor, LS-DYNA, MARC, SAP4): each deck's cards, read by this test's own
+// parsers, give each node the global vector the components make with the system's axes there, to
+// 1e-6 of its length.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -209,6 +210,38 @@ void ParseMarc(const std::string& deck, Vectors* enforced, Vectors* forces)
     }
 }
 
+// SAP4, by its columns: the node cards after the heading and the control card; the boundary
+// elements (group 7), each a node, its direction node and the displacement along the direction from
+// the one to the other; then the concentrated loads of load case 1 (node, case, six values).
+void ParseSap(const std::string& deck, Vectors* enforced, Vectors* forces)
+{
+    const std::vector<std::string> lines = Split(deck, '\n');
+    ASSERT_GT(lines.size(), 2u);
+    auto col = [](const std::string& l, size_t at, size_t n) { return at < l.size() ? l.substr(at, n) : ""; };
+    const int count = std::atoi(col(lines[1], 0, 5).c_str());
+    std::map<int, std::array<double, 3>> at;
+    for (int k = 0; k < count && 2 + k < static_cast<int>(lines.size()); ++k) {
+        const std::string& l = lines[2 + k];
+        at[std::atoi(col(l, 0, 5).c_str())] = {Number(col(l, 35, 10)), Number(col(l, 45, 10)), Number(col(l, 55, 10))};
+    }
+    size_t k = 2 + count;
+    while (k < lines.size() && !(lines[k].size() == 10 && std::atoi(col(lines[k], 0, 5).c_str()) == 7)) ++k;
+    ASSERT_LT(k, lines.size()) << "no boundary group";
+    const int elements = std::atoi(col(lines[k], 5, 5).c_str());
+    k += 2;
+    for (int e = 0; e < elements && k < lines.size(); ++e, ++k) {
+        const std::string& l = lines[k];
+        const int node = std::atoi(col(l, 0, 5).c_str()), direction = std::atoi(col(l, 5, 5).c_str());
+        ASSERT_EQ(std::atoi(col(l, 25, 5).c_str()), 1) << l;  // a translation
+        const double d = Number(col(l, 40, 10));
+        for (int i = 0; i < 3; ++i) (*enforced)[node][i] = d * (at[direction][i] - at[node][i]);
+    }
+    for (; k < lines.size() && lines[k].size() > 10; ++k)
+        if (std::atoi(col(lines[k], 5, 5).c_str()) == 1)
+            (*forces)[std::atoi(col(lines[k], 0, 5).c_str())] = {
+                Number(col(lines[k], 10, 10)), Number(col(lines[k], 20, 10)), Number(col(lines[k], 30, 10))};
+}
+
 void ExpectForces(const Vectors& got, const std::string& shown)
 {
     for (const LocalLoadCase& c : FORCE_CASES) {
@@ -241,6 +274,7 @@ TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
         {"MARC",
          "{FTM}<@14032><SP><OK>\nstar.dat<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
          "star.dat", 2, ParseMarc},
+        {"SAP4", "{FTM}<@14018><SP><OK>\n#OPT(N)\nstar.sap<OK>\n<@13006><ON><@19510>1<OK>\n<OK><@19508>1<OK><Esc>\n", "star.sap", 0, ParseSap},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.format);
