@@ -22,6 +22,7 @@
 #include "core/util/deck_output.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_write_internal.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -232,6 +233,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
     struct Accumulated {
         double value[6] = {0, 0, 0, 0, 0, 0};
         int32_t function[6] = {0, 0, 0, 0, 0, 0};
+        bool held[6] = {false, false, false, false, false, false};  // a freedom the load acts on
         double phase = 0;
     };
     // One table per motion kind (displacement, velocity, acceleration), by node.
@@ -244,6 +246,10 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
         double v[3];
         bool acts[3];
         OutputComponents(r, n, v, acts);
+        // The freedoms of the node's output axes that the load's own set components reach: one of
+        // them whose value is 0 is held there (a prescribed motion acts without a constraint).
+        bool held[3];
+        Deck_LoadAxesInSystem(r, n.outCsys, held);
         const int32_t kind = (r.kind - 3) / 2;
         const bool rotational = r.kind % 2 == 0;
         Accumulated& a = kinds[kind][r.entity];
@@ -251,6 +257,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
             if (!acts[i]) continue;
             const int32_t d = rotational ? i + 3 : i;
             a.value[d] += v[i];
+            a.held[d] = a.held[d] || held[i];
             if (r.function[0] != 0) {
                 if (a.function[d] != 0 && a.function[d] != r.function[0])
                     Msg_Print(MSGF_ERROR, MSG_MULTIPLE_FUNCTIONS, static_cast<long>(r.entity), d + 1);
@@ -278,7 +285,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
             const auto& a = entry.second;
             auto lines = [&](int32_t loadCase, double factor) {
                 for (int32_t d = 0; d < 6; ++d) {
-                    if (!(std::fabs(a.value[d]) > 1e-15)) continue;
+                    if (!(std::fabs(a.value[d]) > 1e-15) && !a.held[d]) continue;
                     const int32_t f = AmpOf(a.function[d]);
                     if (k.Needs(f, 0, loadCase)) {
                         if (loadCase == 0)

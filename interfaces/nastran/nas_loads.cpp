@@ -20,6 +20,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/expansion/expand_constraints.h"
@@ -395,10 +396,24 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         Csys_NodeVectorToGlobal(r.csys, r.entity, v);
         NodeRecord n;
         int32_t nkey = r.entity;
-        if (Db_Read(nkey, &n) && n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
+        const bool nodeRead = Db_Read(nkey, &n);
+        if (nodeRead && n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
         SnapSmall(v);
+        // A component of 0 on a freedom the load acts on is held by the constraint set's SPC alone
+        // (an SPCD of 0 adds nothing): a set that leaves it free is named as for any other value.
+        bool held[3];
+        Deck_LoadAxesInSystem(r, nodeRead ? n.outCsys : 0, held);
         for (int i = 0; i < 3; ++i) {
-            if (v[i] == 0.0) continue;
+            if (v[i] == 0.0) {
+                if (held[i]) {
+                    if (!constraintsExpanded) {
+                        ExpandAllConstraints(true);
+                        constraintsExpanded = true;
+                    }
+                    CheckEnforcedFreedom(r.entity, (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i);
+                }
+                continue;
+            }
             ++s->loadLabelId;
             int32_t cardSid = setId;
             if (sid == -1) Msg_Print(MSGF_ERROR, NAS_MSG_SPCD_DYNAMIC);

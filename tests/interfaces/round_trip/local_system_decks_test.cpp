@@ -293,4 +293,47 @@ TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
     }
 }
 
+// A radial enforced displacement in a cylindrical system makes a global Z of exactly 0 at a node of
+// the global system. ABAQUS prescribes a motion without a constraint: the deck holds that freedom at
+// 0 (it left it out, and the tipped beam swung down 0.013 under CalculiX).
+TEST(LocalSystemDecks, AbaqusHoldsTheZeroComponentsOfAPrescribedMotion)
+{
+    TempFolder dir;
+    std::string model = Model();
+    // The tips free: only the root is held.
+    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
+        const std::string line = "constraint 1 " + std::to_string(c.node) + " 111000\n";
+        model.erase(model.find(line), line.size());
+    }
+    ASSERT_EQ(BuildModelFromText(model, dir.File("star.mod")), "");
+    std::ofstream(dir.File("loads.bas"))
+        << "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n"
+           " phase As Single\n phasefn As Long\nEnd Type\n"
+           "Type LoadDir\n bx As Double\n by As Double\n bz As Double\n tx As Double\n ty As Double\n"
+           " tz As Double\n u As Double\n curve As Long\n surface As Long\nEnd Type\n"
+           "Sub Main\n    Dim lv As LoadVals, ld As LoadDir, r As Long\n    r = zub_LoadCreateSet(1, \"Enforced\")\n"
+           "    r = zub_ListClear(1): r = zub_ListAdd(1, 3)\n    lv.x = 0.01: lv.y = 0: lv.z = 0\n"
+           "    If zub_LoadNodal(3, 1, 4, lv, 0, ld) = 0 Then Print \"load refused\"\n"
+           "End Sub\n";
+    std::ofstream(dir.File("export.prg"))
+        << "#RUN(loads.bas)\n{FTM}<@14016><SP><OK>\nstar.inp<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n\n"
+           "<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
+    const std::string deck = ReadTextFile(dir.File("star.inp"));
+    std::map<int, double> prescribed;  // by freedom, at node 3
+    bool motion = false;
+    for (const std::string& l : Split(deck, '\n')) {
+        if (l.rfind("*", 0) == 0) motion = l.rfind("*BOUNDARY, TYPE=DISPLACEMENT", 0) == 0;
+        const std::vector<std::string> w = Split(l, ',');
+        if (motion && w.size() == 4 && std::atoi(w[0].c_str()) == 3) prescribed[std::atoi(w[1].c_str())] = Number(w[3]);
+    }
+    const double t = std::atan2(70.0, -40.0);
+    ASSERT_EQ(prescribed.size(), 3u) << deck;
+    EXPECT_NEAR(prescribed[1], 0.01 * std::cos(t), 1e-8) << deck;
+    EXPECT_NEAR(prescribed[2], 0.01 * std::sin(t), 1e-8) << deck;
+    EXPECT_EQ(prescribed[3], 0.0) << deck;
+}
+
 }  // namespace
