@@ -155,6 +155,18 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
     Deck_LoadVectorInSystem(load, node.outCsys, v);
     Deck_LoadAxesInSystem(load, node.outCsys, acts);
     MarcNodalValues& entry = MarcLoadList(kind)[load.entity];
+    // Loads that each set other axes of one system at the node (as a Vandor file's DND lines
+    // become) add up on the DOFs they share; any other second value of a DOF is a conflict.
+    const int32_t group = offset >= 3 ? 1 : 0;
+    uint8_t mine = 0;
+    for (int32_t p = 0; p < 3; ++p)
+        if (LoadRec_ComponentOn(load, p)) mine = static_cast<uint8_t>(mine | (1 << p));
+    const bool split = replace && entry.axes[group] != 0 && entry.system[group] == load.csys + 1 &&
+                       (entry.axes[group] & mine) == 0;
+    if (replace && (entry.axes[group] == 0 || split)) {
+        entry.system[group] = load.csys + 1;
+        entry.axes[group] = static_cast<uint8_t>(entry.axes[group] | mine);
+    }
     for (int32_t i = 0; i < 3; ++i) {
         if (!acts[i]) continue;
         const int32_t dof = offset + i;
@@ -166,6 +178,8 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
         if (!entry.flag[dof]) {
             entry.flag[dof] = 1;
             entry.value[dof] = v[i];
+        } else if (split) {
+            entry.value[dof] += v[i];
         } else if (std::fabs(entry.value[dof] - v[i]) > 1e-15 && std::fabs(entry.value[dof]) > 1e-15) {
             // A DOF takes one prescribed value: the first is kept rather than a sum of both.
             Msg_Print(MSGF_WARNING, MARC_MSG_SECOND_VALUE, static_cast<long>(load.entity), static_cast<int>(dof));

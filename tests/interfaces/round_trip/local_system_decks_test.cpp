@@ -121,7 +121,8 @@ void ParseNastran(const std::string& deck, Vectors* enforced, Vectors* forces)
             const int node = std::atoi(field(2).c_str()), cid = std::atoi(field(3).c_str());
             const double f = Number(field(4));
             const double v[3] = {f * Number(field(5)), f * Number(field(6)), f * Number(field(7))};
-            (*forces)[node] = Global(node, cid, v);
+            const std::array<double, 3> g = Global(node, cid, v);
+            for (int i = 0; i < 3; ++i) (*forces)[node][i] += g[i];
         }
     }
 }
@@ -234,7 +235,7 @@ void ParseSap(const std::string& deck, Vectors* enforced, Vectors* forces)
         const int node = std::atoi(col(l, 0, 5).c_str()), direction = std::atoi(col(l, 5, 5).c_str());
         ASSERT_EQ(std::atoi(col(l, 25, 5).c_str()), 1) << l;  // a translation
         const double d = Number(col(l, 40, 10));
-        for (int i = 0; i < 3; ++i) (*enforced)[node][i] = d * (at[direction][i] - at[node][i]);
+        for (int i = 0; i < 3; ++i) (*enforced)[node][i] += d * (at[direction][i] - at[node][i]);
     }
     for (; k < lines.size() && lines[k].size() > 10; ++k)
         if (std::atoi(col(lines[k], 5, 5).c_str()) == 1)
@@ -334,6 +335,59 @@ TEST(LocalSystemDecks, AbaqusHoldsTheZeroComponentsOfAPrescribedMotion)
     EXPECT_NEAR(prescribed[1], 0.01 * std::cos(t), 1e-8) << deck;
     EXPECT_NEAR(prescribed[2], 0.01 * std::sin(t), 1e-8) << deck;
     EXPECT_EQ(prescribed[3], 0.0) << deck;
+}
+
+// The same loads in a Vandor file, one DND or FND line per component of the active system (a
+// spherical system's second and third Vandor DOFs are the third and minus the second of this
+// one), read by File Import into the star and exported: each node's loads of one component each
+// make one global vector (two SPCD cards of one freedom, one from each, were taken by the solver
+// as the last alone).
+TEST(LocalSystemDecks, AVandorFilesLoadsReachEveryDeckAsTheirGlobalVectors)
+{
+    std::ostringstream gfm;
+    gfm << "ACTSET,LC,1\n";
+    auto lines = [&](const LocalLoadCase& c, const char* command, const char* const labels[3]) {
+        const bool spherical = c.csys == 5;
+        const double v[3] = {c.local[0], spherical ? c.local[2] : c.local[1], spherical ? -c.local[1] : c.local[2]};
+        gfm << "ACTSET,CS," << c.csys << "\n";
+        for (int i = 0; i < 3; ++i) gfm << command << "," << c.node << "," << labels[i] << "," << v[i] << "\n";
+    };
+    const char* const dofs[3] = {"UX", "UY", "UZ"};
+    const char* const forces[3] = {"FX", "FY", "FZ"};
+    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) lines(c, "DND", dofs);
+    for (const LocalLoadCase& c : FORCE_CASES) lines(c, "FND", forces);
+    const struct {
+        const char* format;
+        const char* keys;
+        const char* deck;
+        int status;
+        std::function<void(const std::string&, Vectors*, Vectors*)> parse;
+    } rows[] = {
+        {"NASTRAN", "{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n<OK>\n<OK>\n<OK>\n", "star.inp", 0, ParseNastran},
+        {"ABAQUS", "{FTM}<@14016><SP><OK>\nstar.inp<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n\n<Esc>\n",
+         "star.inp", 0, ParseAbaqus},
+        {"Vandor", "{FTM}<@14007><SP><OK>\nstar.gfm<OK>\n<OK>\n<@12503><SP><OK>\n", "star.gfm", 0, ParseVandor},
+        {"MARC",
+         "{FTM}<@14032><SP><OK>\nstar.dat<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
+         "star.dat", 2, ParseMarc},
+        {"SAP4", "{FTM}<@14018><SP><OK>\n#OPT(N)\nstar.sap<OK>\n<@13006><ON><@19510>1<OK>\n<OK><@19508>1<OK><Esc>\n",
+         "star.sap", 0, ParseSap},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
+        std::ofstream(dir.File("loads.vnd")) << gfm.str();
+        std::ofstream(dir.File("road.prg")) << "{FIM}<@14007><SP><OK>loads.vnd<OK>\n" << row.keys << "#ECHO(exported)\n";
+        const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "road.prg"});
+        ASSERT_EQ(run.status, row.status) << run.out << run.err;
+        ASSERT_NE(run.out.find("1 Load Set(s) Translated."), std::string::npos) << run.out;
+        const std::string deck = ReadTextFile(dir.File(row.deck));
+        Vectors enforced, forces;
+        row.parse(deck, &enforced, &forces);
+        ExpectLocalLoadVectors(enforced, 1e-6, 0, deck);
+        ExpectForces(forces, deck);
+    }
 }
 
 }  // namespace
