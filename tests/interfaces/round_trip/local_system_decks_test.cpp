@@ -243,30 +243,19 @@ void ParseSap(const std::string& deck, Vectors* enforced, Vectors* forces)
                 Number(col(lines[k], 10, 10)), Number(col(lines[k], 20, 10)), Number(col(lines[k], 30, 10))};
 }
 
-void ExpectForces(const Vectors& got, const std::string& shown)
-{
-    for (const LocalLoadCase& c : FORCE_CASES) {
-        double want[3];
-        LocalLoadGlobalVector(c, want);
-        const double length = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
-        const auto it = got.find(c.node);
-        ASSERT_NE(it, got.end()) << "force at node " << c.node << "\n" << shown;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(it->second[i], want[i], 1e-6 * length)
-                << "force at node " << c.node << " in system " << c.csys << ", component " << i << "\n"
-                << shown;
-    }
-}
+// A deck that carries the loads: File Export's keys after the script, the deck, the run's status
+// (MARC names each enforced displacement whose system is not its node's) and its card parser.
+struct ExportRow {
+    const char* format;
+    const char* keys;
+    const char* deck;
+    int status;
+    std::function<void(const std::string&, Vectors*, Vectors*)> parse;
+};
 
-TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
+const std::vector<ExportRow>& ExportRows()
 {
-    const struct {
-        const char* format;
-        const char* keys;  // File Export's keys after the script
-        const char* deck;
-        int status;  // MARC names each enforced displacement whose system is not its node's
-        std::function<void(const std::string&, Vectors*, Vectors*)> parse;
-    } rows[] = {
+    static const std::vector<ExportRow> rows = {
         {"NASTRAN", "{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n<OK>\n<OK>\n<OK>\n", "star.inp", 0, ParseNastran},
         {"ABAQUS", "{FTM}<@14016><SP><OK>\nstar.inp<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n\n<Esc>\n",
          "star.inp", 0, ParseAbaqus},
@@ -275,23 +264,34 @@ TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
         {"MARC",
          "{FTM}<@14032><SP><OK>\nstar.dat<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
          "star.dat", 2, ParseMarc},
-        {"SAP4", "{FTM}<@14018><SP><OK>\n#OPT(N)\nstar.sap<OK>\n<@13006><ON><@19510>1<OK>\n<OK><@19508>1<OK><Esc>\n", "star.sap", 0, ParseSap},
+        {"SAP4", "{FTM}<@14018><SP><OK>\n#OPT(N)\nstar.sap<OK>\n<@13006><ON><@19510>1<OK>\n<OK><@19508>1<OK><Esc>\n",
+         "star.sap", 0, ParseSap},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.format);
-        TempFolder dir;
-        ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
-        std::ofstream(dir.File("loads.bas")) << Script();
-        std::ofstream(dir.File("export.prg")) << "#RUN(loads.bas)\n" << row.keys << "#ECHO(exported)\n";
-        const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
-        ASSERT_EQ(run.status, row.status) << run.out << run.err;
-        ASSERT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
-        const std::string deck = ReadTextFile(dir.File(row.deck));
-        Vectors enforced, forces;
-        row.parse(deck, &enforced, &forces);
-        ExpectLocalLoadVectors(enforced, 1e-6, 0, deck);
-        ExpectForces(forces, deck);
-    }
+    return rows;
+}
+
+// Runs the program file of the keys before and the row's export on the star, and judges the deck.
+void ExpectDeckVectors(const ExportRow& row, const std::string& extraFile, const std::string& extraText,
+                       const std::string& before)
+{
+    SCOPED_TRACE(row.format);
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
+    std::ofstream(dir.File(extraFile)) << extraText;
+    std::ofstream(dir.File("export.prg")) << before << row.keys << "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, row.status) << run.out << run.err;
+    ASSERT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
+    const std::string deck = ReadTextFile(dir.File(row.deck));
+    Vectors enforced, forces;
+    row.parse(deck, &enforced, &forces);
+    ExpectLocalLoadVectors(enforced, 1e-6, 0, deck);
+    ExpectLoadVectors(FORCE_CASES, 3, forces, 1e-6, 0, deck);
+}
+
+TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
+{
+    for (const ExportRow& row : ExportRows()) ExpectDeckVectors(row, "loads.bas", Script(), "#RUN(loads.bas)\n");
 }
 
 // A radial enforced displacement in a cylindrical system makes a global Z of exactly 0 at a node of
@@ -356,38 +356,10 @@ TEST(LocalSystemDecks, AVandorFilesLoadsReachEveryDeckAsTheirGlobalVectors)
     const char* const forces[3] = {"FX", "FY", "FZ"};
     for (const LocalLoadCase& c : LOCAL_LOAD_CASES) lines(c, "DND", dofs);
     for (const LocalLoadCase& c : FORCE_CASES) lines(c, "FND", forces);
-    const struct {
-        const char* format;
-        const char* keys;
-        const char* deck;
-        int status;
-        std::function<void(const std::string&, Vectors*, Vectors*)> parse;
-    } rows[] = {
-        {"NASTRAN", "{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n<OK>\n<OK>\n<OK>\n", "star.inp", 0, ParseNastran},
-        {"ABAQUS", "{FTM}<@14016><SP><OK>\nstar.inp<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n\n<Esc>\n",
-         "star.inp", 0, ParseAbaqus},
-        {"Vandor", "{FTM}<@14007><SP><OK>\nstar.gfm<OK>\n<OK>\n<@12503><SP><OK>\n", "star.gfm", 0, ParseVandor},
-        {"MARC",
-         "{FTM}<@14032><SP><OK>\nstar.dat<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
-         "star.dat", 2, ParseMarc},
-        {"SAP4", "{FTM}<@14018><SP><OK>\n#OPT(N)\nstar.sap<OK>\n<@13006><ON><@19510>1<OK>\n<OK><@19508>1<OK><Esc>\n",
-         "star.sap", 0, ParseSap},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.format);
-        TempFolder dir;
-        ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
-        std::ofstream(dir.File("loads.vnd")) << gfm.str();
-        std::ofstream(dir.File("road.prg")) << "{FIM}<@14007><SP><OK>loads.vnd<OK>\n" << row.keys << "#ECHO(exported)\n";
-        const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "road.prg"});
-        ASSERT_EQ(run.status, row.status) << run.out << run.err;
-        ASSERT_NE(run.out.find("1 Load Set(s) Translated."), std::string::npos) << run.out;
-        const std::string deck = ReadTextFile(dir.File(row.deck));
-        Vectors enforced, forces;
-        row.parse(deck, &enforced, &forces);
-        ExpectLocalLoadVectors(enforced, 1e-6, 0, deck);
-        ExpectForces(forces, deck);
-    }
+    // LS-DYNA refuses a prescribed motion of some components of a spherical system (named).
+    for (const ExportRow& row : ExportRows())
+        if (std::string(row.format) != "LS-DYNA")
+            ExpectDeckVectors(row, "loads.vnd", gfm.str(), "{FIM}<@14007><SP><OK>loads.vnd<OK>\n");
 }
 
 }  // namespace
