@@ -123,9 +123,9 @@ const char* PropAddLamina(BasArg* a, double* result)
     *result = 0;
     const int32_t ply = a[1].l;
     PropertyRecord rec;
-    // Plies are numbered from 1: a "ply 0" would land in the property's own material and in values
-    // 8 and 9, which no writer takes for a ply, so the ply would go out of every deck unsaid.
-    if (ply < 1 || ply > ZUB_MAX_PLY || !ReadProp(a[0].l, &rec) || !Laminate(rec.propType)) return nullptr;
+    // Ply 0 is the property's own material with values 8 and 9; the store counts its material once
+    // it has a thickness, so a ply set again moves no counter and a ply 0 of thickness 0 holds none.
+    if (ply < 0 || ply > ZUB_MAX_PLY || !ReadProp(a[0].l, &rec) || !Laminate(rec.propType)) return nullptr;
     if (!std::isfinite(a[3].d) || !std::isfinite(a[4].d) || a[3].d < 0) return nullptr;
     const PropertyRecord old = rec;
     *PlyMaterial(&rec, ply) = a[2].l;

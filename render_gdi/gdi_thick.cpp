@@ -12,6 +12,7 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/util/vec_math.h"
+#include "entities/properties/prop_store.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elem_points.h"
 #include "views/view_projection.h"
@@ -158,9 +159,7 @@ bool Gdi_PlateFiberDistances(const ElementRecord* element, double upper[8], doub
             }
         }
     } else if (type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC) {
-        double total = 0;
-        for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS && 8 + 2 * i < PROP_VALUES; i++)
-            if (p.materialSlot[i - 1] != 0) total += v[8 + 2 * i];
+        double total = Prop_LaminateThickness(p);
         if (p.optionB != 0) total *= 2;
         lower[0] = v[0], upper[0] = v[0] + total;
         if (lower[0] == 0) lower[0] = -total / 2, upper[0] = total / 2;

@@ -215,6 +215,20 @@ void MarkSegment(const double right[3], const double down[3], const double at[3]
     gl.GL_Vertex3d(q[0], q[1], q[2]);
 }
 
+// Whether a node is marked as constrained, as the GDI picture marks it with a filled square: it is
+// held in some constraint set while the view draws constraints, or it has permanent degrees of
+// freedom while the view draws them.
+bool ConstraintMarked(int32_t nodeId, bool constraints, bool permanent)
+{
+    NodeRecord n;
+    if ((!constraints && !permanent) || !ReadNodeRecord(DBT_NODE, nodeId, &n)) return false;
+    if (constraints && n.refCount[2] > 0) return true;
+    if (permanent)
+        for (uint8_t d : n.permConstraint)
+            if (d != 0) return true;
+    return false;
+}
+
 }  // namespace
 
 void Gl_DrawNodes(ViewDrawState* ds)
@@ -229,15 +243,18 @@ void Gl_DrawNodes(ViewDrawState* ds)
         const bool deformed = sw.deformStyle >= DEFORM_STYLE_DEFORM &&
                               sw.deformStyle <= DEFORM_STYLE_ANIMATE_MULTISET && ds->view->skip_deformation == 0;
         const double k = Gl_DeformScale(ds);
-        // Nodes are marked with the crosses of the GDI picture, facing the viewer, unless the view
-        // asks for dots (its symbols option). A mark stands a little toward the viewer, so that a
-        // node on a face in sight is drawn over it and one behind a face stays hidden.
+        // Nodes are marked with the crosses of the GDI picture (a filled square for a constrained node),
+        // facing the viewer, unless the view asks for dots (its symbols option). A mark stands a little
+        // toward the viewer, so that a node on a face in sight is drawn over it and one behind a face
+        // stays hidden.
         const bool dots = ds->view->item_color_mode[VIEW_ITEM_SYMBOLS] == 1;
         double right[3], down[3], toward[3];
         Gl_ScreenDirections(ds, right, down, toward);
         const double lift = ds->modelDiagonal / 50.0;
         const int32_t r = ds->symbolSize, d = ds->deviceScale;
         const ViewRecord* v = ds->view;
+        const bool constraints = v->item_draw[VIEW_ITEM_CONSTRAINT] != 0;
+        const bool permanent = v->item_draw[VIEW_ITEM_NODE_PERM] != 0;
         const bool cut = v->contour_style == CONTOUR_STYLE_SECTION_CUT && v->section_contour_mode == 0 &&
                          c.rows != nullptr && sw.marksAllNodes == 0;
         const std::vector<uint8_t> outer = cut ? NodesOfOuterFaces(c) : std::vector<uint8_t>();
@@ -259,6 +276,11 @@ void Gl_DrawNodes(ViewDrawState* ds)
                 continue;
             }
             for (int j = 0; j < 3; j++) at[j] += lift * toward[j];
+            if (ConstraintMarked(c.nodeId[i], constraints, permanent)) {
+                // A filled square of 2r + 1 rows.
+                for (int32_t row = -r; row <= r; row++) MarkSegment(right, down, at, -r, row, r, row);
+                continue;
+            }
             MarkSegment(right, down, at, -r, -r, r + d, r + d);
             MarkSegment(right, down, at, -r, r, r + d, -r - d);
         }

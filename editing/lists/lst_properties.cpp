@@ -398,13 +398,14 @@ void TypeLines(const PropertyRecord& p, int32_t type)
                       p.optionB != 0 ? "Symmetric" : "", p.optionA <= 4 ? kTheory[p.optionA] : "", a);
         Reals("  Ref Temp    %-12s Damping Coef %-12s", v[3], v[4]);
         Reals("  Bottom Surf %-12s NS Mass/Area %-12s", v[0], v[1]);
-        for (int32_t k = 1; k <= 90 && 9 + 2 * k < PROP_VALUES; k++) {
-            if (ref[k - 1] == 0) continue;
+        for (int32_t k = 0; k <= PROP_LAST_PLY; k++) {
+            PropPly ply;
+            if (!Prop_Ply(p, k, &ply)) continue;
             char t[32], g[32];
-            Txt_FormatRealTo(v[8 + 2 * k], 12, 6, t);
-            Txt_FormatRealTo(v[9 + 2 * k], 12, 6, g);
+            Txt_FormatRealTo(ply.thickness, 12, 6, t);
+            Txt_FormatRealTo(ply.angle, 12, 6, g);
             Msg_PrintText(MSGF_NEWLINE, 0, "  Layer %2i  Material %-8ld Thickness %-12s        Angle %-12s",
-                          static_cast<int>(k), static_cast<long>(ref[k - 1]), t, g);
+                          static_cast<int>(k), static_cast<long>(ply.material), t, g);
         }
         break;
     }

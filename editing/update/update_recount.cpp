@@ -24,6 +24,7 @@
 #include "entities/elements/elem_store.h"
 #include "entities/elements/elem_types.h"
 #include "entities/materials/matl_store.h"
+#include "entities/properties/prop_store.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/curve_record.h"
@@ -223,9 +224,11 @@ void Model_ForEachPropertyReference(const PropertyRecord& property, LoadReferenc
             if (p->materialSlot[s] > 0) visit(context, DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, true);
         visit(context, DBT_MATERIAL, p->material, DBT_PROPERTY, true);
         break;
-    case 4:
     case 21:
     case 22:
+        if (Prop_PlyShift(*p)) visit(context, DBT_MATERIAL, p->material, DBT_PROPERTY, true);
+        [[fallthrough]];
+    case 4:
     case 27:
     case 34:
         for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)

@@ -17,6 +17,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_types.h"
+#include "entities/properties/prop_store.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ double Elem_LoadMeasureProperty(const PropertyRecord* p, bool triangle)
 {
     switch (p->propType & 0xFF) {
     case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_LAMINATE_PARABOLIC: return Prop_LaminateThickness(*p) * (p->optionB != 0 ? 2.0 : 1.0);
     case ELEM_LINK:
     case ELEM_MASS:
     case ELEM_CONTACT_PAIR: {
@@ -349,10 +350,11 @@ bool Elem_ElementMass(int32_t elemId, ElementMass* out)
         }
     }
     if (IsLaminate(m.elemType)) {
-        for (int32_t k = 1; k <= PLY_COUNT; ++k) {
-            if (p.materialSlot[k - 1] == 0) continue;
+        for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+            PropPly ply;
+            if (!Prop_Ply(p, k, &ply)) continue;
             double density = 0.0;
-            if (!ReadDensity(p.materialSlot[k - 1], &density)) return false;
+            if (!ReadDensity(ply.material, &density)) return false;
             out->structural += density * m.area * PlyThickness(p, k);
         }
     } else if (!Elem_TypeHasNoMaterial(m.elemType)) {

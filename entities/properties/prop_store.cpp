@@ -51,9 +51,12 @@ void RaiseReferences(const PropertyRecord& r)
     const int32_t type = r.propType;
     const double* v = r.value;
     switch (type) {
-    case ELEM_LINK:
     case ELEM_LAMINATE:
     case ELEM_LAMINATE_PARABOLIC:
+        if (Prop_PlyShift(r)) RaisePropertyRefCount(DBT_MATERIAL, r.material);
+        for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s) RaisePropertyRefCount(DBT_MATERIAL, r.materialSlot[s]);
+        break;
+    case ELEM_LINK:
     case ELEM_MASS:
     case ELEM_CONTACT_PAIR:
         for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s) RaisePropertyRefCount(DBT_MATERIAL, r.materialSlot[s]);
@@ -96,6 +99,40 @@ void RaiseReferences(const PropertyRecord& r)
 }
 
 }  // namespace
+
+bool Prop_Ply(const PropertyRecord& r, int32_t p, PropPly* ply)
+{
+    if (p < 0 || p > PROP_LAST_PLY) {
+        *ply = PropPly{0, 0.0, 0.0};
+        return false;
+    }
+    *ply = PropPly{p == 0 ? r.material : r.materialSlot[p - 1], r.value[8 + 2 * p], r.value[9 + 2 * p]};
+    if (p == 0) return ply->material != 0 && ply->thickness > 0.0;
+    return ply->material != 0;
+}
+
+int32_t Prop_PlyShift(const PropertyRecord& r)
+{
+    PropPly ply;
+    return Prop_Ply(r, 0, &ply) ? 1 : 0;
+}
+
+int32_t Prop_PlyCount(const PropertyRecord& r)
+{
+    int32_t n = 0;
+    PropPly ply;
+    for (int32_t p = 0; p <= PROP_LAST_PLY; ++p) n += Prop_Ply(r, p, &ply) ? 1 : 0;
+    return n;
+}
+
+double Prop_LaminateThickness(const PropertyRecord& r)
+{
+    double total = 0.0;
+    PropPly ply;
+    for (int32_t p = 0; p <= PROP_LAST_PLY; ++p)
+        if (Prop_Ply(r, p, &ply)) total += ply.thickness;
+    return total;
+}
 
 void Prop_CompleteValues(PropertyRecord* r)
 {

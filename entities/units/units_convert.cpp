@@ -24,6 +24,7 @@
 #include "core/records/text_record.h"
 #include "core/util/csys_transform.h"
 #include "entities/entity_hooks.h"
+#include "entities/properties/prop_store.h"
 #include "entities/units/units_factors.h"
 
 namespace {
@@ -296,8 +297,9 @@ void ConvertLaminate(const Conv& c, const PropertyRecord& p, double* v)
     c.By(UD_MASS_PER_AREA, v + 1);
     c.By(UD_PRESSURE, v + 2);
     c.By(UD_TEMPERATURE, v + 3);
-    for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
-        if (p.materialSlot[k - 1] != 0) c.By(UD_LENGTH, v + 8 + 2 * k);
+    PropPly ply;
+    for (int32_t k = 0; k <= PROP_LAST_PLY; ++k)
+        if (Prop_Ply(p, k, &ply)) c.By(UD_LENGTH, v + 8 + 2 * k);
 }
 
 // Offsets of a mass follow the kind of its coordinate system.

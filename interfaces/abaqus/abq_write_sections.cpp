@@ -35,7 +35,6 @@ constexpr int32_t MSG_MASS_PARTIAL = 10537;
 constexpr int32_t MSG_BEAM_2D_OFFSETS = 10912;
 constexpr int32_t MSG_BEAM_2D_ORIENTATION = 10917;
 constexpr int32_t MSG_NODE_THICKNESS = 13560;
-constexpr int32_t LAMINATE_PLIES = 90;
 
 struct AbqSectionsModule {
     std::map<int32_t, std::array<double, 4>> cornerThickness;  // plate property -> its four corners
@@ -176,14 +175,14 @@ void PlyLines(const PropertyRecord& p)
     const char* points = Txt_FormatInt(ActiveWriterOptions->integrationPoints);
     char pointsText[TXT_RING_CHARS];
     Txt_CopyBounded(pointsText, points, sizeof pointsText);
-    for (int32_t k = 1; k <= LAMINATE_PLIES; ++k) {
-        const int32_t material = p.materialSlot[k - 1];
-        if (material == 0) continue;
-        double angle = p.value[9 + 2 * k];
+    for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+        PropPly ply;
+        if (!Prop_Ply(p, k, &ply)) continue;
+        double angle = ply.angle;
         if (angle > 90.0) angle -= 180.0;
         else if (angle < -90.0) angle += 180.0;
-        OutFile_Printf("%s, %s, M%s, %s\n", SectionReal(p.value[8 + 2 * k]), pointsText,
-                       Abq_EntityName(DBT_MATERIAL, material, 0), SectionReal(angle));
+        OutFile_Printf("%s, %s, M%s, %s\n", SectionReal(ply.thickness), pointsText,
+                       Abq_EntityName(DBT_MATERIAL, ply.material, 0), SectionReal(angle));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/adina/adina_messages.h"
 #include "interfaces/adina/adina_writer.h"
 #include "interfaces/interfaces_messages.h"
@@ -64,22 +65,23 @@ void AdinaEnodesHeader(int32_t t)
 
 void AdinaLaminateCards(const PropertyRecord& p, long group, bool parabolic, int32_t propertyId)
 {
-    int32_t plies = 0;
-    double total = 0;
-    for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i)
-        if (p.materialSlot[i - 1] != 0) ++plies, total += p.value[8 + 2 * i];
+    const int32_t plies = Prop_PlyCount(p);
+    const double total = Prop_LaminateThickness(p);
     if (!(total != 0.0) || !std::isfinite(total))
         Msg_Print(MSGF_ERROR, ADINA_MSG_ZERO_PLIES, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(propertyId));
     OutFile_Printf("EGROUP N = %ld SHELL NOLAYERS = %i STRESSREFERENCE = 1\n", group, plies);
     if (parabolic) OutFile_Printf("THICKNESS N = 1 THICK1 = %s\n", Adina_Real(total));
     OutFile_Printf("STRESSTABLE 1 21 26 27\n");
     if (!parabolic) OutFile_Printf("THICKNESS N = 1 THICK1 = %s\n", Adina_Real(total));
-    for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i) {
-        if (p.materialSlot[i - 1] == 0) continue;
+    // Layers are numbered from 1: a ply 0 is layer 1 and the others move up.
+    const int32_t shift = Prop_PlyShift(p);
+    for (int32_t i = 0; i <= PROP_LAST_PLY; ++i) {
+        PropPly ply;
+        if (!Prop_Ply(p, i, &ply)) continue;
         // Plies all of thickness 0 have no share of a total: written as 0 (reported above).
-        const double share = total != 0.0 && std::isfinite(total) ? 100.0 * p.value[8 + 2 * i] / total : 0.0;
-        OutFile_Printf("LAYER N = %i MATERIAL = %ld PTHICK = %s PHI = %s\n", i,
-                       static_cast<long>(p.materialSlot[i - 1]), Adina_Real(share), Adina_Real(p.value[9 + 2 * i]));
+        const double share = total != 0.0 && std::isfinite(total) ? 100.0 * ply.thickness / total : 0.0;
+        OutFile_Printf("LAYER N = %i MATERIAL = %ld PTHICK = %s PHI = %s\n", i + shift,
+                       static_cast<long>(ply.material), Adina_Real(share), Adina_Real(ply.angle));
     }
     AdinaEnodesHeader(parabolic ? ELEM_LAMINATE_PARABOLIC : ELEM_LAMINATE);
 }

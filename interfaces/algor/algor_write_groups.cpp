@@ -20,6 +20,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_write_internal.h"
 #include "interfaces/algor/algor_writer.h"
@@ -118,8 +119,10 @@ AlgorGroupMaps::AlgorGroupMaps(const std::vector<AlgorMember>& members, bool pli
         if (!g.hasProperty) continue;
         propertyOf.emplace(g.e.property, &g);
         if (plies) {
-            for (int32_t slot : g.p.materialSlot)
-                if (slot > 0 && Db_RecordExists(DBT_MATERIAL, SET_MAIN, slot)) materialOf.emplace(slot, &g);
+            PropPly ply;
+            for (int32_t k = 0; k <= PROP_LAST_PLY; ++k)
+                if (Prop_Ply(g.p, k, &ply) && ply.material > 0 && Db_RecordExists(DBT_MATERIAL, SET_MAIN, ply.material))
+                    materialOf.emplace(ply.material, &g);
         } else if (g.hasMaterial) {
             materialOf.emplace(g.p.material, &g);
         }

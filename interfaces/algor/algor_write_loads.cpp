@@ -17,6 +17,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "interfaces/algor/algor_messages.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/algor/algor_write_internal.h"
 #include "interfaces/algor/algor_writer.h"
 
@@ -111,6 +112,7 @@ void Algor_WriteNodalLoads()
     const auto& sets = Algor_CaseSets();
     if (o->analysisType == ATYPE_STATIC) {
         if (sets.empty() && o->massElementsPresent) Msg_Print(MSGF_ERROR, ALGOR_MSG_MASSES_SKIPPED);
+        if (!sets.empty() && o->massElementsPresent) Deck_NameUnwrittenStaticMasses(sets);
         long c = 0;
         for (int32_t s : sets) {
             AlgorNodalSums sums;

@@ -14,6 +14,7 @@
 #include "core/util/deck_output.h"
 #include "editing/check/check_elements.h"
 #include "entities/materials/matl_constants.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_write_internal.h"
 #include "interfaces/algor/algor_writer.h"
@@ -271,15 +272,17 @@ void Algor_WriteLaminateGroup(const std::vector<AlgorMember>& g)
         if (p.value[ALGOR_PROP_V_LAMINATE_NSM] != 0.0)
             Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, propertyName, static_cast<long>(pid));
         if (p.optionB != 0) Msg_Print(MSGF_ERROR, MSG_SYMMETRIC_LAMINATE, propertyName, static_cast<long>(pid));
-        int32_t plies = 0;
+        const int32_t shift = Prop_PlyShift(p);  // a ply 0 is ply 1 of the file, the others move up
+        int32_t plies = shift;
         for (int32_t slot : p.materialSlot) plies += slot > 0;
         if (plies > ALGOR_MAX_PLIES) Msg_Print(MSGF_ERROR, ALGOR_MSG_PLIES, ALGOR_MAX_PLIES);
         OutFile_Printf("%5ld%5i%5i\n", static_cast<long>(number), plies, 0);
         bool haveFirst = false, reported = false;
         double firstTref = 0;
-        for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i) {
-            const int32_t mid = p.materialSlot[i - 1];
-            if (mid <= 0) continue;
+        for (int32_t i = 0; i <= PROP_LAST_PLY; ++i) {
+            PropPly ply;
+            if (!Prop_Ply(p, i, &ply) || ply.material <= 0) continue;
+            const int32_t mid = ply.material;
             MaterialRecord m;
             if (Db_Read(mid, &m)) {
                 const double tref = m.value[ALGOR_MATL_V_REF_TEMP];
@@ -291,17 +294,19 @@ void Algor_WriteLaminateGroup(const std::vector<AlgorMember>& g)
                     Msg_Print(MSGF_ERROR, ALGOR_MSG_TREF_PLIES, propertyName, static_cast<long>(pid));
                 }
             }
-            OutFile_Printf("%5i%5ld%10s%10s\n", i, static_cast<long>(maps.MaterialNumberOf(mid)),
-                           Algor_Real(p.value[8 + 2 * i]), Algor_Real(p.value[9 + 2 * i]));
+            OutFile_Printf("%5i%5ld%10s%10s\n", i + shift, static_cast<long>(maps.MaterialNumberOf(mid)),
+                           Algor_Real(ply.thickness), Algor_Real(ply.angle));
         }
     }
     AlgorPlateFactors(o, o->weightConstant);
     long n = 0;
     for (const AlgorMember& m : g) {
         double tref = 0;
-        for (int32_t slot : m.p.materialSlot) {
-            MaterialRecord ply;
-            if (slot > 0 && Db_Read(slot, &ply)) tref = ply.value[ALGOR_MATL_V_REF_TEMP];
+        for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+            PropPly ply;
+            MaterialRecord matl;
+            if (Prop_Ply(m.p, k, &ply) && ply.material > 0 && Db_Read(ply.material, &matl))
+                tref = matl.value[ALGOR_MATL_V_REF_TEMP];
         }
         const double angle = m.e.topology == TOPO_TRIA3 ? (m.e.materialAngleSet ? m.e.orient[0] : 0.0)
                                                         : Algor_QuadMaterialAngle(m.e, true);

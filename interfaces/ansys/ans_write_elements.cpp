@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -26,6 +27,7 @@ struct AnsElementsModule {
     std::vector<uint8_t> writtenNodes;    // by node ID, 1: the node writer wrote the node
     std::vector<int32_t> permanentNodes;  // nodes with a permanent constraint, from the node writer's walk
     bool nodesKnown = false;              // the node writer ran in this deck
+    std::set<int32_t> leftOut;            // elements the element writer of this deck left out
     int32_t written = 0;
 };
 AnsElementsModule g_ansElements;
@@ -389,7 +391,10 @@ void Ans_ClearNodeMarks(bool nodesKnown)
     g_ansElements.permanentNodes.clear();
     g_ansElements.permanentNodes.shrink_to_fit();
     g_ansElements.nodesKnown = nodesKnown;
+    g_ansElements.leftOut.clear();
 }
+
+bool Ans_ElementLeftOut(int32_t elementId) { return g_ansElements.leftOut.count(elementId) != 0; }
 
 void Ans_WriteElements()
 {
@@ -410,9 +415,13 @@ void Ans_WriteElements()
         if (kind == ELEM_RIGID || kind == ELEM_CONTACT_PAIR) continue;  // written by their own writers
         // Kinds and layouts without cards, and elements naming a node the deck lacks, are left out
         // before any card is written for them.
-        if (!ConnectivityKnown(kind, e.topology, id)) continue;
+        if (!ConnectivityKnown(kind, e.topology, id)) {
+            g_ansElements.leftOut.insert(id);
+            continue;
+        }
         const int32_t missing = MissingNode(e, kind);
         if (missing != 0) {
+            g_ansElements.leftOut.insert(id);
             Msg_Print(MSGF_ERROR, ANS_MSG_ELEMENT_SKIPPED, ElemName(), static_cast<long>(id),
                       Shell_EntityTypeName(DBT_NODE), static_cast<long>(missing > 0 ? missing : 0));
             continue;
@@ -427,6 +436,7 @@ void Ans_WriteElements()
                 if (!(away > 0.5)) {
                     // A zero-length axis or an orientation along it leaves the element without axes.
                     Msg_Print(MSGF_ERROR, ANS_MSG_BEAM_AXIS, ElemName(), static_cast<long>(id));
+                    g_ansElements.leftOut.insert(id);
                     continue;
                 }
             }
@@ -438,7 +448,10 @@ void Ans_WriteElements()
             }
         }
         int32_t key1 = 0, key2 = 0;
-        if (kind != ELEM_PLOT_ONLY && !Ans_ElementTypeKeys(&e, kind, id, &key1, &key2)) continue;
+        if (kind != ELEM_PLOT_ONLY && !Ans_ElementTypeKeys(&e, kind, id, &key1, &key2)) {
+            g_ansElements.leftOut.insert(id);
+            continue;
+        }
         if (kind == ELEM_LAMINATE_PARABOLIC && s->laminateElement == 0)
             s->laminateElement = Msg_Ask(MB_YESNO, ANS_ASK_LAMINATE99) == 0 ? 91 : 99;
         if (kind >= 13 && kind <= 22 && std::fabs(e.offsetA[0]) > 1e-15)
@@ -448,6 +461,7 @@ void Ans_WriteElements()
         if (NeedsProperty(kind) && !haveProperty) {
             Msg_Print(MSGF_ERROR, ANS_MSG_PROPERTY_UNREADABLE, Shell_EntityTypeName(DBT_PROPERTY),
                       static_cast<long>(e.property));
+            g_ansElements.leftOut.insert(id);
             continue;
         }
         MaterialAxes(e, kind, id);
@@ -459,6 +473,7 @@ void Ans_WriteElements()
             if (!result) {
                 s->currentElementType = kind;
                 if (!s->continueFlag) break;
+                g_ansElements.leftOut.insert(id);
                 continue;
             }
             const bool same = (variant == 0 && e.property == s->currentReal && kind == s->currentElementType) ||
@@ -474,6 +489,7 @@ void Ans_WriteElements()
         if (kind != ELEM_PLOT_ONLY && !Ans_SelectElementType(kind, key1, key2, id)) {
             if (Ans_FindElementType(kind, key1, key2) != 0)
                 Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            g_ansElements.leftOut.insert(id);
             continue;
         }
         ++count;

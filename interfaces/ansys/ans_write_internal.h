@@ -97,6 +97,8 @@ struct LoadRecord;
 void Ans_NodalLoadInOutputCsys(const LoadRecord& r, int32_t outputCsys, double v[3]);
 // The element count the last element pass wrote.
 int32_t Ans_WrittenElementCount();
+// Whether the element writer of this deck left the element out (its loads go with it).
+bool Ans_ElementLeftOut(int32_t elementId);
 void Ans_ClearRealTables();
 // Nodes the node writer wrote: elements on any other node are left out. Cleared with nodesKnown
 // set when the node writer starts, and clear after the deck (the element pass alone then asks

@@ -204,11 +204,16 @@ void Ans_WritePressures(int32_t loadSet)
     std::vector<std::pair<int32_t, int32_t>> order;  // (element, face) in the order first met
     std::map<std::pair<int32_t, int32_t>, Entry> entries;
     std::map<int32_t, std::array<double, 6>> beams;  // faces 1-3 at end I, then at end J
+    long orphans = 0;                                 // the loads of elements left out
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet) || (r.kind != LOAD_DISTRIBUTED && r.kind != LOAD_PRESSURE)) continue;
         ElementRecord e;
         if (!Ans_ReadElement(r.entity, &e)) continue;
+        if (Ans_ElementLeftOut(r.entity)) {
+            ++orphans;
+            continue;
+        }
         if (!Deck_AllFinite(r.value, 4)) {
             NotFinite(DBT_ELEMENT, r.entity);
             continue;
@@ -260,6 +265,9 @@ void Ans_WritePressures(int32_t loadSet)
         b[0] -= a[2];
         b[3] -= bEnd[2];
     }
+    if (orphans > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
+                      orphans, 1L * loadSet);
     for (const auto& key : order) {
         const Entry& en = entries[key];
         const long elem = key.first;

@@ -16,6 +16,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/msg/message_ask.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "platform/win/win_defs.h"
 
@@ -39,6 +40,8 @@ struct AnsPrePassModule {
 AnsPrePassModule g_ansPre;
 
 constexpr int32_t ANS_MSG_MASS_NODE_CSYS = 13551;
+constexpr int32_t ANS_MSG_PLY_LIMIT = 10564;   // "... only supports laminates with up to %i plys."
+constexpr int32_t ANS_MSG_PLIES_LOST = 10327;  // "Too Many Plys for Laminate %ld. Some Plys have been lost."
 
 void Laminate(int32_t propertyId)
 {
@@ -49,9 +52,10 @@ void Laminate(int32_t propertyId)
     const int32_t f = theory == 3 || theory == 4 ? theory : 0;
     std::vector<Ply>& list = g_ansPre.plies[propertyId];
     list.clear();
-    for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i) {
-        const int32_t m = p.materialSlot[i - 1];
-        if (m == 0) continue;
+    int32_t materials[PROP_MATERIAL_SLOTS], plies[PROP_MATERIAL_SLOTS];
+    const int32_t count = Ans_LaminatePlies(propertyId, p, materials, plies);
+    for (int32_t q = 0; q < count; ++q) {
+        const int32_t m = materials[q], i = plies[q];
         int32_t use = m;
         auto t = g_ansPre.plyTheory.find(m);
         if (t == g_ansPre.plyTheory.end()) {
@@ -80,6 +84,24 @@ bool PointMass(const PropertyRecord& p)
 }  // namespace
 
 void Ans_ClearPrePassTables() { g_ansPre = AnsPrePassModule{}; }
+
+int32_t Ans_LaminatePlies(int32_t propertyId, const PropertyRecord& p, int32_t materials[PROP_MATERIAL_SLOTS],
+                          int32_t plies[PROP_MATERIAL_SLOTS])
+{
+    int32_t count = 0;
+    PropPly ply;
+    for (int32_t i = 0; i <= PROP_LAST_PLY; ++i) {
+        if (!Prop_Ply(p, i, &ply)) continue;
+        if (count == PROP_MATERIAL_SLOTS) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_PLY_LIMIT, static_cast<int>(PROP_MATERIAL_SLOTS));
+            Msg_Print(MSGF_ERROR, ANS_MSG_PLIES_LOST, static_cast<long>(propertyId));
+            break;
+        }
+        materials[count] = ply.material;
+        plies[count++] = i;
+    }
+    return count;
+}
 
 bool Ans_IsRigidContactElement(int32_t elementId) { return g_ansPre.rigidContactElements.count(elementId) != 0; }
 

@@ -13,6 +13,7 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/ansys/ans_write_internal.h"
 
 namespace {
@@ -153,14 +154,7 @@ void WriteLaminate(const PropertyRecord& p, long n, int32_t type, int32_t proper
 {
     AnsysWriterState* s = AnsysActiveWriter;
     int32_t count = 0, materials[PROP_MATERIAL_SLOTS], plies[PROP_MATERIAL_SLOTS];
-    if (!Ans_PlyTable(propertyId, &count, materials, plies)) {
-        count = 0;
-        for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i)
-            if (p.materialSlot[i - 1] != 0) {
-                materials[count] = p.materialSlot[i - 1];
-                plies[count++] = i;
-            }
-    }
+    if (!Ans_PlyTable(propertyId, &count, materials, plies)) count = Ans_LaminatePlies(propertyId, p, materials, plies);
     auto thickness = [&](int32_t i) { return i * 2 + 8 < PROP_VALUES ? p.value[8 + 2 * i] : 0.0; };
     auto angle = [&](int32_t i) {
         const double a = i * 2 + 9 < PROP_VALUES ? p.value[9 + 2 * i] : 0.0;
@@ -335,10 +329,7 @@ bool Ans_WriteRealConstants(int32_t propertyId, int32_t kind, int32_t elementId,
     const int32_t type = p.propType & 0xff;
     if (type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC) {
         // A laminate without thickness has no section: its elements are left out.
-        double total = 0.0;
-        for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS && 8 + 2 * i < PROP_VALUES; ++i)
-            if (p.materialSlot[i - 1] != 0) total += p.value[8 + 2 * i];
-        if (!(total > 0.0)) return refuse(ANS_MSG_LAMINATE_THICKNESS);
+        if (!(Prop_LaminateThickness(p) > 0.0)) return refuse(ANS_MSG_LAMINATE_THICKNESS);
     }
     if (s->currentEsys != 0 && type != 25 && type != 26) {
         OutFile_Printf("%s,%ld\n", "ESYS", 0L);

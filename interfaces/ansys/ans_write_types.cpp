@@ -1,5 +1,6 @@
 // Element types and key options: the keys of an element, the type numbers issued in one deck, the
 // ET and KEYOPT cards, and the predicates on kinds and materials the card writers share.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "core/records/material_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/ansys/ans_write_internal.h"
 
 namespace {
@@ -238,10 +240,8 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
     case ELEM_LAMINATE_PARABOLIC:
         if (!s->restrictedForm && haveProperty) {
             int32_t count = 0, materials[PROP_MATERIAL_SLOTS], plies[PROP_MATERIAL_SLOTS];
-            if (!Ans_PlyTable(e->property, &count, materials, plies)) {
-                count = 0;
-                for (int32_t i = 0; i < PROP_MATERIAL_SLOTS; ++i) count += p.materialSlot[i] != 0 ? 1 : 0;
-            }
+            if (!Ans_PlyTable(e->property, &count, materials, plies))
+                count = std::min(Prop_PlyCount(p), PROP_MATERIAL_SLOTS);
             *key1 = count;
         }
         break;

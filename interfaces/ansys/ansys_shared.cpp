@@ -1,6 +1,7 @@
 // The rotation-angle forms and the element temperature count shared by the ANSYS writer and reader.
 #include "interfaces/ansys/ansys_shared.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/db/db.h"
@@ -12,6 +13,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
+#include "entities/properties/prop_store.h"
 
 namespace {
 
@@ -106,9 +108,7 @@ int32_t Ans_ElemTempValueCount(int32_t elemId, bool report, bool uniform)
         PropertyRecord p;
         int32_t pk = e.property;
         if (Id_IsNone(pk) || !Db_Read(pk, &p)) return -1;
-        n = 1;
-        for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k)
-            if (p.materialSlot[k] != 0) ++n;
+        n = 1 + std::min(Prop_PlyCount(p), PROP_MATERIAL_SLOTS);  // the plies the deck's layers hold
         break;
     }
     default:

@@ -138,6 +138,10 @@ bool Ans_IsRigidContactElement(int32_t elementId);
 // Plies of a laminate property as (material, ply index) in sequence order; false when not built.
 bool Ans_PlyTable(int32_t propertyId, int32_t* count, int32_t materials[PROP_MATERIAL_SLOTS],
                   int32_t plies[PROP_MATERIAL_SLOTS]);
+// The plies of laminate p (ply 0 first when it is one), as many as a layered element's real
+// constants hold (90): a further ply is named, with the property. Returns their number.
+int32_t Ans_LaminatePlies(int32_t propertyId, const PropertyRecord& p, int32_t materials[PROP_MATERIAL_SLOTS],
+                          int32_t plies[PROP_MATERIAL_SLOTS]);
 int32_t Ans_OutputCsysOverride(int32_t nodeId);  // -1 when the node has none
 
 // Materials: MP cards (MPTEMP/MPDATA tables for temperature functions), TREF, TB tables.

@@ -13,6 +13,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
 #include "interfaces/interfaces_messages.h"
@@ -68,7 +69,9 @@ std::map<int32_t, double> BrtBondShearOfMaterials()
             Msg_Print(MSGF_ERROR, MSG_SYMMETRIC_LAMINATE, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(id));
         // Only a nonzero allowable needs the orthotropic cards that carry it.
         if (p.value[2] == 0.0) continue;
-        for (int32_t material : p.materialSlot) {
+        PropPly ply;
+        for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+            const int32_t material = Prop_Ply(p, k, &ply) ? ply.material : 0;
             if (material <= 0) continue;
             const auto it = table.find(material);
             if (it == table.end()) table[material] = p.value[2];

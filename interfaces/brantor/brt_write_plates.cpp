@@ -14,6 +14,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
@@ -69,15 +70,14 @@ void BrtWriteStack(int32_t property, const PropertyRecord& p)
 {
     BrtWriteOptions& o = g_BrtWrite;
     std::vector<BrtPlyBlock> blocks;
-    for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k) {
-        const int32_t material = p.materialSlot[k - 1];
-        if (material <= 0) continue;
-        const double thickness = p.value[8 + 2 * k];
-        if (blocks.empty() || blocks.back().material != material || blocks.back().thickness != thickness ||
+    for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+        PropPly ply;
+        if (!Prop_Ply(p, k, &ply) || ply.material <= 0) continue;
+        if (blocks.empty() || blocks.back().material != ply.material || blocks.back().thickness != ply.thickness ||
             blocks.back().angles == BRT_BLOCK_ANGLES)
-            blocks.push_back(BrtPlyBlock{material, thickness, k, 0, {}});
+            blocks.push_back(BrtPlyBlock{ply.material, ply.thickness, k, 0, {}});
         BrtPlyBlock& b = blocks.back();
-        b.angle[b.angles++] = p.value[9 + 2 * k];
+        b.angle[b.angles++] = ply.angle;
     }
     char line[BRT_LINE_CHARS];
     int32_t at = std::snprintf(line, sizeof line, "%s,%ld", "QCSTACK", static_cast<long>(property));

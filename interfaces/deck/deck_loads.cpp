@@ -205,6 +205,25 @@ void Deck_NameUnwrittenLineLoads(int32_t loadSet)
                       1L * loadSet);
 }
 
+void Deck_NameUnwrittenStaticMasses(const std::vector<int32_t>& loadSets)
+{
+    for (int32_t set : loadSets) {
+        LoadSetRecord s{};
+        if (Db_Read(set, &s) && s.accelBodyLoad != 0 && (s.accel[0] != 0.0 || s.accel[1] != 0.0 || s.accel[2] != 0.0))
+            return;
+    }
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        n += Db_Read(id, &e) && (e.elemType == ELEM_MASS || e.elemType == ELEM_MASS_MATRIX) ? 1 : 0;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping %ld Mass Element(s): a static deck carries masses only as the forces of the load "
+                      "set's accelerations, and none is set",
+                      n);
+}
+
 void Deck_NameUnwrittenAbsorptivity(int32_t loadSet)
 {
     long n = 0;

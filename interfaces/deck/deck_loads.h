@@ -50,6 +50,9 @@ void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
 // The distributed loads on line elements of a load set.
 void Deck_NameUnwrittenLineLoads(int32_t loadSet);
+// The mass elements of a static deck whose load sets carry them only as the forces of their
+// accelerations, when none of the sets written (given) has an acceleration.
+void Deck_NameUnwrittenStaticMasses(const std::vector<int32_t>& loadSets);
 // The absorptivities of the radiation loads of a load set (a format whose radiation record holds
 // only the emissivity and the ambient temperature).
 void Deck_NameUnwrittenAbsorptivity(int32_t loadSet);

@@ -15,6 +15,7 @@
 #include "core/records/function_record.h"
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
+#include "entities/properties/prop_store.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
@@ -207,11 +208,11 @@ void DynaPartLaminate(int32_t id, const PropertyRecord& p)
     };
     std::vector<Ply> plies;
     double total = 0;
-    for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k) {
-        const int32_t idx = 10 + 2 * k;  // the ply of slot k: thickness, then angle (ply 90 at 188, 189)
-        if (p.materialSlot[k] == 0 || p.value[idx] == 0) continue;
-        total += p.value[idx];
-        plies.push_back({p.value[idx], p.value[idx + 1], p.materialSlot[k], o->nextPartId++});
+    for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+        PropPly ply;
+        if (!Prop_Ply(p, k, &ply) || ply.thickness == 0) continue;
+        total += ply.thickness;
+        plies.push_back({ply.thickness, ply.angle, ply.material, o->nextPartId++});
     }
     const long n = static_cast<long>(plies.size());
     OutFile_Printf("*SECTION_SHELL\n%ld, %ld,  , %ld, 3.0, %ld, 1\n", static_cast<long>(id), static_cast<long>(elform),
@@ -438,7 +439,7 @@ void Dyna_WriteParts()
                 material = o->nextMaterialId++;
                 ++o->springMaterialCount;
             }
-            if (laminate) material = p.materialSlot[0];
+            if (laminate) material = Prop_PlyShift(p) ? p.material : p.materialSlot[0];
             OutFile_Printf("%ld, %ld, %ld\n", static_cast<long>(id), static_cast<long>(id),
                            static_cast<long>(material));
         }

@@ -159,6 +159,15 @@ void LmbNodeCards(LmbCards* c, const std::vector<int32_t>& nodes)
     }
 }
 
+// Whether an element of this type has a packet (laminated plates, springs and rigid elements have none).
+bool LmbTypeWritten(int32_t type)
+{
+    return type == ELEM_ROD || type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_DOF_SPRING ||
+           (type >= ELEM_SHEAR && type <= ELEM_PLANE_STRAIN_PARABOLIC) || type == ELEM_AXISYMMETRIC ||
+           type == ELEM_AXISYMMETRIC_PARABOLIC || type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC ||
+           type == ELEM_MASS;
+}
+
 bool LmbWriteElement(int32_t id, const ElementRecord& e)
 {
     const int32_t type = e.elemType;
@@ -168,10 +177,8 @@ bool LmbWriteElement(int32_t id, const ElementRecord& e)
     LmbCards c;
     long n1 = 0;
     const bool line = type == ELEM_ROD || type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_DOF_SPRING;
-    const bool planar = (type >= ELEM_SHEAR && type <= ELEM_PLANE_STRAIN_PARABOLIC) || type == ELEM_AXISYMMETRIC ||
-                        type == ELEM_AXISYMMETRIC_PARABOLIC;
     const bool solid = type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC;
-    if (!line && !planar && !solid && type != ELEM_MASS) {
+    if (!LmbTypeWritten(type)) {
         Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
         return false;
     }
@@ -220,7 +227,7 @@ bool LmbWriteElement(int32_t id, const ElementRecord& e)
     } else {
         for (int32_t k = 0; k < 3; ++k) c.Real(0.0);
         std::vector<int32_t> nodes;
-        if (planar) {
+        if (!solid) {
             for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
                 if (e.node[k] != 0) nodes.push_back(e.node[k]);
         } else {
@@ -655,13 +662,23 @@ void Lmb_WriteLoads()
         if (OutFile_Error() != 0) return;
         Expand_RemoveExpanded(set, true);
         Expand_GeometricLoads(set, -1, false, true);
+        long orphans = 0;  // the loads of elements that have no packet
         for (int32_t id : Db_Ids(DBT_LOAD, set)) {
             LoadRecord l;
             if (!Db_Read(id, &l, set)) continue;
+            ElementRecord e{};
+            if ((l.kind == LOAD_PRESSURE || l.kind == LOAD_DISTRIBUTED) && Db_Read(l.entity, &e) &&
+                !LmbTypeWritten(e.elemType)) {
+                ++orphans;
+                continue;
+            }
             if (l.kind >= LOAD_FORCE && l.kind <= LOAD_ROTATION) LmbWriteNodalLoad(set, l);
             else if (l.kind == LOAD_PRESSURE) LmbWritePressure(set, l);
-            else if (l.kind == 41) LmbWriteBeamLoad(set, l);
+            else if (l.kind == LOAD_DISTRIBUTED) LmbWriteBeamLoad(set, l);
         }
+        if (orphans > 0)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
+                          orphans, 1L * set);
         LmbWriteTemperatures(set);
         Expand_RemoveExpanded(set, true);
         ++count;

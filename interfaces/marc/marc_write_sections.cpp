@@ -12,6 +12,7 @@
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
+#include "entities/properties/prop_store.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
@@ -38,23 +39,20 @@ void MarcSectAxes(int32_t csys, double first[3], double second[3])
 void MarcSectComposite(const PropertyRecord& p)
 {
     MarcWriteOptions* o = MarcActiveOptions;
-    double total = 0;
-    int32_t plies = 0;
-    for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k) {
-        if (p.materialSlot[k - 1] == 0) continue;
-        total += p.value[8 + 2 * k];
-        ++plies;
-    }
+    const double total = Prop_LaminateThickness(p);
+    const int32_t plies = Prop_PlyCount(p);
     const double bottom = p.value[0] != 0 ? p.value[0] - total / 2 : 0.0;
     o->compositeCount += 1;
     OutFile_Printf("COMPOSITE\n 1,\n");
     OutFile_Printf(" %ld, %2i, 0, %s\n", static_cast<long>(o->compositeCount), static_cast<int>(plies),
                    MarcSectReal(bottom));
     if (plies > o->maxPlies) o->maxPlies = plies;
-    for (int32_t k = PROP_MATERIAL_SLOTS; k >= 1; --k) {
-        if (p.materialSlot[k - 1] == 0) continue;
-        OutFile_Printf(" %ld, %s, %s\n", static_cast<long>(p.materialSlot[k - 1]), MarcSectReal(p.value[8 + 2 * k]),
-                       MarcSectReal(p.value[9 + 2 * k]));
+    // From the top ply down: ply 0, below ply 1, comes last.
+    for (int32_t k = PROP_LAST_PLY; k >= 0; --k) {
+        PropPly ply;
+        if (!Prop_Ply(p, k, &ply)) continue;
+        OutFile_Printf(" %ld, %s, %s\n", static_cast<long>(ply.material), MarcSectReal(ply.thickness),
+                       MarcSectReal(ply.angle));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 
@@ -224,17 +225,17 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     // A COSMIC laminate whose plies share one material is its PCOMP2, and its PCOMP1 where they
     // share their thickness too: the material (and that thickness) in fields 7 and 8, then the
     // plies' thicknesses and angles (the angles alone).
-    int32_t shared = 0, count = 0;
+    PropPly first{}, ply{};
+    int32_t count = 0;
     bool oneMaterial = true, oneThickness = true;
-    for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
-        const int32_t mid = p.materialSlot[ply - 1];
-        if (mid == 0) continue;
+    for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+        if (!Prop_Ply(p, k, &ply)) continue;
         if (count++ == 0) {
-            shared = ply;
+            first = ply;
             continue;
         }
-        oneMaterial = oneMaterial && mid == p.materialSlot[shared - 1];
-        oneThickness = oneThickness && v[8 + 2 * ply] == v[8 + 2 * shared];
+        oneMaterial = oneMaterial && ply.material == first.material;
+        oneThickness = oneThickness && ply.thickness == first.thickness;
     }
     const bool cosmic = s->programCode == PROG_COSMIC_NASTRAN;
     const bool single = cosmic && count > 0 && oneMaterial;
@@ -248,8 +249,8 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     else NasCard_Blank(c);
     NasCard_Text(c, theory);
     if (single) {
-        MaterialField(c, p.materialSlot[shared - 1], pid);
-        if (pcomp1) NasCard_Real(c, v[8 + 2 * shared]);
+        MaterialField(c, first.material, pid);
+        if (pcomp1) NasCard_Real(c, first.thickness);
         else NasCard_Blank(c);
     } else if (cosmic) {
         // The dialect's PCOMP has no reference temperature or damping.
@@ -260,24 +261,21 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     }
     NasCard_Text(c, p.optionB ? "SYM" : "");
     if (single) {
-        for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
-            if (p.materialSlot[ply - 1] == 0) continue;
+        for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+            if (!Prop_Ply(p, k, &ply)) continue;
             // Written even when zero: a blank ends the plies.
-            if (!pcomp1) NasCard_Real(c, v[8 + 2 * ply]);
-            NasCard_Real(c, v[9 + 2 * ply]);
+            if (!pcomp1) NasCard_Real(c, ply.thickness);
+            NasCard_Real(c, ply.angle);
         }
         NasCard_Write(c);
         return;
     }
-    int32_t plies = 0;
-    for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
-        const int32_t mid = p.materialSlot[ply - 1];
-        if (mid == 0) continue;
-        MaterialField(c, mid, pid);
-        NasCard_RealZ(c, v[8 + 2 * ply]);
-        NasCard_Real(c, v[9 + 2 * ply]);
+    for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+        if (!Prop_Ply(p, k, &ply)) continue;
+        MaterialField(c, ply.material, pid);
+        NasCard_RealZ(c, ply.thickness);
+        NasCard_Real(c, ply.angle);
         NasCard_Text(c, "YES");
-        ++plies;
     }
     NasCard_Write(c);
 }
@@ -595,10 +593,12 @@ void Nas_NoteMaterialUse(int32_t propertyId, const PropertyRecord* p)
     case ELEM_MASS:
     case ELEM_CONTACT_PAIR: return;
     case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-        for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k)
-            if (p->materialSlot[k] != 0) NoteOne(p->materialSlot[k], type);
+    case ELEM_LAMINATE_PARABOLIC: {
+        PropPly ply;
+        for (int32_t k = 0; k <= PROP_LAST_PLY; ++k)
+            if (Prop_Ply(*p, k, &ply)) NoteOne(ply.material, type);
         return;
+    }
     default: NoteOne(p->material, type);
     }
 }

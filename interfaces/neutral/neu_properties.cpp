@@ -143,6 +143,9 @@ void WriteProperty(int32_t id, PropertyRecord r)
         for (int32_t i = OLD_REFS; i < PROP_MATERIAL_SLOTS; ++i)
             if (r.materialSlot[i] != 0)
                 Msg_Print(MSGF_ERROR, MSG_PLY_LOST, static_cast<long>(i + 1), static_cast<long>(id));
+        // The older layout has no place for ply 0: its values would land on the laminate's own.
+        if (IsLaminateProperty(r.propType) && Prop_PlyShift(r))
+            Msg_Print(MSGF_ERROR, MSG_PLY_LOST, 0L, static_cast<long>(id));
         if (IsLaminateProperty(r.propType)) {
             PropertyRecord copy = r;
             for (int32_t i = 1; i <= 90; ++i) {

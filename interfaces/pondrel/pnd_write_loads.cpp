@@ -311,7 +311,9 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
         }
         static const char* const FORCES[3] = {"FX", "FY", "FZ"};
         static const char* const MOMENTS[3] = {"MX", "MY", "MZ"};
-        // Four passes, each with its header before its first line.
+        // Four passes, each with its header before its first line; the element loads of elements that
+        // are no member or plate (laminates, springs) are counted and named.
+        long orphans = 0;
         for (int32_t pass = 0; pass < 4 && OutFile_Error() == 0; ++pass) {
             bool headed = false;
             auto head = [&](const char* header) {
@@ -337,6 +339,8 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                         head("MEMBER LOAD\n");
                         OutFile_Printf("%ld TRAP %s %s %s\n", static_cast<long>(r.entity), DIRS[d],
                                        Pnd_Real(r.value[0]), Pnd_Real(r.value[1]));
+                    } else if (r.kind == LOAD_DISTRIBUTED) {
+                        ++orphans;
                     }
                     break;
                 case 2:
@@ -357,6 +361,8 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                         if (face == 2) value = -value;
                         head("ELEMENT LOAD\n");
                         OutFile_Printf("%ld PRESSURE %s\n", static_cast<long>(r.entity), Pnd_Real(value));
+                    } else if (r.kind == LOAD_PRESSURE) {
+                        ++orphans;
                     }
                     break;
                 default:
@@ -368,6 +374,9 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                 }
             }
         }
+        if (orphans > 0)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
+                          orphans, 1L * loadSet);
         if (ls.thermalBodyLoad || Db_CountRecords(DBT_ELEM_TEMP, loadSet) > 0 ||
             Db_CountRecords(DBT_NODAL_TEMP, loadSet) > 0) {
             bool headed = false;

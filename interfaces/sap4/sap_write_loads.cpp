@@ -226,6 +226,11 @@ void Sap_WriteNodalLoads()
     const SapWriteOptions* o = SapActiveOptions;
     if (o->analysisType == ATYPE_STATIC) {
         if (s_sapCases.empty()) NameLoadsWithoutCases(o);
+        if (o->anyMass && !s_sapCases.empty()) {
+            std::vector<int32_t> sets;
+            for (const SapLoadCase& lc : s_sapCases) sets.push_back(lc.loadSet);
+            Deck_NameUnwrittenStaticMasses(sets);
+        }
         std::vector<NodalSums> perCase(s_sapCases.size());
         for (size_t c = 0; c < s_sapCases.size(); ++c) {
             const SapLoadCase& lc = s_sapCases[c];

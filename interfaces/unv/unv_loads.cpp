@@ -124,11 +124,19 @@ void UnvLd_ElementHead(int32_t id, const LoadRecord& l, int32_t face)
                    static_cast<long>(face), static_cast<long>(Unv_FileColour(l.color)));
 }
 
-// 1 a planar element, 2 a solid, 0 anything else (its face loads are not written).
+// Whether the element goes out: a kind the file has no descriptor for (a laminated plate) does not.
+bool UnvLd_ElementWritten(const ElementRecord& e)
+{
+    int8_t slots[ELEM_NODE_SLOTS + 1];
+    return Unv_WrittenForm(e.elemType, e.topology, 0, e.formulation, slots) != 0;
+}
+
+// 1 a planar element, 2 a solid, 0 anything else or an element not written (its face loads are not
+// written).
 int32_t UnvLd_FaceClass(int32_t elemId)
 {
     ElementRecord e{};
-    if (!Db_Read(elemId, &e)) return 0;
+    if (!Db_Read(elemId, &e) || !UnvLd_ElementWritten(e)) return 0;
     if ((e.elemType >= ELEM_SHEAR && e.elemType <= ELEM_AXISYMMETRIC_PARABOLIC) || e.elemType == ELEM_PLOT_PLANAR)
         return 1;
     return e.elemType == ELEM_SOLID || e.elemType == ELEM_SOLID_PARABOLIC ? 2 : 0;
@@ -590,8 +598,21 @@ void Unv_WriteLoadSets()
             if (edges.convection) UnvLd_WriteEdges(set, 7, LOAD_CONVECTION);
             if (edges.radiation) UnvLd_WriteEdges(set, 8, LOAD_RADIATION);
             UnvLd_WriteHeatGeneration(set, 11, LOAD_ELEM_HEAT_GEN);
-            // The load dataset has no record for a distributed load, nor a field for absorptivity.
+            // The load dataset has no record for a distributed load, nor a field for absorptivity;
+            // the loads of elements not written go with them.
             Deck_NameUnwrittenLineLoads(set);
+            long orphans = 0;
+            for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+                LoadRecord r{};
+                ElementRecord e{};
+                orphans += Db_Read(id, &r, set) && r.kind > LOAD_DISTRIBUTED && r.kind <= LOAD_ELEMENT_LAST &&
+                                   Db_Read(r.entity, &e) && !UnvLd_ElementWritten(e)
+                               ? 1
+                               : 0;
+            }
+            if (orphans > 0)
+                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                              "Skipping %ld Load(s) of Load Set %ld on Elements not written", orphans, 1L * set);
             Deck_NameUnwrittenAbsorptivity(set);
             LoadRecord l{};
             for (int32_t id : Db_Ids(DBT_LOAD, set)) {

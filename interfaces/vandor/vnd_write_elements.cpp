@@ -12,6 +12,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/vandor/vnd_write_internal.h"
 
@@ -38,11 +39,7 @@ bool VndKindOption(const ElementRecord& e, int32_t* option)
     case ELEM_SHEAR: *option = 2; return true;
     case ELEM_LAMINATE:
     case ELEM_LAMINATE_PARABOLIC: {
-        int32_t plies = 0;
-        if (haveProperty)
-            for (int32_t i = 0; i < PROP_MATERIAL_SLOTS; ++i)
-                if (p.materialSlot[i] != 0) ++plies;
-        *option = plies;
+        *option = haveProperty ? Prop_PlyCount(p) : 0;
         return true;
     }
     case ELEM_PLANE_STRAIN_PARABOLIC:

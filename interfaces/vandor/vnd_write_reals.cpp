@@ -15,6 +15,7 @@
 #include "core/records/material_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/vandor/vnd_write_internal.h"
 
@@ -102,15 +103,15 @@ void VndLaminateCards(const char* prefix, long set, const PropertyRecord& p)
     } else if (p.optionA != o->failureTheory) {
         Msg_Print(MSGF_ERROR, VND_MSG_SECOND_THEORY, VndPropName(), set);
     }
-    double thickness = p.value[0];
-    for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i)
-        if (p.materialSlot[i - 1] != 0) thickness += p.value[8 + 2 * i];
-    OutFile_Printf("%s%ld,1,1,%s\n", prefix, set, Vnd_Real(thickness));
-    for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i) {
-        if (p.materialSlot[i - 1] == 0) continue;
-        const double angle = p.value[9 + 2 * i] + (o->materialAngleGiven ? o->materialAngle : 0.0);
-        OutFile_Printf("%s%ld,%i,3,%s,%ld,%s\n", prefix, set, static_cast<int>(3 * i), Vnd_Real(p.value[8 + 2 * i]),
-                       static_cast<long>(p.materialSlot[i - 1]), Vnd_Real(angle));
+    OutFile_Printf("%s%ld,1,1,%s\n", prefix, set, Vnd_Real(p.value[0] + Prop_LaminateThickness(p)));
+    // Ply i fills positions 3i to 3i + 2; a ply 0 takes the first place and the others move up.
+    const int32_t shift = Prop_PlyShift(p);
+    for (int32_t i = 0; i <= PROP_LAST_PLY; ++i) {
+        PropPly ply;
+        if (!Prop_Ply(p, i, &ply)) continue;
+        const double angle = ply.angle + (o->materialAngleGiven ? o->materialAngle : 0.0);
+        OutFile_Printf("%s%ld,%i,3,%s,%ld,%s\n", prefix, set, static_cast<int>(3 * (i + shift)),
+                       Vnd_Real(ply.thickness), static_cast<long>(ply.material), Vnd_Real(angle));
     }
 }
 

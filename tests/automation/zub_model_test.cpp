@@ -175,16 +175,53 @@ TEST_F(ModelFunctions, PropertiesPliesAndReferences)
         "Print zub_PropPlateMatls(1, 2, 77, 2); \" \"; zub_PropGetType(4, t, mm); \" \"; t; \" \"; mm\n"
         "gv(0) = 0.02: Print zub_PropPut(1, gf(0), gv(0)); \" \"; zub_PropGet(1, gf(0), gv(0)); \" \"; gv(0)\n");
     const std::vector<std::string> expected = {
-        "0 0", "4", "-1 -3 2.5 .01", "0 0 0", "-1 -1 0", "-1 1 .25 30", "-1 -1 21 1", "-1 -1 .02",
+        "0 0", "4", "-1 -3 2.5 .01", "0 0 0", "-1 -1 -1", "-1 1 .25 30", "-1 -1 21 2", "-1 -1 .02",
     };
     EXPECT_EQ(lines, expected);
     PropertyRecord p;
     ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 4, &p));
     EXPECT_EQ(std::string(p.title), "a very long title of fort");
-    // Ply 0 is refused: plies are numbered from 1 and a ply 0 would be written by no deck writer.
-    EXPECT_EQ(p.material, 1);
-    EXPECT_EQ(p.value[8], 0);
+    // Ply 0 is the property's own material with values 8 and 9.
+    EXPECT_EQ(p.material, 2);
+    EXPECT_EQ(p.value[8], 1);
     ExpectRecountAgrees();
+}
+
+// A ply 0 counts its material while it has a thickness: set again it moves no counter, and with
+// another material the counters follow it; after every call they agree with a full recount.
+TEST_F(ModelFunctions, PlyZeroCountsItsMaterialOnce)
+{
+    Run(std::string(kCube) + "r = zub_MatlCreateIsotropic(2, \"alu\", 0, 1, m(0))\n"
+                             "r = zub_PropCreate(4, \"laminate\", 21, 0, 0, 1, fl(0), pv(0))\n");
+    auto refs = [&](int32_t id) {
+        MaterialRecord m;
+        EXPECT_TRUE(Get(DBT_MATERIAL, SET_MAIN, id, &m));
+        return m.refCount;
+    };
+    const int32_t base1 = refs(1), base2 = refs(2);
+    const struct {
+        const char* call;
+        const char* answer;
+        int32_t more1, more2;  // references of materials 1 and 2 above what they had first
+    } steps[] = {
+        {"zub_PropAddLamina(4, 0, 2, 0, 0)", "-1", 0, 0},  // no thickness yet: not a ply
+        {"zub_PropAddLamina(4, 0, 2, 0.5, 15)", "-1", 0, 1},
+        {"zub_PropAddLamina(4, 0, 2, 0.25, 30)", "-1", 0, 1},
+        {"zub_PropAddLamina(4, 0, 1, 0.25, 30)", "-1", 1, 0},
+        {"zub_PropAddLamina(4, 1, 2, 0.5, 90)", "-1", 1, 1},
+        {"zub_PropAddLamina(4, -1, 2, 0.5, 0)", "0", 1, 1},
+        {"zub_PropAddLamina(4, 91, 2, 0.5, 0)", "0", 1, 1},
+        {"zub_PropAddLamina(1, 0, 2, 0.5, 0)", "0", 1, 1},  // a plate has no plies
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(Run(std::string("Print ") + step.call + "\n"), std::vector<std::string>{step.answer}) << step.call;
+        EXPECT_EQ(refs(1), base1 + step.more1) << step.call;
+        EXPECT_EQ(refs(2), base2 + step.more2) << step.call;
+        ExpectRecountAgrees();
+    }
+    EXPECT_EQ(Run("Dim mm As Long, th As Double, an As Double\n"
+                  "r = zub_PropGetLamina(4, 0, mm, th, an): Print r; \" \"; mm; \" \"; th; \" \"; an\n"),
+              std::vector<std::string>{"-1 1 .25 30"});
 }
 
 TEST_F(ModelFunctions, LoadsAndConstraintsOnListedEntities)

@@ -1,9 +1,10 @@
 // What the OpenGL end-to-end tests share: the options of a rendering child run of the built
-// program, a command's output, a picture's pixels of one colour, and a block of bricks with a
-// nodal field as model text.
+// program, a view saved through both paths, a command's output, a picture's pixels of one colour,
+// and a block of bricks with a nodal field as model text.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,16 @@ inline std::string GlE2e_Capture(const std::string& cmd)
         pclose(p);
     }
     return out;
+}
+
+// Saves the view of a new window on view 1 of model (in folder dir) as two bitmaps, gl.bmp with
+// "Render" on and gdi.bmp with it off, as a user switching "Render" would see them.
+inline TarkoRun GlE2e_SavePicturePair(const std::string& dir, const std::string& model, const std::string& temp)
+{
+    std::ofstream(dir + "/pair.prg", std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
+                                                          "{~2239}\r\n{FCS}<@1152>gl.bmp<OK>#OPT(N)\r\n"
+                                                          "{~2239}\r\n{FCS}<@1152>gdi.bmp<OK>#OPT(N)\r\n";
+    return RunTarko(dir, {model, "-P", "pair.prg"}, temp, GlE2e_RunOptions());
 }
 
 // Pixels of one colour ("#RRGGBB") in a picture, from ImageMagick's histogram.

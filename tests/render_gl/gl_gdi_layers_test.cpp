@@ -3,11 +3,10 @@
 // layers both pictures carry (node marks, element edges and ruler labels, the workplane, the view
 // axes) cover the same number of pixels within 10 % (ImageMagick's histogram); in Full Hidden
 // Line no ruler label shows through a face; the Section Cut picture keeps only the model on the
-// near side of its plane, as GDI does.
+// near side of its plane, as GDI does; constrained nodes carry the same marks on both paths.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "tests/render_gl/gl_e2e_support.h"
@@ -57,12 +56,7 @@ TEST(GlGdiLayers, ThreeStylesCarryTheLayersOfTheGdiPicture)
         SCOPED_TRACE(style.name);
         TempFolder dir, temp;
         ASSERT_EQ(BuildModelFromText(GlGdiBlock(style.view), dir.File("block.mod")), "");
-        // A new window on view 1; "Render" on for the first bitmap and off for the second.
-        std::ofstream(dir.File("layers.prg"), std::ios::binary)
-            << "{VN}<A-C><@19000>1<OK>\r\n"
-               "{~2239}\r\n{FCS}<@1152>gl.bmp<OK>#OPT(N)\r\n"
-               "{~2239}\r\n{FCS}<@1152>gdi.bmp<OK>#OPT(N)\r\n";
-        const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "layers.prg"}, temp.path, GlE2e_RunOptions());
+        const TarkoRun run = GlE2e_SavePicturePair(dir.path, "block.mod", temp.path);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const std::string gl = dir.File("gl.bmp"), gdi = dir.File("gdi.bmp");
         const std::string kind = style.name;
@@ -91,5 +85,29 @@ TEST(GlGdiLayers, ThreeStylesCarryTheLayersOfTheGdiPicture)
             ASSERT_GT(a, 0);
             EXPECT_NEAR(static_cast<double>(b), static_cast<double>(a), 25.0);
         }
+    }
+}
+
+// The solid block held at its 25 nodes of z = 0, seen so that they lie on faces in sight and
+// behind the block: a constrained node is marked with the filled square of the GDI picture on
+// both paths, so the node marks' green covers the same pixels within 10 % in Draw Model, Quick
+// and Full Hidden Line (the OpenGL path drew crosses there, 13 % fewer in Draw Model).
+TEST(GlGdiLayers, ConstrainedNodesAreMarkedAlikeOnBothPaths)
+{
+    std::string block = GlE2e_BrickBlock(false, [](int, int, int) { return 0.0; }) + "constraintset 1 title=\"Base\"\n";
+    for (int node = 1; node <= 25; node++) block += "constraint 1 " + std::to_string(node) + " 111000\n";
+    for (const char* style : {"0", "2", "3"}) {
+        SCOPED_TRACE(style);
+        TempFolder dir, temp;
+        ASSERT_EQ(BuildModelFromText(block + "view 1 title=\"C\" rot=30,-40,0 constraints=1 style=" + style + "\n",
+                                     dir.File("block.mod")),
+                  "");
+        const TarkoRun run = GlE2e_SavePicturePair(dir.path, "block.mod", temp.path);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const long gdi = GlE2e_ColorPixels(dir.File("gdi.bmp"), "#41FF41");
+        const long gl = GlE2e_ColorPixels(dir.File("gl.bmp"), "#41FF41");
+        EXPECT_GT(gdi, 100);
+        EXPECT_NEAR(static_cast<double>(gl), static_cast<double>(gdi), 0.1 * static_cast<double>(gdi))
+            << "GDI " << gdi << ", OpenGL " << gl;
     }
 }

@@ -216,13 +216,8 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
         else if (contour) view += kField;
         if (c.checks & GG_BANDS) view += kLevelColors;
         ASSERT_EQ(BuildModelFromText((c.plate ? GlGdiPlateAndSurface() : block) + view + "\n", dir.File("m.mod")), "");
-        // A new window on view 1 (a default view as File New makes it, in the case's style);
-        // "Render" on for the first bitmap and off for the second.
-        std::ofstream(dir.File("pair.prg"), std::ios::binary)
-            << "{VN}<A-C><@19000>1<OK>\r\n"
-               "{~2239}\r\n{FCS}<@1152>gl.bmp<OK>#OPT(N)\r\n"
-               "{~2239}\r\n{FCS}<@1152>gdi.bmp<OK>#OPT(N)\r\n";
-        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "pair.prg"}, temp.path, GlE2e_RunOptions());
+        // A new window on view 1 (a default view as File New makes it, in the case's style).
+        const TarkoRun run = GlE2e_SavePicturePair(dir.path, "m.mod", temp.path);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const std::string gl = dir.File("gl.bmp"), gdi = dir.File("gdi.bmp");
         struct Layer {

@@ -88,9 +88,13 @@ void ReleaseOld(const PropertyRecord& old, int32_t type)
         if (id != 0) Db_AdjustRefCounts(kind, SET_MAIN, id, 0, 1, DBT_PROPERTY, -1);
     };
     switch (type) {
-    case ELEM_LINK:
     case ELEM_LAMINATE:
     case ELEM_LAMINATE_PARABOLIC:
+        // The store counted a ply 0's material (the property's own) while it was a ply.
+        if (Prop_LinearType(old.propType) == ELEM_LAMINATE && Prop_PlyShift(old)) lower(DBT_MATERIAL, old.material);
+        for (int32_t m : old.materialSlot) lower(DBT_MATERIAL, m);
+        break;
+    case ELEM_LINK:
     case ELEM_MASS:
     case ELEM_CONTACT_PAIR:
         for (int32_t m : old.materialSlot) lower(DBT_MATERIAL, m);

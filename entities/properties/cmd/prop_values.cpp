@@ -820,6 +820,9 @@ bool Prop_ReadValues(HWND p, int32_t* id, PropertyRecord* rec, bool check)
         r.optionB = rec->optionB;
     }
     if (!ReadType(p, type, &r, check)) return false;
+    // The pages show plies 1 to 90: a ply 0 the laminate has (set by a program file) stays as it was.
+    if (linear == ELEM_LAMINATE && Prop_LinearType(rec->propType) == ELEM_LAMINATE && Prop_PlyShift(*rec))
+        r.material = rec->material;
     r.propType = type;
     char title[VALUES_TITLE_TYPED + 1] = "";
     Dlg_GetText(p, IDC_VALUES_TITLE, title, sizeof title);

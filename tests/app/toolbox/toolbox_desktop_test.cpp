@@ -34,13 +34,19 @@ TEST(ToolboxDesktop, OpensBelowTheToolbarWithTheViewsBesideIt)
     }
     ASSERT_NE(box, nullptr) << DesktopReadAll(dir.File("tree.txt"));
     // The toolbox is painted a while after it is mapped, later in a slow build: the screen is read
-    // until it shows there (the program keeps it open for three seconds).
+    // until it shows there (the program keeps it open for three seconds). The dialog is made where
+    // its resource puts it and moved below the toolbar before it is shown, and xwininfo lists
+    // windows not yet shown: its place is read again each time.
     for (int i = 0; i < 10; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         Screenshot(desk, "after.png");
+        windows = TopWindows(desk);
+        box = Named(windows, "Main Page");
+        if (box == nullptr) break;
         if (DifferingPixels(desk, "before.png", "after.png", box->x, box->y, box->w, box->h) > box->w * box->h / 2)
             break;
     }
+    ASSERT_NE(box, nullptr) << DesktopReadAll(dir.File("tree.txt"));
     const XWindow* main = Named(windows, " - TARKO");
     ASSERT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt"));
     // The 33-pixel toolbar under the menu bar (the main window's 2-pixel border, caption and menu

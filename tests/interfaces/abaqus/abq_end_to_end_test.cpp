@@ -20,6 +20,7 @@
 #include "tests/interfaces/abaqus/abq_cantilever.h"
 #include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/laminate_strip.h"
 #include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
@@ -612,58 +613,60 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
     EXPECT_NEAR(got(4), exact.z, 0.01 * size);
 }
 
-// The mesh, holds and pull of a laminate strip of nx by ny four-node shells (property 1), a by b:
-// held at X = 0 along X, at its first corner along Y and everywhere out of plane, pulled along X
-// by pull over its far end, half at the corners; node (i, j) is 1 + i + (nx + 1) j.
-void CcxRoadStrip(std::ostringstream& t, int nx, int ny, double a, double b, double pull)
-{
-    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) t << "node " << node(i, j) << " " << a * i / nx << " " << b * j / ny << " 0\n";
-    for (int j = 0, e = 1; j < ny; ++j)
-        for (int i = 0; i < nx; ++i, ++e)
-            t << "element " << e << " LAMINATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
-              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
-    t << "constraintset 1 title=Hold\n";
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i)
-            t << "constraint 1 " << node(i, j) << " " << (i == 0 ? "1" : "0") << (i == 0 && j == 0 ? "1" : "0")
-              << "1000\n";
-    t << "loadset 1 title=Pull\n";
-    for (int j = 0; j <= ny; ++j)
-        t << "load 1 force " << node(nx, j) << " " << pull / ny * (j == 0 || j == ny ? 0.5 : 1) << " - -\n";
-}
+// A strip of laminate four-node shells, 400 by 50 (16 by 2), over materials 1 and 2 of moduli
+// CCX_STRIP_E1 and CCX_STRIP_E2, its plies set by script, held at X = 0 and pulled by 100 at the far
+// end by nodal forces through the CalculiX road: away from the loaded end (where corner forces on
+// the eight-node shells CalculiX takes spread unevenly) it stretches by strain, as a bar of
+// stiffness sum(E t) b. Gives the road's log and the deck.
+constexpr double CCX_STRIP_E1 = 200000, CCX_STRIP_E2 = 50000, CCX_STRIP_B = 50, CCX_STRIP_PULL = 100;
 
-// A strip of laminate four-node shells, 400 by 50, of plies 0.2 / 0.6 / 0.2 of two isotropic
-// materials (the middle one at 45 degrees, which changes nothing), held at X = 0 and pulled by 100
-// at the far end by nodal forces: away from the loaded end (where corner forces on the eight-node
-// shells CalculiX takes spread unevenly) it stretches as a bar of stiffness sum(E t) b.
-TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+void CcxRoadStripStretches(const std::string& script, double strain, std::string* road, std::string* deck)
 {
-    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const int nx = 16, ny = 2;
-    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
+    const double a = 400;
     std::ostringstream t;
-    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
+    t << "title Strip\nmaterial 1 E=" << CCX_STRIP_E1 << " nu=0.3\nmaterial 2 E=" << CCX_STRIP_E2
+      << " nu=0.3\nproperty 1 LAMINATE 1\n";
     auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
-    CcxRoadStrip(t, nx, ny, a, b, pull);
+    LaminateStrip(t, nx, ny, a, CCX_STRIP_B, CCX_STRIP_PULL);
     TempFolder dir;
-    std::ofstream(dir.File("plies.bas")) << "Sub Main\n"
-                                            "    If zub_PropAddLamina(1, 1, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
-                                            "    If zub_PropAddLamina(1, 2, 2, 0.6, 45) = 0 Then Print \"ply refused\"\n"
-                                            "    If zub_PropAddLamina(1, 3, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
-                                            "End Sub\n";
-    std::string road;
-    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
-    EXPECT_NE(road.find("32 laminate shells of type S4 as S8R with a node amid every edge"), std::string::npos) << road;
-    EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
-    const double strain = pull / b / (E1 * 0.4 + E2 * 0.6);
+    std::ofstream(dir.File("plies.bas")) << script;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", road, "#RUN(plies.bas)\n"));
+    *deck = AbqEndToEndReadFile(dir.File("beam.inp"));
     for (int j = 0; j <= ny; ++j)
         for (int i : {4, 8}) {  // two widths and more from the loaded end
             const auto u = values.find({1, 2, node(i, j)});
             ASSERT_NE(u, values.end()) << "node " << node(i, j);
             EXPECT_NEAR(u->second, strain * a * i / nx, 1e-4 * strain * a * i / nx) << "node " << node(i, j);
         }
+}
+
+// Plies 0.2 / 0.6 / 0.2 of materials 1, 2, 1 (the middle one at 45 degrees, which changes nothing).
+TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    std::string road, deck;
+    CcxRoadStripStretches("Sub Main\n"
+                          "    If zub_PropAddLamina(1, 1, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
+                          "    If zub_PropAddLamina(1, 2, 2, 0.6, 45) = 0 Then Print \"ply refused\"\n"
+                          "    If zub_PropAddLamina(1, 3, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
+                          "End Sub\n",
+                          CCX_STRIP_PULL / CCX_STRIP_B / (CCX_STRIP_E1 * 0.4 + CCX_STRIP_E2 * 0.6), &road, &deck);
+    EXPECT_NE(road.find("32 laminate shells of type S4 as S8R with a node amid every edge"), std::string::npos) << road;
+    EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
+}
+
+// The same strip with its first ply set as ply 0, the property's own material: the composite
+// section lists it first and the strip stretches by all three plies.
+TEST(AbqCcxRoad, PlyZeroOfAScriptIsTheSectionsFirstPly)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    std::string road, deck;
+    CcxRoadStripStretches(LAMINATE_STRIP_PLY_ZERO_SCRIPT,
+                          LaminateStripPlyZeroStrain(CCX_STRIP_PULL, CCX_STRIP_B, CCX_STRIP_E1, CCX_STRIP_E2), &road,
+                          &deck);
+    EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
+    EXPECT_NE(deck.find("0.2, , M2, 0.\n0.6, , M1, 45.\n0.2, , M2, 0.\n"), std::string::npos) << deck;
 }
 
 // An exact solver of a 3-D frame of straight two-node beams (Euler-Bernoulli, no shear), for the
@@ -981,7 +984,7 @@ TEST(AbqCcxRoad, OffAxisPliesStrainAsTheirTurnedCompliance)
     std::ostringstream t;
     t << "title Strip\nproperty 1 LAMINATE 0\n";
     auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
-    CcxRoadStrip(t, nx, ny, a, b, pull);
+    LaminateStrip(t, nx, ny, a, b, pull);
     TempFolder dir;
     std::ofstream(dir.File("plies.bas")) << "Sub Main\n    Dim o(23) As Double, r As Long\n    o(0) = " << E1
                                          << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = 4000: o(4) = 4000"

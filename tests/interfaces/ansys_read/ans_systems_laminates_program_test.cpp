@@ -75,3 +75,36 @@ TEST(AnsSystemsLaminatesProgram, ParabolicLaminateAndTurnedNodesComeBack)
     EXPECT_NE(again.find("NROTAT,1,2\r\n"), std::string::npos) << again;
     EXPECT_NE(again.find("F,2,FX,100.\r\n"), std::string::npos) << again;
 }
+
+// A laminate of 91 plies, ply 0 to ply 90, set by a program file: the layered element's real
+// constants hold 90, so ply 0 goes first and the last ply is named as lost with its property.
+TEST(AnsSystemsLaminatesProgram, PlyZeroGoesFirstAndThe91stPlyIsNamed)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("strip.txt"))
+        << "material 1 E=200000 nu=0.3\nmaterial 2 E=50000 nu=0.3\nproperty 1 LAMINATE_PARABOLIC 1\n"
+           "node 1 0 0 0\nnode 2 2 0 0\nnode 3 2 2 0\nnode 4 0 2 0\nnode 5 1 0 0\nnode 6 2 1 0\nnode 7 1 2 0\n"
+           "node 8 0 1 0\nelement 1 LAMINATE_PARABOLIC Quad8 1 1 2 3 4 5 6 7 8\n"
+           "constraintset 1 title=Hold\nconstraint 1 1 111111\n";
+    ASSERT_EQ(RunBuiltProgram(kSysLamDbtool, dir.path, {"load", "strip.mod", "strip.txt"}).status, 0);
+    std::ofstream(dir.File("plies.bas")) << "Sub Main\n    Dim k As Long\n"
+                                            "    If zub_PropAddLamina(1, 0, 2, 0.5, 30) = 0 Then Print \"ply refused\"\n"
+                                            "    For k = 1 To 90\n"
+                                            "        If zub_PropAddLamina(1, k, 1, 0.01, 0) = 0 Then Print \"ply refused\"\n"
+                                            "    Next\nEnd Sub\n";
+    std::ofstream(dir.File("write.prg")) << "#RUN(plies.bas)\n{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\nstrip.ans<OK>\nN\n<OK>\n";
+    const TarkoRun written = RunTarko(dir.path, {"strip.mod", "-P", "write.prg"});
+    EXPECT_EQ(written.out.find("ply refused"), std::string::npos) << written.out;
+    EXPECT_NE(written.out.find("Analysis program currently only supports laminates with up to 90 plys."),
+              std::string::npos)
+        << written.out;
+    EXPECT_NE(written.out.find("Too Many Plys for Laminate 1. Some Plys have been lost."), std::string::npos)
+        << written.out;
+    const std::string deck = SysLamSlurp(dir.File("strip.ans"));
+    // SHELL99 for more than 16 plies: their count, then material, angle and thickness of each, ply 0
+    // first; ply 89 is the last that fits.
+    EXPECT_NE(deck.find("R,1,90,0\r\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("RMODIF,1,13,2,30.,0.5\r\nRMODIF,1,16,1,0.,0.01\r\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("RMODIF,1,280,1,0.,0.01\r\n"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("RMODIF,1,283,"), std::string::npos) << deck;
+}

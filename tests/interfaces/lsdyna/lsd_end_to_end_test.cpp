@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/fixture_model.h"
+#include "tests/support/laminate_strip.h"
 #include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
@@ -164,6 +165,42 @@ TEST(DynaEndToEnd, MassesPliesSolidsAndSystemsReachTheDeckWhole)
     ASSERT_NE(csys, facts.end());
     EXPECT_EQ(csys->second,
               (std::vector<std::string>{"3", "10.", "0.", "0.", "18.660254", "5.", "0.", "5.", "8.66025404", "0."}));
+}
+
+// The laminate strip whose plies a program file sets from ply 0: the section holds the three
+// plies' thickness and angles, ply 0 first, and its ply parts take their materials in that order.
+TEST(DynaEndToEnd, PlyZeroOfAScriptIsTheSectionsFirstPly)
+{
+    TempFolder dir;
+    std::ostringstream t;
+    t << "material 1 E=200000 nu=0.3 rho=7.85e-09\nmaterial 2 E=50000 nu=0.3 rho=2e-09\nproperty 1 LAMINATE 1\n";
+    LaminateStrip(t, 2, 1, 400, 50, 100);
+    ASSERT_EQ(BuildModelFromText(t.str(), dir.File("strip.mod")), "");
+    std::ofstream(dir.File("plies.bas")) << LAMINATE_STRIP_PLY_ZERO_SCRIPT;
+    std::ofstream(dir.File("export.prg")) << "#RUN(plies.bas)\n{FTM}<@14031><SP><OK>\nours.dyn<OK>\n<OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("ply refused"), std::string::npos) << run.out;
+    std::string deck = DynaE2eReadAll(dir.File("ours.dyn"));
+    deck.erase(std::remove(deck.begin(), deck.end(), '\r'), deck.end());
+    const auto facts = DynaE2eFacts(dir.path, dir.File("ours.dyn"));
+    const auto section = facts.find("section");
+    ASSERT_NE(section, facts.end()) << deck;
+    ASSERT_EQ(section->second.size(), 10u) << deck;
+    EXPECT_EQ(section->second.at(2), "3");
+    for (int k = 3; k < 7; ++k) EXPECT_DOUBLE_EQ(std::stod(section->second.at(k)), 1.0) << deck;
+    const double angles[3] = {0, 45, 0}, shares[3] = {0.2, 0.6, 0.2};
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(std::stod(section->second.at(7 + k)), angles[k]);
+    std::vector<std::string> parts;
+    for (auto [it, end] = facts.equal_range("ply"); it != end; ++it) {
+        EXPECT_NEAR(std::stod(it->second.at(2)), shares[parts.size() % 3], 1e-6) << deck;
+        parts.push_back(it->second.at(3));
+    }
+    ASSERT_EQ(parts.size(), 3u) << deck;
+    const char* const materials[3] = {"2", "1", "2"};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NE(deck.find("Property 1\n" + parts[k] + ", " + parts[k] + ", " + materials[k] + "\n"), std::string::npos)
+            << "ply part " << parts[k] << "\n" << deck;
 }
 
 // Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical

@@ -14,6 +14,7 @@
 
 #include "tests/interfaces/nastran/nas_judge.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/laminate_strip.h"
 #include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 
@@ -240,3 +241,61 @@ TEST(NasEndToEnd, OutputRequestsForAGroupNameItsNodeAndElementSets)
           "  DISPLACEMENT(PLOT) = 1", "  SPCFORCE(PLOT) = 1", "  FORCE(PLOT,CORNER) = 2", "  STRESS(PLOT,CORNER) = 2"})
         EXPECT_NE(deck.find(line, cend), std::string::npos) << line << "\n" << deck;
 }
+
+namespace {
+
+// A laminate strip whose plies a program file sets from ply 0 (the property's own material),
+// exported as a COSMIC deck: its composite card lists ply 0 first, and the solver stretches the
+// strip by all three plies.
+TEST(NasEndToEnd, PlyZeroOfAScriptIsTheCompositeCardsFirstPly)
+{
+    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+    struct stat st;
+    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
+    const int nx = 8, ny = 2;
+    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
+    std::ostringstream t;
+    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
+    LaminateStrip(t, nx, ny, a, b, pull, "111");
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(t.str(), dir.File("strip.mod")), "");
+    std::ofstream(dir.File("plies.bas")) << LAMINATE_STRIP_PLY_ZERO_SCRIPT;
+    std::ofstream(dir.File("export.prg")) << "#RUN(plies.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstrip.inp<OK>\n"
+                                             "<OK>\n<OK>\n<OK>\n#ECHO(exported)\n<OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(run.out.find("ply refused"), std::string::npos) << run.out;
+    // The one error of the export, whose box the program file answers.
+    EXPECT_NE(run.out.find("16 Laminate Elements were written with default orientations."), std::string::npos);
+    const std::string deck = ReadFile(dir.File("strip.inp"));
+    const size_t card = deck.find("\nPCOMP ");
+    // Material, thickness, angle and stress output of each ply, ply 0 first.
+    EXPECT_NE(deck.find("       2     0.2      0.     YES       1     0.6     45.     YES", card), std::string::npos)
+        << deck;
+    ASSERT_NE(card, std::string::npos) << deck;
+    const TarkoRun solved = RunBuiltProgram(solver, dir.path, {"strip.inp"});
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const std::string listing = ReadFile(dir.File("strip.out"));
+    ASSERT_EQ(listing.find("FATAL"), std::string::npos) << listing << deck;
+    const size_t table = listing.find("D I S P L A C E M E N T   V E C T O R");
+    ASSERT_NE(table, std::string::npos) << listing;
+    std::map<int, double> along;
+    std::istringstream lines(listing.substr(table));
+    for (std::string line; std::getline(lines, line);) {
+        int point;
+        char type[4];
+        double t1;
+        if (std::sscanf(line.c_str(), "%d %3s %lf", &point, type, &t1) == 3 && std::string(type) == "G" &&
+            along.count(point) == 0)
+            along[point] = t1;
+    }
+    const double strain = LaminateStripPlyZeroStrain(pull, b, E1, E2);
+    for (int j = 0; j <= ny; ++j)
+        for (int i : {2, 4}) {
+            const int node = 1 + i + (nx + 1) * j;
+            ASSERT_EQ(along.count(node), 1u) << "node " << node << "\n" << listing;
+            EXPECT_NEAR(along[node], strain * a * i / nx, 1e-3 * strain * a * i / nx) << "node " << node << "\n" << deck;
+        }
+}
+
+}  // namespace

@@ -1,111 +1,455 @@
-// The round trip as a user makes it: a frame of beams whose orientations turn 30 degrees from member
-// to member, written by File Export and read by File Import into a new model from a program file,
-// then compared record by record: orientations as unit axes, material values.
+// The round trip as a user makes it: three models of his own (a frame of bars and beams whose
+// orientations turn 30 degrees from member to member under line loads of every direction code; plates,
+// springs, masses, a rigid element, an equation and a laminate under pressures; linear and parabolic
+// solids under gravity and temperatures, held in a turned system) written by File Export and read by
+// File Import into a new model from a program file, then compared record by record. What a format
+// loses is in its row's table: each loss the run names in its messages and docs/FORMATS.md lists.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
-#include "core/records/material_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
-#include "entities/materials/matl_constants.h"
 #include "platform/cfb/cfb.h"
+#include "tests/interfaces/round_trip/rt_summary.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-// Beams along X, Y and askew, their orientation vectors 0, 30, ... 150 degrees about their axes.
+// Bars (2 and 5) and beams along X, Y, Z and askew, their orientation vectors 0, 30, ... 150 degrees
+// about their axes; held at node 1, a force and a moment at the free ends.
 const char* const PRT_FRAME =
-    "material 1 E=210000 G=80769.23076923077 nu=0.3 rho=7.85e-09 title=\"Steel\"\n"
-    "property 1 BEAM 1 10 20 30 0 40\n"
+    "material 1 E=210000 G=80769.23076923077 nu=0.3 rho=7.85e-09 alpha=1.2e-05 k=45 title=\"Steel\"\n"
+    "property 1 BEAM 1 10 20 30 0 40\nproperty 2 BAR 1 5 6 7 0 8\n"
     "node 1 0 0 0\nnode 2 1000 0 0\nnode 3 1000 1000 0\nnode 4 1000 1000 1000\nnode 5 0 1000 1000\n"
     "node 6 250 500 750\nnode 7 0 0 0.5\n"
     "element 1 BEAM Line2 1 1 2 orient=0,1,0\n"
-    "element 2 BEAM Line2 1 2 3 orient=-0.8660254037844386,0,0.5\n"
+    "element 2 BAR Line2 2 2 3 orient=-0.8660254037844386,0,0.5\n"
     "element 3 BEAM Line2 1 3 4 orient=0.5,0.8660254037844386,0\n"
     "element 4 BEAM Line2 1 4 5 orient=0,-0.8660254037844386,0.5\n"
-    "element 5 BEAM Line2 1 5 6 orient=0.4082482904638631,0.8164965809277261,-0.4082482904638631\n"
-    "element 6 BEAM Line2 1 6 7 orient=0.6,-0.8,0\n";
+    "element 5 BAR Line2 2 5 6 orient=0.4082482904638631,0.8164965809277261,-0.4082482904638631\n"
+    "element 6 BEAM Line2 1 6 7 orient=0.6,-0.8,0\n"
+    "constraintset 1 title=Root\nconstraint 1 1 111111\n"
+    "loadset 1 title=Frame\nload 1 force 5 0 -100 250\nload 1 moment 6 10 - -20\n";
 
-struct PrtBeam {
-    double axis[3];  // the unit section y axis
+// Two line loads on each member, every direction code twice, uniform and tapered.
+struct PrtLineLoad {
+    int32_t element, code;
+    double a, b;
 };
+const PrtLineLoad PRT_LINE_LOADS[] = {{1, 1, -3.0, -3.0}, {1, 4, 1.0, 2.0},  {2, 2, 1.5, 2.5},  {2, 5, -7.0, -7.0},
+                                      {3, 3, 4.0, 4.0},   {3, 6, -1.0, -2.0}, {4, 1, 2.0, 1.0},  {4, 4, 3.0, 3.0},
+                                      {5, 2, -2.0, -2.0}, {5, 6, 5.0, 6.0},  {6, 3, 0.5, 1.5},  {6, 5, -7.0, -7.0}};
 
-// Each beam's section y axis: its orientation vector (or node) less its part along the beam, unit.
-std::vector<PrtBeam> PrtBeamAxes()
-{
-    std::vector<PrtBeam> out;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e{};
-        NodeRecord a{}, b{};
-        if (!Db_Read(id, &e) || e.elemType != ELEM_BEAM || !Db_Read(e.node[0], &a) || !Db_Read(e.node[1], &b)) continue;
-        double x[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, y[3] = {e.orient[0], e.orient[1], e.orient[2]};
-        NodeRecord o{};
-        if (e.orientNode > 0 && Db_Read(e.orientNode, &o)) y[0] = o.x - a.x, y[1] = o.y - a.y, y[2] = o.z - a.z;
-        const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
-        for (double& v : x) v /= lx;
-        const double along = y[0] * x[0] + y[1] * x[1] + y[2] * x[2];
-        for (int32_t k = 0; k < 3; ++k) y[k] -= along * x[k];
-        const double ly = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
-        out.push_back({{y[0] / ly, y[1] / ly, y[2] / ly}});
-    }
-    return out;
-}
+// Plates (a quadrilateral and two triangles), two laminated plates, a spring, two point masses; a
+// rigid element and an equation are added as records, and the laminate's plies and the pressures.
+const char* const PRT_MIXED =
+    "material 1 E=70000 G=26315.78947368421 nu=0.33 rho=2.7e-09 alpha=2.3e-05 k=160 title=\"Aluminium\"\n"
+    "material 2 E=140000 nu=0.25 rho=1.6e-09 title=\"Fibre\"\n"
+    "property 1 PLATE 1 2.0 title=Plate\nproperty 2 LAMINATE 0 title=Layup\n"
+    "property 3 SPRING 0 1500 title=Spring\nproperty 4 MASS 0 0 0 0 0 0 0 0 0.25 title=Mass\n"
+    "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\nnode 4 0 10 0\nnode 5 10 10 0\nnode 6 20 10 0\n"
+    "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\nnode 10 10 15 10\nnode 11 30 0 0\n"
+    "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Tria3 1 2 3 6\nelement 3 PLATE Tria3 1 2 6 5\n"
+    "element 4 LAMINATE Quad4 2 4 5 8 7\nelement 5 LAMINATE Quad4 2 5 6 9 8\n"
+    "element 6 SPRING Line2 3 3 11\nelement 7 MASS Point1 4 9\nelement 8 MASS Point1 4 10\n"
+    "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 4 111111\nconstraint 1 11 011111\n"
+    "loadset 1 title=Press\nload 1 force 9 - - -30\n";
 
-struct PrtModel {
-    std::vector<PrtBeam> beams;
-    std::vector<MaterialRecord> materials;  // of the beams' properties, in element order
+// Pressures by element and face (1 the top, 2 the bottom, 3 an edge).
+struct PrtPressure {
+    int32_t element, face;
+    double value;
 };
+const PrtPressure PRT_PRESSURES[] = {{1, 1, 0.5}, {2, 2, 0.25}, {3, 1, -1.25}, {4, 1, 0.75}, {1, 3, 1.5}};
 
-PrtModel PrtRead(const std::string& path)
+// A brick, a wedge and a tetrahedron on it, and a parabolic tetrahedron beside them; the nodes on the
+// ground held in a system turned 30 degrees about Z, every node at a temperature, a force on the top.
+const char* const PRT_SOLID =
+    "material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 k=45 title=\"Steel\"\nproperty 1 SOLID 1\n"
+    "csys 3 rect 0 0 0 0 0 30 title=Turned\n"
+    "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 10 0\nnode 4 0 10 0\nnode 5 0 0 10\nnode 6 10 0 10\n"
+    "node 7 10 10 10\nnode 8 0 10 10\nnode 9 0 0 20\nnode 10 10 0 20\nnode 11 0 10 20\nnode 12 10 10 20\n"
+    "node 13 30 0 0\nnode 14 40 0 0\nnode 15 30 10 0\nnode 16 30 0 10\nnode 17 35 0 0\nnode 18 35 5 0\n"
+    "node 19 30 5 0\nnode 20 30 0 5\nnode 21 35 0 5\nnode 22 30 5 5\n"
+    "element 1 SOLID Brick8 1 1 2 3 4 5 6 7 8\nelement 2 SOLID Wedge6 1 5 6 8 9 10 11\n"
+    "element 3 SOLID Tetra4 1 6 7 8 12\nelement 4 SOLID Tetra10 1 13 14 15 16 17 18 19 20 21 22\n"
+    "constraintset 1 title=Ground\nconstraint 1 1 111000\nconstraint 1 2 011000\nconstraint 1 3 001000\n"
+    "constraint 1 4 101000\nconstraint 1 13 111000\nconstraint 1 14 010000\nconstraint 1 15 100000\n"
+    "constraint 1 17 001000\nconstraint 1 18 011000\nconstraint 1 19 110000\n"
+    "loadset 1 title=Warm\nload 1 force 12 5 -10 -20\n";
+
+// Builds the model and adds what the fixture form does not carry, stored as the commands store it.
+std::string PrtBuild(const std::string& name, const std::string& mod)
 {
-    PrtModel m;
+    const std::string made =
+        BuildModelFromText(name == "frame" ? PRT_FRAME : name == "mixed" ? PRT_MIXED : PRT_SOLID, mod);
+    if (!made.empty()) return made;
     ModelDirect_Reset();
     Cfb_Reset();
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
-    if (!ModelDirect_Open(path.c_str(), &settings)) return m;
-    m.beams = PrtBeamAxes();
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e{};
-        PropertyRecord p{};
-        MaterialRecord r{};
-        if (Db_Read(id, &e) && Db_Read(e.property, &p) && Db_Read(p.material, &r)) m.materials.push_back(r);
+    if (!ModelDirect_Open(mod.c_str(), &settings)) return "cannot open " + mod;
+    bool ok = true;
+    int32_t id = 100;
+    if (name == "frame")
+        for (const PrtLineLoad& d : PRT_LINE_LOADS)
+            ok = ok && RtWriteElementLoad(id++, LOAD_DISTRIBUTED, d.element, d.code, d.a, d.b);
+    if (name == "mixed") {
+        for (const PrtPressure& d : PRT_PRESSURES)
+            ok = ok && RtWriteElementLoad(id++, LOAD_PRESSURE, d.element, d.face, d.value, 0.0);
+        // Three plies over the two materials; node 10 holds the far edge's three nodes rigidly; the
+        // spring's free end follows half the plate corner's X motion.
+        ok = ok && RtWritePlies(2, {{1, 0.5, 0.0}, {2, 0.25, 45.0}, {1, 0.5, 90.0}});
+        ok = ok && RtWriteRigid(9, 1, 10, {7, 8, 9});
+        ok = ok && RtWriteEquation(11, 6, 1, 0.5);
     }
+    if (name == "solid") {
+        ok = ok && RtHoldGroundInSystemUnderGravity(3);
+        for (int32_t n = 1; n <= 22; ++n) {
+            TemperatureRecord t{};
+            t.temperature = 20.0 + 2.5 * n;
+            ok = ok && Db_Write(n, &t, 1);
+        }
+    }
+    ok = ModelDirect_Close(true) && ok;
     ModelDirect_Reset();
     Cfb_Reset();
-    return m;
+    return ok ? "" : "cannot add the records of " + mod;
 }
 
-TEST(ProgramRoundTrip, AbaqusKeepsOrientationsAndMaterialValuesToTheDigitsOfItsLines)
+// The summary of a model file under a format's losses.
+std::map<std::string, std::vector<double>> PrtSummaryOf(const std::string& path, const RtLosses& losses)
 {
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(PRT_FRAME, dir.File("frame.mod")), "");
-    std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FTM}<@14016><SP><OK>\nframe.inp<OK>\n<OK>\n<Esc>\n"
-                                           "{FN}\n{FIM}<@14016><SP><OK>frame.inp<OK>\n{FA}back.mod<OK>\n"
-                                           "#ECHO(round trip done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "trip.prg"});
-    ASSERT_NE(run.out.find("round trip done"), std::string::npos) << run.out << run.err;
-    const PrtModel before = PrtRead(dir.File("frame.mod")), after = PrtRead(dir.File("back.mod"));
-    ASSERT_EQ(before.beams.size(), 6u);
-    ASSERT_EQ(after.beams.size(), before.beams.size()) << run.out;
-    for (size_t b = 0; b < before.beams.size(); ++b)
-        for (int32_t k = 0; k < 3; ++k)
-            EXPECT_NEAR(after.beams[b].axis[k], before.beams[b].axis[k], 1e-7) << "beam " << b + 1 << " axis " << k;
-    ASSERT_EQ(after.materials.size(), before.materials.size());
-    for (size_t e = 0; e < before.materials.size(); ++e)
-        for (int32_t slot : {int32_t{MATL_V_E1}, int32_t{MATL_V_G12}, int32_t{MATL_V_NU12}, int32_t{49}}) {
-            const double want = before.materials[e].value[slot];
-            EXPECT_NEAR(after.materials[e].value[slot], want, 1e-7 * std::fabs(want))
-                << "element " << e + 1 << " value " << slot;
-        }
+    std::map<std::string, std::vector<double>> out;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (ModelDirect_Open(path.c_str(), &settings)) out = RtSummary(losses);
+    ModelDirect_Reset();
+    Cfb_Reset();
+    return out;
 }
+
+// A loss of a format: the model it shows in, what the run says of it, and the words of the format's
+// table in docs/FORMATS.md that list it.
+struct PrtLoss {
+    const char* model;
+    const char* said;
+    const char* listed;
+};
+
+struct PrtRoad {
+    const char* name;
+    const char* file;         // the file written and read
+    const char* section;      // the format's heading in docs/FORMATS.md
+    std::string exportKeys;   // from the open model to the written file
+    std::string importKeys;   // from a new model to the file read
+    RtLosses losses;
+    std::vector<PrtLoss> table;
+};
+
+std::string PrtFile(std::string keys, const std::string& file)
+{
+    for (size_t at = keys.find("@F"); at != std::string::npos; at = keys.find("@F")) keys.replace(at, 2, file);
+    return keys;
+}
+
+// A format's losses over the three models.
+RtLosses PrtLosses(const char* format, double relative, bool barsAsBeams, bool lineLoads)
+{
+    RtLosses l{};
+    l.format = format;
+    l.relative = relative;
+    l.barsAsBeams = barsAsBeams;
+    l.lineLoads = lineLoads;
+    l.models = {"frame", "mixed", "solid"};
+    return l;
+}
+
+std::vector<PrtRoad> PrtRoads()
+{
+    std::vector<PrtRoad> roads;
+    const auto add = [&roads](const char* name, const char* file, const char* section, std::string exportKeys,
+                              std::string importKeys, const RtLosses& l, std::vector<PrtLoss> table) {
+        roads.push_back({name, file, section, std::move(exportKeys), std::move(importKeys), l, std::move(table)});
+    };
+    {
+        RtLosses l = PrtLosses("neu", 1e-9, false, false);
+        add("NeutralText", "trip.neu", "Neutral file", "{~1039}\n@F<OK>\n<@11401>15<OK>\n",
+            "{~1035}\n@F<OK>\n<@11401>0<OK>\n", l, {});
+    }
+    {
+        RtLosses l = PrtLosses("neu", 1e-12, false, false);
+        add("NeutralBinary", "trip.neu", "Neutral file", "{~1039}\n@F<OK>\n<@14001><SP><OK>\n",
+            "{~1035}\n@F<OK>\n<@11401>0<OK>\n", l, {});
+    }
+    {
+        RtLosses l = PrtLosses("unv", 1e-6, true, true);
+        l.laminates = true;
+        add("Universal", "trip.unv", "Universal files", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n",
+            "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,
+            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written",
+              "The load dataset has no record for a distributed load on a beam or bar"},
+             {"frame", "", "Bars come back as beams."},
+             {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates are not written"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on them are named"}});
+    }
+    {
+        RtLosses l = PrtLosses("lbn", 1e-8, false, false);
+        l.orientRelative = 1e-6;  // the orientation as a point, to ten digits of its coordinates
+        l.gravity = true;
+        l.laminates = true;
+        l.rigidElements = true;
+        l.equations = true;
+        l.lostTypes = {ELEM_SPRING};
+        add("Lumbra", "trip.lbn", "Lumbra neutral files", "{FTM}<@14008><SP><OK>\n@F<OK>#OPT(PUSH)\n",
+            "{FIM}<@14008><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,
+            {{"frame", "", "an orientation goes out as a point"},
+             {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates, springs"},
+             {"mixed", "Element Type not supported by Translator for Element 6.", "laminated plates, springs"},
+             {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements no element shape"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"solid", "Skipping the body loads of Load Set 1: not written", "body loads"}});
+    }
+    {
+        RtLosses l = PrtLosses("inp", 1e-7, true, false);
+        l.taperedLineLoads = true;
+        l.axialLineLoads = true;
+        l.edgePressures = true;
+        l.materialsPerGroup = true;
+        add("Abaqus", "trip.inp", "ABAQUS decks",
+            "{FTM}<@14016><SP><OK>\n@F<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n",
+            "{FIM}<@14016><SP><OK>@F<OK>\n", l,
+            {{"frame", "Distributed Loads Not Supported in Elemental X Direction.  Skipping Load for element 1.",
+              "a beam line load along the beam's axis not at all"},
+             {"frame", "Only Uniform Distributed Loads are Supported. Averaging load on Element 2.",
+              "a tapered beam line load is written as its mean"},
+             {"frame", "", "A bar comes back a beam"},
+             {"frame", "", "A general beam section brings a material of its own."},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge not at all"}});
+    }
+    {
+        RtLosses l = PrtLosses("tvl", 1e-6, true, true);
+        l.elementsRenumbered = true;
+        l.edgePressures = true;
+        l.lostTopologies = {TOPO_TETRA10};
+        l.nodeSystems = true;
+        l.equations = true;
+        l.laminates = true;
+        l.rigidElements = true;
+        l.lostMaterialValues = {42};
+        add("Tovel2", "trip.txt", "Tovel 2 definition and solution files",
+            "{FTM}<@14002><SP><OK>\n<OK>\n@F<OK>\n<OK>\nsol_@F<OK>\n<@12503><SP><OK>#OPT(PUSH)\n",
+            "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n"
+            "{FIM}<@14002><SP><OK>\nsol_@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
+            l,
+            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "no conductivity"},
+             {"frame", "", "Read back, bars come back as beams, and elements are numbered in the file's order."},
+             {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
+             {"mixed", "Constraint Equation not Supported by Translator.", "constraint equations"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "pressures on plate edges"},
+             {"mixed", "", "a laminate's plies are not in the file"},
+             {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
+             {"solid", "10 Constrained Node(s) with an Output Coordinate System: constraints written in global axes",
+              "constraints on nodes with an output system go out in global axes"}});
+    }
+    {
+        RtLosses l = PrtLosses("nas", 1e-5, false, false);
+        l.edgePressures = true;
+        l.typesAs = {{ELEM_SPRING, ELEM_ROD}};
+        l.materialsPerGroup = true;
+        add("Nastran", "trip.nas", "NASTRAN decks", "{FTM}<@14001><SP><OK>\n@F<OK>\n<@13002><ON><@19511>1<OK>\n",
+            "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", l,
+            {{"mixed", "Pressure not supported on Face 3 of Element 1.", "nor pressures on the edges of plates"},
+             {"mixed", "", "a spring between two nodes as a CROD"}});
+    }
+    {
+        RtLosses l = PrtLosses("gfm", 1e-6, true, false);
+        l.orientNodes = true;
+        l.orientRelative = 1e-4;
+        add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
+            "{FIM}<@14007><SP><OK>@F<OK>\n", l, {});
+    }
+    {
+        RtLosses l = PrtLosses("ans", 1e-6, false, false);
+        l.orientNodes = true;
+        l.orientRelative = 1e-4;
+        l.resolvedLineLoads = true;
+        l.laminates = true;
+        // The export asks whether to renumber the solid model's system 3 (in the range the deck keeps
+        // for its own: Yes), then whether rigid elements go out as CERIG and which solid forms (No).
+        add("Ansys", "trip.ans", "ANSYS",
+            "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
+            "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", l,
+            {{"frame", "", "A bar's or beam's orientation goes out as a K node"},
+             {"frame", "", "a line load in a global direction comes back in the element's own axes"},
+             {"mixed", "Element 4 not supported by Translator.", "a linear laminate goes out only as a triangle"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on them too"}});
+    }
+    {
+        RtLosses l = PrtLosses("sap", 1e-6, true, true);
+        l.orientNodes = true;
+        l.orientRelative = 5e-4;
+        l.edgePressures = true;
+        l.nodeSystems = true;
+        l.laminates = true;
+        l.rigidElements = true;
+        l.equations = true;
+        l.materialsPerGroup = true;
+        l.zeroTemperatures = true;
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostMaterialValues = {36, 42};
+        add("Sap4", "trip.sap", "SAP4 decks", "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n",
+            "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", l,
+            {{"frame", "Skipping 1 Beam Fixed-End Force Sets in Group 1.",
+              "beam line loads go out as fixed-end forces, which the reader skips (named with their count)"},
+             {"frame", "Skipping the thermal expansion of 1 Material(s) of a beam group: not written",
+              "in a beam group, its thermal expansion"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "a material's conductivity"},
+             {"frame", "", "orientation vectors as orientation nodes"},
+             {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.", "a group so moved is named"},
+             {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates"},
+             {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"},
+             {"mixed", "One end of Element 6 should be connected to a fully constrained Node.",
+              "a spring goes out as a boundary element"},
+             {"mixed", "Skipping 2 Mass Element(s): a static deck carries masses only as the forces of the load set's",
+              "a static deck carries masses only as the forces of the load set's accelerations"},
+             {"solid", "Output Coordinate System Invalid, Node 1.", "nodes' output systems"}});
+    }
+    {
+        RtLosses l = PrtLosses("alg", 1e-6, true, true);
+        l.pliesByModulus = true;
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.edgePressures = true;
+        l.elementsRenumbered = true;
+        l.nodeSystems = true;
+        l.equations = true;
+        l.materialsPerGroup = true;
+        l.zeroTemperatures = true;
+        l.lostMaterialValues = {42};
+        add("Algor", "trip", "ALGOR model files", "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n<@12503><SP><OK>\n",
+            "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", l,
+            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "conductivity"},
+             {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.",
+              "elements are numbered in the order of their groups"},
+             {"frame", "", "bars come back as beams"},
+             {"mixed", "Element Type not supported by Translator for Element 6.", "springs"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "pressures on plate edges"},
+             {"mixed", "Skipping 2 Mass Element(s): a static deck carries masses only as the forces of the load set's",
+              "a static deck carries masses only as the forces of the load set's accelerations"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "", "each element group brings a material of its own"}});
+    }
+    {
+        RtLosses l = PrtLosses("sdn", 1e-6, true, false);
+        l.taperedGlobalLineLoads = true;
+        l.edgePressures = true;
+        l.lostTopologies = {TOPO_TETRA10};
+        l.temperatures = true;
+        l.equations = true;
+        l.propertiesRenumbered = true;
+        l.lostMaterialValues = {42};
+        add("Brantor", "trip.sdn", "Brantor files",
+            "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+            l,
+            {{"frame", "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
+              "a tapered beam line load in a global direction is written as its mean"},
+             {"frame", "", "read back, bars come back as beams"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "", "a rigid element with several dependent nodes as one rigid element per node"},
+             {"mixed", "", "a laminate's property comes back under the next free number"},
+             {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
+             {"solid", "Skipping Nodal Temperature in Load Set 1. Not supported by translator.", "nodal temperatures"}});
+    }
+    {
+        RtLosses l = PrtLosses("pnd", 1e-6, true, false);
+        l.edgePressures = true;
+        l.models = {"frame", "mixed"};
+        l.laminates = true;
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.equations = true;
+        l.lostMaterialValues = {42};
+        add("Pondrel", "trip.pnd", "Pondrel command files", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n",
+            "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", l,
+            {{"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "its conductivity"},
+             {"frame", "", "read back, bars come back as beams"},
+             {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates, springs and point masses (named)"},
+             {"mixed", "Element Type not supported by Translator for Element 6.", "laminated plates, springs and point masses (named)"},
+             {"mixed", "Element Type not supported by Translator for Element 7.", "laminated plates, springs and point masses (named)"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
+             {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"}});
+    }
+    return roads;
+}
+
+std::string PrtFormatsSection(const std::string& heading)
+{
+    std::ifstream in(std::string(TARKO_SOURCE_DIR) + "/docs/FORMATS.md");
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    const size_t at = text.find("## " + heading + "\n");
+    if (at == std::string::npos) return "";
+    const size_t end = text.find("\n## ", at + 1);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+class ProgramRoad : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ProgramRoad, ModelsComeBackOrTheirLossesAreNamed)
+{
+    const PrtRoad road = PrtRoads()[GetParam()];
+    const std::string listed = PrtFormatsSection(road.section);
+    ASSERT_FALSE(listed.empty()) << road.section;
+    for (const PrtLoss& loss : road.table)
+        EXPECT_NE(listed.find(loss.listed), std::string::npos) << "docs/FORMATS.md: " << loss.listed;
+    TempFolder dir;
+    for (const char* model : {"frame", "mixed", "solid"}) {
+        if (road.losses.models.count(model) == 0) continue;
+        SCOPED_TRACE(std::string(model) + " " + road.name);
+        const std::string mod = dir.File(std::string(model) + ".mod");
+        ASSERT_EQ(PrtBuild(model, mod), "");
+        const std::string file = std::string(model) + "_" + road.file;
+        std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n"
+                                            << PrtFile(road.exportKeys, file) << "{FN}\n"
+                                            << PrtFile(road.importKeys, file) << "{FA}back.mod<OK>\n"
+                                            << "#ECHO(round trip done)\n";
+        const TarkoRun run = RunTarko(dir.path, {std::string(model) + ".mod", "-P", "trip.prg"});
+        ASSERT_NE(run.out.find("round trip done"), std::string::npos) << run.out << run.err;
+        // A run that named a loss ends with status 2 ("Errors have Occurred").
+        EXPECT_TRUE(run.status == 0 || run.status == 2) << run.status << run.out << run.err;
+        RtExpectSame(road.losses, PrtSummaryOf(mod, road.losses), PrtSummaryOf(dir.File("back.mod"), road.losses));
+        for (const PrtLoss& loss : road.table) {
+            if (std::string(loss.model) == model) {
+                EXPECT_NE(run.out.find(loss.said), std::string::npos) << loss.said << "\n" << run.out;
+            }
+        }
+        if (::testing::Test::HasFailure()) std::printf("%s\n", run.out.c_str());
+        std::remove(dir.File("back.mod").c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProgramRoad, ::testing::Range(size_t{0}, PrtRoads().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return PrtRoads()[info.param].name; });
 
 }  // namespace

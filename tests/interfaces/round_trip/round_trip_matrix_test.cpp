@@ -69,6 +69,7 @@
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/text_file.h"
+#include "tests/interfaces/round_trip/rt_summary.h"
 
 namespace {
 
@@ -236,42 +237,6 @@ std::string RtTurnsText()
     return t.str();
 }
 
-// The values an isotropic structural and thermal material holds, by slot: E, G, nu, alpha, k, Cp,
-// density, damping, reference temperature, tension, compression and shear limits, heat generation
-// factor; each reference material gets all of them (G from E and nu), the derived ones made from them.
-const int32_t RT_MATERIAL_VALUES[] = {0, 3, 6, 36, 42, 48, 49, 50, 51, 52, 54, 56, 100};
-
-// What a format loses, by kind of data; everything not named must come back equal.
-struct RtLosses {
-    const char* format;
-    double relative;                      // the precision its columns hold
-    bool barsAsBeams;                     // a bar comes back a beam
-    bool lineLoads;                       // line loads on bars and beams are lost
-    bool taperedLineLoads;                // a tapered line load comes back as its mean
-    bool momentLoads;                     // nodal moments are lost
-    bool noLoads = false;                 // the entry used writes no loads at all (not a loss of the format)
-    bool orientNodes = false;             // orientation vectors go out as nodes, which come back
-    double orientRelative = 0;            // the precision of the orientation, where coarser than the columns
-    bool resolvedLineLoads = false;       // line loads come back in other directions: compared as global vectors
-    bool edgePressures = false;           // pressures on plate edges are lost
-    bool taperedGlobalLineLoads = false;  // a tapered line load in a global direction comes back as its mean
-    bool noConstraints = false;           // the entry used writes no constraints (not a loss of the format)
-    const char* meshio = nullptr;         // meshio's name of the format, where meshio judges the file
-    std::set<int32_t> lostTopologies;     // element topologies the format lacks (with their own nodes)
-    bool laminates = false;               // laminated plates and their plies are lost
-    bool materialTables = false;          // temperature tables of material values are lost
-    bool rigidElements = false;           // rigid elements are lost
-    bool equations = false;               // constraint equations are lost
-    bool gravity = false;                 // the load set's gravity is lost
-    bool temperatures = false;            // nodal temperatures are lost
-    bool nodeSystems = false;             // nodes' output systems (and the systems) are lost
-    bool elementsRenumbered = false;      // elements come back numbered in the file's order: compared by nodes
-    bool materialsPerGroup = false;       // the reader makes materials of its own (per section or group)
-    bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
-    std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
-    std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
-};
-
 // meshio judges the written file: the model's corner nodes are in it, and as many lines, triangles
 // and quadrilaterals. Skipped with a line where /usr/bin/python3 or meshio is missing.
 void RtMeshioJudge(const std::string& dir, const std::string& path, const char* format)
@@ -307,253 +272,6 @@ void RtMeshioJudge(const std::string& dir, const std::string& path, const char* 
     }
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("cells agree"), std::string::npos) << run.out;
-}
-
-// One line per entity: what is compared.
-std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
-{
-    std::map<std::string, std::vector<double>> out;
-    // Where the format makes orientation nodes, the nodes no element has among its corners are
-    // not compared (every node of the reference models is a corner).
-    // Where elements are lost, so are the nodes only they use.
-    const auto lost = [&l](const ElementRecord& e) {
-        const int32_t t = e.elemType & 0xFF;
-        return l.lostTopologies.count(e.topology) != 0 ||
-               (l.laminates && (t == ELEM_LAMINATE || t == ELEM_LAMINATE_PARABOLIC)) ||
-               (l.rigidElements && e.topology == TOPO_RIGID);
-    };
-    const bool usedNodesOnly = l.orientNodes || !l.lostTopologies.empty() || l.laminates || l.rigidElements;
-    std::set<int32_t> corners;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e{};
-        if (Db_Read(id, &e) && !lost(e)) {
-            for (int32_t n : e.node)
-                if (n != 0) corners.insert(n);
-            if (e.nodeListA > 0)
-                for (int32_t row : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
-                    IdTableRecord r{};
-                    if (Db_Read(row, &r, e.nodeListA)) corners.insert(r.node);
-                }
-        }
-    }
-    for (int32_t id : Db_Ids(DBT_NODE)) {
-        NodeRecord n{};
-        if ((!usedNodesOnly || corners.count(id) != 0) && Db_Read(id, &n))
-            out["node " + std::to_string(id)] = {n.x, n.y, n.z, l.nodeSystems ? 0.0 : double(n.outCsys)};
-    }
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e{};
-        if (!Db_Read(id, &e) || lost(e)) continue;
-        int32_t type = e.elemType;
-        if (l.barsAsBeams && type == ELEM_BAR) type = ELEM_BEAM;
-        double v[3] = {e.orient[0], e.orient[1], e.orient[2]};
-        // The orientation vector as its direction square to the element's axis: what it means.
-        NodeRecord a{}, b{}, o{};
-        if (Db_Read(e.node[0], &a) && Db_Read(e.node[1], &b)) {
-            if (e.orientNode != 0 && Db_Read(e.orientNode, &o)) {
-                v[0] = o.x - a.x;
-                v[1] = o.y - a.y;
-                v[2] = o.z - a.z;
-            }
-            double x[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
-            const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
-            for (double& c : x) c /= lx;
-            const double d = v[0] * x[0] + v[1] * x[1] + v[2] * x[2];
-            for (int k = 0; k < 3; ++k) v[k] -= d * x[k];
-            const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-            if (lv > 0)
-                for (double& c : v) c /= lv;
-        }
-        if (e.topology == TOPO_RIGID) {
-            // A rigid element by what it ties: each freedom of each dependent node to the
-            // independent node (formats that write one element per node or per freedom, under
-            // their own numbers, give back the same ties).
-            if (e.nodeListA > 0)
-                for (int32_t row : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
-                    IdTableRecord r{};
-                    if (!Db_Read(row, &r, e.nodeListA)) continue;
-                    for (int32_t d = 0; d < 6; ++d)
-                        if (e.releaseA[d] != 0)
-                            out["rigid " + std::to_string(e.node[0]) + " " + std::to_string(r.node) + " " +
-                                std::to_string(d + 1)] = {double(e.releaseB[0])};
-                }
-            continue;
-        }
-        if (e.topology != TOPO_LINE2) {
-            // A planar or solid element by its nodes in order.
-            std::vector<double> f = {double(type), double(e.topology)};
-            std::string at = "element at";
-            for (int32_t n : e.node)
-                if (n != 0) f.push_back(double(n)), at += " " + std::to_string(n);
-            out[l.elementsRenumbered ? at : "element " + std::to_string(id)] = f;
-            continue;
-        }
-        out["element " + std::to_string(id)] = {
-            double(type), double(e.topology), double(e.node[0]), double(e.node[1]), v[0], v[1], v[2]};
-    }
-    // User coordinate systems by their kind, origin and first two axes.
-    for (int32_t id : Db_Ids(DBT_CSYS)) {
-        CsysRecord c{};
-        if (l.nodeSystems || !Db_Read(id, &c)) continue;
-        double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-        Csys_VectorToGlobal(id, c.origin, x);
-        Csys_VectorToGlobal(id, c.origin, y);
-        out["csys " + std::to_string(id)] = {double(c.kind), c.origin[0], c.origin[1], c.origin[2], x[0],
-                                             x[1],           x[2],        y[0],        y[1],        y[2]};
-    }
-    // Materials by their modulus, Poisson's ratio and density, then the rest of their values (a value
-    // the format lost as 0), and the modulus's temperature table.
-    // Where laminates are lost, so are the materials only their plies name.
-    std::set<int32_t> named;
-    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
-        PropertyRecord p{};
-        if (!Db_Read(id, &p)) continue;
-        const int32_t t = p.propType & 0xFF;
-        if (l.laminates && (t == ELEM_LAMINATE || t == ELEM_LAMINATE_PARABOLIC)) continue;
-        named.insert(p.material);
-        for (int32_t m : p.materialSlot) named.insert(m);
-    }
-    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
-        MaterialRecord m{};
-        if ((l.laminates && named.count(id) == 0) || !Db_Read(id, &m)) continue;
-        std::vector<double>& line = out["material " + std::to_string(id)];
-        line = {m.value[0], m.value[6], m.value[49]};
-        // G as the modulus means it: a format that gives E and nu alone gives the G they make (E and
-        // nu at the first point of their tables).
-        const auto first = [&m, id](int32_t slot) {
-            MaterialFunctionRecord tables{};
-            int32_t key = id;
-            if (!Db_Read(key, &tables) || tables.function[slot] == 0) return m.value[slot];
-            for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, tables.function[slot])) {
-                FunctionPointRecord pt{};
-                if (Db_Read(p, &pt, tables.function[slot])) return m.value[slot] * pt.y;
-            }
-            return m.value[slot];
-        };
-        double e[3] = {first(0), 0, 0}, g[3] = {m.value[3], 0, 0}, nu[3] = {first(6), 0, 0};
-        if (m.matlType == MATL_ISOTROPIC) Matl_CompleteElastic(e, g, nu);
-        for (int32_t slot : RT_MATERIAL_VALUES)
-            if (slot != 0 && slot != 6 && slot != 49)
-                line.push_back(l.lostMaterialValues.count(slot) != 0 ? 0.0 : slot == 3 ? g[0] : m.value[slot]);
-        // A value with a temperature table is the value times the table: compared as the products
-        // at the table's temperatures, or as the one product where they are all equal.
-        MaterialFunctionRecord mf{};
-        int32_t key = id;
-        if (l.materialTables || !Db_Read(key, &mf)) continue;
-        const struct {
-            int32_t slot;
-            const char* name;
-        } tabled[] = {{0, "E"}, {6, "nu"}};
-        for (size_t k = 0; k < 2; ++k) {
-            const int32_t f = mf.function[tabled[k].slot];
-            if (f == 0) continue;
-            std::vector<double> table;
-            bool constant = true;
-            for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, f)) {
-                FunctionPointRecord pt{};
-                if (!Db_Read(p, &pt, f)) continue;
-                const double v = m.value[tabled[k].slot] * pt.y;
-                if (!table.empty() && std::fabs(v - table[1]) > 1e-9 * std::fabs(v)) constant = false;
-                table.insert(table.end(), {pt.x, v});
-            }
-            if (table.empty()) continue;
-            line[k] = constant ? table[1] : 0.0;
-            if (!constant) out[std::string(tabled[k].name) + " table " + std::to_string(id)] = table;
-        }
-    }
-    // The plies of laminates: material, thickness and angle.
-    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
-        PropertyRecord p{};
-        if (l.laminates || !Db_Read(id, &p) ||
-            ((p.propType & 0xFF) != ELEM_LAMINATE && (p.propType & 0xFF) != ELEM_LAMINATE_PARABOLIC))
-            continue;
-        std::vector<double> plies;
-        for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
-            if (p.materialSlot[k - 1] != 0)
-                plies.insert(plies.end(), {double(p.materialSlot[k - 1]), p.value[8 + 2 * k], p.value[9 + 2 * k]});
-        out["plies " + std::to_string(id)] = plies;
-    }
-    int32_t constraints = 0;
-    for (int32_t c : Db_Ids(DBT_CONSTRAINT_SET)) {
-        if (constraints == 0) constraints = c;
-    }
-    if (constraints != 0 && !l.noConstraints && !l.equations)
-        for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, constraints)) {
-            ConstraintEquationRecord q{};
-            if (!Db_Read(id, &q, constraints)) continue;
-            std::vector<double> f;
-            for (int32_t k = 0; k < CONSTRAINT_EQ_TERMS && q.node[k] != 0; ++k)
-                f.insert(f.end(), {double(q.node[k]), double(q.dof[k]), q.coefficient[k]});
-            out["equation " + std::to_string(id)] = f;
-        }
-    if (constraints != 0 && !l.noConstraints)
-        for (int32_t id : Db_Ids(DBT_CONSTRAINT, constraints)) {
-            NodalConstraintRecord c{};
-            if ((usedNodesOnly && corners.count(id) == 0) || !Db_Read(id, &c, constraints)) continue;
-            std::vector<double> f;
-            for (uint8_t d : c.dof) f.push_back(d != 0 ? 1.0 : 0.0);
-            out["constraint " + std::to_string(id)] = f;
-        }
-    int32_t set = 0;
-    for (int32_t s : Db_Ids(DBT_LOAD_SET)) {
-        if (set == 0) set = s;
-    }
-    if (set == 0 || l.noLoads) return out;
-    std::map<std::string, std::vector<double>> loads;
-    LoadSetRecord ls{};
-    int32_t setKey = set;
-    // Gravity where it is on and not zero (a flag on zero components loads nothing).
-    if (!l.gravity && Db_Read(setKey, &ls) && ls.accelBodyLoad != 0 &&
-        (ls.accel[0] != 0.0 || ls.accel[1] != 0.0 || ls.accel[2] != 0.0))
-        loads["gravity"] = {ls.accel[0], ls.accel[1], ls.accel[2]};
-    if (!l.temperatures)
-        for (int32_t id : Db_Ids(DBT_NODAL_TEMP, set)) {
-            TemperatureRecord t{};
-            if (Db_Read(id, &t, set)) loads["temperature " + std::to_string(id)] = {t.temperature};
-        }
-    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
-        LoadRecord r{};
-        if (!Db_Read(id, &r, set)) continue;
-        if (r.kind == LOAD_DISTRIBUTED) {
-            if (l.lineLoads) continue;
-            double a = r.value[0], b = r.value[1];
-            if (l.resolvedLineLoads) {
-                // The load at both ends as a global vector, summed by element.
-                const int32_t code = LoadRec_DirCode(r);
-                double va[3] = {0, 0, 0}, vb[3] = {0, 0, 0}, ga[3] = {0, 0, 0}, gb[3] = {0, 0, 0};
-                va[(code - 1) % 3] = a;
-                vb[(code - 1) % 3] = b;
-                if (code <= 3) {
-                    Csys_LineElemToGlobal(va, r.entity, ga);
-                    Csys_LineElemToGlobal(vb, r.entity, gb);
-                } else {
-                    for (int k = 0; k < 3; ++k) ga[k] = va[k], gb[k] = vb[k];
-                }
-                std::vector<double>& sum = loads["line load " + std::to_string(r.entity)];
-                if (sum.empty()) sum.assign(6, 0.0);
-                for (size_t k = 0; k < 3; ++k) sum[k] += ga[k], sum[k + 3] += gb[k];
-                continue;
-            }
-            if (l.taperedLineLoads || (l.taperedGlobalLineLoads && LoadRec_DirCode(r) >= 4)) a = b = (a + b) / 2;
-            const std::string key = "line load " + std::to_string(r.entity) + " " + std::to_string(LoadRec_DirCode(r));
-            loads[key] = {a, b};
-        } else if (r.kind == LOAD_PRESSURE) {
-            // A pressure on the bottom is the same load as its negative on the top.
-            const int32_t face = LoadRec_Face(r);
-            if (face >= 3 && l.edgePressures) continue;
-            const double p = face == 2 ? -r.value[0] : r.value[0];
-            loads["pressure " + std::to_string(r.entity) + " " + std::to_string(face <= 2 ? 1 : face)] = {p};
-        } else if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
-            if (r.kind == LOAD_MOMENT && l.momentLoads) continue;
-            std::vector<double> v;
-            for (int k = 0; k < 3; ++k) v.push_back(LoadRec_ComponentOn(r, k) ? r.value[k] : 0.0);
-            std::vector<double>& sum = loads[(r.kind == LOAD_FORCE ? "force " : "moment ") + std::to_string(r.entity)];
-            if (sum.empty()) sum = {0, 0, 0};
-            for (int k = 0; k < 3; ++k) sum[static_cast<size_t>(k)] += v[static_cast<size_t>(k)];
-        }
-    }
-    out.insert(loads.begin(), loads.end());
-    return out;
 }
 
 // The losses a writer without a record for them names: the links model's equation and table, and
@@ -653,20 +371,7 @@ protected:
         int32_t id = 100;
         if (model == "solid") {
             // The bottom nodes' output system, in which their constraints hold; gravity along -Z.
-            for (int32_t n : Db_Ids(DBT_NODE)) {
-                NodeRecord r{};
-                int32_t key = n;
-                ASSERT_TRUE(Db_Read(key, &r));
-                if (r.z != 0.0) continue;
-                r.outCsys = 3;
-                ASSERT_TRUE(Db_Write(n, &r));
-            }
-            LoadSetRecord ls{};
-            int32_t key = 1;
-            ASSERT_TRUE(Db_Read(key, &ls));
-            ls.accel[2] = -9810.0;
-            ls.accelBodyLoad = 1;
-            ASSERT_TRUE(Db_Write(1, &ls));
+            ASSERT_TRUE(RtHoldGroundInSystemUnderGravity(3));
             return;
         }
         if (model == "links") {
@@ -674,26 +379,13 @@ protected:
             return;
         }
         if (model == "plate") {
-            for (const RtPressure& d : RT_PRESSURES) {
-                LoadRecord r{};
-                r.kind = LOAD_PRESSURE;
-                r.entity = d.element;
-                LoadRec_SetFace(r, d.face);
-                r.value[0] = d.value;
-                ASSERT_TRUE(Db_Write(id++, &r, 1));
-            }
+            for (const RtPressure& d : RT_PRESSURES)
+                ASSERT_TRUE(RtWriteElementLoad(id++, LOAD_PRESSURE, d.element, d.face, d.value, 0.0));
             return;
         }
         if (model != "frame") return;
-        for (const RtLineLoad& d : RT_LINE_LOADS) {
-            LoadRecord r{};
-            r.kind = LOAD_DISTRIBUTED;
-            r.entity = d.element;
-            LoadRec_SetDirCode(r, d.code);
-            r.value[0] = d.a;
-            r.value[1] = d.b;
-            ASSERT_TRUE(Db_Write(id++, &r, 1));
-        }
+        for (const RtLineLoad& d : RT_LINE_LOADS)
+            ASSERT_TRUE(RtWriteElementLoad(id++, LOAD_DISTRIBUTED, d.element, d.code, d.a, d.b));
     }
     // Every isotropic value the fixture form does not carry, on every material, distinct by material.
     void AddMaterialValues()
@@ -720,19 +412,7 @@ protected:
     // The records of the links model the fixture form does not carry.
     void AddLinks()
     {
-        PropertyRecord p{};
-        int32_t key = 1;
-        ASSERT_TRUE(Db_Read(key, &p));
-        const struct {
-            int32_t material;
-            double thickness, angle;
-        } plies[] = {{1, 0.5, 0.0}, {1, 0.5, 45.0}, {2, 0.25, 90.0}};
-        for (int32_t k = 1; k <= 3; ++k) {
-            p.materialSlot[k - 1] = plies[k - 1].material;
-            p.value[8 + 2 * k] = plies[k - 1].thickness;
-            p.value[9 + 2 * k] = plies[k - 1].angle;
-        }
-        ASSERT_TRUE(Db_Write(1, &p));
+        ASSERT_TRUE(RtWritePlies(1, {{1, 0.5, 0.0}, {1, 0.5, 45.0}, {2, 0.25, 90.0}}));
         FunctionRecord f{};
         f.funcType = FUNC_VS_TEMPERATURE;
         std::snprintf(f.title, sizeof f.title, "E of T");
@@ -743,28 +423,8 @@ protected:
         MaterialFunctionRecord mf{};
         mf.function[0] = 1;
         ASSERT_TRUE(Db_Write(1, &mf));
-        ElementRecord e{};
-        e.elemType = ELEM_RIGID;
-        e.topology = TOPO_RIGID;
-        e.node[0] = 7;
-        e.nodeListA = 1;
-        for (uint8_t& d : e.releaseA) d = 1;
-        const int32_t dependent[] = {2, 3, 6};
-        for (int32_t k = 0; k < 3; ++k) {
-            IdTableRecord row{};
-            row.node = dependent[k];
-            row.factor = 1.0;
-            ASSERT_TRUE(Db_Write(k + 1, &row, 1));
-        }
-        ASSERT_TRUE(Db_Write(3, &e));
-        ConstraintEquationRecord q{};
-        q.node[0] = 5;
-        q.dof[0] = 3;
-        q.coefficient[0] = 1.0;
-        q.node[1] = 6;
-        q.dof[1] = 3;
-        q.coefficient[1] = -0.5;
-        ASSERT_TRUE(Db_Write(1, &q, 1));
+        ASSERT_TRUE(RtWriteRigid(3, 1, 7, {2, 3, 6}));
+        ASSERT_TRUE(RtWriteEquation(5, 6, 3, 0.5));
     }
     void UseModel(const std::string& name)
     {
@@ -812,31 +472,7 @@ protected:
         EmptyModel();
         ASSERT_TRUE(read(path));
         Txt_ResetReader();
-        const auto after = RtSummary(losses);
-        for (const auto& [key, want] : before) {
-            const auto it = after.find(key);
-            if (it == after.end()) {
-                ADD_FAILURE() << key << " did not come back";
-                continue;
-            }
-            ASSERT_EQ(it->second.size(), want.size()) << key;
-            for (size_t k = 0; k < want.size(); ++k) {
-                const bool orientation = (key.rfind("element ", 0) == 0 && k >= 4) ||
-                                         (losses.resolvedLineLoads && key.rfind("line load ", 0) == 0);
-                const double relative =
-                    orientation ? std::max(losses.relative, losses.orientRelative) : losses.relative;
-                // A vector turned by an axis to a precision is compared to that precision of its length.
-                double scale = std::fabs(want[k]);
-                if (orientation)
-                    for (double w : want) scale = std::max(scale, std::fabs(w));
-                const double tol = relative * std::max(1.0, scale);
-                EXPECT_NEAR(it->second[k], want[k], tol) << key << " field " << k;
-            }
-        }
-        for (const auto& [key, got] : after)
-            if (before.count(key) == 0 && !(losses.materialsPerGroup && key.rfind("material ", 0) == 0) &&
-                !(losses.zeroTemperatures && key.rfind("temperature ", 0) == 0 && got == std::vector<double>{0.0}))
-                ADD_FAILURE() << key << " came back but was not written";
+        RtExpectSame(losses, before, RtSummary(losses));
         // Back to the reference model for the next format.
         Reopen();
     }
