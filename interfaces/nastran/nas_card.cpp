@@ -141,7 +141,7 @@ constexpr double NAS_LOAD_REAL_TOLERANCE = 1e-7;  // a float's digits: what a lo
 
 }  // namespace
 
-void NasCard_LoadReal(NasCard* c, double v)
+void NasCard_ExactReal(NasCard* c, double v)
 {
     const NastranWriterState* s = Nas_State();
     if (!s || !std::isfinite(v) || s->largeField) {
@@ -153,7 +153,14 @@ void NasCard_LoadReal(NasCard* c, double v)
     NasCard_Text(c, text);
 }
 
-bool NasCard_BeginLoadReals(const double* v, int32_t n)
+const char* Nas_ExactReal(double v, int32_t entityType, int32_t id)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s || !std::isfinite(v) || s->largeField) return Nas_Real(v, entityType, id);
+    return Txt_FormatRealDense(v, s->fieldWidth, s->fieldPrecision, true);
+}
+
+bool NasCard_BeginExactReals(const double* v, int32_t n)
 {
     const NastranWriterState* s = Nas_State();
     if (!s || s->largeField || s->programCode == PROG_GENESIS) return false;
@@ -169,7 +176,7 @@ bool NasCard_BeginLoadReals(const double* v, int32_t n)
     return lost;
 }
 
-void NasCard_EndLoadReals(bool widened)
+void NasCard_EndExactReals(bool widened)
 {
     if (widened) Nas_SetLargeField(false);
 }

@@ -424,16 +424,16 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             if (sid == -1)
                 Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
                                            r.kind == LOAD_FORCE ? -1 : -2, false, v);
-            const bool widened = NasCard_BeginLoadReals(v, 3);
+            const bool widened = NasCard_BeginExactReals(v, 3);
             NasCard_Begin(c, r.kind == LOAD_FORCE ? "FORCE" : "MOMENT", DBT_LOAD, id);
             NasCard_Line(c, 0, "L1", nullptr);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
             NasCard_Int(c, r.csys);
             NasCard_Real(c, 1.0);
-            for (int i = 0; i < 3; ++i) NasCard_LoadReal(c, v[i]);
+            for (int i = 0; i < 3; ++i) NasCard_ExactReal(c, v[i]);
             NasCard_Write(c);
-            NasCard_EndLoadReals(widened);
+            NasCard_EndExactReals(widened);
             continue;
         }
         // Enforced motion: in the node's output system, one SPCD per component, under the set's ID.
@@ -463,14 +463,14 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             if (sid == -1)
                 Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity, component,
                                            false, v);
-            const bool widened = NasCard_BeginLoadReals(&value, 1);
+            const bool widened = NasCard_BeginExactReals(&value, 1);
             NasCard_Begin(c, "SPCD", DBT_LOAD, id);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
             NasCard_Int(c, component);
-            NasCard_LoadReal(c, value);
+            NasCard_ExactReal(c, value);
             NasCard_Write(c);
-            NasCard_EndLoadReals(widened);
+            NasCard_EndExactReals(widened);
             if (!constraintsExpanded) {
                 ExpandAllConstraints(true);
                 constraintsExpanded = true;

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "tests/support/fixture_model.h"
@@ -35,7 +36,7 @@ const LocalLoadCase FORCE_CASES[3] = {{5, 3, {80, -60, 20}, {12.5, -20, 7.25}},
 std::string Model()
 {
     std::ostringstream t;
-    t << "title Star\nmaterial 1 E=200000 nu=0.3 rho=7.85e-9\nproperty 1 BEAM 1 100 833.3 208.3 0 1406\n"
+    t << "title Star\nmaterial 1 E=200000 nu=0.3 rho=7.85e-9\nproperty 1 BEAM 1 100 833.3 833.3 0 1406\n"
          "csys 3 rect 0 0 0 0 0 30\ncsys 4 cyl 0 0 0 0 0 0\ncsys 5 sph 0 0 0 0 0 0\nnode 1 0 0 0\n";
     std::vector<LocalLoadCase> all(std::begin(LOCAL_LOAD_CASES), std::end(LOCAL_LOAD_CASES));
     all.insert(all.end(), std::begin(FORCE_CASES), std::end(FORCE_CASES));
@@ -292,6 +293,59 @@ void ExpectDeckVectors(const ExportRow& row, const std::string& extraFile, const
 TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
 {
     for (const ExportRow& row : ExportRows()) ExpectDeckVectors(row, "loads.bas", Script(), "#RUN(loads.bas)\n");
+}
+
+// The NASTRAN deck solved by the COSMIC solver: each enforced tip moves by its vector, and each
+// force tip as a cantilever's closed form says (the beams meet only at the clamped root, their
+// bending is the same about both axes, and a bar without shear factors has no shear flexibility):
+// (F.a) a L / EA + (F - (F.a) a) L^3 / 3EI. The forces reach the solver in the systems of their
+// FORCE cards, whose CORD2 points carry the systems' axes.
+TEST(LocalSystemDecks, TheCosmicSolverMovesEachTipAsTheClosedFormsSay)
+{
+    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+    struct stat st;
+    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
+    std::ofstream(dir.File("loads.bas")) << Script();
+    std::ofstream(dir.File("export.prg")) << "#RUN(loads.bas)\n" << ExportRows()[0].keys;
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const TarkoRun solved = RunBuiltProgram(solver, dir.path, {"star.inp"});
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const std::string listing = ReadTextFile(dir.File("star.out")) + ReadTextFile(dir.File("star.inp"));
+    ASSERT_EQ(listing.find("FATAL"), std::string::npos) << listing;
+    const size_t table = listing.find("D I S P L A C E M E N T   V E C T O R");
+    ASSERT_NE(table, std::string::npos) << listing;
+    Vectors moved;
+    for (const std::string& line : Split(listing.substr(table), '\n')) {
+        int point;
+        char type[4];
+        double t[3];
+        if (std::sscanf(line.c_str(), "%d %3s %lf %lf %lf", &point, type, &t[0], &t[1], &t[2]) == 5 &&
+            std::string(type) == "G" && moved.count(point) == 0)
+            moved[point] = {t[0], t[1], t[2]};
+    }
+    ExpectLocalLoadVectors(moved, 1e-6, 0, listing);
+    const double E = 200000, A = 100, I = 833.3;
+    for (const LocalLoadCase& c : FORCE_CASES) {
+        double f[3];
+        LocalLoadGlobalVector(c, f);
+        const double L = std::sqrt(c.position[0] * c.position[0] + c.position[1] * c.position[1] +
+                                   c.position[2] * c.position[2]);
+        const double a[3] = {c.position[0] / L, c.position[1] / L, c.position[2] / L};
+        const double along = f[0] * a[0] + f[1] * a[1] + f[2] * a[2];
+        double want[3], length = 0;
+        for (int i = 0; i < 3; ++i) {
+            want[i] = along * a[i] * L / (E * A) + (f[i] - along * a[i]) * L * L * L / (3 * E * I);
+            length += want[i] * want[i];
+        }
+        length = std::sqrt(length);
+        ASSERT_EQ(moved.count(c.node), 1u) << listing;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(moved.at(c.node)[i], want[i], 1e-6 * length)
+                << "force tip " << c.node << " in system " << c.csys << ", component " << i;
+    }
 }
 
 // A radial enforced displacement in a cylindrical system makes a global Z of exactly 0 at a node of
