@@ -641,6 +641,102 @@ int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
     return Store(out, s);
 }
 
+namespace {
+
+// The value a deck reader takes from a text of Txt_FormatRealDense (a bare exponent "-5.5-3" as
+// "-5.5E-3").
+double DenseReadBack(const char* text)
+{
+    char t[SCRATCH];
+    size_t o = 0;
+    for (const char* p = text; *p && o + 2 < sizeof t; ++p) {
+        if ((*p == '-' || *p == '+') && p != text && p[-1] != 'E') t[o++] = 'E';
+        t[o++] = *p;
+    }
+    t[o] = '\0';
+    return std::strtod(t, nullptr);
+}
+
+// The fixed form with the most decimals that fits width, "0." before the point dropped; false when
+// even no decimals do not fit.
+bool DenseFixed(double v, int width, char* out)
+{
+    if (std::fabs(v) >= 1e17) return false;
+    for (int decimals = width; decimals >= 0; --decimals) {
+        char s[SCRATCH];
+        Dec_Fixed(v, decimals, s, sizeof s);
+        char* zero = std::strstr(s, "0.");
+        if (zero && (zero == s || (zero == s + 1 && s[0] == '-'))) Str_Remove(s, static_cast<int>(zero - s));
+        Step_StripZeros(s);
+        if (static_cast<int>(std::strlen(s)) <= width) {
+            std::strcpy(out, s);
+            return std::strpbrk(s, "123456789") != nullptr;  // a value too small for the field is none
+        }
+    }
+    return false;
+}
+
+// The exponent form with the most mantissa digits that fits width: "-5.538E-3", or with bare
+// "-5.538-3" (the exponent's sign always written).
+bool DenseExponent(double v, int width, bool bare, char* out)
+{
+    for (int decimals = width; decimals >= 0; --decimals) {
+        char s[SCRATCH];
+        Dec_Exp(v, decimals, true, s, sizeof s);
+        char* e = std::strchr(s, 'e');
+        if (!e) return false;
+        const char sign = e[1];
+        const int exponent = std::atoi(e + 2);
+        *e = '\0';
+        Step_StripZeros(s);
+        char t[SCRATCH];
+        if (bare) std::snprintf(t, sizeof t, "%s%c%d", s, sign, exponent);
+        else std::snprintf(t, sizeof t, "%sE%s%d", s, sign == '-' ? "-" : "", exponent);
+        if (static_cast<int>(std::strlen(t)) <= width) {
+            std::strcpy(out, t);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t Txt_FormatRealDenseTo(double value, int32_t width, int32_t digits, bool bareExponent, char* out)
+{
+    if (width >= TXT_RING_CHARS || width <= 0) width = TXT_RING_CHARS - 1;
+    const int32_t plain = Txt_FormatRealTo(value, width, digits, out);
+    if (!std::isfinite(value) || value == 0.0) return plain;
+    // The closer of the two dense forms (the shorter where they are as close), and that one only
+    // where it is closer than the plain text, so that a value the plain text carries whole keeps it.
+    char candidate[2][SCRATCH];
+    const bool made[2] = {DenseFixed(value, width, candidate[0]),
+                          DenseExponent(value, width, bareExponent, candidate[1])};
+    int chosen = -1;
+    double best = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        if (!made[k]) continue;
+        const double error = std::fabs(DenseReadBack(candidate[k]) - value);
+        if (chosen < 0 || error < best ||
+            (error == best && std::strlen(candidate[k]) < std::strlen(candidate[chosen]))) {
+            chosen = k;
+            best = error;
+        }
+    }
+    if (chosen < 0 || !(best < std::fabs(DenseReadBack(out) - value))) return plain;
+    const size_t len = std::strlen(candidate[chosen]);
+    std::memcpy(out, candidate[chosen], len + 1);
+    return static_cast<int32_t>(len);
+}
+
+char* Txt_FormatRealDense(double value, int32_t width, int32_t digits, bool bareExponent)
+{
+    char* dst = RingTake();
+    if (!dst) return RingOverrun();
+    Txt_FormatRealDenseTo(value, width, digits, bareExponent, dst);
+    return dst;
+}
+
 char* Txt_FormatReal(double value, int32_t width, int32_t digits)
 {
     char* dst = RingTake();

@@ -17,6 +17,13 @@ char* Txt_FormatReal(double value, int32_t width, int32_t digits);
 // their lines by hand; returns the text's length.
 int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out);
 char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool reset);
+// The text of width characters at most that carries value most closely, from the ring:
+// Txt_FormatReal's text unless a fixed form without the "0" before the point (".005538") or an
+// exponent form of more mantissa digits ("-5.538E-3", with bareExponent "-5.538-3" as fixed-field
+// decks read it) comes closer. The To form writes it into out (TXT_RING_CHARS bytes) and returns
+// its length.
+char* Txt_FormatRealDense(double value, int32_t width, int32_t digits, bool bareExponent);
+int32_t Txt_FormatRealDenseTo(double value, int32_t width, int32_t digits, bool bareExponent, char* out);
 char* Txt_FormatExp(double value, int32_t width, int32_t precision);
 char* Txt_FormatExpFirst(double value, int32_t width, int32_t precision, bool reset);
 char* Txt_FormatInt(int32_t value);  // 0 gives the empty text (a blank deck field)

@@ -22,6 +22,7 @@
 #include "core/util/deck_output.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_write_internal.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -36,6 +37,9 @@ constexpr double DEG = 0.017453292519943295;
 constexpr double TWO_PI = 6.283185307179586;
 
 const char* LoadReal(double v) { return Abq_Real(v); }
+// Nodal loads and prescribed motions to ten significant digits (a load in a local system becomes
+// global components that six digits carried only to 1e-5 of the vector).
+const char* NodalReal(double v) { return Abq_RealW(v, 16, 10); }
 const char* Op() { return ActiveWriterOptions->loadOp == 1 ? "MOD" : "NEW"; }
 const char* ConstraintOp() { return ActiveWriterOptions->constraintOp == 1 ? "MOD" : "NEW"; }
 bool Frequency() { return ActiveWriterOptions->analysisType == ATYPE_FREQUENCY; }
@@ -147,7 +151,7 @@ void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending)
             for (int i = 0; i < 3; ++i)
                 if (v[i] != 0 && acts[i])
                     OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), dofBase + i,
-                                   LoadReal(v[i] * factor));
+                                   NodalReal(v[i] * factor));
         };
         if (Frequency()) {
             const double phi = r.value[4] * DEG;
@@ -229,6 +233,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
     struct Accumulated {
         double value[6] = {0, 0, 0, 0, 0, 0};
         int32_t function[6] = {0, 0, 0, 0, 0, 0};
+        bool held[6] = {false, false, false, false, false, false};  // a freedom the load acts on
         double phase = 0;
     };
     // One table per motion kind (displacement, velocity, acceleration), by node.
@@ -241,6 +246,10 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
         double v[3];
         bool acts[3];
         OutputComponents(r, n, v, acts);
+        // The freedoms of the node's output axes that the load's own set components reach: one of
+        // them whose value is 0 is held there (a prescribed motion acts without a constraint).
+        bool held[3];
+        Deck_LoadAxesInSystem(r, n.outCsys, held);
         const int32_t kind = (r.kind - 3) / 2;
         const bool rotational = r.kind % 2 == 0;
         Accumulated& a = kinds[kind][r.entity];
@@ -248,6 +257,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
             if (!acts[i]) continue;
             const int32_t d = rotational ? i + 3 : i;
             a.value[d] += v[i];
+            a.held[d] = a.held[d] || held[i];
             if (r.function[0] != 0) {
                 if (a.function[d] != 0 && a.function[d] != r.function[0])
                     Msg_Print(MSGF_ERROR, MSG_MULTIPLE_FUNCTIONS, static_cast<long>(r.entity), d + 1);
@@ -275,7 +285,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
             const auto& a = entry.second;
             auto lines = [&](int32_t loadCase, double factor) {
                 for (int32_t d = 0; d < 6; ++d) {
-                    if (!(std::fabs(a.value[d]) > 1e-15)) continue;
+                    if (!(std::fabs(a.value[d]) > 1e-15) && !a.held[d]) continue;
                     const int32_t f = AmpOf(a.function[d]);
                     if (k.Needs(f, 0, loadCase)) {
                         if (loadCase == 0)
@@ -289,7 +299,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
                                                loadCase);
                     }
                     OutFile_Printf("%5ld,%5i,    ,%10s\n", static_cast<long>(node), d + 1,
-                                   LoadReal(a.value[d] * factor));
+                                   NodalReal(a.value[d] * factor));
                 }
             };
             if (Frequency()) {

@@ -40,6 +40,8 @@ namespace {
 constexpr double DYNA_PI = 3.14159265358979323846;
 
 const char* DynaLoadReal(double v) { return Txt_FormatReal(v, 8, 4); }
+// A nodal load's or prescribed motion's value: the most digits its ten-character field holds.
+const char* DynaNodalValue(double v) { return Txt_FormatRealDense(v, 10, 7, false); }
 
 // The curve a load card names: the load's own function when the deck holds it as a curve, else the
 // fallback; a function that has no curve is reported and the card is left out (0).
@@ -274,7 +276,7 @@ void Dyna_WriteNodalForce(const LoadRecord& l)
     for (int32_t k = 0; k < 3; ++k)
         if (flags[k] && std::fabs(v[k]) > 1e-15)
             OutFile_Printf("%ld, %1i, %ld, %s, %ld\n", target, static_cast<int>(base + k), static_cast<long>(curve),
-                           DynaLoadReal(v[k]), static_cast<long>(csys));
+                           DynaNodalValue(v[k]), static_cast<long>(csys));
 }
 
 void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& l)
@@ -308,9 +310,10 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
                 const int32_t first = o->nextVectorId + 1;
                 for (int32_t a = 0; a < 3; ++a)
                     OutFile_Printf("%ld, %s, %s, %s, %s, %s, %s\n", static_cast<long>(++o->nextVectorId),
-                                   DynaLoadReal(c.origin[0]), DynaLoadReal(c.origin[1]), DynaLoadReal(c.origin[2]),
-                                   DynaLoadReal(c.origin[0] + len * m[a][0]), DynaLoadReal(c.origin[1] + len * m[a][1]),
-                                   DynaLoadReal(c.origin[2] + len * m[a][2]));
+                                   DynaNodalValue(c.origin[0]), DynaNodalValue(c.origin[1]),
+                                   DynaNodalValue(c.origin[2]), DynaNodalValue(c.origin[0] + len * m[a][0]),
+                                   DynaNodalValue(c.origin[1] + len * m[a][1]),
+                                   DynaNodalValue(c.origin[2] + len * m[a][2]));
                 known = o->scratch.csysVectors.emplace(l.csys, first).first;
             }
             vectors = known->second;
@@ -332,10 +335,13 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
             OutFile_Printf("$ WRITE TARKO COORDINATE SYSTEM %ld AXES as VECTORS\n*DEFINE_VECTOR\n",
                            static_cast<long>(l.csys));
             vectors = o->nextVectorId + 1;
+            // Each vector runs from the system's origin along its direction (a head at the direction
+            // itself turned the vectors of a system away from the global origin).
             for (const double* d : {radial, tangential, axial})
                 OutFile_Printf("%ld, %s, %s, %s, %s, %s, %s\n", static_cast<long>(++o->nextVectorId),
-                               DynaLoadReal(c.origin[0]), DynaLoadReal(c.origin[1]), DynaLoadReal(c.origin[2]),
-                               DynaLoadReal(d[0]), DynaLoadReal(d[1]), DynaLoadReal(d[2]));
+                               DynaNodalValue(c.origin[0]), DynaNodalValue(c.origin[1]), DynaNodalValue(c.origin[2]),
+                               DynaNodalValue(c.origin[0] + d[0]), DynaNodalValue(c.origin[1] + d[1]),
+                               DynaNodalValue(c.origin[2] + d[2]));
         } else {
             Msg_Print(MSGF_ERROR, DYNA_MSG_CSYS_MISSING, static_cast<long>(l.entity));
             return;
@@ -361,10 +367,10 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
         const double value = std::fabs(v[k]) < 1e-15 ? 1e-15 : v[k];
         if (vectors != 0)
             OutFile_Printf("%1d, %s, %1i, %ld, %s, %1ld\n", static_cast<int>(target), dofBase == 1 ? "4" : "8", vad,
-                           static_cast<long>(curve), DynaLoadReal(value), static_cast<long>(vectors + k));
+                           static_cast<long>(curve), DynaNodalValue(value), static_cast<long>(vectors + k));
         else
             OutFile_Printf("%1d, %1i, %1i, %ld, %s\n%s", static_cast<int>(target), dofBase + k, vad,
-                           static_cast<long>(curve), DynaLoadReal(value), dofBase == 9 ? "\n" : "");
+                           static_cast<long>(curve), DynaNodalValue(value), dofBase == 9 ? "\n" : "");
     }
 }
 

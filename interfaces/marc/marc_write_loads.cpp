@@ -36,6 +36,8 @@ namespace {
 
 const char* MarcLoadReal(double v) { return Txt_FormatReal(v, 8, 4); }
 const char* MarcLoadReal10(double v) { return Txt_FormatReal(v, 10, 6); }
+// A nodal load's or prescribed value: the most digits a ten-character field holds.
+const char* MarcNodalValue(double v) { return Txt_FormatRealDense(v, 10, 7, false); }
 
 std::map<int32_t, MarcNodalValues>& MarcLoadList(int32_t kind) { return MarcActiveOptions->scratch.nodal[kind]; }
 
@@ -153,6 +155,18 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
     Deck_LoadVectorInSystem(load, node.outCsys, v);
     Deck_LoadAxesInSystem(load, node.outCsys, acts);
     MarcNodalValues& entry = MarcLoadList(kind)[load.entity];
+    // Loads that each set other axes of one system at the node (as a Vandor file's DND lines
+    // become) add up on the DOFs they share; any other second value of a DOF is a conflict.
+    const int32_t group = offset >= 3 ? 1 : 0;
+    uint8_t mine = 0;
+    for (int32_t p = 0; p < 3; ++p)
+        if (LoadRec_ComponentOn(load, p)) mine = static_cast<uint8_t>(mine | (1 << p));
+    const bool split = replace && entry.axes[group] != 0 && entry.system[group] == load.csys + 1 &&
+                       (entry.axes[group] & mine) == 0;
+    if (replace && (entry.axes[group] == 0 || split)) {
+        entry.system[group] = load.csys + 1;
+        entry.axes[group] = static_cast<uint8_t>(entry.axes[group] | mine);
+    }
     for (int32_t i = 0; i < 3; ++i) {
         if (!acts[i]) continue;
         const int32_t dof = offset + i;
@@ -164,6 +178,8 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
         if (!entry.flag[dof]) {
             entry.flag[dof] = 1;
             entry.value[dof] = v[i];
+        } else if (split) {
+            entry.value[dof] += v[i];
         } else if (std::fabs(entry.value[dof] - v[i]) > 1e-15 && std::fabs(entry.value[dof]) > 1e-15) {
             // A DOF takes one prescribed value: the first is kept rather than a sum of both.
             Msg_Print(MSGF_WARNING, MARC_MSG_SECOND_VALUE, static_cast<long>(load.entity), static_cast<int>(dof));
@@ -215,9 +231,9 @@ void Marc_WriteNodalVectorBlock(const char* keyword, int32_t kind)
     if (!list.empty()) {
         OutFile_Printf("%s\n %ld,\n", keyword, static_cast<long>(list.size()));
         for (const auto& [node, v] : list)
-            OutFile_Printf(" %s, %s, %s, %s, %s, %s\n %ld,\n", MarcLoadReal(v.value[0]), MarcLoadReal(v.value[1]),
-                           MarcLoadReal(v.value[2]), MarcLoadReal(v.value[3]), MarcLoadReal(v.value[4]),
-                           MarcLoadReal(v.value[5]), static_cast<long>(node));
+            OutFile_Printf(" %s, %s, %s, %s, %s, %s\n %ld,\n", MarcNodalValue(v.value[0]),
+                           MarcNodalValue(v.value[1]), MarcNodalValue(v.value[2]), MarcNodalValue(v.value[3]),
+                           MarcNodalValue(v.value[4]), MarcNodalValue(v.value[5]), static_cast<long>(node));
     }
     list.clear();
 }
@@ -249,7 +265,7 @@ void Marc_WriteDofBlock(const char* keyword, int32_t kind, int32_t nodeCount)
         for (const auto& [node, flagged] : rows) {
             const MarcNodalValues& v = list[node];
             for (size_t k = 0; k < flagged.size(); ++k)
-                OutFile_Printf(k == 0 ? "%s" : ",%s", MarcLoadReal(v.value[flagged[k]]));
+                OutFile_Printf(k == 0 ? "%s" : ",%s", MarcNodalValue(v.value[flagged[k]]));
             OutFile_Printf(flagged.size() == 1 ? ",\n" : "\n");
             for (size_t k = 0; k < flagged.size(); ++k)
                 OutFile_Printf(k == 0 ? " %i" : ", %i", static_cast<int>(flagged[k] + 1));

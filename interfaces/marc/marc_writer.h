@@ -31,6 +31,10 @@ struct MarcBeamOrientation {
 struct MarcNodalValues {
     uint8_t flag[6];
     double value[6];
+    // Of the prescribed translations (0) and rotations (1): the system of the loads that set them
+    // plus one (0: none yet) and the axes of that system they set, one bit each.
+    int32_t system[2];
+    uint8_t axes[2];
 };
 
 struct MarcElementLoad {

@@ -61,10 +61,11 @@ void WriteCord2(const char* name, int32_t id, int32_t ref, const double a[3], co
     char brk[20];
     std::snprintf(brk, sizeof brk, "%s", Nas_ContinuationBreak("C1", id));
     Nas_Printf("%-8s%*ld%*ld%*s%*s%s%*s%*s%*s%*s%8s\n%-8s%*s%*s%*s\n", Nas_CardName(name), w, static_cast<long>(id), w,
-               static_cast<long>(ref), w, Nas_Real(a[0], DBT_CSYS, id), w, Nas_Real(a[1], DBT_CSYS, id), brk, w,
-               Nas_Real(a[2], DBT_CSYS, id), w, Nas_Real(b[0], DBT_CSYS, id), w, Nas_Real(b[1], DBT_CSYS, id), w,
-               Nas_Real(b[2], DBT_CSYS, id), label, label, w, Nas_Real(c[0], DBT_CSYS, id), w,
-               Nas_Real(c[1], DBT_CSYS, id), w, Nas_Real(c[2], DBT_CSYS, id));
+               static_cast<long>(ref), w, Nas_ExactReal(a[0], DBT_CSYS, id), w, Nas_ExactReal(a[1], DBT_CSYS, id),
+               brk, w, Nas_ExactReal(a[2], DBT_CSYS, id), w, Nas_ExactReal(b[0], DBT_CSYS, id), w,
+               Nas_ExactReal(b[1], DBT_CSYS, id), w, Nas_ExactReal(b[2], DBT_CSYS, id), label, label, w,
+               Nas_ExactReal(c[0], DBT_CSYS, id), w, Nas_ExactReal(c[1], DBT_CSYS, id), w,
+               Nas_ExactReal(c[2], DBT_CSYS, id));
 }
 
 int32_t CountElements() { return Db_CountRecords(DBT_ELEMENT); }
@@ -169,7 +170,11 @@ void Nas_WriteCoordSystems()
         char title[26];
         Txt_CopyBounded(title, cs.title, sizeof title);
         Nas_WriteEntityComment(DBT_CSYS, id, title);
+        // The axes of a system that loads are given in reach the solver to the digits of the loads.
+        const double points[9] = {pa[0], pa[1], pa[2], pb[0], pb[1], pb[2], pc[0], pc[1], pc[2]};
+        const bool widened = NasCard_BeginExactReals(points, 9);
         WriteCord2(name, id, cs.refCsys, pa, pb, pc, "CS");
+        NasCard_EndExactReals(widened);
         ++count;
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CSYS));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/util/deck_line.h"
+#include "core/util/fields.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -132,6 +133,52 @@ void NasCard_RealZ(NasCard* c, double v)
 {
     if (v == 0.0) NasCard_Text(c, "");
     else NasCard_Real(c, v);
+}
+
+namespace {
+
+constexpr double NAS_LOAD_REAL_TOLERANCE = 1e-7;  // a float's digits: what a load value typed holds
+
+}  // namespace
+
+void NasCard_ExactReal(NasCard* c, double v)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s || !std::isfinite(v) || s->largeField) {
+        NasCard_Real(c, v);
+        return;
+    }
+    char text[TXT_RING_CHARS];
+    Txt_FormatRealDenseTo(v, s->fieldWidth, s->fieldPrecision, true, text);
+    NasCard_Text(c, text);
+}
+
+const char* Nas_ExactReal(double v, int32_t entityType, int32_t id)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s || !std::isfinite(v) || s->largeField) return Nas_Real(v, entityType, id);
+    return Txt_FormatRealDense(v, s->fieldWidth, s->fieldPrecision, true);
+}
+
+bool NasCard_BeginExactReals(const double* v, int32_t n)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s || s->largeField || s->programCode == PROG_GENESIS) return false;
+    bool lost = false;
+    for (int32_t i = 0; i < n && !lost; ++i) {
+        if (!std::isfinite(v[i])) continue;
+        char text[TXT_RING_CHARS];
+        Txt_FormatRealDenseTo(v[i], s->fieldWidth, s->fieldPrecision, true, text);
+        double back = 0.0;
+        lost = !Fld_ParseReal(text, 0.0, &back) || std::fabs(back - v[i]) > NAS_LOAD_REAL_TOLERANCE * std::fabs(v[i]);
+    }
+    if (lost) Nas_SetLargeField(true);
+    return lost;
+}
+
+void NasCard_EndExactReals(bool widened)
+{
+    if (widened) Nas_SetLargeField(false);
 }
 
 void NasCard_PadLine(NasCard* c)

@@ -132,6 +132,13 @@ void Nas_SetFieldMode(int32_t cardClass)
     case 3: large = true; break;
     default: large = false; break;
     }
+    Nas_SetLargeField(large);
+}
+
+void Nas_SetLargeField(bool large)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s) return;
     s->largeField = large ? 1 : 0;
     s->fieldWidth = large ? 16 : 8;
     s->fieldPrecision = large ? 12 : 6;

@@ -98,6 +98,15 @@ void NasCard_Int(NasCard* c, int64_t v);   // always written, 0 as "0"
 void NasCard_Opt(NasCard* c, int64_t v);   // 0 gives the blank field
 void NasCard_Real(NasCard* c, double v);   // always written
 void NasCard_RealZ(NasCard* c, double v);  // blank when exactly zero
+// Values a load in a local system reaches the solver by (FORCE, MOMENT, SPCD, CORD2R/C/S): in small
+// fields the text of the most digits the field holds (".005538", "-5.538-3"), Nas_ExactReal from
+// the ring. NasCard_BeginExactReals puts the card that follows in large fields when small ones
+// would not carry each of its n values to 1e-7 of its size and the dialect has large fields; it
+// says whether it did, for NasCard_EndExactReals to turn them back.
+void NasCard_ExactReal(NasCard* c, double v);
+const char* Nas_ExactReal(double v, int32_t entityType, int32_t id);
+bool NasCard_BeginExactReals(const double* v, int32_t n);
+void NasCard_EndExactReals(bool widened);
 void NasCard_PadLine(NasCard* c);          // blank fields up to the end of the current line
 void NasCard_Write(const NasCard* c);
 // Message string numbers of the material, property and load card writers.

@@ -20,6 +20,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/expansion/expand_constraints.h"
@@ -354,11 +355,55 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
     }
 }
 
+namespace {
+
+// An enforced motion's components in its node's output system (those below 1e-8 of the vector
+// snapped to 0), and the freedoms of those axes that the components it sets in its own system reach.
+void EnforcedComponents(const LoadRecord& r, double v[3], bool held[3])
+{
+    for (int i = 0; i < 3; ++i) v[i] = r.value[i];
+    Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
+    for (int i = 0; i < 3; ++i)
+        if (!LoadRec_ComponentOn(r, i)) v[i] = 0.0;
+    Csys_NodeVectorToGlobal(r.csys, r.entity, v);
+    NodeRecord n;
+    int32_t key = r.entity;
+    const bool nodeRead = Db_Read(key, &n);
+    if (nodeRead && n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
+    SnapSmall(v);
+    // A component of 0 on a freedom the load acts on is held by the constraint set's SPC alone (an
+    // SPCD of 0 adds nothing): a set that leaves it free is named as for any other value.
+    Deck_LoadAxesInSystem(r, nodeRead ? n.outCsys : 0, held);
+}
+
+bool EnforcedKind(const LoadRecord& r)
+{
+    return (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_ROTATION) && LoadRec_AnyComponent(r) && Finite3(r.value);
+}
+
+}  // namespace
+
 void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
     NasCard* c = &g_load.card;
     bool constraintsExpanded = false;
+    // The sum of each freedom's enforced values: loads that each set one component of a local
+    // system at a node (as a Vandor file's DND lines become) make several values of one global
+    // freedom, and two SPCD cards of one freedom are not summed by the solver (it takes one).
+    std::map<std::pair<int32_t, int32_t>, double> totals;
+    std::set<std::pair<int32_t, int32_t>> written;
+    if (sid != -1)
+        for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
+            LoadRecord r;
+            int32_t key = id;
+            if (!Db_Read(key, &r, setId) || !EnforcedKind(r)) continue;
+            double v[3];
+            bool held[3];
+            EnforcedComponents(r, v, held);
+            for (int i = 0; i < 3; ++i)
+                if (v[i] != 0.0) totals[{r.entity, (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i}] += v[i];
+        }
     for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
         LoadRecord r;
         int32_t key = id;
@@ -379,41 +424,58 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             if (sid == -1)
                 Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
                                            r.kind == LOAD_FORCE ? -1 : -2, false, v);
+            const bool widened = NasCard_BeginExactReals(v, 3);
             NasCard_Begin(c, r.kind == LOAD_FORCE ? "FORCE" : "MOMENT", DBT_LOAD, id);
             NasCard_Line(c, 0, "L1", nullptr);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
             NasCard_Int(c, r.csys);
             NasCard_Real(c, 1.0);
-            for (int i = 0; i < 3; ++i) NasCard_Real(c, v[i]);
+            for (int i = 0; i < 3; ++i) NasCard_ExactReal(c, v[i]);
             NasCard_Write(c);
+            NasCard_EndExactReals(widened);
             continue;
         }
         // Enforced motion: in the node's output system, one SPCD per component, under the set's ID.
-        Csys_NodeVectorToGlobal(r.csys, r.entity, v);
-        NodeRecord n;
-        int32_t nkey = r.entity;
-        if (Db_Read(nkey, &n) && n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
-        SnapSmall(v);
+        bool held[3];
+        EnforcedComponents(r, v, held);
         for (int i = 0; i < 3; ++i) {
-            if (v[i] == 0.0) continue;
+            const int32_t component = (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i;
+            if (v[i] == 0.0) {
+                if (held[i]) {
+                    if (!constraintsExpanded) {
+                        ExpandAllConstraints(true);
+                        constraintsExpanded = true;
+                    }
+                    CheckEnforcedFreedom(r.entity, component);
+                }
+                continue;
+            }
+            // A static set's loads on one freedom go out as one SPCD of their sum, at the first.
+            double value = v[i];
+            if (sid != -1) {
+                if (!written.insert({r.entity, component}).second) continue;
+                value = totals[{r.entity, component}];
+            }
             ++s->loadLabelId;
             int32_t cardSid = setId;
             if (sid == -1) Msg_Print(MSGF_ERROR, NAS_MSG_SPCD_DYNAMIC);
             if (sid == -1)
-                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
-                                           (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i, false, v);
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity, component,
+                                           false, v);
+            const bool widened = NasCard_BeginExactReals(&value, 1);
             NasCard_Begin(c, "SPCD", DBT_LOAD, id);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
-            NasCard_Int(c, (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i);
-            NasCard_Real(c, v[i]);
+            NasCard_Int(c, component);
+            NasCard_ExactReal(c, value);
             NasCard_Write(c);
+            NasCard_EndExactReals(widened);
             if (!constraintsExpanded) {
                 ExpandAllConstraints(true);
                 constraintsExpanded = true;
             }
-            CheckEnforcedFreedom(r.entity, (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i);
+            CheckEnforcedFreedom(r.entity, component);
         }
     }
     if (constraintsExpanded) ExpandAllConstraints(false);

@@ -201,6 +201,8 @@ void Nas_WriteComposed(const char* text, int32_t len);
 // Nas_WriteComposed of the line and a line feed, without the search for line feeds and the copy).
 void Nas_WriteComposedLine(DeckLine* line);
 void Nas_SetFieldMode(int32_t cardClass);
+// The field width of the cards that follow, small (8) or large (16), whatever their class.
+void Nas_SetLargeField(bool large);
 const char* Nas_CardName(const char* name);
 void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out);  // out: 9 bytes
 const char* Nas_ContinuationBreak(const char* prefix, int32_t id);

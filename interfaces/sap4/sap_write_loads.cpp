@@ -29,6 +29,8 @@ namespace {
 std::vector<SapLoadCase> s_sapCases;
 
 char* LoadValue(double v) { return Txt_FormatReal(v, 10, 7); }
+// A concentrated load's or enforced displacement's value: the most digits its ten columns hold.
+char* NodalValue(double v) { return Txt_FormatRealDense(v, 10, 7, false); }
 
 using NodalSums = std::map<int32_t, std::array<double, 6>>;
 
@@ -177,9 +179,8 @@ void Sap_BoundaryDirectionNodes(bool write)
     for (const BoundaryLoad& b : loads) {
         NodeRecord n;
         if (!Db_Read(b.node, &n)) continue;
-        const uint8_t fixed[6] = {1, 1, 1, 1, 1, 1};
-        Sap_WriteNodeCard(o->highestNode + o->orientationNodeCount + ++count, fixed, n.x + b.unit[0], n.y + b.unit[1],
-                          n.z + b.unit[2], 0);
+        const double at[3] = {n.x + b.unit[0], n.y + b.unit[1], n.z + b.unit[2]};
+        Sap_WriteDirectionNodeCard(o->highestNode + o->orientationNodeCount + ++count, at);
     }
     if (count != 0)
         Msg_Print(MSGF_WARNING, SAP_MSG_DUMMY_BOUNDARY, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
@@ -200,8 +201,8 @@ void Sap_WriteBoundaryGroup()
     for (const BoundaryLoad& b : loads) {
         const long direction = static_cast<long>(o->highestNode) + o->orientationNodeCount + ++count;
         OutFile_Printf(Sap_CardFormat(SAP_CARD_BOUNDARY_ELEMENT), static_cast<long>(b.node), direction, 0L, 0L, 0L,
-                       b.rotation ? 0 : 1, b.rotation ? 1 : 0, 0, LoadValue(b.rotation ? 0.0 : b.length),
-                       LoadValue(b.rotation ? b.length : 0.0), LoadValue(0.0));
+                       b.rotation ? 0 : 1, b.rotation ? 1 : 0, 0, NodalValue(b.rotation ? 0.0 : b.length),
+                       NodalValue(b.rotation ? b.length : 0.0), LoadValue(0.0));
     }
 }
 
@@ -253,8 +254,8 @@ void Sap_WriteNodalLoads()
             for (size_t c : cases) {
                 const auto& v = perCase[c].at(node);
                 OutFile_Printf(Sap_CardFormat(SAP_CARD_NODAL_LOAD), static_cast<long>(node), static_cast<long>(c + 1),
-                               LoadValue(v[0]), LoadValue(v[1]), LoadValue(v[2]), LoadValue(v[3]), LoadValue(v[4]),
-                               LoadValue(v[5]));
+                               NodalValue(v[0]), NodalValue(v[1]), NodalValue(v[2]), NodalValue(v[3]),
+                               NodalValue(v[4]), NodalValue(v[5]));
             }
         }
     } else if (o->anyMass) {

@@ -116,6 +116,15 @@ void Sap_WriteNodeCard(int32_t node, const uint8_t codes[6], double x, double y,
                    Txt_FormatReal(temperature, 10, 7));
 }
 
+void Sap_WriteDirectionNodeCard(int32_t node, const double at[3])
+{
+    char* c[6];
+    for (int32_t k = 0; k < 6; ++k) c[k] = Txt_FormatInt(1);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_NODE), static_cast<long>(node), c[0], c[1], c[2], c[3], c[4], c[5],
+                   Txt_FormatRealDense(at[0], 10, 7, false), Txt_FormatRealDense(at[1], 10, 7, false),
+                   Txt_FormatRealDense(at[2], 10, 7, false), Txt_FormatReal(0.0, 10, 7));
+}
+
 double Sap_NodeTemperature(int32_t nodeId)
 {
     // The node's temperature in the temperature load set, else the set's default temperature.

@@ -98,6 +98,9 @@ void Sap_WriteHeading();
 void Sap_WriteControlCard();
 void Sap_WriteNodes();
 void Sap_WriteNodeCard(int32_t node, const uint8_t codes[6], double x, double y, double z, double temperature);
+// A fixed node at `at` whose offset from its boundary element's node is the element's direction:
+// its coordinates in the most digits their fields hold.
+void Sap_WriteDirectionNodeCard(int32_t node, const double at[3]);
 double Sap_NodeTemperature(int32_t nodeId);
 void Sap_BeamOrientationNodes(bool write);
 // Enforced displacements as boundary elements: counting (and writing) their direction nodes,

@@ -144,6 +144,14 @@ void Vnd_WriteBodyLoads(const LoadSetRecord& ls)
     }
 }
 
+namespace {
+
+// A nodal load's or enforced displacement's value to ten significant digits: a load in a local
+// system becomes components of the node's system that seven digits carried only to 1e-6.
+const char* VndNodalReal(double v) { return Txt_FormatReal(v, 16, 10); }
+
+}  // namespace
+
 void Vnd_WriteNodalLoads(int32_t set, int32_t kind, bool* displacementsWritten)
 {
     VndWriteOptions* o = VndActiveWriter;
@@ -202,12 +210,12 @@ void Vnd_WriteNodalLoads(int32_t set, int32_t kind, bool* displacementsWritten)
             if (kind == LOAD_FORCE) {
                 OutFile_Printf("FND,%ld,", static_cast<long>(node));
                 OutFile_Printf("%s", NAMES[j]);
-                OutFile_Printf(",%s\n", Vnd_Real(slot.sum[j]));
+                OutFile_Printf(",%s\n", VndNodalReal(slot.sum[j]));
             } else {
                 if (displacementsWritten != nullptr) *displacementsWritten = true;
                 OutFile_Printf("DND,%ld,", static_cast<long>(node));
                 OutFile_Printf("%-4s", label);
-                OutFile_Printf(",%s\n", Vnd_Real(slot.sum[j]));
+                OutFile_Printf(",%s\n", VndNodalReal(slot.sum[j]));
             }
             Vnd_WriteCurveActivation(slot.function[j], false);
             if (kind != LOAD_FORCE && o->reactionForces)

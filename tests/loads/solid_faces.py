@@ -56,12 +56,21 @@ def number(text):
     return float(text)
 
 
+def large_fields(line):
+    return [line[8 + 16 * k:24 + 16 * k].strip() for k in range(4)]
+
+
 def cards(path):
-    """The deck's small-field cards: name and fields, continuation lines joined."""
+    """The deck's cards in small or large fields (a name ending in "*", four fields of sixteen
+    a line): name and fields, continuation lines joined."""
     out = []
     for line in open(path).read().splitlines():
         if line.startswith("+") and out:
             out[-1][1].extend(field(line, k) for k in range(1, 9))
+        elif line.startswith("*") and out:
+            out[-1][1].extend(large_fields(line))
+        elif line[:1].isalpha() and line[:8].strip().endswith("*"):
+            out.append((line[:8].strip()[:-1], large_fields(line)))
         elif line[:1].isalpha():
             out.append((line[:8].strip(), [field(line, k) for k in range(1, 9)]))
     return out

@@ -94,19 +94,28 @@ inline void LocalLoadGlobalVector(const LocalLoadCase& c, double out[3])
     for (int k = 0; k < 3; ++k) out[k] = c.local[0] * axes[0][k] + c.local[1] * axes[1][k] + c.local[2] * axes[2][k];
 }
 
-// Each case's node moved (or prescribed, or fixed) by its global vector, to within relative of each
-// component and absolute; shown is printed with a failure.
-inline void ExpectLocalLoadVectors(const std::map<int, std::array<double, 3>>& moved, double relative, double absolute,
-                                   const std::string& shown)
+// Each case's node moved (or prescribed, or fixed, or loaded) by its global vector, each component
+// to within relative of the vector's length and absolute; shown is printed with a failure.
+inline void ExpectLoadVectors(const LocalLoadCase* cases, int count, const std::map<int, std::array<double, 3>>& moved,
+                              double relative, double absolute, const std::string& shown)
 {
-    for (const LocalLoadCase& c : LOCAL_LOAD_CASES) {
+    for (int k = 0; k < count; ++k) {
+        const LocalLoadCase& c = cases[k];
         double want[3];
         LocalLoadGlobalVector(c, want);
+        const double length = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
         const auto it = moved.find(c.node);
         ASSERT_NE(it, moved.end()) << "node " << c.node << "\n" << shown;
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(it->second[i], want[i], relative * std::fabs(want[i]) + absolute)
+            EXPECT_NEAR(it->second[i], want[i], relative * length + absolute)
                 << "node " << c.node << " in system " << c.csys << ", component " << i << "\n"
                 << shown;
     }
+}
+
+// The same for the three enforced displacements.
+inline void ExpectLocalLoadVectors(const std::map<int, std::array<double, 3>>& moved, double relative, double absolute,
+                                   const std::string& shown)
+{
+    ExpectLoadVectors(LOCAL_LOAD_CASES, 3, moved, relative, absolute, shown);
 }

@@ -221,8 +221,8 @@ TEST(DynaEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVectors)
         ASSERT_TRUE(dof >= 1 && dof <= 3 && it->second.at(2) == "2") << DynaE2eReadAll(dir.File("star.dyn"));
         moved[node][dof - 1] += std::stod(it->second.at(3));
     }
-    // The deck's load reals are eight characters of four digits at most ("0.0223").
-    ExpectLocalLoadVectors(moved, 5e-3, 0, DynaE2eReadAll(dir.File("star.dyn")));
+    // The values carry the digits of their ten-character fields ("-.00553846").
+    ExpectLocalLoadVectors(moved, 1e-6, 0, DynaE2eReadAll(dir.File("star.dyn")));
 }
 
 TEST(DynaEndToEnd, GmshWritesTheSameElementsForTheSameMesh)

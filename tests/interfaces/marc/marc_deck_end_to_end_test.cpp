@@ -185,7 +185,7 @@ TEST(MarcDeckEndToEnd, EnforcedDisplacementsInLocalSystemsGoOutAsTheirGlobalVect
                 if (d[j] >= 1 && d[j] <= 3) fixed[std::stoi(node)][d[j] - 1] = v[j];
         }
     }
-    ExpectLocalLoadVectors(fixed, 5e-3, 0, deck);
+    ExpectLocalLoadVectors(fixed, 1e-6, 0, deck);
 }
 
 }  // namespace

@@ -60,33 +60,36 @@ int CountCards(const std::string& deck, const std::string& name)
     return n;
 }
 
-// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
-// system, exported as a COSMIC deck and solved by that solver: each tip moves by the global vector
-// of the system's axes at the node.
-TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVectors)
+const std::string COSMIC_SOLVER = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+
+bool CosmicMissing()
 {
-    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
     struct stat st;
-    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
-    TempFolder dir;
-    ASSERT_EQ(
-        BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), dir.File("star.mod")),
-        "");
-    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript(true);
+    return stat(COSMIC_SOLVER.c_str(), &st) != 0;
+}
+
+// Exports the model with the script's loads as a COSMIC deck through File Export, solves it and
+// gives the translations of the displacement table by point; *listing is the listing and the deck.
+std::map<int, std::array<double, 3>> CosmicTranslations(TempFolder& dir, const std::string& model,
+                                                        const std::string& script, std::string* listing)
+{
+    std::map<int, std::array<double, 3>> moved;
+    EXPECT_EQ(BuildModelFromText(model, dir.File("star.mod")), "");
+    std::ofstream(dir.File("enforce.bas")) << script;
     std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n"
                                              "<OK>\n<OK>\n<OK>\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
-    const TarkoRun solved = RunBuiltProgram(solver, dir.path, {"star.inp"});
-    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
-    const std::string listing = ReadFile(dir.File("star.out"));
-    ASSERT_EQ(listing.find("FATAL"), std::string::npos) << listing << ReadFile(dir.File("star.inp"));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
+    const TarkoRun solved = RunBuiltProgram(COSMIC_SOLVER, dir.path, {"star.inp"});
+    EXPECT_EQ(solved.status, 0) << solved.out << solved.err;
+    *listing = ReadFile(dir.File("star.out")) + ReadFile(dir.File("star.inp"));
+    EXPECT_EQ(listing->find("FATAL"), std::string::npos) << *listing;
     // The rows of the displacement table: point, "G", T1, T2, T3, R1, R2, R3.
-    const size_t table = listing.find("D I S P L A C E M E N T   V E C T O R");
-    ASSERT_NE(table, std::string::npos) << listing;
-    std::map<int, std::array<double, 3>> moved;
-    std::istringstream lines(listing.substr(table));
+    const size_t table = listing->find("D I S P L A C E M E N T   V E C T O R");
+    EXPECT_NE(table, std::string::npos) << *listing;
+    if (table == std::string::npos) return moved;
+    std::istringstream lines(listing->substr(table));
     for (std::string line; std::getline(lines, line);) {
         int point;
         char type[4];
@@ -95,8 +98,53 @@ TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVe
             std::string(type) == "G" && moved.count(point) == 0)
             moved[point] = {t[0], t[1], t[2]};
     }
-    // The SPCD values go out in eight-character fields of three significant digits ("-2.23E-2").
-    ExpectLocalLoadVectors(moved, 5e-3, 0, listing);
+    return moved;
+}
+
+// Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
+// system, exported as a COSMIC deck and solved by that solver: each tip moves by the global vector
+// of the system's axes there (SPCD values that eight characters cannot carry to 1e-7 go out in
+// large fields).
+TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVectors)
+{
+    if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
+    TempFolder dir;
+    std::string listing;
+    const auto moved = CosmicTranslations(
+        dir, LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), LocalLoadScript(true), &listing);
+    ExpectLocalLoadVectors(moved, 1e-6, 0, listing);
+}
+
+// A radial enforced displacement in a cylindrical system makes a global Z of exactly 0, which has
+// no SPCD: the tip's SPC holds it there, and a set that leaves a held freedom free is named.
+TEST(NasEndToEnd, AHeldZeroOfAnEnforcedDisplacementIsKeptByTheConstraint)
+{
+    if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
+    TempFolder dir;
+    std::string script = LocalLoadScript(true);
+    // Tip 3 (system 4) radially only.
+    const std::string from = "lv.x = 0.01: lv.y = 0.02: lv.z = 0.005\n    If zub_LoadNodal(3, 1, 4,";
+    ASSERT_NE(script.find(from), std::string::npos) << script;
+    script.replace(script.find(from), from.size(), "lv.x = 0.01: lv.y = 0: lv.z = 0\n    If zub_LoadNodal(3, 1, 4,");
+    std::string listing;
+    const auto moved = CosmicTranslations(
+        dir, LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), script, &listing);
+    ASSERT_EQ(moved.count(3), 1u) << listing;
+    const double t = std::atan2(70.0, -40.0);
+    EXPECT_NEAR(moved.at(3)[0], 0.01 * std::cos(t), 1e-8) << listing;
+    EXPECT_NEAR(moved.at(3)[1], 0.01 * std::sin(t), 1e-8) << listing;
+    EXPECT_EQ(moved.at(3)[2], 0.0) << listing;
+
+    // Without the tip's Z in the constraint set the held component is named.
+    TempFolder free;
+    std::string model = LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true);
+    model.replace(model.find("constraint 1 3 111000"), 21, "constraint 1 3 110000");
+    ASSERT_EQ(BuildModelFromText(model, free.File("star.mod")), "");
+    std::ofstream(free.File("enforce.bas")) << script;
+    std::ofstream(free.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n"
+                                              "<OK>\n<OK>\n<OK>\n";
+    const TarkoRun run = RunTarko(free.path, {"star.mod", "-P", "export.prg"});
+    EXPECT_NE(run.out.find("Node 3, DOF 3 is not constrained"), std::string::npos) << run.out;
 }
 
 }  // namespace
