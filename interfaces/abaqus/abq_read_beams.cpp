@@ -252,6 +252,7 @@ void StoreSectionMaterial(BeamSection* s, AbqInputReader* r, MaterialRecord* m, 
     int32_t key = s->materialId;
     if (Db_Write(key, m)) {
         ++r->materialCount;
+        ++r->sectionMaterialCount;
         s->p.material = s->materialId;
         if (withFunctions) {
             MaterialFunctionRecord record = functions;  // the store takes a writable buffer

@@ -367,6 +367,11 @@ void EndSteps(AbqInputReader* r)
                   {r->loadSetCount, DBT_LOAD_SET},
                   {r->constraintSetCount, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    // A general beam section holds its elastic values itself: each becomes a material of its own.
+    if (r->sectionMaterialCount > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Material(s) made for the elastic values of General Beam Sections",
+                      1L * r->sectionMaterialCount);
     Model_UpdateDatabase(false);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }

@@ -118,6 +118,7 @@ struct AbqInputReader {
     uint8_t loadsOnSets, boundaryOnSets, releasesRead, edgeSurfacesPending, faceSurfacesPending;
     uint8_t nodalThicknessUsed;
     int32_t nodeCount, loadSetCount, constraintSetCount, elementCount, materialCount, propertyCount, csysCount;
+    int32_t sectionMaterialCount;  // of materialCount: those general beam sections made
     int32_t columnWidths[ABQ_MAX_FIELDS];
     int32_t passCount;
     char includePaths[ABQ_INCLUDE_LEVELS][ABQ_PATH_CHARS];

@@ -101,6 +101,13 @@ void AlgorEndGroup(const AlgorGroupBase& b)
         Msg_Print(MSGF_WARNING, MSG_GROUP_RENUMBERED, static_cast<long>(b.g), Shell_EntityTypeName(DBT_ELEMENT),
                   static_cast<long>(b.firstId - b.maxElem), static_cast<long>(b.lastId - b.maxElem),
                   static_cast<long>(b.firstId), static_cast<long>(b.lastId));
+    // Each group holds its own materials, numbered from 1: those of a group after others are
+    // materials of their own, after the model's, even where another group held the same values.
+    const int32_t lastMaterial = Algor_LastId(DBT_MATERIAL, SET_MAIN);
+    if (b.maxMat != 0 && lastMaterial > b.maxMat)
+        Msg_Print(MSGF_WARNING, MSG_GROUP_RENUMBERED, static_cast<long>(b.g), Shell_EntityTypeName(DBT_MATERIAL), 1L,
+                  static_cast<long>(lastMaterial - b.maxMat), static_cast<long>(b.maxMat) + 1,
+                  static_cast<long>(lastMaterial));
 }
 
 // Factor records: one line of four cases per row, the rows in the order given.

@@ -174,6 +174,7 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         // The model file has no record for constraint equations or material tables.
         if (o->constraintOn) Deck_NameUnwrittenEquations(o->constraintSet);
         Deck_NameUnwrittenMaterialTables();
+        Deck_NameBarsAsBeams();  // a truss or beam group holds no bar
         Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 100});  // no field in the format
         // Plates and laminates take their element temperatures relative to the reference

@@ -17,6 +17,7 @@
 #include "core/util/vec_math.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/deck/deck_loads.h"
 #include "platform/win/win_defs.h"
 
 void Ans_ClearRealTables();
@@ -500,4 +501,5 @@ void Ans_WriteElements()
     Ans_ClearRealTables();
     g_ansElements.written = count;
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), ElemName());
+    Deck_NameOrientationVectorsAs("K nodes");  // a beam's element card orients it by a node
 }

@@ -205,6 +205,7 @@ void Ans_WritePressures(int32_t loadSet)
     std::map<std::pair<int32_t, int32_t>, Entry> entries;
     std::map<int32_t, std::array<double, 6>> beams;  // faces 1-3 at end I, then at end J
     long orphans = 0;                                 // the loads of elements left out
+    long turned = 0;                                  // beam loads in a global direction
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet) || (r.kind != LOAD_DISTRIBUTED && r.kind != LOAD_PRESSURE)) continue;
@@ -256,6 +257,7 @@ void Ans_WritePressures(int32_t loadSet)
                 continue;
             }
             for (int32_t k = 0; k < 3; ++k) a[k] = la[k], bEnd[k] = lb[k];
+            ++turned;
         }
         auto& b = beams[r.entity];
         b[2] += a[0];
@@ -268,6 +270,11 @@ void Ans_WritePressures(int32_t loadSet)
     if (orphans > 0)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
                       orphans, 1L * loadSet);
+    // SFBEAM acts in the element's axes only: a load in a global direction is read back in them.
+    if (turned > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Distributed Load(s) of Load Set %ld in Global Directions written in Element Axes", turned,
+                      1L * loadSet);
     for (const auto& key : order) {
         const Entry& en = entries[key];
         const long elem = key.first;

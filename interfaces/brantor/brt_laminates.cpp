@@ -76,6 +76,14 @@ void Brt_ReadBlockCard()
 void Brt_BuildLaminateProperties()
 {
     BrtReadState& s = g_BrtRead;
+    // The file numbers its stacks, not the properties of its laminates: those are made under the
+    // next free numbers, and that is named.
+    if (!g_brtLaminateKeys.empty())
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Laminate Property(s) made under the next free number(s), %ld to %ld: the file numbers "
+                      "only its stacks",
+                      static_cast<long>(g_brtLaminateKeys.size()), static_cast<long>(g_brtLaminateKeys.begin()->first),
+                      static_cast<long>(g_brtLaminateKeys.rbegin()->first));
     for (const auto& [property, stackId] : g_brtLaminateKeys) {
         PropertyRecord p;
         const auto stack = g_brtStacks.find(stackId);

@@ -251,6 +251,7 @@ void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t n
 
 void Brt_WriteBeamCards(int32_t* count)
 {
+    long split = 0, splitCards = 0;  // rigid elements of several dependent nodes, and their cards
     BrtPropertyNumbers_Reset();
     int32_t written = 0;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
@@ -317,7 +318,15 @@ void Brt_WriteBeamCards(int32_t* count)
             ++written;
             break;
         }
-        case ELEM_RIGID: written += BrtWriteRigidCards(id, e); break;
+        case ELEM_RIGID: {
+            const int32_t cards = BrtWriteRigidCards(id, e);
+            written += cards;
+            if (cards > 1) {
+                ++split;
+                splitCards += cards;
+            }
+            break;
+        }
         case ELEM_SPRING:
         case ELEM_DOF_SPRING:
         case ELEM_STIFFNESS_MATRIX: break;
@@ -331,6 +340,11 @@ void Brt_WriteBeamCards(int32_t* count)
         Brt_WriteGroupEnd(written);
         Brt_WriteBeamPropertyCards();
     }
+    // A card holds one dependent node: read back, such an element is one rigid element a node.
+    if (split > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Rigid Element(s) with several dependent Nodes written as %ld Rigid Element(s), one a Node",
+                      split, splitCards);
     BrtPropertyNumbers_Reset();
     *count += written;
 }

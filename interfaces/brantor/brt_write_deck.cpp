@@ -222,6 +222,7 @@ bool Brt_WriteDeckFile(const char* path, bool append)
         if (!named) Deck_NameUnwrittenEquations(set);
     }
     Deck_NameUnwrittenMaterialTables();
+    Deck_NameBarsAsBeams();                           // the beam cards hold no bar
     Deck_NameUnwrittenMaterialValues({48, 51, 100});  // no field in the format
     bool complete = g_BrtWrite.ok != 0;
     if (OutFile_Error() != 0) {

@@ -249,3 +249,25 @@ void Deck_NameUnwrittenNodalTemperatures(int32_t writtenSet)
                           n, 1L * set);
     }
 }
+
+void Deck_NameBarsAsBeams()
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        n += Db_Read(id, &e) && e.elemType == ELEM_BAR ? 1 : 0;
+    }
+    if (n > 0) Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Bar Element(s) written as Beam Element(s)", n);
+}
+
+void Deck_NameOrientationVectorsAs(const char* how)
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        n += Db_Read(id, &e) && (e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM) && e.orientNode == 0 ? 1 : 0;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Orientation Vector(s) of Bar and Beam Elements written as %s", n, how);
+}

@@ -50,6 +50,7 @@ bool Lmb_WriteFile(const char* path, bool append)
     Deck_NameUnwrittenBodyLoads(0);
     Deck_NameUnwrittenEquations(0);
     Deck_NameUnwrittenMaterialTables();
+    Deck_NameOrientationVectorsAs("points");  // the element packet orients by a point
     Deck_NameUnwrittenMaterialValues({100});  // no field in the format
     // The end packet has no data card, and its count says so.
     if (OutFile_Error() == 0) Lmb_WritePacketHeader(LMB_PACKET_END, 0, 0, 0, 0, 0, 0, 0, 0);

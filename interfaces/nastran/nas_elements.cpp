@@ -44,6 +44,7 @@ struct NasElemPass {
     std::vector<uint64_t> nodeBits;  // the model's node IDs, read once per pass
     int32_t offsetsDropped;
     int32_t laminatesPlain;
+    int32_t springsAsRods;  // springs between two nodes written as a CROD of their stiffness
     PropertyRecord prop;
     int32_t propId;
     bool propOk;
@@ -542,6 +543,7 @@ void WriteSpring(const ElementRecord& e, int32_t eid)
     AddId(e.node[0]);
     AddId(e.node[1]);
     Emit();
+    ++g_pass.springsAsRods;
 }
 
 void WriteDofSpring(const ElementRecord& e, int32_t eid)
@@ -881,6 +883,7 @@ void Nas_WriteElements()
     g_pass.card = CardText{};
     g_pass.offsetsDropped = 0;
     g_pass.laminatesPlain = 0;
+    g_pass.springsAsRods = 0;
     g_pass.propId = 0;
     g_pass.propOk = false;
     g_pass.nodeBits.clear();
@@ -901,6 +904,9 @@ void Nas_WriteElements()
     }
     if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
     if (g_pass.laminatesPlain) Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
+    if (g_pass.springsAsRods)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Spring Element(s) written as CROD of their stiffness",
+                      static_cast<long>(g_pass.springsAsRods));
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
     g_pass.nodeBits = std::vector<uint64_t>();
     (void)s;

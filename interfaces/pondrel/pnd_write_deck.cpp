@@ -82,6 +82,7 @@ void PndWriteSections(PndWriteOptions* o)
         if (set > 0) Deck_NameUnwrittenEquations(set);
     }
     Deck_NameUnwrittenMaterialTables();
+    Deck_NameBarsAsBeams();                                               // the file has no bar command
     Deck_NameUnwrittenMaterialValues({42, 48, 50, 51, 52, 54, 56, 100});  // no field in the format
     if (!PndSectionOk()) return;
     Pnd_WriteSlaves();

@@ -784,6 +784,7 @@ bool Sap_ReadBoundaryGroup(int32_t number)
     double f[4];
     for (int32_t c = 0; c < 4; ++c) f[c] = Sap_FieldReal(1 + c);
     int32_t springs = 0;
+    long rigidOnes = 0;  // read as supports, no element made
     for (int32_t i = 0; i < elements; ++i) {
         if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10})) return false;
         if (SapGroup_Generation(8)) return false;
@@ -833,6 +834,7 @@ bool Sap_ReadBoundaryGroup(int32_t number)
         const double length =
             std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
         for (double& d : direction) d = length > 0 ? d / length : 0.0;
+        if (rigid) ++rigidOnes;
         if (!rigid) {
             for (int32_t translation = 1; translation >= 0; --translation) {
                 if ((translation ? tCode : rCode) != 1) continue;
@@ -861,6 +863,10 @@ bool Sap_ReadBoundaryGroup(int32_t number)
         if (rCode == 1 && rValue != 0.0 && !SapGroup_EnforcedLoads(nodeN, LOAD_ROTATION, rValue, direction, f))
             return false;
     }
+    if (rigidOnes > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "Skipping %ld Boundary Element(s) of Group %ld: read as rigid supports, no element made",
+                      rigidOnes, static_cast<long>(number));
     return SapGroup_End(g);
 }
 

@@ -111,6 +111,9 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         if (o->constraintsOn) Deck_NameUnwrittenEquations(o->constraintSet);
         // The node cards carry the temperatures of the set chosen in the option dialog only.
         Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);
+        // A beam group holds no bar, and orients its beams by nodes.
+        Deck_NameBarsAsBeams();
+        Deck_NameOrientationVectorsAs("orientation nodes");
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 52, 54, 56, 100});  // no field on a material card
         // Beam and plate groups hold no reference temperature (a plate's temperature goes out
         // relative to it).

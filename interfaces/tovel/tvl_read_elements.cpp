@@ -33,6 +33,15 @@ namespace {
 // The property last stored for connections and what it was stored for.
 PropertyRecord g_tvlLastProperty;
 
+// The file holds no element numbers: its elements take the free IDs in its order, and the range
+// they took is named when the read ends.
+void TvlNoteElementId(int32_t id)
+{
+    TovelReadState& s = g_TvlRead;
+    if (s.firstElement == 0 || id < s.firstElement) s.firstElement = id;
+    if (id > s.lastElement) s.lastElement = id;
+}
+
 bool TvlNodePosition(int32_t id, double p[3])
 {
     NodeRecord n;
@@ -549,6 +558,7 @@ void Tvl_ReadConnection()
         return;
     }
     ++s.elements;
+    TvlNoteElementId(id);
     std::memset(s.release, 0, sizeof s.release);
 }
 
@@ -592,6 +602,7 @@ void Tvl_ReadMass()
     const int32_t eid = Tvl_NextFreeId(DBT_ELEMENT, SET_MAIN, 1);
     if (!s.goOn) return;
     if (!Db_Write(eid, &e)) Tvl_Fail();
+    else TvlNoteElementId(eid);
 }
 
 void Tvl_ReadLaminateFirstPass()

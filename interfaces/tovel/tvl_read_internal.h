@@ -20,6 +20,7 @@ struct TovelReadState {
     uint8_t atEnd;               // the file is read to its end
     int32_t fileKind;            // TVL_KIND_*
     int64_t nodes, loadSets, constraintSets, elements, materials, properties;
+    int32_t firstElement, lastElement;  // the element IDs the file's elements were given
     // Curved beam.
     double curveAngle, curveRadius;
     uint8_t curved, radiusFromAngle;

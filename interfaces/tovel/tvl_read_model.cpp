@@ -447,6 +447,10 @@ bool Tvl_ReadModelFile(const char* path, int32_t programCode)
     TvlPrintCount(s.properties, DBT_PROPERTY);
     TvlPrintCount(s.materials, DBT_MATERIAL);
     TvlPrintCount(s.elements, DBT_ELEMENT);
+    if (s.firstElement != 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "Elements numbered %ld to %ld in the order of the file: it holds no element numbers",
+                      static_cast<long>(s.firstElement), static_cast<long>(s.lastElement));
     TvlPrintCount(s.loadSets, DBT_LOAD_SET);
     TvlPrintCount(s.constraintSets, DBT_CONSTRAINT_SET);
     Model_UpdateDatabase(false);

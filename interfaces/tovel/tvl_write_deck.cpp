@@ -335,6 +335,8 @@ bool Tvl_WriteDefinitionFile(const char* path, bool append, TovelWriteOptions* o
     TvlWriteDefinitionParts(o);
     Deck_NameUnwrittenMaterialTables();  // a material entry holds constants only
     Deck_NameUnwrittenMaterialValues({42, 48, 50, 54, 56, 100});  // no field in the format
+    // A connection is a beam: the file holds no bar.
+    Deck_NameBarsAsBeams();
     bool complete = o->definitionComplete != 0;
     // A failed write is reported rather than leaving a shortened file that looks complete.
     if (OutFile_Error() != 0) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -25,6 +26,9 @@
 #include "interfaces/tovel/tvl_write_internal.h"
 
 namespace {
+
+// The laminate properties written: the file names a laminate database, not their plies.
+std::set<int32_t> g_tvlLaminatesWritten;
 
 constexpr double TVL_TINY = 1e-15;
 
@@ -140,6 +144,7 @@ void TvlPlateEntry(int32_t id, const PropertyRecord& p, int32_t type, int32_t to
     if (type == ELEM_LAMINATE) {
         if (v[1] != 0.0) Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, name, static_cast<long>(id));
         if (p.optionB != 0) Msg_Print(MSGF_ERROR, MSG_SYMMETRIC_LAMINATE, name, static_cast<long>(id));
+        g_tvlLaminatesWritten.insert(id);
         Tvl_WriteMaterial(id, true, false);
     } else if (type != ELEM_AXISYMMETRIC && v[7] != 0.0) {
         Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, name, static_cast<long>(id));
@@ -474,6 +479,7 @@ void Tvl_WriteElements()
 {
     TovelWriteOptions* o = TvlActiveOptions;
     Tvl_ClearElementNumbers();
+    g_tvlLaminatesWritten.clear();
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Db_Read(id, &e)) continue;
@@ -543,4 +549,8 @@ void Tvl_WriteElements()
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(o->materialsWritten), TvlName(DBT_MATERIAL));
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(o->propertiesWritten), TvlName(DBT_PROPERTY));
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(o->elementsWritten), TvlName(DBT_ELEMENT));
+    if (!g_tvlLaminatesWritten.empty())
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the plies of %ld Laminate Property(s): not written (a laminate names its database)",
+                      static_cast<long>(g_tvlLaminatesWritten.size()));
 }

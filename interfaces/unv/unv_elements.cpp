@@ -21,6 +21,7 @@
 #include "entities/elements/elem_check.h"
 #include "core/shell.h"
 #include "entities/elements/elem_types.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "core/msg/msg_common.h"
 #include "interfaces/unv/unv_element_tables.h"
@@ -365,6 +366,7 @@ void Unv_WriteElements()
     out.Flush();
     Unv_EndDataset();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
+    Deck_NameBarsAsBeams();  // the element dataset's linear beam holds both
 }
 
 void Unv_WriteTraceLines()

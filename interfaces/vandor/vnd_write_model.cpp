@@ -232,4 +232,7 @@ void Vnd_WriteMaterials()
     }
     VndTranslated(count, DBT_MATERIAL);
     Deck_NameUnwrittenMaterialValues({50, 100});  // no card is written for them
+    // A beam group holds no bar, and orients its beams by nodes.
+    Deck_NameBarsAsBeams();
+    Deck_NameOrientationVectorsAs("orientation nodes");
 }

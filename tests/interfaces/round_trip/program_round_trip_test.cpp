@@ -203,7 +203,7 @@ std::vector<PrtRoad> PrtRoads()
             "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,
             {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written",
               "The load dataset has no record for a distributed load on a beam or bar"},
-             {"frame", "", "Bars come back as beams."},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "Bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates are not written"},
              {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on them are named"}});
     }
@@ -217,7 +217,8 @@ std::vector<PrtRoad> PrtRoads()
         l.lostTypes = {ELEM_SPRING};
         add("Lumbra", "trip.lbn", "Lumbra neutral files", "{FTM}<@14008><SP><OK>\n@F<OK>#OPT(PUSH)\n",
             "{FIM}<@14008><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,
-            {{"frame", "", "an orientation goes out as a point"},
+            {{"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as points",
+              "an orientation goes out as a point"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates, springs"},
              {"mixed", "Element Type not supported by Translator for Element 6.", "laminated plates, springs"},
              {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements no element shape"},
@@ -238,8 +239,9 @@ std::vector<PrtRoad> PrtRoads()
               "a beam line load along the beam's axis not at all"},
              {"frame", "Only Uniform Distributed Loads are Supported. Averaging load on Element 2.",
               "a tapered beam line load is written as its mean"},
-             {"frame", "", "A bar comes back a beam"},
-             {"frame", "", "A general beam section brings a material of its own."},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "A bar comes back a beam"},
+             {"frame", "6 Material(s) made for the elastic values of General Beam Sections",
+              "A general beam section brings a material of its own"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge not at all"}});
     }
     {
@@ -259,11 +261,14 @@ std::vector<PrtRoad> PrtRoads()
             l,
             {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "no conductivity"},
-             {"frame", "", "Read back, bars come back as beams, and elements are numbered in the file's order."},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "Read back, bars come back as beams"},
+             {"frame", "Elements numbered 1 to 6 in the order of the file: it holds no element numbers",
+              "elements are numbered in the file's order"},
              {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
              {"mixed", "Constraint Equation not Supported by Translator.", "constraint equations"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "pressures on plate edges"},
-             {"mixed", "", "a laminate's plies are not in the file"},
+             {"mixed", "Skipping the plies of 1 Laminate Property(s): not written (a laminate names its database)",
+              "a laminate's plies are not in the file"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
              {"solid", "10 Constrained Node(s) with an Output Coordinate System: constraints written in global axes",
               "constraints on nodes with an output system go out in global axes"}});
@@ -276,14 +281,18 @@ std::vector<PrtRoad> PrtRoads()
         add("Nastran", "trip.nas", "NASTRAN decks", "{FTM}<@14001><SP><OK>\n@F<OK>\n<@13002><ON><@19511>1<OK>\n",
             "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", l,
             {{"mixed", "Pressure not supported on Face 3 of Element 1.", "nor pressures on the edges of plates"},
-             {"mixed", "", "a spring between two nodes as a CROD"}});
+             {"mixed", "1 Spring Element(s) written as CROD of their stiffness",
+              "a spring between two nodes as a CROD"}});
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
         l.orientNodes = true;
         l.orientRelative = 1e-4;
         add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
-            "{FIM}<@14007><SP><OK>@F<OK>\n", l, {});
+            "{FIM}<@14007><SP><OK>@F<OK>\n", l,
+            {{"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
+             {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as orientation nodes",
+              "written as a third node"}});
     }
     {
         RtLosses l = PrtLosses("ans", 1e-6, false, false);
@@ -296,8 +305,10 @@ std::vector<PrtRoad> PrtRoads()
         add("Ansys", "trip.ans", "ANSYS",
             "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
             "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", l,
-            {{"frame", "", "A bar's or beam's orientation goes out as a K node"},
-             {"frame", "", "a line load in a global direction comes back in the element's own axes"},
+            {{"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as K nodes",
+              "A bar's or beam's orientation goes out as a K node"},
+             {"frame", "6 Distributed Load(s) of Load Set 1 in Global Directions written in Element Axes",
+              "a line load in a global direction comes back in the element's own axes"},
              {"mixed", "Element 4 not supported by Translator.", "a linear laminate goes out only as a triangle"},
              {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on them too"}});
     }
@@ -314,14 +325,17 @@ std::vector<PrtRoad> PrtRoads()
         l.zeroTemperatures = true;
         l.lostTypes = {ELEM_SPRING, ELEM_MASS};
         l.lostMaterialValues = {36, 42};
-        add("Sap4", "trip.sap", "SAP4 decks", "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n",
+        add("Sap4", "trip.sap", "SAP4 decks",
+            "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n",
             "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", l,
             {{"frame", "Skipping 1 Beam Fixed-End Force Sets in Group 1.",
               "beam line loads go out as fixed-end forces, which the reader skips (named with their count)"},
              {"frame", "Skipping the thermal expansion of 1 Material(s) of a beam group: not written",
               "in a beam group, its thermal expansion"},
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "a material's conductivity"},
-             {"frame", "", "orientation vectors as orientation nodes"},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
+             {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as orientation nodes",
+              "orientation vectors as orientation nodes"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.", "a group so moved is named"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates"},
              {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
@@ -329,6 +343,8 @@ std::vector<PrtRoad> PrtRoads()
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"},
              {"mixed", "One end of Element 6 should be connected to a fully constrained Node.",
               "a spring goes out as a boundary element"},
+             {"mixed", "Skipping 1 Boundary Element(s) of Group 2: read as rigid supports, no element made",
+              "the reader names the boundary elements it so skips"},
              {"mixed", "Skipping 2 Mass Element(s): a static deck carries masses only as the forces of the load set's",
               "a static deck carries masses only as the forces of the load set's accelerations"},
              {"solid", "Output Coordinate System Invalid, Node 1.", "nodes' output systems"}});
@@ -344,19 +360,21 @@ std::vector<PrtRoad> PrtRoads()
         l.materialsPerGroup = true;
         l.zeroTemperatures = true;
         l.lostMaterialValues = {42};
-        add("Algor", "trip", "ALGOR model files", "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n<@12503><SP><OK>\n",
+        add("Algor", "trip", "ALGOR model files",
+            "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", l,
             {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "conductivity"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.",
               "elements are numbered in the order of their groups"},
-             {"frame", "", "bars come back as beams"},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 6.", "springs"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "pressures on plate edges"},
              {"mixed", "Skipping 2 Mass Element(s): a static deck carries masses only as the forces of the load set's",
               "a static deck carries masses only as the forces of the load set's accelerations"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
-             {"mixed", "", "each element group brings a material of its own"}});
+             {"mixed", "Group 3: Material 1 to 2 of the file numbered 2 to 3.",
+              "each element group brings a material of its own"}});
     }
     {
         RtLosses l = PrtLosses("sdn", 1e-6, true, false);
@@ -368,17 +386,21 @@ std::vector<PrtRoad> PrtRoads()
         l.propertiesRenumbered = true;
         l.lostMaterialValues = {42};
         add("Brantor", "trip.sdn", "Brantor files",
-            "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
-            l,
-            {{"frame", "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
+            "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n", "{FIM}<@14003><SP><OK>\n@F<OK>\n", l,
+            {{"frame",
+              "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
               "a tapered beam line load in a global direction is written as its mean"},
-             {"frame", "", "read back, bars come back as beams"},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "read back, bars come back as beams"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
-             {"mixed", "", "a rigid element with several dependent nodes as one rigid element per node"},
-             {"mixed", "", "a laminate's property comes back under the next free number"},
+             {"mixed", "1 Rigid Element(s) with several dependent Nodes written as 3 Rigid Element(s), one a Node",
+              "a rigid element with several dependent nodes as one rigid element per node"},
+             {"mixed",
+              "1 Laminate Property(s) made under the next free number(s), 3 to 3: the file numbers only its stacks",
+              "a laminate's property comes back under the next free number"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
-             {"solid", "Skipping Nodal Temperature in Load Set 1. Not supported by translator.", "nodal temperatures"}});
+             {"solid", "Skipping Nodal Temperature in Load Set 1. Not supported by translator.",
+              "nodal temperatures"}});
     }
     {
         RtLosses l = PrtLosses("pnd", 1e-6, true, false);
@@ -388,16 +410,20 @@ std::vector<PrtRoad> PrtRoads()
         l.lostTypes = {ELEM_SPRING, ELEM_MASS};
         l.equations = true;
         l.lostMaterialValues = {42};
-        add("Pondrel", "trip.pnd", "Pondrel command files", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n",
-            "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", l,
+        add("Pondrel", "trip.pnd", "Pondrel command files",
+            "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", l,
             {{"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "its conductivity"},
-             {"frame", "", "read back, bars come back as beams"},
-             {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates, springs and point masses (named)"},
-             {"mixed", "Element Type not supported by Translator for Element 6.", "laminated plates, springs and point masses (named)"},
-             {"mixed", "Element Type not supported by Translator for Element 7.", "laminated plates, springs and point masses (named)"},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "read back, bars come back as beams"},
+             {"mixed", "Element Type not supported by Translator for Element 4.",
+              "laminated plates, springs and point masses (named)"},
+             {"mixed", "Element Type not supported by Translator for Element 6.",
+              "laminated plates, springs and point masses (named)"},
+             {"mixed", "Element Type not supported by Translator for Element 7.",
+              "laminated plates, springs and point masses (named)"},
              {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
-             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"}});
+             {"mixed", "Pressure not supported on Face 3 of Element 1.",
+              "a pressure on a plate's edge is not written"}});
     }
     return roads;
 }
