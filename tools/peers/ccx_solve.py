@@ -14,6 +14,8 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
     on unit springs, the rotations of a beam node as the translations of a node of its own, where
     its conditions and moments go (CalculiX's expanded beams miss the section's torsion by several
     per cent and turn nodal moments and changing orientations wrong); no beam stresses come back;
+    a freedom of theirs given a value other than zero leaves the equations, its terms coming back
+    in each step as loads on the spare nodes (CalculiX drops such a value in an equation);
   - other beams: *BEAM GENERAL SECTION, SECTION=GENERAL of a rectangle or a circle: *BEAM
     SECTION, SECTION=RECT or CIRC with a material of the section's own moduli, expansion and density;
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
@@ -51,7 +53,9 @@ Each change is listed in DECK_ccx.log beside the solver's messages; a construct 
 form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
 product of inertia, a line load with an amplitude, a twisting moment on an expanded beam along no
-global axis, materials of different reference temperatures at a warmed node) stops the road with
+global axis, materials of different reference temperatures at a warmed node, a prescribed
+displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
+set, or free in another step) stops the road with
 a message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
@@ -1356,8 +1360,13 @@ def beam_stiffness_form(cards, model, log):
     terms = []
     for e in beams:
         terms += beam_terms(model, e, per_element[e])
+    steps, prescribed = beam_node_conditions(cards, turn)
     first_spare, spares = next_node, -(-len(terms) // 3)
     equations = Card(["*EQUATION"], 0)
+    # CalculiX loses the work of a prescribed value on an independent term of an equation whose
+    # dependent carries the stiffness, so such a freedom leaves the equations and its term comes
+    # back, per step, as the load coefficient * value on the spare freedom.
+    moved = {}
     for k, (coefficients, stiffness) in enumerate(terms):
         root = math.sqrt(stiffness)
         size = max(abs(v) for v in coefficients.values())
@@ -1365,6 +1374,12 @@ def beam_stiffness_form(cards, model, log):
         for (node, dof), v in sorted(coefficients.items()):
             if abs(v) > 1e-13 * size:
                 items.append((turn[node], dof - 3, -root * v) if dof > 3 else (node, dof, -root * v))
+        gone_terms = [(n, d, v) for n, d, v in items[1:] if (n, d) in prescribed]
+        items = [i for i in items if (i[0], i[1]) not in prescribed]
+        if len(items) == 1:
+            continue
+        if gone_terms:
+            moved[items[0][:2]] = gone_terms
         equations.data.append(str(len(items)))
         for at in range(0, len(items), 4):
             # CalculiX reads no more than 20 characters of a field.
@@ -1416,12 +1431,93 @@ def beam_stiffness_form(cards, model, log):
         if c.keyword == "*STEP" and extra:
             out += extra
             extra = []
+        if c.keyword == "*END STEP" and moved:
+            held = steps.pop(0)
+            loads = Card(["*CLOAD"], 0)
+            for (spare, dof), gone_terms in sorted(moved.items()):
+                value = sum(v * held[(n, d)] for n, d, v in gone_terms)
+                if value:
+                    loads.data.append("%d, %d, %.12g" % (spare, dof, value))
+            if loads.data:
+                out.append(loads)
         out.append(c)
     log.append("%d beam elements as their own stiffness: %d equations of spare nodes %d to %d on unit springs, the "
                "rotations of their %d nodes as the translations of nodes %d to %d (no beam stresses come back)"
                % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
                   max(turn.values())))
+    if prescribed:
+        log.append("%d prescribed freedoms of beam nodes out of the equations, as loads on their spare nodes"
+                   % len(prescribed))
     return out + extra
+
+
+def node_sets(cards):
+    """Node set (upper case) -> its nodes, of *NSET (listed or generated) and *NODE, NSET=."""
+    out = {}
+    for c in cards:
+        name = (c.params.get("NSET") or "").upper()
+        if c.keyword not in ("*NSET", "*NODE") or not name:
+            continue
+        nodes = out.setdefault(name, set())
+        for line in filter(is_data, c.data):
+            f = [v for v in fields(line) if v]
+            if c.keyword == "*NODE":
+                nodes.add(int(f[0]))
+            elif "GENERATE" in c.params:
+                nodes.update(range(int(f[0]), int(f[1]) + 1, int(f[2]) if len(f) > 2 else 1))
+            else:
+                for v in f:
+                    nodes.update([int(v)] if re.fullmatch(r"\d+", v) else out.get(v.upper(), set()))
+    return out
+
+
+def beam_node_conditions(cards, turn):
+    """The held freedoms of beam nodes and their nodes of rotations in each step, in order, as
+    {(node, freedom): value} (conditions go on from step to step; OP=NEW drops those before), and
+    the freedoms given a value other than zero in any of them. A prescribed value with an amplitude,
+    on rotations or an unknown node set, or held in one step and free in another stops the road."""
+    beam = set(turn) | set(turn.values())
+    back = {t: n for n, t in turn.items()}
+    sets = node_sets(cards)
+    held, current, steps, prescribed = {}, None, [], set()
+    for c in cards:
+        if c.keyword == "*STEP":
+            current = dict(held)
+        elif c.keyword == "*END STEP" and current is not None:
+            steps.append(current)
+            held, current = current, None
+        elif c.keyword == "*BOUNDARY" and (c.params.get("TYPE") or "DISPLACEMENT").upper() == "DISPLACEMENT":
+            target = held if current is None else current
+            if (c.params.get("OP") or "MOD").upper() == "NEW":
+                target.clear()
+            for line in turned_lines(c, turn):
+                f = fields(line) if is_data(line) else []
+                if len(f) < 2 or not re.fullmatch(r"[1-6]", f[1]):
+                    continue
+                value = number(f[3]) if len(f) > 3 and f[3] else 0.0
+                last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else int(f[1])
+                if re.fullmatch(r"\d+", f[0]):
+                    nodes = [int(f[0])]
+                elif f[0].upper() in sets and (last <= 3 or not beam & sets[f[0].upper()]):
+                    nodes = sorted(beam & sets[f[0].upper()])
+                else:
+                    if value:
+                        raise Untranslatable("line %d: a prescribed displacement of node set %s in a model whose "
+                                             "beams are given as their own stiffness" % (c.number, f[0]))
+                    continue
+                for node, dof in ((n, k) for n in nodes for k in range(int(f[1]), last + 1)):
+                    if node in beam:
+                        target[(node, dof)] = value
+                        if value and "AMPLITUDE" in c.params:
+                            raise Untranslatable("line %d: a prescribed displacement with an amplitude at beam node %d"
+                                                 % (c.number, back.get(node, node)))
+                        if value:
+                            prescribed.add((node, dof))
+    for number_, step in enumerate(steps, 1):
+        for node, dof in sorted(prescribed - set(step)):
+            raise Untranslatable("freedom %d of beam node %d is prescribed in one step and free in step %d"
+                                 % (dof + 3 if node in back else dof, back.get(node, node), number_))
+    return steps, prescribed
 
 
 def turned_lines(card, turn):

@@ -1039,6 +1039,46 @@ TEST(AbqCcxRoad, GeneralBeamSectionExpandsFromItsReferenceTemperature)
     EXPECT_NEAR(u, 1.2e-5 * (80 - 20) * 100, 1e-7);
 }
 
+// A cantilever of two beams held at its root, its tip moved by a prescribed deflection (its
+// rotation free) or turned by a prescribed rotation (its deflection free), by half in a first step
+// and in full in a second, written by hand as the deck writer writes one: the beams go as their own stiffness, and the
+// middle and the tip deflect as the Euler-Bernoulli beam does, d (3 L x^2 - x^3) / (2 L^3) and
+// -theta x^2 / (2 L).
+TEST(AbqCcxRoad, PrescribedTipDeflectionAndRotationBendTheCantileverAsTheClosedForm)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double L = 100, d = -0.01, theta = 0.002;
+    const struct {
+        const char *first, *line;
+        double middle, tip;
+    } cases[] = {
+        {"    3,    3,    ,    -0.005\n", "    3,    3,    ,     -0.01\n", d * (3 * L * 2500 - 125000) / (2 * L * L * L), d},
+        {"    3,    5,    ,     0.001\n", "    3,    5,    ,     0.002\n", -theta * 2500 / (2 * L), -theta * L / 2},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        std::ofstream(dir.File("hand.inp"))
+            << "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 50., 0., 0.\n3, 100., 0., 0.\n"
+               "*ELEMENT, TYPE=B31, ELSET=P1_1\n1, 1, 2\n2, 2, 3\n*BEAM SECTION, ELSET=P1_1, MATERIAL=M1, SECTION=RECT\n"
+               "10., 20.\n0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n"
+               "*BOUNDARY, OP=MOD\n"
+            << c.first << "*END STEP\n*STEP\n*STATIC\n*BOUNDARY, OP=MOD\n" << c.line << "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+        const TarkoRun road = RunBuiltProgram(
+            "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "hand.inp"});
+        ASSERT_EQ(road.status, 0) << c.line << road.out << road.err;
+        const std::string dat = AbqEndToEndReadFile(dir.File("hand_ccx.dat"));
+        std::array<double, 2> w{};
+        const size_t table = dat.rfind("displacements");
+        for (int node : {2, 3}) {
+            const size_t at = dat.find("\n         " + std::to_string(node) + " ", table);
+            ASSERT_NE(at, std::string::npos) << dat;
+            ASSERT_EQ(std::sscanf(dat.c_str() + at, "%*d %*f %*f %lf", &w[node - 2]), 1) << dat;
+        }
+        EXPECT_NEAR(w[0], c.middle, 1e-3 * std::fabs(c.tip)) << c.line;
+        EXPECT_NEAR(w[1], c.tip, 1e-3 * std::fabs(c.tip)) << c.line;
+    }
+}
+
 // Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
 // system, at the tips of three beams from a clamped root: CalculiX moves each tip by the global
 // vector the components make with the system's axes at that node.
@@ -1092,6 +1132,11 @@ TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
                 "*ELASTIC\n1000., 0.3\n*EXPANSION, TYPE=ISO, ZERO=30.\n1.E-5\n*BOUNDARY\n1, 1, 3\n*STEP\n*STATIC\n"
                 "*TEMPERATURE\nGLOBAL, 50.\n*END STEP\n",
          "node 2 joins material M1 of reference temperature 20 and M2 of 30"},
+        {"prescribed then free",
+         head + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=RECT\n1., 1.\n"
+                "0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n"
+                "*BOUNDARY\n2, 5, 5, 0.01\n*END STEP\n*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 6\n*END STEP\n",
+         "freedom 5 of beam node 2 is prescribed in one step and free in step 2"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
