@@ -691,6 +691,7 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
     // solids, rigid elements, nodal systems, constraint equations or material tables (each named);
     // a laminate's plies come from the laminate database the file names.
     RtLosses losses{"tvl", 1e-6, true, true, false, false};
+    systemsRow = true;
     losses.elementsRenumbered = true;  // the file numbers elements in its own order
     losses.edgePressures = true;
     losses.lostTopologies = {TOPO_TETRA10, TOPO_WEDGE15, TOPO_BRICK20};
@@ -1090,6 +1091,10 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
 {
     // One member kind for bars and beams; a pressure on a plate's edge has no card (named).
     RtLosses losses{"pnd", 1e-6, true, false, false, false};
+    // No coordinate systems: loads go out in global components, and each node's output system is
+    // named as it is left out.
+    systemsRow = true;
+    losses.nodeSystems = true;
     losses.edgePressures = true;
     // Frames and plates only: no solids, laminates, material tables or constraint equations. The
     // BETA angle holds the whole turn of an orientation.
@@ -1130,6 +1135,10 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
             return read;
         });
     Iface_InstallUiServices();
+    for (const char* node : {"2.", "6.", "7."})
+        EXPECT_NE(MessageHistoryText().find(std::string("Output Coordinate System Invalid, Node ") + node),
+                  std::string::npos)
+            << MessageHistoryText();
     RtExpectNamedLosses(false);
     RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "reference temperature",
                                  "tension limit", "compression limit", "shear limit", "heat generation factor"});
