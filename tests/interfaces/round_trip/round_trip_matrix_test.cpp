@@ -511,6 +511,7 @@ protected:
     }
     bool systemsRow = false;         // the row takes the systems model too
     std::set<int32_t> systemLosses;  // the nodal load kinds its format loses there (each named)
+    double systemRelative = 0;       // the precision of its nodal load values, where coarser than the columns
     // The systems model's nodal loads as global vectors, less the kinds the format loses.
     std::map<std::string, std::vector<double>> SystemVectors(const RtLosses& losses) const
     {
@@ -548,9 +549,10 @@ protected:
         Reopen();
     }
     // Each vector came back to the format's precision of its length, and none came back unwritten.
-    static void ExpectSameVectors(const RtLosses& losses, const std::map<std::string, std::vector<double>>& before,
-                                  const std::map<std::string, std::vector<double>>& after)
+    void ExpectSameVectors(const RtLosses& losses, const std::map<std::string, std::vector<double>>& before,
+                           const std::map<std::string, std::vector<double>>& after) const
     {
+        const double relative = std::max(losses.relative, systemRelative);
         for (const auto& [key, want] : before) {
             const auto it = after.find(key);
             if (it == after.end()) {
@@ -559,7 +561,7 @@ protected:
             }
             const double length = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
             for (size_t k = 0; k < 3; ++k)
-                EXPECT_NEAR(it->second[k], want[k], losses.relative * length + 1e-12) << key << " component " << k;
+                EXPECT_NEAR(it->second[k], want[k], relative * length + 1e-12) << key << " component " << k;
         }
         for (const auto& [key, got] : after)
             if (before.count(key) == 0)
@@ -831,6 +833,10 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
     // digits: the orientation to seven digits of the coordinates. SFBEAM takes the element's own
     // directions only: a line load in a global direction comes back in the element's axes.
     RtLosses losses{"ans", 1e-6, false, false, false, false};
+    // Nodal loads in the nodes' output systems where the deck carries them, else global; F and D
+    // values to six digits.
+    systemsRow = true;
+    systemRelative = 1e-5;
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.resolvedLineLoads = true;
