@@ -86,8 +86,11 @@ void AlgorCollectNodalForces(int32_t loadSet, AlgorNodalSums* sums)
         if (!Db_RecordExists(DBT_NODE, SET_MAIN, l.entity)) continue;
         auto& s = (*sums)[l.entity];
         const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
+        // The global vector the record means: its flags name components of its own system.
+        double v[3];
+        Deck_LoadVectorInSystem(l, 0, v);
         for (int32_t k = 0; k < 3; ++k)
-            if (LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k])) s[at + k] += l.value[k];
+            if (std::isfinite(v[k])) s[at + k] += v[k];
     }
     if (lineLoads > 0)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Distributed Load(s) of Load Set %ld: not written",

@@ -24,6 +24,7 @@
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_write_internal.h"
 #include "interfaces/algor/algor_writer.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_nodes.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
@@ -149,8 +150,8 @@ std::vector<AlgorBoundaryLoad> Algor_BoundaryLoads()
         NodeRecord n;
         if (!Db_Read(l.entity, &n)) continue;  // no node: no direction node and no element
         AlgorBoundaryLoad b{l.entity, l.kind == LOAD_ROTATION, {0, 0, 0}, 0};
-        for (int32_t k = 0; k < 3; ++k)
-            b.unit[k] = LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+        Deck_LoadVectorInSystem(l, 0, b.unit);  // the global vector: flags name its own system's axes
+        for (double& u : b.unit) u = std::isfinite(u) ? u : 0.0;
         b.length = std::sqrt(b.unit[0] * b.unit[0] + b.unit[1] * b.unit[1] + b.unit[2] * b.unit[2]);
         if (b.length > 0)
             for (double& u : b.unit) u /= b.length;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/records/function_record.h"
+#include "core/records/node_record.h"
 
 #include "core/msg/msg_common.h"
 #include "interfaces/ansys/ansys_writer.h"
@@ -104,6 +105,10 @@ void Ans_ClearRealTables();
 // set when the node writer starts, and clear after the deck (the element pass alone then asks
 // the model whether a node exists).
 void Ans_MarkNodeWritten(int32_t nodeId);
+// The system a node's nodal values are in in the deck: its output system (after the pre-pass's
+// override), or 0 where the deck does not carry that system (a number the deck keeps for its own
+// systems, above its range, or no such system).
+int32_t Ans_NodeDeckCsys(int32_t nodeId, const NodeRecord& n);
 void Ans_ClearNodeMarks(bool nodesKnown);
 // The nodes with a permanent constraint, in ID order, as the node writer found them on its walk
 // (every node record, written or not); null when the node writer has not run in this deck.

@@ -137,9 +137,10 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         int32_t at = r.entity;
         if (!Db_Read(at, &n)) continue;
         bool active[3];
-        Deck_LoadAxesInSystem(r, n.outCsys, active);
+        const int32_t csys = Ans_NodeDeckCsys(r.entity, n);  // the system the deck gives the node
+        Deck_LoadAxesInSystem(r, csys, active);
         double v[3];
-        Ans_NodalLoadInOutputCsys(r, n.outCsys, v);
+        Ans_NodalLoadInOutputCsys(r, csys, v);
         if (kind == LOAD_DISPLACEMENT && type != ATYPE_RANDOM) {
             bool zero = false;
             for (int32_t p = 0; p < 3; ++p)

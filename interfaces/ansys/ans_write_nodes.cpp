@@ -33,6 +33,12 @@ bool Spherical(int32_t csys) { return csys == 2 || (csys > 2 && Csys_Type(csys) 
 
 }  // namespace
 
+int32_t Ans_NodeDeckCsys(int32_t nodeId, const NodeRecord& n)
+{
+    const int32_t o = OutputCsys(nodeId, n);
+    return OutOfRange(o) || (o > 2 && Csys_Type(o) < 0) ? 0 : o;
+}
+
 void Ans_SphericalAngles(int32_t csysId, double c[3])
 {
     if (!Spherical(csysId)) return;

@@ -107,7 +107,7 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool
     int32_t at = r.entity;
     if (!Db_Read(at, &n)) return;
     double v[3];
-    Ans_NodalLoadInOutputCsys(r, n.outCsys, v);
+    Ans_NodalLoadInOutputCsys(r, Ans_NodeDeckCsys(r.entity, n), v);
     if (displacement)
         for (int32_t p = 0; p < 3; ++p)
             if (LoadRec_ComponentOn(r, p) && std::fabs(v[p]) < 1e-15) {

@@ -18,6 +18,7 @@
 #include "core/util/deck_output.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "loads/expansion/expand_constraints.h"
 
@@ -59,12 +60,12 @@ bool BrtStoreNodeLoads(int32_t node, int32_t kindA, int32_t kindB, const double 
     return stored;
 }
 
-// The components of a load in the node's output system; near-zero parts of the length become 0.
+// The components of a load in the node's output system (those its flags leave free in its own
+// system counted 0); near-zero parts of the length become 0.
 void BrtLoadInOutputSystem(const LoadRecord& l, const NodeRecord& n, double w[3])
 {
-    for (int32_t k = 0; k < 3; ++k) w[k] = l.value[k];
+    Deck_LoadVectorInSystem(l, n.outCsys, w);
     if (n.outCsys == 0) return;
-    Csys_NodeVectorFromGlobal(n.outCsys, l.entity, w);
     const double len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
     for (int32_t k = 0; k < 3; ++k)
         if (std::fabs(w[k]) < 1e-8 * len) w[k] = 0.0;
@@ -79,12 +80,14 @@ int32_t BrtWriteNodeLoadGroup(int32_t loadSet, const char* card, int32_t kindA, 
         NodeRecord n;
         if (!Db_Read(l.entity, &n)) continue;
         double w[3];
+        bool on[3];
         BrtLoadInOutputSystem(l, n, w);
+        Deck_LoadAxesInSystem(l, n.outCsys, on);
         OutFile_Printf("%-s,%ld", card, static_cast<long>(l.entity));
         if (l.kind == kindB) OutFile_Printf(",%s,%s,%s", "", "", "");
         // A component the load does not set stays an empty field (not an enforced zero).
-        OutFile_Printf(",%s,%s,%s\n", LoadRec_ComponentOn(l, 0) ? Brt_Real(w[0]) : "",
-                       LoadRec_ComponentOn(l, 1) ? Brt_Real(w[1]) : "", LoadRec_ComponentOn(l, 2) ? Brt_Real(w[2]) : "");
+        OutFile_Printf(",%s,%s,%s\n", on[0] ? Brt_Real(w[0]) : "", on[1] ? Brt_Real(w[1]) : "",
+                       on[2] ? Brt_Real(w[2]) : "");
         ++written;
         if (OutFile_Error() != 0) break;
     }

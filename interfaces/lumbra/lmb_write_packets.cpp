@@ -330,14 +330,15 @@ bool LmbWriteProperty(int32_t id, const PropertyRecord& p)
 }
 
 // A nodal load packet (type 7 or 8): three components in the load's system, in the first three
-// places (force, displacement) or the last three (moment, rotation).
+// places (force, displacement) or the last three (moment, rotation). The record holds global
+// components and flags those of its own system it sets: the others are 0 there.
 void LmbWriteNodalLoad(int32_t set, const LoadRecord& l)
 {
     const bool rotational = l.kind == LOAD_MOMENT || l.kind == LOAD_ROTATION;
     double v[3] = {l.value[0], l.value[1], l.value[2]};
+    if (l.csys != 0) Csys_NodeVectorFromGlobal(l.csys, l.entity, v);
     for (int32_t k = 0; k < 3; ++k)
         if (!LoadRec_ComponentOn(l, k)) v[k] = 0;
-    if (l.csys != 0) Csys_NodeVectorFromGlobal(l.csys, l.entity, v);
     Vec_Normalize(&v[0], &v[1], &v[2], false);
     uint8_t flags[6] = {};
     for (int32_t k = 0; k < 3; ++k) flags[(rotational ? 3 : 0) + k] = 1;

@@ -22,6 +22,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/pondrel/pnd_messages.h"
@@ -123,9 +124,15 @@ double PndBetaAngle(const double a[3], const double b[3], const double v[3])
 
 void PndWriteComponents(const LoadRecord& r, const char* const words[3])
 {
+    // Global components: the record's flags name axes of its own system, which reach every global
+    // axis they are not square to.
+    double v[3];
+    bool on[3];
+    Deck_LoadVectorInSystem(r, 0, v);
+    Deck_LoadAxesInSystem(r, 0, on);
     OutFile_Printf("%ld", static_cast<long>(r.entity));
     for (int32_t k = 0; k < 3; ++k)
-        if (LoadRec_ComponentOn(r, k)) OutFile_Printf(" %s %s", words[k], Pnd_Real(r.value[k]));
+        if (on[k]) OutFile_Printf(" %s %s", words[k], Pnd_Real(v[k]));
     OutFile_Printf("\n");
 }
 

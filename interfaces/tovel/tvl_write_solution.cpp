@@ -261,9 +261,15 @@ void Tvl_WriteNodalLoads(int32_t loadSet, int32_t pair)
             if (pair == LOAD_DISPLACEMENT) o->displacementsPending = 1;
         }
         any = true;
+        // The file's components are global: the record's flags name axes of its own system, which
+        // reach every global axis they are not square to.
+        double v[3];
+        bool on[3];
+        Deck_LoadVectorInSystem(l, 0, v);
+        Deck_LoadAxesInSystem(l, 0, on);
         for (int32_t axis = 0; axis < 3; ++axis) {
-            if (!LoadRec_ComponentOn(l, axis)) continue;
-            OutFile_Printf("%s %ld %s", NAMES[l.kind - 1][axis], static_cast<long>(l.entity), Tvl_R12(l.value[axis]));
+            if (!on[axis]) continue;
+            OutFile_Printf("%s %ld %s", NAMES[l.kind - 1][axis], static_cast<long>(l.entity), Tvl_R12(v[axis]));
             if (o->analysisType == ATYPE_FREQUENCY && l.value[4] != 0.0) OutFile_Printf(" %s", Tvl_R12(l.value[4]));
             OutFile_Printf("\n");
         }

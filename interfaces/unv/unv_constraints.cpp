@@ -117,6 +117,12 @@ void Unv_ReadConstraintSet()
         if (nonzero) Msg_Print(MSGF_ERROR, MSG_UNV_NONZERO_CONSTRAINT, "Node", static_cast<long>(node));
         if (timed) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Constraint");
         if (node > UNV_MAX_ID) continue;
+        // A node named twice in the set (a displacement and a rotation, or a load set's enforced
+        // motions under a constraint set's number) is held on every freedom either names.
+        NodalConstraintRecord was{};
+        int32_t key = node;
+        if (Db_Read(key, &was, set))
+            for (int32_t k = 0; k < 6; ++k) n.dof[k] = n.dof[k] != 0 || was.dof[k] != 0 ? 1 : 0;
         c->goOn = Db_Write(node, &n, set) ? 1 : 0;
     }
     if (!Unv_IsTail(c->line)) Unv_SkipDataset();

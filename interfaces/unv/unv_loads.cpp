@@ -73,10 +73,16 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
     for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         if (!Db_Read(id, &l, set) || (l.kind != kindA && l.kind != kindB)) continue;
         const bool second = l.kind == kindB;
+        // The record's flags name axes of its own system: in global axes the load acts along every
+        // axis they reach, with the global components of the vector they set.
+        double v[3];
+        bool axes[3];
+        Deck_LoadVectorInSystem(l, 0, v);
+        Deck_LoadAxesInSystem(l, 0, axes);
         int32_t sw[6] = {};
         for (int32_t k = 0; k < 3; ++k) {
             // A force component of exactly 0 is not applied.
-            const bool on = LoadRec_ComponentOn(l, k) && (number == 791 || l.value[k] != 0.0);
+            const bool on = axes[k] && (number == 791 || v[k] != 0.0);
             sw[(second ? 3 : 0) + k] = on ? 1 : 0;
         }
         if (!opened) UnvLd_Head(number, set, 1, false);
@@ -84,9 +90,9 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
         OutFile_Printf("%10ld%10ld%2d%2d%2d%2d%2d%2d%2d%2d%2d\n", static_cast<long>(l.entity),
                        static_cast<long>(Unv_FileColour(l.color)), sw[0], sw[1], sw[2], sw[3], sw[4], sw[5], 0, 7, 0);
         const double v0 = second ? 0.0 : 1.0;
-        UnvLd_Reals3(v0 * l.value[0], v0 * l.value[1], v0 * l.value[2]);
+        UnvLd_Reals3(v0 * v[0], v0 * v[1], v0 * v[2]);
         const double v1 = second ? 1.0 : 0.0;
-        UnvLd_Reals3(v1 * l.value[0], v1 * l.value[1], v1 * l.value[2]);
+        UnvLd_Reals3(v1 * v[0], v1 * v[1], v1 * v[2]);
         for (int32_t k = 0; k < 6; ++k) OutFile_Printf("%10ld", static_cast<long>(sw[k] != 0 ? l.function[0] : 0));
         OutFile_Printf("\n");
     }

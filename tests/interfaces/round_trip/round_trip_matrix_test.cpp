@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -237,6 +238,39 @@ std::string RtTurnsText()
     return t.str();
 }
 
+// A star of beams from a clamped root to six tips, and three systems off the origin: a rectangular
+// one turned about all three axes, a cylindrical and a spherical one. At three tips (held in the
+// constraint set, where a deck enforces values) an enforced displacement and rotation in each
+// system, at the other three a force and a moment; some components not given. The first tip of
+// each pair has its load's system as its output system. The loads are added as records, with their
+// systems.
+const char* const RT_SYSTEMS =
+    "material 1 E=210000 nu=0.3 rho=7.85e-09 title=\"Steel\"\nproperty 1 BEAM 1 10 20 30 0 40\n"
+    "csys 3 rect 100 -50 20 30 20 10 title=Turned\ncsys 4 cyl -40 30 10 15 0 45 title=Cylinder\n"
+    "csys 5 sph 20 40 -30 10 0 25 title=Sphere\n"
+    "node 1 0 0 0\nnode 2 120 40 60\nnode 3 -80 90 50\nnode 4 70 -60 90\nnode 5 150 -20 30\n"
+    "node 6 -30 -70 40\nnode 7 60 80 -70\n"
+    "element 1 BEAM Line2 1 1 2 orient=0,0,1\nelement 2 BEAM Line2 1 1 3 orient=0,0,1\n"
+    "element 3 BEAM Line2 1 1 4 orient=0,0,1\nelement 4 BEAM Line2 1 1 5 orient=0,0,1\n"
+    "element 5 BEAM Line2 1 1 6 orient=0,0,1\nelement 6 BEAM Line2 1 1 7 orient=0,1,0\n"
+    "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 2 111111\nconstraint 1 3 111111\n"
+    "constraint 1 4 111111\nloadset 1 title=Systems\n";
+
+// The nodal loads of the systems model: kind, node, system, the node's output system and the
+// components in the system (NaN: not given).
+struct RtSystemLoad {
+    int32_t kind, node, csys, outCsys;
+    double local[3];
+};
+constexpr double RT_FREE = std::numeric_limits<double>::quiet_NaN();
+const RtSystemLoad RT_SYSTEM_LOADS[] = {
+    {LOAD_DISPLACEMENT, 2, 3, 3, {0.01, -0.02, 0.005}}, {LOAD_ROTATION, 2, 3, 3, {0.001, RT_FREE, -0.002}},
+    {LOAD_DISPLACEMENT, 3, 4, 0, {0.015, 0.004, RT_FREE}}, {LOAD_ROTATION, 3, 4, 0, {RT_FREE, 0.003, 0.001}},
+    {LOAD_DISPLACEMENT, 4, 5, 0, {0.02, RT_FREE, -0.01}}, {LOAD_ROTATION, 4, 5, 0, {0.002, -0.001, 0.0005}},
+    {LOAD_FORCE, 5, 3, 0, {80, -60, 20}},               {LOAD_MOMENT, 5, 3, 0, {RT_FREE, 500, -250}},
+    {LOAD_FORCE, 6, 4, 4, {-50, RT_FREE, 35}},          {LOAD_MOMENT, 6, 4, 4, {300, -200, RT_FREE}},
+    {LOAD_FORCE, 7, 5, 5, {-30, 70, -80}},              {LOAD_MOMENT, 7, 5, 5, {150, RT_FREE, 400}}};
+
 // meshio judges the written file: the model's corner nodes are in it, and as many lines, triangles
 // and quadrilaterals. Skipped with a line where /usr/bin/python3 or meshio is missing.
 void RtMeshioJudge(const std::string& dir, const std::string& path, const char* format)
@@ -355,6 +389,7 @@ protected:
         ASSERT_EQ(BuildModelFromText(RtSolidText(), dir + "/solid.mod"), "");
         ASSERT_EQ(BuildModelFromText(RT_LINKS, dir + "/links.mod"), "");
         ASSERT_EQ(BuildModelFromText(RtTurnsText(), dir + "/turns.mod"), "");
+        ASSERT_EQ(BuildModelFromText(RT_SYSTEMS, dir + "/systems.mod"), "");
         Reopen();
     }
     std::string model = "frame";  // the reference model of the rows to come
@@ -376,6 +411,17 @@ protected:
         }
         if (model == "links") {
             AddLinks();
+            return;
+        }
+        if (model == "systems") {
+            for (const RtSystemLoad& l : RT_SYSTEM_LOADS) {
+                ASSERT_TRUE(RtWriteNodalLoadInSystem(id++, l.kind, l.node, l.csys, l.local));
+                NodeRecord n{};
+                int32_t key = l.node;
+                ASSERT_TRUE(Db_Read(key, &n));
+                n.outCsys = l.outCsys;
+                ASSERT_TRUE(Db_Write(l.node, &n));
+            }
             return;
         }
         if (model == "plate") {
@@ -457,13 +503,38 @@ protected:
             UseModel(name);
             CheckModel(losses, write, read);
         }
+        if (systemsRow) {
+            UseModel("systems");
+            CheckModel(losses, write, read);
+        }
         UseModel("frame");
+    }
+    bool systemsRow = false;         // the row takes the systems model too
+    std::set<int32_t> systemLosses;  // the nodal load kinds its format loses there (each named)
+    double systemRelative = 0;       // the precision of its nodal load values, where coarser than the columns
+    // The systems model's nodal loads as global vectors, less the kinds the format loses.
+    std::map<std::string, std::vector<double>> SystemVectors(const RtLosses& losses) const
+    {
+        if (losses.noLoads) return {};
+        std::set<int32_t> lost = systemLosses;
+        if (losses.momentLoads) lost.insert(LOAD_MOMENT);
+        return RtGlobalNodalVectors(lost);
     }
     void CheckModel(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
                     const std::function<bool(const std::string&)>& read)
     {
         SCOPED_TRACE(model + " " + losses.format);
-        const auto before = RtSummary(losses);
+        const bool systems = model == "systems";
+        // In the systems model nodal loads are compared as global vectors instead.
+        const auto summary = [&losses, systems] {
+            auto s = RtSummary(losses);
+            if (systems)
+                for (auto it = s.begin(); it != s.end();)
+                    it = it->first.rfind("force ", 0) == 0 || it->first.rfind("moment ", 0) == 0 ? s.erase(it) : ++it;
+            return s;
+        };
+        const auto before = summary();
+        const auto vectorsBefore = systems ? SystemVectors(losses) : std::map<std::string, std::vector<double>>{};
         const std::string path = dir + "/" + model + "." + losses.format;
         ASSERT_TRUE(write(path));
         // meshio reads no 15-node wedge from a NASTRAN deck, and keeps the numbering of only the
@@ -472,14 +543,36 @@ protected:
         EmptyModel();
         ASSERT_TRUE(read(path));
         Txt_ResetReader();
-        RtExpectSame(losses, before, RtSummary(losses));
+        RtExpectSame(losses, before, summary());
+        if (systems) ExpectSameVectors(losses, vectorsBefore, SystemVectors(losses));
         // Back to the reference model for the next format.
         Reopen();
+    }
+    // Each vector came back to the format's precision of its length, and none came back unwritten.
+    void ExpectSameVectors(const RtLosses& losses, const std::map<std::string, std::vector<double>>& before,
+                           const std::map<std::string, std::vector<double>>& after) const
+    {
+        const double relative = std::max(losses.relative, systemRelative);
+        for (const auto& [key, want] : before) {
+            const auto it = after.find(key);
+            if (it == after.end()) {
+                ADD_FAILURE() << key << " (" << want[0] << ", " << want[1] << ", " << want[2] << ") did not come back";
+                continue;
+            }
+            const double length = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(it->second[k], want[k], relative * length + 1e-12) << key << " component " << k;
+        }
+        for (const auto& [key, got] : after)
+            if (before.count(key) == 0)
+                ADD_FAILURE() << key << " (" << got[0] << ", " << got[1] << ", " << got[2]
+                              << ") came back but was not written";
     }
 };
 
 TEST_F(RoundTripMatrix, NeutralTextAndBinary)
 {
+    systemsRow = true;
     for (const bool binary : {false, true}) {
         const RtLosses losses{binary ? "neub" : "neu", binary ? 1e-12 : 1e-9, false, false, false, false};
         Check(
@@ -505,6 +598,10 @@ TEST_F(RoundTripMatrix, UniversalFile)
 {
     // The universal file makes a beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
+    // Enforced motions go out as a constraint dataset, whose values the reader sets to zero (named
+    // by node): they come back as constraints of the set of the load set's number.
+    systemsRow = true;
+    systemLosses = {LOAD_DISPLACEMENT, LOAD_ROTATION};
     losses.laminates = true;  // laminated plates do not come back
     losses.lostMaterialValues = {100};  // the heat generation factor is written, not read (named)
     Check(
@@ -515,6 +612,10 @@ TEST_F(RoundTripMatrix, UniversalFile)
             return Unv_WriteFile(path.c_str(), false, &o);
         },
         [](const std::string& path) { return Unv_ReadFile(path.c_str()); });
+    for (const char* node : {"2", "3", "4"})
+        EXPECT_NE(MessageHistoryText().find(std::string("Nonzero Displacement Constraints set to Zero on Node ") + node),
+                  std::string::npos)
+            << MessageHistoryText();
     RtExpectNamedMaterialValues({"heat generation factor"}, "not read");
     EXPECT_EQ(MessageHistoryText().find("Material(s): not written"), std::string::npos) << MessageHistoryText();
     // The load dataset has no record for the frame's six line loads: named as they are left out.
@@ -527,6 +628,7 @@ TEST_F(RoundTripMatrix, LumbraNeutralFile)
     // The Lumbra neutral file has no gravity, laminate, rigid element, constraint equation or
     // material table packet.
     RtLosses losses{"lbn", 1e-8, false, false, false, false};
+    systemsRow = true;
     losses.gravity = true;
     losses.laminates = true;
     losses.rigidElements = true;
@@ -591,6 +693,7 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
     // solids, rigid elements, nodal systems, constraint equations or material tables (each named);
     // a laminate's plies come from the laminate database the file names.
     RtLosses losses{"tvl", 1e-6, true, true, false, false};
+    systemsRow = true;
     losses.elementsRenumbered = true;  // the file numbers elements in its own order
     losses.edgePressures = true;
     losses.lostTopologies = {TOPO_TETRA10, TOPO_WEDGE15, TOPO_BRICK20};
@@ -704,6 +807,7 @@ TEST_F(RoundTripMatrix, NastranBulkData)
 {
     // A pressure on a plate's edge has no card (the writer names it).
     RtLosses losses{"nas", 1e-5, false, false, false, false};
+    systemsRow = true;
     losses.edgePressures = true;
     losses.meshio = "nastran";
     Check(
@@ -729,6 +833,10 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
     // digits: the orientation to seven digits of the coordinates. SFBEAM takes the element's own
     // directions only: a line load in a global direction comes back in the element's axes.
     RtLosses losses{"ans", 1e-6, false, false, false, false};
+    // Nodal loads in the nodes' output systems where the deck carries them, else global; F and D
+    // values to six digits.
+    systemsRow = true;
+    systemRelative = 1e-5;
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.resolvedLineLoads = true;
@@ -989,6 +1097,10 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
 {
     // One member kind for bars and beams; a pressure on a plate's edge has no card (named).
     RtLosses losses{"pnd", 1e-6, true, false, false, false};
+    // No coordinate systems: loads go out in global components, and each node's output system is
+    // named as it is left out.
+    systemsRow = true;
+    losses.nodeSystems = true;
     losses.edgePressures = true;
     // Frames and plates only: no solids, laminates, material tables or constraint equations. The
     // BETA angle holds the whole turn of an orientation.
@@ -1029,6 +1141,10 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
             return read;
         });
     Iface_InstallUiServices();
+    for (const char* node : {"2.", "6.", "7."})
+        EXPECT_NE(MessageHistoryText().find(std::string("Output Coordinate System Invalid, Node ") + node),
+                  std::string::npos)
+            << MessageHistoryText();
     RtExpectNamedLosses(false);
     RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "reference temperature",
                                  "tension limit", "compression limit", "shear limit", "heat generation factor"});

@@ -468,3 +468,53 @@ inline bool RtHoldGroundInSystemUnderGravity(int32_t csys)
     ls.accelBodyLoad = 1;
     return Db_Write(1, &ls);
 }
+
+// A nodal load of load set 1 given in system csys as the load commands store it: the global vector
+// its components make at the node, the system named, the components given flagged (a NaN
+// component is not given, and counts as 0).
+inline bool RtWriteNodalLoadInSystem(int32_t id, int32_t kind, int32_t node, int32_t csys, const double local[3])
+{
+    LoadRecord r{};
+    r.kind = kind;
+    r.entity = node;
+    r.csys = csys;
+    double v[3];
+    for (int k = 0; k < 3; ++k) {
+        LoadRec_SetComponent(r, k, !std::isnan(local[k]));
+        v[k] = std::isnan(local[k]) ? 0.0 : local[k];
+    }
+    if (csys != 0 && !Csys_NodeVectorToGlobal(csys, node, v)) return false;
+    for (int k = 0; k < 3; ++k) r.value[k] = v[k];
+    return Db_Write(id, &r, 1);
+}
+
+// The nodal forces, moments, enforced displacements and rotations of the first load set as global
+// vectors, summed by node and kind: a reader may keep the same vector in another system with other
+// flags. A record's components not flagged in its own system count as 0. Kinds in lost are left out.
+inline std::map<std::string, std::vector<double>> RtGlobalNodalVectors(const std::set<int32_t>& lost = {})
+{
+    std::map<std::string, std::vector<double>> out;
+    int32_t set = 0;
+    for (int32_t s : Db_Ids(DBT_LOAD_SET))
+        if (set == 0) set = s;
+    if (set == 0) return out;
+    const std::map<int32_t, const char*> names = {{LOAD_FORCE, "force "},
+                                                  {LOAD_MOMENT, "moment "},
+                                                  {LOAD_DISPLACEMENT, "displacement "},
+                                                  {LOAD_ROTATION, "rotation "}};
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+        LoadRecord r{};
+        if (!Db_Read(id, &r, set)) continue;
+        const auto name = names.find(r.kind);
+        if (name == names.end() || lost.count(r.kind) != 0) continue;
+        double v[3] = {r.value[0], r.value[1], r.value[2]};
+        if (r.csys != 0) Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
+        for (int k = 0; k < 3; ++k)
+            if (!LoadRec_ComponentOn(r, k)) v[k] = 0.0;
+        if (r.csys != 0) Csys_NodeVectorToGlobal(r.csys, r.entity, v);
+        std::vector<double>& sum = out[name->second + std::to_string(r.entity)];
+        if (sum.empty()) sum = {0, 0, 0};
+        for (size_t k = 0; k < 3; ++k) sum[k] += v[k];
+    }
+    return out;
+}
