@@ -199,6 +199,9 @@ double ScoreCut(const BoundaryRecord* boundary, CutLoop& L, int32_t c, int32_t d
     double p = 1.0;
     if (o1 == 2 && (Collinear3(L, cPrev, c, dNext, 1e-8) || Collinear3(L, dNext, d, cPrev, 1e-8))) p = 0.25;
     if (o2 == 2 && (Collinear3(L, cNext, c, dPrev, 1e-8) || Collinear3(L, dPrev, d, cNext, 1e-8))) p = 0.25;
+    // The factor r below lies in (0, 1] and the others are not negative: a candidate they cannot
+    // lift above best (never below 0) goes before its division is counted.
+    if (best >= 0 && s * p * (qc * qd + b) <= best) return 0;
     int32_t count = 1;
     double len = l;
     BMesh_CutPoints(boundary, &pc, &pd, &len, nullptr, &count, o1, o2, false, true);
