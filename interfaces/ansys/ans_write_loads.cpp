@@ -268,9 +268,7 @@ void Ans_WritePressures(int32_t loadSet)
         b[0] -= a[2];
         b[3] -= bEnd[2];
     }
-    if (orphans > 0)
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
-                      orphans, 1L * loadSet);
+    Deck_NameLoadsOnUnwrittenElements(orphans, loadSet);
     // SFBEAM acts in the element's axes only: a load in a global direction is read back in them.
     if (turned > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,

@@ -205,6 +205,13 @@ void Deck_NameUnwrittenLineLoads(int32_t loadSet)
                       1L * loadSet);
 }
 
+void Deck_NameLoadsOnUnwrittenElements(long count, int32_t loadSet)
+{
+    if (count > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
+                      count, 1L * loadSet);
+}
+
 void Deck_NameUnwrittenStaticMasses(const std::vector<int32_t>& loadSets)
 {
     for (int32_t set : loadSets) {

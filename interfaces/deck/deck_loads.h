@@ -50,6 +50,8 @@ void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
 // The distributed loads on line elements of a load set.
 void Deck_NameUnwrittenLineLoads(int32_t loadSet);
+// The count of a load set's element loads left out with the elements they act on (none: nothing).
+void Deck_NameLoadsOnUnwrittenElements(long count, int32_t loadSet);
 // The mass elements of a static deck whose load sets carry them only as the forces of their
 // accelerations, when none of the sets written (given) has an acceleration.
 void Deck_NameUnwrittenStaticMasses(const std::vector<int32_t>& loadSets);

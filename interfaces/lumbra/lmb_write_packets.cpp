@@ -26,6 +26,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/lumbra/lmb_messages.h"
 #include "interfaces/lumbra/lumbra_writer.h"
@@ -677,9 +678,7 @@ void Lmb_WriteLoads()
             else if (l.kind == LOAD_PRESSURE) LmbWritePressure(set, l);
             else if (l.kind == LOAD_DISTRIBUTED) LmbWriteBeamLoad(set, l);
         }
-        if (orphans > 0)
-            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
-                          orphans, 1L * set);
+        Deck_NameLoadsOnUnwrittenElements(orphans, set);
         LmbWriteTemperatures(set);
         Expand_RemoveExpanded(set, true);
         ++count;

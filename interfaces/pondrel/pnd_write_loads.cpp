@@ -381,9 +381,7 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                 }
             }
         }
-        if (orphans > 0)
-            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Load(s) of Load Set %ld on Elements not written",
-                          orphans, 1L * loadSet);
+        Deck_NameLoadsOnUnwrittenElements(orphans, loadSet);
         if (ls.thermalBodyLoad || Db_CountRecords(DBT_ELEM_TEMP, loadSet) > 0 ||
             Db_CountRecords(DBT_NODAL_TEMP, loadSet) > 0) {
             bool headed = false;

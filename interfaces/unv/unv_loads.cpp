@@ -616,9 +616,7 @@ void Unv_WriteLoadSets()
                                ? 1
                                : 0;
             }
-            if (orphans > 0)
-                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                              "Skipping %ld Load(s) of Load Set %ld on Elements not written", orphans, 1L * set);
+            Deck_NameLoadsOnUnwrittenElements(orphans, set);
             Deck_NameUnwrittenAbsorptivity(set);
             LoadRecord l{};
             for (int32_t id : Db_Ids(DBT_LOAD, set)) {
