@@ -370,6 +370,9 @@ bool BrtApplyOffsets(int32_t property, const double r[6])
 // holding node 2; the property is deleted.
 bool BrtMakeRigid(int32_t property)
 {
+    // Each element takes the next free node-list set; the search goes on from the last one taken
+    // (a search from 1 for each of many elements took time growing with their square).
+    int32_t from = 1;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Db_Read(id, &e) || e.property != property) continue;
@@ -381,10 +384,11 @@ bool BrtMakeRigid(int32_t property)
             e.releaseB[k] = 0;
         }
         if (e.node[1] != 0) {
-            const int32_t set = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+            const int32_t set = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, from);
             NodeListEntry t{};
             t.node = e.node[1];
             if (Id_IsNone(set) || !Db_Write(1, &t, set)) return false;
+            from = set + 1;
             e.node[1] = 0;
             e.nodeListA = set;
         }
