@@ -5,9 +5,13 @@ as a neutral results file the program reads (File Neutral Read carries output se
     /usr/bin/python3 tools/peers/ccx_solve.py DECK.inp [RESULTS.neu]
 
 CalculiX refuses a few lines the deck's own solver knows; they are removed or rewritten first
-(the step title line, *FILE FORMAT and *FILE OUTPUT, a *NODE PRINT without a node set, element
-output by position, element variables CalculiX does not know, and the element name S3R, which is
-S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
+(the step title line, *FILE FORMAT and *FILE OUTPUT, element output by position, element
+variables CalculiX does not know, and the element name S3R, which is S3 to CalculiX); a *NODE
+PRINT without a node set asks for every node of the deck (those of output systems, which the
+deck holds in sets of their own, included), in global components (GLOBAL=YES) unless it says
+otherwise; S4R becomes S4 (CalculiX's S4R, a brick of one integration point, bends several
+times too stiffly and has no bending stress). Constructs CalculiX lacks are translated into its
+own forms:
   - two-node beams (B31) of a deck of static steps only, whose nodes no shell or other element of
     rotations shares, without temperatures, body loads or ties: each beam as its own stiffness
     (stretch, twist and bending by the section's A, I11, I22 and J), six equations of spare nodes
@@ -48,7 +52,13 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
     solver fails on it): solved again with spare equations of unconnected nodes on ground
-    springs, whose modes (far above the model's) and nodes do not come back.
+    springs, whose modes (far above the model's) and nodes do not come back;
+  - a step asking for more eigenvalues than the model has (its masses span fewer freedoms):
+    every one it has comes back, with a line naming their count (CalculiX stops its solver with
+    "info=-9999" and prints the rest as zero);
+  - a spherical *TRANSFORM (CalculiX has none, and its results come out as not a number): each
+    of its nodes in a rectangular *TRANSFORM of its own along the spherical axes at the node (a
+    node on the polar axis, where they have no direction, stops the road).
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
@@ -58,12 +68,28 @@ displacement of a beam given as its own stiffness with an amplitude, on the rota
 set, or free in another step) stops the road with
 a message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
-per buckling factor (the factor as the value), holding the translations along X, Y and Z
-(vectors 2, 3 and 4; the program adds the total, vector 1), the temperatures (vector 31) and the
-element stresses averaged over each element's integration points (vectors 60010 to 60015 and the
-von Mises stress 60031). RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the
-results file was written, 1 when CalculiX failed (an error in its output, even when it ends as
-if it had solved) or returned nothing, 3 when a construct has no CalculiX form."""
+per buckling factor (the factor as the value), holding the translations along X, Y and Z in
+global components at every node of the deck (vectors 2, 3 and 4; the program adds the total,
+vector 1), the temperatures (vector 31) and the stresses:
+  - of shells (S3, S4, S6, S8, S8R, which CalculiX expands into bricks) as plate stresses: for
+    every shell whose stresses a step asks for, the road asks (element set CCX_SHELLS) for its
+    stresses in global components at every integration point of the brick (S: two layers of
+    points through the thickness of each ply of S3, S4 and S8R, three of S6 and S8) and for the
+    points' places (COORD); within the bottom and the top ply the stresses are linear in the
+    height over the mid-surface (fitted to the ply's points, averaged over the element's plane)
+    and taken at the face, and at the mid-surface within its ply: "Plate Bot X Normal Stress",
+    "Plate Bot Y Normal Stress", "Plate Bot XY Shear Stress" (7420, 7421, 7423), "Plate Mid ..."
+    (7220, 7221, 7223) and "Plate Top ..." (7020, 7021, 7023), top being the side the normal of
+    the first three corners points to, in the element's axes: x along the bisector of the
+    diagonals of a quadrilateral or the first edge of a triangle, z the normal, y = z x x (the
+    program derives their principal and von Mises stresses);
+  - of other elements averaged over each element's integration points (vectors 60010 to 60015
+    and the von Mises stress 60031).
+RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file was written,
+1 when CalculiX failed (an error in its output, even when it ends as if it had solved), returned
+nothing or returned values that are not numbers, 2 when the arguments are wrong or the deck is
+missing, cannot be read or is no ABAQUS deck (said in one line), 3 when a construct has no
+CalculiX form."""
 import copy
 import math
 import os
@@ -72,6 +98,8 @@ import subprocess
 import sys
 
 ELEMENT_KEYS = {"S", "E", "ENER", "HFL", "PEEQ"}
+# The sets of the results the road asks for itself: every node of the deck, and its shells.
+NODE_SET, SHELL_SET = "CCX_NODES", "CCX_SHELLS"
 LINE_LOADS = {"PX": (1.0, 0.0, 0.0), "PY": (0.0, 1.0, 0.0), "PZ": (0.0, 0.0, 1.0), "P1": None, "P2": None}
 
 
@@ -104,14 +132,27 @@ def filter_deck(lines, log):
                 at = upper.index("S3R")
                 line = line[:at] + "S3" + line[at + 3:]
                 log.append("line %d: element type S3R written as S3" % n)
+            if upper.startswith("*ELEMENT") and re.search(r"TYPE\s*=\s*S4R\b", upper):
+                # CalculiX expands S4R into a brick of one integration point: it bends several times
+                # too stiffly and has no bending stress to give back.
+                at = re.search(r"TYPE\s*=\s*S4R\b", upper).end()
+                line = line[:at - 1] + line[at:]
+                log.append("line %d: element type S4R written as S4 (CalculiX's S4R, a brick of one integration "
+                           "point, bends several times too stiffly and gives no bending stress)" % n)
             if upper.startswith("*STEP"):
                 state = "after step"
             if upper.startswith("*FILE FORMAT") or upper.startswith("*FILE OUTPUT"):
                 log.append("line %d: %s removed" % (n, line))
                 continue
-            if upper.startswith("*NODE PRINT") and "NSET" not in upper and "FREQUENCY = 0" not in upper:
-                line += ", NSET=GLOBAL"
-                log.append("line %d: NSET=GLOBAL added" % n)
+            if upper.startswith("*NODE PRINT") and "FREQUENCY = 0" not in upper:
+                # Every node of the deck (set NODE_SET, made before the first step), those of output
+                # systems (their own sets) included, in global components.
+                if "NSET" not in upper:
+                    line += ", NSET=" + NODE_SET
+                    log.append("line %d: NSET=%s (every node of the deck) added" % (n, NODE_SET))
+                if "GLOBAL" not in upper.replace("NSET=GLOBAL", ""):
+                    line += ", GLOBAL=YES"
+                    log.append("line %d: GLOBAL=YES (translations in global components) added" % n)
             if upper.startswith("*EL PRINT") or upper.startswith("*EL FILE"):
                 if "POSITION=NODES" in upper or "POSITION=INTEGRATION" in upper:
                     log.append("line %d: repeated request by position removed" % n)
@@ -1557,13 +1598,181 @@ def turned_lines(card, turn):
     return out
 
 
+# ---------------------------------------------------------------- what the results need of the deck
+
+# Shells CalculiX expands into bricks, with the count of integration points in the plane of each of
+# its layers of points (CalculiX numbers a brick's points layer by layer from the bottom face, the
+# points of a layer in the same order).
+SHELL_POINTS = {"S3": 1, "S4": 4, "S6": 3, "S8": 9, "S8R": 4}
+QUADRILATERALS = ("S4", "S8", "S8R")
+
+
+class Shell:
+    """A shell element as its plate results need it: its axes (x, y and the normal z, global
+    components), its plies from the bottom face as (bottom, top) heights over the mid-surface, and
+    the count of in-plane integration points of a layer."""
+
+    def __init__(self, axes, plies, points):
+        self.axes, self.plies, self.points = axes, plies, points
+
+
+def plate_axes(kind, corners):
+    """The element axes of plate results: x along the bisector of the diagonals of a quadrilateral
+    or the first edge of a triangle, z the normal of the first three corners, y = z x x."""
+    p = corners
+    z = unit(cross(sub(p[1], p[0]), sub(p[2], p[0])))
+    if kind in QUADRILATERALS and len(p) >= 4:
+        x = tuple(a + b for a, b in zip(unit(sub(p[2], p[0])), unit(sub(p[1], p[3]))))
+    else:
+        x = sub(p[1], p[0])
+    x = unit(sub(x, scale(z, dot(x, z))))
+    return x, cross(z, x), z
+
+
+def shell_plies(cards, model):
+    """Element -> the heights (bottom, top) of its plies over its mid-surface, bottom ply first, of
+    each *SHELL SECTION (a laminate's plies, or the one ply of a plain shell; a nodal thickness as
+    the mean over the element's nodes)."""
+    nodal = {}
+    for c in cards:
+        if c.keyword == "*NODAL THICKNESS":
+            for line in filter(is_data, c.data):
+                f = fields(line)
+                if len(f) >= 2 and re.fullmatch(r"\d+", f[0]):
+                    nodal[int(f[0])] = number(f[1])
+    out = {}
+    for c in cards:
+        if c.keyword != "*SHELL SECTION":
+            continue
+        data = [fields(l) for l in c.data if is_data(l)]
+        rows = data if "COMPOSITE" in c.params else data[:1]
+        thicknesses = [number(f[0]) for f in rows if f and f[0]]
+        total = sum(thicknesses)
+        if not thicknesses or total <= 0:
+            continue
+        for e in model.members(c.params.get("ELSET") or ""):
+            nodes = model.elements.get(e, ("", []))[1]
+            t = total
+            if "NODAL THICKNESS" in c.params and nodes and all(n in nodal for n in nodes):
+                t = sum(nodal[n] for n in nodes) / len(nodes)
+            plies, below = [], -t / 2
+            for ply in thicknesses:
+                plies.append((below, below + ply * t / total))
+                below += ply * t / total
+            out[e] = plies
+    return out
+
+
+def asks_stress(card):
+    """Whether an *EL PRINT asks for the stresses."""
+    return any(v.upper() == "S" for l in card.data if is_data(l) for v in fields(l))
+
+
+def result_requests(filtered, translated, log):
+    """The translated deck with the requests the results need, and its shells (element -> Shell):
+    the set of every node of the filtered deck (NODE_SET, which its *NODE PRINT names), each node of
+    a spherical *TRANSFORM (CalculiX has none: its results come out as not a number) in a
+    rectangular one of its own along the spherical axes at the node, and in every step that asks
+    for the stresses of shells their stresses in global components at every integration point
+    with the points' places (SHELL_SET)."""
+    head, cards = split_cards(translated)
+    model = Model(cards)
+    own_nodes = sorted(Model(split_cards(filtered)[1]).nodes)
+    out_cards, sets = [], node_sets(cards)
+    turned = 0
+    for c in cards:
+        if c.keyword == "*TRANSFORM" and (c.params.get("TYPE") or "R").upper() == "S":
+            data = [l for l in c.data if is_data(l)]
+            f = [number(v) for v in fields(data[0])] if data else []
+            if len(f) < 6:
+                raise Untranslatable("line %d: *TRANSFORM, TYPE=S without its two points" % c.number)
+            origin, axis = f[0:3], unit(sub(f[3:6], f[0:3]))  # the centre and a point of the polar axis
+            for node in sorted(sets.get((c.params.get("NSET") or "").upper(), ())):
+                at = sub(model.nodes.get(node, origin), origin)
+                radial = unit(at)
+                along = cross(axis, radial)
+                if dot(at, at) == 0 or dot(along, along) < 1e-24:
+                    raise Untranslatable("line %d: node %d of the spherical *TRANSFORM of NSET %s lies on its polar "
+                                         "axis, where its axes have no direction" % (c.number, node, c.params["NSET"]))
+                polar = cross(unit(along), radial)
+                name = "CCX_SPH%d" % node
+                nset = Card(["*NSET, NSET=%s" % name], c.number)
+                nset.data = [str(node)]
+                rect = Card(["*TRANSFORM, NSET=%s, TYPE=R" % name], c.number)
+                rect.data = [", ".join("%.15g" % v for v in radial + polar)]
+                out_cards += [nset, rect]
+                turned += 1
+            continue
+        out_cards.append(c)
+    if turned:
+        log.append("%d nodes of spherical *TRANSFORM each in a rectangular one along the spherical axes at the node "
+                   "(CalculiX has no spherical one)" % turned)
+    cards = out_cards
+    # The shells whose stresses some step asks for.
+    shells, kinds = {}, {}
+    for c in cards:
+        if c.keyword == "*EL PRINT" and asks_stress(c):
+            for e in model.members(c.params.get("ELSET") or ""):
+                kind, nodes = model.elements.get(e, ("", []))
+                if kind in SHELL_POINTS:
+                    kinds[e] = kind
+    plies = shell_plies(cards, model)
+    for e, kind in kinds.items():
+        nodes = model.elements[e][1]
+        corners = [model.nodes[n] for n in nodes[:4 if kind in QUADRILATERALS else 3] if n in model.nodes]
+        if e in plies and len(corners) >= 3:
+            shells[e] = Shell(plate_axes(kind, corners), plies[e], SHELL_POINTS[kind])
+    triangles = sum(1 for kind, _ in model.elements.values() if kind == "S3")
+    if triangles:
+        log.append("%d three-node shells (S3) as CalculiX's expanded ones, which are far too stiff in bending (a "
+                   "clamped plate of 32 deflects a thirtieth of plate theory): six-node and four-node shells bend "
+                   "right" % triangles)
+    if len(shells) < len(kinds):
+        log.append("%d shells without a thickness the road reads: no plate stresses come back for them"
+                   % (len(kinds) - len(shells)))
+    result, step, asked = [], False, None
+    for c in cards:
+        if c.keyword == "*STEP" and not step:
+            step = True
+            if any(NODE_SET in " ".join(k.text).upper() for k in cards if k.keyword == "*NODE PRINT"):
+                nset = Card(["*NSET, NSET=%s" % NODE_SET], 0)
+                nset.data = [", ".join(str(n) for n in own_nodes[k:k + 16]) for k in range(0, len(own_nodes), 16)]
+                result.append(nset)
+            if shells:
+                elset = Card(["*ELSET, ELSET=%s" % SHELL_SET], 0)
+                ids = sorted(shells)
+                elset.data = [", ".join(str(e) for e in ids[k:k + 16]) for k in range(0, len(ids), 16)]
+                result.append(elset)
+        if c.keyword == "*STEP":
+            asked = None
+        if c.keyword == "*EL PRINT" and asks_stress(c) and \
+                any(e in shells for e in model.members(c.params.get("ELSET") or "")):
+            asked = c.params.get("FREQUENCY") or ""
+        if c.keyword == "*END STEP" and asked is not None and shells:
+            request = Card(["*EL PRINT, ELSET=%s, GLOBAL=YES%s" % (SHELL_SET, ", FREQUENCY=%s" % asked if asked else "")], 0)
+            request.data = ["S", "COORD"]
+            result.append(request)
+            asked = None
+        result.append(c)
+    if shells:
+        log.append("the stresses of %d shells asked at every integration point in global components with the points' "
+                   "places (set %s): they come back as plate stresses at the top, bottom and mid-surface" %
+                   (len(shells), SHELL_SET))
+    lines = list(head)
+    for c in result:
+        lines += c.text + c.data
+    return lines, shells
+
+
 # ---------------------------------------------------------------- results
 
 
 class ResultSet:
     def __init__(self, kind, number, value, title):
         self.kind, self.number, self.value, self.title = kind, number, value, title
-        self.tables = {}  # "u", "t", "s" -> {id: values}
+        # "u" translations, "t" temperatures, "s" stresses and "c" places of integration points (by
+        # element, a list of points), "ps" and "pc" those of the shells' own request -> {id: values}
+        self.tables = {}
         self.time = None  # of its first table
 
 
@@ -1597,11 +1806,14 @@ def read_dat(dat):
             sets.append(current)
             n += 1
             continue
-        m = re.match(r"\s*(displacements|temperatures|stresses)(?: \(.*\))? for set (\S+) and time\s+(\S+)", line)
+        m = re.match(r"\s*(displacements|temperatures|stresses|global coordinates)(?: \(.*\))? for set (\S+) and time"
+                     r"\s+(\S+)", line)
         if not m:
             n += 1
             continue
-        kind = {"displacements": "u", "temperatures": "t", "stresses": "s"}[m.group(1)]
+        kind = {"displacements": "u", "temperatures": "t", "stresses": "s", "global coordinates": "c"}[m.group(1)]
+        if m.group(2).upper() == SHELL_SET:
+            kind = "p" + kind  # the shells' own request: stresses in global components and the points' places
         time = float(m.group(3))
         table = {}
         n += 1
@@ -1610,8 +1822,10 @@ def read_dat(dat):
         while n < len(lines) and lines[n].strip():
             p = lines[n].split()
             try:
-                if kind == "s":
+                if kind in ("s", "ps"):
                     table.setdefault(int(p[0]), []).append([float(v) for v in p[2:8]])
+                elif kind in ("c", "pc"):
+                    table.setdefault(int(p[0]), []).append([float(v) for v in p[2:5]])
                 else:
                     table[int(p[0])] = [float(v) for v in p[1:]]
             except (ValueError, IndexError):
@@ -1655,9 +1869,76 @@ def vector(f, vector_id, title, values, output_type, entity_kind):
     f.write("-1,0.\n")
 
 
-def write_results(path, title, sets):
+# Plate stresses: (vector, title, face, component) with the faces 0 bottom, 1 mid-surface, 2 top
+# and the components 0 X, 1 Y, 2 XY in the element's axes (the program derives the principal and
+# von Mises stresses of each face as it reads them).
+PLATE_STRESSES = [(7420, "Plate Bot X Normal Stress", 0, 0), (7421, "Plate Bot Y Normal Stress", 0, 1),
+                  (7423, "Plate Bot XY Shear Stress", 0, 2), (7220, "Plate Mid X Normal Stress", 1, 0),
+                  (7221, "Plate Mid Y Normal Stress", 1, 1), (7223, "Plate Mid XY Shear Stress", 1, 2),
+                  (7020, "Plate Top X Normal Stress", 2, 0), (7021, "Plate Top Y Normal Stress", 2, 1),
+                  (7023, "Plate Top XY Shear Stress", 2, 2)]
+
+
+def ply_line(points):
+    """The stress tensor (six global components) along the thickness through points of one ply,
+    [(height, tensor)], fitted by least squares as a + b (h - mean h): (mean h, a, b)."""
+    mean = sum(h for h, _ in points) / len(points)
+    a = [sum(v[k] for _, v in points) / len(points) for k in range(6)]
+    spread = sum((h - mean) ** 2 for h, _ in points)
+    b = [sum((h - mean) * (v[k] - a[k]) for h, v in points) / spread if spread > 0 else 0.0 for k in range(6)]
+    return mean, a, b
+
+
+def plate_stresses(shell, stresses, places):
+    """The element's plate stresses at its bottom face, mid-surface and top face, each (X, Y, XY)
+    in its axes, from CalculiX's stresses (global sxx, syy, szz, sxy, sxz, syz) at its
+    integration points and their places: the points of a ply lie along the lines through its
+    thickness (a line for each in-plane point), their heights over the mid-surface measured along
+    the normal from the middle of each line, where the heights of the plies' points (each ply's
+    symmetric about its own middle) have their mean; within the ply of a face the stresses are
+    linear in the height (extrapolated from the ply's points to the face, equal to them where the
+    face has points of its own). None without points or with places that do not match them."""
+    if not stresses or len(stresses) != len(places) or len(stresses) % shell.points:
+        return None
+    x, y, z = shell.axes
+    centre = sum((lo + hi) / 2 for lo, hi in shell.plies) / len(shell.plies)
+    lines = {}
+    for k, (v, at) in enumerate(zip(stresses, places)):
+        lines.setdefault(k % shell.points, []).append((at, v))
+    points = []
+    for line in lines.values():
+        middle = tuple(sum(at[i] for at, _ in line) / len(line) for i in range(3))
+        points += [(dot(sub(at, middle), z) + centre, v) for at, v in line]
+    fits = []
+    for lo, hi in shell.plies:
+        inside = [(h, v) for h, v in points if lo - 1e-9 * (hi - lo) <= h <= hi + 1e-9 * (hi - lo)]
+        fits.append(ply_line(inside) if inside else None)
+    if any(f is None for f in (fits[0], fits[-1])):
+        return None
+
+    def at(fit, h):
+        mean, a, b = fit
+        s = [a[k] + b[k] * (h - mean) for k in range(6)]
+        # sxx, syy, szz, sxy, sxz, syz as a symmetric tensor
+        t = ((s[0], s[3], s[4]), (s[3], s[1], s[5]), (s[4], s[5], s[2]))
+        turn = lambda u, w: sum(u[i] * t[i][j] * w[j] for i in range(3) for j in range(3))
+        return turn(x, x), turn(y, y), turn(x, y)
+
+    bottom, top = shell.plies[0][0], shell.plies[-1][1]
+    middle = (bottom + top) / 2
+    # The mid-surface: its ply, or the mean of the two plies it parts.
+    mids = [at(f, middle) for (lo, hi), f in zip(shell.plies, fits)
+            if f is not None and lo - 1e-9 * (top - bottom) <= middle <= hi + 1e-9 * (top - bottom)]
+    mid = tuple(sum(m[k] for m in mids) / len(mids) for k in range(3)) if mids else None
+    return at(fits[0], bottom), mid, at(fits[-1], top)
+
+
+def write_results(path, title, sets, shells=None):
     """A neutral file of the output sets: set k of the file is the model's k-th set after those it
-    holds already."""
+    holds already. The stresses of SHELLS (element -> Shell) come as plate stresses at their faces
+    and mid-surface, those of other elements as solid stresses averaged over their integration
+    points. Returns the shells whose points did not give plate stresses."""
+    shells, lost = shells or {}, set()
     with open(path, "w") as f:
         f.write("   -1\n   100\n%s\n7.1\n   -1\n" % title)
         f.write("   -1\n   450\n")
@@ -1671,33 +1952,116 @@ def write_results(path, title, sets):
                 vector(f, c + 2, name, {i: v[c] for i, v in u.items() if len(v) > c}, 1, 7)
             t = s.tables.get("t", {})
             vector(f, 31, "Temperature", {i: v[0] for i, v in t.items() if v}, 6, 7)
-            stress = {e: [sum(p[c] for p in pts) / len(pts) for c in range(6)] for e, pts in s.tables.get("s", {}).items()}
+            stress = {e: [sum(p[c] for p in pts) / len(pts) for c in range(6)] for e, pts in s.tables.get("s", {}).items()
+                      if e not in shells}
             for vid, name, c in STRESSES:
                 vector(f, vid, name, {e: v[c] for e, v in stress.items()}, 4, 8)
             mises = {e: math.sqrt(0.5 * ((v[0] - v[1]) ** 2 + (v[1] - v[2]) ** 2 + (v[2] - v[0]) ** 2)
                                   + 3 * (v[3] ** 2 + v[4] ** 2 + v[5] ** 2)) for e, v in stress.items()}
             vector(f, 60031, "Solid VonMises Stress", mises, 4, 8)
+            places = s.tables.get("pc") or next((o.tables["pc"] for o in sets if o.tables.get("pc")), {})
+            plate = {}
+            for e, pts in s.tables.get("ps", {}).items():
+                if e in shells:
+                    faces = plate_stresses(shells[e], pts, places.get(e, []))
+                    if faces:
+                        plate[e] = faces
+            for vid, name, face, c in PLATE_STRESSES:
+                vector(f, vid, name, {e: v[face][c] for e, v in plate.items() if v[face] is not None}, 4, 8)
+            lost.update(e for e in s.tables.get("ps", {}) if e in shells and e not in plate)
         f.write("   -1\n")
+    return lost
 
 
-def solver_errors(output, counts):
+def solver_errors(output):
     """The error lines of CalculiX's output. The eigenvalue solver's "info=-9999" (no Lanczos basis
-    of the size it asks for: the model's masses span fewer equations) is none when as many
-    eigenvalues as the step asked for converged, as CalculiX then goes on with them."""
-    errors, lines, step = [], output.splitlines(), 0
+    of the size it asks for: the model's masses span fewer equations) is none when an eigenvalue
+    converged: the model has no more modes than the count that converged, and CalculiX goes on
+    with them (see unconverged)."""
+    errors, lines = [], output.splitlines()
     for n, line in enumerate(lines):
         if "*ERROR" not in line:
             continue
         if "aupd: info=-9999" in line:
             converged = re.search(r"converged eigenvalues=\s*(\d+)", lines[n + 1] if n + 1 < len(lines) else "")
-            asked = counts[step] if step < len(counts) else None
-            step += 1
-            if converged and asked is not None and int(converged.group(1)) >= asked:
+            if converged and int(converged.group(1)) > 0:
                 continue
-        elif "aupd" in line:
-            step += 1
         errors.append(line.strip())
     return errors
+
+
+def eigen_steps(cards):
+    """(step number, count of eigenvalues asked) of every *FREQUENCY and *BUCKLE step, in order."""
+    out, step = [], 0
+    for c in cards:
+        if c.keyword == "*STEP":
+            step += 1
+        elif c.keyword in ("*FREQUENCY", "*BUCKLE"):
+            data = [l for l in c.data if is_data(l)]
+            out.append((step, int(fields(data[0])[0]) if data and re.fullmatch(r"\d+", fields(data[0])[0]) else 1))
+    return out
+
+
+def eigen_groups(sets):
+    """The modes and buckling factors of SETS by eigenvalue step, in order (a step's eigenvalues
+    count up from 1)."""
+    groups, last = [], None
+    for s in sets:
+        if s.kind not in ("mode", "buckle"):
+            last = None
+            continue
+        if last is None or s.number <= last:
+            groups.append([])
+        groups[-1].append(s)
+        last = s.number
+    return groups
+
+
+def unconverged(sets):
+    """SETS without the eigenvalues CalculiX did not find: where its eigenvalue solver runs out of
+    Lanczos vectors ("info=-9999": the model has no more modes than its masses span) it goes on
+    with those that converged and prints the rest as zero, after the last one found."""
+    drop = set()
+    for group in eigen_groups(sets):
+        k = len(group)
+        while k > 1 and group[k - 1].value == 0.0:
+            k -= 1
+        if group[k - 1].value != 0.0:
+            drop.update(id(s) for s in group[k:])
+    return [s for s in sets if id(s) not in drop]
+
+
+def not_numbers(sets):
+    """The nodes and elements of SETS with a value that is not a number: (nodes, elements)."""
+    nodes, elements = set(), set()
+    for s in sets:
+        for kind, table in s.tables.items():
+            for i, values in table.items():
+                flat = [v for p in values for v in (p if isinstance(p, list) else [p])]
+                if any(math.isnan(v) or math.isinf(v) for v in flat):
+                    (nodes if kind in ("u", "t") else elements).add(i)
+    return nodes, elements
+
+
+class BadInput(Exception):
+    """An input that is no deck the road can read."""
+
+
+def read_deck(path):
+    """The lines of the ABAQUS deck at PATH (bytes that are no UTF-8 kept as they are); BadInput
+    says in a line why it cannot be read or is no deck."""
+    try:
+        with open(path, encoding="utf-8", errors="surrogateescape") as f:
+            text = f.read()
+    except FileNotFoundError:
+        raise BadInput("%s does not exist" % path)
+    except IsADirectoryError:
+        raise BadInput("%s is a folder, not a deck" % path)
+    except OSError as e:
+        raise BadInput("cannot read %s: %s" % (path, e.strerror or e))
+    if "\0" in text or not re.search(r"^\*[A-Za-z]", text, re.M):
+        raise BadInput("%s is no ABAQUS deck (%s)" % (path, "binary" if "\0" in text else "no keyword line"))
+    return text.splitlines(True)
 
 
 def main():
@@ -1709,14 +2073,18 @@ def main():
     folder, name = os.path.split(os.path.splitext(deck)[0])
     job = name + "_ccx"
     changes = []
-    with open(deck) as f:
-        filtered = filter_deck(f.readlines(), changes)
+    try:
+        filtered = filter_deck(read_deck(deck), changes)
+    except BadInput as e:
+        print("ccx_solve: %s" % e)
+        return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
     spare = 0
     while True:
         translations = []
         try:
             translated = translate(filtered, translations, spare)
+            translated, shells = result_requests(filtered, translated, translations)
         except Untranslatable as e:
             with open(log_path, "w") as log:
                 for c in changes:
@@ -1724,7 +2092,7 @@ def main():
                 log.write("cannot translate: %s\n" % e)
             print("ccx_solve: %s has a construct CalculiX cannot take: %s" % (deck, e))
             return 3
-        with open(os.path.join(folder, job + ".inp"), "w") as f:
+        with open(os.path.join(folder, job + ".inp"), "w", encoding="utf-8", errors="surrogateescape") as f:
             f.write("\n".join(translated) + "\n")
         if os.path.exists(dat):
             os.remove(dat)  # a table of an earlier run is no result of this one
@@ -1739,7 +2107,7 @@ def main():
             run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
         with open(log_path) as log:
             output = log.read()
-        errors = solver_errors(output, eigenvalue_counts(split_cards(filtered)[1]))
+        errors = solver_errors(output)
         # CalculiX's eigenvalue solver asks for five Lanczos vectors per eigenvalue and fails
         # ("info=-3", yet ends as if it had solved) on a model of fewer equations: once more with
         # spare equations.
@@ -1754,24 +2122,44 @@ def main():
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
         return 1
     sets = read_dat(dat)
-    asked = eigen_requests(split_cards(filtered)[1])
-    if any(n < EIGEN_FLOOR for n in asked):
-        sets = asked_modes(sets, asked)
+    notes = []  # what the results are short of, in the log and on the output
+    steps = eigen_steps(split_cards(filtered)[1])
+    if "aupd: info=-9999" in output:
+        sets = unconverged(sets)
+    if any(asked < EIGEN_FLOOR for _, asked in steps):
+        sets = asked_modes(sets, [asked for _, asked in steps])
     if spare:
         # The spare equations' modes (when the model has fewer modes than were asked for).
         kept = [s for s in sets if not (s.kind == "mode" and s.value >= 1e-3 * SPARE_FREQUENCY)]
         if len(kept) < len(sets):
-            translations.append("%d modes of the spare equations left out: the model has fewer modes than were asked "
-                                "for" % (len(sets) - len(kept)))
+            translations.append("%d modes of the spare equations left out" % (len(sets) - len(kept)))
             with open(log_path, "a") as log:
                 log.write("translate: %s\n" % translations[-1])
         sets = kept
+    for (step, asked), group in zip(steps, eigen_groups(sets)):
+        if len(group) < asked:
+            notes.append("the model has %d %s, step %d asked for %d: all %d come back" % (
+                len(group), "modes" if group[0].kind == "mode" else "buckling factors", step, asked, len(group)))
+    nodes, elements = not_numbers(sets)
+    if nodes or elements:
+        print("ccx_solve: CalculiX gave values that are not numbers on %s (see %s.log) at %d nodes%s and %d elements%s: "
+              "no results written" % (deck, job, len(nodes), " (%d first)" % min(nodes) if nodes else "", len(elements),
+                                      " (%d first)" % min(elements) if elements else ""))
+        return 1
     if not sets:
         print("ccx_solve: no result table in %s" % dat)
         return 1
-    write_results(results, name, sets)
+    lost = write_results(results, name, sets, shells)
+    if lost:
+        notes.append("%d shells (element %d first) whose integration points gave no plate stresses" %
+                     (len(lost), min(lost)))
+    with open(log_path, "a") as log:
+        for note in notes:
+            log.write("results: %s\n" % note)
     for t in translations:
         print("ccx_solve: translated %s" % t)
+    for note in notes:
+        print("ccx_solve: %s" % note)
     print("ccx_solve: CalculiX solved %s: %d output sets (%s), results in %s"
           % (deck, len(sets), ", ".join(s.title for s in sets), results))
     return 0
