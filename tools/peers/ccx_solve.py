@@ -8,16 +8,32 @@ CalculiX refuses a few lines the deck's own solver knows; they are removed or re
 (the step title line, *FILE FORMAT and *FILE OUTPUT, a *NODE PRINT without a node set, element
 output by position, element variables CalculiX does not know, and the element name S3R, which is
 S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
-  - two-node beams (B31) of a deck of static steps only, whose nodes no shell or other element of
-    rotations shares, without temperatures, body loads or ties: each beam as its own stiffness
-    (stretch, twist and bending by the section's A, I11, I22 and J), six equations of spare nodes
-    on unit springs, the rotations of a beam node as the translations of a node of its own, where
-    its conditions and moments go (CalculiX's expanded beams miss the section's torsion by several
-    per cent and turn nodal moments and changing orientations wrong); no beam stresses come back;
-    a freedom of theirs given a value other than zero leaves the equations, its terms coming back
-    in each step as loads on the spare nodes (CalculiX drops such a value in an equation);
-  - other beams: *BEAM GENERAL SECTION, SECTION=GENERAL of a rectangle or a circle: *BEAM
-    SECTION, SECTION=RECT or CIRC with a material of the section's own moduli, expansion and density;
+  - two-node beams (B31) of a deck of static and eigenvalue (*FREQUENCY) steps, whose nodes no
+    shell or other element of rotations shares, without body loads, ties or temperature gradients:
+    each beam as its own stiffness (stretch, twist and bending by the section's A, I11, I22 and J),
+    six equations of spare nodes on unit springs, the rotations of a beam node as the translations
+    of a node of its own, where its conditions and moments go (CalculiX's expanded beams miss the
+    section's torsion by several per cent and turn nodal moments and changing orientations wrong);
+    no beam stresses come back; a freedom of theirs given a value other than zero leaves the
+    equations, its terms coming back in each step as loads on the spare nodes (CalculiX drops such
+    a value in an equation); in an eigenvalue analysis their consistent mass (of the section's
+    density) as twelve equations a beam of spare nodes of unit point masses, and the nodes of point
+    masses on springs of 1E-20 (CalculiX finds no place for the terms of a mass at a node without
+    an element of stiffness); a beam node in a local system (*TRANSFORM): its local translations
+    and rotations as those of nodes of its own, where its conditions and loads go, the node tied
+    to them by equations and out of the system (CalculiX mistakes an equation of two local
+    freedoms of one node); a warmed beam (*TEMPERATURE, going on from step to step): its free
+    stretch alpha L (T - T0) from its initial temperatures (else its section's reference) as a
+    load in each step on the spare freedom of its stretch;
+  - other beams (of a buckling analysis, whose geometric stiffness CalculiX takes from the
+    expanded beams' stresses, or of other analyses): *BEAM GENERAL SECTION, SECTION=GENERAL of a
+    rectangle or a circle: *BEAM SECTION, SECTION=RECT or CIRC with a material of the section's own
+    moduli, expansion and density; a circle by its diameter (CalculiX's figure of it), and the
+    two-node beams of an element card holding a circle as three-node beams (B32) with a node amid
+    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only);
+  - *TRANSFORM, TYPE=S (spherical, which CalculiX lacks): a rectangular *TRANSFORM of each node's
+    own axes; where nodes are in local systems, *NODE PRINT of every node of the deck (those of the
+    local systems are in node sets of their own) in global components (GLOBAL=YES);
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
     nodal forces and moments, added to the step's *CLOAD; pressures, heat fluxes, films and
     radiation on the faces of solid elements (P1 .. P6, S1 .., F1 .., R1 .. on C3D4, C3D10, C3D6,
@@ -52,10 +68,12 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
-product of inertia, a line load with an amplitude, a twisting moment on an expanded beam along no
+product of inertia, a pipe section of an expanded beam, a line load with an amplitude, a twisting moment on an expanded beam along no
 global axis, materials of different reference temperatures at a warmed node, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
-set, or free in another step) stops the road with
+set, or free in another step, conditions or loads of a node set holding a beam node in a local
+system, a beam node on the axis of its cylindrical system, a node on the polar axis of its
+spherical one) stops the road with
 a message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
@@ -1718,8 +1736,13 @@ def beam_stiffness_form(cards, model, log):
     turn = {}
     for n in beam_nodes:
         turn[n], next_node = next_node, next_node + 1
+    # A beam node in a local system: its local translations are those of a node of its own, and
+    # its rotations' node takes the local rotations; the node itself follows them by equations
+    # and leaves the system (CalculiX mistakes an equation of two local freedoms of one node).
     axes = transformed_axes(cards, model, beam_nodes)
-    axes.update({turn[n]: v for n, v in list(axes.items())})
+    proxy = {}
+    for n in sorted(axes):
+        proxy[n], next_node = next_node, next_node + 1
     terms, stretch_term = [], {}
     for e in beams:
         stretch_term[e] = len(terms)  # the first of an element's terms is its stretch
@@ -1732,7 +1755,7 @@ def beam_stiffness_form(cards, model, log):
                 masses += beam_mass_terms(model, e, per_element[e][0], density)
     thermal = beam_thermal_stretches(cards, model, {e: per_element[e] for e in beams}, extras)
     warmed = any(thermal)
-    steps, prescribed = beam_node_conditions(cards, turn)
+    steps, prescribed = beam_node_conditions(cards, turn, proxy)
     first_spare, spares = next_node, -(-len(terms) // 3)
     first_mass, mass_nodes = first_spare + spares, len(masses) // 3
     equations = Card(["*EQUATION"], 0)
@@ -1746,7 +1769,7 @@ def beam_stiffness_form(cards, model, log):
         items = [spare + (1.0,)]
         for (node, dof), v in sorted(local_coefficients(coefficients, axes).items()):
             if abs(v) > 1e-13 * size:
-                items.append((turn[node], dof - 3, -factor * v) if dof > 3 else (node, dof, -factor * v))
+                items.append((turn[node], dof - 3, -factor * v) if dof > 3 else (proxy.get(node, node), dof, -factor * v))
         gone_terms = [(n, d, v) for n, d, v in items[1:] if (n, d) in drop]
         items = [i for i in items if (i[0], i[1]) not in drop]
         if len(items) == 1:
@@ -1770,6 +1793,11 @@ def beam_stiffness_form(cards, model, log):
         equation((first_mass + k // 3, k % 3 + 1), coefficients, math.sqrt(mass), still)
     nodes = Card(["*NODE"], 0)
     nodes.data = ["%d, %.12g, %.12g, %.12g" % ((turn[n],) + model.nodes[n]) for n in beam_nodes]
+    nodes.data += ["%d, %.12g, %.12g, %.12g" % ((proxy[n],) + model.nodes[n]) for n in sorted(proxy)]
+    for n in sorted(proxy):
+        for j in range(3):
+            terms_j = [(n, j + 1, 1.0)] + [(proxy[n], k + 1, -e[j]) for k, e in enumerate(axes[n]) if abs(e[j]) > 1e-13]
+            equations.data += [str(len(terms_j)), ", ".join("%d, %d, %.15g" % t for t in terms_j)]
     nodes.data += ["%d, 0., 0., 0." % (first_spare + k) for k in range(spares + mass_nodes)]
     extra = []
     first_element = highest_element + 1
@@ -1795,25 +1823,45 @@ def beam_stiffness_form(cards, model, log):
             spring = Card(["*SPRING, ELSET=CCX_BEAMMK%d" % dof], 0)
             spring.data = [str(dof), "1.E-20"]
             extra += [element, spring]
+    # Point masses of the deck at nodes the beams leave without elements of stiffness (or at
+    # spare nodes tied to them) need the same springs.
+    massed = sorted({int(fields(l)[1]) for c in cards if c.keyword == "*ELEMENT"
+                     and (c.params.get("TYPE") or "").upper() == "MASS" for l in c.data
+                     if is_data(l) and len(fields(l)) > 1 and re.fullmatch(r"\d+", fields(l)[1])})
+    if massed and any(c.keyword == "*FREQUENCY" for c in cards):
+        first = first_element + 3 * spares + 4 * mass_nodes
+        for dof in (1, 2, 3):
+            element = Card(["*ELEMENT, TYPE=SPRING1, ELSET=CCX_MASSK%d" % dof], 0)
+            element.data = ["%d, %d" % (first + (dof - 1) * len(massed) + k, n) for k, n in enumerate(massed)]
+            spring = Card(["*SPRING, ELSET=CCX_MASSK%d" % dof], 0)
+            spring.data = [str(dof), "1.E-20"]
+            extra += [element, spring]
     extra.append(equations)
-    # The nodes of rotations of nodes in local systems take their systems.
-    turned = 0
+    # The beam nodes leave their local systems; a system of other nodes too keeps those.
+    sets, kept_systems = node_sets(cards), 0
     for c in [c for c in cards if c.keyword == "*TRANSFORM"]:
         name = (c.params.get("NSET") or "").upper()
-        members = [int(name)] if re.fullmatch(r"\d+", name) else node_sets(cards).get(name, set())
-        mine = sorted(turn[n] for n in members if n in turn)
-        if mine:
-            turned += 1
-            group = Card(["*NSET, NSET=CCX_TURN%d" % turned], c.number)
-            group.data = [", ".join(str(n) for n in mine[k:k + 10]) for k in range(0, len(mine), 10)]
-            system = Card([re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_TURN%d" % turned, " ".join(t.strip() for t in c.text),
-                                  flags=re.I)], c.number)
-            system.data = list(c.data)
-            extra += [group, system]
+        members = sets.get(name, set())
+        if not members & set(proxy):
+            continue
+        rest = sorted(members - set(proxy))
+        if not rest:
+            c.keyword = "** dropped"
+            continue
+        kept_systems += 1
+        group = Card(["*NSET, NSET=CCX_LOCAL%d" % kept_systems], c.number)
+        group.data = [", ".join(str(n) for n in rest[k:k + 10]) for k in range(0, len(rest), 10)]
+        c.text = [re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_LOCAL%d" % kept_systems, " ".join(t.strip() for t in c.text),
+                         flags=re.I)]
+        c.pending = group
     gone = set(beams)
     beam_sets = {name for name, members in model.elsets.items() if members and set(members) <= gone}
     out, loaded, procedure = [], set(), None
     for c in cards:
+        if c.keyword == "** dropped":
+            continue
+        if getattr(c, "pending", None) is not None:
+            out.append(c.pending)
         if nodes is not None and c.keyword == "*NODE":
             # The new nodes follow the model's own, before any card that names them.
             out += [c, nodes]
@@ -1840,7 +1888,7 @@ def beam_stiffness_form(cards, model, log):
             if (c.params.get("ELSET") or "").upper() in beam_sets:
                 continue
         elif c.keyword in ("*BOUNDARY", "*CLOAD"):
-            c.data = turned_lines(c, turn)
+            c.data = turned_lines(c, turn, proxy, sets)
         if c.keyword == "*STEP" and extra:
             out += extra
             extra = []
@@ -1881,9 +1929,10 @@ def beam_stiffness_form(cards, model, log):
                    % len(prescribed))
     if warmed:
         log.append("the free thermal stretch of warmed beams as loads on the spare freedoms of their stretch")
-    if turned:
-        log.append("the nodes of rotations of beam nodes in %d local systems (*TRANSFORM) in the same systems; their "
-                   "equations in the local freedoms" % turned)
+    if proxy:
+        log.append("%d beam nodes in local systems (*TRANSFORM): their local translations as those of nodes %d to %d and "
+                   "their local rotations as those of their nodes of rotations, the nodes tied to them by equations"
+                   % (len(proxy), min(proxy.values()), max(proxy.values())))
     return out + extra
 
 
@@ -1921,13 +1970,15 @@ def node_sets(cards):
     return out
 
 
-def beam_node_conditions(cards, turn):
+def beam_node_conditions(cards, turn, proxy=None):
     """The held freedoms of beam nodes and their nodes of rotations in each step, in order, as
     {(node, freedom): value} (conditions go on from step to step; OP=NEW drops those before), and
     the freedoms given a value other than zero in any of them. A prescribed value with an amplitude,
     on rotations or an unknown node set, or held in one step and free in another stops the road."""
-    beam = set(turn) | set(turn.values())
+    proxy = proxy or {}
+    beam = set(turn) | set(turn.values()) | set(proxy.values())
     back = {t: n for n, t in turn.items()}
+    moved_to = {t: n for n, t in proxy.items()}
     sets = node_sets(cards)
     held, current, steps, prescribed = {}, None, [], set()
     for c in cards:
@@ -1940,7 +1991,7 @@ def beam_node_conditions(cards, turn):
             target = held if current is None else current
             if (c.params.get("OP") or "MOD").upper() == "NEW":
                 target.clear()
-            for line in turned_lines(c, turn):
+            for line in turned_lines(c, turn, proxy, sets):
                 f = fields(line) if is_data(line) else []
                 if len(f) < 2 or not re.fullmatch(r"[1-6]", f[1]):
                     continue
@@ -1960,19 +2011,21 @@ def beam_node_conditions(cards, turn):
                         target[(node, dof)] = value
                         if value and "AMPLITUDE" in c.params:
                             raise Untranslatable("line %d: a prescribed displacement with an amplitude at beam node %d"
-                                                 % (c.number, back.get(node, node)))
+                                                 % (c.number, back.get(node, moved_to.get(node, node))))
                         if value:
                             prescribed.add((node, dof))
     for number_, step in enumerate(steps, 1):
         for node, dof in sorted(prescribed - set(step)):
             raise Untranslatable("freedom %d of beam node %d is prescribed in one step and free in step %d"
-                                 % (dof + 3 if node in back else dof, back.get(node, node), number_))
+                                 % (dof + 3 if node in back else dof, back.get(node, moved_to.get(node, node)), number_))
     return steps, prescribed
 
 
-def turned_lines(card, turn):
+def turned_lines(card, turn, proxy=None, sets=None):
     """The data lines of a *BOUNDARY or *CLOAD with the rotations of beam nodes on their nodes of
-    rotations."""
+    rotations, and the translations of beam nodes in local systems on their nodes of local
+    translations (PROXY; SETS the deck's node sets)."""
+    proxy = proxy or {}
     out = []
     for line in card.data:
         f = fields(line) if is_data(line) else []
@@ -1983,6 +2036,11 @@ def turned_lines(card, turn):
             if f[0].upper() != "GLOBAL" and not re.fullmatch(r"[1-3]", f[1]):
                 raise Untranslatable("line %d: %s of node set %s in a model whose beams are given as their own "
                                      "stiffness: the set's rotations have no form" % (card.number, card.keyword, f[0]))
+            local = sorted(set(proxy) & (sets or {}).get(f[0].upper(), set()))
+            if local:
+                raise Untranslatable("line %d: %s of node set %s, which holds beam node %d in a local system: the road "
+                                     "takes conditions and loads of such nodes one by one" % (card.number, card.keyword,
+                                                                                              f[0], local[0]))
             out.append(line)
             continue
         node = int(f[0])
@@ -1991,7 +2049,8 @@ def turned_lines(card, turn):
             continue
         if card.keyword == "*CLOAD":
             dof = int(f[1])
-            out.append(", ".join([str(turn[node]), str(dof - 3)] + f[2:]) if dof > 3 else line)
+            target = turn[node] if dof > 3 else proxy.get(node, node)
+            out.append(", ".join([str(target), str(dof - 3 if dof > 3 else dof)] + f[2:]))
             continue
         if re.fullmatch(r"\d+", f[1]):
             first = int(f[1])
@@ -2002,7 +2061,7 @@ def turned_lines(card, turn):
             if not held:
                 raise Untranslatable("line %d: *BOUNDARY %s at beam node %d" % (card.number, f[1], node))
         for dof in held:
-            target, own = (turn[node], dof - 3) if dof > 3 else (node, dof)
+            target, own = (turn[node], dof - 3) if dof > 3 else (proxy.get(node, node), dof)
             out.append(", ".join([str(target), str(own), str(own)] + value))
     return out
 
