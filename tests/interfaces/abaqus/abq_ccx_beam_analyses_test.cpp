@@ -398,4 +398,20 @@ TEST(AbqCcxBeamAnalyses, WarmedBeamStretchesFreelyInEachStepItIsWarm)
     EXPECT_NEAR(tip[2], pull, 1e-6 * warm);
 }
 
+// A pipe section in a buckling deck, whose beams stay CalculiX's expanded ones (which take a pipe
+// on B32R beams only), stops the road with the section named, before CalculiX is started.
+TEST(AbqCcxBeamAnalyses, PipeOfAnExpandedBeamIsNamed)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("hand.inp"))
+        << "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 100., 0., 0.\n*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n"
+           "*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=PIPE\n10., 2.\n0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n"
+           "210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n*BUCKLE\n1\n*CLOAD\n2, 1, -1.\n*END STEP\n";
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "hand.inp"});
+    EXPECT_EQ(road.status, 3) << road.out << road.err;
+    EXPECT_NE(road.out.find("line 8: *BEAM SECTION, SECTION=PIPE of ELSET B on B31 beams"), std::string::npos) << road.out;
+    EXPECT_FALSE(std::ifstream(dir.File("hand_ccx.inp")).good());
+}
+
 }  // namespace abq_ccx_beams
