@@ -253,7 +253,14 @@ bool StartProgram(const std::vector<std::string>& words, int32_t mode)
     for (const std::string& w : words) argv.push_back(w.c_str());
     argv.push_back(nullptr);
     int32_t code = 0;
-    return File_RunProgram(argv.data(), mode, "Program", &code);
+    const bool started = File_RunProgram(argv.data(), mode, "Program", &code);
+    // A program waited for that ends in failure is named as an error (and so in a headless run's
+    // exit status): the lines after it would otherwise go on as if it had done its work.
+    if (started && mode != FILE_RUN_NOWAIT && code != 0) {
+        const std::string line = words[0] + " ended with exit status " + std::to_string(code);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line.c_str());
+    }
+    return started;
 }
 
 intptr_t AskDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)

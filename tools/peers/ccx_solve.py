@@ -12,16 +12,29 @@ deck holds in sets of their own, included), in global components (GLOBAL=YES) un
 otherwise; S4R becomes S4 (CalculiX's S4R, a brick of one integration point, bends several
 times too stiffly and has no bending stress). Constructs CalculiX lacks are translated into its
 own forms:
-  - two-node beams (B31) of a deck of static steps only, whose nodes no shell or other element of
-    rotations shares, without temperatures, body loads or ties: each beam as its own stiffness
-    (stretch, twist and bending by the section's A, I11, I22 and J), six equations of spare nodes
-    on unit springs, the rotations of a beam node as the translations of a node of its own, where
-    its conditions and moments go (CalculiX's expanded beams miss the section's torsion by several
-    per cent and turn nodal moments and changing orientations wrong); no beam stresses come back;
-    a freedom of theirs given a value other than zero leaves the equations, its terms coming back
-    in each step as loads on the spare nodes (CalculiX drops such a value in an equation);
-  - other beams: *BEAM GENERAL SECTION, SECTION=GENERAL of a rectangle or a circle: *BEAM
-    SECTION, SECTION=RECT or CIRC with a material of the section's own moduli, expansion and density;
+  - two-node beams (B31) of a deck of static and eigenvalue (*FREQUENCY) steps, whose nodes no
+    shell or other element of rotations shares, without body loads, ties or temperature gradients:
+    each beam as its own stiffness (stretch, twist and bending by the section's A, I11, I22 and J),
+    six equations of spare nodes on unit springs, the rotations of a beam node as the translations
+    of a node of its own, where its conditions and moments go (CalculiX's expanded beams miss the
+    section's torsion by several per cent and turn nodal moments and changing orientations wrong);
+    no beam stresses come back; a freedom of theirs given a value other than zero leaves the
+    equations, its terms coming back in each step as loads on the spare nodes (CalculiX drops such
+    a value in an equation); in an eigenvalue analysis their consistent mass (of the section's
+    density) as twelve equations a beam of spare nodes of unit point masses, and the nodes of point
+    masses on springs of 1E-20 (CalculiX finds no place for the terms of a mass at a node without
+    an element of stiffness); a beam node in a local system (*TRANSFORM): its local translations
+    and rotations as those of nodes of its own, where its conditions and loads go, the node tied
+    to them by equations and out of the system (CalculiX mistakes an equation of two local
+    freedoms of one node); a warmed beam (*TEMPERATURE, going on from step to step): its free
+    stretch alpha L (T - T0) from its initial temperatures (else its section's reference) as a
+    load in each step on the spare freedom of its stretch;
+  - other beams (of a buckling analysis, whose geometric stiffness CalculiX takes from the
+    expanded beams' stresses, or of other analyses): *BEAM GENERAL SECTION, SECTION=GENERAL of a
+    rectangle or a circle: *BEAM SECTION, SECTION=RECT or CIRC with a material of the section's own
+    moduli, expansion and density; a circle by its diameter (CalculiX's figure of it), and the
+    two-node beams of an element card holding a circle as three-node beams (B32) with a node amid
+    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only);
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
     nodal forces and moments, added to the step's *CLOAD; pressures, heat fluxes, films and
     radiation on the faces of solid elements (P1 .. P6, S1 .., F1 .., R1 .. on C3D4, C3D10, C3D6,
@@ -62,10 +75,12 @@ own forms:
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
-product of inertia, a line load with an amplitude, a twisting moment on an expanded beam along no
+product of inertia, a pipe section of an expanded beam, a line load with an amplitude, a twisting moment on an expanded beam along no
 global axis, materials of different reference temperatures at a warmed node, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
-set, or free in another step) stops the road with
+set, or free in another step, conditions or loads of a node set holding a beam node in a local
+system, a beam node on the axis of its cylindrical system, a node on the polar axis of its
+spherical one) stops the road with
 a message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z in
@@ -1159,9 +1174,7 @@ def translate(lines, log, spare=0):
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
     rotation_free_boundaries(cards, model, log)
-    cards = tie_eigen_masses(cards, model, log)
-    if spare > 0:
-        cards = spare_equations(cards, model, spare, log)
+    cards = spherical_transforms(cards, model, log)
     blocker = beam_form_blocker(cards, model)
     own_stiffness = blocker is None
     if blocker and blocker != "no beams":
@@ -1171,6 +1184,10 @@ def translate(lines, log, spare=0):
         axes = {name: values[6] for name, values in beam_section_values(cards).items()}
     else:
         cards, axes = general_sections(cards, log)
+        cards = circular_beams(cards, model, log)
+    cards = tie_eigen_masses(cards, model, log)
+    if spare > 0:
+        cards = spare_equations(cards, model, spare, log)
     cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
     if own_stiffness:
         cards = beam_stiffness_form(cards, model, log)
@@ -1230,16 +1247,20 @@ def asked_modes(sets, counts):
 
 # CalculiX expands a beam into bricks: their torsion misses the section's J by several per cent,
 # and nodal moments and changing orientations reach the bricks through knots that turn a beam
-# along no global axis wrong. In a static analysis the road gives CalculiX each two-node beam as
-# its own stiffness instead: the six deformations of a straight beam that store energy (stretch,
-# twist, and two bending shapes in each principal plane) as equations of spare freedoms, each on a
-# unit ground spring, with the rotations of a beam node as the translations of a node of its own.
-BEAM_STEPS = ("*STATIC",)
-NOT_STATIC = ("*FREQUENCY", "*BUCKLE", "*DYNAMIC", "*MODAL DYNAMIC", "*STEADY STATE DYNAMICS", "*HEAT TRANSFER",
+# along no global axis wrong. In static and eigenvalue analyses the road gives CalculiX each
+# two-node beam as its own stiffness instead: the six deformations of a straight beam that store
+# energy (stretch, twist, and two bending shapes in each principal plane) as equations of spare
+# freedoms, each on a unit ground spring, with the rotations of a beam node as the translations of
+# a node of its own. An eigenvalue analysis adds the beam's consistent mass the same way: twelve
+# equations of spare freedoms of unit point masses whose squares sum to the kinetic energy. A
+# buckling analysis keeps CalculiX's expanded beams: their stresses give the geometric stiffness,
+# and their bending and stretch are the section's.
+BEAM_STEPS = ("*STATIC", "*FREQUENCY")
+NOT_STATIC = ("*BUCKLE", "*DYNAMIC", "*MODAL DYNAMIC", "*STEADY STATE DYNAMICS", "*HEAT TRANSFER",
               "*COUPLED TEMPERATURE-DISPLACEMENT", "*UNCOUPLED TEMPERATURE-DISPLACEMENT", "*VISCO", "*COMPLEX FREQUENCY",
               "*GREEN")
-TIED = ("*RIGID BODY", "*MPC", "*EQUATION", "*TRANSFORM", "*KINEMATIC COUPLING", "*DISTRIBUTING COUPLING",
-        "*COUPLING", "*CENTROID", "*SHEAR CENTER", "*RELEASE", "*TEMPERATURE", "*NORMAL")
+TIED = ("*RIGID BODY", "*MPC", "*EQUATION", "*KINEMATIC COUPLING", "*DISTRIBUTING COUPLING",
+        "*COUPLING", "*CENTROID", "*SHEAR CENTER", "*RELEASE", "*NORMAL")
 # Conditions of a name: the freedoms they hold.
 NAMED_FREEDOMS = {"ENCASTRE": (1, 2, 3, 4, 5, 6), "PINNED": (1, 2, 3), "XSYMM": (1, 5, 6), "YSYMM": (2, 4, 6),
                   "ZSYMM": (3, 4, 5), "XASYMM": (2, 3, 4), "YASYMM": (1, 3, 5), "ZASYMM": (1, 2, 6)}
@@ -1314,6 +1335,96 @@ def beam_section_values(cards):
     return out
 
 
+def highest_ids(cards, model):
+    """The highest node and element IDs of the model and of every node and element card (spare
+    nodes and elements added by translations included)."""
+    node, element = max(model.nodes, default=0), max(model.elements, default=0)
+    for c in cards:
+        if c.keyword in ("*NODE", "*ELEMENT"):
+            for line in filter(is_data, c.data):
+                f = fields(line)
+                if re.fullmatch(r"\d+", f[0]):
+                    if c.keyword == "*NODE":
+                        node = max(node, int(f[0]))
+                    else:
+                        element = max(element, int(f[0]))
+    return node, element
+
+
+BEAM_MIDDLE_SET = "CCX_BEAMMID"
+
+
+def circular_beams(cards, model, log):
+    """Circular sections of beams that stay CalculiX's expanded ones: CalculiX's circle is given by
+    its diameter (the deck's by its radius), and it takes one on three-node beams only, so the
+    two-node beams of an element card that holds one become three-node beams (B32) with a node
+    amid each, warmed as the mean of its ends. A pipe, which CalculiX takes on B32R only, stops the
+    road."""
+    circles = set()
+    for c in cards:
+        kind = (c.params.get("SECTION") or "").upper()
+        if c.keyword != "*BEAM SECTION" or kind not in ("CIRC", "PIPE"):
+            continue
+        elset = (c.params.get("ELSET") or "").upper()
+        members = model.elsets.get(elset, [])
+        if kind == "PIPE":
+            other = [e for e in members if model.elements.get(e, ("", []))[0] != "B32R"]
+            if other:
+                raise Untranslatable("line %d: *BEAM SECTION, SECTION=PIPE of ELSET %s on %s beams that stay CalculiX's "
+                                     "expanded ones: CalculiX takes a pipe on B32R beams only"
+                                     % (c.number, elset, model.elements[other[0]][0]))
+            continue
+        data = [l for l in c.data if is_data(l)]
+        radius = number(fields(data[0])[0]) if data else 0.0
+        if radius <= 0:
+            raise Untranslatable("line %d: the circular section of ELSET %s has no radius" % (c.number, elset))
+        c.data = ["%.9g" % (2 * radius)] + data[1:]
+        circles.update(members)
+        log.append("line %d: the circular section of ELSET %s with its diameter %.9g (CalculiX's figure of a circle)"
+                   % (c.number, elset, 2 * radius))
+    short = {e for e in circles if model.elements.get(e, ("", []))[0] == "B31"}
+    if not short:
+        return cards
+    node, _ = highest_ids(cards, model)
+    middle, out, count = {}, [], 0
+    for c in cards:
+        if c.keyword == "*ELEMENT" and (c.params.get("TYPE") or "").upper() == "B31":
+            ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+            if short & set(ids):
+                mids = Card(["*NODE, NSET=%s" % BEAM_MIDDLE_SET], c.number)
+                data = []
+                for e in ids:
+                    a, b = model.elements[e][1][:2]
+                    node += 1
+                    middle[e] = node
+                    model.nodes[node] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
+                    model.elements[e] = ("B32", [a, node, b])
+                    mids.data.append("%d, %.12g, %.12g, %.12g" % ((node,) + model.nodes[node]))
+                    data.append("%d, %d, %d, %d" % (e, a, node, b))
+                c.text = [re.sub(r"TYPE\s*=\s*B31\b", "TYPE=B32", " ".join(t.strip() for t in c.text), flags=re.I)]
+                c.data = data
+                count += len(ids)
+                out += [mids, c]
+                continue
+        out.append(c)
+    sets = node_sets(out)
+    for c in out:
+        if c.keyword == "*TEMPERATURE" or (c.keyword == "*INITIAL CONDITIONS"
+                                           and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            values = {}
+            for line in filter(is_data, c.data):
+                f = fields(line)
+                for n in ([int(f[0])] if re.fullmatch(r"\d+", f[0]) else sets.get(f[0].upper(), ())):
+                    values[n] = number(f[1]) if len(f) > 1 else 0.0
+            for e, m in sorted(middle.items()):
+                a, b = model.elements[e][1][0], model.elements[e][1][2]
+                if a in values and b in values:
+                    c.data.append("%d, %.12g" % (m, (values[a] + values[b]) / 2))
+    log.append("%d two-node beams (B31) as three-node beams (B32) with a node amid each (nodes %d to %d): CalculiX takes "
+               "a circular section on three-node beams only" % (count, min(middle.values()), max(middle.values())))
+    return out
+
+
 def beam_form_blocker(cards, model):
     """Why the beams of the deck cannot be given as their own stiffness (None when they can)."""
     beams = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("B")}
@@ -1331,6 +1442,13 @@ def beam_form_blocker(cards, model):
         if c.keyword == "*DLOAD" and any(is_data(l) and len(fields(l)) > 1 and fields(l)[1].upper() not in LINE_LOADS
                                          for l in c.data):
             return "a body load"
+        if c.keyword == "*TRANSFORM" and (c.params.get("TYPE") or "R").upper() not in ("R", "C"):
+            return "*TRANSFORM, TYPE=%s" % c.params["TYPE"]
+        if c.keyword == "*TEMPERATURE":
+            if any(k in c.params for k in ("AMPLITUDE", "FILE", "INPUT", "USER")):
+                return "*TEMPERATURE with %s" % next(k for k in ("AMPLITUDE", "FILE", "INPUT", "USER") if k in c.params)
+            if any(is_data(l) and any(number(v) for v in fields(l)[2:] if v) for l in c.data):
+                return "a temperature gradient across a section"
     joined = set()
     for e, (kind, nodes) in model.elements.items():
         if e not in beams and not kind.startswith(("SPRINGA", "MASS", "T3D", "C3D")):
@@ -1383,53 +1501,301 @@ def beam_terms(model, element, values):
     return terms
 
 
+def cholesky_rows(m):
+    """Rows r_k with q.m.q = sum_k (r_k.q)^2 for a positive definite m (the columns of its
+    Cholesky factor)."""
+    size = len(m)
+    low = [[0.0] * size for _ in range(size)]
+    for i in range(size):
+        for j in range(i + 1):
+            v = m[i][j] - sum(low[i][k] * low[j][k] for k in range(j))
+            low[i][j] = math.sqrt(v) if i == j else v / low[j][j]
+    return [[low[i][j] for i in range(size)] for j in range(size)]
+
+
+def beam_mass_terms(model, element, values, density):
+    """The consistent mass of a two-node beam (stretch and twist linear, bending cubic, without the
+    rotary inertia of the section) as twelve ({(node, freedom): coefficient}, 1.0) whose squares
+    sum to it."""
+    area, i11, i22, j, e, g, n1 = values
+    a, b = model.elements[element][1][:2]
+    d = sub(model.nodes[b], model.nodes[a])
+    length = math.sqrt(dot(d, d))
+    t = scale(d, 1.0 / length)
+    n1 = unit(sub(n1, scale(t, dot(n1, t))))
+    n2 = cross(t, n1)
+    mass = density * area * length
+
+    def term(parts):
+        out = {}
+        for (node, base, v), s in parts:
+            for k in range(3):
+                out[(node, base + k)] = out.get((node, base + k), 0.0) + s * v[k]
+        return out
+
+    terms = []
+    root = math.sqrt(0.5)
+    # Stretch and twist: m / 6 [[2, 1], [1, 2]] of the ends, the twist's m that of the polar moment.
+    for base, m in ((1, mass), (4, density * (i11 + i22) * length)):
+        for share, sign in ((m / 2, 1.0), (m / 6, -1.0)):
+            terms.append((term([((a, base, t), root * math.sqrt(share)), ((b, base, t), sign * root * math.sqrt(share))]),
+                          1.0))
+    h = length
+    cubic = [[156, 22 * h, 54, -13 * h], [22 * h, 4 * h * h, 13 * h, -3 * h * h], [54, 13 * h, 156, -22 * h],
+             [-13 * h, -3 * h * h, -22 * h, 4 * h * h]]
+    rows = cholesky_rows([[mass / 420 * v for v in row] for row in cubic])
+    for n in (n1, n2):
+        # The deflection along n and its slope, the turn about t x n, at each end.
+        turn = cross(t, n)
+        shape = [(a, 1, n), (a, 4, turn), (b, 1, n), (b, 4, turn)]
+        for row in rows:
+            terms.append((term(list(zip(shape, row))), 1.0))
+    return terms
+
+
+def beam_section_extras(cards):
+    """Element set (upper case) -> (density, expansion, reference temperature or None) of every
+    beam section: a *BEAM SECTION's of its material, a general section's of its own line."""
+    materials, name = {}, None
+    for c in cards:
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+            materials[name] = [0.0, 0.0]
+        elif name and c.keyword in ("*DENSITY", "*EXPANSION"):
+            data = [l for l in c.data if is_data(l)]
+            if data:
+                materials[name][0 if c.keyword == "*DENSITY" else 1] = number(fields(data[0])[0])
+    refs = reference_temperatures(cards)
+    out = {}
+    for c in cards:
+        elset = (c.params.get("ELSET") or "").upper()
+        if c.keyword == "*BEAM SECTION":
+            material = (c.params.get("MATERIAL") or "").upper()
+            rho, alpha = materials.get(material, [0.0, 0.0])
+            out[elset] = (rho, alpha, refs.get(material))
+        elif c.keyword == "*BEAM GENERAL SECTION":
+            data = [l for l in c.data if is_data(l)]
+            moduli = fields(data[2]) if len(data) > 2 else []
+            alpha = number(moduli[2]) if len(moduli) > 2 else 0.0
+            out[elset] = (number(c.params.get("DENSITY") or "0"), alpha, refs.get("ELSET " + elset))
+    return out
+
+
+def beam_thermal_stretches(cards, model, per_element, extras):
+    """Per step, in order: element -> the free stretch alpha L (T - T0) of each warmed beam, T the
+    mean of its ends' temperatures in the step and T0 that of their initial temperatures (of
+    *INITIAL CONDITIONS, else the section's reference, at which it is free of strain). Temperatures
+    go on from step to step; OP=NEW takes them back to the initial ones."""
+    sets = node_sets(cards)
+
+    def targets(name):
+        return [int(name)] if re.fullmatch(r"\d+", name) else sorted(sets.get(name.upper(), ()))
+
+    initial, given = {}, False
+    for c in cards:
+        if c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE":
+            given = True
+            for line in filter(is_data, c.data):
+                f = fields(line)
+                for n in targets(f[0]):
+                    initial[n] = number(f[1]) if len(f) > 1 else 0.0
+    steps, current, inside = [], {}, False
+    for c in cards:
+        if c.keyword == "*STEP":
+            inside = True
+        elif c.keyword == "*END STEP" and inside:
+            steps.append(dict(current))
+            inside = False
+        elif c.keyword == "*TEMPERATURE" and inside:
+            if (c.params.get("OP") or "MOD").upper() == "NEW":
+                current = {}
+            for line in filter(is_data, c.data):
+                f = fields(line)
+                for n in targets(f[0]):
+                    current[n] = number(f[1]) if len(f) > 1 else 0.0
+    out = []
+    for temperatures in steps:
+        stretches = {}
+        for e, (values, elset) in per_element.items():
+            rho, alpha, reference = extras.get(elset, (0.0, 0.0, None))
+            if not alpha or not temperatures:
+                continue
+            ends = model.elements[e][1][:2]
+            start = [initial.get(n, 0.0) if given else (reference or 0.0) for n in ends]
+            rise = sum(temperatures.get(n, s) - s for n, s in zip(ends, start)) / 2
+            d = sub(model.nodes[ends[1]], model.nodes[ends[0]])
+            if rise:
+                stretches[e] = alpha * rise * math.sqrt(dot(d, d))
+        out.append(stretches)
+    return out
+
+
+def transformed_axes(cards, model, nodes):
+    """Node (of NODES) -> the global unit vectors of the local axes of its *TRANSFORM: rectangular
+    (the x-axis toward the first point, the y-axis in the plane of the second) or cylindrical
+    (radial, tangential and along the axis from the first point to the second)."""
+    sets = node_sets(cards)
+    out = {}
+    for c in cards:
+        if c.keyword != "*TRANSFORM":
+            continue
+        name = (c.params.get("NSET") or "").upper()
+        data = [l for l in c.data if is_data(l)]
+        v = [number(x) for x in (fields(data[0]) if data else [])] + [0.0] * 6
+        a, b = tuple(v[:3]), tuple(v[3:6])
+        members = [int(name)] if re.fullmatch(r"\d+", name) else sets.get(name, set())
+        for n in sorted(set(members) & set(nodes)):
+            if (c.params.get("TYPE") or "R").upper() == "R":
+                e1 = unit(a)
+                e2 = unit(sub(b, scale(e1, dot(b, e1))))
+                if dot(e1, e1) < 0.5 or dot(e2, e2) < 0.5:
+                    raise Untranslatable("line %d: *TRANSFORM of node set %s gives no system" % (c.number, name))
+            else:
+                e3 = unit(sub(b, a))
+                p = sub(model.nodes[n], a)
+                radial = sub(p, scale(e3, dot(p, e3)))
+                if dot(e3, e3) < 0.5 or dot(radial, radial) <= 1e-18 * max(1.0, dot(p, p)):
+                    raise Untranslatable("line %d: beam node %d lies on the axis of the cylindrical *TRANSFORM of node set "
+                                         "%s: no radial direction" % (c.number, n, name))
+                e1 = unit(radial)
+                e2 = cross(e3, e1)
+            out[n] = (e1, e2, cross(e1, e2))
+    return out
+
+
+def local_coefficients(coefficients, axes):
+    """Coefficients of global freedoms as those of the local freedoms of nodes in local systems:
+    c.u = sum_k (c.e_k) u_k."""
+    out = {}
+    for (node, dof), v in coefficients.items():
+        if node not in axes:
+            out[(node, dof)] = out.get((node, dof), 0.0) + v
+            continue
+        base = 1 if dof <= 3 else 4
+        for k, e in enumerate(axes[node]):
+            out[(node, base + k)] = out.get((node, base + k), 0.0) + v * e[dof - base]
+    return out
+
+
+def spherical_transforms(cards, model, log):
+    """*TRANSFORM, TYPE=S (the first point the centre, the second on the polar axis; local axes
+    radial, meridional and about the axis), which CalculiX lacks, as a rectangular *TRANSFORM of
+    each node's own axes, in a node set of its own."""
+    sets, out = node_sets(cards), []
+    for c in cards:
+        if c.keyword != "*TRANSFORM" or (c.params.get("TYPE") or "R").upper() != "S":
+            out.append(c)
+            continue
+        name = (c.params.get("NSET") or "").upper()
+        data = [l for l in c.data if is_data(l)]
+        v = [number(x) for x in (fields(data[0]) if data else [])] + [0.0] * 6
+        centre, pole = tuple(v[:3]), tuple(v[3:6])
+        polar = unit(sub(pole, centre))
+        if dot(polar, polar) < 0.5:
+            raise Untranslatable("line %d: the spherical *TRANSFORM of node set %s has no polar axis" % (c.number, name))
+        for n in sorted(sets.get(name, ())):
+            radial = unit(sub(model.nodes[n], centre))
+            around = unit(cross(polar, radial))
+            if dot(radial, radial) < 0.5 or dot(around, around) < 0.5:
+                raise Untranslatable("line %d: node %d lies on the polar axis of the spherical *TRANSFORM of node set %s:"
+                                     " its directions are not defined" % (c.number, n, name))
+            meridional = cross(around, radial)
+            group = Card(["*NSET, NSET=CCX_SPH%d" % n], c.number)
+            group.data = [str(n)]
+            system = Card(["*TRANSFORM, NSET=CCX_SPH%d, TYPE=R" % n], c.number)
+            system.data = [", ".join("%.15g" % x for x in radial + meridional)]
+            out += [group, system]
+        log.append("line %d: the spherical *TRANSFORM of node set %s as a rectangular one of each of its %d nodes"
+                   % (c.number, name, len(sets.get(name, ()))))
+    return out
+
+
 def beam_stiffness_form(cards, model, log):
     """The deck's beams as their own stiffness (see above): the beam elements and their sections
     go, their nodes' rotations become the translations of nodes of their own in conditions and
-    nodal loads, and every beam deformation an equation of a spare freedom on a unit spring."""
+    nodal loads, and every beam deformation an equation of a spare freedom on a unit spring; in a
+    deck of an eigenvalue step their mass too, as equations of spare freedoms of unit masses. A
+    beam node in a local system (*TRANSFORM) has its equations in the local freedoms, and its node
+    of rotations the same system; a warmed beam's free stretch comes back in each step as a load on
+    the spare freedom of its stretch."""
     sections = beam_section_values(cards)
+    extras = beam_section_extras(cards)
     beams = sorted(e for e, (kind, nodes) in model.elements.items() if kind == "B31")
     per_element = {}
     for name, values in sections.items():
         for e in model.elsets.get(name, []):
-            per_element[e] = values
+            per_element[e] = (values, name)
     beam_nodes = sorted({n for e in beams for n in model.elements[e][1]})
-    next_node = max(model.nodes) + 1
+    highest_node, highest_element = highest_ids(cards, model)
+    next_node = highest_node + 1
     turn = {}
     for n in beam_nodes:
         turn[n], next_node = next_node, next_node + 1
-    terms = []
+    # A beam node in a local system: its local translations are those of a node of its own, and
+    # its rotations' node takes the local rotations; the node itself follows them by equations
+    # and leaves the system (CalculiX mistakes an equation of two local freedoms of one node).
+    axes = transformed_axes(cards, model, beam_nodes)
+    proxy = {}
+    for n in sorted(axes):
+        proxy[n], next_node = next_node, next_node + 1
+    terms, stretch_term = [], {}
     for e in beams:
-        terms += beam_terms(model, e, per_element[e])
-    steps, prescribed = beam_node_conditions(cards, turn)
+        stretch_term[e] = len(terms)  # the first of an element's terms is its stretch
+        terms += beam_terms(model, e, per_element[e][0])
+    masses = []
+    if any(c.keyword == "*FREQUENCY" for c in cards):
+        for e in beams:
+            density = extras.get(per_element[e][1], (0.0, 0.0, None))[0]
+            if density > 0:
+                masses += beam_mass_terms(model, e, per_element[e][0], density)
+    thermal = beam_thermal_stretches(cards, model, {e: per_element[e] for e in beams}, extras)
+    warmed = any(thermal)
+    steps, prescribed = beam_node_conditions(cards, turn, proxy)
     first_spare, spares = next_node, -(-len(terms) // 3)
+    first_mass, mass_nodes = first_spare + spares, len(masses) // 3
     equations = Card(["*EQUATION"], 0)
     # CalculiX loses the work of a prescribed value on an independent term of an equation whose
     # dependent carries the stiffness, so such a freedom leaves the equations and its term comes
     # back, per step, as the load coefficient * value on the spare freedom.
     moved = {}
-    for k, (coefficients, stiffness) in enumerate(terms):
-        root = math.sqrt(stiffness)
+
+    def equation(spare, coefficients, factor, drop):
         size = max(abs(v) for v in coefficients.values())
-        items = [(first_spare + k // 3, k % 3 + 1, 1.0)]
-        for (node, dof), v in sorted(coefficients.items()):
+        items = [spare + (1.0,)]
+        for (node, dof), v in sorted(local_coefficients(coefficients, axes).items()):
             if abs(v) > 1e-13 * size:
-                items.append((turn[node], dof - 3, -root * v) if dof > 3 else (node, dof, -root * v))
-        gone_terms = [(n, d, v) for n, d, v in items[1:] if (n, d) in prescribed]
-        items = [i for i in items if (i[0], i[1]) not in prescribed]
+                items.append((turn[node], dof - 3, -factor * v) if dof > 3 else (proxy.get(node, node), dof, -factor * v))
+        gone_terms = [(n, d, v) for n, d, v in items[1:] if (n, d) in drop]
+        items = [i for i in items if (i[0], i[1]) not in drop]
         if len(items) == 1:
-            continue
-        if gone_terms:
-            moved[items[0][:2]] = gone_terms
+            return
+        if gone_terms and drop is prescribed:
+            moved[spare] = gone_terms
         equations.data.append(str(len(items)))
         for at in range(0, len(items), 4):
             # CalculiX reads no more than 20 characters of a field.
             equations.data.append(", ".join("%d, %d, %.12g" % i for i in items[at:at + 4]))
+
+    for k, (coefficients, stiffness) in enumerate(terms):
+        equation((first_spare + k // 3, k % 3 + 1), coefficients, math.sqrt(stiffness), prescribed)
+    # A mass spare carries no stiffness: a prescribed freedom may stay in its equation, but one held
+    # in every eigenvalue step leaves it (CalculiX's eigenvalue solver fails on a held freedom in an
+    # equation of masses: "coefficient should be 0").
+    kinds = step_procedures(cards)
+    frequency_steps = [held for held, kind in zip(steps, kinds) if kind == "*FREQUENCY"]
+    still = set.intersection(*[set(held) for held in frequency_steps]) if frequency_steps else set()
+    for k, (coefficients, mass) in enumerate(masses):
+        equation((first_mass + k // 3, k % 3 + 1), coefficients, math.sqrt(mass), still)
     nodes = Card(["*NODE"], 0)
     nodes.data = ["%d, %.12g, %.12g, %.12g" % ((turn[n],) + model.nodes[n]) for n in beam_nodes]
-    nodes.data += ["%d, 0., 0., 0." % (first_spare + k) for k in range(spares)]
+    nodes.data += ["%d, %.12g, %.12g, %.12g" % ((proxy[n],) + model.nodes[n]) for n in sorted(proxy)]
+    for n in sorted(proxy):
+        for j in range(3):
+            terms_j = [(n, j + 1, 1.0)] + [(proxy[n], k + 1, -e[j]) for k, e in enumerate(axes[n]) if abs(e[j]) > 1e-13]
+            equations.data += [str(len(terms_j)), ", ".join("%d, %d, %.15g" % t for t in terms_j)]
+    nodes.data += ["%d, 0., 0., 0." % (first_spare + k) for k in range(spares + mass_nodes)]
     extra = []
-    first_element = max(model.elements) + 1
+    first_element = highest_element + 1
     for dof in (1, 2, 3):
         springs = [first_spare + k // 3 for k in range(len(terms)) if k % 3 + 1 == dof]
         element = Card(["*ELEMENT, TYPE=SPRING1, ELSET=CCX_BEAMK%d" % dof], 0)
@@ -1437,11 +1803,60 @@ def beam_stiffness_form(cards, model, log):
         spring = Card(["*SPRING, ELSET=CCX_BEAMK%d" % dof], 0)
         spring.data = [str(dof), "1."]
         extra += [element, spring]
+    if mass_nodes:
+        element = Card(["*ELEMENT, TYPE=MASS, ELSET=CCX_BEAMM"], 0)
+        element.data = ["%d, %d" % (first_element + 3 * spares + k, first_mass + k) for k in range(mass_nodes)]
+        unit_mass = Card(["*MASS, ELSET=CCX_BEAMM"], 0)
+        unit_mass.data = ["1."]
+        extra += [element, unit_mass]
+        # CalculiX builds the pattern of its matrices from elements of stiffness: without a spring
+        # of their own the mass spares' terms find no place ("coefficient should be 0").
+        for dof in (1, 2, 3):
+            element = Card(["*ELEMENT, TYPE=SPRING1, ELSET=CCX_BEAMMK%d" % dof], 0)
+            element.data = ["%d, %d" % (first_element + 3 * spares + dof * mass_nodes + k, first_mass + k)
+                            for k in range(mass_nodes)]
+            spring = Card(["*SPRING, ELSET=CCX_BEAMMK%d" % dof], 0)
+            spring.data = [str(dof), "1.E-20"]
+            extra += [element, spring]
+    # Point masses of the deck at nodes the beams leave without elements of stiffness (or at
+    # spare nodes tied to them) need the same springs.
+    massed = sorted({int(fields(l)[1]) for c in cards if c.keyword == "*ELEMENT"
+                     and (c.params.get("TYPE") or "").upper() == "MASS" for l in c.data
+                     if is_data(l) and len(fields(l)) > 1 and re.fullmatch(r"\d+", fields(l)[1])})
+    if massed and any(c.keyword == "*FREQUENCY" for c in cards):
+        first = first_element + 3 * spares + 4 * mass_nodes
+        for dof in (1, 2, 3):
+            element = Card(["*ELEMENT, TYPE=SPRING1, ELSET=CCX_MASSK%d" % dof], 0)
+            element.data = ["%d, %d" % (first + (dof - 1) * len(massed) + k, n) for k, n in enumerate(massed)]
+            spring = Card(["*SPRING, ELSET=CCX_MASSK%d" % dof], 0)
+            spring.data = [str(dof), "1.E-20"]
+            extra += [element, spring]
     extra.append(equations)
+    # The beam nodes leave their local systems; a system of other nodes too keeps those.
+    sets, kept_systems = node_sets(cards), 0
+    for c in [c for c in cards if c.keyword == "*TRANSFORM"]:
+        name = (c.params.get("NSET") or "").upper()
+        members = sets.get(name, set())
+        if not members & set(proxy):
+            continue
+        rest = sorted(members - set(proxy))
+        if not rest:
+            c.keyword = "** dropped"
+            continue
+        kept_systems += 1
+        group = Card(["*NSET, NSET=CCX_LOCAL%d" % kept_systems], c.number)
+        group.data = [", ".join(str(n) for n in rest[k:k + 10]) for k in range(0, len(rest), 10)]
+        c.text = [re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_LOCAL%d" % kept_systems, " ".join(t.strip() for t in c.text),
+                         flags=re.I)]
+        c.pending = group
     gone = set(beams)
     beam_sets = {name for name, members in model.elsets.items() if members and set(members) <= gone}
-    out = []
+    out, loaded, procedure = [], set(), None
     for c in cards:
+        if c.keyword == "** dropped":
+            continue
+        if getattr(c, "pending", None) is not None:
+            out.append(c.pending)
         if nodes is not None and c.keyword == "*NODE":
             # The new nodes follow the model's own, before any card that names them.
             out += [c, nodes]
@@ -1468,17 +1883,32 @@ def beam_stiffness_form(cards, model, log):
             if (c.params.get("ELSET") or "").upper() in beam_sets:
                 continue
         elif c.keyword in ("*BOUNDARY", "*CLOAD"):
-            c.data = turned_lines(c, turn)
+            c.data = turned_lines(c, turn, proxy, sets)
         if c.keyword == "*STEP" and extra:
             out += extra
             extra = []
-        if c.keyword == "*END STEP" and moved:
-            held = steps.pop(0)
+        if c.keyword == "*STEP":
+            procedure = None
+        elif procedure is None and c.keyword in ("*STATIC", "*FREQUENCY") + NOT_STATIC:
+            procedure = c.keyword
+        if c.keyword == "*END STEP" and steps:
+            held, stretches = steps.pop(0), thermal.pop(0) if thermal else {}
+            values = {}
+            for spare, gone_terms in moved.items():
+                values[spare] = sum(v * held[(n, d)] for n, d, v in gone_terms)
+            for e, stretch in stretches.items():
+                # The stretch term's equation is sqrt(EA / L) t.(u_b - u_a): its free stretch
+                # sqrt(EA / L) * alpha L (T - T0) as a load on its spare.
+                k = stretch_term[e]
+                spare = (first_spare + k // 3, k % 3 + 1)
+                values[spare] = values.get(spare, 0.0) + math.sqrt(terms[k][1]) * stretch
             loads = Card(["*CLOAD"], 0)
-            for (spare, dof), gone_terms in sorted(moved.items()):
-                value = sum(v * held[(n, d)] for n, d, v in gone_terms)
-                if value:
-                    loads.data.append("%d, %d, %.12g" % (spare, dof, value))
+            if procedure == "*STATIC":
+                # Every spare load of an earlier step is written again: CalculiX keeps a load from
+                # step to step, and one that falls to zero must be set to it.
+                loaded |= {key for key, v in values.items() if v}
+                for spare in sorted(loaded):
+                    loads.data.append("%d, %d, %.12g" % (spare + (values.get(spare, 0.0),)))
             if loads.data:
                 out.append(loads)
         out.append(c)
@@ -1486,10 +1916,33 @@ def beam_stiffness_form(cards, model, log):
                "rotations of their %d nodes as the translations of nodes %d to %d (no beam stresses come back)"
                % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
                   max(turn.values())))
+    if mass_nodes:
+        log.append("the consistent mass of the beams as %d equations of spare nodes %d to %d of unit point masses"
+                   % (len(masses), first_mass, first_mass + mass_nodes - 1))
     if prescribed:
         log.append("%d prescribed freedoms of beam nodes out of the equations, as loads on their spare nodes"
                    % len(prescribed))
+    if warmed:
+        log.append("the free thermal stretch of warmed beams as loads on the spare freedoms of their stretch")
+    if proxy:
+        log.append("%d beam nodes in local systems (*TRANSFORM): their local translations as those of nodes %d to %d and "
+                   "their local rotations as those of their nodes of rotations, the nodes tied to them by equations"
+                   % (len(proxy), min(proxy.values()), max(proxy.values())))
     return out + extra
+
+
+def step_procedures(cards):
+    """The procedure (*STATIC, *FREQUENCY ...) of every step, in order."""
+    out, procedure, inside = [], None, False
+    for c in cards:
+        if c.keyword == "*STEP":
+            procedure, inside = None, True
+        elif c.keyword == "*END STEP" and inside:
+            out.append(procedure)
+            inside = False
+        elif inside and procedure is None and c.keyword in ("*STATIC", "*FREQUENCY") + NOT_STATIC:
+            procedure = c.keyword
+    return out
 
 
 def node_sets(cards):
@@ -1512,13 +1965,15 @@ def node_sets(cards):
     return out
 
 
-def beam_node_conditions(cards, turn):
+def beam_node_conditions(cards, turn, proxy=None):
     """The held freedoms of beam nodes and their nodes of rotations in each step, in order, as
     {(node, freedom): value} (conditions go on from step to step; OP=NEW drops those before), and
     the freedoms given a value other than zero in any of them. A prescribed value with an amplitude,
     on rotations or an unknown node set, or held in one step and free in another stops the road."""
-    beam = set(turn) | set(turn.values())
+    proxy = proxy or {}
+    beam = set(turn) | set(turn.values()) | set(proxy.values())
     back = {t: n for n, t in turn.items()}
+    moved_to = {t: n for n, t in proxy.items()}
     sets = node_sets(cards)
     held, current, steps, prescribed = {}, None, [], set()
     for c in cards:
@@ -1531,7 +1986,7 @@ def beam_node_conditions(cards, turn):
             target = held if current is None else current
             if (c.params.get("OP") or "MOD").upper() == "NEW":
                 target.clear()
-            for line in turned_lines(c, turn):
+            for line in turned_lines(c, turn, proxy, sets):
                 f = fields(line) if is_data(line) else []
                 if len(f) < 2 or not re.fullmatch(r"[1-6]", f[1]):
                     continue
@@ -1551,19 +2006,21 @@ def beam_node_conditions(cards, turn):
                         target[(node, dof)] = value
                         if value and "AMPLITUDE" in c.params:
                             raise Untranslatable("line %d: a prescribed displacement with an amplitude at beam node %d"
-                                                 % (c.number, back.get(node, node)))
+                                                 % (c.number, back.get(node, moved_to.get(node, node))))
                         if value:
                             prescribed.add((node, dof))
     for number_, step in enumerate(steps, 1):
         for node, dof in sorted(prescribed - set(step)):
             raise Untranslatable("freedom %d of beam node %d is prescribed in one step and free in step %d"
-                                 % (dof + 3 if node in back else dof, back.get(node, node), number_))
+                                 % (dof + 3 if node in back else dof, back.get(node, moved_to.get(node, node)), number_))
     return steps, prescribed
 
 
-def turned_lines(card, turn):
+def turned_lines(card, turn, proxy=None, sets=None):
     """The data lines of a *BOUNDARY or *CLOAD with the rotations of beam nodes on their nodes of
-    rotations."""
+    rotations, and the translations of beam nodes in local systems on their nodes of local
+    translations (PROXY; SETS the deck's node sets)."""
+    proxy = proxy or {}
     out = []
     for line in card.data:
         f = fields(line) if is_data(line) else []
@@ -1574,6 +2031,11 @@ def turned_lines(card, turn):
             if f[0].upper() != "GLOBAL" and not re.fullmatch(r"[1-3]", f[1]):
                 raise Untranslatable("line %d: %s of node set %s in a model whose beams are given as their own "
                                      "stiffness: the set's rotations have no form" % (card.number, card.keyword, f[0]))
+            local = sorted(set(proxy) & (sets or {}).get(f[0].upper(), set()))
+            if local:
+                raise Untranslatable("line %d: %s of node set %s, which holds beam node %d in a local system: the road "
+                                     "takes conditions and loads of such nodes one by one" % (card.number, card.keyword,
+                                                                                              f[0], local[0]))
             out.append(line)
             continue
         node = int(f[0])
@@ -1582,7 +2044,8 @@ def turned_lines(card, turn):
             continue
         if card.keyword == "*CLOAD":
             dof = int(f[1])
-            out.append(", ".join([str(turn[node]), str(dof - 3)] + f[2:]) if dof > 3 else line)
+            target = turn[node] if dof > 3 else proxy.get(node, node)
+            out.append(", ".join([str(target), str(dof - 3 if dof > 3 else dof)] + f[2:]))
             continue
         if re.fullmatch(r"\d+", f[1]):
             first = int(f[1])
@@ -1593,7 +2056,7 @@ def turned_lines(card, turn):
             if not held:
                 raise Untranslatable("line %d: *BOUNDARY %s at beam node %d" % (card.number, f[1], node))
         for dof in held:
-            target, own = (turn[node], dof - 3) if dof > 3 else (node, dof)
+            target, own = (turn[node], dof - 3) if dof > 3 else (proxy.get(node, node), dof)
             out.append(", ".join([str(target), str(own), str(own)] + value))
     return out
 
@@ -1670,44 +2133,12 @@ def asks_stress(card):
 
 def result_requests(filtered, translated, log):
     """The translated deck with the requests the results need, and its shells (element -> Shell):
-    the set of every node of the filtered deck (NODE_SET, which its *NODE PRINT names), each node of
-    a spherical *TRANSFORM (CalculiX has none: its results come out as not a number) in a
-    rectangular one of its own along the spherical axes at the node, and in every step that asks
-    for the stresses of shells their stresses in global components at every integration point
-    with the points' places (SHELL_SET)."""
+    the set of every node of the filtered deck (NODE_SET, which its *NODE PRINT names), and in
+    every step that asks for the stresses of shells their stresses in global components at every
+    integration point with the points' places (SHELL_SET)."""
     head, cards = split_cards(translated)
     model = Model(cards)
     own_nodes = sorted(Model(split_cards(filtered)[1]).nodes)
-    out_cards, sets = [], node_sets(cards)
-    turned = 0
-    for c in cards:
-        if c.keyword == "*TRANSFORM" and (c.params.get("TYPE") or "R").upper() == "S":
-            data = [l for l in c.data if is_data(l)]
-            f = [number(v) for v in fields(data[0])] if data else []
-            if len(f) < 6:
-                raise Untranslatable("line %d: *TRANSFORM, TYPE=S without its two points" % c.number)
-            origin, axis = f[0:3], unit(sub(f[3:6], f[0:3]))  # the centre and a point of the polar axis
-            for node in sorted(sets.get((c.params.get("NSET") or "").upper(), ())):
-                at = sub(model.nodes.get(node, origin), origin)
-                radial = unit(at)
-                along = cross(axis, radial)
-                if dot(at, at) == 0 or dot(along, along) < 1e-24:
-                    raise Untranslatable("line %d: node %d of the spherical *TRANSFORM of NSET %s lies on its polar "
-                                         "axis, where its axes have no direction" % (c.number, node, c.params["NSET"]))
-                polar = cross(unit(along), radial)
-                name = "CCX_SPH%d" % node
-                nset = Card(["*NSET, NSET=%s" % name], c.number)
-                nset.data = [str(node)]
-                rect = Card(["*TRANSFORM, NSET=%s, TYPE=R" % name], c.number)
-                rect.data = [", ".join("%.15g" % v for v in radial + polar)]
-                out_cards += [nset, rect]
-                turned += 1
-            continue
-        out_cards.append(c)
-    if turned:
-        log.append("%d nodes of spherical *TRANSFORM each in a rectangular one along the spherical axes at the node "
-                   "(CalculiX has no spherical one)" % turned)
-    cards = out_cards
     # The shells whose stresses some step asks for.
     shells, kinds = {}, {}
     for c in cards:
