@@ -25,6 +25,12 @@ struct PlaybackState {
     std::FILE* log;
     uint32_t generation;    // changes with every load and full stop
     int32_t pauseCommands;  // commands completed when PAUSE began
+    // The text was loaded while a command ran (a toolbox entry, a user command file): that command
+    // is the one the text drives, not one it started, and its lines never wait for it to end.
+    bool loadedInCommand;
+    // A # command waits for the command before it to end with the timer stopped (no display):
+    // the end of that command starts the timer again.
+    bool commandWait;
     char lastFile[4096];
 };
 PlaybackState& Prg_State();

@@ -35,8 +35,8 @@ namespace {
 constexpr int32_t STR_RUN_TITLE = 21480;
 constexpr LPARAM CHAR_PARAM = static_cast<LPARAM>(0xC0000001u);
 
-PlaybackState s_prg = {nullptr, 0,  0,       false, 0, false, PRG_DEFAULT_PERIOD, 0, false, 0, false,
-                       0,       {}, nullptr, 0,     0, ""};
+PlaybackState s_prg = {nullptr, 0, 0, false, 0,     false, PRG_DEFAULT_PERIOD, 0, false, 0, false, 0, {},
+                       nullptr, 0, 0, false, false, ""};
 
 void FreeText()
 {
@@ -321,6 +321,37 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
     return PRG_END;
 }
 
+// Language commands that steer the reading or answer a box of the running command: they belong to
+// the answers that the text gives that command's dialogs, and run while it is open.
+bool AnswersRunningCommand(const char* name)
+{
+    static const char* const kNames[] = {"",      "IF",  "ENDIF", "GOTO",    "OPT",
+                                         "OPTGO", "DEF", "DELAY", "CMDMODE", "SILENT"};
+    for (const char* n : kNames)
+        if (std::strcmp(name, n) == 0) return true;
+    return false;
+}
+
+// The # command at offset met the command before it still open (a modal loop of that command is
+// taking this tick): it waits there until the command has ended, so that it never acts on a model
+// the command is still making. A message box the text left unanswered takes its default answer,
+// as before a menu command; a dialog waits for its answer. Without a display nobody answers it:
+// the timer stops, the dialog is answered as every dialog the text leaves open, and the end of the
+// command starts the timer again.
+PrgResult WaitForCommand(int32_t offset)
+{
+    s_prg.offset = offset;
+    if (Prg_MessageBoxUp()) {
+        PostKeys(VK_RETURN, false, false, false);
+        return PRG_ACTION;
+    }
+    if (Prg_Headless()) {
+        Prg_Stop(false);
+        s_prg.commandWait = true;
+    }
+    return PRG_END;
+}
+
 // One construct at the read offset.
 PrgResult ReadConstruct(HWND owner)
 {
@@ -356,6 +387,8 @@ PrgResult ReadConstruct(HWND owner)
         char name[PRG_TOKEN_CHARS + 1] = "";
         if (s_prg.text[s_prg.offset] == '(') s_prg.offset++;
         else if (!Prg_ReadToken(PRG_TOKEN_NAME, '(', name)) return PRG_END;
+        if (CommandRunning() && !s_prg.loadedInCommand && !AnswersRunningCommand(name))
+            return WaitForCommand(nameOffset);
         return Prg_RunLanguageCommand(name, nameOffset, owner);
     }
     case ' ':
@@ -580,6 +613,8 @@ bool Prg_Load(int32_t kind, const char* source)
     s_prg.reopen = false;
     s_prg.silent = false;
     s_prg.focusRetries = 0;
+    s_prg.loadedInCommand = Shell_CommandRunning();
+    s_prg.commandWait = false;
     s_prg.generation++;
     InstallHooks();
     Prg_StartTimer();
@@ -626,6 +661,7 @@ void Prg_Stop(bool full)
     FreeText();
     s_prg.waitLevel = 0;
     s_prg.reopen = false;
+    s_prg.commandWait = false;
     s_prg.generation++;
 }
 
@@ -711,6 +747,16 @@ void Prg_AfterCommand()
         s_prg.waitLevel = 0;
         Prg_StartTimer();
     }
+    Prg_CommandEnded();
+}
+
+void Prg_CommandEnded()
+{
+    // The command the text was loaded in has ended: the commands it starts from now on are its own.
+    s_prg.loadedInCommand = false;
+    if (!s_prg.commandWait) return;
+    s_prg.commandWait = false;
+    Prg_StartTimer();
 }
 
 void Prg_LogLine(const char* tag, const char* text)
@@ -756,6 +802,8 @@ void Prg_Reset()
     s_prg.silent = false;
     s_prg.focusRetries = 0;
     s_prg.pauseCommands = 0;
+    s_prg.loadedInCommand = false;
+    s_prg.commandWait = false;
     s_prg.lastFile[0] = '\0';
     s_prg.generation = generation + 1;
 }

@@ -30,8 +30,11 @@ int32_t Prg_FindMenuItem(HMENU menu, const char* letters);
 void Prg_LogLine(const char* tag, const char* text);
 bool Prg_OpenLog(bool open, const char* file);
 
-// A dispatched menu command ended: a PAUSE waits for this.
+// A dispatched menu command ended: a PAUSE waits for this, and so does a # command that met the
+// command still open.
 void Prg_AfterCommand();
+// A command ended without completing (refused or stopped): a # command waiting for it goes on.
+void Prg_CommandEnded();
 
 // ---- state for the dialog runner, the command language and tests
 bool Prg_Playing();  // a text is loaded

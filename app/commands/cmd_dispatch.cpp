@@ -156,6 +156,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
             s_cmd.commandRunning = false;
             Toolbar_SetCommandRunning(0, false);
             Win_SetCursor(IDC_ARROW);
+            Prg_CommandEnded();
             return false;
         }
         s_cmd.lastRunCount++;
@@ -163,6 +164,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
             s_cmd.commandRunning = false;
             Toolbar_SetCommandRunning(0, false);
             Win_SetCursor(IDC_ARROW);
+            Prg_CommandEnded();
             return false;
         }
         if (frame.nextId != 0) {  // another view dialog in the same frame and journal
@@ -227,6 +229,7 @@ bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM 
     s_cmd.popupCommandRunning = false;
     s_cmd.toolbarDisabled = false;
     Win_SetCursor(IDC_ARROW);
+    if (!nested) Prg_CommandEnded();
     return result;
 }
 

@@ -315,6 +315,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
             if (!got) break;
         }
         if (!Abq_IsKeywordLine()) continue;
+        if (Abq_SkipResultKeyword(pass)) continue;
         const bool inStep = r->stepNumber > 0;
         const bool wasStep1 = pass == 1 && !inStep && Abq_KeywordIs(Abq_Field(0), "*STEP", true);
         if (wasStep1 && *noStepYet) {
@@ -366,6 +367,7 @@ void EndSteps(AbqInputReader* r)
                   {r->elementCount, DBT_ELEMENT},
                   {r->loadSetCount, DBT_LOAD_SET},
                   {r->constraintSetCount, DBT_CONSTRAINT_SET}};
+    Abq_ReportResultKeywords();
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     // A general beam section holds its elastic values itself: each becomes a material of its own.
     if (r->sectionMaterialCount > 0)

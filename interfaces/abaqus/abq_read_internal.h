@@ -83,6 +83,7 @@ enum : int32_t {
     ABQ_MSG_ODD_AMPLITUDE = 13604,
     ABQ_MSG_STRAIN_ORDER = 13605,
     ABQ_MSG_MPC_SKIPPED = 13606,
+    ABQ_MSG_RESULT_KEYWORDS = 13607,  // "Skipping %ld %s Keyword(s): Results of Another Analysis Are Not Read."
 };
 
 struct AbqName {
@@ -136,6 +137,7 @@ struct AbqInputReader {
     std::vector<AbqName> names[ABQ_NAME_TABLES];
     std::set<std::string> reportedCuts;
     std::set<std::string> reportedIncludes;
+    std::map<std::string, long> resultKeywordSkips;  // keyword form -> how many the deck holds
     // Scratch data of one read, in memory.
     std::map<int32_t, int32_t> propertyElemType;                    // property ID -> type of its last element
     std::vector<int32_t> elementsRead;                              // elements this read made (sorted at use)
@@ -187,6 +189,16 @@ bool Abq_SkipData();
 // Reads the next line; at a keyword line that the caller does not take, sets linePending.
 // 1 a data line, 0 a keyword line (pending), -1 the end of the input.
 int32_t Abq_NextDataLine();
+
+// ---- keywords that take results of another analysis ----
+// The name of the form of the blank-free, upper-case keyword line ("*SUBMODEL", "*BOUNDARY,
+// SUBMODEL" ...) when it takes its values from a results or restart file; nullptr otherwise.
+const char* Abq_ResultKeywordLabel(const char* line);
+// The keyword line in the fields is such a keyword: true, and counted in pass 0; the driver then
+// passes over it and its data lines.
+bool Abq_SkipResultKeyword(int32_t pass);
+// Names every form skipped with its count.
+void Abq_ReportResultKeywords();
 
 // ---- name tables ----
 bool Abq_AddName(int32_t table, const char* name);

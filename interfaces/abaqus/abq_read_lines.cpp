@@ -74,25 +74,47 @@ int32_t SplitCommas(const char* text, int32_t start)
     return n;
 }
 
+// The value of the INPUT parameter of a keyword line, in the line's own case (from after its "="
+// to the end of the line); nullptr when the line has none. Parameter names are compared without
+// their blanks and in upper case: "INPUT =" is the parameter, and a name that holds blanks
+// ("GLOBAL ELSET") or merely contains the word is not.
+const char* InputValue(const char* line)
+{
+    for (const char* comma = std::strchr(line, ','); comma != nullptr; comma = std::strchr(comma + 1, ',')) {
+        char name[8];
+        size_t n = 0;
+        bool longer = false;
+        const char* q = comma + 1;
+        for (; *q != '\0' && *q != '=' && *q != ','; ++q) {
+            if (*q == ' ' || *q == '\t') continue;
+            if (n < 5) name[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*q)));
+            else longer = true;
+        }
+        name[n] = '\0';
+        if (*q == '=' && !longer && std::strcmp(name, "INPUT") == 0) return q + 1;
+    }
+    return nullptr;
+}
+
 // The next physical line of the open file: upper-cased unless it names an include (whose file name
-// keeps its case), with the INPUT= file opened. False when an include failed.
+// keeps its case), with the INPUT= file opened. A keyword whose INPUT= names the results of
+// another analysis (*SUBMODEL) opens nothing: the driver passes over it. False when an include
+// failed.
 bool ReadPhysical(char* out, bool* isKeyword)
 {
     Txt_ReadLine(out);
     *isKeyword = out[0] == '*';
     if (!*isKeyword && Abq_Reader()->skim) return true;  // a data line nobody reads
     if (*isKeyword && out[1] != '*') {
-        char upper[ABQ_LINE_CHARS];
-        std::memcpy(upper, out, sizeof upper);
-        UpperCase(upper);
-        char* at = std::strstr(upper, "INPUT");
-        if (at) {
-            // INPUT with blanks before the equal sign
-            const char* q = at + 5;
-            while (*q == ' ') ++q;
-            if (*q == '=') {
-                char raw[ABQ_LINE_CHARS];
-                std::snprintf(raw, sizeof raw, "INPUT=%s", out + (q + 1 - upper));
+        const char* value = InputValue(out);
+        if (value != nullptr) {
+            char key[ABQ_LINE_CHARS];
+            std::memcpy(key, out, sizeof key);
+            RemoveBlanks(key);
+            UpperCase(key);
+            if (Abq_ResultKeywordLabel(key) == nullptr) {
+                char raw[ABQ_LINE_CHARS + 8];
+                std::snprintf(raw, sizeof raw, "INPUT=%s", value);
                 if (!Abq_OpenInclude(raw)) {
                     UpperCase(out);
                     return false;
@@ -265,9 +287,9 @@ bool Abq_OpenInclude(const char* line)
         const char* end = std::strchr(p, '"');
         len = end ? static_cast<size_t>(end - p) : std::strlen(p);
     } else {
-        const char* end = p[0] ? std::strchr(p + 1, ' ') : nullptr;
-        if (!end) end = p[0] ? std::strchr(p + 1, ',') : nullptr;
-        len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        // The name ends at the first blank or comma, whichever comes first: the parameter after it
+        // may hold a blank ("INPUT=a.inp, GLOBAL ELSET=E1").
+        len = p[0] ? 1 + std::strcspn(p + 1, " ,") : 0;
     }
     if (len >= sizeof name) len = sizeof name - 1;
     std::memcpy(name, p, len);

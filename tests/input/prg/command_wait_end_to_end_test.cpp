@@ -1,0 +1,70 @@
+// The built program plays a program file whose # commands follow a menu command still open: they
+// wait for it to end. An import whose deck raises a message box is finished (and the box answered)
+// before the script after it saves the model; a dialog the file leaves open without a display is
+// answered Cancel, and the script still runs after the command has ended.
+#include <sstream>
+#include <string>
+
+#include "tests/input/prg/prg_fixture.h"
+
+namespace {
+
+int32_t CountOf(const std::string& text, const std::string& what)
+{
+    int32_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+const char* const kSaveScript = "Sub Main\n    Print \"saved \" & zub_FileSaveAs(\"saved.mod\")\nEnd Sub\n";
+
+TEST(CommandWaitEndToEnd, ScriptAfterAnImportWithABoxSavesEveryImportedNode)
+{
+    TempFolder dir;
+    // Forty nodes on a line, and an include the reader cannot find: its error box comes up at the
+    // end of the reader's first pass, before a single node is written.
+    std::ostringstream deck;
+    deck << "*HEADING\na line of bars\n*NODE\n";
+    for (int32_t i = 1; i <= 40; ++i) deck << i << ", " << i - 1 << ".0, 0.0, 0.0\n";
+    deck << "*ELEMENT, TYPE=T3D2, ELSET=BARS\n";
+    for (int32_t i = 1; i < 40; ++i) deck << i << ", " << i << ", " << i + 1 << "\n";
+    deck << "*INCLUDE, INPUT=missing.inp\n";
+    WriteFile(dir.File("line.inp"), deck.str());
+    WriteFile(dir.File("save.bas"), kSaveScript);
+    WriteFile(dir.File("import.prg"), "{FIM}<@14016><SP><OK>line.inp<OK>\n#RUN(save.bas)\n#ECHO(after the script)\n");
+    const TarkoRun run = RunTarko(dir.path, {"-P", "import.prg"});
+    // The missing include is an error of the deck (status 2); the boxes were answered by the
+    // player, none was left for want of input.
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    const size_t translated = run.out.find("40 Node(s) Translated.");
+    const size_t saved = run.out.find("saved -1");
+    const size_t after = run.out.find("after the script");
+    ASSERT_NE(translated, std::string::npos) << run.out;
+    ASSERT_NE(saved, std::string::npos) << run.out;
+    EXPECT_LT(translated, saved) << run.out;
+    EXPECT_LT(saved, after) << run.out;
+
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "saved.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    EXPECT_EQ(CountOf(dump.out, "\nnode "), 40) << dump.out;
+    EXPECT_EQ(CountOf(dump.out, "\nelement "), 39) << dump.out;
+}
+
+TEST(CommandWaitEndToEnd, ADialogLeftOpenIsCancelledBeforeTheScriptRuns)
+{
+    TempFolder dir;
+    WriteFile(dir.File("save.bas"), kSaveScript);
+    // The file names no deck: the file dialog of the import is open when #RUN is reached.
+    WriteFile(dir.File("open.prg"), "{FIM}<@14016><SP><OK>\n#RUN(save.bas)\n#ECHO(after the script)\n");
+    const TarkoRun run = RunTarko(dir.path, {"-P", "open.prg"});
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("no input left for file dialog \"Read Model From ABAQUS\": answered Cancel"),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(run.out.find("saved -1"), run.out.find("after the script")) << run.out;
+    EXPECT_NE(run.out.find("after the script"), std::string::npos) << run.out;
+}
+
+}  // namespace
