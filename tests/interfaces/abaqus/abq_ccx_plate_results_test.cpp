@@ -315,7 +315,9 @@ TEST(AbqCcxPlateResults, NodesOfEveryOutputSystemComeBackWithTheirGlobalMotions)
     ASSERT_EQ(r.out.find("load refused"), std::string::npos) << r.out;
     const std::string deck = CcxPlateReadFile(dir.File("model.inp"));
     ASSERT_NE(deck.find("*TRANSFORM, NSET=C5, TYPE=S"), std::string::npos) << deck;
-    EXPECT_NE(r.log.find("1 nodes of spherical *TRANSFORM each in a rectangular one"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("the spherical *TRANSFORM of node set C5 as a rectangular one of each of its 1 nodes"),
+              std::string::npos)
+        << r.log;
     std::map<int, std::array<double, 3>> moved;
     for (int node = 1; node <= 8; ++node)
         for (int k = 0; k < 3; ++k) {
