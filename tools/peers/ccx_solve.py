@@ -1222,26 +1222,27 @@ def drilling_equations(cards, model, log):
         for at in range(0, len(order), 4):
             equations.append(", ".join("%d, %d, %.12g" % (key + (terms[key],)) for key in order[at:at + 4]))
     if some_steps:
-        log.append("the turn about the shells' normal held in some steps only at %d nodes (%s) is not carried: "
-                   "CalculiX's shells have no stiffness against it" % (len(some_steps), node_list(some_steps)))
+        log.append("the turn about the shells' normal held in some steps only at %s is not carried: CalculiX's "
+                   "shells have no stiffness against it" % node_list(some_steps))
     if no_free:
-        log.append("the turn about the shells' normal held at %d nodes (%s) is not carried: every freedom of their "
-                   "sides is held or tied" % (len(no_free), node_list(no_free)))
+        log.append("the turn about the shells' normal held at %s is not carried: every freedom of the node's sides "
+                   "is held or tied" % node_list(no_free))
     if not equations:
         return cards
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     card = Card(["*EQUATION"], cards[at].number if at < len(cards) else 0)
     card.data = equations
-    log.append("the turn about the shells' normal held at %d nodes (%s) as an equation each, the mean turn of the "
-               "node's sides about it held: CalculiX's expanded shells have no stiffness against it%s"
-               % (len(tied), node_list(tied),
-                  " (%d more nodes have a side held across)" % held_already if held_already else ""))
+    log.append("the turn about the shells' normal held at %s as an equation each, the mean turn of the node's "
+               "sides about it held: CalculiX's expanded shells have no stiffness against it%s"
+               % (node_list(tied),
+                  " (%d more held by a side held across at both ends)" % held_already if held_already else ""))
     return cards[:at] + [card] + cards[at:]
 
 
 def node_list(nodes):
-    """A few node numbers for a message."""
-    return ", ".join(str(n) for n in nodes[:5]) + (" and %d more" % (len(nodes) - 5) if len(nodes) > 5 else "")
+    """The count of nodes and a few of their numbers, for a message: "2 nodes (4, 9)"."""
+    shown = ", ".join(str(n) for n in nodes[:5]) + (" and %d more" % (len(nodes) - 5) if len(nodes) > 5 else "")
+    return "%d node%s (%s)" % (len(nodes), "" if len(nodes) == 1 else "s", shown)
 
 
 # Elements CalculiX expands into solids: a node of theirs is tied to the expanded nodes by

@@ -25,7 +25,7 @@ namespace {
 using WarmVec = std::array<double, 3>;
 
 const std::string WARM_ROAD = std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py";
-const char* const WARM_TURN_LINE = "the turn about the shells' normal held at 1 nodes (";
+const char* const WARM_TURN_LINE = "the turn about the shells' normal held at 1 node (";
 
 bool WarmCcxMissing() { return std::system("command -v ccx > /dev/null 2>&1") != 0; }
 
@@ -274,7 +274,7 @@ TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
         {"held in the first step only",
          plate.str() + "*BOUNDARY\n5, 1, 6\n" + step +
              "*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n5, 1, 3\n1, 3, 3\n3, 3, 3\n*TEMPERATURE\nGLOBAL, 10.\n*END STEP\n",
-         0, "the turn about the shells' normal held in some steps only at 1 nodes (5) is not carried"},
+         0, "the turn about the shells' normal held in some steps only at 1 node (5) is not carried"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
