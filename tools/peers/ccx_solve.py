@@ -49,6 +49,11 @@ own forms:
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
+  - a held turn about the normal of a shell node whose shells' normals differ by less than 20
+    degrees (CalculiX's expanded shells have no stiffness against it: a shell held at a single
+    node turned freely about its normal), where no side of the node is held across at both ends:
+    an *EQUATION holding the mean turn of the node's sides about the normal; such a turn held in
+    some steps only is named in the log and not carried;
   - nodal moments at nodes of expanded beams (CalculiX's knot turns a beam along no global axis
     wrong): across the axis as a couple of nodal forces over a beam element of the node, about the
     axis of a beam along a global axis as they are;
@@ -76,7 +81,8 @@ Each change is listed in DECK_ccx.log beside the solver's messages; a construct 
 form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
 product of inertia, a pipe section of an expanded beam, a line load with an amplitude, a twisting moment on an expanded beam along no
-global axis, materials of different reference temperatures at a warmed node, a prescribed
+global axis, materials of different reference temperatures at a warmed node, a turn about a
+shell's normal given a value, a rotation held at a shell node in a spherical system, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
 set, or free in another step, conditions or loads of a node set holding a beam node in a local
 system, a beam node on the axis of its cylindrical system, a node on the polar axis of its
@@ -1072,6 +1078,229 @@ def rotation_free_boundaries(cards, model, log):
                    % dropped)
 
 
+# The sides of the shells CalculiX expands into solids through their thickness, as pairs of
+# places in the element's nodes (corners first, then the nodes amid the sides).
+SHELL_SIDES = {
+    "S3": ((0, 1), (1, 2), (2, 0)),
+    "S4": ((0, 1), (1, 2), (2, 3), (3, 0)),
+    "S6": ((0, 3), (3, 1), (1, 4), (4, 2), (2, 5), (5, 0)),
+    "S8": ((0, 4), (4, 1), (1, 5), (5, 2), (2, 6), (6, 3), (3, 7), (7, 0)),
+}
+# CalculiX expands a shell node into nodes along the node's normal and, where a rotation of it is
+# held, ties them into a rigid knot. Where the normals of the node's shells differ by this angle
+# (degrees) or more, the expanded nodes do not lie on one line and the knot holds every turn;
+# below it they do, and nothing holds the turn about that line.
+KNOT_ANGLE = 20.0
+FULL = 1.0 - 1e-6  # a direction lies in the span of held axes when its square projection is this
+
+
+def shell_sides(kind):
+    """The sides of a shell element type, None for other types (S4R as S4, S8R as S8)."""
+    m = re.fullmatch(r"S([3468])R?", kind)
+    return SHELL_SIDES["S" + m.group(1)] if m else None
+
+
+def step_conditions(cards, sets):
+    """The held freedoms of every step, as {(node, freedom): value} (of the model data alone when the
+    deck has no step); conditions go on from step to step, OP=NEW drops those before."""
+    held, current, steps = {}, None, []
+    for c in cards:
+        if c.keyword == "*STEP":
+            current = dict(held)
+        elif c.keyword == "*END STEP" and current is not None:
+            steps.append(current)
+            held, current = current, None
+        elif c.keyword == "*BOUNDARY" and (c.params.get("TYPE") or "DISPLACEMENT").upper() == "DISPLACEMENT":
+            target = held if current is None else current
+            if (c.params.get("OP") or "MOD").upper() == "NEW":
+                target.clear()
+            for line in filter(is_data, c.data):
+                f = fields(line)
+                if len(f) < 2 or not f[1]:
+                    continue
+                if re.fullmatch(r"\d+", f[1]):
+                    first = int(f[1])
+                    last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+                    dofs, value = range(first, last + 1), number(f[3]) if len(f) > 3 else 0.0
+                else:
+                    dofs, value = NAMED_FREEDOMS.get(f[1].upper(), ()), 0.0
+                nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+                for node in nodes:
+                    for dof in dofs:
+                        target[(node, dof)] = value
+    return steps or [held]
+
+
+GLOBAL_AXES = ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0))
+
+
+def transform_axes(cards, model, sets):
+    """Node -> the axes its freedoms follow, for the nodes of a rectangular or cylindrical
+    *TRANSFORM; None for a node of a transform of another kind."""
+    out = {}
+    for c in cards:
+        if c.keyword != "*TRANSFORM":
+            continue
+        kind = (c.params.get("TYPE") or "R").upper()
+        data = [l for l in c.data if is_data(l)]
+        v = [number(x) for x in fields(data[0])[:6]] if data else []
+        for node in sets.get((c.params.get("NSET") or "").upper(), ()):
+            out[node] = None
+            if len(v) < 6 or node not in model.nodes:
+                continue
+            a, b = tuple(v[:3]), tuple(v[3:])
+            if kind == "R":
+                x, z = unit(a), unit(cross(a, b))
+                out[node] = (x, cross(z, x), z)
+            elif kind == "C":
+                z = unit(sub(b, a))
+                p = sub(model.nodes[node], a)
+                r = sub(p, scale(z, dot(p, z)))
+                if dot(r, r) > 0:
+                    r = unit(r)
+                    out[node] = (r, cross(z, r), z)
+    return out
+
+
+def held_along(direction, node, first, step, axes):
+    """Whether the freedoms FIRST to FIRST + 2 held at NODE in STEP hold the direction wholly."""
+    own = axes.get(node, GLOBAL_AXES)
+    return own is not None and sum(dot(direction, own[k]) ** 2 for k in range(3)
+                                   if (node, first + k) in step) >= FULL
+
+
+def equation_terms(cards):
+    """The (node, freedom) of every term of the deck's *EQUATION cards."""
+    out = set()
+    for c in cards:
+        if c.keyword != "*EQUATION":
+            continue
+        for line in filter(is_data, c.data):
+            f = [v for v in fields(line) if v]
+            for k in range(0, len(f) - 2, 3):
+                if re.fullmatch(r"\d+", f[k]) and re.fullmatch(r"\d+", f[k + 1]):
+                    out.add((int(f[k]), int(f[k + 1])))
+    return out
+
+
+def drilling_equations(cards, model, log):
+    """CalculiX's expanded shells have no stiffness against the turn about a node's normal, and its
+    knot of a smooth shell node (nodes on one line) does not hold it: a condition on that turn is
+    lost, and a shell held at a single node turns freely about its normal (by an arbitrary rigid
+    rotation). Where every step holds the turn about the normal of a smooth shell node, and no side
+    of the node has both ends held across it (which holds the turn already), the turn goes as an
+    equation: the mean turn of the node's sides about the normal is zero (free of any uniform
+    stretch, such as a free thermal expansion). A turn given a value or held in a system of an
+    unknown kind stops the road; a turn held in some steps only, or one with no free freedom
+    for the equation, is named in the log."""
+    shells, other = {}, set()
+    for kind, nodes in model.elements.values():
+        sides = shell_sides(kind)
+        for n in nodes:
+            if sides is not None:
+                shells.setdefault(n, []).append((sides, nodes))
+            elif kind != "MASS":
+                other.add(n)
+    if not shells:
+        return cards
+    sets = node_sets(cards)
+    steps = step_conditions(cards, sets)
+    axes = transform_axes(cards, model, sets)
+    used = equation_terms(cards)
+    cos_knot = math.cos(math.radians(KNOT_ANGLE))
+    turned = {node for step in steps for node, dof in step if dof >= 4}
+    equations, tied, held_already, some_steps, no_free = [], [], 0, [], []
+    for p in sorted(turned & set(shells)):
+        if p in other or p not in model.nodes:
+            continue
+        normals = []
+        for sides, nodes in shells[p]:
+            c = [model.nodes.get(n) for n in nodes[:4 if len(sides) in (4, 8) else 3]]
+            if None in c:
+                break
+            normal = unit(cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else
+                          cross(sub(c[1], c[0]), sub(c[2], c[0])))
+            if normals and dot(normal, normals[0]) < 0:
+                normal = scale(normal, -1.0)  # the sense of a normal does not matter to the knot
+            normals.append(normal)
+        if len(normals) < len(shells[p]) or any(abs(dot(a, b)) <= cos_knot for a in normals for b in normals):
+            continue
+        n = unit(tuple(sum(v) for v in zip(*normals)))
+        own = axes.get(p, GLOBAL_AXES)
+        if own is None:
+            if any((p, dof) in step for dof in (4, 5, 6) for step in steps):
+                raise Untranslatable("a rotation held at shell node %d, in a coordinate system CalculiX's transforms do "
+                                     "not give" % p)
+            continue
+        drilled = [held_along(n, p, 4, step, axes) for step in steps]
+        if not any(drilled):
+            continue
+        for step in steps:
+            turn = sum(step.get((p, 4 + k), 0.0) * dot(n, own[k]) for k in range(3))
+            if abs(turn) > 0:
+                raise Untranslatable("the turn about the shells' normal at node %d given the value %.6g: CalculiX's "
+                                     "shells have no stiffness against it" % (p, turn))
+        if not all(drilled):
+            some_steps.append(p)
+            continue
+        neighbours = sorted({nodes[j if nodes[i] == p else i] for sides, nodes in shells[p] for i, j in sides
+                             if p in (nodes[i], nodes[j]) and nodes[i] != nodes[j]})
+        terms, held = {}, False
+        for q in neighbours:
+            t = cross(n, sub(model.nodes[q], model.nodes[p]))
+            length = math.sqrt(dot(t, t))
+            if length == 0:
+                continue
+            t = scale(t, 1.0 / length)
+            if all(held_along(t, p, 1, step, axes) and held_along(t, q, 1, step, axes) for step in steps):
+                held = True
+                break
+            if axes.get(q, GLOBAL_AXES) is None:
+                raise Untranslatable("the turn about the shells' normal held at node %d, whose neighbour %d lies in a "
+                                     "coordinate system CalculiX's transforms do not give" % (p, q))
+            for node, sense in ((q, 1.0), (p, -1.0)):
+                for k, axis in enumerate(axes.get(node, GLOBAL_AXES)):
+                    terms[(node, k + 1)] = terms.get((node, k + 1), 0.0) + sense * dot(t, axis) / length
+        if held:
+            held_already += 1
+            continue
+        largest = max((abs(v) for v in terms.values()), default=0.0)
+        terms = {key: v for key, v in terms.items() if abs(v) > 1e-12 * largest}
+        free = [key for key in terms if key not in used and not any(key in step for step in steps)]
+        if not free:
+            no_free.append(p)
+            continue
+        first = max(free, key=lambda key: (abs(terms[key]), -key[0], -key[1]))
+        used.add(first)
+        tied.append(p)
+        order = [first] + sorted(key for key in terms if key != first)
+        equations.append(str(len(order)))
+        for at in range(0, len(order), 4):
+            equations.append(", ".join("%d, %d, %.12g" % (key + (terms[key],)) for key in order[at:at + 4]))
+    if some_steps:
+        log.append("the turn about the shells' normal held in some steps only at %s is not carried: CalculiX's "
+                   "shells have no stiffness against it" % node_list(some_steps))
+    if no_free:
+        log.append("the turn about the shells' normal held at %s is not carried: every freedom of the node's sides "
+                   "is held or tied" % node_list(no_free))
+    if not equations:
+        return cards
+    at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
+    card = Card(["*EQUATION"], cards[at].number if at < len(cards) else 0)
+    card.data = equations
+    log.append("the turn about the shells' normal held at %s as an equation each, the mean turn of the node's "
+               "sides about it held: CalculiX's expanded shells have no stiffness against it%s"
+               % (node_list(tied),
+                  " (%d more held by a side held across at both ends)" % held_already if held_already else ""))
+    return cards[:at] + [card] + cards[at:]
+
+
+def node_list(nodes):
+    """The count of nodes and a few of their numbers, for a message: "2 nodes (4, 9)"."""
+    shown = ", ".join(str(n) for n in nodes[:5]) + (" and %d more" % (len(nodes) - 5) if len(nodes) > 5 else "")
+    return "%d node%s (%s)" % (len(nodes), "" if len(nodes) == 1 else "s", shown)
+
+
 # Elements CalculiX expands into solids: a node of theirs is tied to the expanded nodes by
 # equations of its own.
 EXPANDED = ("B3", "T3D", "T2D", "S3", "S4", "S6", "S8", "M3D", "CPS", "CPE", "CAX")
@@ -1193,6 +1422,7 @@ def translate(lines, log, spare=0):
         cards = beam_stiffness_form(cards, model, log)
     eigen_floor(cards, log)
     cards = initial_temperatures(cards, model, log)
+    cards = drilling_equations(cards, model, log)
     out = list(head)
     for c in cards:
         out += c.text + c.data

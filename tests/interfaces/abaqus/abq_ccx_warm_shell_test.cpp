@@ -1,0 +1,288 @@
+// Warmed shells held at a single node, solved by CalculiX through tools/peers/ccx_solve.py. Held
+// in all six freedoms at one node a shell is statically determinate, so a uniform warming moves
+// every node by alpha (T - Tref) times its distance from the held node, without stress or turn.
+// CalculiX's expanded shells have no stiffness against the turn about a node's normal (the nodes
+// it makes of a shell node lie along the normal), so the held turn must reach it in another form,
+// or the shell turns by an arbitrary rigid rotation about its normal.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+using WarmVec = std::array<double, 3>;
+
+const std::string WARM_ROAD = std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py";
+const char* const WARM_TURN_LINE = "the turn about the shells' normal held at 1 node (";
+
+bool WarmCcxMissing() { return std::system("command -v ccx > /dev/null 2>&1") != 0; }
+
+std::string WarmReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+WarmVec WarmAdd(const WarmVec& a, const WarmVec& b, double s = 1)
+{
+    return {a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2]};
+}
+double WarmDot(const WarmVec& a, const WarmVec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+WarmVec WarmCross(const WarmVec& a, const WarmVec& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+WarmVec WarmUnit(const WarmVec& a)
+{
+    const double n = std::sqrt(WarmDot(a, a));
+    return {a[0] / n, a[1] / n, a[2] / n};
+}
+
+// Exports the model's deck through the program (constraint set 1 as the model's boundary, the
+// load set as the step), runs the road from the program file and reads the results back into the
+// model: (vector, node) -> value of output set 1. The road's log goes to *road.
+std::map<std::pair<int, int>, double> WarmRoadSolve(TempFolder& dir, const std::string& model,
+                                                    const std::string& before, std::string* road)
+{
+    EXPECT_EQ(BuildModelFromText(model, dir.File("warm.mod")), "");
+    std::ofstream(dir.File("road.prg")) << before
+                                        << "{FTM}<@14016><SP><OK>\nwarm.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
+                                           "<@14002><SP><OK>\n<Esc>\n#EXECW(0, \"/usr/bin/python3 "
+                                        << WARM_ROAD
+                                        << " warm.inp\")\n{~1035}\nwarm.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n"
+                                           "#ECHO(road done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"warm.mod", "-P", "road.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out;
+    *road = WarmReadFile(dir.File("warm_ccx.log"));
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                                          {"output", "solved.mod", "--values"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    std::map<std::pair<int, int>, double> out;
+    std::istringstream lines(dump.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int set, vec, id;
+        double v;
+        if (std::sscanf(line.c_str(), "value %d %d %d %lf", &set, &vec, &id, &v) == 4 && set == 1) out[{vec, id}] = v;
+    }
+    return out;
+}
+
+// The translations CalculiX printed (*NODE PRINT of U) in DECK_ccx.dat: node -> (U1, U2, U3), in
+// the node's own axes where a *TRANSFORM turns them.
+std::map<int, WarmVec> WarmPrintedTranslations(const std::string& dat)
+{
+    std::map<int, WarmVec> out;
+    std::istringstream lines(WarmReadFile(dat));
+    std::string line;
+    while (std::getline(lines, line)) {
+        int node;
+        WarmVec u;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &node, &u[0], &u[1], &u[2]) == 4) out[node] = u;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A square plate of 3 by 3 four-node shells, flat or turned 30 degrees about X, held in all six
+// freedoms at a corner or at a node amid it, uniformly warmed (from the material's reference
+// temperature, where a script gives one). CalculiX alone turned it about its normal: the far corner
+// of the tilted plate by about 1e-3.
+TEST(AbqCcxWarmShell, PlateHeldAtOneNodeExpandsWithoutTurning)
+{
+    if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 3;
+    const double a = 90, alpha = 1.2e-5, warm = 80;
+    const struct {
+        const char* name;
+        double tilt;       // degrees about X
+        double reference;  // the material's reference temperature (0: none set)
+        int held;
+    } cases[] = {{"flat, held at a corner", 0, 0, 1},
+                 {"tilted, held at a corner, warmed from 20", 30, 20, 1},
+                 {"tilted, held amid", 30, 0, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double tilt = c.tilt * M_PI / 180;
+        const WarmVec across{0, std::cos(tilt), std::sin(tilt)};
+        auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+        std::map<int, WarmVec> at;
+        std::ostringstream t;
+        t.precision(15);
+        t << "title Warmed\nmaterial 1 E=210000 nu=0.3 alpha=" << alpha << "\nproperty 1 PLATE 1 2\n";
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                at[node(i, j)] = WarmAdd({a * i / n, 0, 0}, across, a * j / n);
+                t << "node " << node(i, j) << " " << at[node(i, j)][0] << " " << at[node(i, j)][1] << " "
+                  << at[node(i, j)][2] << "\n";
+            }
+        for (int j = 0, e = 1; j < n; ++j)
+            for (int i = 0; i < n; ++i, ++e)
+                t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+                  << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+        t << "constraintset 1 title=Held\nconstraint 1 " << c.held << " 111111\nloadset 1 title=Heat\n";
+        for (const auto& [k, p] : at) t << "load 1 temperature " << k << " " << warm << "\n";
+        TempFolder dir;
+        std::string before;
+        if (c.reference != 0) {
+            std::ofstream(dir.File("tref.bas")) << "Sub Main\n    If zub_MatlAddRValue(1, 51, " << c.reference
+                                                << ") = 0 Then Print \"refused\"\nEnd Sub\n";
+            before = "#RUN(tref.bas)\n";
+        }
+        std::string road;
+        const auto values = WarmRoadSolve(dir, t.str(), before, &road);
+        EXPECT_NE(road.find(WARM_TURN_LINE + std::to_string(c.held) + ")"), std::string::npos) << road;
+        const double strain = alpha * (warm - c.reference);
+        ASSERT_FALSE(values.empty()) << road;
+        for (const auto& [k, p] : at)
+            for (int d = 0; d < 3; ++d) {
+                const auto v = values.find({2 + d, k});
+                EXPECT_NEAR(v == values.end() ? 0.0 : v->second, strain * (p[d] - at[c.held][d]), 1e-6)
+                    << "node " << k << ", direction " << d + 1;
+            }
+    }
+}
+
+// Decks the program does not write, straight to the road: a square of 4 by 4 shells bent about X
+// into a cylinder by a given angle between neighbouring rows of elements (CalculiX ties the
+// expanded nodes of a shell node rigidly, holding every turn, where its shells' normals differ by
+// 20 degrees or more; at 10 it does not), or of eight-node shells held at a node amid a side,
+// with every node's freedoms in a turned rectangular or a cylindrical *TRANSFORM. Warmed from 20
+// to 70, held in all six freedoms at one node; CalculiX's translations of every node, turned into
+// its own axes, are alpha (T - Tref) d.
+TEST(AbqCcxWarmShell, BentAndQuadraticShellsInTurnedSystemsExpandWithoutTurning)
+{
+    if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 4;
+    const double a = 100, strain = 1.2e-5 * 50;
+    const struct {
+        const char* name;
+        bool quadratic;
+        double bend;  // degrees between neighbouring rows of elements
+        int heldI, heldJ;
+        char transform;  // ' ' none, 'R' or 'C'
+        bool equation;   // whether the road adds the equation
+    } cases[] = {{"S4 bent by 10 degrees a row, held amid", false, 10, 0, 2, ' ', true},
+                 {"S4 bent by 30 degrees a row, held amid", false, 30, 0, 2, ' ', false},
+                 {"S8R held amid a side, in a turned rectangular system", true, 0, 1, 0, 'R', true},
+                 {"S8R bent by 5 degrees, held at a corner, in a cylindrical system", true, 5, 0, 0, 'C', true}};
+    const WarmVec pa{0, 50, -10}, pb{30, 50, -10};  // the *TRANSFORM's two points
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int m = c.quadratic ? 2 * n : n;  // nodes per row, less one
+        auto node = [&](int i, int j) { return 1 + i + (m + 1) * j; };
+        const double bend = c.bend * M_PI / 180 * n / m, radius = c.bend > 0 ? a / m / bend : 0;
+        std::map<int, WarmVec> at;
+        std::ostringstream d;
+        d.precision(15);
+        d << "*HEADING\nhand\n*NODE, NSET=GLOBAL\n";
+        for (int j = 0; j <= m; ++j)
+            for (int i = 0; i <= m; ++i) {
+                if (c.quadratic && i % 2 == 1 && j % 2 == 1) continue;
+                const WarmVec p =
+                    c.bend > 0 ? WarmVec{a * i / m, radius * std::sin(bend * j), radius * (1 - std::cos(bend * j))}
+                               : WarmVec{a * i / m, a * j / m, 0};
+                at[node(i, j)] = p;
+                d << node(i, j) << ", " << p[0] << ", " << p[1] << ", " << p[2] << "\n";
+            }
+        d << "*ELEMENT, TYPE=" << (c.quadratic ? "S8R" : "S4") << ", ELSET=P1\n";
+        for (int j = 0, e = 1, s = c.quadratic ? 2 : 1; j < m; j += s)
+            for (int i = 0; i < m; i += s, ++e) {
+                d << e << ", " << node(i, j) << ", " << node(i + s, j) << ", " << node(i + s, j + s) << ", "
+                  << node(i, j + s);
+                if (c.quadratic)
+                    d << ", " << node(i + 1, j) << ", " << node(i + 2, j + 1) << ", " << node(i + 1, j + 2) << ", "
+                      << node(i, j + 1);
+                d << "\n";
+            }
+        d << "*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*EXPANSION, ZERO=20.\n1.2E-5\n"
+             "*SHELL SECTION, ELSET=P1, MATERIAL=M1\n2.\n";
+        if (c.transform == 'R') d << "*TRANSFORM, NSET=GLOBAL, TYPE=R\n0.8, 0.6, 0., -0.6, 0.8, 0.\n";
+        if (c.transform == 'C')
+            d << "*TRANSFORM, NSET=GLOBAL, TYPE=C\n"
+              << pa[0] << ", " << pa[1] << ", " << pa[2] << ", " << pb[0] << ", " << pb[1] << ", " << pb[2] << "\n";
+        const int held = node(c.heldI, c.heldJ);
+        d << "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nGLOBAL, 20.\n*BOUNDARY\n"
+          << held << ", 1, 6\n*STEP\n*STATIC\n*TEMPERATURE\nGLOBAL, 70.\n*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+        TempFolder dir;
+        std::ofstream(dir.File("hand.inp")) << d.str();
+        const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path, {WARM_ROAD, "hand.inp"});
+        ASSERT_EQ(road.status, 0) << road.out << road.err;
+        EXPECT_EQ(road.out.find(WARM_TURN_LINE + std::to_string(held) + ")") != std::string::npos, c.equation)
+            << road.out;
+        const auto printed = WarmPrintedTranslations(dir.File("hand_ccx.dat"));
+        ASSERT_EQ(printed.size(), at.size()) << WarmReadFile(dir.File("hand_ccx.dat"));
+        for (const auto& [k, p] : at) {
+            const WarmVec want = WarmAdd(p, at[held], -1);
+            std::array<WarmVec, 3> axes{WarmVec{1, 0, 0}, WarmVec{0, 1, 0}, WarmVec{0, 0, 1}};
+            if (c.transform == 'R') {
+                const WarmVec x = WarmUnit({0.8, 0.6, 0}), z = WarmUnit(WarmCross({0.8, 0.6, 0}, {-0.6, 0.8, 0}));
+                axes = {x, WarmCross(z, x), z};
+            } else if (c.transform == 'C') {
+                const WarmVec z = WarmUnit(WarmAdd(pb, pa, -1)), off = WarmAdd(p, pa, -1);
+                const WarmVec r = WarmUnit(WarmAdd(off, z, -WarmDot(off, z)));
+                axes = {r, WarmCross(z, r), z};
+            }
+            for (int q = 0; q < 3; ++q)
+                EXPECT_NEAR(printed.at(k)[q], strain * WarmDot(want, axes[q]), 1e-6)
+                    << "node " << k << ", freedom " << q + 1;
+        }
+    }
+}
+
+// A held turn about a shell's normal that the road cannot give CalculiX: given a value or in a
+// spherical system it stops the road (status 3, named); held in the first of two steps only it
+// solves, saying in the log that the turn is not carried.
+TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
+{
+    std::ostringstream plate;
+    plate << "*HEADING\nhand\n*NODE, NSET=GLOBAL\n";
+    for (int j = 0, k = 1; j <= 2; ++j)
+        for (int i = 0; i <= 2; ++i, ++k) plate << k << ", " << 10 * i << "., " << 10 * j << "., 0.\n";
+    plate << "*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 5, 4\n2, 2, 3, 6, 5\n3, 4, 5, 8, 7\n4, 5, 6, 9, 8\n"
+             "*MATERIAL, NAME=M1\n*ELASTIC\n1000., 0.3\n*EXPANSION, ZERO=0.\n1.E-5\n"
+             "*SHELL SECTION, ELSET=P1, MATERIAL=M1\n1.\n*INITIAL CONDITIONS, TYPE=TEMPERATURE\nGLOBAL, 0.\n";
+    const char* const step = "*STEP\n*STATIC\n*TEMPERATURE\nGLOBAL, 10.\n*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        int status;
+        const char* message;  // in the road's standard output
+    } cases[] = {
+        {"a turn given a value", plate.str() + "*BOUNDARY\n5, 1, 5\n5, 6, 6, 0.001\n" + step, 3,
+         "the turn about the shells' normal at node 5 given the value 0.001"},
+        {"in a spherical system",
+         plate.str() + "*NSET, NSET=S\n5\n*TRANSFORM, NSET=S, TYPE=S\n0., 0., 0., 0., 0., 1.\n*BOUNDARY\n5, 1, 6\n" +
+             step,
+         3, "a rotation held at shell node 5, in a coordinate system CalculiX's transforms do not give"},
+        {"held in the first step only",
+         plate.str() + "*BOUNDARY\n5, 1, 6\n" + step +
+             "*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n5, 1, 3\n1, 3, 3\n3, 3, 3\n*TEMPERATURE\nGLOBAL, 10.\n*END STEP\n",
+         0, "the turn about the shells' normal held in some steps only at 1 node (5) is not carried"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.status == 0 && WarmCcxMissing()) continue;
+        TempFolder dir;
+        std::ofstream(dir.File("hand.inp")) << c.deck;
+        const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path, {WARM_ROAD, "hand.inp"});
+        EXPECT_EQ(road.status, c.status) << road.out << road.err;
+        EXPECT_NE(road.out.find(c.message), std::string::npos) << road.out << road.err;
+    }
+}
