@@ -322,6 +322,7 @@ void StoreSolutionSets(const ControlWork& w)
     const NasControlChoices* c = w.c;
     s->plateRForm = 0;
     s->autoSpc = w.at != ATYPE_TRANSIENT_HEAT;
+    if (w.code == PROG_COSMIC_NASTRAN) s->autoSpc = Nas_CosmicNeedsAutoSpc() ? 1 : 0;
     if (s->heatTransfer) {
         s->heatLoadSetId = c->loadSet;
         s->heatConstraintSetId = c->constraintSet;

@@ -44,6 +44,9 @@ constexpr int32_t NAS_AXISYM_CONVERT_LIST = 12;
 // Copies in into out (size bytes) with every control character made a blank.
 void Nas_CleanText(const char* in, char* out, int32_t size);
 bool Nas_SkipComments();
+// Whether a COSMIC deck of the model asks PARAM,AUTOSPC by default: as a deck read into it in this
+// session asked, else when some grid is reached only by elements that hold no rotations.
+bool Nas_CosmicNeedsAutoSpc();
 bool Nas_KzwEdition();
 const NasWriterHooks& Nas_Hooks();
 inline bool Nas_IsOneOf(int32_t v, std::initializer_list<int32_t> set)

@@ -100,6 +100,7 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
     s.analysisType = analysisType;
     s.advancedPath = 1;
     s.autoSpc = analysisType == ATYPE_TRANSIENT_HEAT ? 0 : 1;
+    if (programCode == PROG_COSMIC_NASTRAN) s.autoSpc = Nas_CosmicNeedsAutoSpc() ? 1 : 0;
     s.grdpntOn = 1;
     s.zytPostFiles = 1;
     s.prgpstOn = 1;
