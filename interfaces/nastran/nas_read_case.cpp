@@ -74,6 +74,7 @@ struct CaseControl {
     CaseSets kept;  // the first subcase over the global requests
     int32_t keptSubcase = 0;
     int32_t subcases = 0;
+    int32_t firstMethod = 0;  // the first METHOD of the case control, in any subcase
 };
 
 CaseControl g_case;
@@ -179,7 +180,9 @@ void Bulk_ReadCaseControl()
         }
         CaseSets* into = !inSubcase ? &g_case.global : (pastKept ? nullptr : &g_case.kept);
         CaseSets ignored;
-        TakeRequest(line, into != nullptr ? into : &ignored);
+        CaseSets* target = into != nullptr ? into : &ignored;
+        TakeRequest(line, target);
+        if (g_case.firstMethod == 0 && target->method > 0) g_case.firstMethod = target->method;
     }
     if (!inSubcase) g_case.kept = g_case.global;
 }
@@ -213,7 +216,8 @@ void Bulk_KeepCaseControl()
     if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc)
         Bulk_NoteNotKept("MPC request(s) of the case control not kept: an exported deck asks for the constraint "
                          "equations of its SPC set");
-    KeepEigenCard(k.method);
+    // A buckling case control asks its METHOD in the subcase after the static one.
+    KeepEigenCard(k.method > 0 ? k.method : g_case.firstMethod);
     if (k.dload > 0)
         Bulk_NoteNotKept("DLOAD request(s) of the case control not kept: an exported deck asks for the dynamic "
                          "load of the load set chosen on export");
