@@ -35,7 +35,7 @@ TOLERANCE = 1e-4
 # Lines of the program's messages that name something the import or the export could not carry.
 NAMED = re.compile(r"not kept|Skipping|not written|cannot be written|read as|could not|is not carried|lost|dropped"
                    r"|no place|changed to|instead", re.I)
-FATAL = re.compile(r"FATAL\s+MESSAGE")
+FATAL = re.compile(r"FATAL\s+MESSAGE|ERROR NO\.\s*\d")
 ACCURACY = re.compile(r"FEER ACCURACY TEST|ACCURACY TEST|NOT CONVERGED", re.I)
 
 
