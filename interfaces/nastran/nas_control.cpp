@@ -322,6 +322,7 @@ void StoreSolutionSets(const ControlWork& w)
     const NasControlChoices* c = w.c;
     s->plateRForm = 0;
     s->autoSpc = w.at != ATYPE_TRANSIENT_HEAT;
+    if (w.code == PROG_COSMIC_NASTRAN) s->autoSpc = Nas_CosmicNeedsAutoSpc() ? 1 : 0;
     if (s->heatTransfer) {
         s->heatLoadSetId = c->loadSet;
         s->heatConstraintSetId = c->constraintSet;
@@ -368,6 +369,9 @@ void WriteExecutiveControl(const ControlWork& w)
 void WriteCaseHeading(const ControlWork& w)
 {
     if (w.code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
+    // COSMIC stops a listing at 20000 lines by default: the tables of every root of a modal run, or
+    // the stresses of a large solid model, run past it.
+    if (w.code == PROG_COSMIC_NASTRAN) Nas_Printf("MAXLINES = 99999999\n");
     if (w.code == PROG_VYR_NASTRAN && w.at != ATYPE_BUCKLING) Nas_WritePostNoGeometry();
     if (w.s->heatTransfer) Nas_Printf("ANALYSIS = HEAT\n");
     if (w.at == ATYPE_DESIGN_OPT) {

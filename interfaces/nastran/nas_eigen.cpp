@@ -72,8 +72,15 @@ void Nas_WriteEigenMethod()
     NasCard_Line(c, 0, "I1", genesis ? nullptr : "IG");
     NasCard_Int(c, id);
     NasCard_Text(c, word);
-    FreqField(c, s->freqFrom, !genesis);
-    FreqField(c, s->freqTo, !genesis);
+    // COSMIC's search methods (inverse power and determinant) need their range, 0 included.
+    const bool rangeNeeded = cosmicLike && m >= 2 && m <= 5;
+    if (rangeNeeded) {
+        NasCard_Real(c, s->freqFrom);
+        NasCard_Real(c, s->freqTo);
+    } else {
+        FreqField(c, s->freqFrom, !genesis);
+        FreqField(c, s->freqTo, !genesis);
+    }
     const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5));
     if (ne) NasCard_Int(c, s->rootsEstimated);
     else NasCard_Blank(c);

@@ -237,6 +237,16 @@ void WriteShellLinear(const ElementRecord& e, int32_t eid)
     if (!ReadElementProperty(e.property)) return;
     if (e.elemType == ELEM_LAMINATE && !e.materialAngleSet) ++g_pass.laminatesPlain;
     const bool tria = e.topology == TOPO_TRIA3;
+    if (e.elemType == ELEM_PLATE && Nas_BucklingPlateForm(e.property)) {
+        Begin(tria ? "CTRIA2" : "CQUAD2", eid);
+        AddId(eid);
+        AddId(e.property);
+        for (int i = 0; i < (tria ? 3 : 4); ++i) AddId(e.node[i]);
+        if (e.materialAngleSet) AddReal(e.orient[0]);
+        Emit();
+        Nas_NoteBucklingPlate();
+        return;
+    }
     Begin(tria ? (s->plateRForm ? "CTRIAR" : "CTRIA3") : (s->plateRForm ? "CQUADR" : "CQUAD4"), eid, "L");
     AddId(eid);
     AddId(e.property);
@@ -904,6 +914,7 @@ void Nas_WriteElements()
     }
     if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
     if (g_pass.laminatesPlain) Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
+    Nas_ReportBucklingPlates();
     if (g_pass.springsAsRods)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Spring Element(s) written as CROD of their stiffness",
                       static_cast<long>(g_pass.springsAsRods));

@@ -44,6 +44,17 @@ constexpr int32_t NAS_AXISYM_CONVERT_LIST = 12;
 // Copies in into out (size bytes) with every control character made a blank.
 void Nas_CleanText(const char* in, char* out, int32_t size);
 bool Nas_SkipComments();
+// Whether a COSMIC deck of the model asks PARAM,AUTOSPC by default: as a deck read into it in this
+// session asked, else when some grid is reached only by elements that hold no rotations.
+bool Nas_CosmicNeedsAutoSpc();
+// COSMIC buckling: whether the linear plates of a property go out as CTRIA2/CQUAD2 (homogeneous);
+// its PTRIA2 and PQUAD2 (false: write the usual card); the count of plates so written, named once.
+struct NasCard;
+struct PropertyRecord;
+bool Nas_BucklingPlateForm(int32_t propertyId);
+bool Nas_WriteBucklingPlateProperty(NasCard* c, const PropertyRecord& p, int32_t pid);
+void Nas_NoteBucklingPlate();
+void Nas_ReportBucklingPlates();
 bool Nas_KzwEdition();
 const NasWriterHooks& Nas_Hooks();
 inline bool Nas_IsOneOf(int32_t v, std::initializer_list<int32_t> set)

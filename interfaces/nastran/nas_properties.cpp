@@ -549,6 +549,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
     case ELEM_PLATE:
     case ELEM_PLATE_PARABOLIC:
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
+        if (type == ELEM_PLATE && Nas_WriteBucklingPlateProperty(c, p, pid)) return true;
         WritePshell(c, p, pid, type);
         return true;
     case ELEM_PLANE_STRAIN:

@@ -27,6 +27,7 @@
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -55,8 +56,11 @@ struct BulkModule {
     BulkReaderState* state = nullptr;
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
+    bool solidFormsMixed = false;                   // the read met linear bricks of two forms
 };
 BulkModule g_bulkRead;
+
+void NoteSolidForm(int32_t cardCode);
 
 // One row of the dispatch: the card, the pass that reads it, and its reader with its argument
 // (no reader: pass 0 only marks the pass as needed).
@@ -354,8 +358,12 @@ const char* FormulationLoss(int32_t cardCode)
     case 28: return "CQUAD2 card(s) read as CQUAD4: the plate formulation is not kept";
     case 36: return "CTRIA1 card(s) read as CTRIA3: the plate formulation is not kept";
     case 37: return "CTRIA2 card(s) read as CTRIA3: the plate formulation is not kept";
-    case 16: return "CHEXA2 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
-    case 17: return "CIHEX1 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
+    case 16:
+        return "CHEXA2 card(s) read as a brick: an export of this session writes them back as CHEXA2, a later one "
+               "in the solid form the bulk data dialog chooses";
+    case 17:
+        return "CIHEX1 card(s) read as a brick: an export of this session writes them back as CIHEX1, a later one "
+               "in the solid form the bulk data dialog chooses";
     default: return nullptr;
     }
 }
@@ -400,6 +408,7 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEnt
         if (pass == 0) {
             needed[c.pass] = true;
             Bulk_CollectIds(BULK_IDS_ELEMENTS, TwoPerCard(c.code) && !Bulk_FieldEmpty(6) ? 2 : 1);
+            NoteSolidForm(c.code);
         }
         if (c.pass != pass) return true;
         int32_t variant = c.variant;
@@ -432,6 +441,29 @@ void RunBulk(const BulkCard* c)
 {
     if (c->read) c->read();
     else c->readKind(c->kind);
+}
+
+// PARAM,AUTOSPC: what the deck asks (YES or a nonzero number is on), for an export of this model.
+void NoteAutoSpc()
+{
+    const char* v = Bulk_Field(3);
+    const bool on = std::strcmp(v, "YES") == 0 || (v[0] != '\0' && std::strcmp(v, "NO") != 0 && std::atof(v) != 0.0);
+    Nas_DeckChoicesReading()->autoSpc = on ? 1 : 0;
+}
+
+// The form of the linear bricks read (CHEXA1 0, CHEXA2 1, CIHEX1 2): the first one's, until a
+// brick of another form leaves none.
+void NoteSolidForm(int32_t cardCode)
+{
+    const int32_t form = cardCode == 15 ? 0 : cardCode == 16 ? 1 : cardCode == 17 ? 2 : -1;
+    if (form < 0 || g_bulkRead.solidFormsMixed) return;
+    NasDeckChoices* c = Nas_DeckChoicesReading();
+    if (c->solidForm == -1) {
+        c->solidForm = form;
+    } else if (c->solidForm != form) {
+        c->solidForm = -1;
+        g_bulkRead.solidFormsMixed = true;
+    }
 }
 
 // A card of pass 0 that no reader takes: its first line is kept, the others counted.
@@ -473,7 +505,16 @@ bool DispatchCard(int32_t pass, bool needed[4])
         if (pass == 0) {
             Bulk_TrimFields();
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
+            else if (std::strcmp(Bulk_Field(2), "AUTOSPC") == 0) NoteAutoSpc();
             else NoteSkippedCard(s, std::string("PARAM,") + Bulk_Field(2));
+        }
+        return true;
+    }
+    // The extraction cards wait for the case control's METHOD, which picks the one an export keeps.
+    if (std::strcmp(name, "EIGR") == 0 || std::strcmp(name, "EIGB") == 0) {
+        if (pass == 0) {
+            Bulk_TrimFields();
+            Bulk_NoteEigenCard(name[3] == 'B');
         }
         return true;
     }
@@ -738,7 +779,9 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     state.collecting = 1;
     g_bulkRead.thicknessMarks.clear();
     g_bulkRead.shapeProperties.clear();
+    g_bulkRead.solidFormsMixed = false;
     g_bulkRead.state = &state;
+    Nas_DeckChoicesBegin();
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
 
     char tempPath[FILE_MAX_PATH] = "";
@@ -789,6 +832,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     if (opened) Bulk_KeepCaseControl();
     if (opened) ReportNotKept(&state);
     if (opened) EndBulkSteps(&state);
+    if (opened) Nas_DeckChoicesKeep();
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);
     g_bulkRead.state = nullptr;

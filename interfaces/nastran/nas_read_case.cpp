@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -13,6 +15,7 @@
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/line_reader.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -71,6 +74,7 @@ struct CaseControl {
     CaseSets kept;  // the first subcase over the global requests
     int32_t keptSubcase = 0;
     int32_t subcases = 0;
+    int32_t firstMethod = 0;  // the first METHOD of the case control, in any subcase
 };
 
 CaseControl g_case;
@@ -79,6 +83,39 @@ void Note(int32_t count, const char* text)
 {
     for (int32_t k = 0; k < count; ++k) Bulk_NoteNotKept(text);
 }
+
+// The extraction cards of the bulk data, in deck order.
+struct EigenCard {
+    NasDeckChoices fields;
+};
+std::vector<EigenCard> g_eigenCards;
+
+// The kept subcase's METHOD: its EIGR or EIGB goes to an export of this model; the other cards,
+// or a METHOD naming none, are named.
+void KeepEigenCard(int32_t method)
+{
+    bool kept = false;
+    int32_t others = 0;
+    for (const EigenCard& c : g_eigenCards) {
+        if (!kept && method > 0 && c.fields.eigenSid == method) {
+            NasDeckChoices* into = Nas_DeckChoicesReading();
+            const int32_t autoSpc = into->autoSpc, solidForm = into->solidForm;
+            *into = c.fields;
+            into->autoSpc = autoSpc;
+            into->solidForm = solidForm;
+            into->eigenKept = true;
+            kept = true;
+        } else {
+            ++others;
+        }
+    }
+    if (method > 0 && !kept)
+        Bulk_NoteNotKept("METHOD request(s) of the case control not kept: no EIGR or EIGB card of the deck has its "
+                         "set, and an exported deck names the eigenvalue method chosen on export");
+    Note(others, "EIGR or EIGB card(s) that the kept subcase's METHOD does not name: not kept");
+    g_eigenCards.clear();
+}
+
 
 // A set the model holds as type (load or constraint set) becomes its active one; a set the deck
 // does not define is named.
@@ -120,6 +157,7 @@ bool MergeTemperatureSet(int32_t load, int32_t temp)
 void Bulk_ReadCaseControl()
 {
     g_case = CaseControl{};
+    g_eigenCards.clear();
     constexpr int32_t LOOK = 2000;  // a deck without BEGIN BULK is not read twice in full
     bool inSubcase = false, pastKept = false;
     for (int32_t n = 0; n < LOOK && !Txt_AtEnd(); ++n) {
@@ -142,9 +180,24 @@ void Bulk_ReadCaseControl()
         }
         CaseSets* into = !inSubcase ? &g_case.global : (pastKept ? nullptr : &g_case.kept);
         CaseSets ignored;
-        TakeRequest(line, into != nullptr ? into : &ignored);
+        CaseSets* target = into != nullptr ? into : &ignored;
+        TakeRequest(line, target);
+        if (g_case.firstMethod == 0 && target->method > 0) g_case.firstMethod = target->method;
     }
     if (!inSubcase) g_case.kept = g_case.global;
+}
+
+void Bulk_NoteEigenCard(bool buckling)
+{
+    EigenCard c{};
+    c.fields.eigenBuckling = buckling;
+    c.fields.eigenSid = Bulk_FieldIntOr(2, 0);
+    std::snprintf(c.fields.eigenMethod, sizeof c.fields.eigenMethod, "%s", Bulk_Field(3));
+    c.fields.eigenF1 = Bulk_FieldReal(4, 0.0);
+    c.fields.eigenF2 = Bulk_FieldReal(5, 0.0);
+    c.fields.eigenNe = Bulk_FieldIntOr(6, 0);
+    c.fields.eigenNd = Bulk_FieldIntOr(7, 0);
+    g_eigenCards.push_back(c);
 }
 
 void Bulk_KeepCaseControl()
@@ -163,9 +216,8 @@ void Bulk_KeepCaseControl()
     if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc)
         Bulk_NoteNotKept("MPC request(s) of the case control not kept: an exported deck asks for the constraint "
                          "equations of its SPC set");
-    if (k.method > 0)
-        Bulk_NoteNotKept("METHOD request(s) of the case control not kept: an exported deck names the eigenvalue "
-                         "method chosen on export");
+    // A buckling case control asks its METHOD in the subcase after the static one.
+    KeepEigenCard(k.method > 0 ? k.method : g_case.firstMethod);
     if (k.dload > 0)
         Bulk_NoteNotKept("DLOAD request(s) of the case control not kept: an exported deck asks for the dynamic "
                          "load of the load set chosen on export");

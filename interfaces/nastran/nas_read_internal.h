@@ -193,6 +193,8 @@ BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBu
 
 // Field n (1 = card name or mark, 2..9 data, 10 continuation label) of the current card.
 char* Bulk_Field(int32_t n);
+// Keeps the EIGR (or EIGB, buckling) card just split for the case control's METHOD to pick.
+void Bulk_NoteEigenCard(bool buckling);
 // Notes that a card was read without something the model's records cannot hold; the text names
 // card and loss ("CQDMEM card(s) read as CQUAD4: ..."), reported once with its count at the end.
 void Bulk_NoteNotKept(const char* text);

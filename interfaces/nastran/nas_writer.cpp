@@ -22,6 +22,7 @@
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -100,6 +101,11 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
     s.analysisType = analysisType;
     s.advancedPath = 1;
     s.autoSpc = analysisType == ATYPE_TRANSIENT_HEAT ? 0 : 1;
+    if (programCode == PROG_COSMIC_NASTRAN) s.autoSpc = Nas_CosmicNeedsAutoSpc() ? 1 : 0;
+    // Linear bricks go back in the form a deck read into this model in this session gave them.
+    if (programCode == PROG_COSMIC_NASTRAN)
+        if (const NasDeckChoices* c = Nas_DeckChoicesForModel(); c != nullptr && c->solidForm >= 0)
+            s.cosmicSolidType = c->solidForm;
     s.grdpntOn = 1;
     s.zytPostFiles = 1;
     s.prgpstOn = 1;

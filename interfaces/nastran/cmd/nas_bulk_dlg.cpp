@@ -54,7 +54,11 @@ void InitBulk(HWND dlg)
         Dlg_FocusControl(dlg, IDC_AUTOSPC);
         return;
     }
-    Win_CheckRadioButton(dlg, IDC_PLATE, IDC_PLATE + (code == PROG_COSMIC_NASTRAN ? 2 : 1), IDC_PLATE);
+    // COSMIC's radios are the linear brick forms, starting at the one the writer state holds.
+    const int32_t form = code == PROG_COSMIC_NASTRAN && s->cosmicSolidType >= 0 && s->cosmicSolidType <= 2
+                             ? s->cosmicSolidType
+                             : 0;
+    Win_CheckRadioButton(dlg, IDC_PLATE, IDC_PLATE + (code == PROG_COSMIC_NASTRAN ? 2 : 1), IDC_PLATE + form);
     const int32_t width = s->fieldWidthSetting >= 0 && s->fieldWidthSetting <= 3 ? s->fieldWidthSetting : 0;
     Win_CheckRadioButton(dlg, IDC_FORMAT, IDC_FORMAT + 3, IDC_FORMAT + width);
     Win_CheckRadioButton(dlg, IDC_SPC_FORM, IDC_SPC_FORM + 1, IDC_SPC_FORM);

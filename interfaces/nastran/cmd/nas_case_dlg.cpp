@@ -310,6 +310,9 @@ void WriteCaseHeading(const CaseFields& f)
     const int32_t at = s->analysisType, code = s->programCode;
     char clean[160];
     if (code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
+    // COSMIC stops a listing at 20000 lines by default: the tables of every root of a modal run, or
+    // the stresses of a large solid model, run past it.
+    if (code == PROG_COSMIC_NASTRAN) Nas_Printf("MAXLINES = 99999999\n");
     if (s->heatTransfer != 0) {
         Nas_Printf("ANALYSIS = HEAT\n");
     } else if (at == ATYPE_DESIGN_OPT) {

@@ -1,6 +1,8 @@
 // The solution-method dialogs of the step-by-step path: 105 "NASTRAN Dynamic Analysis" (254
 // "GENESIS Modal Analysis"; "NASTRAN Buckling Analysis" for buckling), 403 "NASTRAN Response
 // Spectrum Application" and 259 "Nonlinear Control Options". They change the writer state on OK.
+#include <cstring>
+
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -11,6 +13,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "interfaces/cmd/dialog_buttons.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/cmd/nas_analysis_dlg.h"
 #include "interfaces/nastran/cmd/nas_step_dlg.h"
@@ -99,6 +102,30 @@ void MethodRadioRule(HWND dlg)
     for (int32_t id : {IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL}) Dlg_Enable(dlg, id, nodeOn);
 }
 
+// A COSMIC deck read into this model in this session named its extraction card by METHOD: the
+// dialog starts from that card's method, set, range and root counts, so that an export finds the
+// roots the deck asked for. False (the defaults stay) when there is none for this analysis or its
+// method is not one the dialog offers.
+bool StartFromImportedCard(HWND dlg, int32_t at)
+{
+    const NasDeckChoices* c = Nas_DeckChoicesForModel();
+    if (c == nullptr || !c->eigenKept || c->eigenBuckling != (at == ATYPE_BUCKLING)) return false;
+    static const char* const WORDS[] = {"GIV", "FEER", "INV", "UINV", "DET", "UDET"};
+    int32_t k = -1;
+    for (int32_t i = 0; i < 6 && k < 0; ++i)
+        if (std::strcmp(c->eigenMethod, WORDS[i]) == 0) k = i;
+    if (k < 0 || !DlgButton_IsEnabled(dlg, IDC_METHOD + k)) return false;
+    Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + LANCZOS, IDC_METHOD + k);
+    Dlg_SetInt(dlg, IDC_METHOD_ID, c->eigenSid > 0 ? c->eigenSid : 1);
+    // The search methods need their range; Givens and FEER take a blank field as the deck did.
+    if (k >= 2 || c->eigenF1 != 0.0) Dlg_SetReal(dlg, IDC_METHOD_FROM, c->eigenF1, 10, 7);
+    if (k >= 2 || c->eigenF2 != 0.0) Dlg_SetReal(dlg, IDC_METHOD_TO, c->eigenF2, 10, 7);
+    if (c->eigenNe > 0) Dlg_SetInt(dlg, IDC_ESTIMATED, c->eigenNe);
+    if (c->eigenNd > 0) Dlg_SetInt(dlg, IDC_DESIRED, c->eigenNd);
+    else Win_SetDlgItemText(dlg, IDC_DESIRED, "");
+    return true;
+}
+
 void InitMethod(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
@@ -162,6 +189,7 @@ void InitMethod(HWND dlg)
     }
     for (int32_t id : {IDC_ESTIMATED, IDC_ESTIMATED_LABEL, IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL})
         Dlg_Enable(dlg, id, false);
+    if (code == PROG_COSMIC_NASTRAN && !dynamic) StartFromImportedCard(dlg, at);
     if (dynamic) Nas_EnableMethodControls(dlg);
     if (DlgButton_IsEnabled(dlg, IDC_METHOD_ID)) {
         MethodRadioRule(dlg);

@@ -10,6 +10,8 @@
 #include "core/entity_types.h"
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
+#include "core/records/load_record.h"
+#include "core/records/material_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
@@ -128,6 +130,41 @@ const char* IncompleteCause(const NastranWriterState* s)
     if (!s->endDataWritten) return "the deck was not written to its ENDDATA";
     return "";
 }
+
+bool HeatKind(int32_t kind)
+{
+    return kind == LOAD_NODAL_HEAT_FLUX || kind == LOAD_NODAL_HEAT_GEN || kind == LOAD_ELEM_HEAT_FLUX ||
+           kind == LOAD_CONVECTION || kind == LOAD_RADIATION || kind == LOAD_ELEM_HEAT_GEN;
+}
+
+// A heat-transfer model, whatever analysis type the export was asked for: a load set holds heat
+// loads, or its materials conduct heat and none has an elastic stiffness (a deck of MAT4 cards).
+bool HeatTransferModel()
+{
+    for (int32_t set : Db_Ids(DBT_LOAD_SET))
+        for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+            LoadRecord l;
+            int32_t key = id;
+            if (Db_Read(key, &l, set) && HeatKind(l.kind)) return true;
+        }
+    bool conducts = false, stiff = false;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+        MaterialRecord m;
+        int32_t key = id;
+        if (!Db_Read(key, &m)) continue;
+        for (int32_t k = 0; k <= 8; ++k) stiff = stiff || m.value[k] != 0.0;
+        conducts = conducts || m.value[42] != 0.0;
+    }
+    return conducts && !stiff;
+}
+
+// An export that ends without a deck says so as an error, with its cause.
+void NoDeck(const char* cause)
+{
+    s_nasLastCause = cause;
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "No deck was written: %s.", cause);
+}
+
 }  // namespace
 
 bool Nas_LastDeckComplete() { return s_nasLastDeckComplete; }
@@ -141,8 +178,9 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
-    if (s->programCode == PROG_COSMIC_NASTRAN && s->heatTransfer) {
-        // The dialect's writer has no heat-transfer deck: refused before a file is chosen.
+    if (s->programCode == PROG_COSMIC_NASTRAN && (s->heatTransfer || HeatTransferModel())) {
+        // The dialect's writer has no heat-transfer deck: refused before a file is chosen, for a
+        // heat-transfer model whatever analysis type was asked (a static deck of it solves nothing).
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_NO_COSMIC_HEAT);
         s_nasLastCause = "heat transfer is not written in the COSMIC dialect";
         if (errorsBefore) Msg_SetErrorOccurred(true);
@@ -151,13 +189,15 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     }
     ModelHeader* h = Db_Header();
     if (h && h->notRebuilt && Msg_Ask(MB_YESNO, NAS_MSG_REBUILD_QUESTION) != 1) {
-        s_nasLastCause = "the model has not passed its update without errors, and translating it was declined";
+        NoDeck("the model has not passed its update without errors, and translating it was not confirmed");
+        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     bool flipped = false;
     if (!Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, false, false, 2, 3, false)) {
-        s_nasLastCause = "the check of the planar model stopped the export";
+        NoDeck("the check of the planar model stopped the export");
+        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
@@ -168,7 +208,7 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     bool append = false;
     if (Nas_KzwEdition() && runRequested) {
         if (!NumberedDeckName(path)) {
-            s_nasLastCause = "no free numbered deck name";
+            NoDeck("no free numbered deck name");
             Nas_EndState();
             return;
         }
