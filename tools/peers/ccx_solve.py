@@ -82,7 +82,7 @@ form (orthotropic plies of a laminate that is not flat or has an orientation of 
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
 product of inertia, a pipe section of an expanded beam, a line load with an amplitude, a twisting moment on an expanded beam along no
 global axis, materials of different reference temperatures at a warmed node, a turn about a
-shell's normal given a value, a rotation held at a shell node in a spherical system, a prescribed
+shell's normal given a value, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
 set, or free in another step, conditions or loads of a node set holding a beam node in a local
 system, a beam node on the axis of its cylindrical system, a node on the polar axis of its

@@ -42,16 +42,6 @@ WarmVec WarmAdd(const WarmVec& a, const WarmVec& b, double s = 1)
     return {a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2]};
 }
 double WarmDot(const WarmVec& a, const WarmVec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-WarmVec WarmCross(const WarmVec& a, const WarmVec& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-WarmVec WarmUnit(const WarmVec& a)
-{
-    const double n = std::sqrt(WarmDot(a, a));
-    return {a[0] / n, a[1] / n, a[2] / n};
-}
-
 // Exports the model's deck through the program (constraint set 1 as the model's boundary, the
 // load set as the step), runs the road from the program file and reads the results back into the
 // model: (vector, node) -> value of output set 1. The road's log goes to *road.
@@ -228,27 +218,20 @@ TEST(AbqCcxWarmShell, BentAndQuadraticShellsInTurnedSystemsExpandWithoutTurning)
             << road.out;
         const auto printed = WarmPrintedTranslations(dir.File("hand_ccx.dat"));
         ASSERT_EQ(printed.size(), at.size()) << WarmReadFile(dir.File("hand_ccx.dat"));
+        // The road asks CalculiX for the translations in global components, whatever the nodes'
+        // systems.
         for (const auto& [k, p] : at) {
             const WarmVec want = WarmAdd(p, at[held], -1);
-            std::array<WarmVec, 3> axes{WarmVec{1, 0, 0}, WarmVec{0, 1, 0}, WarmVec{0, 0, 1}};
-            if (c.transform == 'R') {
-                const WarmVec x = WarmUnit({0.8, 0.6, 0}), z = WarmUnit(WarmCross({0.8, 0.6, 0}, {-0.6, 0.8, 0}));
-                axes = {x, WarmCross(z, x), z};
-            } else if (c.transform == 'C') {
-                const WarmVec z = WarmUnit(WarmAdd(pb, pa, -1)), off = WarmAdd(p, pa, -1);
-                const WarmVec r = WarmUnit(WarmAdd(off, z, -WarmDot(off, z)));
-                axes = {r, WarmCross(z, r), z};
-            }
             for (int q = 0; q < 3; ++q)
-                EXPECT_NEAR(printed.at(k)[q], strain * WarmDot(want, axes[q]), 1e-6)
-                    << "node " << k << ", freedom " << q + 1;
+                EXPECT_NEAR(printed.at(k)[q], strain * want[q], 1e-6) << "node " << k << ", freedom " << q + 1;
         }
     }
 }
 
-// A held turn about a shell's normal that the road cannot give CalculiX: given a value or in a
-// spherical system it stops the road (status 3, named); held in the first of two steps only it
-// solves, saying in the log that the turn is not carried.
+// A held turn about a shell's normal that the road cannot give CalculiX: given a value it stops
+// the road (status 3, named); held in the first of two steps only it solves, saying in the log
+// that the turn is not carried. In a spherical system (which reaches CalculiX as a rectangular one
+// at each node) it is held as in any rectangular one.
 TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
 {
     std::ostringstream plate;
@@ -267,10 +250,10 @@ TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
     } cases[] = {
         {"a turn given a value", plate.str() + "*BOUNDARY\n5, 1, 5\n5, 6, 6, 0.001\n" + step, 3,
          "the turn about the shells' normal at node 5 given the value 0.001"},
-        {"in a spherical system",
+        {"in a spherical system, which goes to CalculiX as a rectangular one at the node",
          plate.str() + "*NSET, NSET=S\n5\n*TRANSFORM, NSET=S, TYPE=S\n0., 0., 0., 0., 0., 1.\n*BOUNDARY\n5, 1, 6\n" +
              step,
-         3, "a rotation held at shell node 5, in a coordinate system CalculiX's transforms do not give"},
+         0, "the turn about the shells' normal held at 1 node (5) as an equation each"},
         {"held in the first step only",
          plate.str() + "*BOUNDARY\n5, 1, 6\n" + step +
              "*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n5, 1, 3\n1, 3, 3\n3, 3, 3\n*TEMPERATURE\nGLOBAL, 10.\n*END STEP\n",
