@@ -29,6 +29,7 @@ enum : int32_t {
     OP2_MSG_SKIP_TABLE = 11143,  // "Skipping table %s: %ld Table(s)"
     OP2_MSG_NO_OUTPUT = 11144,   // "No Output Data Found in File %s."
     OP2_MSG_CORRUPT = 11209,
+    OP2_MSG_SKIP_BIG_IDS = 11213,  // "Skipping %ld values of IDs above %ld, ..."
     OP2_MSG_SOLUTION_TYPE = 11220,
 };
 
@@ -102,6 +103,7 @@ struct Op2ReaderState {
     int32_t historyFunctionBase = 0;  // first design history function of this file, 0 before it
     int32_t historyVariables = 0;     // design variable functions made from the first cycle
     int32_t storeFailures = 0;        // value stores of the current block that failed
+    int64_t bigIdValues = 0;          // values passed over: their IDs lie beyond the model's range
     uint8_t nonlinearRead = 0;
     uint8_t askNonlinear = 1;  // the nonlinear question is still to be asked in this file
     uint8_t readNonlinear =

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "core/record_address.h"
 #include "core/msg/progress.h"
 #include "core/util/csys_transform.h"
 #include "interfaces/nastran/op2_internal.h"
@@ -156,6 +157,27 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
                      Op2VectorRange* ranges)
 {
     if (entries <= 0) return true;
+    // An entry whose ID the model cannot hold is passed over (and counted), so that the entries
+    // after it are stored all the same.
+    bool anyBad = false;
+    for (int32_t e = 0; e < entries && !anyBad; e++) anyBad = Id_IsNone(buffer[(size_t)e * width + idColumn]);
+    if (anyBad) {
+        std::vector<int32_t> copy;
+        copy.reserve((size_t)entries * (size_t)width);
+        int32_t bad = 0;
+        for (int32_t e = 0; e < entries; e++) {
+            if (Id_IsNone(buffer[(size_t)e * width + idColumn])) {
+                bad++;
+                continue;
+            }
+            copy.insert(copy.end(), buffer + (size_t)e * width, buffer + (size_t)(e + 1) * width);
+        }
+        int32_t stored = 0;
+        for (int32_t c = 0; c < width; c++)
+            if (c != idColumn && dataSets[c] != 0) stored++;
+        g_Op2->bigIdValues += (int64_t)bad * stored;
+        return Op2_StoreValues(idColumn, width, entries - bad, copy.data(), dataSets, ranges);
+    }
     std::vector<int32_t>& ids = g_Op2->storeIds;
     std::vector<float>& values = g_Op2->storeValues;
     ids.resize((size_t)entries);

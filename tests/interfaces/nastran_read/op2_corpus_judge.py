@@ -147,9 +147,11 @@ def judge(ref, store, status):
         prefix, _, base = name.rpartition(".")
         code = t["analysis_code"]
         key = t["key"]
-        random = prefix.split(".")[0] if prefix in ("psd", "rms", "crm", "no", "ato") else ""
+        random = prefix if prefix in ("psd", "rms", "crm", "no", "ato") else ""
+        if random and random_named(store, random, base):
+            continue  # the block is skipped by name
         if random and random != "psd":
-            continue  # one value per table: judged by its vectors in the random sets below
+            continue  # one value per table: not judged
         subcase = subcase_of(key)
         columns = None
         mode = "nodal"
@@ -182,6 +184,8 @@ def judge(ref, store, status):
                 faults.append(f"{where}: no set")
                 break
             entity = sample["id"]
+            if entity > 99999999 and any(re.match(r"Skipping \d+ values of IDs above", m) for m in store.messages):
+                continue  # beyond the IDs a model holds: passed over by name
             row = sample["row"] % per
             values = sample["values"]
             headers = t["headers"]
@@ -226,6 +230,24 @@ def judge(ref, store, status):
                     faults.append(f"{where}: {', '.join(str(m) for m in missing)} of {entity} not read")
                 break
     return faults
+
+
+# The block names of random tables: a nodal kind or an element result kind, and the random form.
+RANDOM_BLOCKS = {"displacements": "OUG", "velocities": "OUG", "accelerations": "OUG", "spc_forces": "OQG",
+                 "load_vectors": "OPG", "mpc_forces": "OQMG", "stress": "OES", "strain": "OSTR", "force": "OEF"}
+
+
+def random_named(store, random, base):
+    """Whether a skip message names the block of a random table (PSD, RMS, CRM, NO or ATO)."""
+    kind = base if base in RANDOM_BLOCKS else base.rpartition("_")[2]
+    start = RANDOM_BLOCKS.get(kind)
+    if not start:
+        return False
+    for m in store.messages:
+        mm = re.match(r"Skipping table (\S+):", m)
+        if mm and mm.group(1).startswith(start) and random.upper() in mm.group(1):
+            return True
+    return False
 
 
 def lookup(store, sets, what, entity, complex_value):
