@@ -105,6 +105,10 @@ struct Op2ReaderState {
     int32_t storeFailures = 0;        // value stores of the current block that failed
     int64_t bigIdValues = 0;          // values passed over: their IDs lie beyond the model's range
     uint8_t nonlinearRead = 0;
+    // The linear element types whose nonlinear tables were read (by mapped type); a nonlinear
+    // table of a type without a known linear counterpart passes over every linear nonlinear type.
+    std::vector<int32_t> nonlinearLinearTypes;
+    uint8_t nonlinearAllTypes = 0;
     uint8_t askNonlinear = 1;  // the nonlinear question is still to be asked in this file
     uint8_t readNonlinear =
         0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
