@@ -49,7 +49,8 @@ struct Output2Layout {
     uint8_t swapped = 0;       // the file's byte order is the reverse of the machine's
     int32_t headerOffset = 0;  // 0 to 11 bytes before the first record
     int32_t markerWidth = 4;   // 1, 2 or 4
-    int32_t wordWidth = 4;
+    int32_t wordWidth = 4;     // 4, or 8: narrowed to 4-byte words when the file is opened
+    uint8_t headerless = 0;    // the file begins with its first data block, without a header
     uint32_t continuationBit = 0x80000000u;
     uint32_t lengthMask = 0x7FFFFFFFu;
 };
@@ -77,6 +78,9 @@ struct Op2ReaderState {
     std::unique_ptr<uint8_t[]> io;  // OP2_IO_BYTES, only its first ioFill bytes ever read
     int64_t ioStart = 0;            // file position of io[0]
     int32_t ioFill = 0;             // valid bytes in io
+    // A file of 8-byte words, narrowed to the layout of 4-byte words: read from here instead.
+    std::vector<uint8_t> narrowed;
+    uint8_t readNarrowed = 0;
     std::vector<int32_t> recordBuffer;
     std::vector<int32_t> tableBuffer;
     int32_t pieceCapacity = OP2_PIECE_WORDS;
@@ -135,6 +139,10 @@ void Op2_Reset();
 
 // ---- record layer ----
 bool Op2_DetectLayout();
+// Narrows a file of 8-byte words to 4-byte words in memory (integers, text and reals each to
+// their 4-byte form), record by record; the reads then come from the narrowed copy. False when
+// the file's records do not hold whole 8-byte words.
+bool Op2_NarrowWideWords();
 bool Op2_ReadBytes(int64_t count, void* buffer);
 bool Op2_SkipBytes(int64_t count);
 // One record, all its segments, into buffer (capacityBytes of room; data beyond it is passed

@@ -136,8 +136,10 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
             read = 1;
             // The meter counts kilobytes, so that files past 2 GB keep a positive total.
             Status_ShowProgress(true, (int32_t)(size / 1024 + 1));
-            if (!Op2_SkipFileHeader()) {
-                // A file cut inside its header: nothing of it is read.
+            // A file of 8-byte words is read through its narrowed copy.
+            const bool narrowed = s->layout.wordWidth != 8 || Op2_NarrowWideWords();
+            if (!narrowed || !Op2_SkipFileHeader()) {
+                // A file cut inside its header, or records not of whole words: nothing of it is read.
                 read = 0;
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, "OUTPUT2 Results File");
             } else {

@@ -140,7 +140,12 @@ def judge(ref, store, status):
             faults.append("refused without a message")
         return faults
     if status != 0:
-        faults.append(f"exit status {status} where the file holds {len(tables)} tables")
+        # A file may be refused when not one of its tables is of a kind the reader reads, and each
+        # is named by a skip message.
+        unnamed = [t["table"] for t in tables if not table_named(store, t)]
+        if unnamed or not any(m.startswith("No Output Data Found") for m in store.messages):
+            faults.append(f"exit status {status} where the file holds {len(tables)} tables"
+                          + (f" ({', '.join(sorted(set(unnamed)))} not named)" if unnamed else ""))
         return faults
     for t in tables:
         name = t["table"]
@@ -224,12 +229,34 @@ def judge(ref, store, status):
                 if not ok:
                     faults.append(f"{where}: {what} of {entity} is {got}, the file holds {expect}")
             if missing:
-                code_named = family and any(
-                    f"EType={ELEMENTS[family]}," in m and "Skipping" in m for m in store.messages)
-                if not code_named:
+                if not table_named(store, t):
                     faults.append(f"{where}: {', '.join(str(m) for m in missing)} of {entity} not read")
                 break
     return faults
+
+
+# The first letters of the names of the blocks that hold a nodal table: a skip message naming such
+# a block names the table (the reader does not read it, in what ever system it is given).
+NODAL_BLOCKS = {"displacements": ("OUG", "BOUG"), "eigenvectors": ("OUG", "BOUG", "OPHIG"),
+                "velocities": ("OUG", "BOUG"), "accelerations": ("OUG", "BOUG"), "temperatures": ("OUG", "BOUG"),
+                "spc_forces": ("OQG", "BOQG"), "mpc_forces": ("OQMG", "BOQMG"), "load_vectors": ("OPG", "BOPG")}
+
+
+def table_named(store, t):
+    """Whether a skip message names a table: its element type, its random block or its nodal block."""
+    prefix, _, base = t["table"].rpartition(".")
+    if prefix in ("psd", "rms", "crm", "no", "ato"):
+        return random_named(store, prefix, base)
+    if not prefix:
+        starts = NODAL_BLOCKS.get(base, ())
+        for m in store.messages:
+            mm = re.match(r"Skipping table (\S+):", m)
+            if mm and mm.group(1).startswith(starts):
+                return True
+        return False
+    family = base.split("_")[0]
+    return family in ELEMENTS and any(
+        f"EType={ELEMENTS[family]}," in m and "Skipping" in m for m in store.messages)
 
 
 # The block names of random tables: a nodal kind or an element result kind, and the random form.
@@ -245,7 +272,13 @@ def random_named(store, random, base):
         return False
     for m in store.messages:
         mm = re.match(r"Skipping table (\S+):", m)
-        if mm and mm.group(1).startswith(start) and random.upper() in mm.group(1):
+        if not mm or not mm.group(1).startswith(start):
+            continue
+        if random.upper() in mm.group(1):
+            return True
+        # A block of the second form or of peak values holds the RMS and crossing rows with its
+        # PSD rows: when it is skipped, they are skipped with it.
+        if random != "psd" and re.search(r"(PSD2|PK1)$", mm.group(1)):
             return True
     return False
 
