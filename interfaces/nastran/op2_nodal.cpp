@@ -37,6 +37,8 @@ const NodalRow kNodalRows[] = {
     {10, false, {12, 13, 14, 16, 17, 18}, {}},
     {11, false, {22, 23, 24, 26, 27, 28}, {}},
     {20, false, {152, 153, 154, 156, 157, 158}, {}},
+    {39, false, {152, 153, 154, 156, 157, 158}, {}},  // multipoint forces of newer solvers
+    {1039, true, {152, 153, 154, 156, 157, 158}, {}},
     {1001, true, {2, 3, 4, 6, 7, 8}, {}},
     {1007, true, {2, 3, 4, 6, 7, 8}, {}},
     {1801, true, {2, 3, 4, 6, 7, 8}, {}},
@@ -69,6 +71,13 @@ int32_t ChooseColumns(int32_t tableCode, bool heat, bool multipoint, int32_t ran
 {
     *complex = false;
     memset(list, 0, sizeof(int32_t) * OP2_NODAL_COMPLEX_WIDTH);
+    // Newer solvers give a random table the code of its quantity behind its random form (6 PSD,
+    // 8 RMS, 9 crossings) and sort code 4: 4611 is the PSD of accelerations. Its columns are
+    // those of the real table of the quantity.
+    if (randomKind != 0 && tableCode / 1000 == 4) {
+        const int32_t form = tableCode % 1000 / 100;
+        if (form == 6 || form == 8 || form == 9) tableCode %= 100;
+    }
     if (heat) {
         for (const NodalHeatRow& r : kNodalHeatRows) {
             if (r.tableCode != tableCode) continue;

@@ -194,6 +194,12 @@ def judge(ref, store, status):
             row = sample["row"] % per
             values = sample["values"]
             headers = t["headers"]
+            if prefix == "force" and family in ("crod", "conrod", "ctube") and len(values) == 2 \
+                    and all(isinstance(v, list) for v in values):
+                # The reference pairs a complex rod force's words (axial real, torque real, axial
+                # imaginary, torque imaginary) as two axial and two torque parts; the file's own
+                # stresses (axial force over an area of 1 in these files) show the words' order.
+                values = [[values[0][0], values[1][0]], [values[0][1], values[1][1]]]
             wanted = []  # (title or vector id, reference value)
             if mode == "nodal":
                 ids = NODAL[base]
@@ -207,7 +213,11 @@ def judge(ref, store, status):
                     if row > 1:
                         continue
                     side = "Bot" if row == 0 else "Top"
-                    if headers[0] == "fiber_curvature":
+                    # Complex strains name no fibre column: the file's form shows in what was
+                    # read (mid-surface strains and curvatures, or two fibres).
+                    mid = kind == "strain" and headers[0] != "fiber_distance" and any(
+                        (s, "Plate Mid X Normal Strain") in store.by_title for s in sets)
+                    if headers[0] == "fiber_curvature" or mid:
                         # Mid-surface strains, then curvatures (not judged).
                         if row != 0:
                             continue
@@ -260,8 +270,9 @@ def table_named(store, t):
 
 
 # The block names of random tables: a nodal kind or an element result kind, and the random form.
-RANDOM_BLOCKS = {"displacements": "OUG", "velocities": "OUG", "accelerations": "OUG", "spc_forces": "OQG",
-                 "load_vectors": "OPG", "mpc_forces": "OQMG", "stress": "OES", "strain": "OSTR", "force": "OEF"}
+RANDOM_BLOCKS = {"displacements": ("OUG",), "velocities": ("OUG", "OVG"), "accelerations": ("OUG", "OAG"),
+                 "spc_forces": ("OQG",), "load_vectors": ("OPG",), "mpc_forces": ("OQM",), "stress": ("OES",),
+                 "strain": ("OSTR", "OEE"), "force": ("OEF",)}
 
 
 def random_named(store, random, base):
