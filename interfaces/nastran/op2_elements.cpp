@@ -102,9 +102,6 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
     case 5:
     case 21:
         if (resultKind == OP2_RESULT_NONLINEAR) {
-            // From now on the linear tables of the nonlinear element types are passed over.
-            s->nonlinearRead = 1;
-            NoteNonlinearType(type);
             q.kind = OP2_REAL_STRESS;
             return type != 0 && Op2_NonlinearLayout(q, layout);
         }
@@ -352,6 +349,12 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
             SkipTable(ident);
             if (!Op2_SkipBlockData(false)) return true;
             continue;
+        }
+        if (resultKind == OP2_RESULT_NONLINEAR && (ident[1] == 5 || ident[1] == 21)) {
+            // A nonlinear table (not strain energy, which shares the result kind). From now on the linear tables of the nonlinear element types are passed over; a
+            // nonlinear table whose layout does not fit is skipped by name and leaves them be.
+            s->nonlinearRead = 1;
+            NoteNonlinearType(Op2_MapElementType(ident[2]));
         }
         if (!haveSet) {
             if (!Op2_SkipBlockData(false)) return true;
