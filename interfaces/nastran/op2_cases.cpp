@@ -147,7 +147,11 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     int32_t key = 1;
     switch (approach) {
     case 1:
-    case 7: key = subcase; break;
+    case 7:
+        key = subcase;
+        // A steady heat-transfer run gives its temperatures and fluxes as static tables.
+        if (approach == 1 && ident[22] == 1) s->heatTransfer = 1;
+        break;
     case 2:
     case 8:
     case 9:

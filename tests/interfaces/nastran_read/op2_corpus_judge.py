@@ -28,6 +28,9 @@ NODAL = {
     "mpc_forces": [152, 153, 154, 156, 157, 158],
     "temperatures": [31],
 }
+# The one column of a nodal table of a heat-transfer run (the reference names the tables by their
+# structural counterparts: velocities are temperature rates).
+HEAT_NODAL = {"velocities": 121, "accelerations": 122, "load_vectors": 60, "spc_forces": 59}
 NODAL_HEADERS = ["t1", "t2", "t3", "r1", "r2", "r3"]
 
 SOLID_STRESS = {"oxx": "Solid X Normal Stress", "oyy": "Solid Y Normal Stress", "ozz": "Solid Z Normal Stress",
@@ -203,6 +206,8 @@ def judge(ref, store, status):
             wanted = []  # (title or vector id, reference value)
             if mode == "nodal":
                 ids = NODAL[base]
+                if base in HEAT_NODAL and any((x, 31) in store.vectors for x in sets):
+                    ids = [HEAT_NODAL[base]]  # a heat-transfer set: one value per point
                 for i, h in enumerate(headers):
                     if h in NODAL_HEADERS and NODAL_HEADERS.index(h) < len(ids):
                         wanted.append((ids[NODAL_HEADERS.index(h)], values[i]))

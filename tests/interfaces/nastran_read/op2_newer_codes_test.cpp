@@ -40,3 +40,19 @@ TEST_F(Op2ReadTest, NewerTableCodesFillTheVectorsOfTheirQuantity)
         EXPECT_EQ(Value(s, first + 5, 1), Op2TestValue(1, 4, 3.0f));  // R2
     }
 }
+
+// A steady heat-transfer run writes its temperatures as a static table flagged as heat transfer:
+// they are temperatures, not the first translation.
+TEST_F(Op2ReadTest, StaticHeatTransferTablesHoldTemperatures)
+{
+    const std::vector<int32_t> grids = Op2Grids(1, 3);
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUG1");
+    w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8, "", "", "", 1), Op2RealNodal(grids));
+    w.EndBlock();
+    Read(w);
+    ASSERT_EQ(SetCount(), 1);
+    EXPECT_EQ(Value(1, 31, 3), Op2TestValue(3, 0));
+    EXPECT_FALSE(Out_VectorExists(1, 2));
+}
