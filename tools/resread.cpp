@@ -2,7 +2,7 @@
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
 //   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel|brantor FILE [--model M] [--code C]
-//           [--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]
+//           [--answer ID=yes|no]... [--values] [--messages] [--model-mode] [--stress S] [--centroids]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
 // 13 VYR, 14 COSMIC, 22 ME, 26 JEL). ABAQUS: --model-mode builds the model the file describes
@@ -15,7 +15,8 @@
 // beside it when one exists (--stress S names another, "-" none; --centroids declines the corner
 // values). lumbra reads the Lumbra results files (.dis, .els, .nod) beside FILE into one output
 // set. tovel reads a Tovel 2 (or, with C 19, SPRINT) print listing (.prt) into the model's
-// elements. The output store is printed as dbtool output prints it.
+// elements. The output store is printed as dbtool output prints it; --messages shows the reader's messages
+// before it, one a line.
 // A FILE that is missing (lumbra: a missing base name is its reader's to judge), a folder, a FIFO or
 // a device is refused before any model is opened. A read that fails part-way takes back the output
 // sets and vectors it made, so a refused file leaves the model's output as it was. The scratch
@@ -133,12 +134,12 @@ bool IsOutput2Name(const char* path)
 int Usage()
 {
     if (std::strcmp(g_name, "nasread") == 0)
-        std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
+        std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values] [--messages]\n");
     else
         std::fprintf(
             stderr,
             "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel|brantor FILE [--model M] "
-            "[--code C] [--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]\n");
+            "[--code C] [--answer ID=yes|no]... [--values] [--messages] [--model-mode] [--stress S] [--centroids]\n");
     return 2;
 }
 
@@ -190,7 +191,7 @@ int main(int argc, char** argv)
     const char* file = argv[first];
     std::string model;
     int32_t code = 0;
-    bool values = false, modelMode = false, centroids = false;
+    bool values = false, modelMode = false, centroids = false, messages = false;
     std::string stress;
     bool stressGiven = false;
     Nas_F06PresetDefaultAnswer(1);
@@ -205,6 +206,7 @@ int main(int argc, char** argv)
         else if (a == "--answer" && i + 1 < argc) {
             if (!ParseAnswer(argv[++i])) return Usage();
         } else if (a == "--values") values = true;
+        else if (a == "--messages") messages = true;
         else if (a == "--model-mode" && format == Format::ABAQUS) modelMode = true;
         else if (a == "--stress" && format == Format::ALGOR && i + 1 < argc) {
             stress = argv[++i];
@@ -213,7 +215,7 @@ int main(int argc, char** argv)
         else return Usage();
     }
     Db_RegisterAllRecordSizes();
-    Msg_SetConsoleEcho(false);
+    Msg_SetConsoleEcho(messages);
     // The file is judged by its kind before a model is opened: a FIFO would block every reader's
     // open, and a refusal must leave no model behind.
     {

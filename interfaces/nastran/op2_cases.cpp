@@ -1,6 +1,7 @@
 // OUTPUT2 result cases: the IDENT header of every table names a case (static subcase, mode,
 // frequency, time step, buckling or complex mode); the case's output set is found through the
-// read's case links or created with its title, analysis type, value and notes; a table met again
+// read's case links or created with its title, analysis type, value and notes (a frequency or
+// time is a case of its subcase, titled by both); a table met again
 // in a later block of its name (a later design cycle) fills a set of its own. Also the list of
 // distinct frequencies and times that numbers their cases, and the complex form of a table.
 #include <cmath>
@@ -22,7 +23,7 @@
 
 namespace {
 
-// The group of static subcases, frequencies and times; real, complex and buckling modes group by
+// The group of static subcases; real, complex and buckling modes group by
 // their subcase (>= 1), so that a buckling mode never shares the case of a static subcase or of
 // the same mode of another buckling subcase.
 constexpr int32_t OP2_MAIN_GROUP = 0;
@@ -71,6 +72,11 @@ int32_t TablePass(const int32_t* ident, int32_t group, int32_t key)
     }
     return met.second;
 }
+
+// Frequencies, times and load steps are cases of their subcase: two subcases at the same
+// frequency are two cases. Their groups lie below the main group, apart from the mode groups.
+// A subcase below 0 counts as 0.
+int32_t ValueGroup(int32_t subcase) { return subcase < 0 ? -1 : -1 - subcase; }
 
 }  // namespace
 
@@ -141,7 +147,11 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     int32_t key = 1;
     switch (approach) {
     case 1:
-    case 7: key = subcase; break;
+    case 7:
+        key = subcase;
+        // A steady heat-transfer run gives its temperatures and fluxes as static tables.
+        if (approach == 1 && ident[22] == 1) s->heatTransfer = 1;
+        break;
     case 2:
     case 8:
     case 9:
@@ -150,9 +160,13 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
         group = subcase < 1 ? 1 : subcase;
         key = ident[4];
         break;
-    case 5: key = Op2_ValueIndex(WordReal(ident[4]), randomKind); break;
+    case 5:
+        group = ValueGroup(subcase);
+        key = Op2_ValueIndex(WordReal(ident[4]), randomKind);
+        break;
     case 6:
     case 10:
+        group = ValueGroup(subcase);
         key = Op2_ValueIndex(WordReal(ident[4]), randomKind);
         if (ident[22] == 1) s->heatTransfer = 1;
         break;
@@ -189,9 +203,9 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
         value = w5;
         analysis = randomKind == 0 ? ATYPE_FREQUENCY : ATYPE_RANDOM;
         if (randomKind == 0) {
-            snprintf(title, sizeof title, "Case %ld Freq %s", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
+            snprintf(title, sizeof title, "Case %ld Freq %s", (long)subcase, Txt_FormatRealFirst(value, 10, 7, true));
         } else if (randomKind == 1) {
-            snprintf(title, sizeof title, "PSDF %ld Freq %s", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
+            snprintf(title, sizeof title, "PSDF %ld Freq %s", (long)subcase, Txt_FormatRealFirst(value, 10, 7, true));
         } else {
             snprintf(title, sizeof title, "%s", randomKind == 2 ? "RMS Values" : "Positive Crossings");
         }
@@ -204,7 +218,7 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
         } else {
             analysis = ident[22] != 0 ? ATYPE_SS_HEAT : ATYPE_NL_STATIC;
         }
-        snprintf(title, sizeof title, "Case %ld Time %s", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
+        snprintf(title, sizeof title, "Case %ld Time %s", (long)subcase, Txt_FormatRealFirst(value, 10, 7, true));
         break;
     case 8:
         value = w6;

@@ -22,6 +22,29 @@ const int32_t kMappedRanges[][2] = {{1, 4},     {6, 31},    {33, 70},   {72, 75}
 // Mapped types whose linear stress and strain tables are passed over once a nonlinear one was read.
 const int32_t kNonlinearTypes[] = {1, 2, 3, 10, 33, 39, 64, 67, 68, 70, 74, 75, 82, 144};
 
+// The linear types a nonlinear element type stands for: only their linear tables give way to it
+// (a nonlinear gap table leaves the linear rod stresses of the same run as they are).
+struct NonlinearCounterpart {
+    int32_t nonlinearType;
+    int32_t linearTypes[4];
+};
+const NonlinearCounterpart kCounterparts[] = {
+    {85, {39}},  {86, {38}},  {87, {3}},  {88, {74, 75, 70}}, {89, {1}}, {90, {33, 144, 64, 82}},
+    {91, {68}},  {92, {10}},  {93, {67}}, {94, {2}},
+};
+
+void NoteNonlinearType(int32_t type)
+{
+    Op2ReaderState* s = g_Op2;
+    for (const NonlinearCounterpart& c : kCounterparts) {
+        if (c.nonlinearType != type) continue;
+        for (int32_t t : c.linearTypes)
+            if (t != 0) s->nonlinearLinearTypes.push_back(t);
+        return;
+    }
+    s->nonlinearAllTypes = 1;
+}
+
 float WordFloat(const int32_t* w)
 {
     float v;
@@ -79,8 +102,6 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
     case 5:
     case 21:
         if (resultKind == OP2_RESULT_NONLINEAR) {
-            // From now on the linear tables of the nonlinear element types are passed over.
-            s->nonlinearRead = 1;
             q.kind = OP2_REAL_STRESS;
             return type != 0 && Op2_NonlinearLayout(q, layout);
         }
@@ -213,7 +234,11 @@ bool Op2_IsNonlinearType(int32_t code)
 {
     if (!g_Op2->nonlinearRead) return false;
     const int32_t type = Op2_MapElementType(code);
-    for (int32_t t : kNonlinearTypes)
+    bool listed = false;
+    for (int32_t t : kNonlinearTypes) listed = listed || t == type;
+    if (!listed) return false;
+    if (g_Op2->nonlinearAllTypes) return true;
+    for (int32_t t : g_Op2->nonlinearLinearTypes)
         if (t == type) return true;
     return false;
 }
@@ -324,6 +349,12 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
             SkipTable(ident);
             if (!Op2_SkipBlockData(false)) return true;
             continue;
+        }
+        if (resultKind == OP2_RESULT_NONLINEAR && (ident[1] == 5 || ident[1] == 21)) {
+            // A nonlinear table (not strain energy, which shares the result kind). From now on the linear tables of the nonlinear element types are passed over; a
+            // nonlinear table whose layout does not fit is skipped by name and leaves them be.
+            s->nonlinearRead = 1;
+            NoteNonlinearType(Op2_MapElementType(ident[2]));
         }
         if (!haveSet) {
             if (!Op2_SkipBlockData(false)) return true;

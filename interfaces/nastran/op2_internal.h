@@ -29,6 +29,7 @@ enum : int32_t {
     OP2_MSG_SKIP_TABLE = 11143,  // "Skipping table %s: %ld Table(s)"
     OP2_MSG_NO_OUTPUT = 11144,   // "No Output Data Found in File %s."
     OP2_MSG_CORRUPT = 11209,
+    OP2_MSG_SKIP_BIG_IDS = 11213,  // "Skipping %ld values of IDs above %ld, ..."
     OP2_MSG_SOLUTION_TYPE = 11220,
 };
 
@@ -48,7 +49,8 @@ struct Output2Layout {
     uint8_t swapped = 0;       // the file's byte order is the reverse of the machine's
     int32_t headerOffset = 0;  // 0 to 11 bytes before the first record
     int32_t markerWidth = 4;   // 1, 2 or 4
-    int32_t wordWidth = 4;
+    int32_t wordWidth = 4;     // 4, or 8: narrowed to 4-byte words when the file is opened
+    uint8_t headerless = 0;    // the file begins with its first data block, without a header
     uint32_t continuationBit = 0x80000000u;
     uint32_t lengthMask = 0x7FFFFFFFu;
 };
@@ -76,6 +78,9 @@ struct Op2ReaderState {
     std::unique_ptr<uint8_t[]> io;  // OP2_IO_BYTES, only its first ioFill bytes ever read
     int64_t ioStart = 0;            // file position of io[0]
     int32_t ioFill = 0;             // valid bytes in io
+    // A file of 8-byte words, narrowed to the layout of 4-byte words: read from here instead.
+    std::vector<uint8_t> narrowed;
+    uint8_t readNarrowed = 0;
     std::vector<int32_t> recordBuffer;
     std::vector<int32_t> tableBuffer;
     int32_t pieceCapacity = OP2_PIECE_WORDS;
@@ -102,7 +107,12 @@ struct Op2ReaderState {
     int32_t historyFunctionBase = 0;  // first design history function of this file, 0 before it
     int32_t historyVariables = 0;     // design variable functions made from the first cycle
     int32_t storeFailures = 0;        // value stores of the current block that failed
+    int64_t bigIdValues = 0;          // values passed over: their IDs lie beyond the model's range
     uint8_t nonlinearRead = 0;
+    // The linear element types whose nonlinear tables were read (by mapped type); a nonlinear
+    // table of a type without a known linear counterpart passes over every linear nonlinear type.
+    std::vector<int32_t> nonlinearLinearTypes;
+    uint8_t nonlinearAllTypes = 0;
     uint8_t askNonlinear = 1;  // the nonlinear question is still to be asked in this file
     uint8_t readNonlinear =
         0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
@@ -129,6 +139,10 @@ void Op2_Reset();
 
 // ---- record layer ----
 bool Op2_DetectLayout();
+// Narrows a file of 8-byte words to 4-byte words in memory (integers, text and reals each to
+// their 4-byte form), record by record; the reads then come from the narrowed copy. False when
+// the file's records do not hold whole 8-byte words.
+bool Op2_NarrowWideWords();
 bool Op2_ReadBytes(int64_t count, void* buffer);
 bool Op2_SkipBytes(int64_t count);
 // One record, all its segments, into buffer (capacityBytes of room; data beyond it is passed

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "core/record_address.h"
 #include "core/msg/progress.h"
 #include "core/util/csys_transform.h"
 #include "interfaces/nastran/op2_internal.h"
@@ -36,6 +37,8 @@ const NodalRow kNodalRows[] = {
     {10, false, {12, 13, 14, 16, 17, 18}, {}},
     {11, false, {22, 23, 24, 26, 27, 28}, {}},
     {20, false, {152, 153, 154, 156, 157, 158}, {}},
+    {39, false, {152, 153, 154, 156, 157, 158}, {}},  // multipoint forces of newer solvers
+    {1039, true, {152, 153, 154, 156, 157, 158}, {}},
     {1001, true, {2, 3, 4, 6, 7, 8}, {}},
     {1007, true, {2, 3, 4, 6, 7, 8}, {}},
     {1801, true, {2, 3, 4, 6, 7, 8}, {}},
@@ -68,6 +71,13 @@ int32_t ChooseColumns(int32_t tableCode, bool heat, bool multipoint, int32_t ran
 {
     *complex = false;
     memset(list, 0, sizeof(int32_t) * OP2_NODAL_COMPLEX_WIDTH);
+    // Newer solvers give a random table the code of its quantity behind its random form (6 PSD,
+    // 8 RMS, 9 crossings) and sort code 4: 4611 is the PSD of accelerations. Its columns are
+    // those of the real table of the quantity.
+    if (randomKind != 0 && tableCode / 1000 == 4) {
+        const int32_t form = tableCode % 1000 / 100;
+        if (form == 6 || form == 8 || form == 9) tableCode %= 100;
+    }
     if (heat) {
         for (const NodalHeatRow& r : kNodalHeatRows) {
             if (r.tableCode != tableCode) continue;
@@ -156,6 +166,27 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
                      Op2VectorRange* ranges)
 {
     if (entries <= 0) return true;
+    // An entry whose ID the model cannot hold is passed over (and counted), so that the entries
+    // after it are stored all the same.
+    bool anyBad = false;
+    for (int32_t e = 0; e < entries && !anyBad; e++) anyBad = Id_IsNone(buffer[(size_t)e * width + idColumn]);
+    if (anyBad) {
+        std::vector<int32_t> copy;
+        copy.reserve((size_t)entries * (size_t)width);
+        int32_t bad = 0;
+        for (int32_t e = 0; e < entries; e++) {
+            if (Id_IsNone(buffer[(size_t)e * width + idColumn])) {
+                bad++;
+                continue;
+            }
+            copy.insert(copy.end(), buffer + (size_t)e * width, buffer + (size_t)(e + 1) * width);
+        }
+        int32_t stored = 0;
+        for (int32_t c = 0; c < width; c++)
+            if (c != idColumn && dataSets[c] != 0) stored++;
+        g_Op2->bigIdValues += (int64_t)bad * stored;
+        return Op2_StoreValues(idColumn, width, entries - bad, copy.data(), dataSets, ranges);
+    }
     std::vector<int32_t>& ids = g_Op2->storeIds;
     std::vector<float>& values = g_Op2->storeValues;
     ids.resize((size_t)entries);

@@ -41,6 +41,7 @@ bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear)
     Op2ReaderState* s = g_Op2;
     if (nonlinear) {
         s->nonlinearRead = 1;
+        s->nonlinearAllTypes = 1;  // nonlinear plies: every linear nonlinear type gives way
     } else if (s->nonlinearRead) {
         return Op2_SkipBlockData(true);
     }

@@ -9,6 +9,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
+#include "core/record_address.h"
 #include "core/util/file_util.h"
 #include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
@@ -55,8 +56,8 @@ const Op2BlockRow kBlocks[] = {
     {"OESNO1", OP2_READ_ELEMENT, 4, 3},  {"OEFPSD1", OP2_READ_ELEMENT, 3, 1},   {"OEFRMS1", OP2_READ_ELEMENT, 3, 2},
     {"OEFNO1", OP2_READ_ELEMENT, 3, 3},  {"OEEPSD1", OP2_READ_ELEMENT, 5, 1},   {"OEERMS1", OP2_READ_ELEMENT, 5, 2},
     {"OEENO1", OP2_READ_ELEMENT, 5, 3},
-    // The names later solvers give the stress and strain tables of the same layouts.
-    {"OES1X1", OP2_READ_ELEMENT, 4, 0},  {"OSTR1X", OP2_READ_ELEMENT, 5, 0},
+    // The names later solvers give the stress, strain and displacement tables of the same layouts.
+    {"OES1X1", OP2_READ_ELEMENT, 4, 0},  {"OSTR1X", OP2_READ_ELEMENT, 5, 0},  {"OUG1", OP2_READ_NODAL, 0, 0},
 };
 
 // Reads one block by the table; true goes on with the next block. *known tells whether the table
@@ -135,8 +136,10 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
             read = 1;
             // The meter counts kilobytes, so that files past 2 GB keep a positive total.
             Status_ShowProgress(true, (int32_t)(size / 1024 + 1));
-            if (!Op2_SkipFileHeader()) {
-                // A file cut inside its header: nothing of it is read.
+            // A file of 8-byte words is read through its narrowed copy.
+            const bool narrowed = s->layout.wordWidth != 8 || Op2_NarrowWideWords();
+            if (!narrowed || !Op2_SkipFileHeader()) {
+                // A file cut inside its header, or records not of whole words: nothing of it is read.
                 read = 0;
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, "OUTPUT2 Results File");
             } else {
@@ -159,6 +162,8 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
                     }
                     if (!goOn) break;
                 }
+                if (s->bigIdValues > 0)
+                    Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_BIG_IDS, static_cast<long>(s->bigIdValues), static_cast<long>(ID_MAX));
                 for (const auto& [table, count] : skipped)
                     Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_TABLE, table.c_str(), static_cast<long>(count));
                 if (s->endedEarly) {

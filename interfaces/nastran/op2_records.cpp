@@ -97,6 +97,12 @@ bool Op2_ReadBytes(int64_t count, void* buffer)
     Op2ReaderState* s = g_Op2;
     if (count < 0 || PastEnd(count)) return false;
     uint8_t* out = static_cast<uint8_t*>(buffer);
+    if (s->readNarrowed) {
+        memcpy(out, s->narrowed.data() + s->filePos, (size_t)count);
+        s->filePos += count;
+        s->bytesRead += count;
+        return true;
+    }
     while (count > 0) {
         if (s->filePos >= s->ioStart && s->filePos < s->ioStart + s->ioFill) {
             const int64_t at = s->filePos - s->ioStart;
@@ -134,38 +140,87 @@ bool Op2_SkipBytes(int64_t count)
     return true;
 }
 
+namespace {
+
+// A marker of width bytes at data in the file's order.
+uint32_t MarkerAt(const uint8_t* data, int32_t width, bool swapped)
+{
+    uint32_t v = 0;
+    if (swapped) {
+        for (int32_t i = 0; i < width; i++) v = (v << 8) | data[i];
+    } else {
+        for (int32_t i = width - 1; i >= 0; i--) v = (v << 8) | data[i];
+    }
+    return v;
+}
+
+// What the first record of a file at offset with markers of width bytes says: 3 the date of a
+// file header, 2 the name length of a first data block (a file without a header), 0 neither.
+// *wide tells a record of one 8-byte word (4-byte markers only).
+int32_t FirstRecordKind(int32_t offset, int32_t width, bool* swapped, bool* wide, bool* tooShort)
+{
+    uint8_t bytes[24] = {};
+    *tooShort = false;
+    SeekTo(offset);
+    const bool ok = Op2_ReadBytes(2 * width + 4, bytes);
+    if (!ok) {
+        SeekTo(0);
+        *tooShort = true;
+        return 0;
+    }
+    // Up to the marker of the second record, and for 8-byte words the whole first record.
+    const int64_t more = std::min<int64_t>(width == 4 ? 12 : width, BytesLeft());
+    Op2_ReadBytes(more, bytes + 2 * width + 4);
+    SeekTo(0);
+    int32_t kind = 0;
+    for (int32_t order = 0; order < 2 && kind == 0; order++) {
+        const bool sw = order == 1;
+        const uint32_t begin = MarkerAt(bytes, width, sw);
+        if (begin == 4 && MarkerAt(bytes + width + 4, width, sw) == 4) {
+            const uint32_t word = MarkerAt(bytes + width, 4, sw);
+            if (word == 3) kind = 3;
+            // A first block: its name record of 8 bytes follows.
+            else if (word == 2 && more >= width && MarkerAt(bytes + 2 * width + 4, width, sw) == 8) kind = 2;
+            *wide = false;
+        } else if (width == 4 && begin == 8 && more >= 8 && MarkerAt(bytes + 12, 4, sw) == 8) {
+            const uint32_t low = MarkerAt(bytes + (sw ? 8 : 4), 4, sw);
+            const uint32_t high = MarkerAt(bytes + (sw ? 4 : 8), 4, sw);
+            if (high == 0 && low == 3) kind = 3;
+            else if (high == 0 && low == 2 && BytesLeft() >= 20) {
+                uint8_t next[4] = {};
+                SeekTo(offset + 16);
+                Op2_ReadBytes(4, next);
+                SeekTo(0);
+                if (MarkerAt(next, 4, sw) == 16) kind = 2;
+            }
+            *wide = true;
+        }
+        *swapped = sw;
+    }
+    return kind;
+}
+
+}  // namespace
+
 bool Op2_DetectLayout()
 {
     Op2ReaderState* s = g_Op2;
     static const int32_t kWidths[3] = {1, 2, 4};
     for (int32_t offset = 0; offset <= 11; offset++) {
         for (int32_t width : kWidths) {
-            uint8_t bytes[12] = {};
-            SeekTo(offset);
-            const bool ok = Op2_ReadBytes(2 * width + 4, bytes);
-            SeekTo(0);
-            if (!ok) {  // too short for any layout (an empty file too)
+            bool swapped = false, wide = false, tooShort = false;
+            const int32_t kind = FirstRecordKind(offset, width, &swapped, &wide, &tooShort);
+            if (tooShort) {  // too short for any layout (an empty file too)
                 Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_LAYOUT);
                 return false;
             }
-            uint32_t begin = 0, end = 0, word = 0;
-            memcpy(&begin, bytes, (size_t)width);
-            memcpy(&word, bytes + width, 4);
-            memcpy(&end, bytes + width + 4, (size_t)width);
-            if (begin != end) continue;
-            uint8_t swapped;
-            if (word == 3) {
-                swapped = 0;
-            } else if (Swap32(word) == 3) {
-                swapped = 1;
-            } else {
-                continue;
-            }
+            if (kind == 0) continue;
             Output2Layout& l = s->layout;
-            l.swapped = swapped;
+            l.swapped = swapped ? 1 : 0;
             l.headerOffset = offset;
             l.markerWidth = width;
-            l.wordWidth = 4;
+            l.wordWidth = wide ? 8 : 4;
+            l.headerless = kind == 2 ? 1 : 0;
             l.continuationBit = width == 1 ? 0x80u : width == 2 ? 0x8000u : 0x80000000u;
             l.lengthMask = l.continuationBit - 1;
             SeekTo(offset);
@@ -175,6 +230,64 @@ bool Op2_DetectLayout()
     }
     Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_LAYOUT);
     return false;
+}
+
+bool Op2_NarrowWideWords()
+{
+    Op2ReaderState* s = g_Op2;
+    const bool sw = s->layout.swapped != 0;
+    std::vector<uint8_t> out;
+    out.reserve((size_t)std::max<int64_t>(0, BytesLeft() / 2 + 64));
+    auto put32 = [&out, sw](uint32_t v) {
+        uint8_t b[4];
+        for (int32_t i = 0; i < 4; i++) b[sw ? 3 - i : i] = (uint8_t)(v >> (8 * i));
+        out.insert(out.end(), b, b + 4);
+    };
+    std::vector<uint8_t> record;
+    while (BytesLeft() > 0) {
+        uint8_t m[4] = {};
+        if (BytesLeft() < 4) break;  // a piece of a marker at the end: the read finds the file cut
+        if (!Op2_ReadBytes(4, m)) return false;
+        const uint32_t length = MarkerAt(m, 4, sw);
+        if (length % 8 != 0) return false;  // not a record of whole 8-byte words
+        const int64_t have = std::min<int64_t>(length, BytesLeft());
+        put32(length / 2);
+        record.resize((size_t)have);
+        if (have > 0 && !Op2_ReadBytes(have, record.data())) return false;
+        for (int64_t w = 0; w + 8 <= have; w += 8) {
+            const uint8_t* b = record.data() + w;
+            uint64_t v = 0;
+            if (sw) {
+                for (int32_t i = 0; i < 8; i++) v = (v << 8) | b[i];
+            } else {
+                for (int32_t i = 7; i >= 0; i--) v = (v << 8) | b[i];
+            }
+            const int64_t asInt = (int64_t)v;
+            if (asInt >= INT32_MIN && asInt <= INT32_MAX) {
+                put32((uint32_t)(int32_t)asInt);  // an integer (and the real 0)
+            } else if (memcmp(b + 4, "    ", 4) == 0) {
+                out.insert(out.end(), b, b + 4);  // four characters and their padding
+            } else {
+                double d;
+                memcpy(&d, &v, 8);
+                float f = d != d ? 0.0f : (float)std::clamp(d, -3.4028234663852886e38, 3.4028234663852886e38);
+                uint32_t bits;
+                memcpy(&bits, &f, 4);
+                put32(bits);
+            }
+        }
+        // Cut inside the record or before its end marker: the read finds the file cut.
+        if (have < length || BytesLeft() < 4) break;
+        if (!Op2_ReadBytes(4, m) || MarkerAt(m, 4, sw) != length) return false;
+        put32(length / 2);
+    }
+    s->narrowed = std::move(out);
+    s->readNarrowed = 1;
+    s->fileSize = (int64_t)s->narrowed.size();
+    s->filePos = 0;
+    s->bytesRead = 0;
+    s->layout.headerOffset = 0;
+    return true;
 }
 
 bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t* dataBytes)
@@ -205,10 +318,38 @@ bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t*
     }
 }
 
+namespace {
+
+// Later solvers follow a name record with a record of its word count and a record of that many
+// words (the solver's version and the name again): both are passed over. The record after the
+// name of other files is left to be read.
+bool SkipNameInfo()
+{
+    Op2ReaderState* s = g_Op2;
+    const int64_t pos = s->filePos, bytes = s->bytesRead;
+    int64_t got = 0;
+    int32_t* buf = s->recordBuffer.data();
+    if (!Op2_ReadRecord(buf, (int64_t)OP2_RECORD_WORDS * 4, 0, &got)) return false;
+    const int32_t words = got == 4 ? Op2_Word(buf[0]) : 0;
+    if (words > 0) {
+        if (!Op2_ReadRecord(buf, (int64_t)OP2_RECORD_WORDS * 4, 0, &got)) return false;
+        if (got == (int64_t)words * 4) return true;
+    }
+    s->filePos = pos;
+    s->bytesRead = bytes;
+    return true;
+}
+
+}  // namespace
+
 bool Op2_SkipFileHeader()
 {
-    for (int32_t i = 0; i < 8; i++)
-        if (!Op2_ReadRecord(g_Op2->recordBuffer.data(), (int64_t)OP2_RECORD_WORDS * 4, 0)) return false;
+    if (g_Op2->layout.headerless) return true;
+    int32_t* buf = g_Op2->recordBuffer.data();
+    for (int32_t i = 0; i < 8; i++) {
+        if (!Op2_ReadRecord(buf, (int64_t)OP2_RECORD_WORDS * 4, 0)) return false;
+        if (i == 5 && !SkipNameInfo()) return false;  // after the header's name
+    }
     return true;
 }
 
@@ -230,6 +371,7 @@ bool Op2_ReadBlockName(char name[10])
     if (!Op2_ReadRecord(buf, cap, 0, &got)) return false;
     const char* text = reinterpret_cast<const char*>(buf);
     for (int32_t i = 0; i < 8 && i < got && text[i] != ' ' && text[i] != '\0'; i++) name[i] = text[i];
+    if (!SkipNameInfo()) return false;
     for (int32_t i = 0; i < 9; i++)
         if (!Op2_ReadRecord(buf, cap, 0)) return false;
     return true;

@@ -66,8 +66,9 @@ TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks)
 TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets)
 {
     // Eigenvectors (table code 7) of modes 1 and 2 of subcase 1 and mode 1 of subcase 2, buckling
-    // mode 5, frequencies 10, 20, 10.0000001 and a PSD table at 10 (keys 1, 2, 1 and 4), a heat
-    // transfer time (key 3). Frequencies and times share the keys of the main group.
+    // mode 5, frequencies 10, 20, 10.0000001 of subcase 1 and 10 of subcase 2, a PSD table at 10
+    // and a heat transfer time. A frequency or time is a case of its subcase: its set is titled by
+    // the subcase and the value.
     const std::vector<int32_t> grids = Op2Grids(1, 2);
     Op2Writer w;
     w.Start();
@@ -80,13 +81,15 @@ TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets)
     w.BeginBlock("OUGV1");
     for (float f : {10.0f, 20.0f, 10.0000001f})
         w.Pair(Op2Writer::Ident(5, 1, 1, Op2Writer::F(f), 0, 0, 1, 8), Op2RealNodal(grids, f));
+    // Subcase 2 at the first frequency: a case of its own, not the first subcase's again.
+    w.Pair(Op2Writer::Ident(5, 1, 2, Op2Writer::F(10.0f), 0, 0, 1, 8), Op2RealNodal(grids, 7.0f));
     w.Pair(Op2Writer::Ident(6, 1, 1, Op2Writer::F(0.5f), 0, 0, 1, 8, "", "", "", 1), Op2RealNodal(grids));
     w.EndBlock();
     w.BeginBlock("OUGPSD1");
     w.Pair(Op2Writer::Ident(5, 1, 1, Op2Writer::F(10.0f), 0, 0, 1, 8), Op2RealNodal(grids));
     w.EndBlock();
     Read(w);
-    ASSERT_EQ(SetCount(), 8);
+    ASSERT_EQ(SetCount(), 9);
     struct Want {
         int32_t set;
         const char* titleStart;
@@ -99,9 +102,10 @@ TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets)
         {3, "Mode 1, 9.99999", 2, std::sqrt(3947.84f) / 2 / 3.141592653589793},
         {4, "Eigenvalue 5 2.5", 7, 2.5},
         {5, "Case 1 Freq 10", 4, 10.0},
-        {6, "Case 2 Freq 20", 4, 20.0},
-        {7, "Case 3 Time 0.5", 21, 0.5},
-        {8, "PSDF 4 Freq 10", 6, 10.0},
+        {6, "Case 1 Freq 20", 4, 20.0},
+        {7, "Case 2 Freq 10", 4, 10.0},
+        {8, "Case 1 Time 0.5", 21, 0.5},
+        {9, "PSDF 1 Freq 10", 6, 10.0},
     };
     for (const Want& want : wants) {
         SCOPED_TRACE(want.set);
@@ -113,6 +117,7 @@ TEST_F(Op2ReadTest, ModesBucklingFrequenciesAndTimesNameTheirSets)
     // The third frequency is the first again: its values replaced those of 10.0.
     ExpectDisplacements(5, grids, 10.0000001f);
     ExpectDisplacements(6, grids, 20.0f);
+    ExpectDisplacements(7, grids, 7.0f);
 }
 
 // A buckling run's file: static subcases 1 and 2, then in later blocks of the same names the

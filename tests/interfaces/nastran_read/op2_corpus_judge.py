@@ -1,0 +1,338 @@
+#!/usr/bin/python3
+"""Judges one OUTPUT2 read against what an independent reader found in the same file.
+
+    op2_corpus_judge.py REFERENCE.json DUMP STATUS
+
+DUMP is what `resread nastran FILE --values --messages` printed (the output store and the
+reader's messages), STATUS its exit status. REFERENCE lists each result table the independent
+reader found: its key (the subcase, or a list whose first item is the subcase), its analysis
+code, its times (modes, frequencies, steps), its IDs and sample rows.
+
+A table of a kind this judge knows how to find in the store (nodal tables and the tables of
+solids, rods, springs and plates) must come back in the set of its subcase and time with the
+sample's values, or its element type must be named by a skip message. A table of another kind is
+not judged. Prints one line per fault; exit status 0 when there is none, 1 otherwise.
+"""
+import json
+import math
+import re
+import sys
+
+NODAL = {
+    "displacements": [2, 3, 4, 6, 7, 8],
+    "eigenvectors": [2, 3, 4, 6, 7, 8],
+    "velocities": [12, 13, 14, 16, 17, 18],
+    "accelerations": [22, 23, 24, 26, 27, 28],
+    "load_vectors": [42, 43, 44, 46, 47, 48],
+    "spc_forces": [52, 53, 54, 56, 57, 58],
+    "mpc_forces": [152, 153, 154, 156, 157, 158],
+    "temperatures": [31],
+}
+# The one column of a nodal table of a heat-transfer run (the reference names the tables by their
+# structural counterparts: velocities are temperature rates).
+HEAT_NODAL = {"velocities": 121, "accelerations": 122, "load_vectors": 60, "spc_forces": 59}
+NODAL_HEADERS = ["t1", "t2", "t3", "r1", "r2", "r3"]
+
+SOLID_STRESS = {"oxx": "Solid X Normal Stress", "oyy": "Solid Y Normal Stress", "ozz": "Solid Z Normal Stress",
+                "txy": "Solid XY Shear Stress", "tyz": "Solid YZ Shear Stress", "txz": "Solid ZX Shear Stress",
+                "omax": "Solid Max Prin Stress", "omid": "Solid Int Prin Stress", "omin": "Solid Min Prin Stress",
+                "von_mises": "Solid Von Mises Stress"}
+SOLID_STRAIN = {"exx": "Solid X Normal Strain", "eyy": "Solid Y Normal Strain", "ezz": "Solid Z Normal Strain",
+                "exy": "Solid XY Shear Strain", "eyz": "Solid YZ Shear Strain", "exz": "Solid ZX Shear Strain",
+                "emax": "Solid Max Prin Strain", "emid": "Solid Int Prin Strain", "emin": "Solid Min Prin Strain",
+                "von_mises": "Solid Von Mises Strain"}
+PLATE_STRESS = {"oxx": "X Normal Stress", "oyy": "Y Normal Stress", "txy": "XY Shear Stress",
+                "omax": "MajorPrn Stress", "omin": "MinorPrn Stress"}
+PLATE_STRAIN = {"exx": "X Normal Strain", "eyy": "Y Normal Strain", "exy": "XY Shear Strain",
+                "emax": "MajorPrn Strain", "emin": "MinorPrn Strain"}
+ROD_STRESS = {"axial": "Rod Axial Stress", "torsion": "Rod Torsional Stress"}
+ROD_STRAIN = {"axial": "Rod Axial Strain", "torsion": "Rod Torsional Strain"}
+ROD_FORCE = {"axial": "Rod Axial Force", "axial_force": "Rod Axial Force", "torsion": "Rod Torque Force",
+             "torque": "Rod Torque Force"}
+
+# Element families by the reference's name, with their element type codes (named by a skip message).
+ELEMENTS = {
+    "ctetra": 39, "chexa": 67, "cpenta": 68, "crod": 1, "conrod": 10, "ctube": 3,
+    "cquad4": 33, "ctria3": 74, "celas1": 11, "celas2": 12, "celas3": 13, "celas4": 14,
+}
+
+
+def element_columns(kind, family):
+    """Title of each judged column of a table of kind (stress, strain, force) and family."""
+    if family in ("ctetra", "chexa", "cpenta"):
+        return {"stress": SOLID_STRESS, "strain": SOLID_STRAIN}.get(kind), "centroid"
+    if family in ("crod", "conrod", "ctube"):
+        return {"stress": ROD_STRESS, "strain": ROD_STRAIN, "force": ROD_FORCE}.get(kind), "row"
+    if family.startswith("celas"):
+        return {"stress": {"spring_stress": "Spring Axial Stress"}, "strain": {"spring_strain": "Spring Axial Strain"},
+                "force": {"spring_force": "Spring Axial Force"}}.get(kind), "row"
+    if family in ("cquad4", "ctria3"):
+        return {"stress": PLATE_STRESS, "strain": PLATE_STRAIN}.get(kind), "plate"
+    return None, None
+
+
+class Store:
+    def __init__(self, text):
+        self.sets = {}      # id -> (value, title)
+        self.vectors = {}   # (set, id) -> title
+        self.values = {}    # (set, vector, entity) -> value
+        self.messages = []
+        for line in text.splitlines():
+            words = line.split()
+            if not words:
+                continue
+            if words[0] == "set" and len(words) >= 3:
+                self.sets[int(words[1])] = (float(words[2]), line[line.find('"') + 1:line.rfind('"')])
+            elif words[0] == "vector" and len(words) >= 3:
+                self.vectors[(int(words[1]), int(words[2]))] = line[line.find('"') + 1:line.rfind('"')]
+            elif words[0] == "value" and len(words) == 5:
+                self.values[(int(words[1]), int(words[2]), int(words[3]))] = float(words[4])
+            else:
+                self.messages.append(line)
+        self.by_title = {}
+        for (s, v), title in self.vectors.items():
+            if v < 1000000 or 2000000 <= v < 3000000:
+                self.by_title.setdefault((s, title), []).append(v)
+
+
+def close(a, b, scale):
+    return abs(a - b) <= 2e-6 * abs(b) + 1e-6 * scale + 1e-30
+
+
+def subcase_of(key):
+    return int(key[0]) if isinstance(key, list) else int(key)
+
+
+def find_sets(store, code, subcase, time, index):
+    """The sets that may hold a table's case: by the subcase and the value in the title."""
+    found = []
+    for sid, (value, title) in store.sets.items():
+        m = re.match(r"^(?:Cycle \d+ |C\d+ )?(.*)$", title)
+        t = m.group(1)
+        if code in (1, 7):
+            mm = re.search(r"NASTRAN Case (\d+)$", t)
+            if mm and int(mm.group(1)) == subcase:
+                found.append(sid)
+        elif code == 2:
+            mm = re.match(r"Mode (\d+),", t)
+            if mm and int(mm.group(1)) == int(time):
+                found.append(sid)
+        elif code == 8:
+            mm = re.match(r"Eigenvalue (\d+) ", t)
+            # Element tables of a buckling mode give the mode number as their time, the others its
+            # eigenvalue.
+            if mm and int(mm.group(1)) == index + 1 and (time == index + 1 or close(value, time, 0)):
+                found.append(sid)
+        elif code == 9:
+            mm = re.match(r"E(\d+),", t)
+            if mm and int(mm.group(1)) == int(time):
+                found.append(sid)
+        else:
+            mm = re.match(r"(?:Case|PSDF) (\d+) (?:Freq|Time) ", t)
+            if mm and int(mm.group(1)) == subcase and close(value, time, 1e-30):
+                found.append(sid)
+    return found
+
+
+def judge(ref, store, status):
+    faults = []
+    tables = ref.get("tables", [])
+    if "error" in ref or not tables:
+        # The other reader found nothing to read: a refusal with a message or a read are both fine.
+        if status != 0 and not store.messages:
+            faults.append("refused without a message")
+        return faults
+    if status != 0:
+        # A file may be refused when not one of its tables is of a kind the reader reads, and each
+        # is named by a skip message.
+        unnamed = [t["table"] for t in tables if not table_named(store, t)]
+        if unnamed or not any(m.startswith("No Output Data Found") for m in store.messages):
+            faults.append(f"exit status {status} where the file holds {len(tables)} tables"
+                          + (f" ({', '.join(sorted(set(unnamed)))} not named)" if unnamed else ""))
+        return faults
+    for t in tables:
+        name = t["table"]
+        prefix, _, base = name.rpartition(".")
+        code = t["analysis_code"]
+        key = t["key"]
+        random = prefix if prefix in ("psd", "rms", "crm", "no", "ato") else ""
+        if random and random_named(store, random, base):
+            continue  # the block is skipped by name
+        if random and random != "psd":
+            continue  # one value per table: not judged
+        subcase = subcase_of(key)
+        columns = None
+        mode = "nodal"
+        family = ""
+        if not prefix or random:
+            if base not in NODAL:
+                continue
+        else:
+            kind = prefix
+            family = base.split("_")[0]
+            if family not in ELEMENTS or not base.endswith("_" + kind):
+                continue
+            columns, mode = element_columns(kind, family)
+            if not columns:
+                continue
+        label = f"{name} subcase {subcase}"
+        times = t.get("times") or [float("nan")]
+        per = max(1, t["ids_count"] // max(1, t["ids_unique"]))
+        largest = max([abs(x) for x in t.get("max_abs_per_time", [0]) if x == x] or [0])
+        for sample in t["samples"]:
+            ti = sample["time_index"]
+            time = times[ti]
+            if random == "psd":
+                code_here = 5
+            else:
+                code_here = code
+            sets = find_sets(store, code_here, subcase, time, ti)
+            where = f"{label} at {time:g}" if time == time else label
+            if not sets:
+                faults.append(f"{where}: no set")
+                break
+            entity = sample["id"]
+            if entity > 99999999 and any(re.match(r"Skipping \d+ values of IDs above", m) for m in store.messages):
+                continue  # beyond the IDs a model holds: passed over by name
+            row = sample["row"] % per
+            values = sample["values"]
+            headers = t["headers"]
+            if prefix == "force" and family in ("crod", "conrod", "ctube") and len(values) == 2 \
+                    and all(isinstance(v, list) for v in values):
+                # The reference pairs a complex rod force's words (axial real, torque real, axial
+                # imaginary, torque imaginary) as two axial and two torque parts; the file's own
+                # stresses (axial force over an area of 1 in these files) show the words' order.
+                values = [[values[0][0], values[1][0]], [values[0][1], values[1][1]]]
+            wanted = []  # (title or vector id, reference value)
+            if mode == "nodal":
+                ids = NODAL[base]
+                if base in HEAT_NODAL and any((x, 31) in store.vectors for x in sets):
+                    ids = [HEAT_NODAL[base]]  # a heat-transfer set: one value per point
+                for i, h in enumerate(headers):
+                    if h in NODAL_HEADERS and NODAL_HEADERS.index(h) < len(ids):
+                        wanted.append((ids[NODAL_HEADERS.index(h)], values[i]))
+            else:
+                if mode == "centroid" and row != 0:
+                    continue
+                if mode == "plate":
+                    if row > 1:
+                        continue
+                    side = "Bot" if row == 0 else "Top"
+                    # Complex strains name no fibre column: the file's form shows in what was
+                    # read (mid-surface strains and curvatures, or two fibres).
+                    mid = kind == "strain" and headers[0] != "fiber_distance" and any(
+                        (s, "Plate Mid X Normal Strain") in store.by_title for s in sets)
+                    if headers[0] == "fiber_curvature" or mid:
+                        # Mid-surface strains, then curvatures (not judged).
+                        if row != 0:
+                            continue
+                        side = "Mid"
+                for i, h in enumerate(headers):
+                    if h in columns:
+                        title = columns[h] if mode != "plate" else f"Plate {side} {columns[h]}"
+                        wanted.append((title, values[i]))
+            missing = []
+            for what, expect in wanted:
+                got = lookup(store, sets, what, entity, isinstance(expect, list))
+                if got is None:
+                    missing.append(what)
+                    continue
+                if isinstance(expect, list):
+                    ok = close(got[0], expect[0], largest) and close(got[1], expect[1], largest)
+                else:
+                    ok = close(got, expect, largest)
+                if not ok:
+                    faults.append(f"{where}: {what} of {entity} is {got}, the file holds {expect}")
+            if missing:
+                if not table_named(store, t):
+                    faults.append(f"{where}: {', '.join(str(m) for m in missing)} of {entity} not read")
+                break
+    return faults
+
+
+# The first letters of the names of the blocks that hold a nodal table: a skip message naming such
+# a block names the table (the reader does not read it, in what ever system it is given).
+NODAL_BLOCKS = {"displacements": ("OUG", "BOUG"), "eigenvectors": ("OUG", "BOUG", "OPHIG"),
+                "velocities": ("OUG", "BOUG"), "accelerations": ("OUG", "BOUG"), "temperatures": ("OUG", "BOUG"),
+                "spc_forces": ("OQG", "BOQG"), "mpc_forces": ("OQMG", "BOQMG"), "load_vectors": ("OPG", "BOPG")}
+
+
+def table_named(store, t):
+    """Whether a skip message names a table: its element type, its random block or its nodal block."""
+    prefix, _, base = t["table"].rpartition(".")
+    if prefix in ("psd", "rms", "crm", "no", "ato"):
+        return random_named(store, prefix, base)
+    if not prefix:
+        starts = NODAL_BLOCKS.get(base, ())
+        for m in store.messages:
+            mm = re.match(r"Skipping table (\S+):", m)
+            if mm and mm.group(1).startswith(starts):
+                return True
+        return False
+    family = base.split("_")[0]
+    return family in ELEMENTS and any(
+        f"EType={ELEMENTS[family]}," in m and "Skipping" in m for m in store.messages)
+
+
+# The block names of random tables: a nodal kind or an element result kind, and the random form.
+RANDOM_BLOCKS = {"displacements": ("OUG",), "velocities": ("OUG", "OVG"), "accelerations": ("OUG", "OAG"),
+                 "spc_forces": ("OQG",), "load_vectors": ("OPG",), "mpc_forces": ("OQM",), "stress": ("OES",),
+                 "strain": ("OSTR", "OEE"), "force": ("OEF",)}
+
+
+def random_named(store, random, base):
+    """Whether a skip message names the block of a random table (PSD, RMS, CRM, NO or ATO)."""
+    kind = base if base in RANDOM_BLOCKS else base.rpartition("_")[2]
+    start = RANDOM_BLOCKS.get(kind)
+    if not start:
+        return False
+    for m in store.messages:
+        mm = re.match(r"Skipping table (\S+):", m)
+        if not mm or not mm.group(1).startswith(start):
+            continue
+        if random.upper() in mm.group(1):
+            return True
+        # A block of the second form or of peak values holds the RMS and crossing rows with its
+        # PSD rows: when it is skipped, they are skipped with it.
+        if random != "psd" and re.search(r"(PSD2|PK1)$", mm.group(1)):
+            return True
+    return False
+
+
+def lookup(store, sets, what, entity, complex_value):
+    """The value (or the real and imaginary parts) of a column at an entity in one of the sets."""
+    for s in sets:
+        if isinstance(what, int):
+            ids = [what, what + 2000000]
+        else:
+            ids = store.by_title.get((s, what), [])
+        for v in ids:
+            if (s, v) not in store.vectors:
+                continue
+            first = store.values.get((s, v, entity))
+            if first is None:
+                continue
+            if not complex_value:
+                return first
+            second = store.values.get((s, v + 1000000, entity), 0.0)
+            if v >= 2000000:
+                return [first, second]
+            phase = math.radians(second)
+            return [first * math.cos(phase), first * math.sin(phase)]
+    return None
+
+
+def main():
+    ref = json.load(open(sys.argv[1]))
+    store = Store(open(sys.argv[2], errors="replace").read())
+    status = int(sys.argv[3])
+    faults = judge(ref, store, status)
+    for f in faults[:20]:
+        print(f)
+    if len(faults) > 20:
+        print(f"... {len(faults) - 20} more")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
