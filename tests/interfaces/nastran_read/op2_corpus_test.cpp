@@ -15,8 +15,8 @@
 
 namespace {
 
-const std::string kData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
-const std::string kResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
+const std::string kCorpusData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kCorpusResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
 const std::string kJudge = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran_read/op2_corpus_judge.py";
 
 // The OUTPUT2 files with a reference, as paths relative to the data folder.
@@ -25,9 +25,9 @@ std::vector<std::string> CorpusFiles()
     std::vector<std::string> files;
     std::error_code ec;
     for (const char* folder : {"", "corpus/"}) {
-        for (const auto& e : std::filesystem::directory_iterator(kData + "/" + folder, ec)) {
+        for (const auto& e : std::filesystem::directory_iterator(kCorpusData + "/" + folder, ec)) {
             if (e.path().extension() != ".op2") continue;
-            if (!std::filesystem::exists(kData + "/reference/" + e.path().stem().string() + ".json")) continue;
+            if (!std::filesystem::exists(kCorpusData + "/reference/" + e.path().stem().string() + ".json")) continue;
             files.push_back(folder + e.path().filename().string());
         }
     }
@@ -41,13 +41,13 @@ class Output2Corpus : public ::testing::TestWithParam<std::string> {};
 TEST_P(Output2Corpus, ReadsAsTheIndependentReaderReadsIt)
 {
     const std::string file = GetParam();
-    if (file.empty()) GTEST_SKIP() << "no corpus in " << kData;
+    if (file.empty()) GTEST_SKIP() << "no corpus in " << kCorpusData;
     const std::string stem = std::filesystem::path(file).stem().string();
     TempFolder dir;
-    const TarkoRun run = RunBuiltProgram(kResread, dir.path, {"nastran", kData + "/" + file, "--values", "--messages"});
+    const TarkoRun run = RunBuiltProgram(kCorpusResread, dir.path, {"nastran", kCorpusData + "/" + file, "--values", "--messages"});
     std::ofstream(dir.File("dump.txt")) << run.out << run.err;
     const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                           {kJudge, kData + "/reference/" + stem + ".json", dir.File("dump.txt"),
+                                           {kJudge, kCorpusData + "/reference/" + stem + ".json", dir.File("dump.txt"),
                                             std::to_string(run.status)});
     EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
 }

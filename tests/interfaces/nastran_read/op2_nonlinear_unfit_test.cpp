@@ -6,14 +6,14 @@
 
 namespace {
 
-float WordValue(int32_t e, int32_t w) { return (float)e * 1000.0f + (float)w + 0.5f; }
+float UnfitWordValue(int32_t e, int32_t w) { return (float)e * 1000.0f + (float)w + 0.5f; }
 
-std::vector<uint32_t> Entries(const std::vector<int32_t>& elements, int32_t width)
+std::vector<uint32_t> UnfitEntries(const std::vector<int32_t>& elements, int32_t width)
 {
     std::vector<uint32_t> d;
     for (int32_t e : elements) {
         d.push_back((uint32_t)(e * 10 + 1));
-        for (int32_t w = 1; w < width; w++) d.push_back(Op2Writer::F(WordValue(e, w)));
+        for (int32_t w = 1; w < width; w++) d.push_back(Op2Writer::F(UnfitWordValue(e, w)));
     }
     return d;
 }
@@ -36,10 +36,10 @@ TEST_F(Op2ReadTest, AnUndecodedNonlinearTableLeavesTheLinearTablesOfItsType)
         Op2Writer w;
         w.Start();
         w.BeginBlock("OESNLXR");
-        w.Pair(StressIdent(89, nonlinearWidth), Entries({4}, nonlinearWidth));
+        w.Pair(StressIdent(89, nonlinearWidth), UnfitEntries({4}, nonlinearWidth));
         w.EndBlock();
         w.BeginBlock("OES1X1");
-        w.Pair(StressIdent(1, 5), Entries({5}, 5));
+        w.Pair(StressIdent(1, 5), UnfitEntries({5}, 5));
         w.EndBlock();
         const int32_t before = SetCount();
         const int32_t lines = Msg_LineCount();
@@ -55,7 +55,7 @@ TEST_F(Op2ReadTest, AnUndecodedNonlinearTableLeavesTheLinearTablesOfItsType)
             EXPECT_TRUE(std::isnan(Value(set, kRodAxialStress, 5)));  // the decoded table wins
         } else {
             EXPECT_TRUE(skipped);
-            EXPECT_EQ(Value(set, kRodAxialStress, 5), WordValue(5, 1));
+            EXPECT_EQ(Value(set, kRodAxialStress, 5), UnfitWordValue(5, 1));
         }
     }
 }
