@@ -999,6 +999,28 @@ def buckling_shells(cards, model, log):
         return cards
 
 
+def triangle_shells(cards, model, log):
+    """The three-node shells (S3) as six-node ones (S6) of the same corners with a node amid every
+    edge: CalculiX expands S3 into a wedge one layer thick, far too stiff in bending (a clamped
+    plate of 32 triangles deflects a thirtieth of plate theory), and its six-node shell bends
+    right. The four-node shells of such a model go with them as eight-node ones (S8R), so that the
+    edges they share fit. Where they would not fit (an edge shared with another element, an
+    element card holding other elements), the road stops naming the triangles."""
+    triangles = {e for e, (kind, nodes) in model.elements.items() if kind == "S3"}
+    if not triangles:
+        return cards
+    short = triangles | {e for e, (kind, nodes) in model.elements.items() if kind in ("S4", "S4R")}
+    saved = dict(model.elements)
+    try:
+        return quadratic_shells(copy.deepcopy(cards), model, short, "three-node and four-node",
+                                "CalculiX's three-node shell is far too stiff in bending", log)
+    except Untranslatable as e:
+        model.elements.clear()
+        model.elements.update(saved)
+        raise Untranslatable("%d three-node shells (S3) that cannot be made six-node ones (%s); CalculiX's own are "
+                             "far too stiff in bending" % (len(triangles), e))
+
+
 def midside_lines(card, midside):
     """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names."""
     named = {"ENCASTRE": (1, 6), "PINNED": (1, 3), "XSYMM": None, "YSYMM": None, "ZSYMM": None}
@@ -1402,6 +1424,7 @@ def translate(lines, log, spare=0):
     model = Model(cards)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
+    cards = triangle_shells(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = spherical_transforms(cards, model, log)
     blocker = beam_form_blocker(cards, model)
@@ -2383,11 +2406,6 @@ def result_requests(filtered, translated, log):
         corners = [model.nodes[n] for n in nodes[:4 if kind in QUADRILATERALS else 3] if n in model.nodes]
         if e in plies and len(corners) >= 3:
             shells[e] = Shell(plate_axes(kind, corners), plies[e], SHELL_POINTS[kind])
-    triangles = sum(1 for kind, _ in model.elements.values() if kind == "S3")
-    if triangles:
-        log.append("%d three-node shells (S3) as CalculiX's expanded ones, which are far too stiff in bending (a "
-                   "clamped plate of 32 deflects a thirtieth of plate theory): six-node and four-node shells bend "
-                   "right" % triangles)
     if len(shells) < len(kinds):
         log.append("%d shells without a thickness the road reads: no plate stresses come back for them"
                    % (len(kinds) - len(shells)))
