@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t NODES = 3000, ELEMENTS = 900, SETS = 3;
+constexpr int32_t BUDGET_NODES = 3000, ELEMENTS = 900, SETS = 3;
 
 class ResultsBudgetSavedTest : public ScratchModelTest {
 protected:
@@ -41,7 +41,7 @@ protected:
 
 void PutNodesAndBricks()
 {
-    for (int32_t id = 1; id <= NODES; id++) {
+    for (int32_t id = 1; id <= BUDGET_NODES; id++) {
         NodeRecord n;
         Ent_InitRecord(DBT_NODE, &n);
         n.x = id;
@@ -52,7 +52,7 @@ void PutNodesAndBricks()
         Ent_InitRecord(DBT_ELEMENT, &e);
         e.elemType = ELEM_SOLID;
         e.topology = TOPO_BRICK8;
-        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) * 3 % (NODES - 8) + 1 + i;
+        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) * 3 % (BUDGET_NODES - 8) + 1 + i;
         ASSERT_TRUE(Db_Write(id, &e));
     }
 }
@@ -61,7 +61,7 @@ bool WriteAnsysFile(const std::string& path)
 {
     Ans5Fixture f;
     f.release = "5.5 ";
-    for (int32_t n = 1; n <= NODES; n++) f.nodeIds.push_back(n);
+    for (int32_t n = 1; n <= BUDGET_NODES; n++) f.nodeIds.push_back(n);
     for (int32_t e = 1; e <= ELEMENTS; e++) f.elementIds.push_back(e);
     f.elementTypes.assign(ELEMENTS, 1);
     f.routines = {{1, 45}};
@@ -70,8 +70,8 @@ bool WriteAnsysFile(const std::string& path)
         Ans5Fixture::Set& s = f.sets[(size_t)k];
         s.step = k + 1;
         s.value = k + 1;
-        for (int32_t n = 1; n <= NODES; n++) s.nodal.push_back({0.001 * n, 0.5 * k, -0.25 * n});
-        for (int32_t n = 1; n <= NODES; n += 10) {
+        for (int32_t n = 1; n <= BUDGET_NODES; n++) s.nodal.push_back({0.001 * n, 0.5 * k, -0.25 * n});
+        for (int32_t n = 1; n <= BUDGET_NODES; n += 10) {
             s.reactionEntries.push_back((n - 1) * 3 + 1);
             s.reactionValues.push_back(1.0 * n);
         }
@@ -95,7 +95,7 @@ bool WriteMarcFile(const std::string& path, int32_t increments)
     };
     const std::string heading = std::string("budget") + std::string(64, ' ');
     for (char c : heading) ints({0x20202000 | (uint8_t)c});
-    ints({6, NODES, ELEMENTS, 3, 1, 0, 1, 0, 3, 8, 1, 0, 0, 7, 0, 0, 0, 0});
+    ints({6, BUDGET_NODES, ELEMENTS, 3, 1, 0, 1, 0, 3, 8, 1, 0, 0, 7, 0, 0, 0, 0});
     for (int32_t k = 0; k < 12 + 3; k++) ints({0});
     for (int32_t code = 311; code <= 316; code++) {
         ints({code});
@@ -103,14 +103,14 @@ bool WriteMarcFile(const std::string& path, int32_t increments)
     }
     for (int32_t id = 1; id <= ELEMENTS; id++) {
         ints({id, 117, 8});
-        for (int32_t i = 0; i < 8; i++) ints({(id - 1) * 3 % (NODES - 8) + 1 + i});
+        for (int32_t i = 0; i < 8; i++) ints({(id - 1) * 3 % (BUDGET_NODES - 8) + 1 + i});
     }
-    for (int32_t n = 1; n <= NODES; n++) {
+    for (int32_t n = 1; n <= BUDGET_NODES; n++) {
         const float xyz[3] = {(float)n, 0.0f, 0.0f};
         ints({n});
         std::fwrite(xyz, 4, 3, f);
     }
-    for (int32_t n = 0; n < NODES; n++) ints({3});
+    for (int32_t n = 0; n < BUDGET_NODES; n++) ints({3});
     for (int32_t inc = 0; inc < increments; inc++) {
         std::fwrite("****", 1, 4, f);
         const std::string title(280, ' ');
@@ -123,7 +123,7 @@ bool WriteMarcFile(const std::string& path, int32_t increments)
             const float v = (float)((i * 13 + inc * 7) % 101) - 50.5f;
             std::fwrite(&v, 4, 1, f);
         }
-        for (int32_t i = 0; i < NODES * 3; i++) {
+        for (int32_t i = 0; i < BUDGET_NODES * 3; i++) {
             const float v = 0.001f * (float)i - (float)inc;
             std::fwrite(&v, 4, 1, f);
         }
@@ -144,7 +144,7 @@ TEST_F(ResultsBudgetSavedTest, AReadSavesTheSameModelFileWithItsBudgetOrWithout)
         int32_t sets;
     } readers[] = {
         {"ANSYS", WriteAnsysFile, [](const std::string& p) { return Ans_ReadResults(true, p.c_str()); }, SETS},
-        {"ABAQUS", [](const std::string& p) { return AbqFil_WriteIncrements(p, NODES, SETS, ELEMENTS); },
+        {"ABAQUS", [](const std::string& p) { return AbqFil_WriteIncrements(p, BUDGET_NODES, SETS, ELEMENTS); },
          [](const std::string& p) { return Abq_ReadResults(true, p.c_str(), false); }, SETS},
         {"MARC", [](const std::string& p) { return WriteMarcFile(p, MARC_INCREMENTS); },
          [](const std::string& p) { return Marc_ReadResults(nullptr, p.c_str(), false); }, MARC_INCREMENTS},
