@@ -8,12 +8,16 @@
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/load_set_record.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 
 namespace {
+
+// The least shift point (cycles per unit time) a COSMIC FEER card is written with.
+constexpr double COSMIC_FEER_LEAST_SHIFT = 1.0e-4;
 
 void FreqField(NasCard* c, double f, bool allowed)
 {
@@ -74,17 +78,37 @@ void Nas_WriteEigenMethod()
     NasCard_Text(c, word);
     // COSMIC's search methods (inverse power and determinant) need their range, 0 included.
     const bool rangeNeeded = cosmicLike && m >= 2 && m <= 5;
+    const bool cosmicFeer = code == PROG_COSMIC_NASTRAN && m == 1;
+    const bool buckling = s->analysisType == ATYPE_BUCKLING;
     if (rangeNeeded) {
         NasCard_Real(c, s->freqFrom);
         NasCard_Real(c, s->freqTo);
+    } else if (cosmicFeer && !buckling && s->freqFrom < COSMIC_FEER_LEAST_SHIFT) {
+        // COSMIC's tridiagonal method about a shift of zero (a blank field) returns roots far above
+        // the lowest ones, all but one failing its own accuracy test; a shift just above zero finds
+        // the lowest roots, rigid-body ones included.
+        NasCard_Real(c, COSMIC_FEER_LEAST_SHIFT);
+        FreqField(c, s->freqTo, true);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "EIGR %ld FEER: its shift point written as %g, not 0 (about zero COSMIC's tridiagonal method "
+                      "misses the lowest roots)",
+                      static_cast<long>(id), COSMIC_FEER_LEAST_SHIFT);
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
     } else {
         FreqField(c, s->freqFrom, !genesis);
         FreqField(c, s->freqTo, !genesis);
     }
     const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5));
-    if (ne) NasCard_Int(c, s->rootsEstimated);
-    else NasCard_Blank(c);
-    NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
+    if (cosmicFeer && buckling) {
+        // COSMIC's buckling FEER takes the number of roots wanted in NEP and ignores NDP.
+        NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
+        NasCard_Blank(c);
+    } else {
+        if (ne) NasCard_Int(c, s->rootsEstimated);
+        else NasCard_Blank(c);
+        NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
+    }
     if (genesis) {
         NasCard_Text(c, norm);
     } else {

@@ -15,7 +15,8 @@ A row's result is one of:
   differs     both solve, they differ, and the import or the export named what it could not carry
   SILENT      both solve and differ, and nothing was named (a fault)
   refused     the exported deck stops in the solver (its fatal line is shown)
-  ACCURACY    a listing of the exported deck says that roots failed the solver's accuracy test
+  ACCURACY    fewer of the exported deck's roots pass the solver's accuracy test than its card asks
+              (only the roots that pass it, in either listing, are compared)
   NO TABLES   a listing of the exported deck ends without its tables and without a fatal line
   no deck     the export wrote nothing (its reason is shown); for heat transfer "refused as asked"
   original    the original deck itself stops in this solver (nothing to compare)
@@ -29,6 +30,8 @@ import shutil
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
+
+import cosmic_listing
 
 
 TOLERANCE = 1e-4
@@ -189,9 +192,12 @@ def judge(name, args):
     if fatal(first) or no_tables(first):
         row["result"], row["detail"] = "original", fatal(first) or "the original's listing holds no table"
         return row
-    warning = accuracy_warning(second)
-    if warning and not accuracy_warning(first):
-        row["result"], row["detail"] = "ACCURACY", warning
+    # The tridiagonal method gives more roots than pass its accuracy test: only those that pass are
+    # compared, and an exported deck fails when fewer pass than its card asks for.
+    passed_b, asked_b, _ = cosmic_listing.passed_roots(second, os.path.join(folder, "back.inp"))
+    if accuracy_warning(second) and len(passed_b) < asked_b:
+        row["result"] = "ACCURACY"
+        row["detail"] = "%d root(s) pass where the card asks %d: %s" % (len(passed_b), asked_b, accuracy_warning(second))
         return row
     if fatal(second):
         row["result"], row["detail"] = "refused", fatal(second)
@@ -201,6 +207,10 @@ def judge(name, args):
         return row
     da, ea = first_case(first)
     db, eb = first_case(second)
+    if ea:
+        ea = cosmic_listing.passed_roots(first, os.path.join(folder, "original.inp"))[0]
+    if eb:
+        eb = passed_b
     if not da and not ea:
         row["result"], row["detail"] = "original", "no displacements or eigenvalues in the original's listing"
         return row

@@ -7,10 +7,12 @@
 // as they did or the program names what it could not carry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -47,6 +49,19 @@ std::string RoadSolve(const TempFolder& dir, const std::string& deck)
 {
     RunBuiltProgram(RoadJudges() + "/run", dir.path, {deck});
     return dir.File(deck.substr(0, deck.rfind('.')) + ".out");
+}
+
+// The roots that passed the solver's accuracy test, ascending; empty (with a failure) when fewer
+// pass than the deck's extraction card asks.
+std::vector<double> RoadPassedRoots(const TempFolder& dir, const std::string& listing, const std::string& deck)
+{
+    const TarkoRun r =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {RoadScript("cosmic_listing.py"), "roots", listing, deck});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<double> roots;
+    std::istringstream in(r.out);
+    for (double v; in >> v;) roots.push_back(v);
+    return roots;
 }
 
 }  // namespace
@@ -86,7 +101,76 @@ TEST(CosmicRoad, DefaultExportsKeepWhatTheDeckAsked)
         const TarkoRun cmp = RunBuiltProgram("/usr/bin/python3", dir.path,
                                              {RoadScript("cosmic_listing.py"), "compare", first, second, r.tolerance});
         EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err;
-        EXPECT_EQ(RoadRead(second).find("ACCURACY TEST"), std::string::npos) << "roots failed the accuracy test";
+        if (RoadRead(second).find("E I G E N V A L U E S") != std::string::npos)
+            RoadPassedRoots(dir, second, dir.File("back.inp"));  // fails when fewer pass than asked
+    }
+}
+
+// Without an extraction card from the imported deck, the export's default method finds the
+// lowest roots, each passing the solver's accuracy test: a cantilever's bending modes and a simply
+// supported plate's against their formulas (eigenvalues, twice the frequencies' error), the plates'
+// buckling factors against the deck's own inverse power card over a range that holds only the lowest
+// (over 0 to 50 it finds the two about 25).
+TEST(CosmicRoad, DefaultMethodFindsTheLowestRoots)
+{
+    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    // The deck without its EIGR or EIGB cards (and their continuations).
+    auto withoutCards = [](const std::string& deck) {
+        std::istringstream in(deck);
+        std::string out, line;
+        bool dropping = false;
+        while (std::getline(in, line)) {
+            const bool card = line.rfind("EIGR", 0) == 0 || line.rfind("EIGB", 0) == 0;
+            dropping = card || (dropping && line.rfind('+', 0) == 0);
+            if (!dropping) out += line + "\n";
+        }
+        return out;
+    };
+    const std::string plate = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/d03012a.inp";
+    const double pi = 3.141592653589793;
+    struct Row {
+        std::string deck;
+        const char* type;
+        std::vector<double> hertz;  // expected lowest cyclic frequencies; empty: the original's roots
+        double tolerance;
+    } rows[] = {
+        {RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_cantilever_modes.nid"), "2", {16.154, 101.24, 283.47},
+         2e-2},
+        // A 20 by 40 half plate of 861 grids: about a shift of zero its tridiagonal method gave 10033
+        // for a first root of 32.45 (0.9069 cycles), all but one root failing the accuracy test.
+        {std::ifstream(plate).good() ? withoutCards(RoadRead(plate)) : std::string(), "2", {0.9069, 2.2672, 4.5345},
+         1e-2},
+        {RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_buckling_plates.nid"), "7", {}, 1e-5},
+    };
+    for (const Row& r : rows) {
+        if (r.deck.empty()) continue;  // the demonstration decks are missing
+        SCOPED_TRACE(r.deck.substr(0, 60));
+        TempFolder dir;
+        const TarkoRun run = RoadTrip(dir, r.hertz.empty() ? withoutCards(r.deck) : r.deck, r.type);
+        ASSERT_NE(run.out.find("written back"), std::string::npos) << run.out << run.err;
+        const std::string back = RoadRead(dir.File("back.inp"));
+        EXPECT_NE(back.find("FEER"), std::string::npos) << back.substr(0, 2000);
+        const std::vector<double> found = RoadPassedRoots(dir, RoadSolve(dir, "back.inp"), dir.File("back.inp"));
+        std::vector<double> expected;
+        for (double f : r.hertz) expected.push_back(4.0 * pi * pi * f * f);
+        if (r.hertz.empty()) {
+            std::string lowest = r.deck;
+            const std::string wide = "EIGB    4       INV     0.      50.     2       2 ";
+            ASSERT_NE(lowest.find(wide), std::string::npos);
+            lowest.replace(lowest.find(wide), wide.size(), "EIGB    4       INV     0.      6.      3       3 ");
+            std::ofstream(dir.File("original.inp")) << lowest;
+            expected = RoadPassedRoots(dir, RoadSolve(dir, "original.inp"), dir.File("original.inp"));
+        }
+        ASSERT_FALSE(expected.empty());
+        ASSERT_GE(found.size(), expected.size()) << run.out;
+        // Buckling factors of either sign: each expected one is among the roots that passed.
+        for (size_t k = 0; k < expected.size(); ++k) {
+            double nearest = found[k];
+            if (r.hertz.empty())
+                for (double v : found)
+                    if (std::abs(v - expected[k]) < std::abs(nearest - expected[k])) nearest = v;
+            EXPECT_NEAR(nearest, expected[k], r.tolerance * expected[k]) << "root " << k + 1;
+        }
     }
 }
 
