@@ -31,6 +31,7 @@
 #include "core/util/fields.h"
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_store.h"
+#include "core/db/db_typed.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"
@@ -300,10 +301,13 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                 surface = edge != nullptr ? edge->surface : 0;
                 if (edge != nullptr && surface == 0 && edge->faces[0] != 0)
                     curve = SharedCurve(edge->faces[0], edge->faces[1], ida, idb);
-                if (surface != 0 && o.midsideOnSurfaces) {
+                // A midside node inside a face goes onto the face; one on an edge between two
+                // faces onto the curve they share.
+                if ((surface != 0 || curve != 0) && o.midsideOnSurfaces) {
                     const float* fa = a.xyz + 3 * static_cast<size_t>(k.lo - 1);
                     const float* fb = a.xyz + 3 * static_cast<size_t>(k.hi - 1);
-                    Mesh_ProjectNodeOnSurface(fa, fb, p, DBT_SURFACE, surface, o.limitMidsideDistortion,
+                    Mesh_ProjectNodeOnSurface(fa, fb, p, surface != 0 ? DBT_SURFACE : DBT_CURVE,
+                                              surface != 0 ? surface : curve, o.limitMidsideDistortion,
                                               o.maxMidsideAngle);
                 }
             }
@@ -1071,7 +1075,13 @@ void Mesh_ProjectNodeOnSurface(const float a[3], const float b[3], double p[3], 
         CurveRecord c;
         int32_t key = geometryId;
         if (!Db_Read(key, &c)) return;
-        if (!Curve_EvalPoint(&c, nullptr, Curve_NearestParam(&c, nullptr, p), q)) return;
+        BsplineRecord b;
+        std::memset(&b, 0, sizeof b);
+        key = geometryId;
+        if (c.kind == CURVE_BSPLINE && !Db_ReadAs(DBT_ENGINE_CURVE, key, &b)) std::memset(&b, 0, sizeof b);
+        // The nearest point straight from the curve (a solid edge's engine projects onto the edge
+        // itself); through its nearest parameter where that cannot answer.
+        if (!Curve_NearestPoint(p, &c, &b, q) && !Curve_EvalPoint(&c, &b, Curve_NearestParam(&c, &b, p), q)) return;
     } else {
         return;
     }

@@ -143,7 +143,7 @@ template <typename T, typename Visit> void UpdateRecount_Walk(int32_t type, int3
 }
 
 // The last point slot (from 0) a curve kind must fill: line 1, arc and spline 3, circle 4; -1 for
-// B-splines and solid edges, whose points are elsewhere.
+// B-splines, whose points are elsewhere, and solid edges, whose end points are optional.
 int32_t LastPointSlot(int32_t kind)
 {
     switch (kind) {
@@ -307,7 +307,9 @@ void Update_CountCurves()
                 if (b.point[s] == 0 && s < b.count) Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);
                 else Update_Count(DBT_POINT, b.point[s], DBT_CURVE, DBT_CURVE, SET_MAIN, id);
             }
-        } else if (r.kind != CURVE_SOLID_EDGE) {
+        } else {
+            // A solid edge's slots may hold its end points; the curve store counts them, so the
+            // recount does too (no slot is required of it).
             const int32_t last = LastPointSlot(r.kind);
             for (int32_t s = 0; s < CURVE_POINT_SLOTS; ++s) {
                 if (r.point[s] == 0 && s <= last) Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);

@@ -22,6 +22,7 @@
 #include "loads/loads/load_entry_values.h"
 #include "loads/loads/load_faces.h"
 #include "loads/loads/load_store.h"
+#include "loads/loads/load_total_shares.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_sets.h"
 #include "platform/win/win.h"
@@ -91,7 +92,13 @@ bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t
     std::vector<int32_t> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (int32_t entity : sorted) {
+    // A total given on several curves or surfaces at once is the total over all of them: each takes
+    // its part of the whole length or area (a face the engine split in two is loaded as one).
+    std::vector<double> shares;
+    if (sorted.size() > 1 && Load_IsGeometricTotalKind(b->rec.load.kind))
+        Load_TotalShares(b->entityType, sorted, &shares);
+    for (size_t at = 0; at < sorted.size(); ++at) {
+        const int32_t entity = sorted[at];
         GeometryLoadRecord g = b->rec;
         LoadRecord& r = g.load;
         if (!b->constant) {
@@ -136,6 +143,8 @@ bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t
                 ++*count;
             }
         } else {
+            if (!shares.empty())
+                for (int32_t i = 0; i < 3; ++i) r.value[i] *= shares[at];
             stored = Load_StoreGeometric(set, loadId, &g, false);
             *count += stored ? 1 : 0;
         }

@@ -21,6 +21,7 @@ namespace {
 enum : int32_t {
     MSG_SUMMARY = 10492,
     MSG_SURFACES_LOST = 27601,
+    MSG_NOT_READ = 27602,
     MERGE_LIST = 1,
     ASK_CANCEL = 0,
     ASK_READ = 1,
@@ -47,6 +48,38 @@ constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {{"Transformation Matrices", 124}
                                                 {"B-Splines", 126},
                                                 {"B-Spline Surface", 128},
                                                 {"Trimmed Surface", 144}};
+
+// Names of the entity types the reader has no converter for that files commonly hold: the B-rep
+// form of solids and its analytic surfaces, and the annotation and structure entities.
+const char* SkippedTypeName(int32_t type)
+{
+    switch (type) {
+    case 106: return "Copious Data";
+    case 130: return "Offset Curve";
+    case 140: return "Offset Surface";
+    case 141: return "Boundary";
+    case 143: return "Bounded Surface";
+    case 186: return "Manifold Solid B-Rep Object";
+    case 190: return "Plane Surface";
+    case 192: return "Right Circular Cylindrical Surface";
+    case 194: return "Right Circular Conical Surface";
+    case 196: return "Spherical Surface";
+    case 198: return "Toroidal Surface";
+    case 212: return "General Note";
+    case 308: return "Subfigure Definition";
+    case 402: return "Associativity Instance";
+    case 408: return "Singular Subfigure Instance";
+    case 502: return "Vertex List";
+    case 504: return "Edge List";
+    case 508: return "Loop";
+    case 510: return "Face";
+    case 514: return "Shell";
+    default: return "no converter";
+    }
+}
+
+// Curves, surfaces and solids (types 100 to 199) and the B-rep topology (500 to 599).
+bool IsGeometryType(int32_t type) { return (type >= 100 && type < 200) || (type >= 500 && type < 600); }
 
 IgesAskOptions g_ask = nullptr;
 IgesDialogs g_dialogs{};
@@ -99,6 +132,11 @@ void Finish()
     for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
         if (s.counts.n[k] != 0)
             Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
+    // Geometry and topology not read is a loss of the model the file describes; annotation and
+    // structure entities (groups, notes, views) are named as a warning.
+    for (const auto& [type, n] : s.skippedTypes)
+        Msg_Print(IsGeometryType(type) ? MSGF_ERROR : MSGF_WARNING, MSG_NOT_READ, long(n), long(type),
+                  SkippedTypeName(type));
     if (s.surfacesLost > 0) Msg_Print(MSGF_ERROR, MSG_SURFACES_LOST, long(s.surfacesLost));
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }

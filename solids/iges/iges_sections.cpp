@@ -124,6 +124,10 @@ bool Iges_ReadDirectory()
         IgesDirectoryEntry e{};
         e.type = Field(s.line, 1);
         bool keep = Handled(e.type);
+        // Entries no converter reads are counted by type and named after the import; the null
+        // entity is empty by definition, and Read Geometry Only passes over what is not geometry.
+        if (!keep && e.type != 0 && !(s.o.geometryOnly && (strlen(s.line) < 70 || s.line[69] != '0')))
+            s.skippedTypes[e.type]++;
         if (keep) {
             e.paramPtr = Field(s.line, 2);
             e.font = Field(s.line, 4);

@@ -103,6 +103,7 @@ struct IgesReaderState {
     std::vector<int32_t> constructionCurves;              // curve DEs the curves on surfaces and sheets use
     std::map<int32_t, std::vector<int32_t>> conicPoints;  // conic DE -> the points made to place it
     std::vector<int32_t> dependentPoints;                 // points whose entity is physically dependent
+    std::map<int32_t, int32_t> skippedTypes;  // entity type -> entries of it no converter reads
     int32_t surfacesLost = 0;  // surface entities named as not made: the import ends in an error
 };
 

@@ -1,0 +1,84 @@
+# The boundary midside nodes of a parabolic tetrahedral mesh in a NASTRAN deck against the faces of
+# the STEP solid it was meshed from (gmsh's OpenCASCADE kernel), and the mesh's volume.
+#   make DIR          writes capsule.step (a cylinder of radius 5 and length 10 with a hemisphere at
+#                     each end) into DIR
+#   judge STEP DECK   prints "midside N off M max D volume V kernel K": N boundary midside nodes,
+#                     M of them farther than 1e-4 from every face (the deck's eight columns carry
+#                     coordinates to 5e-5), D the largest distance; V the volume of the 10-node
+#                     tetrahedra, K the kernel's
+import os
+import sys
+
+import gmsh
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "loads"))
+from solid_faces import read_deck, element_faces  # noqa: E402
+
+# Gauss points of the 10-node tetrahedron (4 points, exact for its quadratic geometry's Jacobian
+# to the degree the volume needs).
+A, B = 0.5854101966249685, 0.1381966011250105
+POINTS = [(A, B, B), (B, A, B), (B, B, A), (B, B, B)]
+
+
+def tet10_volume(x):
+    # Node order of CTETRA: corners 1-4, then midsides 12, 23, 31, 14, 24, 34.
+    v = 0.0
+    for r, s, t in POINTS:
+        u = 1 - r - s - t
+        # Derivatives of the ten shape functions in (r, s, t) with L1 = u, L2 = r, L3 = s, L4 = t.
+        dn = np.zeros((10, 3))
+        L = [u, r, s, t]
+        dL = [(-1, -1, -1), (1, 0, 0), (0, 1, 0), (0, 0, 1)]
+        for i in range(4):
+            dn[i] = (4 * L[i] - 1) * np.array(dL[i])
+        for k, (i, j) in enumerate(((0, 1), (1, 2), (2, 0), (0, 3), (1, 3), (2, 3))):
+            dn[4 + k] = 4 * (L[i] * np.array(dL[j]) + L[j] * np.array(dL[i]))
+        J = x.T @ dn
+        v += np.linalg.det(J) / 24.0
+    return abs(v)
+
+
+def judge(step, deck):
+    grids, solids, _, _, _ = read_deck(deck)
+    xyz = {n: np.array(c) for n, c in grids.items()}
+    count, mids = {}, {}
+    volume = 0.0
+    for e, (kind, ns) in solids.items():
+        if len(ns) == 10:
+            volume += tet10_volume(np.array([xyz[n] for n in ns]))
+        for corners, nodes in element_faces(kind, ns):
+            key = tuple(sorted(corners))
+            count[key] = count.get(key, 0) + 1
+            mids[key] = nodes[len(corners):]
+    boundary = sorted(set(m for k, c in count.items() if c == 1 for m in mids[k]))
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    gmsh.model.occ.importShapes(step)
+    gmsh.model.occ.synchronize()
+    kernel = sum(gmsh.model.occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
+    pts = np.array([xyz[n] for n in boundary])
+    best = np.full(len(boundary), np.inf)
+    for _, t in gmsh.model.getEntities(2):
+        near = np.array(gmsh.model.getClosestPoint(2, t, pts.ravel())[0]).reshape(-1, 3)
+        best = np.minimum(best, np.linalg.norm(near - pts, axis=1))
+    gmsh.finalize()
+    off = int(np.sum(best > 1e-4))
+    print("midside %d off %d max %.6g volume %.9g kernel %.9g" % (len(boundary), off, best.max(), volume, kernel))
+
+
+def make(folder):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+    occ.fuse([(3, occ.addCylinder(0, 0, 0, 0, 0, 10, 5))], [(3, occ.addSphere(0, 0, 0, 5)), (3, occ.addSphere(0, 0, 10, 5))])
+    occ.synchronize()
+    gmsh.write(folder + "/capsule.step")
+    gmsh.finalize()
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        make(sys.argv[2])
+    else:
+        judge(sys.argv[2], sys.argv[3])
