@@ -364,9 +364,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             if (kind == "fifo") {
                 ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
             }
-            // A device that never ends: the test's own node of it, or the machine's through a link.
-            if (kind == "device" && !(geteuid() == 0 && mknod(in.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0)) {
-                ASSERT_EQ(symlink("/dev/zero", in.c_str()), 0);
+            // A device that never ends: the test's own node of it.
+            if (kind == "device" && !MakeOwnZeroDevice(in)) {
+                std::printf("[  SKIP    ] %s with an input that is a device: this test may not make one\n", tool.name);
+                continue;
             }
             if (kind == "empty") WriteText(in, "");
             if (kind == "zeros") {
@@ -417,8 +418,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             const Case c = NewCase(root, "c" + std::to_string(++n));
             if (tool.hasInput) tool.makeInput(c.dir + "/" + tool.inName, c.dir);
             const std::string out = c.dir + "/" + tool.outName;
-            bool ownDevice = true;
-            if (kind == "device") ownDevice = geteuid() == 0 && mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+            if (kind == "device" && !MakeOwnNullDevice(out)) {
+                std::printf("[  SKIP    ] %s with an output that is a device: this test may not make one\n", tool.name);
+                continue;
+            }
             if (kind == "full") {
                 ASSERT_EQ(symlink(full.c_str(), out.c_str()), 0);
             }
@@ -429,9 +432,6 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             if (kind == "linked") {
                 WriteText(out, "old bytes");
                 ASSERT_EQ(link(out.c_str(), (c.dir + "/second.link").c_str()), 0);
-            }
-            if (!ownDevice) {
-                ASSERT_EQ(symlink("/dev/null", out.c_str()), 0);  // the machine's, through a link
             }
             const std::set<std::string> before = Names(c.dir);
             ToolRun r;
@@ -453,7 +453,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 ExpectNothingLeft(c, before, tool.outName, r);
                 continue;
             }
-            const char want = kind == "folder" ? 'd' : kind == "fifo" ? 'p' : kind == "full" || !ownDevice ? 'l' : 'c';
+            const char want = kind == "folder" ? 'd' : kind == "fifo" ? 'p' : kind == "full" ? 'l' : 'c';
             struct stat st;
             ASSERT_EQ(lstat(out.c_str(), &st), 0);
             const char now = S_ISLNK(st.st_mode) ? 'l' : Kind(out);
@@ -461,8 +461,8 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             if (kind == "full") {
                 EXPECT_TRUE(IsFullDevice(full));
             }
-            if (kind == "device" && !ownDevice) {
-                EXPECT_EQ(Kind("/dev/null"), 'c');
+            if (kind == "device") {
+                EXPECT_TRUE(IsCharDevice(out, 1, 3)) << "the device was replaced\n" << r.said;
             }
             if (kind == "folder") {
                 EXPECT_TRUE(Names(out).empty()) << "written into the folder\n" << r.said;
@@ -501,8 +501,9 @@ TEST(ToolFiles, TheQueueServerStopsAtOnceOnSettingsOrQueueFileThatAreNoFiles)
             if (k == "fifo") {
                 ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
             }
-            if (k == "device" && !(geteuid() == 0 && mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)) {
-                ASSERT_EQ(symlink("/dev/null", target.c_str()), 0);
+            if (k == "device" && !MakeOwnNullDevice(target)) {
+                std::printf("[  SKIP    ] a %s file that is a device: this test may not make one\n", where);
+                continue;
             }
             const char want = Kind(target);
             const ToolRun r = RunTool(bin + "/welkservice", {}, c.dir, c.temp, c.logs);
@@ -535,7 +536,7 @@ TEST(ToolFiles, SavesKilledAtRandomPointsLeaveNothingOnceTheModelIsOpenedAgain)
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
+            const int quiet = open((c.logs + "/killed-save.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(quiet, 1);
             dup2(quiet, 2);
             setenv("TMPDIR", c.temp.c_str(), 1);
@@ -568,6 +569,9 @@ TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
     const Case c = NewCase(root, "db");
     WriteText(c.dir + "/notes.txt", "not a model");
     const std::string fixture = std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt";
+    // The zero device is the test's own, beside the logs (the model's folder is compared below).
+    const std::string zero = c.logs + "/zero.dev";
+    if (!MakeOwnZeroDevice(zero)) std::printf("[  SKIP    ] dbtool load of a device: this test may not make one\n");
     std::ofstream(c.dir + "/big.txt").close();
     ASSERT_EQ(truncate((c.dir + "/big.txt").c_str(), int64_t(3) << 30), 0);  // sparse: no disk used
     struct Refusal {
@@ -576,11 +580,12 @@ TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
     } refusals[] = {
         {{"create", "notes.txt"}, "notes.txt is not a model: it is not replaced"},
         {{"load", "notes.txt", fixture}, "notes.txt is not a model: it is not replaced"},
-        {{"load", "m.mod", "/dev/zero"}, "/dev/zero: it is a device, not a file"},
+        {{"load", "m.mod", zero}, "zero.dev: it is a device, not a file"},
         {{"load", "m.mod", "big.txt"}, "big.txt: it is not fixture text"},
         {{"load", "m.mod", "."}, "it is a folder"},
     };
     for (const Refusal& r : refusals) {
+        if (r.args.size() > 2 && r.args[2] == zero && Kind(zero) != 'c') continue;
         SCOPED_TRACE(r.args[0] + " " + r.args[1] + " " + (r.args.size() > 2 ? r.args[2] : ""));
         const ToolRun run = RunTool(BIN + "/tools/dbtool", r.args, c.dir, c.temp, c.logs);
         EXPECT_NE(run.status, 0);
@@ -618,8 +623,9 @@ TEST(ToolFiles, TheNextRunRemovesWhatAKilledRunLeft)
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, 0);
+        const int none = open((c.logs + "/stdin.txt").c_str(), O_RDONLY | O_CREAT, 0600);
+        const int quiet = open((c.logs + "/killed-run.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(none, 0);
         dup2(quiet, 1);
         dup2(quiet, 2);
         if (chdir(c.dir.c_str()) != 0) _exit(126);
