@@ -16,6 +16,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/msg/msg_common.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "geometry/spline_math.h"
 #include "core/msg/message_ask.h"
@@ -130,6 +131,8 @@ void App_DiscardModel()
 
 int32_t App_HeadlessStatus()
 {
+    // A failed write not yet said (one outside any command, or one of a script's) is said now.
+    FileOut_ReportUnsaid();
     if (Msg_ErrorsPrinted() > 0) return 2;
     if (Win_ExitStatus() == 3 || Msg_UnattendedCount() > 0) return 3;
     return 0;

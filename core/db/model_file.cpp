@@ -273,12 +273,16 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
         if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, ErrText(holdErr));
         return false;
     }
+    errno = 0;
     int32_t rc = Cfb_CopyToFile(g_db.root, temp);
     if (rc == CFB_OK && !SyncFile(temp)) rc = CFB_E_IO;
+    // A failed write or sync names the system's reason (a full disk), not only the file layer's.
+    const int32_t ioErr = rc == CFB_E_IO ? errno : 0;
     if (rc != CFB_OK) {
         Sys_DeleteFile(temp);
         if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, Cfb_ResultText(rc));
+        if (!quiet)
+            Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ioErr != 0 ? ErrText(ioErr) : Cfb_ResultText(rc));
         return false;
     }
     if (backup && hold != SYS_INVALID_HANDLE) {
