@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/app_entry.h"
+#include "app/shutdown.h"
 #include "app/app_messages.h"
 #include "app/command_line.h"
 #include "app/commands/cmd_table.h"
@@ -223,6 +224,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     // 18: neutral-file mode reads the neutral file when it is newer than the model.
     char keptName[FILE_MAX_PATH] = "";
     char neutralName[FILE_MAX_PATH] = "";
+    bool neutralLone = false;  // the neutral file is there and the model file is not
     // A model named on the command line that does not exist yet counts as named here.
     const char* named = Model_FileName()[0] != '\0' ? Model_FileName() : App_PendingModelName();
     if (App_NeutralMode() && named[0] != '\0') {
@@ -232,11 +234,14 @@ bool InitSteps(bool full, const StartupRequest* request)
         File_SetLastExtension(neutralName, ".neu");  // "p.q.mod" reads "p.q.neu", never "p.neu"
         if (!File_Exists(model, nullptr, nullptr)) {
             // Only a neutral file that is there is read into the new model.
-            if (File_Exists(neutralName, nullptr, nullptr)) std::snprintf(keptName, sizeof keptName, "%s", neutralName);
+            neutralLone = File_Exists(neutralName, nullptr, nullptr);
+            if (neutralLone) std::snprintf(keptName, sizeof keptName, "%s", neutralName);
             if (keptName[0] != '\0') File_SetLastExtension(keptName, ".mod");
-        } else if (File_CompareDates(neutralName, model) == 1 &&
-                   Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_UPDATED, neutralName, model) == 1) {
-            std::snprintf(keptName, sizeof keptName, "%s", model);
+        } else if (File_CompareDates(neutralName, model) == 1) {
+            if (App_NeutralReadUnasked() || Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_UPDATED, neutralName, model) == 1)
+                std::snprintf(keptName, sizeof keptName, "%s", model);
+            else
+                App_KeepUnreadNeutral(neutralName, false);  // newer than the model: never replaced by it
         }
         if (keptName[0] != '\0') Model_SetTitle("", false);
     }
@@ -250,7 +255,9 @@ bool InitSteps(bool full, const StartupRequest* request)
     }
     if (keptName[0] != '\0') {
         Model_SetTitle(keptName, false);
-        Neu_Read(neutralName, false, 9, false);
+        // A read cancelled or refused leaves the neutral file the only whole copy of the model.
+        if (!Neu_Read(neutralName, false, 9, App_NeutralReadUnasked()))
+            App_KeepUnreadNeutral(neutralName, neutralLone);
     }
     Kernel_LoadAllBodies();
     View_ComputeExtentStep();  // an "Automatic" workplane spacing from the opened model's size

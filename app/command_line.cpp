@@ -68,7 +68,7 @@ void Unquote(char* s)
 }
 
 const char* const kOptionNames[] = {"P",  "D",  "SAT",  "XMT",       "IGES",  "SCA",   "N",   "PF",  "PP",
-                                    "PD", "RC", "HWND", "R",         "NOSPL", "TRANS", "KZW", "NEU", "NOMENU",
+                                    "PD", "RC", "HWND", "R",         "NOSPL", "TRANS", "KZW", "NEU", "NEUREAD", "NOMENU",
                                     "SY", "SR", "ML",   "TESTFAULT", "?",     "H",     "HELP"};
 
 bool IsOptionName(const char* word)
@@ -118,7 +118,10 @@ const char* App_UsageText()
            "  -TRANS              the translator only: its own caption and menu\n"
            "  -KZW                the KZW edition: its NASTRAN decks, options and solver shell\n"
            "  -NEU                neutral-file mode: the model's .neu beside it is read when newer (or\n"
-           "                      when the model is missing) and written when the model is saved\n"
+           "                      when the model is missing) and written when the model is saved;\n"
+           "                      one not read is never replaced (the save writes a new name)\n"
+           "  -NEUREAD            -NEU, the neutral file read without question or dialog (as a run\n"
+           "                      without a display needs)\n"
            "  -NOMENU             start without the main menu\n"
            "  -SY y               place the main window's top edge at y, below it the work area\n"
            "  -SR x [y [w [h]]]   place the main window at x, y with width w and height h\n"
@@ -233,6 +236,9 @@ void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest*
             opt->kzwEdition = true;
         } else if (is("NEU")) {
             opt->neutralMode = true;
+        } else if (is("NEUREAD")) {
+            opt->neutralMode = true;
+            opt->neutralReadUnasked = true;
         } else if (is("NOMENU")) {
             opt->noMenu = true;
         } else if (is("SY")) {
