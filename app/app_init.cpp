@@ -108,6 +108,15 @@ bool OpenViewWindows(const PreferencesRecord&)
     return View_CreateWindow(main, true, 0, 0, 0, 0, view.title, view.window_titlebar != 0, view.window_border, id);
 }
 
+// A program file or script given to run that holds nothing to run is an error: the run did not do
+// what it was started for.
+bool RefusedAsEmpty(const char* path)
+{
+    if (!File_HoldsOnlyBlanks(path)) return false;
+    Msg_Print(MSGF_ERROR, MSG_PROGRAM_FILE_EMPTY, path);
+    return true;
+}
+
 // The actions of the command line, in their order; failures are reported by the readers. A file
 // that is there is confirmed a regular file first: a folder, FIFO or device named on the command
 // line is refused with the reason before a reader's open could wait on it or read it without end.
@@ -144,12 +153,12 @@ void RunStartupActions(const StartupRequest& req)
         const char* p = req.programFile;
         if (std::strstr(p, ".bas") || std::strstr(p, ".BAS") || std::strstr(p, ".bax") || std::strstr(p, ".BAX")) {
             s_init.scriptRan = true;
-            if (File_ConfirmInput(p, true)) Basic_RunScript(p);
+            if (File_ConfirmInput(p, true) && !RefusedAsEmpty(p)) Basic_RunScript(p);
         } else {
             char file[FILE_MAX_PATH];
             std::snprintf(file, sizeof file, "%s", p);
             File_SetExtension(file, ".prg", false);
-            if (File_ConfirmInput(file, true)) Prg_RunCommand(App_MainWindow(), file);
+            if (File_ConfirmInput(file, true) && !RefusedAsEmpty(file)) Prg_RunCommand(App_MainWindow(), file);
         }
     }
 }

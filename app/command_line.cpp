@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app_messages.h"
 #include "app/crash_save.h"
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
@@ -111,7 +112,8 @@ const char* App_UsageText()
            "  -PP code file       read the results file of the analysis program of this code\n"
            "  -RC n               the analysis's return code: other than 0, ask before reading -PP\n"
            "  -PF file            a hand-over file (model, results code, results file, description\n"
-           "                      on four lines), read and then deleted\n"
+           "                      on four lines), read and then deleted (an empty one is an error\n"
+           "                      and is kept)\n"
            "  -PD text            the description handed to the deck writers\n"
            "  -R                  open the model read-only\n"
            "  -NOSPL              start without the splash picture\n"
@@ -164,6 +166,11 @@ bool App_ReadHandOverFile(const char* path, StartupRequest* req, CommandLineOpti
     int64_t size = 0;
     if (File_Size(path, &size) > HANDOVER_MAX) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, "it is larger than any hand-over file");
+        return false;
+    }
+    // An empty one hands nothing over: it is an error, and the file is kept for its maker to see.
+    if (File_HoldsOnlyBlanks(path)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_HANDOVER_EMPTY, path);
         return false;
     }
     std::FILE* f = std::fopen(path, "rb");

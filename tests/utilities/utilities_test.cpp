@@ -196,19 +196,20 @@ TEST(MenuCompiler, RefusesWhatTheReaderCouldNotTakeAndWritesNothing)
         const char* what;
         std::string text;
         const char* says;
+        int status;  // 2: no text at all
     } cases[] = {
         {"a line beyond the reader's statement room", "POPUP \"&Z\"\nBEGIN\nMENUITEM \"" + std::string(360, 'w') + "\"",
-         "line 3 is longer than 360 characters"},
+         "line 3 is longer than 360 characters", 99},
         {"a command beyond the entry's room", "MENUITEM \"&Run\", \"" + std::string(260, 'c') + "\"",
-         "the command of line 1 is longer than 259 characters"},
-        {"a NUL inside a line", std::string("END\nMENU\0ITEM\n", 14), "line 2 holds a NUL byte"},
+         "the command of line 1 is longer than 259 characters", 99},
+        {"a NUL inside a line", std::string("END\nMENU\0ITEM\n", 14), "line 2 holds a NUL byte", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
         Write(dir.File("m.mnu"), c.text);
         const TarkoRun run = RunBuiltProgram(Program("menucomp"), dir.path, {"m.mnu", "oemm.zub"});
-        EXPECT_EQ(run.status, 99) << run.out;
+        EXPECT_EQ(run.status, c.status) << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
         EXPECT_FALSE(std::filesystem::exists(dir.File("oemm.zub")));
         EXPECT_FALSE(std::filesystem::exists(dir.File("oemm.zub.tmp")));

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Text(const std::string& path)
+std::string NeutralStartText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -28,7 +28,7 @@ std::string Text(const std::string& path)
 // The lines of the node block (403) of a neutral file: one a node.
 int NeutralNodes(const std::string& path)
 {
-    std::istringstream in(Text(path));
+    std::istringstream in(NeutralStartText(path));
     std::string line, previous;
     int nodes = -1;
     bool inBlock = false;
@@ -45,7 +45,7 @@ int NeutralNodes(const std::string& path)
     return nodes;
 }
 
-void SetAge(const std::string& path, int secondsAgo)
+void NeutralStartSetAge(const std::string& path, int secondsAgo)
 {
     const time_t t = std::time(nullptr) - secondsAgo;
     struct timeval times[2] = {{t, 0}, {t, 0}};
@@ -78,18 +78,18 @@ TEST(NeutralStart, NoStartReplacesANeutralFileItDidNotRead)
         ASSERT_EQ(RunBuiltProgram(neutool, dir.path, {"write", "plate.mod", "m.neu"}).status, 0);
         ASSERT_EQ(NeutralNodes(dir.File("m.neu")), 25);
         std::filesystem::remove(dir.File("plate.mod"));
-        const std::string before = Text(dir.File("m.neu"));
+        const std::string before = NeutralStartText(dir.File("m.neu"));
         if (c.model[0] != '\0') {
             ASSERT_EQ(BuildModelFromFixture(c.model, dir.File("m.mod")), "");
-            SetAge(dir.File("m.mod"), 100);
+            NeutralStartSetAge(dir.File("m.mod"), 100);
         }
-        SetAge(dir.File("m.neu"), c.neutralAge);
+        NeutralStartSetAge(dir.File("m.neu"), c.neutralAge);
         std::ofstream(dir.File("save.prg")) << "{FS}\n#ECHO(saved)\n";
         const TarkoRun run = RunTarko(dir.path, {c.mode, "m.mod", "-P", "save.prg"});
         EXPECT_NE(run.out.find("saved"), std::string::npos) << run.out << run.err;
         EXPECT_EQ(NeutralNodes(dir.File("m.neu")), c.nodesAfter) << run.out;
         if (c.kept) {
-            EXPECT_EQ(Text(dir.File("m.neu")), before) << run.out;
+            EXPECT_EQ(NeutralStartText(dir.File("m.neu")), before) << run.out;
             EXPECT_NE(run.out.find("m.neu was not read: it is kept, and the model is written to "), std::string::npos)
                 << run.out;
             EXPECT_TRUE(std::filesystem::exists(dir.File("m000.neu")));
