@@ -255,7 +255,9 @@ bool InitSteps(bool full, const StartupRequest* request)
         if (keptName[0] != '\0') Model_SetTitle("", false);
     }
 
-    // 19: the model.
+    // 19: the model (its open removes the scratch files and journals of ended sessions); the
+    // script copies of ended runs go whether or not this run runs a script.
+    Basic_RemoveCopiesOfEndedRuns();
     if (!Model_Open()) return false;
     App_PrepareCrashSave();  // the backup folder and the working file's folder of this model
     if (Db_Header()->version != MODEL_VERSION) {

@@ -393,6 +393,7 @@ void Model_RemoveLeftovers(const char* model)
         for (int32_t j = 0; j < i && !seen; ++j) seen = strcmp(folders[i], folders[j]) == 0;
         if (!seen) RemoveLeftoversIn(folders[i], nullptr);
     }
+    Journal_RemoveEndedSessions();  // their undo and redo files with them
 }
 
 void Model_Reset()
