@@ -185,18 +185,22 @@ std::vector<Tool> Tools()
         {"nasdeck", BIN + "/tools/nasdeck", "out.nas", "in.mod", MakeModel, inOut, ""},
         {"modconv_71", BIN + "/modconv_71", "in.neu", "in.mod", MakeModel,
          [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""},
-        {"modconv_60", BIN + "/modconv_60", "old.neu", "old.mod",
-         [](const std::string& p, const std::string& dir) {
-             const TarkoRun r = RunBuiltProgram(
-                 "/usr/bin/python3", dir,
-                 {std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py", "60", p, "--size", "7=72", "7:1:1-3"});
-             ASSERT_EQ(r.status, 0) << r.err;
-         },
-         [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""},
         {"welkclient", BIN + "/queue/welkclient", "formats.dat", "", nullptr,
          [](const std::string&, const std::string& out) { return std::vector<std::string>{"-cmd", out}; }, ""},
     };
     t.back().hasInput = false;
+    // The old-model converters, each on a file of its own version.
+    for (const char* name : {"modconv_60", "modconv_50", "modconv_45", "modconv_44"}) {
+        const std::string v = name + 8;  // the version of the files it reads
+        t.push_back({name, BIN + "/" + name, "old.neu", "old.mod",
+                     [v](const std::string& p, const std::string& dir) {
+                         const TarkoRun r = RunBuiltProgram("/usr/bin/python3", dir,
+                                                            {std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py",
+                                                             v, p, "--size", "7=72", "7:1:1-3"});
+                         ASSERT_EQ(r.status, 0) << r.err;
+                     },
+                     [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""});
+    }
     const std::string engine = BIN + "/libparaengine.so";
     auto noOutput = [](Tool tool) {
         tool.hasOutput = false;
@@ -299,6 +303,8 @@ std::vector<Tool> Tools()
     } startFiles[] = {
         {"tarko -D", "in.dxf", {"-D"}},
         {"tarko -IGES", "in.igs", {"-IGES"}},
+        {"tarko -SAT", "in.sat", {"-SAT"}},
+        {"tarko -XMT", "in.x_t", {"-XMT"}},
         {"tarko -PP", "in.neu", {"-PP", "9"}},
         {"tarko DECK", "in.nas", {}},
     };
@@ -328,6 +334,17 @@ struct Case {
     std::string dir, temp, logs;
 };
 
+// The seed of the random inputs of this run, printed once so that a failure can be replayed.
+unsigned RandomInputSeed()
+{
+    static const unsigned seed = [] {
+        const unsigned s = std::random_device{}();
+        std::printf("random inputs from seed %u\n", s);
+        return s;
+    }();
+    return seed;
+}
+
 Case NewCase(const TempFolder& root, const std::string& label)
 {
     Case c{root.File(label), root.File(label + ".tmp"), root.File(label + ".logs")};
@@ -354,7 +371,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
     int32_t n = 0;
     for (const Tool& tool : Tools()) {
         // ---- inputs
-        for (const char* input : {"missing", "folder", "fifo", "device", "empty", "zeros"}) {
+        for (const char* input : {"missing", "folder", "fifo", "device", "empty", "zeros", "random"}) {
             if (!tool.hasInput || !tool.inputCases) break;
             SCOPED_TRACE(std::string(tool.name) + " with an input that is " + input);
             const Case c = NewCase(root, "c" + std::to_string(++n));
@@ -370,6 +387,13 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 continue;
             }
             if (kind == "empty") WriteText(in, "");
+            if (kind == "random") {
+                // Random bytes, the same for every tool of one run (the seed is in the trace).
+                std::mt19937 random(RandomInputSeed());
+                std::string bytes(65536 + 1000, '\0');
+                for (char& b : bytes) b = static_cast<char>(random());
+                WriteText(in, bytes);
+            }
             if (kind == "zeros") {
                 // A GiB of zeros, sparse (no disk used): read whole by a tool that takes it for its
                 // content, it takes a GiB of memory and more than a case's time.
@@ -400,7 +424,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 EXPECT_EQ(lstat(in.c_str(), &now) == 0, present);
                 if (present) EXPECT_EQ(now.st_mode & S_IFMT, was.st_mode & S_IFMT);
             } else if (r.status != 0) {
-                // Empty or zero-filled: converted, or refused with a message and no output.
+                // Empty, zero-filled or random: converted, or refused with a message and no output.
                 EXPECT_FALSE(r.said.empty());
                 if (output) EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
             }
@@ -408,7 +432,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
         }
         if (!tool.hasOutput) continue;
         // ---- outputs
-        for (const char* output : {"device", "fifo", "folder", "full", "linked"}) {
+        for (const char* output : {"device", "fifo", "folder", "full", "linked", "symlink"}) {
             const std::string kind = output;
             SCOPED_TRACE(std::string(tool.name) + " with an output that is " + output);
             if (kind == "full" && full.empty()) {
@@ -433,6 +457,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 WriteText(out, "old bytes");
                 ASSERT_EQ(link(out.c_str(), (c.dir + "/second.link").c_str()), 0);
             }
+            if (kind == "symlink") {
+                WriteText(c.dir + "/target.file", "old bytes");
+                ASSERT_EQ(symlink("target.file", out.c_str()), 0);
+            }
             const std::set<std::string> before = Names(c.dir);
             ToolRun r;
             {
@@ -442,6 +470,15 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             }
             if (r.status == 137) {
                 ADD_FAILURE() << "the run was held and killed\n" << r.said;
+                continue;
+            }
+            if (kind == "symlink") {
+                // The file the link names is replaced (or kept on a failure); the link stays a link.
+                struct stat ls;
+                ASSERT_EQ(lstat(out.c_str(), &ls), 0);
+                EXPECT_TRUE(S_ISLNK(ls.st_mode)) << "the link was replaced\n" << r.said;
+                EXPECT_EQ(Kind(c.dir + "/target.file"), 'r') << r.said;
+                ExpectNothingLeft(c, before, tool.outName, r);
                 continue;
             }
             if (kind == "linked") {
