@@ -71,3 +71,22 @@ TEST(EndedRunsDebris, EveryStartRemovesWhatEndedRunsLeftAndKeepsWhatLivesOn)
                   (std::set<std::string>{"BAS." + living + ".abcdef", "MOD5678.{L", "MOD5678.{U1"}));
     }
 }
+
+// The temporary outputs a killed export left beside the model (its deck or neutral file under a
+// process's name) go when the model opens; other names, and a running process's, stay.
+TEST(EndedRunsDebris, OpeningAModelRemovesTheTemporaryOutputsOfEndedRunsBesideIt)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("m.mod")), "");
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string living = std::to_string(getpid());
+    const std::set<std::string> kept = {"m.mod", "m.neu." + living + ".tmp", "other.neu." + ended + ".tmp",
+                                        "m.notes." + ended + ".txt"};
+    for (const std::string& n : kept)
+        if (n != "m.mod") std::ofstream(dir.File(n)) << "kept\n";
+    for (const std::string& n : {"m.neu." + ended + ".tmp", "m.nas." + ended + ".3.tmp"})
+        std::ofstream(dir.File(n)) << "left by a killed export\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(DebrisNames(dir.path), kept);
+}
