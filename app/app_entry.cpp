@@ -445,6 +445,7 @@ bool App_TakeDeckText(char* out)
 bool App_TranslatorOnly() { return s_app.options.translatorOnly; }
 bool App_KzwEdition() { return s_app.options.kzwEdition; }
 bool App_NeutralMode() { return s_app.options.neutralMode; }
+bool App_NeutralReadUnasked() { return s_app.options.neutralReadUnasked; }
 bool App_NoMenu() { return s_app.options.noMenu; }
 bool App_Win32s() { return s_app.win32s; }
 bool App_Windows95() { return s_app.windows95; }

@@ -65,6 +65,7 @@ bool App_KzwEdition();
 // is cleared when taken. out holds APP_MAX_PATH bytes; false when there is none.
 bool App_TakeDeckText(char* out);
 bool App_NeutralMode();
+bool App_NeutralReadUnasked();  // -NEUREAD
 bool App_NoMenu();
 bool App_Win32s();
 bool App_Windows95();

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/app_entry.h"
+#include "app/shutdown.h"
 #include "app/app_messages.h"
 #include "app/command_line.h"
 #include "app/commands/cmd_table.h"
@@ -107,6 +108,15 @@ bool OpenViewWindows(const PreferencesRecord&)
     return View_CreateWindow(main, true, 0, 0, 0, 0, view.title, view.window_titlebar != 0, view.window_border, id);
 }
 
+// A program file or script given to run that holds nothing to run is an error: the run did not do
+// what it was started for.
+bool RefusedAsEmpty(const char* path)
+{
+    if (!File_HoldsOnlyBlanks(path)) return false;
+    Msg_Print(MSGF_ERROR, MSG_PROGRAM_FILE_EMPTY, path);
+    return true;
+}
+
 // The actions of the command line, in their order; failures are reported by the readers. A file
 // that is there is confirmed a regular file first: a folder, FIFO or device named on the command
 // line is refused with the reason before a reader's open could wait on it or read it without end.
@@ -143,12 +153,12 @@ void RunStartupActions(const StartupRequest& req)
         const char* p = req.programFile;
         if (std::strstr(p, ".bas") || std::strstr(p, ".BAS") || std::strstr(p, ".bax") || std::strstr(p, ".BAX")) {
             s_init.scriptRan = true;
-            if (File_ConfirmInput(p, true)) Basic_RunScript(p);
+            if (File_ConfirmInput(p, true) && !RefusedAsEmpty(p)) Basic_RunScript(p);
         } else {
             char file[FILE_MAX_PATH];
             std::snprintf(file, sizeof file, "%s", p);
             File_SetExtension(file, ".prg", false);
-            if (File_ConfirmInput(file, true)) Prg_RunCommand(App_MainWindow(), file);
+            if (File_ConfirmInput(file, true) && !RefusedAsEmpty(file)) Prg_RunCommand(App_MainWindow(), file);
         }
     }
 }
@@ -223,6 +233,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     // 18: neutral-file mode reads the neutral file when it is newer than the model.
     char keptName[FILE_MAX_PATH] = "";
     char neutralName[FILE_MAX_PATH] = "";
+    bool neutralLone = false;  // the neutral file is there and the model file is not
     // A model named on the command line that does not exist yet counts as named here.
     const char* named = Model_FileName()[0] != '\0' ? Model_FileName() : App_PendingModelName();
     if (App_NeutralMode() && named[0] != '\0') {
@@ -232,16 +243,21 @@ bool InitSteps(bool full, const StartupRequest* request)
         File_SetLastExtension(neutralName, ".neu");  // "p.q.mod" reads "p.q.neu", never "p.neu"
         if (!File_Exists(model, nullptr, nullptr)) {
             // Only a neutral file that is there is read into the new model.
-            if (File_Exists(neutralName, nullptr, nullptr)) std::snprintf(keptName, sizeof keptName, "%s", neutralName);
+            neutralLone = File_Exists(neutralName, nullptr, nullptr);
+            if (neutralLone) std::snprintf(keptName, sizeof keptName, "%s", neutralName);
             if (keptName[0] != '\0') File_SetLastExtension(keptName, ".mod");
-        } else if (File_CompareDates(neutralName, model) == 1 &&
-                   Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_UPDATED, neutralName, model) == 1) {
-            std::snprintf(keptName, sizeof keptName, "%s", model);
+        } else if (File_CompareDates(neutralName, model) == 1) {
+            if (App_NeutralReadUnasked() || Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_UPDATED, neutralName, model) == 1)
+                std::snprintf(keptName, sizeof keptName, "%s", model);
+            else
+                App_KeepUnreadNeutral(neutralName, false);  // newer than the model: never replaced by it
         }
         if (keptName[0] != '\0') Model_SetTitle("", false);
     }
 
-    // 19: the model.
+    // 19: the model (its open removes the scratch files and journals of ended sessions); the
+    // script copies of ended runs go whether or not this run runs a script.
+    Basic_RemoveCopiesOfEndedRuns();
     if (!Model_Open()) return false;
     App_PrepareCrashSave();  // the backup folder and the working file's folder of this model
     if (Db_Header()->version != MODEL_VERSION) {
@@ -250,7 +266,9 @@ bool InitSteps(bool full, const StartupRequest* request)
     }
     if (keptName[0] != '\0') {
         Model_SetTitle(keptName, false);
-        Neu_Read(neutralName, false, 9, false);
+        // A read cancelled or refused leaves the neutral file the only whole copy of the model.
+        if (!Neu_Read(neutralName, false, 9, App_NeutralReadUnasked()))
+            App_KeepUnreadNeutral(neutralName, neutralLone);
     }
     Kernel_LoadAllBodies();
     View_ComputeExtentStep();  // an "Automatic" workplane spacing from the opened model's size

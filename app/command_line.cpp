@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app_messages.h"
 #include "app/crash_save.h"
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
@@ -68,7 +69,7 @@ void Unquote(char* s)
 }
 
 const char* const kOptionNames[] = {"P",  "D",  "SAT",  "XMT",       "IGES",  "SCA",   "N",   "PF",  "PP",
-                                    "PD", "RC", "HWND", "R",         "NOSPL", "TRANS", "KZW", "NEU", "NOMENU",
+                                    "PD", "RC", "HWND", "R",         "NOSPL", "TRANS", "KZW", "NEU", "NEUREAD", "NOMENU",
                                     "SY", "SR", "ML",   "TESTFAULT", "?",     "H",     "HELP"};
 
 bool IsOptionName(const char* word)
@@ -111,14 +112,18 @@ const char* App_UsageText()
            "  -PP code file       read the results file of the analysis program of this code\n"
            "  -RC n               the analysis's return code: other than 0, ask before reading -PP\n"
            "  -PF file            a hand-over file (model, results code, results file, description\n"
-           "                      on four lines), read and then deleted\n"
+           "                      on four lines), read and then deleted (an empty one is an error\n"
+           "                      and is kept)\n"
            "  -PD text            the description handed to the deck writers\n"
            "  -R                  open the model read-only\n"
            "  -NOSPL              start without the splash picture\n"
            "  -TRANS              the translator only: its own caption and menu\n"
            "  -KZW                the KZW edition: its NASTRAN decks, options and solver shell\n"
            "  -NEU                neutral-file mode: the model's .neu beside it is read when newer (or\n"
-           "                      when the model is missing) and written when the model is saved\n"
+           "                      when the model is missing) and written when the model is saved;\n"
+           "                      one not read is never replaced (the save writes a new name)\n"
+           "  -NEUREAD            -NEU, the neutral file read without question or dialog (as a run\n"
+           "                      without a display needs)\n"
            "  -NOMENU             start without the main menu\n"
            "  -SY y               place the main window's top edge at y, below it the work area\n"
            "  -SR x [y [w [h]]]   place the main window at x, y with width w and height h\n"
@@ -161,6 +166,11 @@ bool App_ReadHandOverFile(const char* path, StartupRequest* req, CommandLineOpti
     int64_t size = 0;
     if (File_Size(path, &size) > HANDOVER_MAX) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, "it is larger than any hand-over file");
+        return false;
+    }
+    // An empty one hands nothing over: it is an error, and the file is kept for its maker to see.
+    if (File_HoldsOnlyBlanks(path)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_HANDOVER_EMPTY, path);
         return false;
     }
     std::FILE* f = std::fopen(path, "rb");
@@ -233,6 +243,9 @@ void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest*
             opt->kzwEdition = true;
         } else if (is("NEU")) {
             opt->neutralMode = true;
+        } else if (is("NEUREAD")) {
+            opt->neutralMode = true;
+            opt->neutralReadUnasked = true;
         } else if (is("NOMENU")) {
             opt->noMenu = true;
         } else if (is("SY")) {

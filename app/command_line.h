@@ -29,7 +29,8 @@ struct CommandLineOptions {
     bool noSplash;                   // -NOSPL
     bool translatorOnly;             // -TRANS
     bool kzwEdition;                 // -KZW: the program runs as the KZW edition
-    bool neutralMode;                // -NEU
+    bool neutralMode;                // -NEU (or -NEUREAD)
+    bool neutralReadUnasked;         // -NEUREAD: a newer or lone neutral file is read without question or dialog
     bool noMenu;                     // -NOMENU
     bool placed;                     // -SY or -SR: shown normally, not maximised
     bool placeY;                     // -SY given (top edge y, the rest from the work area)

@@ -16,6 +16,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/msg/msg_common.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "geometry/spline_math.h"
 #include "core/msg/message_ask.h"
@@ -50,6 +51,27 @@ void CloseViewWindows()
 
 }  // namespace
 
+namespace {
+
+// The neutral file this start found newer than the model (or without a model) and did not read,
+// and the new name its saves go to instead (both full paths, empty for none).
+struct UnreadNeutral {
+    char kept[FILE_MAX_PATH];
+    char instead[FILE_MAX_PATH];
+    bool lone;  // there was no model file: the model file takes the new name too
+};
+UnreadNeutral s_unread = {};
+
+}  // namespace
+
+void App_KeepUnreadNeutral(const char* path, bool lone)
+{
+    std::snprintf(s_unread.kept, sizeof s_unread.kept, "%s", path ? path : "");
+    s_unread.instead[0] = '\0';
+    s_unread.lone = lone;
+    if (s_unread.kept[0] != '\0' && !File_FullPath(s_unread.kept)) s_unread.kept[0] = '\0';
+}
+
 bool App_WriteNeutralBeside()
 {
     if (Model_FileName()[0] == '\0') {
@@ -60,6 +82,34 @@ bool App_WriteNeutralBeside()
     char neutral[FILE_MAX_PATH];
     std::snprintf(neutral, sizeof neutral, "%s", Model_FileName());
     File_SetLastExtension(neutral, ".neu");  // "p.q.mod" has "p.q.neu", never "p.neu"
+    char full[FILE_MAX_PATH];
+    std::snprintf(full, sizeof full, "%s", neutral);
+    if (s_unread.kept[0] != '\0' && File_FullPath(full) && std::strcmp(full, s_unread.kept) == 0 &&
+        File_Exists(s_unread.kept, nullptr, nullptr)) {
+        // The neutral file that was not read holds what this model lacks: it is kept, and the
+        // model goes to a new name beside it (the same one at every later save).
+        if (s_unread.instead[0] == '\0') {
+            char stem[FILE_MAX_PATH];
+            std::snprintf(stem, sizeof stem, "%s", s_unread.kept);
+            if (char* dot = std::strrchr(stem, '.')) *dot = '\0';
+            if (!File_NumberedName(stem, ".neu", s_unread.instead)) {
+                s_unread.instead[0] = '\0';
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEUTRAL_NOT_REPLACED, s_unread.kept);
+                return false;
+            }
+        }
+        char model[FILE_MAX_PATH];
+        std::snprintf(model, sizeof model, "%s", s_unread.instead);
+        // Without a model file of its own the neutral file must stay alone, or the next start
+        // would find a model newer than it and take that instead.
+        if (s_unread.lone && File_SetLastExtension(model, ".mod") && !File_Exists(model, nullptr, nullptr)) {
+            Model_SetTitle(model, false);
+            Msg_Print(MSGF_WARNING, MSG_NEUTRAL_AND_MODEL_INSTEAD, s_unread.kept, s_unread.instead, model);
+        } else {
+            Msg_Print(MSGF_WARNING, MSG_NEUTRAL_WRITTEN_INSTEAD, s_unread.kept, s_unread.instead);
+        }
+        std::snprintf(neutral, sizeof neutral, "%s", s_unread.instead);
+    }
     Neu_Write(0, 9, nullptr, true, neutral);
     return true;
 }
@@ -130,6 +180,8 @@ void App_DiscardModel()
 
 int32_t App_HeadlessStatus()
 {
+    // A failed write not yet said (one outside any command, or one of a script's) is said now.
+    FileOut_ReportUnsaid();
     if (Msg_ErrorsPrinted() > 0) return 2;
     if (Win_ExitStatus() == 3 || Msg_UnattendedCount() > 0) return 3;
     return 0;

@@ -429,14 +429,18 @@ void RemoveCopiesOfEndedRuns(const char* folder)
 
 }  // namespace
 
+void Basic_RemoveCopiesOfEndedRuns()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    s_basic.copiesSwept = true;
+    RemoveCopiesOfEndedRuns(tmp && *tmp ? tmp : "/tmp");
+}
+
 bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
 {
     const char* tmp = std::getenv("TMPDIR");
     const char* folder = tmp && *tmp ? tmp : "/tmp";
-    if (!s_basic.copiesSwept) {
-        s_basic.copiesSwept = true;
-        RemoveCopiesOfEndedRuns(folder);
-    }
+    if (!s_basic.copiesSwept) Basic_RemoveCopiesOfEndedRuns();
     std::snprintf(expanded, FILE_MAX_PATH, "%s/BAS.%ld.XXXXXX", folder, static_cast<long>(getpid()));
     const int fd = mkstemp(expanded);
     if (fd < 0) return false;

@@ -16,6 +16,9 @@ int32_t Basic_CompileScript(const char* path);
 // Writes the script with its include lines (keyword "$INCLUDE:") expanded to a new temporary
 // file, whose path goes to expanded (260 bytes); true when it may be compiled.
 bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword);
+// Removes from TMPDIR the expanded copies that runs which ended without removing them (killed)
+// left; a running process's copies stay. Done at start-up, and by a run's first expansion.
+void Basic_RemoveCopiesOfEndedRuns();
 // The menu commands 1030, 1050 and 1031; false only when the user cancels the file choice.
 bool Basic_RunScriptCmd(HWND owner);
 bool Basic_CompileScriptCmd(HWND owner);

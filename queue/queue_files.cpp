@@ -223,7 +223,7 @@ bool Queue_ReadQueueFileAt(const char* path, QueueFileContent* content)
     // A folder, FIFO or device is refused before it is opened (a FIFO would wait for a writer).
     char why[128] = "";
     if (!File_CheckInput(path, why, sizeof why)) {
-        if (access(path, F_OK) == 0) std::fprintf(stderr, "%s is not read: it %s\n", path, why);
+        if (access(path, F_OK) == 0) std::fprintf(stderr, "%s is not read: %s\n", path, File_ReasonWords(why));
         return false;
     }
     FILE* f = std::fopen(path, "rb");
@@ -261,7 +261,7 @@ bool Queue_WriteQueueFile()
     FileOutput out;
     char why[128] = "";
     if (!FileOut_Begin(&out, path, FILEOUT_STREAM | FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
-        Queue_Message("Unable to write the queue file %s: it %s.", path, why[0] ? why : "cannot be made");
+        Queue_Message("Unable to write the queue file %s: %s.", path, File_ReasonWords(why[0] ? why : "cannot be made"));
         return false;
     }
     if (!out.inPlace) fchmod(fileno(out.stream), 0644);

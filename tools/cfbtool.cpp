@@ -175,7 +175,7 @@ int main(int argc, char** argv)
         // A FIFO, a device or a folder is refused before it is opened, with the reason.
         char why[64];
         if (!File_CheckInput(argv[2], why, sizeof why)) {
-            fprintf(stderr, "cfbtool: cannot open %s: it %s\n", argv[2], why);
+            fprintf(stderr, "cfbtool: cannot open %s: %s\n", argv[2], File_ReasonWords(why));
             return 1;
         }
         rc = Cfb_OpenFile(argv[2], CFB_OPEN_READ, &root);
@@ -200,7 +200,7 @@ int main(int argc, char** argv)
             File_CheckInput(argv[2], why, sizeof why);
         }
         if (!begun || out.inPlace) {
-            fprintf(stderr, "cfbtool: cannot create %s: it %s\n", argv[2], why);
+            fprintf(stderr, "cfbtool: cannot create %s: %s\n", argv[2], File_ReasonWords(why));
             return 1;
         }
         rc = Cfb_CreateFile(out.written, &root);

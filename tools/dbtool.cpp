@@ -118,7 +118,7 @@ template <class Make> int MakeModelAt(const char* path, Make made)
     FileOutput out;
     char why[128] = "";
     if (!FileOut_Begin(&out, path, FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
-        fprintf(stderr, "dbtool: cannot create model %s: it %s\n", path, why);
+        fprintf(stderr, "dbtool: cannot create model %s: %s\n", path, File_ReasonWords(why));
         return 1;
     }
     const int rc = made(out.written);
@@ -276,7 +276,8 @@ int Load(const char* path, const char* fixture)
     char why[128] = "";
     if (!File_ReadInput(fixture, DBTOOL_FIXTURE_MAX, true, &text, why, sizeof why)) {
         const bool file = File_CheckInput(fixture, nullptr, 0);
-        fprintf(stderr, "dbtool: cannot read %s: it %s%s\n", fixture, file ? "is not fixture text: it " : "", why);
+        fprintf(stderr, "dbtool: cannot read %s: %s%s\n", fixture, file ? "it is not fixture text: " : "",
+                File_ReasonWords(why));
         return 2;
     }
     return MakeModelAt(path, [&](const char* work) {

@@ -40,6 +40,7 @@
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
+#include "core/msg/message_strings.h"
 #include "core/util/file_input.h"
 #include "core/util/file_output.h"
 #include "core/util/file_util.h"
@@ -76,7 +77,7 @@ bool CheckInput(const char* path)
     char why[64];
     int64_t size = 0;
     if (!File_CheckInput(path, why, sizeof why)) {
-        std::fprintf(stderr, "enginetool: cannot read %s: it %s\n", path, why);
+        std::fprintf(stderr, "enginetool: cannot read %s: %s\n", path, File_ReasonWords(why));
         return false;
     }
     if (File_Size(path, &size) > ENGINETOOL_BREP_MAX) {  // the engine reads a part whole
@@ -100,7 +101,7 @@ template <class Write> bool SaveThroughTemp(const char* path, Write write)
         File_CheckInput(path, why, sizeof why);
     }
     if (!begun || out.inPlace) {
-        std::fprintf(stderr, "enginetool: cannot write %s: it %s\n", path, why);
+        std::fprintf(stderr, "enginetool: cannot write %s: %s\n", path, File_ReasonWords(why));
         return false;
     }
     if (!write(static_cast<const char*>(out.written))) {
@@ -124,9 +125,32 @@ void PrintText(int32_t, const char* format, ...)
     va_end(ap);
     std::fputc('\n', stderr);
 }
+// An engine's message by its number: its text from the program's strings, formatted with the
+// engine's values as the program prints it (line breaks joined), an error named as one.
 void PrintMessage(int32_t flags, int32_t number, ...)
 {
-    std::fprintf(stderr, "message %d (flags 0x%x)\n", number, flags);
+    char format[512] = "";
+    Msg_LoadString(number, format, sizeof format);
+    char text[1024] = "";
+    if (format[0] == '\0') {
+        std::snprintf(text, sizeof text, "message %d, which has no text", static_cast<int>(number));
+    } else {
+        va_list ap;
+        va_start(ap, number);
+        std::vsnprintf(text, sizeof text, format, ap);
+        va_end(ap);
+    }
+    // "\n\r\n" parts a message into lines on screen; one line here.
+    std::string line;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\r') continue;
+        if (*c == '\n') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+            continue;
+        }
+        line += *c;
+    }
+    std::fprintf(stderr, "enginetool: %s%s\n", (flags & 0x40) != 0 ? "error: " : "", line.c_str());
 }
 
 bool Record(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data)
@@ -274,7 +298,7 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
         File_CheckInput(model, why, sizeof why);
     }
     if (!begun || out.inPlace) {
-        std::fprintf(stderr, "enginetool: cannot write %s: it %s\n", model, why);
+        std::fprintf(stderr, "enginetool: cannot write %s: %s\n", model, File_ReasonWords(why));
         return 1;
     }
     const std::string work = out.written;
@@ -326,7 +350,7 @@ bool WrapBrep(const char* brep, const std::string& part)
     std::string text;
     char why[128] = "";
     if (!File_ReadInput(brep, ENGINETOOL_BREP_MAX, true, &text, why, sizeof why)) {
-        std::fprintf(stderr, "enginetool: cannot read %s: it %s\n", brep, why);
+        std::fprintf(stderr, "enginetool: cannot read %s: %s\n", brep, File_ReasonWords(why));
         return false;
     }
     Occ_Start();
@@ -496,7 +520,7 @@ bool WriteStl(const char* path)
     FileOutput out;
     char why[128] = "";
     if (!FileOut_Begin(&out, path, FILEOUT_STREAM, nullptr, why, sizeof why)) {
-        std::fprintf(stderr, "enginetool: cannot write %s: it %s\n", path, why);
+        std::fprintf(stderr, "enginetool: cannot write %s: %s\n", path, File_ReasonWords(why));
         return false;
     }
     FILE* f = out.stream;

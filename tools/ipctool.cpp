@@ -17,6 +17,7 @@
 #include "core/msg/strings_common.h"
 #include "core/util/file_input.h"
 #include "core/util/file_output.h"
+#include "core/util/file_util.h"
 #include "platform/ipc/ipc_client.h"
 #include "platform/ipc/ipc_frame.h"
 #include "platform/ipc/ipc_socket.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
             std::string bytes;
             char why[128] = "";
             if (!File_ReadInput(argv[a], IPC_FRAME_MAX, false, &bytes, why, sizeof why)) {
-                std::fprintf(stderr, "ipctool: cannot read %s: it %s\n", argv[a], why);
+                std::fprintf(stderr, "ipctool: cannot read %s: %s\n", argv[a], File_ReasonWords(why));
                 return 2;
             }
             ++a;

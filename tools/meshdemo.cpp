@@ -37,6 +37,7 @@
 #include "core/settings.h"
 #include "core/util/file_input.h"
 #include "core/util/file_output.h"
+#include "core/util/file_util.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_tet_cmd.h"
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
     std::string geo;
     char why[128] = "";
     if (!File_ReadInput(files[0].c_str(), MESHDEMO_GEO_MAX, true, &geo, why, sizeof why)) {
-        std::fprintf(stderr, "meshdemo: cannot read %s: it %s\n", files[0].c_str(), why);
+        std::fprintf(stderr, "meshdemo: cannot read %s: %s\n", files[0].c_str(), File_ReasonWords(why));
         return 1;
     }
     GeoBoundary b;
@@ -198,7 +199,7 @@ int main(int argc, char** argv)
     // A kept model is made under a temporary name beside its file and renamed over it once saved.
     FileOutput kept;
     if (!model.empty() && !FileOut_Begin(&kept, model.c_str(), FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
-        std::fprintf(stderr, "meshdemo: cannot create model %s: it %s\n", model.c_str(), why);
+        std::fprintf(stderr, "meshdemo: cannot create model %s: %s\n", model.c_str(), File_ReasonWords(why));
         Msg_CloseHistoryFile();
         removeScratch();
         return 1;

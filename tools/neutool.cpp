@@ -96,7 +96,7 @@ bool ReadIntoModel(const char* model, const std::string& file, int32_t offset, b
     // The file is judged by its kind before a model is opened: a FIFO would block the open.
     char why[64];
     if (!File_CheckInput(file.c_str(), why, sizeof why)) {
-        std::fprintf(stderr, "neutool: cannot read %s: it %s\n", file.c_str(), why);
+        std::fprintf(stderr, "neutool: cannot read %s: %s\n", file.c_str(), File_ReasonWords(why));
         return false;
     }
     if (fresh) unlink(model);

@@ -223,7 +223,7 @@ int main(int argc, char** argv)
         const bool absent = Sys_PathKind(file) == SYS_KIND_ABSENT;
         if (!(absent && format == Format::LUMBRA) && !File_CheckInput(file, why, sizeof why)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, why);
-            std::fprintf(stderr, "%s: cannot read %s: it %s\n", g_name, file, why);
+            std::fprintf(stderr, "%s: cannot read %s: %s\n", g_name, file, File_ReasonWords(why));
             return 2;
         }
     }

@@ -14,14 +14,14 @@ int main(int argc, char** argv)
         std::fclose(in);
         return UTIL_EXIT_FAILED;
     }
-    const bool copied = Util_Copy(in, &out, input, output, [](unsigned char b, std::string* to) {
+    const int copied = Util_Copy(in, &out, input, output, [](unsigned char b, std::string* to) {
         to->push_back(static_cast<char>(b));
         if (b == '\r') to->push_back('\n');
     });
     std::fclose(in);
-    if (!copied) {
+    if (copied != UTIL_EXIT_OK) {
         Util_DropOutput(&out);
-        return UTIL_EXIT_FAILED;
+        return copied;
     }
     return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     }
     const long every = length;
     long count = 0;
-    const bool copied = Util_Copy(in, &out, input, output, [&](unsigned char b, std::string* to) {
+    const int copied = Util_Copy(in, &out, input, output, [&](unsigned char b, std::string* to) {
         to->push_back(static_cast<char>(b));
         if (++count == every) {
             to->push_back('\n');
@@ -54,9 +54,9 @@ int main(int argc, char** argv)
         }
     });
     std::fclose(in);
-    if (!copied) {
+    if (copied != UTIL_EXIT_OK) {
         Util_DropOutput(&out);
-        return UTIL_EXIT_FAILED;
+        return copied;
     }
     return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }

@@ -15,15 +15,15 @@ int main(int argc, char** argv)
         std::fclose(in);
         return UTIL_EXIT_FAILED;
     }
-    const bool copied = Util_Copy(in, &out, input, output, [](unsigned char b, std::string* to) {
+    const int copied = Util_Copy(in, &out, input, output, [](unsigned char b, std::string* to) {
         if (b == '\n') to->append("\n ");
         else if (b == '\f') to->append("\r\n1");
         else to->push_back(static_cast<char>(b));
     });
     std::fclose(in);
-    if (!copied) {
+    if (copied != UTIL_EXIT_OK) {
         Util_DropOutput(&out);
-        return UTIL_EXIT_FAILED;
+        return copied;
     }
     return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }

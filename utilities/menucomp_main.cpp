@@ -1,21 +1,30 @@
 // menucomp: compiles a user menu text into a user menu file, written under the output rule (a
 // temporary name renamed into place), so that a failed run leaves no file the program would refuse
 // at every start.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "core/util/menu_codec.h"
 #include "utilities/menu_compile.h"
 #include "utilities/util_frame.h"
 
 namespace {
 
-// The whole input, up to the frame's size limit (a file that grows past it while read is refused).
-bool ReadWhole(std::FILE* in, std::string* text, bool* tooLarge)
+// The whole input, up to the menu text's size limit (a file that grows past it while read is
+// refused), checked block by block: a NUL byte ends the read at the block that holds it (its
+// line in *nulLine), so that a binary or zero-filled file is never taken in whole.
+bool ReadWhole(std::FILE* in, std::string* text, bool* tooLarge, int64_t* nulLine)
 {
     char chunk[1 << 16];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
-        if (static_cast<int64_t>(text->size() + got) > UTIL_INPUT_MAX) {
+        if (const void* nul = std::memchr(chunk, 0, got)) {
+            const char* at = static_cast<const char*>(nul);
+            *nulLine = 1 + std::count(text->begin(), text->end(), '\n') + std::count(static_cast<const char*>(chunk), at, '\n');
+            return false;
+        }
+        if (static_cast<int64_t>(text->size() + got) > MENU_TEXT_MAX) {
             *tooLarge = true;
             return false;
         }
@@ -41,10 +50,17 @@ int main(int argc, char** argv)
     std::string text, file, error;
     try {
         bool tooLarge = false;
-        const bool read = ReadWhole(in, &text, &tooLarge);
+        int64_t nulLine = -1;
+        const bool read = ReadWhole(in, &text, &tooLarge, &nulLine);
         std::fclose(in);
+        if (nulLine >= 0) {
+            // The compiler's own words for it, said at the first block that holds it.
+            std::printf("\nUnable to compile %s: line %lld holds a NUL byte: it is no text\n", input.c_str(),
+                        static_cast<long long>(nulLine));
+            return UTIL_EXIT_NOT_TEXT;
+        }
         if (tooLarge) {
-            Util_SayTooLarge(input);
+            Util_SayTooLarge(input, MENU_TEXT_MAX);
             return UTIL_EXIT_FAILED;
         }
         if (!read) {

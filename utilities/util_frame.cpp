@@ -81,10 +81,16 @@ bool Util_CreateOutput(const std::string& path, FileOutput* out)
     return false;
 }
 
-void Util_SayTooLarge(const std::string& path)
+void Util_SayTooLarge(const std::string& path, int64_t limit)
 {
     std::printf("\nThe file %s is larger than %lld bytes: it is not converted\n", path.c_str(),
-                static_cast<long long>(UTIL_INPUT_MAX));
+                static_cast<long long>(limit));
+}
+
+void Util_SayNotText(const std::string& path, int64_t offset)
+{
+    std::printf("\nThe file %s is not text (a NUL byte at offset %lld): it is not converted\n", path.c_str(),
+                static_cast<long long>(offset));
 }
 
 void Util_SayWriteFailed(const std::string& path, int err)

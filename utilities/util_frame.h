@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/util/file_output.h"
 
 constexpr int UTIL_EXIT_OK = 0;
 constexpr int UTIL_EXIT_FAILED = 99;    // a file could not be opened, created or written, or no answer
+constexpr int UTIL_EXIT_NOT_TEXT = 2;   // the input holds a NUL byte: it is no text, and nothing is written
 constexpr size_t UTIL_WORD_MAX = 4095;  // the longest word a prompt takes
 
 // The program's title line and the system's line under it.
@@ -36,36 +38,44 @@ bool Util_SameFile(const std::string& input, const std::string& output);
 // place; a folder refused. False after "\nUnable to create file %s\n" and the reason.
 bool Util_CreateOutput(const std::string& path, FileOutput* out);
 // Rewrites the input into the output byte by byte through a buffer: rule appends to out what one
-// input byte becomes. False (after "\nUnable to read file %s\n", "\nUnable to write file %s\n" or
-// the size limit's line) when a read or a write failed or the input passed UTIL_INPUT_MAX.
-void Util_SayTooLarge(const std::string& path);
+// input byte becomes. UTIL_EXIT_OK when done; UTIL_EXIT_FAILED (after "\nUnable to read file %s\n",
+// "\nUnable to write file %s\n" or the size limit's line) when a read or a write failed or the
+// input passed UTIL_INPUT_MAX; UTIL_EXIT_NOT_TEXT (after the line that says so) at the first block
+// that holds a NUL byte, before that block is written: text holds none, and a binary or
+// zero-filled file taken for text would only fill the disk with its copy.
+void Util_SayTooLarge(const std::string& path, int64_t limit = UTIL_INPUT_MAX);
 void Util_SayWriteFailed(const std::string& path, int err);
+void Util_SayNotText(const std::string& path, int64_t offset);
 template <class Rule>
-bool Util_Copy(std::FILE* in, FileOutput* out, const std::string& inPath, const std::string& outPath, Rule rule)
+int Util_Copy(std::FILE* in, FileOutput* out, const std::string& inPath, const std::string& outPath, Rule rule)
 {
     static unsigned char buffer[1 << 16];
     std::string converted;
     int64_t total = 0;
     for (;;) {
         const size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        if (const void* nul = std::memchr(buffer, 0, got)) {
+            Util_SayNotText(inPath, total + (static_cast<const unsigned char*>(nul) - buffer));
+            return UTIL_EXIT_NOT_TEXT;
+        }
         total += static_cast<int64_t>(got);
         if (total > UTIL_INPUT_MAX) {
             Util_SayTooLarge(inPath);
-            return false;
+            return UTIL_EXIT_FAILED;
         }
         converted.clear();
         for (size_t i = 0; i < got; i++) rule(buffer[i], &converted);
         if (!converted.empty() && std::fwrite(converted.data(), 1, converted.size(), out->stream) != converted.size()) {
             Util_SayWriteFailed(outPath, errno);
-            return false;
+            return UTIL_EXIT_FAILED;
         }
         if (got < sizeof buffer) break;
     }
     if (std::ferror(in)) {
         std::printf("\nUnable to read file %s\n", inPath.c_str());
-        return false;
+        return UTIL_EXIT_FAILED;
     }
-    return true;
+    return UTIL_EXIT_OK;
 }
 // Closes the output and puts it in place; false (after "\nUnable to write file %s\n" and the
 // reason) when its last bytes, the close or the rename failed: nothing of it is left then.

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/msg/message_ask.h"
 #include "platform/avi/avi_writer.h"
@@ -136,8 +138,23 @@ bool Pic_WriteDib(const char* path, const PicDib& dib, int32_t frame, int32_t co
     const bool append = frame > 1;
     if (append && !File_Exists(path, nullptr, nullptr)) return false;
     const WORD type = frame != 0 ? BMP_TYPE_AN : BMP_TYPE_BM;
-    return Dib_WriteFile(path, dib.data(), dib.size(), type, static_cast<WORD>(frame != 0 ? frame : 0),
-                         static_cast<WORD>(frame != 0 ? count : 0), append);
+    if (append)
+        return Dib_WriteFile(path, dib.data(), dib.size(), type, static_cast<WORD>(frame), static_cast<WORD>(count),
+                             true);
+    // A new picture replaces the old file only once written whole.
+    std::vector<uint8_t> bytes;
+    if (!Dib_FileBytes(dib.data(), dib.size(), type, static_cast<WORD>(frame != 0 ? frame : 0),
+                       static_cast<WORD>(frame != 0 ? count : 0), &bytes))
+        return false;
+    return Pic_WriteFileBytes(path, bytes.data(), bytes.size());
+}
+
+bool Pic_WriteFileBytes(const char* path, const void* data, size_t size)
+{
+    char why[160] = "";
+    if (FileOut_WriteAll(path, data, size, 0, why, sizeof why)) return true;
+    Msg_Print(MSGF_ERROR, MSG_FILE_WRITE_ERROR, path, why);
+    return false;
 }
 
 namespace {
@@ -188,21 +205,23 @@ PLACEABLEMETAHEADER Pic_PlaceableHeader(int32_t width, int32_t height)
 bool Pic_WritePlaceableMetafile(const PLACEABLEMETAHEADER& header, const char* path, const char* tempName)
 {
     bool ok = false;
-    FileHandle f = path ? File_Open(path, true, false) : FILE_INVALID_HANDLE;
-    if (f != FILE_INVALID_HANDLE) {
-        // The fields one by one in their order: key, handle, box, units per inch, reserved, checksum.
-        uint8_t bytes[22];
-        std::memcpy(bytes, &header.key, 4);
-        std::memcpy(bytes + 4, &header.hmf, 2);
-        std::memcpy(bytes + 6, &header.left, 8);
-        std::memcpy(bytes + 14, &header.inch, 2);
-        std::memcpy(bytes + 16, &header.reserved, 4);
-        std::memcpy(bytes + 20, &header.checksum, 2);
-        ok = File_Write(f, bytes, sizeof bytes) == static_cast<int64_t>(sizeof bytes) &&
-             File_Copy(tempName, path, FILE_INVALID_HANDLE, f, false);
-        File_Close(f);
-        if (!ok) File_Delete(path);
+    // The header and the metafile drawn into tempName, put in place of path only once whole.
+    std::vector<uint8_t> bytes(22);
+    // The fields one by one in their order: key, handle, box, units per inch, reserved, checksum.
+    std::memcpy(bytes.data(), &header.key, 4);
+    std::memcpy(bytes.data() + 4, &header.hmf, 2);
+    std::memcpy(bytes.data() + 6, &header.left, 8);
+    std::memcpy(bytes.data() + 14, &header.inch, 2);
+    std::memcpy(bytes.data() + 16, &header.reserved, 4);
+    std::memcpy(bytes.data() + 20, &header.checksum, 2);
+    std::FILE* drawn = tempName ? std::fopen(tempName, "rbe") : nullptr;
+    if (path && drawn) {
+        char chunk[65536];
+        size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, drawn)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+        ok = !std::ferror(drawn) && Pic_WriteFileBytes(path, bytes.data(), bytes.size());
     }
+    if (drawn) std::fclose(drawn);
     if (tempName != nullptr) File_Delete(tempName);
     if (!ok) Msg_Print(MSGF_ERROR | MSGF_BOX, PIC_MSG_SAVE_FAILED);
     return ok;
@@ -233,6 +252,8 @@ void* Pic_CloseMetafile(HDC dc, bool windows)
 bool Pic_BitmapFileToJpeg(const char* bitmapPath, const char* jpegPath)
 {
     DibPicture pic;
-    if (!Dib_ReadFile(bitmapPath, &pic)) return false;
-    return Jpeg_WriteFile(jpegPath, pic.px.data(), pic.width, pic.height, 90);
+    std::vector<uint8_t> jpeg;
+    if (!jpegPath || !Dib_ReadFile(bitmapPath, &pic) || !Jpeg_Encode(pic.px.data(), pic.width, pic.height, 90, &jpeg))
+        return false;
+    return Pic_WriteFileBytes(jpegPath, jpeg.data(), jpeg.size());
 }

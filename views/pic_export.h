@@ -35,6 +35,10 @@ void Pic_AdjustDibColors(PicDib* dib, bool swap, bool monochrome);
 // With a stream: sample frame - 1. Without: frame 0 or 1 creates the file (type "BM" for 0,
 // "AN" otherwise), a larger frame appends to the existing file with the frame number and count.
 bool Pic_WriteDib(const char* path, const PicDib& dib, int32_t frame, int32_t count, AviFile* stream);
+// A new picture file made of size bytes: written under a temporary name and put in place of path
+// only once whole (a device or FIFO written in place). A failure is printed as "Error Writing File
+// <path>: <reason>." and leaves the old file as it was.
+bool Pic_WriteFileBytes(const char* path, const void* data, size_t size);
 
 // The file of frame `index` of a series of `count` named after base (ANIM.BMP -> ANIM0000.BMP).
 // False when count or index is above 999, or the file exists and the user declines to replace it.

@@ -108,10 +108,7 @@ bool SaveBitmap(HWND window, bool desktop, const char* path, bool jpeg, bool com
     }
     const bool ok = Pic_WriteDib(temp, dib, 0, 0, nullptr) && Pic_BitmapFileToJpeg(temp, path);
     File_Delete(temp);
-    if (!ok) {
-        SaveFailed();
-        File_Delete(path);
-    }
+    if (!ok) SaveFailed();  // the old file, or the device, at path is as it was
     return ok;
 }
 

@@ -24,6 +24,7 @@
 #include "core/db/db.h"
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
+#include "core/util/file_output.h"
 #include "core/util/txt_format.h"
 #include "geometry/spline_math.h"
 #include "editing/groups/group_commands.h"
@@ -54,6 +55,11 @@ struct DispatchState {
     CmdFreeSpaceHook freeSpaceHook;
 };
 DispatchState s_cmd;
+
+// Reports, when the command ends however it ends, every write of it that failed without a word.
+struct UnsaidWritesReport {
+    ~UnsaidWritesReport() { FileOut_ReportUnsaid(); }
+};
 
 // The scratch lists a command leaves behind, in the order they are deleted.
 const int32_t kScratchTypes[] = {78, 76, 68, 69, 90, 71};
@@ -112,6 +118,7 @@ bool RunOnce(int32_t id, CmdFrame* frame)
 
 bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 {
+    const UnsaidWritesReport report;
     Splash_Close(true);
     int32_t id = LOWORD(w);
     if (Help_OnMenuArmed()) return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true) != 0;
@@ -197,6 +204,7 @@ bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM 
 {
     (void)popup;
     Splash_Close(true);
+    const UnsaidWritesReport report;
     const int32_t id = LOWORD(w);
     const bool nested = s_cmd.commandRunning;
     if (Dde_ConversationActive()) {

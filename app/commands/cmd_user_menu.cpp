@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int32_t MSG_SCRIPT_MISSING = 11184;
-constexpr int64_t MENU_FILE_MAX = 4 * 1024 * 1024;  // far above any real menu text
 constexpr int32_t MAX_NESTING = 3;                  // the top-level popup and two levels below it
 
 struct UserMenuState {

@@ -3,6 +3,7 @@
 #include "app/messages/message_window.h"
 #include "views/pick_field.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
@@ -599,15 +601,24 @@ void Msg_SaveList()
                         STR_LISTING_FILTER, DLG_FILE_SAVE | DLG_FILE_APPEND, nullptr, &append))
         return;
     if (!OutFile_Open(path, append)) {
-        Win_MessageBeep(0);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(OutFile_Error()));
         return;
     }
     int32_t first = 0, last = 0;
     Msg_SelectedRange(&first, &last);
     char line[MSG_HISTORY_RECORD_SIZE];
-    for (int32_t n = first; n <= last; ++n)
-        if (Msg_ReadHistoryLine(n, line)) OutFile_Printf("%s\n", line);
-    if (OutFile_Close() != 0) Win_MessageBeep(0);
+    bool written = true;
+    for (int32_t n = first; n <= last && written; ++n)
+        if (Msg_ReadHistoryLine(n, line)) written = OutFile_Printf("%s\n", line) >= 0;
+    // A failed write keeps the old file: the output is given up, not put in its place.
+    int32_t err = 0;
+    if (!written) {
+        err = errno != 0 ? errno : EIO;
+        OutFile_Discard();
+    } else if (OutFile_Close() != 0) {
+        err = errno != 0 ? errno : EIO;
+    }
+    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
 }
 
 void Msg_SetHeightAsk(MsgAskIntHook ask) { s_win.askInt = ask; }

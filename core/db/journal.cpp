@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "core/db/db_internal.h"
+#include "core/db/journal.h"
 #include "core/db/journal_internal.h"
 #include "core/db/model_file.h"
 #include "platform/cfb/cfb.h"
@@ -314,6 +317,53 @@ void Journal_Shutdown()
         g_journal.lockFd = SYS_INVALID_HANDLE;
     }
     g_journal.stem[0] = 0;
+}
+
+namespace {
+
+struct JournalFolderScan {
+    std::vector<std::string> names;
+};
+
+void CollectJournalName(const char* name, void* context) { static_cast<JournalFolderScan*>(context)->names.push_back(name); }
+
+// "<stem>.{U3", "<stem>.}R3", "<stem>.{12", "<stem>.}12": a slot file of stem.
+bool IsSlotFileOf(const std::string& name, const std::string& stem)
+{
+    if (name.size() < stem.size() + 3 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.') return false;
+    const char brace = name[stem.size() + 1];
+    if (brace != '{' && brace != '}') return false;
+    size_t digits = stem.size() + 2;
+    if (name[digits] == (brace == '{' ? 'U' : 'R')) ++digits;
+    return digits < name.size() && name.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+}  // namespace
+
+void Journal_RemoveEndedSessions()
+{
+    char folder[FILE_MAX_PATH];
+    const CoreSettings& pref = Core_Settings();
+    if (pref.DiskUndo[0]) snprintf(folder, sizeof folder, "%s", pref.DiskUndo);
+    else if (!Model_TempFolder(folder, sizeof folder)) return;
+    JournalFolderScan scan;
+    if (!Sys_ListFolder(folder, CollectJournalName, &scan)) return;
+    for (const std::string& name : scan.names) {
+        if (name.size() < 4 || name.compare(name.size() - 3, 3, ".{L") != 0) continue;
+        const std::string stem = name.substr(0, name.size() - 3);
+        if (g_journal.stem[0] && std::string(folder) + "/" + stem == g_journal.stem) continue;  // this session's
+        const std::string lock = std::string(folder) + "/" + name;
+        if (Sys_PathKind(lock.c_str()) != SYS_KIND_REGULAR) continue;
+        // Held while its files go, as a session that takes this stem would hold it: no session
+        // can start on the stem half removed.
+        int32_t err = 0;
+        const int32_t fd = Sys_OpenFile(lock.c_str(), SYS_OPEN_READ, SYS_SHARE_NONE, true, &err);
+        if (fd == SYS_INVALID_HANDLE) continue;  // a running session's, or not ours to open
+        for (const std::string& other : scan.names)
+            if (IsSlotFileOf(other, stem)) Sys_DeleteFile((std::string(folder) + "/" + other).c_str());
+        Sys_DeleteFile(lock.c_str());
+        Sys_CloseFile(fd);
+    }
 }
 
 void Journal_ResetState()

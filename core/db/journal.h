@@ -69,6 +69,10 @@ int32_t Journal_Stamp();
 
 // Ends the journal of the closed model: deletes its files and releases the lock on its names.
 void Journal_Shutdown();
+// Removes the journals that sessions which ended without closing (a killed run) left in the
+// journal folder: every "<stem>.{L" that no process holds goes, with its stem's undo and redo
+// files. A lock some session holds keeps its files. Run at every model open.
+void Journal_RemoveEndedSessions();
 
 // Hooks of the layers built later. Paint: draws the first graphics window (null: no window open).
 // Engines: checkpoint every loaded solid engine (false when one refuses) and send them to a

@@ -118,6 +118,26 @@ bool HeldByAnyone(const char* path)
     return false;
 }
 
+// A temporary output of the output rule that an ended process left beside the model: a file
+// "<model stem>.<any>.<process>.tmp" or "....<process>.<n>.tmp" (core/util/file_output.h), such as
+// the deck or neutral file of a killed export. Only names of the model's own stem are taken.
+bool IsEndedOutputOf(const std::string& name, const char* modelBase)
+{
+    std::string stem = modelBase;
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
+    stem += '.';
+    if (name.compare(0, stem.size(), stem) != 0) return false;
+    int64_t pid = 0;
+    size_t before = 0;
+    if (!SplitProcessName(name.c_str(), ".tmp", &pid, &before)) return false;
+    // With a try number the process number comes before it.
+    int64_t first = 0;
+    size_t beforeFirst = 0;
+    const std::string head = name.substr(0, before);
+    if (SplitProcessName(head.c_str(), "", &first, &beforeFirst) && beforeFirst >= stem.size()) pid = first;
+    return pid > 0 && before > stem.size() && Sys_ProcessIsGone(pid);
+}
+
 void RemoveLeftoversIn(const char* folder, const char* modelBase)
 {
     LeftoverScan scan{folder, modelBase, {}};
@@ -126,6 +146,11 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase)
     for (const std::string& name : scan.names) {
         int64_t pid = 0;
         size_t stem = 0;
+        if (modelBase && IsEndedOutputOf(name, modelBase) && Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR &&
+            !HeldByAnyone(full(name).c_str())) {
+            Sys_DeleteFile(full(name).c_str());
+            continue;
+        }
         if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem == strlen(modelBase) &&
             name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) && !HeldByAnyone(full(name).c_str())) {
             Sys_DeleteFile(full(name).c_str());
@@ -273,12 +298,16 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
         if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, ErrText(holdErr));
         return false;
     }
+    errno = 0;
     int32_t rc = Cfb_CopyToFile(g_db.root, temp);
     if (rc == CFB_OK && !SyncFile(temp)) rc = CFB_E_IO;
+    // A failed write or sync names the system's reason (a full disk), not only the file layer's.
+    const int32_t ioErr = rc == CFB_E_IO ? errno : 0;
     if (rc != CFB_OK) {
         Sys_DeleteFile(temp);
         if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, Cfb_ResultText(rc));
+        if (!quiet)
+            Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ioErr != 0 ? ErrText(ioErr) : Cfb_ResultText(rc));
         return false;
     }
     if (backup && hold != SYS_INVALID_HANDLE) {
@@ -389,6 +418,7 @@ void Model_RemoveLeftovers(const char* model)
         for (int32_t j = 0; j < i && !seen; ++j) seen = strcmp(folders[i], folders[j]) == 0;
         if (!seen) RemoveLeftoversIn(folders[i], nullptr);
     }
+    Journal_RemoveEndedSessions();  // their undo and redo files with them
 }
 
 void Model_Reset()

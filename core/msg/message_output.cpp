@@ -42,6 +42,15 @@ struct MessageWindowState {
 
 MessageWindowState g_Msg;
 
+// The texts of the last errors counted, each with its number in the count (from 1), so that a
+// caller can tell whether an error since a point in time named something.
+constexpr int32_t MSG_RECENT_ERRORS = 16;
+struct RecentErrors {
+    char text[MSG_RECENT_ERRORS][MSG_MAX_LINE];
+    int32_t number[MSG_RECENT_ERRORS];
+};
+RecentErrors g_recentErrors = {};
+
 // Messages printed in the error colour that report a warning: the deck or model is complete and
 // right, the user is asked to review something. They raise the command's error flag (so "Errors
 // have Occurred" still follows them) but not the run's error count.
@@ -191,7 +200,12 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
         g_Msg.errorOccurred = true;
         // The summary line reports errors already counted (or only warnings).
         if (Msg_IsWarningNumber(msgId)) g_Msg.warningsPrinted++;
-        else if (msgId != MSG_ERRORS_OCCURRED) g_Msg.errorsPrinted++;
+        else if (msgId != MSG_ERRORS_OCCURRED) {
+            g_Msg.errorsPrinted++;
+            const int32_t slot = g_Msg.errorsPrinted % MSG_RECENT_ERRORS;
+            std::snprintf(g_recentErrors.text[slot], sizeof g_recentErrors.text[slot], "%s", text);
+            g_recentErrors.number[slot] = g_Msg.errorsPrinted;
+        }
     }
 
     if (flags & (MSGF_BOX | MSGF_SYSTEM_BOX)) {
@@ -384,6 +398,15 @@ bool Msg_ErrorOccurred() { return g_Msg.errorOccurred; }
 void Msg_SetErrorOccurred(bool on) { g_Msg.errorOccurred = on; }
 
 int32_t Msg_ErrorsPrinted() { return g_Msg.errorsPrinted; }
+
+bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words)
+{
+    for (int32_t n = g_Msg.errorsPrinted; n > errorsBefore && n > g_Msg.errorsPrinted - MSG_RECENT_ERRORS; --n) {
+        const int32_t slot = n % MSG_RECENT_ERRORS;
+        if (g_recentErrors.number[slot] == n && (!words || std::strstr(g_recentErrors.text[slot], words))) return true;
+    }
+    return false;
+}
 
 int32_t Msg_WarningsPrinted() { return g_Msg.warningsPrinted; }
 

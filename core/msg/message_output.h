@@ -59,6 +59,9 @@ void Msg_SetErrorOccurred(bool on);
 // Errors printed since start (never cleared by commands): a headless run's exit status. A
 // warning printed in the error colour and the "Errors have Occurred" summary are not counted.
 int32_t Msg_ErrorsPrinted();
+// True when one of the errors counted after the first errorsBefore holds words in its text (any
+// error with null words). Only the last 16 errors are kept.
+bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words);
 // Warnings shown in the error colour since start (they leave a run's status as it is).
 int32_t Msg_WarningsPrinted();
 

@@ -95,6 +95,7 @@ int32_t OutFile_Close()
     if (g_out.seekFailed) {
         // The file is not what the writer meant to write: it does not replace its target.
         FileOut_Abandon(&g_out.file);
+        FileOut_NoteFailure(g_out.file.target, ESPIPE);
         errno = ESPIPE;
         return EOF;
     }

@@ -5,11 +5,29 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "platform/proc/sys_file.h"
 
 namespace {
 
 constexpr int32_t FILEOUT_TEMP_TRIES = 100;
+
+// The failures noted since the last report; more in one command than this keep the first ones.
+constexpr int32_t FILEOUT_MAX_FAILURES = 8;
+
+struct FileOutFailure {
+    char target[FILEOUT_PATH_CHARS];
+    int32_t err;
+    int32_t errorsBefore;  // errors the message service had printed when it failed
+};
+
+struct FileOutFailures {
+    FileOutFailure list[FILEOUT_MAX_FAILURES];
+    int32_t count;
+};
+
+FileOutFailures g_failures = {};
 
 void SetReason(char* why, size_t whySize, const char* text)
 {
@@ -155,6 +173,7 @@ bool FileOut_Finish(FileOutput* out, int32_t* err)
     if (failure == 0 && !out->inPlace && !Sys_RenameFile(out->written, out->target)) failure = errno ? errno : EIO;
     if (failure != 0 && !out->inPlace) Sys_DeleteFile(out->written);
     out->active = false;
+    if (failure != 0) FileOut_NoteFailure(out->target, failure);
     if (err) *err = failure;
     errno = failure;
     return failure == 0;
@@ -164,6 +183,8 @@ void FileOut_Abandon(FileOutput* out)
 {
     if (!out->active) return;
     const int e = errno;
+    // An output given up after its writes failed is a failed write, whoever gives it up.
+    if (out->stream && std::ferror(out->stream)) FileOut_NoteFailure(out->target, e != 0 ? e : EIO);
     if (out->stream) std::fclose(out->stream);
     out->stream = nullptr;
     if (!out->inPlace) Sys_DeleteFile(out->written);
@@ -183,4 +204,34 @@ bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t
     int32_t err = 0;
     if (!FileOut_Finish(&out, &err)) return Refuse(err, nullptr, why, whySize, std::strerror(err));
     return true;
+}
+
+void FileOut_NoteFailure(const char* target, int32_t err)
+{
+    if (g_failures.count >= FILEOUT_MAX_FAILURES) return;
+    FileOutFailure& f = g_failures.list[g_failures.count++];
+    std::snprintf(f.target, sizeof f.target, "%s", target ? target : "");
+    f.err = err != 0 ? err : EIO;
+    f.errorsBefore = Msg_ErrorsPrinted();
+}
+
+int32_t FileOut_ReportUnsaid()
+{
+    // Taken first: a report prints an error, which must not count as said for the ones after it.
+    const FileOutFailures failures = g_failures;
+    g_failures.count = 0;
+    int32_t reported = 0;
+    for (int32_t i = 0; i < failures.count; ++i) {
+        const FileOutFailure& f = failures.list[i];
+        // Said when an error since named the reason (the writer's own "Error Writing ..."); an
+        // error that only says the output is incomplete leaves the reason to be said here.
+        if (Msg_ErrorSaidSince(f.errorsBefore, std::strerror(f.err))) continue;
+        // Only the first of several failures of one target is named.
+        bool seen = false;
+        for (int32_t j = 0; j < i && !seen; ++j) seen = std::strcmp(failures.list[j].target, f.target) == 0;
+        if (seen) continue;
+        Msg_Print(MSGF_ERROR, MSG_FILE_WRITE_ERROR, f.target, std::strerror(f.err));
+        ++reported;
+    }
+    return reported;
 }

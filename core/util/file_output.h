@@ -45,3 +45,14 @@ void FileOut_Abandon(FileOutput* out);
 bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t flags, char* why, size_t whySize);
 // A temporary name of this process beside target (FILEOUT_PATH_CHARS bytes), whether or not it exists.
 bool FileOut_TempName(const char* target, int32_t n, char* out);
+
+// Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
+// write of its stream failed, and what a writer notes itself), each with the count of errors the
+// message service had printed then. A command that ends calls FileOut_ReportUnsaid: every failure
+// after which no error named its reason (the system's text of its errno) is reported as "Error
+// Writing File <target>: <reason>." (an error, so that a run without a display ends with status 2),
+// and the notes are cleared. A writer that names its own failure is thus never reported twice; one
+// that fails without a word, or says only that its output is incomplete, is.
+void FileOut_NoteFailure(const char* target, int32_t err);
+// The failures reported now (0 when every one had been said).
+int32_t FileOut_ReportUnsaid();

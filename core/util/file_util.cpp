@@ -3,6 +3,7 @@
 #include "core/util/file_util.h"
 
 #include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -325,6 +326,31 @@ int32_t File_CompareDates(const char* first, const char* second)
     if (diffNs >= 1000000000LL) return 1;
     if (diffNs <= -1000000000LL) return -1;
     return 0;
+}
+
+const char* File_ReasonWords(const char* why)
+{
+    static char words[192];
+    if (why == nullptr || why[0] == '\0') return "it cannot be used";
+    // The module's own reasons are phrases about the file ("is a folder"); the system's are its text.
+    static const char* const kPhrases[] = {"is ", "has ", "does ", "cannot ", "was ", "holds "};
+    bool phrase = false;
+    for (const char* p : kPhrases) phrase = phrase || std::strncmp(why, p, std::strlen(p)) == 0;
+    std::snprintf(words, sizeof words, phrase ? "it %s" : "%s", why);
+    return words;
+}
+
+bool File_HoldsOnlyBlanks(const char* path)
+{
+    std::FILE* f = path ? std::fopen(path, "rbe") : nullptr;
+    if (f == nullptr) return false;
+    char chunk[65536];
+    const size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    std::fclose(f);
+    if (got == sizeof chunk) return false;
+    for (size_t i = 0; i < got; ++i)
+        if (!std::isspace(static_cast<unsigned char>(chunk[i]))) return false;
+    return true;
 }
 
 FileHandle File_Open(const char* path, bool create, bool randomAccess)

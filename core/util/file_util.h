@@ -52,6 +52,13 @@ bool File_CheckInput(const char* path, char* why, size_t whySize);
 // The same for an input the user named: false after message 10004 (an error with a box) names the
 // file and the reason. With absentPasses a missing file passes, for callers that report it themselves.
 bool File_ConfirmInput(const char* path, bool absentPasses);
+// The reason of File_CheckInput or FileOut_Begin as words that follow a file's name and a colon:
+// "it is a folder", "it does not exist", or the system's text as it stands ("Permission denied").
+// In this module's buffer, valid until the next call.
+const char* File_ReasonWords(const char* why);
+// True when the regular file at path holds nothing but white space (an empty file included); its
+// first 64 KiB are read, a longer blank run counting as content.
+bool File_HoldsOnlyBlanks(const char* path);
 // The size in bytes, or -1 (and 0 in *size) when the file is missing.
 int64_t File_Size(const char* path, int64_t* size);
 bool File_Delete(const char* path);

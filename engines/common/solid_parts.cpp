@@ -35,8 +35,10 @@ int32_t SolidParts_Read(const char* key, CfbStorage* storage, std::vector<int32_
     if (key == nullptr) return OCC_RECEIVE_IO;
     std::string data;
     OccFile_SetStorage(storage);
-    const int32_t code = OccFile_ReadPart(key, &data);
+    // A file that does not begin as a container is refused at its first block, unread beyond it.
+    const int32_t code = OccFile_ReadPart(key, &data, Occ_IsContainerStart);
     OccFile_SetStorage(nullptr);
+    if (code == OCC_FILE_NOT_ACCEPTED) return OCC_RECEIVE_CORRUPT;
     if (code != OCC_FILE_OK) return ReadCode(code);
     // Files come from outside (users, translators): their shape section is read in isolation.
     // Body streams of the model are read in bulk at every opening and rely on their checksum.

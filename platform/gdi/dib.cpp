@@ -415,20 +415,31 @@ bool Dib_Encode(const uint32_t* px, int w, int h, int bc, DWORD comp, const RGBQ
     return true;
 }
 
-bool Dib_WriteFile(const char* path, const uint8_t* dib, size_t len, WORD type, WORD reserved1, WORD reserved2,
-                   bool append)
+bool Dib_FileBytes(const uint8_t* dib, size_t len, WORD type, WORD reserved1, WORD reserved2,
+                   std::vector<uint8_t>* out)
 {
     HeaderInfo hi;
-    if (!path || !dib || !ParseHeader(dib, len, &hi)) return false;
+    if (!dib || !out || !ParseHeader(dib, len, &hi)) return false;
     BITMAPFILEHEADER fh;
     fh.bfType = type;
     fh.bfSize = (DWORD)(len + 14);
     fh.bfReserved1 = reserved1;
     fh.bfReserved2 = reserved2;
     fh.bfOffBits = (DWORD)(14 + hi.tableEnd);
+    const uint8_t* head = reinterpret_cast<const uint8_t*>(&fh);
+    out->assign(head, head + 14);
+    out->insert(out->end(), dib, dib + len);
+    return true;
+}
+
+bool Dib_WriteFile(const char* path, const uint8_t* dib, size_t len, WORD type, WORD reserved1, WORD reserved2,
+                   bool append)
+{
+    std::vector<uint8_t> bytes;
+    if (!path || !Dib_FileBytes(dib, len, type, reserved1, reserved2, &bytes)) return false;
     FILE* f = fopen(path, append ? "ab" : "wb");
     if (!f) return false;
-    bool ok = fwrite(&fh, 1, 14, f) == 14 && fwrite(dib, 1, len, f) == len;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (fclose(f) != 0) ok = false;
     return ok;
 }

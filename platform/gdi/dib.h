@@ -91,6 +91,9 @@ bool Dib_ReadFile(const char* path, DibPicture* out);
 // the colours (pixels not in it take the nearest entry).
 bool Dib_Encode(const uint32_t* px, int width, int height, int bitCount, DWORD compression, const RGBQUAD* table,
                 int tableCount, std::vector<uint8_t>* dib);
+// The bytes of a bitmap file in out: the 14-byte file header and the packed DIB whole.
+bool Dib_FileBytes(const uint8_t* dib, size_t len, WORD type, WORD reserved1, WORD reserved2,
+                   std::vector<uint8_t>* out);
 // Writes a bitmap file: the 14-byte file header and the packed DIB whole; with append the
 // header and block go at the end of an existing file (frames of an animation bitmap file).
 bool Dib_WriteFile(const char* path, const uint8_t* dib, size_t len, WORD type = BMP_TYPE_BM, WORD reserved1 = 0,

@@ -150,6 +150,9 @@ int32_t Occ_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, 
 // kit's reader; about 7 ms a read), for files from outside; without it the section's checksum is
 // the only guard (body streams of the model, read in bulk when a model opens).
 int32_t Occ_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate);
+// True when data (a container's first bytes, perhaps fewer than its first line) may begin one: it
+// starts with the container's mark. A reader checks the first block before it reads the rest.
+bool Occ_IsContainerStart(const char* data, size_t size);
 // Seconds an isolated read may take (60 unless set).
 void Occ_SetReadLimit(unsigned seconds);
 // The boundary representation section of a container, as the kit's text form (for outside tools).

@@ -376,6 +376,12 @@ int32_t Occ_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, 
     }
 }
 
+bool Occ_IsContainerStart(const char* data, size_t size)
+{
+    const size_t mark = sizeof OCC_MAGIC - 1;
+    return data != nullptr && std::memcmp(data, OCC_MAGIC, size < mark ? size : mark) == 0;
+}
+
 int32_t Occ_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate)
 {
     bodies->clear();

@@ -418,7 +418,7 @@ int32_t OccFile_WritePart(const char* key, int32_t format, const std::string& da
     return rc != OCC_FILE_OK ? rc : closed;
 }
 
-int32_t OccFile_ReadPart(const char* key, std::string* data)
+int32_t OccFile_ReadPart(const char* key, std::string* data, bool (*accept)(const char* first, size_t size))
 {
     data->clear();
     int32_t id = 0;
@@ -430,6 +430,10 @@ int32_t OccFile_ReadPart(const char* key, std::string* data)
         int32_t got = 0;
         rc = OccFile_Read(OCC_FILE_GUISE_TRANSMIT, id, sizeof buf, buf, &got);
         if (rc != OCC_FILE_OK) break;
+        if (accept != nullptr && data->empty() && got > 0 && !accept(buf, static_cast<size_t>(got))) {
+            rc = OCC_FILE_NOT_ACCEPTED;
+            break;
+        }
         data->append(buf, static_cast<size_t>(got));
     }
     OccFile_Close(OCC_FILE_GUISE_TRANSMIT, id, OCC_FILE_CLOSE_KEEP);

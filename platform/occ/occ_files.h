@@ -20,6 +20,7 @@ enum : int32_t {
     OCC_FILE_READ_FAILED = 13,
     OCC_FILE_NOT_FOUND = 14,
     OCC_FILE_NO_MEMORY = 15,
+    OCC_FILE_NOT_ACCEPTED = 16,  // the first block is not what the reader reads: nothing more was read
     OCC_FILE_REFUSED = 99,
 };
 enum : int32_t {
@@ -72,6 +73,8 @@ const char* OccFile_HeaderLine(int32_t index);
 // Whole transmit parts: the container data written to, or read from, the file named by key (or
 // the stream of that name in storage mode). ifail codes as above.
 int32_t OccFile_WritePart(const char* key, int32_t format, const std::string& data, const char* headerData);
-int32_t OccFile_ReadPart(const char* key, std::string* data);
+// With accept, the first block read (after the header) is shown to it, and a block it refuses ends
+// the read at once with OCC_FILE_NOT_ACCEPTED: a file that is no part is never taken in whole.
+int32_t OccFile_ReadPart(const char* key, std::string* data, bool (*accept)(const char* first, size_t size) = nullptr);
 
 void OccFile_Reset();  // tests: everything closed, not started

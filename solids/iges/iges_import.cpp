@@ -165,7 +165,14 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
         return false;
     }
     Msg_Print(MSGF_WARNING, MSG_READING);
-    bool ok = Iges_ReadStartSection() && Iges_ReadGlobalSection();
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
+    // What failed, for a file that ends (or is empty) before its entities: said, never a "No Errors".
+    const char* cut = "it holds no IGES start section";
+    bool ok = Iges_ReadStartSection();
+    if (ok) {
+        cut = "its global section is missing, cut short or bad";
+        ok = Iges_ReadGlobalSection();
+    }
     if (ok) {
         if (options == nullptr) {
             IgesReadOptions asked;
@@ -185,7 +192,13 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
         // The engine is made ready before the passes, so that trimmed surfaces on planes (which
         // need no converter of their own to ask for it) still become sheets.
         if (s.o.surfaces) Iges_EngineReady();
+        cut = "its directory entry section is missing, cut short or bad";
         ok = Iges_ReadDirectory();
+    }
+    if (!ok) {
+        // Nothing was read: no database update, and the reason said unless the reader said one.
+        if (Msg_ErrorsPrinted() == errorsBefore) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_READ_ERROR, path, cut);
+        return true;  // the file was opened and judged: false is kept for a file that cannot be
     }
     if (ok && !ReadPasses(path)) return true;
     Txt_Close();

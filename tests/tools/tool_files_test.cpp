@@ -185,18 +185,22 @@ std::vector<Tool> Tools()
         {"nasdeck", BIN + "/tools/nasdeck", "out.nas", "in.mod", MakeModel, inOut, ""},
         {"modconv_71", BIN + "/modconv_71", "in.neu", "in.mod", MakeModel,
          [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""},
-        {"modconv_60", BIN + "/modconv_60", "old.neu", "old.mod",
-         [](const std::string& p, const std::string& dir) {
-             const TarkoRun r = RunBuiltProgram(
-                 "/usr/bin/python3", dir,
-                 {std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py", "60", p, "--size", "7=72", "7:1:1-3"});
-             ASSERT_EQ(r.status, 0) << r.err;
-         },
-         [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""},
         {"welkclient", BIN + "/queue/welkclient", "formats.dat", "", nullptr,
          [](const std::string&, const std::string& out) { return std::vector<std::string>{"-cmd", out}; }, ""},
     };
     t.back().hasInput = false;
+    // The old-model converters, each on a file of its own version.
+    for (const char* name : {"modconv_60", "modconv_50", "modconv_45", "modconv_44"}) {
+        const std::string v = name + 8;  // the version of the files it reads
+        t.push_back({name, BIN + "/" + name, "old.neu", "old.mod",
+                     [v](const std::string& p, const std::string& dir) {
+                         const TarkoRun r = RunBuiltProgram("/usr/bin/python3", dir,
+                                                            {std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py",
+                                                             v, p, "--size", "7=72", "7:1:1-3"});
+                         ASSERT_EQ(r.status, 0) << r.err;
+                     },
+                     [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""});
+    }
     const std::string engine = BIN + "/libparaengine.so";
     auto noOutput = [](Tool tool) {
         tool.hasOutput = false;
@@ -299,6 +303,8 @@ std::vector<Tool> Tools()
     } startFiles[] = {
         {"tarko -D", "in.dxf", {"-D"}},
         {"tarko -IGES", "in.igs", {"-IGES"}},
+        {"tarko -SAT", "in.sat", {"-SAT"}},
+        {"tarko -XMT", "in.x_t", {"-XMT"}},
         {"tarko -PP", "in.neu", {"-PP", "9"}},
         {"tarko DECK", "in.nas", {}},
     };
@@ -328,6 +334,17 @@ struct Case {
     std::string dir, temp, logs;
 };
 
+// The seed of the random inputs of this run, printed once so that a failure can be replayed.
+unsigned RandomInputSeed()
+{
+    static const unsigned seed = [] {
+        const unsigned s = std::random_device{}();
+        std::printf("random inputs from seed %u\n", s);
+        return s;
+    }();
+    return seed;
+}
+
 Case NewCase(const TempFolder& root, const std::string& label)
 {
     Case c{root.File(label), root.File(label + ".tmp"), root.File(label + ".logs")};
@@ -354,7 +371,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
     int32_t n = 0;
     for (const Tool& tool : Tools()) {
         // ---- inputs
-        for (const char* input : {"missing", "folder", "fifo", "device", "empty", "zeros"}) {
+        for (const char* input : {"missing", "folder", "fifo", "device", "empty", "zeros", "random"}) {
             if (!tool.hasInput || !tool.inputCases) break;
             SCOPED_TRACE(std::string(tool.name) + " with an input that is " + input);
             const Case c = NewCase(root, "c" + std::to_string(++n));
@@ -364,11 +381,19 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             if (kind == "fifo") {
                 ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
             }
-            // A device that never ends: the test's own node of it, or the machine's through a link.
-            if (kind == "device" && !(geteuid() == 0 && mknod(in.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0)) {
-                ASSERT_EQ(symlink("/dev/zero", in.c_str()), 0);
+            // A device that never ends: the test's own node of it.
+            if (kind == "device" && !MakeOwnZeroDevice(in)) {
+                std::printf("[  SKIP    ] %s with an input that is a device: this test may not make one\n", tool.name);
+                continue;
             }
             if (kind == "empty") WriteText(in, "");
+            if (kind == "random") {
+                // Random bytes, the same for every tool of one run (the seed is in the trace).
+                std::mt19937 random(RandomInputSeed());
+                std::string bytes(65536 + 1000, '\0');
+                for (char& b : bytes) b = static_cast<char>(random());
+                WriteText(in, bytes);
+            }
             if (kind == "zeros") {
                 // A GiB of zeros, sparse (no disk used): read whole by a tool that takes it for its
                 // content, it takes a GiB of memory and more than a case's time.
@@ -399,7 +424,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 EXPECT_EQ(lstat(in.c_str(), &now) == 0, present);
                 if (present) EXPECT_EQ(now.st_mode & S_IFMT, was.st_mode & S_IFMT);
             } else if (r.status != 0) {
-                // Empty or zero-filled: converted, or refused with a message and no output.
+                // Empty, zero-filled or random: converted, or refused with a message and no output.
                 EXPECT_FALSE(r.said.empty());
                 if (output) EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
             }
@@ -407,7 +432,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
         }
         if (!tool.hasOutput) continue;
         // ---- outputs
-        for (const char* output : {"device", "fifo", "folder", "full", "linked"}) {
+        for (const char* output : {"device", "fifo", "folder", "full", "linked", "symlink"}) {
             const std::string kind = output;
             SCOPED_TRACE(std::string(tool.name) + " with an output that is " + output);
             if (kind == "full" && full.empty()) {
@@ -417,8 +442,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             const Case c = NewCase(root, "c" + std::to_string(++n));
             if (tool.hasInput) tool.makeInput(c.dir + "/" + tool.inName, c.dir);
             const std::string out = c.dir + "/" + tool.outName;
-            bool ownDevice = true;
-            if (kind == "device") ownDevice = geteuid() == 0 && mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+            if (kind == "device" && !MakeOwnNullDevice(out)) {
+                std::printf("[  SKIP    ] %s with an output that is a device: this test may not make one\n", tool.name);
+                continue;
+            }
             if (kind == "full") {
                 ASSERT_EQ(symlink(full.c_str(), out.c_str()), 0);
             }
@@ -430,8 +457,9 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 WriteText(out, "old bytes");
                 ASSERT_EQ(link(out.c_str(), (c.dir + "/second.link").c_str()), 0);
             }
-            if (!ownDevice) {
-                ASSERT_EQ(symlink("/dev/null", out.c_str()), 0);  // the machine's, through a link
+            if (kind == "symlink") {
+                WriteText(c.dir + "/target.file", "old bytes");
+                ASSERT_EQ(symlink("target.file", out.c_str()), 0);
             }
             const std::set<std::string> before = Names(c.dir);
             ToolRun r;
@@ -444,6 +472,15 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 ADD_FAILURE() << "the run was held and killed\n" << r.said;
                 continue;
             }
+            if (kind == "symlink") {
+                // The file the link names is replaced (or kept on a failure); the link stays a link.
+                struct stat ls;
+                ASSERT_EQ(lstat(out.c_str(), &ls), 0);
+                EXPECT_TRUE(S_ISLNK(ls.st_mode)) << "the link was replaced\n" << r.said;
+                EXPECT_EQ(Kind(c.dir + "/target.file"), 'r') << r.said;
+                ExpectNothingLeft(c, before, tool.outName, r);
+                continue;
+            }
             if (kind == "linked") {
                 // Replaced through a new file: the other name keeps the old bytes.
                 std::ifstream second(c.dir + "/second.link");
@@ -453,7 +490,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 ExpectNothingLeft(c, before, tool.outName, r);
                 continue;
             }
-            const char want = kind == "folder" ? 'd' : kind == "fifo" ? 'p' : kind == "full" || !ownDevice ? 'l' : 'c';
+            const char want = kind == "folder" ? 'd' : kind == "fifo" ? 'p' : kind == "full" ? 'l' : 'c';
             struct stat st;
             ASSERT_EQ(lstat(out.c_str(), &st), 0);
             const char now = S_ISLNK(st.st_mode) ? 'l' : Kind(out);
@@ -461,8 +498,8 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             if (kind == "full") {
                 EXPECT_TRUE(IsFullDevice(full));
             }
-            if (kind == "device" && !ownDevice) {
-                EXPECT_EQ(Kind("/dev/null"), 'c');
+            if (kind == "device") {
+                EXPECT_TRUE(IsCharDevice(out, 1, 3)) << "the device was replaced\n" << r.said;
             }
             if (kind == "folder") {
                 EXPECT_TRUE(Names(out).empty()) << "written into the folder\n" << r.said;
@@ -501,8 +538,9 @@ TEST(ToolFiles, TheQueueServerStopsAtOnceOnSettingsOrQueueFileThatAreNoFiles)
             if (k == "fifo") {
                 ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
             }
-            if (k == "device" && !(geteuid() == 0 && mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)) {
-                ASSERT_EQ(symlink("/dev/null", target.c_str()), 0);
+            if (k == "device" && !MakeOwnNullDevice(target)) {
+                std::printf("[  SKIP    ] a %s file that is a device: this test may not make one\n", where);
+                continue;
             }
             const char want = Kind(target);
             const ToolRun r = RunTool(bin + "/welkservice", {}, c.dir, c.temp, c.logs);
@@ -535,7 +573,7 @@ TEST(ToolFiles, SavesKilledAtRandomPointsLeaveNothingOnceTheModelIsOpenedAgain)
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
+            const int quiet = open((c.logs + "/killed-save.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(quiet, 1);
             dup2(quiet, 2);
             setenv("TMPDIR", c.temp.c_str(), 1);
@@ -568,6 +606,9 @@ TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
     const Case c = NewCase(root, "db");
     WriteText(c.dir + "/notes.txt", "not a model");
     const std::string fixture = std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt";
+    // The zero device is the test's own, beside the logs (the model's folder is compared below).
+    const std::string zero = c.logs + "/zero.dev";
+    if (!MakeOwnZeroDevice(zero)) std::printf("[  SKIP    ] dbtool load of a device: this test may not make one\n");
     std::ofstream(c.dir + "/big.txt").close();
     ASSERT_EQ(truncate((c.dir + "/big.txt").c_str(), int64_t(3) << 30), 0);  // sparse: no disk used
     struct Refusal {
@@ -576,11 +617,12 @@ TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
     } refusals[] = {
         {{"create", "notes.txt"}, "notes.txt is not a model: it is not replaced"},
         {{"load", "notes.txt", fixture}, "notes.txt is not a model: it is not replaced"},
-        {{"load", "m.mod", "/dev/zero"}, "/dev/zero: it is a device, not a file"},
+        {{"load", "m.mod", zero}, "zero.dev: it is a device, not a file"},
         {{"load", "m.mod", "big.txt"}, "big.txt: it is not fixture text"},
         {{"load", "m.mod", "."}, "it is a folder"},
     };
     for (const Refusal& r : refusals) {
+        if (r.args.size() > 2 && r.args[2] == zero && Kind(zero) != 'c') continue;
         SCOPED_TRACE(r.args[0] + " " + r.args[1] + " " + (r.args.size() > 2 ? r.args[2] : ""));
         const ToolRun run = RunTool(BIN + "/tools/dbtool", r.args, c.dir, c.temp, c.logs);
         EXPECT_NE(run.status, 0);
@@ -618,8 +660,9 @@ TEST(ToolFiles, TheNextRunRemovesWhatAKilledRunLeft)
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, 0);
+        const int none = open((c.logs + "/stdin.txt").c_str(), O_RDONLY | O_CREAT, 0600);
+        const int quiet = open((c.logs + "/killed-run.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(none, 0);
         dup2(quiet, 1);
         dup2(quiet, 2);
         if (chdir(c.dir.c_str()) != 0) _exit(126);

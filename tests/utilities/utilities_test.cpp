@@ -13,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/util/menu_codec.h"
 #include "platform/win/win_menu.h"
+#include "tests/support/full_device.h"
 #include "tests/support/tarko_child.h"
 #include "utilities/menu_compile.h"
 
@@ -119,8 +120,8 @@ TEST(FileUtilities, FramePromptsAndRefusals)
         {"a missing input", Program("fortcc") + " missing.dat out2.dat", "\nUnable to open file missing.dat\n"},
         {"an output that cannot be created", Program("fortcc") + " in.dat no/such/folder/out.dat",
          "\nUnable to create file no/such/folder/out.dat\n"},
-        {"no answer at a prompt", Program("crlfconv") + " < /dev/null", "No answer was given"},
-        {"no record length", Program("fixrec") + " in.dat out2.dat < /dev/null", "No answer was given"},
+        {"no answer at a prompt", ": > none.txt && " + Program("crlfconv") + " < none.txt", "No answer was given"},
+        {"no record length", Program("fixrec") + " in.dat out2.dat < none.txt", "No answer was given"},
         {"a record length that is no number", "printf 'eighty\\n' | " + Program("fixrec") + " in.dat out2.dat",
          "The record length eighty is not a whole number"},
         {"the input as its own output", Program("crlfconv") + " in.dat ./in.dat", "is the input"},
@@ -132,13 +133,19 @@ TEST(FileUtilities, FramePromptsAndRefusals)
         {"a record length past the largest", "printf '99999999999\\n' | " + Program("fixrec") + " in.dat out2.dat",
          "The record length 99999999999 is too large"},
         {"an input that is a folder", Program("fortcc") + " . out2.dat", ". is a folder"},
-        {"an input that is a device", Program("crlfconv") + " /dev/zero out2.dat", "/dev/zero is a device, not a file"},
+        {"an input that is a device", Program("crlfconv") + " zero.dev out2.dat", "zero.dev is a device, not a file"},
         {"an input past the size limit", "truncate -s 1073741825 big.dat && " + Program("fortcc") + " big.dat out2.dat",
          "is larger than 1073741824 bytes"},
         {"an output that is a folder", "mkdir -p sub && " + Program("fortcc") + " in.dat sub", "sub is a folder"},
     };
+    // The device is the test's own node of the zero device.
+    const bool zero = MakeOwnZeroDevice(dir.File("zero.dev"));
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
+        if (r.line.find("zero.dev") != std::string::npos && !zero) {
+            std::printf("[  SKIP    ] %s: this test may not make a device\n", r.what);
+            continue;
+        }
         run = Shell(dir, r.line);
         EXPECT_EQ(run.status, 99) << run.out;
         EXPECT_NE(run.out.find(r.says), std::string::npos) << run.out;
@@ -189,19 +196,20 @@ TEST(MenuCompiler, RefusesWhatTheReaderCouldNotTakeAndWritesNothing)
         const char* what;
         std::string text;
         const char* says;
+        int status;  // 2: no text at all
     } cases[] = {
         {"a line beyond the reader's statement room", "POPUP \"&Z\"\nBEGIN\nMENUITEM \"" + std::string(360, 'w') + "\"",
-         "line 3 is longer than 360 characters"},
+         "line 3 is longer than 360 characters", 99},
         {"a command beyond the entry's room", "MENUITEM \"&Run\", \"" + std::string(260, 'c') + "\"",
-         "the command of line 1 is longer than 259 characters"},
-        {"a NUL inside a line", std::string("END\nMENU\0ITEM\n", 14), "line 2 holds a NUL byte"},
+         "the command of line 1 is longer than 259 characters", 99},
+        {"a NUL inside a line", std::string("END\nMENU\0ITEM\n", 14), "line 2 holds a NUL byte", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
         Write(dir.File("m.mnu"), c.text);
         const TarkoRun run = RunBuiltProgram(Program("menucomp"), dir.path, {"m.mnu", "oemm.zub"});
-        EXPECT_EQ(run.status, 99) << run.out;
+        EXPECT_EQ(run.status, c.status) << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
         EXPECT_FALSE(std::filesystem::exists(dir.File("oemm.zub")));
         EXPECT_FALSE(std::filesystem::exists(dir.File("oemm.zub.tmp")));

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "core/util/file_output.h"
+#include "core/util/file_util.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ std::FILE* BeginMesh(const char* path, FileOutput* out)
 {
     char why[128] = "";
     if (FileOut_Begin(out, path, FILEOUT_STREAM, nullptr, why, sizeof why)) return out->stream;
-    std::fprintf(stderr, "%s: cannot write %s: it %s\n", program_invocation_short_name, path, why);
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_invocation_short_name, path, File_ReasonWords(why));
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "core/entity_types.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/full_device.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST(UndoSaveRun, ScriptSaveAsThatCannotWriteFailsAndSaysWhy)
         const char* why;
     } cases[] = {
         {"folder", "sub", "Unable to Save"},
-        {"device", "/dev/null", "Unable to Save /dev/null"},
+        {"device", "null.dev", "null.dev: is a device, not a file"},
         {"read-only folder", "locked/copy.mod", "Unable to Save"},
     };
     for (const auto& c : cases) {
@@ -136,6 +137,11 @@ TEST(UndoSaveRun, ScriptSaveAsThatCannotWriteFailsAndSaysWhy)
                                                              std::filesystem::perms::owner_exec);
         if (std::string(c.name) == "read-only folder" && geteuid() == 0) {
             std::printf("read-only folder left out: the superuser writes into any folder\n");
+            continue;
+        }
+        // The device is the test's own node of the null device.
+        if (std::string(c.name) == "device" && !MakeOwnNullDevice(dir.File("null.dev"))) {
+            std::printf("device left out: this test may not make one\n");
             continue;
         }
         const TarkoRun run = RunOnSeam(dir, std::string(kMerge) + "#RUN(saveas.bas)\r\n", c.target);

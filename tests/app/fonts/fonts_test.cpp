@@ -60,7 +60,7 @@ TEST(Fonts, PrefixMatchAndMissingFaces)
 TEST(Fonts, HeightsByDeviceKind)
 {
     // A printer page 960 lines high at 600 dpi.
-    PRINTERSPEC spec = Prn_DefaultSpec("/dev/null");
+    PRINTERSPEC spec = Prn_DefaultSpec("unprinted");  // no job starts: nothing is written
     spec.dpi = 600;
     spec.pageHeight = 960 + 2 * spec.offsetY;
     HDC dc = Prn_CreateDC(&spec);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         List_Reset();
-        PRINTERSPEC spec = Prn_DefaultSpec("/dev/null");
+        PRINTERSPEC spec = Prn_DefaultSpec("unprinted");  // no job starts: nothing is written
         spec.dpi = 600;
         spec.pageWidth = 5100;
         spec.pageHeight = 6600;

@@ -34,7 +34,7 @@ TEST(CommandLineRun, HelpListsEverySwitchAndStartsNothing)
         EXPECT_NE(run.out.find("not there yet starts a new model under it"), std::string::npos) << run.out;
         for (const char* sw :
              {"-P ",    "-D ", "-SAT ",   "-XMT ",   "-IGES ", "-SCA ",    "-N ",  "-PF ", "-PP ", "-PD ",       "-RC ",
-              "-HWND ", "-R ", "-NOSPL ", "-TRANS ", "-NEU ",  "-NOMENU ", "-SY ", "-SR ", "-ML ", "-TESTFAULT "})
+              "-HWND ", "-R ", "-NOSPL ", "-TRANS ", "-NEU ",  "-NEUREAD ", "-NOMENU ", "-SY ", "-SR ", "-ML ", "-TESTFAULT "})
             EXPECT_NE(run.out.find(std::string("\n  ") + sw), std::string::npos) << sw;
     }
 }

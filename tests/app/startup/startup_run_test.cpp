@@ -67,14 +67,14 @@ TEST(StartupRun, ReadOnlyModelIsOpenedThroughAScratchCopyAndLeftAlone)
 TEST(StartupRun, MissingModelStartsANewModelUnderItsName)
 {
     RunFolder dir;
-    WriteTextFile(dir.File("empty.prg"), "");
+    WriteTextFile(dir.File("comment.prg"), "$ a comment only\n");
     WriteTextFile(dir.File("handover.txt"), "\"fresh.mod\"\n-1\n\"\"\n\"\"\n");
     const struct {
         std::vector<std::string> args;
         bool told;
     } cases[] = {
         {{"fresh.mod"}, true},           {{"fresh", "-NOSPL"}, true},
-        {{"-NEU", "fresh.mod"}, false},  {{"fresh.mod", "-P", "empty.prg"}, true},
+        {{"-NEU", "fresh.mod"}, false},  {{"fresh.mod", "-P", "comment.prg"}, true},
         {{"-PF", "handover.txt"}, false},
     };
     for (const auto& c : cases) {
@@ -103,7 +103,7 @@ TEST(StartupRun, FileThatIsNoModelIsRefusedAndANewModelStarts)
 TEST(StartupRun, StartUpActionsRunAfterTheBanner)
 {
     RunFolder dir;
-    WriteTextFile(dir.File("go.prg"), "");
+    WriteTextFile(dir.File("go.prg"), "$ a comment only\n");
     WriteTextFile(dir.File("deck.nas"), "BEGIN BULK\nENDDATA\n");
     struct Case {
         std::vector<std::string> args;

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/util/file_util.h"
 #include "platform/proc/sys_file.h"
@@ -216,10 +217,14 @@ TEST_F(FileUtil, InputsThatAreNotRegularFilesAreRefusedWithTheirReason)
         {P("dangling"), false, "does not exist"},
         {P("sub"), false, "is a folder"},
         {P("pipe"), false, "is a FIFO, not a file"},
-        {"/dev/null", false, "is a device, not a file"},
         {"", false, "does not exist"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (MakeOwnNullDevice(P("null.dev")))
+        all.push_back({P("null.dev"), false, "is a device, not a file"});
+    else
+        std::printf("[  SKIP    ] an input that is a device: this test may not make one\n");
+    for (const Case& c : all) {
         char why[80] = "";
         EXPECT_EQ(File_CheckInput(c.path.c_str(), why, sizeof why), c.ok) << c.path;
         EXPECT_STREQ(why, c.why) << c.path;

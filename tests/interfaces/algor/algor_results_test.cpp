@@ -312,7 +312,9 @@ TEST(AlgorResultsEndToEnd, StressFileAloneWithCentroidsOnly)
     std::ifstream in(folder.File("static.nso"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(folder.File("cut.nso"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    const TarkoRun cut = RunBuiltProgram(resread, d, {"algor", "/dev/null", "--stress", folder.File("cut.nso")});
+    ASSERT_EQ(RunBuiltProgram(dbtool, d, {"load", "cut.mod", ALGOR_RES_DIR + "algor_results_model.txt"}).status, 0);
+    const TarkoRun cut = RunBuiltProgram(
+        resread, d, {"algor", folder.File("static.do"), "--model", "cut.mod", "--stress", folder.File("cut.nso")});
     EXPECT_EQ(cut.status, 2) << cut.out << cut.err;
     EXPECT_EQ(cut.out.find("set 1 "), std::string::npos) << cut.out;
 }

@@ -1,0 +1,93 @@
+// Writes from the menus onto a full device, as a program file makes them: every one says "Error
+// Writing File" with the system's reason, the run ends with status 2, and the device is still the
+// device. A write through a link replaces the file the link names and keeps the link.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/full_device.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// The program that writes to out: the command, its file dialog, the question whether to replace
+// the existing file (#OPT answers it when it is up), then the dialogs that follow.
+struct FailedWriteCase {
+    const char* name;
+    std::string program;  // with @ where the output's name goes
+};
+
+const FailedWriteCase kFailedWrites[] = {
+    {"File Export Analysis Model, NASTRAN", "{FTM}<@14001><SP><@19000>V<OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+    {"File Export Analysis Model, ABAQUS",
+     "{FTM}<@14016><SP><OK>\n@<OK>\n#OPT(Y)\n<@12002><PUSH><@14003><SP><OK><OK>\n<@14302><SP><OK>\n<Esc>\n"},
+    {"File Export TARKO Neutral", "{~1039}@<OK>\n#OPT(Y)\n<OK>\n"},
+    {"File Messages Save", "{~1014}@<OK>\n#OPT(Y)\n"},
+    {"File Picture Save", "{~1010}@<OK>\n#OPT(Y)\n#OPT(N)\n"},
+};
+
+std::string FailedWriteProgram(std::string program, const std::string& name)
+{
+    for (size_t at = program.find('@'); at != std::string::npos; at = program.find('@', at + name.size()))
+        if (at == 0 || program[at - 1] != '<') program.replace(at, 1, name);
+    return program;
+}
+
+std::string FailedWriteText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(FailedWrites, EveryMenuWriteOntoAFullDeviceSaysWhyAndEndsWithStatus2)
+{
+    TempFolder dir;
+    const std::string full = FullDevicePath(dir.path);
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    for (const FailedWriteCase& c : kFailedWrites) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.File("write.prg")) << FailedWriteProgram(c.program, "full.dev") << "#ECHO(program done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "write.prg"});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        // Said once: by the writer, or after it when the writer said nothing or only that its
+        // output is incomplete.
+        const std::string said = "Error Writing File full.dev: No space left on device.";
+        const size_t first = run.out.find(said);
+        EXPECT_NE(first, std::string::npos) << run.out;
+        if (first != std::string::npos) EXPECT_EQ(run.out.find(said, first + 1), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        EXPECT_TRUE(IsFullDevice(full)) << "the device was replaced";
+    }
+}
+
+// Through a link: the file it names gets the new deck, the link stays a link, and nothing else is
+// left beside them.
+TEST(FailedWrites, AnExportThroughALinkReplacesTheFileItNames)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    std::ofstream(dir.File("real.nas")) << "old bytes\n";
+    ASSERT_EQ(symlink("real.nas", dir.File("link.nas").c_str()), 0);
+    std::ofstream(dir.File("write.prg")) << FailedWriteProgram(kFailedWrites[0].program, "link.nas") << "#ECHO(program done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "write.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    struct stat st;
+    ASSERT_EQ(lstat(dir.File("link.nas").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(FailedWriteText(dir.File("real.nas")).find("ENDDATA"), std::string::npos);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n == "cant.mod" || n == "real.nas" || n == "link.nas" || n == "write.prg") << "left: " << n;
+    }
+}
