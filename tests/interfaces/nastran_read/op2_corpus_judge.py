@@ -319,7 +319,9 @@ def table_named(store, t):
         starts = NODAL_BLOCKS.get(base, ()) if not prefix else RANDOM_BLOCKS.get(kind, ())
         for m in store.messages:
             mm = re.match(r"Skipping table (\S+):", m)
-            if mm and starts and mm.group(1).startswith(starts) and mm.group(1).endswith("2"):
+            block = mm.group(1) if mm else ""
+            if starts and block.startswith(starts) and block.endswith("2") and \
+                    not re.search(r"(PSD|RMS|CRM|NO|ATO)2$", block):
                 return True
     if prefix in ("psd", "rms", "crm", "no", "ato"):
         return random_named(store, prefix, base)
