@@ -19,32 +19,6 @@ namespace {
 const int32_t kMappedRanges[][2] = {{1, 4},     {6, 31},    {33, 70},   {72, 75},   {82, 82},   {85, 98},
                                     {100, 100}, {139, 140}, {144, 144}, {160, 171}, {201, 202}, {204, 215}};
 
-// Mapped types whose linear stress and strain tables are passed over once a nonlinear one was read.
-const int32_t kNonlinearTypes[] = {1, 2, 3, 10, 33, 39, 64, 67, 68, 70, 74, 75, 82, 144};
-
-// The linear types a nonlinear element type stands for: only their linear tables give way to it
-// (a nonlinear gap table leaves the linear rod stresses of the same run as they are).
-struct NonlinearCounterpart {
-    int32_t nonlinearType;
-    int32_t linearTypes[4];
-};
-const NonlinearCounterpart kCounterparts[] = {
-    {85, {39}},  {86, {38}},  {87, {3}},  {88, {74, 75, 70}}, {89, {1}}, {90, {33, 144, 64, 82}},
-    {91, {68}},  {92, {10}},  {93, {67}}, {94, {2}},
-};
-
-void NoteNonlinearType(int32_t type)
-{
-    Op2ReaderState* s = g_Op2;
-    for (const NonlinearCounterpart& c : kCounterparts) {
-        if (c.nonlinearType != type) continue;
-        for (int32_t t : c.linearTypes)
-            if (t != 0) s->nonlinearLinearTypes.push_back(t);
-        return;
-    }
-    s->nonlinearAllTypes = 1;
-}
-
 float WordFloat(const int32_t* w)
 {
     float v;
@@ -106,10 +80,6 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
             return type != 0 && Op2_NonlinearLayout(q, layout);
         }
         if (resultKind != OP2_RESULT_STRESS && resultKind != OP2_RESULT_STRAIN) return false;
-        if (Op2_IsNonlinearType(ident[2])) {
-            *silent = true;
-            return false;
-        }
         if (resultKind == OP2_RESULT_STRESS) {
             if (type == 139 || type == 140 || (type >= 160 && type <= 171)) {
                 *silent = true;
@@ -139,10 +109,6 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
         }
         Op2_SetComplexForm(ident[8]);
         if (resultKind != OP2_RESULT_STRESS && resultKind != OP2_RESULT_STRAIN) return false;
-        if (Op2_IsNonlinearType(ident[2])) {
-            *silent = true;
-            return false;
-        }
         q.kind = resultKind == OP2_RESULT_STRESS ? OP2_COMPLEX_STRESS : OP2_COMPLEX_STRAIN;
         break;
     default: return false;
@@ -228,19 +194,6 @@ bool Op2_IsVonMises(const int32_t* ident)
 {
     if (g_Op2->programCode == PROG_JEL_NASTRAN) return ident[46] != 0;
     return (ident[10] & 1) != 0;
-}
-
-bool Op2_IsNonlinearType(int32_t code)
-{
-    if (!g_Op2->nonlinearRead) return false;
-    const int32_t type = Op2_MapElementType(code);
-    bool listed = false;
-    for (int32_t t : kNonlinearTypes) listed = listed || t == type;
-    if (!listed) return false;
-    if (g_Op2->nonlinearAllTypes) return true;
-    for (int32_t t : g_Op2->nonlinearLinearTypes)
-        if (t == type) return true;
-    return false;
 }
 
 void Op2_FillZeroWords(int32_t stride, int32_t entries, int32_t pairCount, const int32_t pairs[][2], int32_t* words)
@@ -350,12 +303,9 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
             if (!Op2_SkipBlockData(false)) return true;
             continue;
         }
-        if (resultKind == OP2_RESULT_NONLINEAR && (ident[1] == 5 || ident[1] == 21)) {
-            // A nonlinear table (not strain energy, which shares the result kind). From now on the linear tables of the nonlinear element types are passed over; a
-            // nonlinear table whose layout does not fit is skipped by name and leaves them be.
-            s->nonlinearRead = 1;
-            NoteNonlinearType(Op2_MapElementType(ident[2]));
-        }
+        // A nonlinear stress table (not strain energy, which shares the result kind): its values
+        // give way to a linear table's.
+        const bool nonlinear = resultKind == OP2_RESULT_NONLINEAR && (ident[1] == 5 || ident[1] == 21);
         if (!haveSet) {
             if (!Op2_SkipBlockData(false)) return true;
             continue;
@@ -369,6 +319,7 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
         int32_t* dataSets = layout->keys;
         Op2_CreateVectors(vectors, dataSets, ranges.data(), layout->layers, layout->corners);
         Op2_SetEntryStride(stride);
+        const int64_t givenWayBefore = s->nonlinearGivenWay;
         bool broken = false;  // a piece that is not whole entries: the rest of the record is passed over
         for (;;) {
             int32_t words = 0;
@@ -393,15 +344,17 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
                 for (int32_t e = 0; e < entries; e++) buf[(size_t)e * stride] /= 10;
                 entries = DropEmptyEntries(buf, entries, stride);
                 if (layout->fillCount > 0) Op2_FillZeroWords(stride, entries, layout->fillCount, layout->fill, buf);
-                bool stored;
-                if (layout->stationSlots)
-                    stored = Op2_StoreStationValues(0, 1, stride, entries, buf, dataSets, ranges.data());
-                else stored = Op2_StoreValues(0, stride, entries, buf, dataSets, ranges.data());
-                if (layout->averagedSlots)
-                    stored = Op2_StoreAveragedValues(0, stride, layout->averagedSlots, layout->averagedOffset, entries,
-                                                     buf, dataSets, ranges.data()) &&
-                             stored;
-                if (!stored) failedWrites++;
+                const Op2EntryStore store = [&](int32_t n, const int32_t* at, const int32_t* sets) {
+                    bool done;
+                    if (layout->stationSlots) done = Op2_StoreStationValues(0, 1, stride, n, at, sets, ranges.data());
+                    else done = Op2_StoreValues(0, stride, n, at, sets, ranges.data());
+                    if (layout->averagedSlots)
+                        done = Op2_StoreAveragedValues(0, stride, layout->averagedSlots, layout->averagedOffset, n, at,
+                                                       sets, ranges.data()) &&
+                               done;
+                    return done;
+                };
+                if (!Op2_StoreLinearFirst(nonlinear, stride, vectors, entries, buf, dataSets, store)) failedWrites++;
             }
             if (!ok) {
                 Op2_UpdateVectorRanges(vectors, ranges.data());
@@ -409,6 +362,8 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
             }
             if (!Op2_UpdateVectorRanges(vectors, ranges.data())) break;
         }
+        if (!nonlinear && s->nonlinearGivenWay > givenWayBefore)
+            Op2_RecomputeVectorRanges(vectors, dataSets, ranges.data());
     }
     if (failedWrites > 0) Msg_Print(MSGF_ERROR, OP2_MSG_STORE_FAILED, (long)failedWrites);
     return true;

@@ -3,11 +3,13 @@
 // layer, the case and vector selection and the value storage that every block reader uses.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,7 @@ enum : int32_t {
     OP2_MSG_NO_OUTPUT = 11144,   // "No Output Data Found in File %s."
     OP2_MSG_CORRUPT = 11209,
     OP2_MSG_SKIP_BIG_IDS = 11213,  // "Skipping %ld values of IDs above %ld, ..."
+    OP2_MSG_SKIP_NONLINEAR = 11262,  // "Skipping %ld nonlinear element values: ..."
     OP2_MSG_SOLUTION_TYPE = 11220,
 };
 
@@ -108,14 +111,12 @@ struct Op2ReaderState {
     int32_t historyVariables = 0;     // design variable functions made from the first cycle
     int32_t storeFailures = 0;        // value stores of the current block that failed
     int64_t bigIdValues = 0;          // values passed over: their IDs lie beyond the model's range
-    uint8_t nonlinearRead = 0;
-    // The linear element types whose nonlinear tables were read (by mapped type); a nonlinear
-    // table of a type without a known linear counterpart passes over every linear nonlinear type.
-    std::vector<int32_t> nonlinearLinearTypes;
-    uint8_t nonlinearAllTypes = 0;
+    // Values stored by nonlinear tables, by (data set, entity): a linear table's value replaces
+    // them, and a later nonlinear value does not replace a linear one. The values that gave way.
+    std::unordered_set<int64_t> nonlinearValues;
+    int64_t nonlinearGivenWay = 0;
     uint8_t askNonlinear = 1;  // the nonlinear question is still to be asked in this file
-    uint8_t readNonlinear =
-        0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
+    uint8_t readNonlinear = 0;  // its answer
     // Case links (group, key, pass) -> output set, made or used by this read, and the output
     // systems of the nodes that have one. A pass above 0 is a later data block of the same name
     // that holds the same table of the same case again (a later design cycle): its own set.
@@ -268,7 +269,6 @@ void Op2_PutKeys(Op2WordLayout* layout, const Op2LayoutQuery& q, int32_t start, 
                  int32_t layer, int32_t corner);
 bool Op2_IsFiberStrain(const int32_t* ident);
 bool Op2_IsVonMises(const int32_t* ident);
-bool Op2_IsNonlinearType(int32_t code);
 void Op2_FillZeroWords(int32_t stride, int32_t entries, int32_t pairCount, const int32_t pairs[][2], int32_t* words);
 bool Op2_StoreStationValues(int32_t idPos, int32_t stationPos, int32_t stride, int32_t entries, const int32_t* words,
                             const int32_t* dataSets, Op2VectorRange* ranges);
@@ -281,6 +281,17 @@ bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
 bool Op2_HeatLayout(int32_t width, Op2WordLayout* layout);
 bool Op2_EnergyLayout(Op2WordLayout* layout);
 bool Op2_NonlinearLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
+
+// Stores entries (the element ID in word 0 of each) with store(entries, words, dataSets), the
+// linear table's value first: a nonlinear table's entry leaves out the columns whose vector holds
+// a linear table's value at the element, and a linear table's entry replaces nonlinear values;
+// both are counted in nonlinearGivenWay. slots: the data sets of an entry.
+using Op2EntryStore = std::function<bool(int32_t entries, const int32_t* words, const int32_t* dataSets)>;
+bool Op2_StoreLinearFirst(bool nonlinear, int32_t stride, int32_t slots, int32_t entries, const int32_t* words,
+                          const int32_t* dataSets, const Op2EntryStore& store);
+// The range of each vector of a table from the values it holds: after a linear table replaced
+// nonlinear values, whose extremes the merged range would otherwise keep.
+void Op2_RecomputeVectorRanges(int32_t count, const int32_t* dataSets, const Op2VectorRange* ranges);
 
 // ---- composite plies and nonlinear blocks ----
 bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear);

@@ -39,12 +39,6 @@ void Op2_PresetNonlinearAnswer(int32_t answer) { s_presetAnswer = answer; }
 bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear)
 {
     Op2ReaderState* s = g_Op2;
-    if (nonlinear) {
-        s->nonlinearRead = 1;
-        s->nonlinearAllTypes = 1;  // nonlinear plies: every linear nonlinear type gives way
-    } else if (s->nonlinearRead) {
-        return Op2_SkipBlockData(true);
-    }
     const int32_t width = kind == 0 ? FAILURE_WIDTH : PLY_WIDTH;
     int32_t failed = 0;
     int32_t ident[OP2_IDENT_WORDS];
@@ -108,7 +102,10 @@ bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear)
                         memcpy(w + 6, &bond, 4);
                     }
                 }
-                if (!Op2_StoreValues(0, width, 1, w, it->second.data(), nullptr)) failed++;
+                const Op2EntryStore store = [width](int32_t n, const int32_t* at, const int32_t* sets) {
+                    return Op2_StoreValues(0, width, n, at, sets, nullptr);
+                };
+                if (!Op2_StoreLinearFirst(nonlinear, width, width, 1, w, it->second.data(), store)) failed++;
             }
             if (!ok) return true;
             if (!Op2_UpdateVectorRanges(width, nullptr)) break;

@@ -164,6 +164,8 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
                 }
                 if (s->bigIdValues > 0)
                     Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_BIG_IDS, static_cast<long>(s->bigIdValues), static_cast<long>(ID_MAX));
+                if (s->nonlinearGivenWay > 0)
+                    Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_NONLINEAR, static_cast<long>(s->nonlinearGivenWay));
                 for (const auto& [table, count] : skipped)
                     Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_TABLE, table.c_str(), static_cast<long>(count));
                 if (s->endedEarly) {

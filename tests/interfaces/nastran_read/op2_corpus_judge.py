@@ -103,35 +103,45 @@ def subcase_of(key):
     return int(key[0]) if isinstance(key, list) else int(key)
 
 
-def find_sets(store, code, subcase, time, index):
-    """The sets that may hold a table's case: by the subcase and the value in the title."""
+def find_sets(store, code, subcase, time, index, eigenvalues=None, cycle_wanted=None):
+    """The sets that may hold a table's case: by the subcase and the value in the title, and by
+    the design cycle when the reference holds the case's table once per cycle."""
     found = []
     for sid, (value, title) in store.sets.items():
-        m = re.match(r"^(?:Cycle \d+ |C\d+ )?(.*)$", title)
-        t = m.group(1)
+        m = re.match(r"^(?:Cycle (\d+) |C(\d+) )?(.*)$", title)
+        cycle = int(m.group(1) or m.group(2) or 1)
+        t = m.group(3)
         if code in (1, 7):
             mm = re.search(r"NASTRAN Case (\d+)$", t)
             if mm and int(mm.group(1)) == subcase:
-                found.append(sid)
+                found.append((cycle, sid))
         elif code == 2:
             mm = re.match(r"Mode (\d+),", t)
             if mm and int(mm.group(1)) == int(time):
-                found.append(sid)
+                found.append((cycle, sid))
         elif code == 8:
             mm = re.match(r"Eigenvalue (\d+) ", t)
             # Element tables of a buckling mode give the mode number as their time, the others its
             # eigenvalue.
-            if mm and int(mm.group(1)) == index + 1 and (time == index + 1 or close(value, time, 0)):
-                found.append(sid)
+            if not mm or int(mm.group(1)) != index + 1:
+                continue
+            # A set title names the mode and its eigenvalue, not the subcase: the subcase's own
+            # eigenvalues tell its sets from those of another subcase's same mode.
+            wanted = time if time != index + 1 else None
+            if eigenvalues and index < len(eigenvalues):
+                wanted = eigenvalues[index]
+            if wanted is None or close(value, wanted, 0):
+                found.append((cycle, sid))
         elif code == 9:
             mm = re.match(r"E(\d+),", t)
             if mm and int(mm.group(1)) == int(time):
-                found.append(sid)
+                found.append((cycle, sid))
         else:
             mm = re.match(r"(?:Case|PSDF) (\d+) (?:Freq|Time) ", t)
             if mm and int(mm.group(1)) == subcase and close(value, time, 1e-30):
-                found.append(sid)
-    return found
+                found.append((cycle, sid))
+    return [sid for cycle, sid in sorted(found, key=lambda f: f[1])
+            if cycle_wanted is None or cycle == cycle_wanted]
 
 
 def judge(ref, store, status):
@@ -150,9 +160,27 @@ def judge(ref, store, status):
             faults.append(f"exit status {status} where the file holds {len(tables)} tables"
                           + (f" ({', '.join(sorted(set(unnamed)))} not named)" if unnamed else ""))
         return faults
+    # The eigenvalues of each buckling subcase, from the tables that give them as their times.
+    eigenvalues = {}
+    for t in tables:
+        if t["analysis_code"] == 8 and t["table"] == "eigenvectors":
+            eigenvalues[subcase_of(t["key"])] = t.get("times") or []
+    # A table the reference holds once per design cycle (the key's fourth item tells them
+    # apart): the n-th of them is in the sets of the n-th cycle.
+    counts = {}
+    for t in tables:
+        if isinstance(t["key"], list) and len(t["key"]) > 3:
+            counts.setdefault((t["table"], t["key"][0], t["analysis_code"]), set()).add(t["key"][3])
     for t in tables:
         name = t["table"]
         prefix, _, base = name.rpartition(".")
+        cycle_wanted = None
+        if isinstance(t["key"], list) and len(t["key"]) > 3:
+            seen = sorted(counts[(name, t["key"][0], t["analysis_code"])])
+            if len(seen) > 1:
+                cycle_wanted = seen.index(t["key"][3]) + 1
+        if sort2(t) and table_named(store, t):
+            continue  # a SORT2 block skipped by name: its values come from the SORT1 block
         code = t["analysis_code"]
         key = t["key"]
         random = prefix if prefix in ("psd", "rms", "crm", "no", "ato") else ""
@@ -175,6 +203,9 @@ def judge(ref, store, status):
             columns, mode = element_columns(kind, family)
             if not columns:
                 continue
+        derived = derived_columns(tables, t) if prefix == "stress" else None
+        if derived is not None:
+            columns = {h: c for h, c in columns.items() if h in derived}
         label = f"{name} subcase {subcase}"
         times = t.get("times") or [float("nan")]
         per = max(1, t["ids_count"] // max(1, t["ids_unique"]))
@@ -186,10 +217,11 @@ def judge(ref, store, status):
                 code_here = 5
             else:
                 code_here = code
-            sets = find_sets(store, code_here, subcase, time, ti)
+            sets = find_sets(store, code_here, subcase, time, ti, eigenvalues.get(subcase), cycle_wanted)
             where = f"{label} at {time:g}" if time == time else label
             if not sets:
-                faults.append(f"{where}: no set")
+                if not table_named(store, t):
+                    faults.append(f"{where}: no set")
                 break
             entity = sample["id"]
             if entity > 99999999 and any(re.match(r"Skipping \d+ values of IDs above", m) for m in store.messages):
@@ -252,14 +284,45 @@ def judge(ref, store, status):
 
 # The first letters of the names of the blocks that hold a nodal table: a skip message naming such
 # a block names the table (the reader does not read it, in what ever system it is given).
-NODAL_BLOCKS = {"displacements": ("OUG", "BOUG"), "eigenvectors": ("OUG", "BOUG", "OPHIG"),
+NODAL_BLOCKS = {"displacements": ("OUG", "BOUG", "OCRUG"), "eigenvectors": ("OUG", "BOUG", "OPHIG", "BOPHIG"),
                 "velocities": ("OUG", "BOUG"), "accelerations": ("OUG", "BOUG"), "temperatures": ("OUG", "BOUG"),
-                "spc_forces": ("OQG", "BOQG"), "mpc_forces": ("OQMG", "BOQMG"), "load_vectors": ("OPG", "BOPG")}
+                "spc_forces": ("OQG", "BOQG"), "mpc_forces": ("OQMG", "BOQMG"), "load_vectors": ("OPG", "BOPG", "OCRPG")}
+
+
+def derived_columns(tables, t):
+    """The columns of a stress table the reference made from the file's nonlinear table of the
+    same key (the same sample values), or None: the others (principal stresses, angles) it
+    computed itself, and the file does not hold them."""
+    family = t["table"].rpartition(".")[2].split("_")[0]
+    for twin in tables:
+        if twin["key"] != t["key"] or not twin["table"].startswith(f"nonlinear.{family}_"):
+            continue
+        if not t["samples"] or not twin["samples"] or "oxx" not in t["headers"] or "oxx" not in twin["headers"]:
+            continue
+        a, b = t["samples"][0], twin["samples"][0]
+        if a.get("id") == b.get("id") and a["values"][t["headers"].index("oxx")] == \
+                b["values"][twin["headers"].index("oxx")]:
+            return set(twin["headers"])
+    return None
+
+
+def sort2(t):
+    """Whether the reference found a table in a SORT2 block (the key's third item)."""
+    return isinstance(t["key"], list) and len(t["key"]) > 2 and t["key"][2] == 2
 
 
 def table_named(store, t):
     """Whether a skip message names a table: its element type, its random block or its nodal block."""
     prefix, _, base = t["table"].rpartition(".")
+    if sort2(t):
+        kind = base if not prefix else base.rpartition("_")[2]
+        starts = NODAL_BLOCKS.get(base, ()) if not prefix else RANDOM_BLOCKS.get(kind, ())
+        for m in store.messages:
+            mm = re.match(r"Skipping table (\S+):", m)
+            block = mm.group(1) if mm else ""
+            if starts and block.startswith(starts) and block.endswith("2") and \
+                    not re.search(r"(PSD|RMS|CRM|NO|ATO)2$", block):
+                return True
     if prefix in ("psd", "rms", "crm", "no", "ato"):
         return random_named(store, prefix, base)
     if not prefix:

@@ -518,7 +518,7 @@ TEST_F(Op2ReadTest, LaminatePliesGetVectorsOfTheirOwn)
     EXPECT_TRUE(PrintedSince(lines, "EType=97,"));
 }
 
-TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables)
+TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndLinearTablesAfterThemAreRead)
 {
     // Nonlinear plate (type 90, 25 words) and rod (type 89) tables, then linear ones.
     for (int32_t answer : {1, 0}) {
@@ -534,7 +534,7 @@ TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables)
         w.Pair(ElementIdent(5, 89, 7), Entries({5}, 7));
         w.EndBlock();
         // After it (in a block of another name: the same block again would be a later design
-        // cycle of the case): the plate is passed over, the bar is read.
+        // cycle of the case): the plate and the bar are read.
         w.BeginBlock("OES1");
         w.Pair(ElementIdent(5, 33, 17), Entries({6}, 17));
         w.Pair(ElementIdent(5, 34, 16), Entries({7}, 16));
@@ -549,18 +549,17 @@ TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables)
         const int32_t set = before + 1;
         EXPECT_EQ(Value(set, Vec(7020, B), 3), WordValue(3, 2));
         EXPECT_EQ(Value(set, Vec(3075), 7), WordValue(7, 1));
+        EXPECT_EQ(Value(set, Vec(7020, B), 6), WordValue(6, 2));
         EXPECT_FALSE(PrintedSince(lines, "Skipping Elemental"));
         if (answer == 1) {
             EXPECT_EQ(Value(set, Vec(6044), 4), WordValue(4, 1));
             EXPECT_EQ(Value(set, Vec(7033, B), 4), WordValue(4, 6));
             EXPECT_EQ(Value(set, Vec(7068, T), 4), WordValue(4, 24));
             EXPECT_EQ(Value(set, Vec(3434), 5), WordValue(5, 3));
-            EXPECT_TRUE(std::isnan(Value(set, Vec(7020, B), 6)));
             EXPECT_EQ(Value(set, Vec(7020, 2), 8), WordValue(8, 2) + 0.5f);
         } else {
             EXPECT_TRUE(std::isnan(Value(set, Vec(6044), 4)));
             EXPECT_TRUE(std::isnan(Value(set, Vec(3434), 5)));
-            EXPECT_EQ(Value(set, Vec(7020, B), 6), WordValue(6, 2));
             EXPECT_TRUE(std::isnan(Value(set, Vec(7020, 2), 8)));
         }
     }

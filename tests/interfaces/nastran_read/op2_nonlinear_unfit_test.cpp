@@ -1,6 +1,5 @@
-// A nonlinear element table whose entries do not fit its type's layout is skipped by name, and
-// the linear tables of the same element type that follow are read: only a nonlinear table that
-// was decoded makes them give way.
+// A nonlinear element table whose entries do not fit its type's layout is skipped by name; the
+// linear tables of the same element type that follow are read either way.
 #include "interfaces/nastran/nas_result_ids.h"
 #include "tests/interfaces/nastran_read/op2_fixture.h"
 
@@ -50,12 +49,8 @@ TEST_F(Op2ReadTest, AnUndecodedNonlinearTableLeavesTheLinearTablesOfItsType)
         for (int32_t n = lines + 1; n <= Msg_LineCount(); n++)
             skipped = skipped || Line(n).find("EType=89, OType=5, Set=1, Stride=" + std::to_string(nonlinearWidth)) !=
                                      std::string::npos;
-        if (nonlinearWidth == 7) {
-            EXPECT_FALSE(skipped);
-            EXPECT_TRUE(std::isnan(Value(set, kRodAxialStress, 5)));  // the decoded table wins
-        } else {
-            EXPECT_TRUE(skipped);
-            EXPECT_EQ(Value(set, kRodAxialStress, 5), UnfitWordValue(5, 1));
-        }
+        EXPECT_EQ(skipped, nonlinearWidth != 7);
+        EXPECT_EQ(Value(set, kRodAxialStress, 5), UnfitWordValue(5, 1));
+        if (nonlinearWidth == 7) EXPECT_EQ(Value(set, kRodAxialStress, 4), UnfitWordValue(4, 1));
     }
 }
