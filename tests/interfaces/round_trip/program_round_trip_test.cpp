@@ -250,6 +250,7 @@ std::vector<PrtRoad> PrtRoads()
         l.edgePressures = true;
         l.lostTopologies = {TOPO_TETRA10};
         l.nodeSystems = true;
+        l.globalConstraints = true;
         l.equations = true;
         l.laminates = true;
         l.rigidElements = true;
@@ -270,8 +271,14 @@ std::vector<PrtRoad> PrtRoads()
              {"mixed", "Skipping the plies of 1 Laminate Property(s): not written (a laminate names its database)",
               "a laminate's plies are not in the file"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
-             {"solid", "10 Constrained Node(s) with an Output Coordinate System: constraints written in global axes",
-              "constraints on nodes with an output system go out in global axes"}});
+             {"solid",
+              "10 Node(s) with an Output Coordinate System the file does not hold: loads, enforced motions and "
+              "constraints written as global vectors\n    Nodes 1-4, 13-15, 17-19\n",
+              "constraints on nodes with an output system go out in global axes"},
+             {"solid",
+              "6 Node(s) held along axes of their Output Coordinate System that are not global ones: every global "
+              "axis those reach is fixed\n    Nodes 2, 4, 14-15, 18-19\n",
+              "every global axis the held axes reach is fixed"}});
     }
     {
         RtLosses l = PrtLosses("nas", 1e-5, false, false);
@@ -318,6 +325,7 @@ std::vector<PrtRoad> PrtRoads()
         l.orientRelative = 5e-4;
         l.edgePressures = true;
         l.nodeSystems = true;
+        l.globalConstraints = true;
         l.laminates = true;
         l.rigidElements = true;
         l.equations = true;
@@ -356,6 +364,7 @@ std::vector<PrtRoad> PrtRoads()
         l.edgePressures = true;
         l.elementsRenumbered = true;
         l.nodeSystems = true;
+        l.globalConstraints = true;
         l.equations = true;
         l.materialsPerGroup = true;
         l.zeroTemperatures = true;

@@ -708,6 +708,7 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
     losses.edgePressures = true;
     losses.lostTopologies = {TOPO_TETRA10, TOPO_WEDGE15, TOPO_BRICK20};
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.equations = true;
     losses.materialTables = true;
     losses.laminates = true;
@@ -734,7 +735,7 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
         });
     const std::string history = MessageHistoryText();
     for (const char* named : {"Skipping 6 Distributed Load(s) of Load Set 1: not written",
-                              "12 Constrained Node(s) with an Output Coordinate System",
+                              "12 Node(s) with an Output Coordinate System the file does not hold",
                               "Skipping the temperature tables of 1 Material(s)"})
         EXPECT_NE(history.find(named), std::string::npos) << named << "\n" << history;
     RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "compression limit", "shear limit",
@@ -900,6 +901,7 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     // Nodes without output systems, an element group per material; no laminate or rigid element
     // group, nor constraint equations (each named).
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.laminates = true;
     losses.rigidElements = true;
     losses.equations = true;
@@ -1061,6 +1063,7 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     losses.elementsRenumbered = true;
     losses.lostTopologies = {TOPO_BRICK20, TOPO_WEDGE15};
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.materialTables = true;
     losses.equations = true;
     losses.materialsPerGroup = true;
@@ -1218,6 +1221,7 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
     // named as it is left out.
     systemsRow = true;
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.edgePressures = true;
     // Frames and plates only: no solids, laminates, material tables or constraint equations. The
     // BETA angle holds the whole turn of an orientation.

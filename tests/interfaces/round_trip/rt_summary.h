@@ -61,6 +61,7 @@ struct RtLosses {
     bool gravity = false;                 // the load set's gravity is lost
     bool temperatures = false;            // nodal temperatures are lost
     bool nodeSystems = false;             // nodes' output systems (and the systems) are lost
+    bool globalConstraints = false;       // ... and constraints in them come back on the global axes they reach
     bool systemsAsAxes = false;           // systems come back as the axes their nodes' freedoms follow: compared there
     bool elementsRenumbered = false;      // elements come back numbered in the file's order: compared by nodes
     bool materialsPerGroup = false;       // the reader makes materials of its own (per section or group)
@@ -284,6 +285,22 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             if ((usedNodesOnly && corners.count(id) == 0) || !Db_Read(id, &c, constraints)) continue;
             std::vector<double> f;
             for (uint8_t d : c.dof) f.push_back(d != 0 ? 1.0 : 0.0);
+            // Where the writer turns constraints in an output system it cannot hold to global axes,
+            // the node is held on every global axis a fixed axis of that system reaches there.
+            NodeRecord n{};
+            if (l.globalConstraints && Db_Read(id, &n) && n.outCsys != 0)
+                for (int32_t first = 0; first < 6; first += 3) {
+                    double reach[3] = {0, 0, 0};
+                    for (int32_t axis = 0; axis < 3; ++axis) {
+                        if (c.dof[first + axis] == 0) continue;
+                        double v[3] = {0, 0, 0};
+                        v[axis] = 1.0;
+                        Csys_NodeVectorToGlobal(n.outCsys, id, v);
+                        for (int32_t g = 0; g < 3; ++g)
+                            if (std::fabs(v[g]) >= 1e-8) reach[g] = 1.0;
+                    }
+                    for (int32_t g = 0; g < 3; ++g) f[first + g] = reach[g];
+                }
             out["constraint " + std::to_string(id)] = f;
         }
     int32_t set = 0;
