@@ -85,6 +85,7 @@ void PndWriteSections(PndWriteOptions* o)
     Deck_NameUnwrittenMaterialTables();
     Deck_NameBarsAsBeams();                                               // the file has no bar command
     Deck_NameUnwrittenMaterialValues({42, 48, 50, 51, 52, 54, 56, 100});  // no field in the format
+    Deck_NameDerivedShearModuli();                                        // E and POISSON only
     if (!PndSectionOk()) return;
     Pnd_WriteSlaves();
     if (!PndSectionOk()) return;
