@@ -31,7 +31,8 @@ namespace {
 // about their axes; held at node 1, a force and a moment at the free ends.
 const char* const PRT_FRAME =
     "material 1 E=210000 G=80769.23076923077 nu=0.3 rho=7.85e-09 alpha=1.2e-05 k=45 title=\"Steel\"\n"
-    "property 1 BEAM 1 10 20 30 0 40\nproperty 2 BAR 1 5 6 7 0 8\n"
+    "property 1 BEAM 1 12.5 833.3333333333334 208.3333333333333 0 1406.25\n"
+    "property 2 BAR 1 5.25 6.666666666666667 7.142857142857143 0 8.5\n"
     "node 1 0 0 0\nnode 2 1000 0 0\nnode 3 1000 1000 0\nnode 4 1000 1000 1000\nnode 5 0 1000 1000\n"
     "node 6 250 500 750\nnode 7 0 0 0.5\n"
     "element 1 BEAM Line2 1 1 2 orient=0,1,0\n"
@@ -55,7 +56,7 @@ const PrtLineLoad PRT_LINE_LOADS[] = {{1, 1, -3.0, -3.0}, {1, 4, 1.0, 2.0},  {2,
 // Plates (a quadrilateral and two triangles), two laminated plates, a spring, two point masses; a
 // rigid element and an equation are added as records, and the laminate's plies and the pressures.
 const char* const PRT_MIXED =
-    "material 1 E=70000 G=26315.78947368421 nu=0.33 rho=2.7e-09 alpha=2.3e-05 k=160 title=\"Aluminium\"\n"
+    "material 1 E=70000 G=26923.08 nu=0.33 rho=2.7e-09 alpha=2.3e-05 k=160 title=\"Aluminium\"\n"
     "material 2 E=140000 nu=0.25 rho=1.6e-09 title=\"Fibre\"\n"
     "property 1 PLATE 1 2.0 title=Plate\nproperty 2 LAMINATE 0 title=Layup\n"
     "property 3 SPRING 0 1500 title=Spring\nproperty 4 MASS 0 0 0 0 0 0 0 0 0.25 title=Mass\n"
@@ -114,6 +115,11 @@ std::string PrtBuild(const std::string& name, const std::string& mod)
         ok = ok && RtWritePlies(2, {{1, 0.5, 0.0}, {2, 0.25, 45.0}, {1, 0.5, 90.0}});
         ok = ok && RtWriteRigid(9, 1, 10, {7, 8, 9});
         ok = ok && RtWriteEquation(11, 6, 1, 0.5);
+        // The spring between two nodes is an axial one.
+        PropertyRecord spring{};
+        ok = ok && Db_Read(3, &spring);
+        spring.optionB = 1;
+        ok = ok && Db_Write(3, &spring);
     }
     if (name == "solid") {
         ok = ok && RtHoldGroundInSystemUnderGravity(3);
@@ -198,6 +204,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("unv", 1e-6, true, true);
+        l.valueRelative = 5e-7;  // material values through the units' conversion factors
         l.laminates = true;
         add("Universal", "trip.unv", "Universal files", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n",
             "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,
@@ -228,6 +235,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("inp", 1e-7, true, false);
+        l.derivedShear = true;
         l.taperedLineLoads = true;
         l.axialLineLoads = true;
         l.edgePressures = true;
@@ -242,10 +250,15 @@ std::vector<PrtRoad> PrtRoads()
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "A bar comes back a beam"},
              {"frame", "6 Material(s) made for the elastic values of General Beam Sections",
               "A general beam section brings a material of its own"},
-             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge not at all"}});
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge not at all"},
+             {"mixed",
+              "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back as "
+              "E/2(1+nu)",
+              "comes back as E/2(1+nu)"}});
     }
     {
         RtLosses l = PrtLosses("tvl", 1e-6, true, true);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.elementsRenumbered = true;
         l.edgePressures = true;
         l.lostTopologies = {TOPO_TETRA10};
@@ -282,6 +295,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("nas", 1e-5, false, false);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.edgePressures = true;
         l.typesAs = {{ELEM_SPRING, ELEM_ROD}};
         l.materialsPerGroup = true;
@@ -293,6 +307,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 1e-4;
         add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
@@ -303,6 +318,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("ans", 1e-6, false, false);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 1e-4;
         l.resolvedLineLoads = true;
@@ -321,6 +337,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sap", 1e-6, true, true);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 5e-4;
         l.edgePressures = true;
@@ -359,6 +376,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("alg", 1e-6, true, true);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.pliesByModulus = true;
         l.lostTypes = {ELEM_SPRING, ELEM_MASS};
         l.edgePressures = true;
@@ -387,6 +405,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sdn", 1e-6, true, false);
+        l.derivedShear = true;
         l.taperedGlobalLineLoads = true;
         l.edgePressures = true;
         l.lostTopologies = {TOPO_TETRA10};
@@ -409,10 +428,17 @@ std::vector<PrtRoad> PrtRoads()
               "a laminate's property comes back under the next free number"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
              {"solid", "Skipping Nodal Temperature in Load Set 1. Not supported by translator.",
-              "nodal temperatures"}});
+              "nodal temperatures"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written",
+              "are named for the isotropic ones"},
+             {"mixed",
+              "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back as "
+              "E/2(1+nu)",
+              "comes back as E/2(1+nu)"}});
     }
     {
         RtLosses l = PrtLosses("pnd", 1e-6, true, false);
+        l.derivedShear = true;
         l.edgePressures = true;
         l.models = {"frame", "mixed"};
         l.laminates = true;
@@ -432,7 +458,11 @@ std::vector<PrtRoad> PrtRoads()
              {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.",
-              "a pressure on a plate's edge is not written"}});
+              "a pressure on a plate's edge is not written"},
+             {"mixed",
+              "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back as "
+              "E/2(1+nu)",
+              "comes back as E/2(1+nu)"}});
     }
     return roads;
 }

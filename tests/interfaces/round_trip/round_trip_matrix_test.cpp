@@ -604,6 +604,7 @@ TEST_F(RoundTripMatrix, UniversalFile)
 {
     // The universal file makes a beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
+    losses.valueRelative = 5e-7;  // material values through the units' conversion factors
     // Enforced motions go out as a constraint dataset, whose values the reader sets to zero (named
     // by node): they come back as constraints of the set of the load set's number.
     systemsRow = true;
@@ -822,6 +823,7 @@ TEST_F(RoundTripMatrix, NastranBulkData)
 {
     // A pressure on a plate's edge has no card (the writer names it).
     RtLosses losses{"nas", 1e-5, false, false, false, false};
+    losses.valueRelative = 5e-7;  // material values to the seven digits of its fields
     systemsRow = true;
     losses.edgePressures = true;
     losses.meshio = "nastran";
@@ -977,6 +979,7 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
     // One beam element for bars and beams; the orientation as a third node at unit distance, to the
     // digits of the node columns, which comes back as a node.
     RtLosses losses{"gfm", 1e-6, true, false, false, false};
+    losses.valueRelative = 5e-7;  // material values to the seven digits of its fields
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.lostTopologies = {TOPO_WEDGE15};  // not written (named)
@@ -1052,6 +1055,7 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     // One beam group for bars and beams; no record for beam line loads (the writer names them), nor
     // for a pressure on a plate's edge (named).
     RtLosses losses{"alg", 1e-6, true, true, false, false};
+    losses.valueRelative = 5e-7;  // material values to the seven digits of its fields
     // Enforced motions go out as boundary elements, each along its vector to a node at unit
     // distance, and come back, read as rigid supports, as the same global vectors; their values
     // have seven decimals (below 0.1 six significant digits).

@@ -69,6 +69,8 @@ struct RtLosses {
     bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
     std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
     std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
+    double valueRelative = 1e-7;          // the precision of material and property values (a field's digits)
+    bool derivedShear = false;            // an isotropic material's G comes back as E/2(1+nu)
 };
 
 // One line per entity: what is compared.
@@ -152,13 +154,40 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
                 }
             continue;
         }
+        // The values of the element's property that define it, by kind (where the format writes the
+        // element as another kind, its values are another's and are not compared).
+        bool mapped = l.typesAs.count(e.elemType & 0xFF) != 0;
+        for (const auto& as : l.typesAs) mapped = mapped || as.second == (e.elemType & 0xFF);
+        // Keyed as the element is (by its nodes where the format renumbers planar and solid ones).
+        std::string at = "element at";
+        for (int32_t n : e.node)
+            if (n != 0) at += " " + std::to_string(n);
+        const std::string elementKey =
+            e.topology != TOPO_LINE2 && l.elementsRenumbered ? at : "element " + std::to_string(id);
+        PropertyRecord p{};
+        if (!mapped && e.property > 0 && Db_Read(e.property, &p)) {
+            std::vector<int32_t> slots;
+            switch (type & 0xFF) {
+            case ELEM_ROD: slots = {0}; break;
+            case ELEM_BAR:
+            case ELEM_BEAM: slots = {0, 1, 2, 3, 4}; break;
+            case ELEM_PLATE: slots = {0}; break;
+            case ELEM_SPRING:
+            case ELEM_DOF_SPRING: slots = {0}; break;
+            case ELEM_MASS: slots = {7}; break;
+            default: break;
+            }
+            std::vector<double> f;
+            for (int32_t k : slots) f.push_back(p.value[k]);
+            if ((type & 0xFF) == ELEM_DOF_SPRING) f.insert(f.end(), {double(p.optionC), double(p.optionD)});
+            if (!f.empty()) out["property of " + elementKey] = f;
+        }
         if (e.topology != TOPO_LINE2) {
             // A planar or solid element by its nodes in order.
             std::vector<double> f = {double(type), double(e.topology)};
-            std::string at = "element at";
             for (int32_t n : e.node)
-                if (n != 0) f.push_back(double(n)), at += " " + std::to_string(n);
-            out[l.elementsRenumbered ? at : "element " + std::to_string(id)] = f;
+                if (n != 0) f.push_back(double(n));
+            out[elementKey] = f;
             continue;
         }
         out["element " + std::to_string(id)] = {
@@ -208,7 +237,7 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             }
             return m.value[slot];
         };
-        double e[3] = {first(0), 0, 0}, g[3] = {m.value[3], 0, 0}, nu[3] = {first(6), 0, 0};
+        double e[3] = {first(0), 0, 0}, g[3] = {l.derivedShear ? 0.0 : m.value[3], 0, 0}, nu[3] = {first(6), 0, 0};
         if (m.matlType == MATL_ISOTROPIC) Matl_CompleteElastic(e, g, nu);
         for (int32_t slot : RT_MATERIAL_VALUES)
             if (slot != 0 && slot != 6 && slot != 49)
@@ -396,12 +425,15 @@ inline void RtExpectSame(const RtLosses& losses, const std::map<std::string, std
         for (size_t k = 0; k < want.size(); ++k) {
             const bool orientation = (key.rfind("element ", 0) == 0 && k >= 4) ||
                                      (losses.resolvedLineLoads && key.rfind("line load ", 0) == 0);
-            const double relative = orientation ? std::max(losses.relative, losses.orientRelative) : losses.relative;
+            const bool value = key.rfind("material ", 0) == 0 || key.rfind("property ", 0) == 0;
+            const double relative = orientation ? std::max(losses.relative, losses.orientRelative)
+                                    : value     ? losses.valueRelative
+                                                : losses.relative;
             // A vector turned by an axis to a precision is compared to that precision of its length.
             double scale = std::fabs(want[k]);
             if (orientation)
                 for (double w : want) scale = std::max(scale, std::fabs(w));
-            const double tol = relative * std::max(1.0, scale);
+            const double tol = relative * (value ? scale : std::max(1.0, scale));
             EXPECT_NEAR(it->second[k], want[k], tol) << key << " field " << k;
         }
     }
