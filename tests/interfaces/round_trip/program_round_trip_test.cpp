@@ -1,6 +1,6 @@
 // The round trip as a user makes it: three models of his own (a frame of bars and beams whose
 // orientations turn 30 degrees from member to member under line loads of every direction code; plates,
-// springs, masses, a rigid element, an equation and a laminate under pressures; linear and parabolic
+// springs, a DOF spring, masses, a rigid element, an equation and a laminate under pressures; linear and parabolic
 // solids under gravity and temperatures, held in a turned system) written by File Export and read by
 // File Import into a new model from a program file, then compared record by record. What a format
 // loses is in its row's table: each loss the run names in its messages and docs/FORMATS.md lists.
@@ -60,12 +60,15 @@ const char* const PRT_MIXED =
     "material 2 E=140000 nu=0.25 rho=1.6e-09 title=\"Fibre\"\n"
     "property 1 PLATE 1 2.0 title=Plate\nproperty 2 LAMINATE 0 title=Layup\n"
     "property 3 SPRING 0 1500 title=Spring\nproperty 4 MASS 0 0 0 0 0 0 0 0 0.25 title=Mass\n"
+    "property 5 DOF_SPRING 0 2500 title=DofSpring\n"
     "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\nnode 4 0 10 0\nnode 5 10 10 0\nnode 6 20 10 0\n"
-    "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\nnode 10 10 15 10\nnode 11 30 0 0\n"
+    "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\nnode 10 10 15 10\nnode 11 30 0 0\nnode 12 40 0 0\n"
     "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Tria3 1 2 3 6\nelement 3 PLATE Tria3 1 2 6 5\n"
     "element 4 LAMINATE Quad4 2 4 5 8 7\nelement 5 LAMINATE Quad4 2 5 6 9 8\n"
     "element 6 SPRING Line2 3 3 11\nelement 7 MASS Point1 4 9\nelement 8 MASS Point1 4 10\n"
+    "element 10 DOF_SPRING Line2 5 11 12\n"
     "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 4 111111\nconstraint 1 11 011111\n"
+    "constraint 1 12 111111\n"
     "loadset 1 title=Press\nload 1 force 9 - - -30\n";
 
 // Pressures by element and face (1 the top, 2 the bottom, 3 an edge).
@@ -120,6 +123,10 @@ std::string PrtBuild(const std::string& name, const std::string& mod)
         ok = ok && Db_Read(3, &spring);
         spring.optionB = 1;
         ok = ok && Db_Write(3, &spring);
+        // The DOF spring joins the X freedoms of its nodes.
+        ok = ok && Db_Read(5, &spring);
+        spring.optionC = spring.optionD = 1;
+        ok = ok && Db_Write(5, &spring);
     }
     if (name == "solid") {
         ok = ok && RtHoldGroundInSystemUnderGravity(3);
@@ -204,11 +211,13 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("unv", 1e-6, true, true);
+        l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // material values through the units' conversion factors
         l.laminates = true;
         add("Universal", "trip.unv", "Universal files", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n",
             "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,
-            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written",
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written",
               "The load dataset has no record for a distributed load on a beam or bar"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "Bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates are not written"},
@@ -258,6 +267,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("tvl", 1e-6, true, true);
+        l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.elementsRenumbered = true;
         l.edgePressures = true;
@@ -273,7 +283,8 @@ std::vector<PrtRoad> PrtRoads()
             "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n"
             "{FIM}<@14002><SP><OK>\nsol_@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
             l,
-            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "no conductivity"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "Read back, bars come back as beams"},
              {"frame", "Elements numbered 1 to 6 in the order of the file: it holds no element numbers",
@@ -307,12 +318,14 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
+        l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 1e-4;
         add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14007><SP><OK>@F<OK>\n", l,
-            {{"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
              {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as orientation nodes",
               "written as a third node"}});
     }
@@ -348,12 +361,13 @@ std::vector<PrtRoad> PrtRoads()
         l.equations = true;
         l.materialsPerGroup = true;
         l.zeroTemperatures = true;
-        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
         l.lostMaterialValues = {36, 42};
         add("Sap4", "trip.sap", "SAP4 decks",
             "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n",
             "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", l,
-            {{"frame", "Skipping 1 Beam Fixed-End Force Sets in Group 1.",
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 1 Beam Fixed-End Force Sets in Group 1.",
               "beam line loads go out as fixed-end forces, which the reader skips (named with their count)"},
              {"frame", "Skipping the thermal expansion of 1 Material(s) of a beam group: not written",
               "in a beam group, its thermal expansion"},
@@ -378,7 +392,7 @@ std::vector<PrtRoad> PrtRoads()
         RtLosses l = PrtLosses("alg", 1e-6, true, true);
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.pliesByModulus = true;
-        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
         l.edgePressures = true;
         l.elementsRenumbered = true;
         l.nodeSystems = true;
@@ -390,7 +404,8 @@ std::vector<PrtRoad> PrtRoads()
         add("Algor", "trip", "ALGOR model files",
             "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", l,
-            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "conductivity"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.",
               "elements are numbered in the order of their groups"},
@@ -405,6 +420,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sdn", 1e-6, true, false);
+        l.dofSpringsByNodes = true;
         l.derivedShear = true;
         l.taperedGlobalLineLoads = true;
         l.edgePressures = true;
@@ -415,7 +431,9 @@ std::vector<PrtRoad> PrtRoads()
         l.lostMaterialValues = {42};
         add("Brantor", "trip.sdn", "Brantor files",
             "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n", "{FIM}<@14003><SP><OK>\n@F<OK>\n", l,
-            {{"frame",
+            {{"mixed", "1 DOF Spring Element(s), 10 to 10, written as MADDXINC terms without element numbers",
+              "DOF springs go out as MADDXINC terms"},
+             {"frame",
               "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
               "a tapered beam line load in a global direction is written as its mean"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "read back, bars come back as beams"},
@@ -442,12 +460,13 @@ std::vector<PrtRoad> PrtRoads()
         l.edgePressures = true;
         l.models = {"frame", "mixed"};
         l.laminates = true;
-        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
         l.equations = true;
         l.lostMaterialValues = {42};
         add("Pondrel", "trip.pnd", "Pondrel command files",
             "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", l,
-            {{"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "its conductivity"},
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "its conductivity"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "read back, bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 4.",
               "laminated plates, springs and point masses (named)"},

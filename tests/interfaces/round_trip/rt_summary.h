@@ -69,6 +69,7 @@ struct RtLosses {
     bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
     std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
     std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
+    bool dofSpringsByNodes = false;       // DOF springs come back under new numbers: compared by their nodes
     double valueRelative = 1e-7;          // the precision of material and property values (a field's digits)
     bool derivedShear = false;            // an isotropic material's G comes back as E/2(1+nu)
 };
@@ -162,8 +163,14 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         std::string at = "element at";
         for (int32_t n : e.node)
             if (n != 0) at += " " + std::to_string(n);
-        const std::string elementKey =
+        std::string elementKey =
             e.topology != TOPO_LINE2 && l.elementsRenumbered ? at : "element " + std::to_string(id);
+        // A DOF spring by its nodes, the lower first, and the freedoms in that order.
+        const bool dofSpring = (type & 0xFF) == ELEM_DOF_SPRING && l.dofSpringsByNodes;
+        const bool swapped = dofSpring && e.node[1] < e.node[0];
+        if (dofSpring)
+            elementKey = "dof spring " + std::to_string(std::min(e.node[0], e.node[1])) + " " +
+                         std::to_string(std::max(e.node[0], e.node[1]));
         PropertyRecord p{};
         if (!mapped && e.property > 0 && Db_Read(e.property, &p)) {
             std::vector<int32_t> slots;
@@ -179,7 +186,8 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             }
             std::vector<double> f;
             for (int32_t k : slots) f.push_back(p.value[k]);
-            if ((type & 0xFF) == ELEM_DOF_SPRING) f.insert(f.end(), {double(p.optionC), double(p.optionD)});
+            if ((type & 0xFF) == ELEM_DOF_SPRING)
+                f.insert(f.end(), {double(swapped ? p.optionD : p.optionC), double(swapped ? p.optionC : p.optionD)});
             if (!f.empty()) out["property of " + elementKey] = f;
         }
         if (e.topology != TOPO_LINE2) {
@@ -188,6 +196,10 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             for (int32_t n : e.node)
                 if (n != 0) f.push_back(double(n));
             out[elementKey] = f;
+            continue;
+        }
+        if (dofSpring) {
+            out[elementKey] = {double(type), double(e.topology)};
             continue;
         }
         out["element " + std::to_string(id)] = {
