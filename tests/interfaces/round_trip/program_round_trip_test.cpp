@@ -1,9 +1,11 @@
 // The round trip as a user makes it: three models of his own (a frame of bars and beams whose
 // orientations turn 30 degrees from member to member under line loads of every direction code; plates,
-// springs, a DOF spring, masses, a rigid element, an equation and a laminate under pressures; linear and parabolic
-// solids under gravity and temperatures, held in a turned system) written by File Export and read by
-// File Import into a new model from a program file, then compared record by record. What a format
-// loses is in its row's table: each loss the run names in its messages and docs/FORMATS.md lists.
+// springs, a DOF spring, masses, a rigid element, an equation and a laminate under pressures; linear
+// and parabolic solids under gravity and temperatures, held in a turned system, two of their nodes in
+// cylindrical and spherical output systems off the origin) written by File Export and read by File
+// Import into a new model from a program file, then compared record by record, property and material
+// values to 1e-7 of their size or the digits of the format's fields. What a format loses is in its
+// row's table: each loss the run names in its messages and docs/FORMATS.md lists.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,7 +84,8 @@ const PrtPressure PRT_PRESSURES[] = {{1, 1, 0.5}, {2, 2, 0.25}, {3, 1, -1.25}, {
 // ground held in a system turned 30 degrees about Z, every node at a temperature, a force on the top.
 const char* const PRT_SOLID =
     "material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 k=45 title=\"Steel\"\nproperty 1 SOLID 1\n"
-    "csys 3 rect 0 0 0 0 0 30 title=Turned\n"
+    "csys 3 rect 0 0 0 0 0 30 title=Turned\ncsys 4 cyl 5 -5 2 0 0 20 title=Cylinder\n"
+    "csys 5 sph -3 4 1 10 0 0 title=Sphere\n"
     "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 10 0\nnode 4 0 10 0\nnode 5 0 0 10\nnode 6 10 0 10\n"
     "node 7 10 10 10\nnode 8 0 10 10\nnode 9 0 0 20\nnode 10 10 0 20\nnode 11 0 10 20\nnode 12 10 10 20\n"
     "node 13 30 0 0\nnode 14 40 0 0\nnode 15 30 10 0\nnode 16 30 0 10\nnode 17 35 0 0\nnode 18 35 5 0\n"
@@ -130,6 +133,13 @@ std::string PrtBuild(const std::string& name, const std::string& mod)
     }
     if (name == "solid") {
         ok = ok && RtHoldGroundInSystemUnderGravity(3);
+        // Two nodes of the top whose output systems are a cylinder's and a sphere's off the origin.
+        for (const auto& [node, csys] : {std::pair<int32_t, int32_t>{9, 4}, {12, 5}}) {
+            NodeRecord n{};
+            ok = ok && Db_Read(node, &n);
+            n.outCsys = csys;
+            ok = ok && Db_Write(node, &n);
+        }
         for (int32_t n = 1; n <= 22; ++n) {
             TemperatureRecord t{};
             t.temperature = 20.0 + 2.5 * n;
@@ -244,6 +254,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("inp", 1e-7, true, false);
+        l.systemsAsAxes = true;  // a *TRANSFORM carries the axes at its nodes only
         l.derivedShear = true;
         l.taperedLineLoads = true;
         l.axialLineLoads = true;
@@ -252,7 +263,9 @@ std::vector<PrtRoad> PrtRoads()
         add("Abaqus", "trip.inp", "ABAQUS decks",
             "{FTM}<@14016><SP><OK>\n@F<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n",
             "{FIM}<@14016><SP><OK>@F<OK>\n", l,
-            {{"frame", "Distributed Loads Not Supported in Elemental X Direction.  Skipping Load for element 1.",
+            {{"solid", "3 Coordinate System(s) written as *TRANSFORM: the axes of their nodes' freedoms only",
+              "a transform carries only the axes its nodes' freedoms follow"},
+             {"frame", "Distributed Loads Not Supported in Elemental X Direction.  Skipping Load for element 1.",
               "a beam line load along the beam's axis not at all"},
              {"frame", "Only Uniform Distributed Loads are Supported. Averaging load on Element 2.",
               "a tapered beam line load is written as its mean"},
@@ -296,8 +309,8 @@ std::vector<PrtRoad> PrtRoads()
               "a laminate's plies are not in the file"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
              {"solid",
-              "10 Node(s) with an Output Coordinate System the file does not hold: loads, enforced motions and "
-              "constraints written as global vectors\n    Nodes 1-4, 13-15, 17-19\n",
+              "12 Node(s) with an Output Coordinate System the file does not hold: loads, enforced motions and "
+              "constraints written as global vectors\n    Nodes 1-4, 9, 12-15, 17-19\n",
               "constraints on nodes with an output system go out in global axes"},
              {"solid",
               "6 Node(s) held along axes of their Output Coordinate System that are not global ones: every global "
@@ -318,19 +331,24 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
+        l.unheldNodeSystems = true;
         l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 1e-4;
         add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14007><SP><OK>@F<OK>\n", l,
-            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+            {{"solid", "Skipping the output coordinate systems of 2 Node(s): not written",
+              "the output systems of other nodes, such as nodes only loaded, are not written"},
+             {"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
              {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as orientation nodes",
               "written as a third node"}});
     }
     {
-        RtLosses l = PrtLosses("ans", 1e-6, false, false);
+        // The angles of a node the deck turns go out to seven digits: its loads to 2e-6 of their size.
+        RtLosses l = PrtLosses("ans", 2e-6, false, false);
+        l.systemsByNodes = true;  // a node turned by angles comes back with a system of its own
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 1e-4;
@@ -341,7 +359,9 @@ std::vector<PrtRoad> PrtRoads()
         add("Ansys", "trip.ans", "ANSYS",
             "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
             "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", l,
-            {{"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as K nodes",
+            {{"solid", "1 Coordinate System(s) made for Nodes the file turns by angles, numbered 1000001 to 1000001",
+              "a system of its own for each node the file turns by angles"},
+             {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as K nodes",
               "A bar's or beam's orientation goes out as a K node"},
              {"frame", "6 Distributed Load(s) of Load Set 1 in Global Directions written in Element Axes",
               "a line load in a global direction comes back in the element's own axes"},
@@ -420,6 +440,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sdn", 1e-6, true, false);
+        l.systemsByNodes = true;  // a curvilinear system comes back as the rectangular one of its axes at each node
         l.dofSpringsByNodes = true;
         l.derivedShear = true;
         l.taperedGlobalLineLoads = true;
@@ -431,7 +452,11 @@ std::vector<PrtRoad> PrtRoads()
         l.lostMaterialValues = {42};
         add("Brantor", "trip.sdn", "Brantor files",
             "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n", "{FIM}<@14003><SP><OK>\n@F<OK>\n", l,
-            {{"mixed", "1 DOF Spring Element(s), 10 to 10, written as MADDXINC terms without element numbers",
+            {{"solid",
+              "2 Node(s) with a cylindrical or spherical output system written with the rectangular system of its axes "
+              "at the node, numbered 6 to 7",
+              "a cylindrical or spherical output system goes out as the rectangular system of its axes at each node"},
+             {"mixed", "1 DOF Spring Element(s), 10 to 10, written as MADDXINC terms without element numbers",
               "DOF springs go out as MADDXINC terms"},
              {"frame",
               "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",

@@ -70,6 +70,9 @@ struct RtLosses {
     std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
     std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
     bool dofSpringsByNodes = false;       // DOF springs come back under new numbers: compared by their nodes
+    bool systemsByNodes = false;          // nodes' systems come back as systems of their own: compared by the
+                                          // axes at the nodes alone (whether a node has one, not its number)
+    bool unheldNodeSystems = false;       // the output systems of nodes without a constraint are lost
     double valueRelative = 1e-7;          // the precision of material and property values (a field's digits)
     bool derivedShear = false;            // an isotropic material's G comes back as E/2(1+nu)
 };
@@ -106,9 +109,18 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         NodeRecord n{};
         if ((!usedNodesOnly || corners.count(id) != 0) && Db_Read(id, &n)) {
             std::vector<double>& f = out["node " + std::to_string(id)];
-            f = {n.x, n.y, n.z, l.nodeSystems ? 0.0 : double(n.outCsys)};
+            int32_t system = n.outCsys;
+            if (l.unheldNodeSystems) {
+                // The first constraint set holds the node's constraint, or the system is lost.
+                int32_t set = 0;
+                for (int32_t c : Db_Ids(DBT_CONSTRAINT_SET))
+                    if (set == 0) set = c;
+                NodalConstraintRecord c{};
+                if (set == 0 || !Db_Read(id, &c, set)) system = 0;
+            }
+            f = {n.x, n.y, n.z, l.nodeSystems ? 0.0 : l.systemsByNodes ? double(system != 0) : double(system)};
             // The global directions of the output system's three axes at the node.
-            for (int32_t axis = 0; l.systemsAsAxes && n.outCsys != 0 && axis < 3; ++axis) {
+            for (int32_t axis = 0; (l.systemsAsAxes || l.systemsByNodes) && system != 0 && axis < 3; ++axis) {
                 double v[3] = {0, 0, 0};
                 v[axis] = 1.0;
                 Csys_NodeVectorToGlobal(n.outCsys, id, v);
@@ -208,7 +220,7 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     // User coordinate systems by their kind, origin and first two axes.
     for (int32_t id : Db_Ids(DBT_CSYS)) {
         CsysRecord c{};
-        if (l.nodeSystems || !Db_Read(id, &c)) continue;
+        if (l.nodeSystems || l.systemsByNodes || !Db_Read(id, &c)) continue;
         double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
         Csys_VectorToGlobal(id, c.origin, x);
         Csys_VectorToGlobal(id, c.origin, y);
@@ -407,8 +419,14 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             loads["pressure " + on + " " + std::to_string(face <= 2 ? 1 : face)] = {p};
         } else if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
             if (r.kind == LOAD_MOMENT && l.momentLoads) continue;
-            std::vector<double> v;
-            for (int k = 0; k < 3; ++k) v.push_back(LoadRec_ComponentOn(r, k) ? r.value[k] : 0.0);
+            // The global vector of the components the load sets in its own system (a load of one
+            // component of a local system holds the global vector of that component).
+            double g[3] = {r.value[0], r.value[1], r.value[2]};
+            if (r.csys != 0) Csys_NodeVectorFromGlobal(r.csys, r.entity, g);
+            for (int k = 0; k < 3; ++k)
+                if (!LoadRec_ComponentOn(r, k)) g[k] = 0.0;
+            if (r.csys != 0) Csys_NodeVectorToGlobal(r.csys, r.entity, g);
+            const std::vector<double> v(g, g + 3);
             std::vector<double>& sum = loads[(r.kind == LOAD_FORCE ? "force " : "moment ") + std::to_string(r.entity)];
             if (sum.empty()) sum = {0, 0, 0};
             for (int k = 0; k < 3; ++k) sum[static_cast<size_t>(k)] += v[static_cast<size_t>(k)];
