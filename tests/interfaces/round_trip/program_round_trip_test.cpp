@@ -222,7 +222,6 @@ std::vector<PrtRoad> PrtRoads()
     {
         RtLosses l = PrtLosses("unv", 1e-6, true, true);
         l.lostTypes = {ELEM_DOF_SPRING};
-        l.valueRelative = 5e-7;  // material values through the units' conversion factors
         l.laminates = true;
         add("Universal", "trip.unv", "Universal files", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n",
             "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,

@@ -604,7 +604,6 @@ TEST_F(RoundTripMatrix, UniversalFile)
 {
     // The universal file makes a beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
-    losses.valueRelative = 5e-7;  // material values through the units' conversion factors
     // Enforced motions go out as a constraint dataset, whose values the reader sets to zero (named
     // by node): they come back as constraints of the set of the load set's number.
     systemsRow = true;
