@@ -439,6 +439,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sdn", 1e-6, true, false);
+        l.rigidSplit = true;  // one rigid element per dependent node (named)
         l.systemsByNodes = true;  // a curvilinear system comes back as the rectangular one of its axes at each node
         l.dofSpringsByNodes = true;
         l.derivedShear = true;

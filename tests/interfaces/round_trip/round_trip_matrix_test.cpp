@@ -1146,6 +1146,7 @@ TEST_F(RoundTripMatrix, BrantorFile)
     // One beam element for bars and beams; a tapered line load in a global direction goes out as its
     // mean, and a pressure on a plate's edge not at all (the writer names both).
     RtLosses losses{"sdn", 1e-6, true, false, false, false};
+    losses.rigidSplit = true;  // one rigid element per dependent node (named)
     losses.taperedGlobalLineLoads = true;
     losses.edgePressures = true;
     // No parabolic solids, temperatures, material tables or constraint equations.

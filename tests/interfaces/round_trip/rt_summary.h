@@ -69,6 +69,7 @@ struct RtLosses {
     bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
     std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
     std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
+    bool rigidSplit = false;              // a rigid element of several nodes comes back as several (named)
     bool dofSpringsByNodes = false;       // DOF springs come back under new numbers: compared by their nodes
     bool systemsByNodes = false;          // nodes' systems come back as systems of their own: compared by the
                                           // axes at the nodes alone (whether a node has one, not its number)
@@ -155,7 +156,13 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         if (e.topology == TOPO_RIGID) {
             // A rigid element by what it ties: each freedom of each dependent node to the
             // independent node (formats that write one element per node or per freedom, under
-            // their own numbers, give back the same ties).
+            // their own numbers, give back the same ties), and the count of rigid elements on each
+            // independent node, where the format keeps a rigid element of several nodes whole.
+            if (!l.rigidSplit) {
+                std::vector<double>& count = out["rigid elements of " + std::to_string(e.node[0])];
+                if (count.empty()) count = {0.0};
+                count[0] += 1.0;
+            }
             if (e.nodeListA > 0)
                 for (int32_t row : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
                     IdTableRecord r{};
