@@ -1,5 +1,6 @@
 // *RELEASE, *MPC and *KINEMATIC COUPLING: released end freedoms of beams kept for the release
 // fix-up, and rigid elements (type RIGID) whose dependent nodes stand in a node list.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -244,6 +245,10 @@ bool Abq_ReadKinematicCoupling()
             }
         }
         if (reference <= 0) return true;
+        // The freedoms each coupled node's lines give it (a node may take several lines, one per
+        // freedom or range), in the order the nodes come.
+        std::vector<int32_t> order;
+        std::map<int32_t, uint8_t> masks;
         int32_t got;
         while ((got = Abq_NextDataLine()) > 0 && r->goOn) {
             Abq_DataColumns({5, 5, 5});
@@ -258,11 +263,34 @@ bool Abq_ReadKinematicCoupling()
             int32_t first = Abq_FieldInt(1, 0);
             int32_t last = Abq_FieldInt(2, first);
             if (first == 0) first = 1, last = 6;
+            uint8_t mask = 0;
             for (int32_t k = first; k <= last && k <= 6; ++k)
-                if (k >= 1) e.releaseA[k - 1] = 1;
+                if (k >= 1) mask = static_cast<uint8_t>(mask | (1 << (k - 1)));
+            for (int32_t n : nodes) {
+                if (masks.count(n) == 0) order.push_back(n);
+                masks[n] = static_cast<uint8_t>(masks[n] | mask);
+            }
+        }
+        // One rigid element of every node that the coupling ties on the same freedoms: a coupling
+        // whose nodes differ in them takes one element per set of freedoms (named).
+        std::vector<uint8_t> kinds;
+        for (int32_t n : order)
+            if (std::find(kinds.begin(), kinds.end(), masks[n]) == kinds.end()) kinds.push_back(masks[n]);
+        for (uint8_t kind : kinds) {
+            if (!r->goOn) break;
+            InitRigid(&e);
+            for (int32_t k = 0; k < 6; ++k) e.releaseA[k] = (kind >> k) & 1;
             e.node[0] = reference;
+            std::vector<int32_t> nodes;
+            for (int32_t n : order)
+                if (masks[n] == kind) nodes.push_back(n);
             WriteRigid(&e, nodes);
         }
+        if (kinds.size() > 1)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          "*KINEMATIC COUPLING of Node %ld read as %ld Rigid Element(s): its nodes are tied on "
+                          "different freedoms",
+                          static_cast<long>(reference), static_cast<long>(kinds.size()));
         if (got < 0) return false;
         if (got > 0 || !Abq_ParamIs(Abq_Field(0), "*KI") || !r->goOn) return true;
         r->linePending = 0;

@@ -338,6 +338,7 @@ void Abq_WriteMaterials()
     }
     ClearTableLists();
     Deck_NameUnwrittenMaterialValues({52, 54, 56, 100});  // no keyword for them
+    Deck_NameDerivedShearModuli();                        // an isotropic *ELASTIC holds E and nu
     Deck_NameBarsAsBeams();                               // a bar is a beam element with a general section
 }
 

@@ -47,7 +47,8 @@ bool ReadMaterial(int32_t id, MaterialRecord* m)
     return id > 0 && Db_Read(at, m);
 }
 
-const char* SectionReal(double v) { return Txt_FormatReal(v, 10, 6); }
+// A section value as the closest text of ten characters (six digits lost a section's 833.3333).
+const char* SectionReal(double v) { return Txt_FormatRealDense(v, 10, 6, false); }
 
 void Warn(int32_t msg, int32_t propertyId)
 {

@@ -1,6 +1,7 @@
 // The prep7 reader's constraints: D (nodal constraints and enforced displacements), M (master
 // degrees of freedom), CP (coupled sets), CERIG (rigid regions) and CE (constraint equations), and
 // the rigid elements made from the rigid regions and coupled sets once reading has ended.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -320,19 +321,38 @@ void Ans_CreateRigidElements()
 void Ans_CreateCoupledElements()
 {
     AnsReaderState* s = Ans_State();
+    // Coupled sets of the same nodes in the same order (as the writer gives a rigid element, one set
+    // per freedom) make one rigid element of all their freedoms.
+    struct Joined {
+        std::vector<int32_t> nodes;
+        uint8_t dof[6];
+    };
+    std::vector<Joined> joined;
+    long sets = 0;
     for (const auto& [set, entries] : s->coupled) {
         if (entries.empty()) continue;
+        ++sets;
+        std::vector<int32_t> nodes;
+        for (const auto& entry : entries) nodes.push_back(entry.node);
+        auto at = std::find_if(joined.begin(), joined.end(), [&](const Joined& j) { return j.nodes == nodes; });
+        if (at == joined.end()) {
+            joined.push_back({nodes, {0, 0, 0, 0, 0, 0}});
+            at = joined.end() - 1;
+        }
+        at->dof[entries[0].dof - 1] = 1;
+    }
+    for (const Joined& j : joined) {
         ElementRecord e;
-        RigidElement(&e, entries[0].node);
-        e.releaseA[entries[0].dof - 1] = 1;
-        const int32_t list = entries.size() > 1 ? NewNodeList() : 0;
-        if (entries.size() > 1 && list == 0) {
+        RigidElement(&e, j.nodes[0]);
+        for (int32_t k = 0; k < 6; ++k) e.releaseA[k] = j.dof[k];
+        const int32_t list = j.nodes.size() > 1 ? NewNodeList() : 0;
+        if (j.nodes.size() > 1 && list == 0) {
             s->ok = 0;
             return;
         }
         e.nodeListA = list;
-        for (size_t i = 1; i < entries.size(); ++i)
-            if (!AddToList(list, static_cast<int32_t>(i), entries[i].node)) {
+        for (size_t i = 1; i < j.nodes.size(); ++i)
+            if (!AddToList(list, static_cast<int32_t>(i), j.nodes[i])) {
                 s->ok = 0;
                 return;
             }
@@ -341,6 +361,10 @@ void Ans_CreateCoupledElements()
             return;
         }
     }
+    if (sets > static_cast<long>(joined.size()))
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Coupled Set(s) read as %ld Rigid Element(s): the sets of the same Nodes are one element",
+                      sets, static_cast<long>(joined.size()));
 }
 
 void Ans_CheckEquations()

@@ -80,6 +80,7 @@ struct AnsReaderState {
     int32_t restAt;  // offset of the rest of the physical line after a "$"
     int32_t pass;
     int32_t nextCsys;  // systems of rotated nodes take free IDs above this
+    int32_t nodeCsysMade, firstNodeCsys, lastNodeCsys;  // the systems made for rotated nodes
     int32_t nextLoad;
     double tref;
     int32_t constraintSet, masterSet;

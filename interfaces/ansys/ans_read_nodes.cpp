@@ -157,6 +157,8 @@ bool Ans_CreateNodeCsys(double x, double y, double z, double aboutX, double abou
     for (int32_t i = 0; i < 3; ++i) c.angles[i] = a[i];
     s->ok = Db_Write(free, &c) ? 1 : 0;
     *id = free;
+    if (s->ok && s->nodeCsysMade++ == 0) s->firstNodeCsys = free;
+    if (s->ok) s->lastNodeCsys = free;
     return s->ok != 0;
 }
 

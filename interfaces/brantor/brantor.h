@@ -210,7 +210,7 @@ void Brt_WriteTriangleCards(int32_t* count);
 void Brt_WriteQuadCards(int32_t* count);
 void Brt_WriteSolidCards(int32_t* count);
 void Brt_WriteGroupEnd(int32_t written);
-const char* Brt_Real(double value);  // 10 characters, 6 significant digits
+const char* Brt_Real(double value);  // the closest text of 10 characters (at least 6 digits)
 
 // Dialog 106 (in cmd/): runs it over g_BrtWrite; IDOK when accepted.
 intptr_t Brt_RunOptionsDialog();

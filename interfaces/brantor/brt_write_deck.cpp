@@ -169,7 +169,7 @@ void BrantorWriter_Reset()
     BrtWriteOptions_Reset(0);
 }
 
-const char* Brt_Real(double value) { return Txt_FormatReal(value, 10, 6); }
+const char* Brt_Real(double value) { return Txt_FormatRealDense(value, 10, 6, false); }
 
 void Brt_WriteGroupEnd(int32_t written)
 {

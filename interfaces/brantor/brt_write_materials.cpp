@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
@@ -16,6 +17,7 @@
 #include "entities/properties/prop_store.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -105,6 +107,7 @@ void Brt_WriteMaterialCards()
     }
     const std::map<int32_t, double> bondShear = BrtBondShearOfMaterials();
     int32_t written = 0;
+    std::vector<int32_t> isotropic;  // written on the MATLG card alone
     for (int32_t id : Db_Ids(DBT_MATERIAL)) {
         MaterialRecord m;
         if (!Db_Read(id, &m)) continue;
@@ -132,6 +135,7 @@ void Brt_WriteMaterialCards()
         // An isotropic ply material with a bond shear allowable needs the orthotropic cards.
         if (type == 0 && hasBond) type = 1;
         if (type == 0) {
+            isotropic.push_back(id);
             OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s,%s\n", "MATLG", static_cast<long>(id), title, Brt_Real(m.value[0]),
                            Brt_Real(m.value[6]), Brt_Real(weight), Brt_Real(m.value[36]), damping);
             continue;
@@ -158,4 +162,8 @@ void Brt_WriteMaterialCards()
     }
     Brt_WriteGroupEnd(written);
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_MATERIAL));
+    // The MATLG card holds E, nu, weight, expansion and damping: the conductivity and the stress
+    // limits go out only on the orthotropic cards, G comes back as E/2(1+nu).
+    Deck_NameUnwrittenValuesOfMaterials({42, 52, 54, 56}, isotropic);
+    Deck_NameDerivedShearModuli();
 }

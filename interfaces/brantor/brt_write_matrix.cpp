@@ -108,11 +108,16 @@ void BrtWriteStiffnessMatrix(int32_t id, const ElementRecord& e, const PropertyR
 void Brt_WriteMatrixAdditionCards(int32_t* count)
 {
     int32_t handled = 0;
+    long unnumbered = 0, first = 0, last = 0;  // DOF springs, whose terms carry no element number
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         PropertyRecord p;
         if (!Db_Read(id, &e) || e.property <= 0) continue;
         if (e.elemType != ELEM_SPRING && e.elemType != ELEM_DOF_SPRING && e.elemType != ELEM_STIFFNESS_MATRIX) continue;
+        if (e.elemType == ELEM_DOF_SPRING) {
+            if (unnumbered++ == 0) first = id;
+            last = id;
+        }
         if (!Db_Read(e.property, &p)) continue;
         ++handled;
         if (e.elemType != ELEM_STIFFNESS_MATRIX && p.value[1] != 0.0)
@@ -125,6 +130,11 @@ void Brt_WriteMatrixAdditionCards(int32_t* count)
     }
     Brt_WriteGroupEnd(handled);
     *count += handled;
+    if (unnumbered > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld DOF Spring Element(s), %ld to %ld, written as MADDXINC terms without element numbers: read "
+                      "back they take the next free numbers, the larger node first",
+                      unnumbered, first, last);
 }
 
 void Brt_WriteMassMatrixCards(int32_t* count)

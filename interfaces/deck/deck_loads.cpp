@@ -14,6 +14,7 @@
 #include "core/msg/message_output.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "entities/materials/matl_constants.h"
 #include "interfaces/interfaces_messages.h"
 #include "loads/expansion/expand_constraints.h"
 #include "loads/expansion/expand_loads.h"
@@ -158,6 +159,29 @@ void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots)
     std::vector<int32_t> all;
     for (int32_t id : Db_Ids(DBT_MATERIAL)) all.push_back(id);
     DeckNameMaterialValues(slots, all);
+}
+
+void Deck_NameUnwrittenValuesOfMaterials(std::initializer_list<int32_t> slots, const std::vector<int32_t>& materials)
+{
+    DeckNameMaterialValues(slots, materials);
+}
+
+void Deck_NameDerivedShearModuli()
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+        MaterialRecord m{};
+        int32_t key = id;
+        if (!Db_Read(key, &m) || m.matlType != MATL_ISOTROPIC) continue;
+        const double e = m.value[MATL_V_E1], g = m.value[MATL_V_G12], nu = m.value[MATL_V_NU12];
+        if (e == 0.0 || g == 0.0 || nu <= -1.0) continue;
+        if (std::fabs(g - e / (2.0 * (1.0 + nu))) > 1e-9 * std::fabs(g)) ++n;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back "
+                      "as E/2(1+nu)",
+                      n);
 }
 
 void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,

@@ -43,6 +43,11 @@ void Deck_NameUnwrittenMaterialTables();
 // heat, damping, reference temperature, the limits, the heat generation factor): each slot that
 // any material holds a value in is named once with the count of those materials.
 void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots);
+// The same counted over the materials given (those a format writes on a card without the fields).
+void Deck_NameUnwrittenValuesOfMaterials(std::initializer_list<int32_t> slots, const std::vector<int32_t>& materials);
+// The isotropic materials whose shear modulus is not the E/2(1+nu) of their E and nu, for a format
+// that holds E and nu alone (G comes back as E/2(1+nu)): named once with their count.
+void Deck_NameDerivedShearModuli();
 // The same for the values only some kinds of element group have no field for: counted over the
 // materials (and plies) of the elements whose group lacks them, as lacks says.
 void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,

@@ -9,6 +9,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -39,10 +40,18 @@ bool Deck_WriteNumberedNodes(const DeckNumberedNodes& d)
         NodalConstraintRecord c;
         if (d.constraintsOn && Db_Read(id, &c, d.constraintSet))
             for (int32_t k = 0; k < 6; ++k) codes[k] = codes[k] || c.dof[k] != 0;
+        if (n.outCsys != 0) {
+            // The deck holds no output system: the freedoms fixed in it are fixed in global axes.
+            bool widened = false;
+            const uint8_t local[6] = {codes[0], codes[1], codes[2], codes[3], codes[4], codes[5]};
+            Deck_ConstraintCodesToGlobal(id, n.outCsys, local, codes, &widened);
+            Deck_NoteTurnedNode(id, widened);
+        }
         d.writeCard(id, codes, n.x, n.y, n.z, d.temperature(id));
         ++written;
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, written, Shell_EntityTypeName(DBT_NODE));
+    Deck_NameTurnedNodes();
     if (fillers != 0) Msg_Print(MSGF_WARNING, d.fillerMessage, fillers, Shell_EntityTypeName(DBT_NODE));
     return true;
 }

@@ -16,7 +16,8 @@ struct DeckNumberedNodes {
 };
 
 // Writes the cards of nodes 1 to highestNode: boundary codes from the node's permanent constraints
-// and its nodal constraint, its stored global coordinates and temperature; then the count of nodes
-// written and of fillers. False, reported, at the first node whose coordinates are not finite or
+// and its nodal constraint (fixed in the node's output system, turned to global axes), its stored
+// global coordinates and temperature; then the count of nodes written and of fillers, and the
+// nodes with an output system (their loads go out as global vectors too). False, reported, at the first node whose coordinates are not finite or
 // are 1e30 or more in size (no text fits their columns): the deck cannot be completed.
 bool Deck_WriteNumberedNodes(const DeckNumberedNodes& d);

@@ -268,7 +268,11 @@ LmbElementKind Lmb_ShapeToType(int32_t shape, int32_t nodeCount, int32_t configu
         case 4:
         case 8:
         case 9: return {ELEM_RIGID, TOPO_RIGID};
-        case 6: return {ELEM_DOF_SPRING, TOPO_LINE2};
+        case 6:
+        // The writer's own DOF spring (11) and DOF damper (21): a bar would carry the stiffness
+        // in a section slot.
+        case 11:
+        case 21: return {ELEM_DOF_SPRING, TOPO_LINE2};
         case 7: return {ELEM_MASS, TOPO_POINT1};
         case 1: return {ELEM_BAR, TOPO_LINE2};
         case 5: return {0, 0};

@@ -20,6 +20,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
@@ -304,6 +305,7 @@ bool Marc_WriteDeckFile(const char* path, bool append, MarcWriteOptions* o)
     Marc_ClassifyElements(&o->hasPlanar, &o->hasAxisym);
     MarcDeckModelDefinition(o);
     bool complete = MarcDeckSound(o) && o->modelPhase == 0 && MarcDeckHistory(o);
+    Deck_NameTurnedNodes();
     // Every expansion the blocks made is removed whether they ended or stopped short.
     Expand_RestoreContactSegments(-1, true);
     const bool writeFailed = OutFile_Error() != 0;

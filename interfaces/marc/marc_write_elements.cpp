@@ -7,9 +7,9 @@
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
-#include "core/record_address.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -19,6 +19,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/marc/marc_write_messages.h"
 #include "interfaces/marc/marc_writer.h"
 
@@ -431,6 +432,12 @@ void Marc_WriteCylindrical()
     }
 }
 
+int32_t Marc_NodeDeckSystem(const NodeRecord& n)
+{
+    const int32_t kind = n.outCsys != 0 ? Csys_Type(n.outCsys) : 0;
+    return kind == CSYS_CYL || (kind == CSYS_RECT && n.outCsys > 2) ? n.outCsys : 0;
+}
+
 void Marc_WriteCoordinates()
 {
     MarcScratch& s = MarcActiveOptions->scratch;
@@ -445,6 +452,7 @@ void Marc_WriteCoordinates()
             Csys_PointFromGlobal(n.outCsys, &x, &y, &z);
         } else if (kind == CSYS_SPH) {
             Msg_Print(MSGF_ERROR, MARC_MSG_SPHERICAL_NODE, static_cast<long>(id));
+            Deck_NoteTurnedNode(id, false);
         } else if (kind == CSYS_RECT && n.outCsys > 2) {
             double m[3][3], origin[3], length = 1;
             MarcElemAxes(n.outCsys, m, origin, &length);

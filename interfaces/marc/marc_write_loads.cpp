@@ -26,6 +26,7 @@
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_faces.h"
 #include "interfaces/deck/deck_loads.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/marc/marc_write_messages.h"
 #include "interfaces/marc/marc_writer.h"
 #include "loads/expansion/expand_constraints.h"
@@ -149,11 +150,12 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
     if (!Db_Read(load.entity, &node)) return;
     if (replace && load.csys != node.outCsys)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MARC_MSG_LOAD_CSYS, static_cast<long>(load.entity));
-    // The load's global vector in the node's output axes, on the axes it acts along there.
+    // The load's global vector in the axes the deck gives the node, on the axes it acts along there.
+    const int32_t system = Marc_NodeDeckSystem(node);
     double v[3];
     bool acts[3];
-    Deck_LoadVectorInSystem(load, node.outCsys, v);
-    Deck_LoadAxesInSystem(load, node.outCsys, acts);
+    Deck_LoadVectorInSystem(load, system, v);
+    Deck_LoadAxesInSystem(load, system, acts);
     MarcNodalValues& entry = MarcLoadList(kind)[load.entity];
     // Loads that each set other axes of one system at the node (as a Vandor file's DND lines
     // become) add up on the DOFs they share; any other second value of a DOF is a conflict.
@@ -401,6 +403,14 @@ void Marc_WriteConstraints(int32_t constraintSetId, bool on)
             int32_t at = id;
             if (Db_Read(at, &c, constraintSetId))
                 for (int32_t d = 0; d < 6; ++d) fixed[d] = fixed[d] || c.dof[d];
+            // Freedoms fixed in an output system the deck does not carry are fixed in global axes.
+            if (Marc_NodeDeckSystem(n) != n.outCsys) {
+                bool widened = false;
+                uint8_t local[6];
+                for (int32_t d = 0; d < 6; ++d) local[d] = fixed[d];
+                Deck_ConstraintCodesToGlobal(id, n.outCsys, local, fixed, &widened);
+                if (widened) Deck_NoteTurnedNode(id, true);
+            }
             bool any = false;
             for (uint8_t f : fixed) any = any || f != 0;
             if (!any) continue;

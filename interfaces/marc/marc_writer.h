@@ -174,6 +174,10 @@ int32_t Marc_BeamOrientationId(const ElementRecord& e, int32_t elementId);
 void Marc_WriteConnectivity();
 void Marc_WriteCylindrical();
 void Marc_WriteCoordinates();
+// The system a node's loads, enforced motions and constraints go out in: its output system where the
+// deck carries it (cylindrical, or rectangular by a transformation), else global (spherical).
+struct NodeRecord;
+int32_t Marc_NodeDeckSystem(const NodeRecord& n);
 void Marc_WriteGroupSets();
 // One DEFINE SET card of the members (ascending); id -1 names the set "ALL".
 void Marc_WriteSet(int32_t commentType, const char* title, int32_t id, const char* prefix, const char* keyword,

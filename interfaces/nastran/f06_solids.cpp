@@ -48,9 +48,9 @@ const char* const ROW_SHEAR[3] = {" XY ", " YZ ", " ZX "};
 
 bool HasSolidText(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
-// Data sets of one position (0 centre, k + 1 corner k).
-// IHEX tables put the maximum shear (60028, through the catalogue) in the last slot.
-void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, int32_t* slots, bool ihex = false)
+// Data sets of one position (0 centre, k + 1 corner k). The last slot is made here, titled by what
+// the table prints there (an IHEX table's "MAX SHEAR" column is the octahedral shear).
+void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, int32_t* slots)
 {
     const F06ReaderState* s = F06_State();
     const int32_t corner = position == 0 ? F06_NO_POSITION : position - 1;
@@ -58,14 +58,9 @@ void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, in
         slots[k] = 0;
         const SolidSlot& c = SOLID_LAYOUT[k];
         if (c.cosine && s->skipSolidOptional) continue;
-        if (k == LAST_SLOT && !ihex) continue;
-        F06_CreateVector(&slots[k], nullptr,
-                         k == LAST_SLOT ? 60028
-                         : strains      ? c.strain
-                                        : c.stress,
-                         F06_NO_POSITION, corner);
+        if (k == LAST_SLOT) continue;
+        F06_CreateVector(&slots[k], nullptr, strains ? c.strain : c.stress, F06_NO_POSITION, corner);
     }
-    if (ihex) return;
     const char* kind = vonMises ? "VonMises" : "OctShear";
     const char* quantity = strains ? "Strain" : "Stress";
     char title[64];
@@ -77,6 +72,20 @@ void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, in
         std::snprintf(title, sizeof title, "SolidC%d %s %s", position, kind, quantity);
     }
     if (s->currentSetId > 0) slots[LAST_SLOT] = Out_FindOrCreateVector(s->currentSetId, id, strains ? 5 : 4, title);
+}
+
+// The COSMIC tables print the mean pressure, -(sx + sy + sz) / 3, where the mean stress goes: the
+// store holds the mean stress, +(sx + sy + sz) / 3, as the principal values of other solvers'
+// results give it.
+void MeanStressFromPressure(double* values) { values[6] = -values[6]; }
+
+// The maximum shear stress, half the spread of the three principal values (slots 2, 10 and 16).
+double TrescaShear(const double* values)
+{
+    const double a = values[2], b = values[10], c = values[16];
+    const double high = a > b ? (a > c ? a : c) : (b > c ? b : c);
+    const double low = a < b ? (a < c ? a : c) : (b < c ? b : c);
+    return (high - low) / 2;
 }
 
 // Reads the row's slots from the split line; shift moves the fields of the X row right (IHEX).
@@ -314,7 +323,7 @@ void F06_ReadCosmicSolidStresses()
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(60010, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, 60010)) F06_PrintElementMessage(MSG_READING_STRESSES, STR_SOLID_TYPE);
-    // normals, the shears in the dialect's order yz, zx, xy, the octahedral value and the mean
+    // normals, the shears in the dialect's order yz, zx, xy, the octahedral value and the pressure
     static const int32_t VECTORS[8] = {60010, 60011, 60012, 60014, 60015, 60013, 60031, 60029};
     int32_t slots[8] = {};
     for (int32_t k = 0; k < 8; ++k) {
@@ -330,6 +339,7 @@ void F06_ReadCosmicSolidStresses()
         if (!F06_FieldInt(1, &element) || element <= 0) return;
         double values[8];
         for (int32_t k = 0; k < 8; ++k) values[k] = F06_FieldReal(2 + k);
+        values[7] = -values[7];  // the pressure P, stored as the mean stress
         s->writeOk = Out_PutEntityValues(8, element, slots, values) ? 1 : 0;
         if (!s->writeOk) return;
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
@@ -371,10 +381,17 @@ void F06_ReadIhexStresses()
             const int32_t key = position == 0 ? 60010 : 70010 + 200 * (position - 1);
             if (!F06_PrepareSetForValue(key, element, nullptr)) return;
             int32_t slots[SOLID_SLOTS] = {};
-            CreateSolidStressPosition(false, false, position, slots, true);
+            CreateSolidStressPosition(false, false, position, slots);
+            int32_t tresca = 0;
+            F06_CreateVector(&tresca, nullptr, 60028, F06_NO_POSITION, position == 0 ? F06_NO_POSITION : position - 1);
             double values[SOLID_SLOTS] = {};
             if (!ReadSolidBlock(values, 1)) return;
-            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots, values) ? 1 : 0;
+            MeanStressFromPressure(values);
+            const double shear = TrescaShear(values);
+            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots, values) &&
+                                 Out_PutEntityValues(1, element, &tresca, &shear)
+                             ? 1
+                             : 0;
             if (!s->writeOk) return;
         }
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));

@@ -126,7 +126,11 @@ void NasCard_Real(NasCard* c, double v)
         NasCard_Text(c, Nas_Real(v, c->entityType, c->id));
         return;
     }
-    NasCard_Text(c, Txt_FormatRealFirst(v, s->fieldWidth, s->fieldPrecision, true));
+    // The closest text the field holds: six digits where it carries seven or more lost a value's
+    // last ones (a modulus of 80769.23 went out as 80769.2).
+    char text[TXT_RING_CHARS];
+    Txt_FormatRealDenseTo(v, s->fieldWidth, s->fieldPrecision, Nas_BareExponents(), text);
+    NasCard_Text(c, text);
 }
 
 void NasCard_RealZ(NasCard* c, double v)

@@ -304,7 +304,8 @@ int32_t Nas_RealTo(double value, int32_t entityType, int32_t entityId, char* out
         out[0] = '\0';
         return 0;
     }
-    return Txt_FormatRealTo(value, s ? s->fieldWidth : 8, s ? s->fieldPrecision : 6, out);
+    if (!s) return Txt_FormatRealTo(value, 8, 6, out);
+    return Txt_FormatRealDenseTo(value, s->fieldWidth, s->fieldPrecision, Nas_BareExponents(), out);
 }
 
 const char* Nas_Real(double value, int32_t entityType, int32_t entityId)
@@ -315,9 +316,15 @@ const char* Nas_Real(double value, int32_t entityType, int32_t entityId)
         if (s) s->deckDamaged = 1;
         return "";
     }
-    const int32_t width = s ? s->fieldWidth : 8;
-    const int32_t digits = s ? s->fieldPrecision : 6;
-    return Txt_FormatReal(value, width, digits);
+    if (!s) return Txt_FormatReal(value, 8, 6);
+    return Txt_FormatRealDense(value, s->fieldWidth, s->fieldPrecision, Nas_BareExponents());
+}
+
+bool Nas_BareExponents()
+{
+    // GENESIS decks take an exponent only with its letter.
+    const NastranWriterState* s = Nas_State();
+    return !s || s->programCode != PROG_GENESIS;
 }
 
 void Nas_CleanText(const char* in, char* out, int32_t size)

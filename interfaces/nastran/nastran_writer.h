@@ -213,11 +213,15 @@ int32_t Nas_PointComponent(int32_t nodeId, int32_t component);
 // Checks that an integer fits the current field width; reports it for the entity when it does not
 // and marks the deck damaged. The caller writes a blank field in its place.
 bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId);
-// Real field text of the current width and precision; a value that is not finite is reported for
-// the entity, the deck marked damaged and the field left blank.
+// Real field text of the current width: the closest text the field holds (at least the current
+// precision's digits); a value that is not finite is reported for the entity, the deck marked
+// damaged and the field left blank.
 const char* Nas_Real(double value, int32_t entityType, int32_t entityId);
 // Nas_Real's text into out (TXT_RING_CHARS bytes) instead of the ring; returns its length.
 int32_t Nas_RealTo(double value, int32_t entityType, int32_t entityId, char* out);
+// Whether the dialect reads an exponent without its letter ("-5.538-3"), which leaves a field one
+// digit more.
+bool Nas_BareExponents();
 
 // ---- bulk data ----
 void Nas_WriteBulk();

@@ -30,6 +30,7 @@
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/deck/deck_loads.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
@@ -84,6 +85,7 @@ void PndWriteSections(PndWriteOptions* o)
     Deck_NameUnwrittenMaterialTables();
     Deck_NameBarsAsBeams();                                               // the file has no bar command
     Deck_NameUnwrittenMaterialValues({42, 48, 50, 51, 52, 54, 56, 100});  // no field in the format
+    Deck_NameDerivedShearModuli();                                        // E and POISSON only
     if (!PndSectionOk()) return;
     Pnd_WriteSlaves();
     if (!PndSectionOk()) return;
@@ -297,6 +299,7 @@ bool Pnd_WriteDeckFile(const char* path, bool append, PndWriteOptions* o)
         return false;
     }
     PndWriteSections(o);
+    Deck_NameTurnedNodes();
     bool complete = true;
     if (OutFile_Error() != 0) {
         complete = false;

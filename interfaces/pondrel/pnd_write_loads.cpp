@@ -23,6 +23,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/deck/deck_loads.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/pondrel/pnd_messages.h"
@@ -236,6 +237,13 @@ void Pnd_WriteSupports(int32_t constraintSet)
         NodalConstraintRecord c;
         if (withSet && Db_Read(id, &c, constraintSet))
             for (int32_t k = 0; k < 6; ++k) fixed[k] = fixed[k] || c.dof[k] != 0;
+        if (n.outCsys != 0) {
+            // The file holds no nodal systems: freedoms fixed in one are fixed in global axes.
+            bool widened = false;
+            const uint8_t local[6] = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[4], fixed[5]};
+            Deck_ConstraintCodesToGlobal(id, n.outCsys, local, fixed, &widened);
+            Deck_NoteTurnedNode(id, widened);
+        }
         bool any = false, all = true;
         for (uint8_t f : fixed) {
             any = any || f;

@@ -16,6 +16,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/pondrel/pnd_messages.h"
 #include "interfaces/pondrel/pondrel_writer.h"
@@ -67,7 +68,10 @@ void Pnd_WriteJoints()
     NodeRecord n;
     while (Db_ReadNext(&id, &n)) {
         if (count == 0) OutFile_Printf("JOINT COORDINATES\n");
-        if (n.outCsys != 0) Msg_Print(MSGF_ERROR, PND_MSG_OUTPUT_CSYS, static_cast<long>(id));
+        if (n.outCsys != 0) {
+            Msg_Print(MSGF_ERROR, PND_MSG_OUTPUT_CSYS, static_cast<long>(id));
+            Deck_NoteTurnedNode(id, false);  // its loads and supports go out in global axes
+        }
         OutFile_Printf("%5ld %12s %12s %12s\n", static_cast<long>(id), Pnd_Real(n.x), Pnd_Real(n.y), Pnd_Real(n.z));
         ++count;
         if (OutFile_Error() != 0) return;

@@ -25,6 +25,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_loads.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/links/links.h"
@@ -95,6 +96,14 @@ bool TvlFixedDofs(int32_t nodeId, int32_t set, bool withPermanent, uint8_t dof[6
     for (int32_t k = 0; k < 6; ++k) {
         dof[k] = static_cast<uint8_t>((has && c.dof[k] != 0) || (node && n.permConstraint[k] != 0));
         any = any || dof[k] != 0;
+    }
+    // The file has no nodal systems: freedoms fixed in a node's output system are fixed in global axes.
+    NodeRecord at;
+    if (any && Db_Read(nodeId, &at) && at.outCsys != 0) {
+        bool widened = false;
+        const uint8_t local[6] = {dof[0], dof[1], dof[2], dof[3], dof[4], dof[5]};
+        Deck_ConstraintCodesToGlobal(nodeId, at.outCsys, local, dof, &widened);
+        Deck_NoteTurnedNode(nodeId, widened);
     }
     return any;
 }
@@ -221,6 +230,7 @@ void Tvl_WriteNodes()
         if (!Db_Read(id, &n)) continue;
         if (count++ == 0) OutFile_Printf("NODAL POINT LOCATIONS\n");
         OutFile_Printf("%8ld %12s %12s %12s\n", static_cast<long>(id), Tvl_R12(n.x), Tvl_R12(n.y), Tvl_R12(n.z));
+        if (n.outCsys != 0) Deck_NoteTurnedNode(id, false);  // the file has no nodal systems
     }
     if (count > 0) Tvl_WriteBlankLine();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
@@ -252,21 +262,13 @@ void Tvl_WriteConstraints()
             Msg_Print(MSGF_ERROR, TVL_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
     }
     bool any = false;
-    long turned = 0;  // the file has no nodal systems: their freedoms go out in global axes
     for (int32_t id : Db_Ids(DBT_NODE)) {
         uint8_t dof[6];
         if (!TvlFixedDofs(id, used ? set : 0, true, dof)) continue;
         if (!any) OutFile_Printf("ZERO\n");
         any = true;
         Tvl_WriteDofList(id, dof);
-        NodeRecord n{};
-        int32_t key = id;
-        if (Db_Read(key, &n) && n.outCsys != 0) ++turned;
     }
-    if (turned > 0)
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      "%ld Constrained Node(s) with an Output Coordinate System: constraints written in global axes",
-                      turned);
     if (used) Expand_RestoreConstraints(set);
     if (any) Tvl_WriteBlankLine();
     if (used && any)
@@ -333,6 +335,7 @@ bool Tvl_WriteDefinitionFile(const char* path, bool append, TovelWriteOptions* o
         return false;
     }
     TvlWriteDefinitionParts(o);
+    Deck_NameTurnedNodes();
     Deck_NameUnwrittenMaterialTables();  // a material entry holds constants only
     Deck_NameUnwrittenMaterialValues({42, 48, 50, 54, 56, 100});  // no field in the format
     // A connection is a beam: the file holds no bar.

@@ -102,7 +102,11 @@ struct SubUnit {
     double factor;
 };
 
-// Sub-units, longest phrases first. The force-like masses depend on the name's length unit.
+// Sub-units, longest phrases first. The force-like masses depend on the name's length unit. The
+// lengths and the pound mass are the exact reciprocals of their definitions (0.0254 m, 0.3048 m,
+// 0.45359237 kg), as the unit systems' factors are: rounded ones turned a value read in a named unit
+// by up to 3e-7 (a modulus of 210000 came back as 210000.0343), and so are the pound-force masses
+// below.
 const SubUnit SUB_UNITS[] = {
     {"LBF FT", Q_ENERGY, 0.7375621211696556},
     {"PDL FT", Q_ENERGY, 23.730360457056232},
@@ -116,8 +120,8 @@ const SubUnit SUB_UNITS[] = {
     {"CAL", Q_ENERGY, 0.23884589662749595},
     {"BTU", Q_ENERGY, 0.0009478169879134378},
     {"J", Q_ENERGY, 1.0},
-    {"POUND MASS", Q_MASS, 2.204622431},
-    {"LBM", Q_MASS, 2.204622431},
+    {"POUND MASS", Q_MASS, 2.2046226218487757},
+    {"LBM", Q_MASS, 2.2046226218487757},
     {"TONNE", Q_MASS, 0.001},
     {"KILOGRAM", Q_MASS, 1.0},
     {"KG", Q_MASS, 1.0},
@@ -129,10 +133,10 @@ const SubUnit SUB_UNITS[] = {
     {"CM", Q_LENGTH, 100.0},
     {"MILLIMETER", Q_LENGTH, 1000.0},
     {"MM", Q_LENGTH, 1000.0},
-    {"FOOT", Q_LENGTH, 3.280839},
-    {"FT", Q_LENGTH, 3.280839},
-    {"INCH", Q_LENGTH, 39.37008},
-    {"IN", Q_LENGTH, 39.37008},
+    {"FOOT", Q_LENGTH, 3.2808398950131235},
+    {"FT", Q_LENGTH, 3.2808398950131235},
+    {"INCH", Q_LENGTH, 39.37007874015748},
+    {"IN", Q_LENGTH, 39.37007874015748},
     {"SEC", Q_TIME, 1.0},
     {"HR", Q_TIME, 0.0002777777777777778},
     {"KELVIN", Q_TEMPERATURE, 1.0},
@@ -145,7 +149,8 @@ const SubUnit SUB_UNITS[] = {
     {"R", Q_TEMPERATURE, 1.8},
 };
 
-constexpr double LBF_SEC2_FT = 0.06852175685062963, LBF_SEC2_IN = 0.005710146404219136;
+// The pound-force masses from 1 lbf = 4.4482216152605 N, as the unit systems' force factor.
+constexpr double LBF_SEC2_FT = 0.06852176585679176, LBF_SEC2_IN = 0.0057101471547326465;
 constexpr double KGF_SEC2_M = 0.10197162129779283, KGF_SEC2_MM = 0.00010197162129779284;
 
 struct Cache {

@@ -129,7 +129,7 @@ TEST_F(AbqOrientSectionTest, LineElementsAreNumberedByAxesOffsetsAndOutputSystem
         << deck;
     // The bend of radius 1 over a chord of 1 has its end tangents meet 30 degrees off the chord.
     EXPECT_TRUE(Has(deck, "*BEAM SECTION, SECTION=ELBOW, ELSET=P4_1, MATERIAL=M1\n        1.,       0.2,        1.\n"
-                          "       0.5,    0.28868,         0.\n         3,        16,         5\n"))
+                          "       0.5, .288675135,         0.\n         3,        16,         5\n"))
         << deck;
     // Springs whose first node is in system 12 share the set P5_c and one orientation Sc.
     EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=SPRING2, ELSET=P5_c\n     50,      5,      6\n"

@@ -168,10 +168,30 @@ TEST_F(AbqReadTest, MpcsAndKinematicCouplingsBecomeRigidElements)
     EXPECT_EQ(Count(DBT_ID_TABLE, tie.nodeListA), 4) << "the nodes of TOP";
     EXPECT_EQ(k1.node[0], 9);
     EXPECT_EQ((std::vector<int>(k1.releaseA, k1.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 0, 0}));
-    // the later line of the same keyword carries both ranges
-    EXPECT_EQ((std::vector<int>(k2.releaseA, k2.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 1, 0}));
+    // a node tied on other freedoms than the first makes an element of its own, named
+    EXPECT_EQ((std::vector<int>(k2.releaseA, k2.releaseA + 6)), (std::vector<int>{0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(Count(DBT_ID_TABLE, k2.nodeListA), 1);
     EXPECT_TRUE(Printed("5 Element(s) Translated.")) << AllLines();
-    EXPECT_FALSE(Printed("Errors have Occurred")) << AllLines();
+    EXPECT_TRUE(Printed("*KINEMATIC COUPLING of Node 9 read as 2 Rigid Element(s): its nodes are tied on different "
+                        "freedoms"))
+        << AllLines();
+}
+
+// A coupling as the writer gives one rigid element of several nodes tied on some freedoms (a line
+// per node and freedom range) comes back as that one element.
+TEST_F(AbqReadTest, AKinematicCouplingOfSeveralNodesIsOneRigidElement)
+{
+    ReadDeck(std::string(AbqCubeNodes()) + "*NODE\n9, 0.5, 0.5, 0.5\n"
+                                           "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                                           "*KINEMATIC COUPLING, REF NODE = 9\n5, 1, 3\n5, 5,\n6, 1, 3\n6, 5,\n"
+                                           "7, 1, 3\n7, 5,\n");
+    const ElementRecord k = Element(2);
+    EXPECT_EQ(k.elemType, ELEM_RIGID);
+    EXPECT_EQ(k.node[0], 9);
+    EXPECT_EQ((std::vector<int>(k.releaseA, k.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 1, 0}));
+    EXPECT_EQ(Count(DBT_ID_TABLE, k.nodeListA), 3);
+    EXPECT_TRUE(Printed("2 Element(s) Translated.")) << AllLines();
+    EXPECT_FALSE(Printed("read as")) << AllLines();
 }
 
 TEST_F(AbqReadTest, SolidOrientationsBecomeCoordinateSystems)

@@ -226,7 +226,7 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          0,
          mat + plate + Line({"PBARL", "4", "1", "", "BOX", "", "", "", "", "+B4"}) + Line({"+B4", "2.", "3.", ".1", ".2"}) +
              Line({"CBAR", "2", "4", "2", "5", "0.", "1.", "0."}),
-         {"text:1.52 1.04427 1.57307"},
+         {"text:    1.521.0442671.573067"},  // the closest texts eight columns hold
          {},
          {}},
         {"CIHEX2 goes back as CIHEX2 with its PIHEX, a blank CID blank",

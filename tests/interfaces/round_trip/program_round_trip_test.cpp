@@ -1,9 +1,11 @@
 // The round trip as a user makes it: three models of his own (a frame of bars and beams whose
 // orientations turn 30 degrees from member to member under line loads of every direction code; plates,
-// springs, masses, a rigid element, an equation and a laminate under pressures; linear and parabolic
-// solids under gravity and temperatures, held in a turned system) written by File Export and read by
-// File Import into a new model from a program file, then compared record by record. What a format
-// loses is in its row's table: each loss the run names in its messages and docs/FORMATS.md lists.
+// springs, a DOF spring, masses, a rigid element, an equation and a laminate under pressures; linear
+// and parabolic solids under gravity and temperatures, held in a turned system, two of their nodes in
+// cylindrical and spherical output systems off the origin) written by File Export and read by File
+// Import into a new model from a program file, then compared record by record, property and material
+// values to 1e-7 of their size or the digits of the format's fields. What a format loses is in its
+// row's table: each loss the run names in its messages and docs/FORMATS.md lists.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,7 +33,8 @@ namespace {
 // about their axes; held at node 1, a force and a moment at the free ends.
 const char* const PRT_FRAME =
     "material 1 E=210000 G=80769.23076923077 nu=0.3 rho=7.85e-09 alpha=1.2e-05 k=45 title=\"Steel\"\n"
-    "property 1 BEAM 1 10 20 30 0 40\nproperty 2 BAR 1 5 6 7 0 8\n"
+    "property 1 BEAM 1 12.5 833.3333333333334 208.3333333333333 0 1406.25\n"
+    "property 2 BAR 1 5.25 6.666666666666667 7.142857142857143 0 8.5\n"
     "node 1 0 0 0\nnode 2 1000 0 0\nnode 3 1000 1000 0\nnode 4 1000 1000 1000\nnode 5 0 1000 1000\n"
     "node 6 250 500 750\nnode 7 0 0 0.5\n"
     "element 1 BEAM Line2 1 1 2 orient=0,1,0\n"
@@ -55,16 +58,19 @@ const PrtLineLoad PRT_LINE_LOADS[] = {{1, 1, -3.0, -3.0}, {1, 4, 1.0, 2.0},  {2,
 // Plates (a quadrilateral and two triangles), two laminated plates, a spring, two point masses; a
 // rigid element and an equation are added as records, and the laminate's plies and the pressures.
 const char* const PRT_MIXED =
-    "material 1 E=70000 G=26315.78947368421 nu=0.33 rho=2.7e-09 alpha=2.3e-05 k=160 title=\"Aluminium\"\n"
+    "material 1 E=70000 G=26923.08 nu=0.33 rho=2.7e-09 alpha=2.3e-05 k=160 title=\"Aluminium\"\n"
     "material 2 E=140000 nu=0.25 rho=1.6e-09 title=\"Fibre\"\n"
     "property 1 PLATE 1 2.0 title=Plate\nproperty 2 LAMINATE 0 title=Layup\n"
     "property 3 SPRING 0 1500 title=Spring\nproperty 4 MASS 0 0 0 0 0 0 0 0 0.25 title=Mass\n"
+    "property 5 DOF_SPRING 0 2500 title=DofSpring\n"
     "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\nnode 4 0 10 0\nnode 5 10 10 0\nnode 6 20 10 0\n"
-    "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\nnode 10 10 15 10\nnode 11 30 0 0\n"
+    "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\nnode 10 10 15 10\nnode 11 30 0 0\nnode 12 40 0 0\n"
     "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Tria3 1 2 3 6\nelement 3 PLATE Tria3 1 2 6 5\n"
     "element 4 LAMINATE Quad4 2 4 5 8 7\nelement 5 LAMINATE Quad4 2 5 6 9 8\n"
     "element 6 SPRING Line2 3 3 11\nelement 7 MASS Point1 4 9\nelement 8 MASS Point1 4 10\n"
+    "element 10 DOF_SPRING Line2 5 11 12\n"
     "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 4 111111\nconstraint 1 11 011111\n"
+    "constraint 1 12 111111\n"
     "loadset 1 title=Press\nload 1 force 9 - - -30\n";
 
 // Pressures by element and face (1 the top, 2 the bottom, 3 an edge).
@@ -78,7 +84,8 @@ const PrtPressure PRT_PRESSURES[] = {{1, 1, 0.5}, {2, 2, 0.25}, {3, 1, -1.25}, {
 // ground held in a system turned 30 degrees about Z, every node at a temperature, a force on the top.
 const char* const PRT_SOLID =
     "material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 k=45 title=\"Steel\"\nproperty 1 SOLID 1\n"
-    "csys 3 rect 0 0 0 0 0 30 title=Turned\n"
+    "csys 3 rect 0 0 0 0 0 30 title=Turned\ncsys 4 cyl 5 -5 2 0 0 20 title=Cylinder\n"
+    "csys 5 sph -3 4 1 10 0 0 title=Sphere\n"
     "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 10 0\nnode 4 0 10 0\nnode 5 0 0 10\nnode 6 10 0 10\n"
     "node 7 10 10 10\nnode 8 0 10 10\nnode 9 0 0 20\nnode 10 10 0 20\nnode 11 0 10 20\nnode 12 10 10 20\n"
     "node 13 30 0 0\nnode 14 40 0 0\nnode 15 30 10 0\nnode 16 30 0 10\nnode 17 35 0 0\nnode 18 35 5 0\n"
@@ -114,9 +121,25 @@ std::string PrtBuild(const std::string& name, const std::string& mod)
         ok = ok && RtWritePlies(2, {{1, 0.5, 0.0}, {2, 0.25, 45.0}, {1, 0.5, 90.0}});
         ok = ok && RtWriteRigid(9, 1, 10, {7, 8, 9});
         ok = ok && RtWriteEquation(11, 6, 1, 0.5);
+        // The spring between two nodes is an axial one.
+        PropertyRecord spring{};
+        ok = ok && Db_Read(3, &spring);
+        spring.optionB = 1;
+        ok = ok && Db_Write(3, &spring);
+        // The DOF spring joins the X freedoms of its nodes.
+        ok = ok && Db_Read(5, &spring);
+        spring.optionC = spring.optionD = 1;
+        ok = ok && Db_Write(5, &spring);
     }
     if (name == "solid") {
         ok = ok && RtHoldGroundInSystemUnderGravity(3);
+        // Two nodes of the top whose output systems are a cylinder's and a sphere's off the origin.
+        for (const auto& [node, csys] : {std::pair<int32_t, int32_t>{9, 4}, {12, 5}}) {
+            NodeRecord n{};
+            ok = ok && Db_Read(node, &n);
+            n.outCsys = csys;
+            ok = ok && Db_Write(node, &n);
+        }
         for (int32_t n = 1; n <= 22; ++n) {
             TemperatureRecord t{};
             t.temperature = 20.0 + 2.5 * n;
@@ -198,10 +221,12 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("unv", 1e-6, true, true);
+        l.lostTypes = {ELEM_DOF_SPRING};
         l.laminates = true;
         add("Universal", "trip.unv", "Universal files", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n",
             "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n", l,
-            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written",
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written",
               "The load dataset has no record for a distributed load on a beam or bar"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "Bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates are not written"},
@@ -228,6 +253,8 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("inp", 1e-7, true, false);
+        l.systemsAsAxes = true;  // a *TRANSFORM carries the axes at its nodes only
+        l.derivedShear = true;
         l.taperedLineLoads = true;
         l.axialLineLoads = true;
         l.edgePressures = true;
@@ -235,21 +262,30 @@ std::vector<PrtRoad> PrtRoads()
         add("Abaqus", "trip.inp", "ABAQUS decks",
             "{FTM}<@14016><SP><OK>\n@F<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n",
             "{FIM}<@14016><SP><OK>@F<OK>\n", l,
-            {{"frame", "Distributed Loads Not Supported in Elemental X Direction.  Skipping Load for element 1.",
+            {{"solid", "3 Coordinate System(s) written as *TRANSFORM: the axes of their nodes' freedoms only",
+              "a transform carries only the axes its nodes' freedoms follow"},
+             {"frame", "Distributed Loads Not Supported in Elemental X Direction.  Skipping Load for element 1.",
               "a beam line load along the beam's axis not at all"},
              {"frame", "Only Uniform Distributed Loads are Supported. Averaging load on Element 2.",
               "a tapered beam line load is written as its mean"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "A bar comes back a beam"},
              {"frame", "6 Material(s) made for the elastic values of General Beam Sections",
               "A general beam section brings a material of its own"},
-             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge not at all"}});
+             {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge not at all"},
+             {"mixed",
+              "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back as "
+              "E/2(1+nu)",
+              "comes back as E/2(1+nu)"}});
     }
     {
         RtLosses l = PrtLosses("tvl", 1e-6, true, true);
+        l.lostTypes = {ELEM_DOF_SPRING};
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.elementsRenumbered = true;
         l.edgePressures = true;
         l.lostTopologies = {TOPO_TETRA10};
         l.nodeSystems = true;
+        l.globalConstraints = true;
         l.equations = true;
         l.laminates = true;
         l.rigidElements = true;
@@ -259,7 +295,8 @@ std::vector<PrtRoad> PrtRoads()
             "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n"
             "{FIM}<@14002><SP><OK>\nsol_@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
             l,
-            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "no conductivity"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "Read back, bars come back as beams"},
              {"frame", "Elements numbered 1 to 6 in the order of the file: it holds no element numbers",
@@ -270,11 +307,18 @@ std::vector<PrtRoad> PrtRoads()
              {"mixed", "Skipping the plies of 1 Laminate Property(s): not written (a laminate names its database)",
               "a laminate's plies are not in the file"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
-             {"solid", "10 Constrained Node(s) with an Output Coordinate System: constraints written in global axes",
-              "constraints on nodes with an output system go out in global axes"}});
+             {"solid",
+              "12 Node(s) with an Output Coordinate System the file does not hold: loads, enforced motions and "
+              "constraints written as global vectors\n    Nodes 1-4, 9, 12-15, 17-19\n",
+              "constraints on nodes with an output system go out in global axes"},
+             {"solid",
+              "6 Node(s) held along axes of their Output Coordinate System that are not global ones: every global "
+              "axis those reach is fixed\n    Nodes 2, 4, 14-15, 18-19\n",
+              "every global axis the held axes reach is fixed"}});
     }
     {
         RtLosses l = PrtLosses("nas", 1e-5, false, false);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.edgePressures = true;
         l.typesAs = {{ELEM_SPRING, ELEM_ROD}};
         l.materialsPerGroup = true;
@@ -286,16 +330,25 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
+        l.unheldNodeSystems = true;
+        l.lostTypes = {ELEM_DOF_SPRING};
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 1e-4;
         add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14007><SP><OK>@F<OK>\n", l,
-            {{"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
+            {{"solid", "Skipping the output coordinate systems of 2 Node(s): not written",
+              "the output systems of other nodes, such as nodes only loaded, are not written"},
+             {"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
              {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as orientation nodes",
               "written as a third node"}});
     }
     {
-        RtLosses l = PrtLosses("ans", 1e-6, false, false);
+        // The angles of a node the deck turns go out to seven digits: its loads to 2e-6 of their size.
+        RtLosses l = PrtLosses("ans", 2e-6, false, false);
+        l.systemsByNodes = true;  // a node turned by angles comes back with a system of its own
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 1e-4;
         l.resolvedLineLoads = true;
@@ -305,7 +358,9 @@ std::vector<PrtRoad> PrtRoads()
         add("Ansys", "trip.ans", "ANSYS",
             "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
             "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", l,
-            {{"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as K nodes",
+            {{"solid", "1 Coordinate System(s) made for Nodes the file turns by angles, numbered 1000001 to 1000001",
+              "a system of its own for each node the file turns by angles"},
+             {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as K nodes",
               "A bar's or beam's orientation goes out as a K node"},
              {"frame", "6 Distributed Load(s) of Load Set 1 in Global Directions written in Element Axes",
               "a line load in a global direction comes back in the element's own axes"},
@@ -314,21 +369,24 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sap", 1e-6, true, true);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 5e-4;
         l.edgePressures = true;
         l.nodeSystems = true;
+        l.globalConstraints = true;
         l.laminates = true;
         l.rigidElements = true;
         l.equations = true;
         l.materialsPerGroup = true;
         l.zeroTemperatures = true;
-        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
         l.lostMaterialValues = {36, 42};
         add("Sap4", "trip.sap", "SAP4 decks",
             "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n",
             "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", l,
-            {{"frame", "Skipping 1 Beam Fixed-End Force Sets in Group 1.",
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 1 Beam Fixed-End Force Sets in Group 1.",
               "beam line loads go out as fixed-end forces, which the reader skips (named with their count)"},
              {"frame", "Skipping the thermal expansion of 1 Material(s) of a beam group: not written",
               "in a beam group, its thermal expansion"},
@@ -351,11 +409,13 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("alg", 1e-6, true, true);
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.pliesByModulus = true;
-        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
         l.edgePressures = true;
         l.elementsRenumbered = true;
         l.nodeSystems = true;
+        l.globalConstraints = true;
         l.equations = true;
         l.materialsPerGroup = true;
         l.zeroTemperatures = true;
@@ -363,7 +423,8 @@ std::vector<PrtRoad> PrtRoads()
         add("Algor", "trip", "ALGOR model files",
             "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", l,
-            {{"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping 12 Distributed Load(s) of Load Set 1: not written", "beam line loads"},
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "conductivity"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.",
               "elements are numbered in the order of their groups"},
@@ -378,6 +439,10 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sdn", 1e-6, true, false);
+        l.rigidSplit = true;  // one rigid element per dependent node (named)
+        l.systemsByNodes = true;  // a curvilinear system comes back as the rectangular one of its axes at each node
+        l.dofSpringsByNodes = true;
+        l.derivedShear = true;
         l.taperedGlobalLineLoads = true;
         l.edgePressures = true;
         l.lostTopologies = {TOPO_TETRA10};
@@ -387,7 +452,13 @@ std::vector<PrtRoad> PrtRoads()
         l.lostMaterialValues = {42};
         add("Brantor", "trip.sdn", "Brantor files",
             "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n", "{FIM}<@14003><SP><OK>\n@F<OK>\n", l,
-            {{"frame",
+            {{"solid",
+              "2 Node(s) with a cylindrical or spherical output system written with the rectangular system of its axes "
+              "at the node, numbered 6 to 7",
+              "a cylindrical or spherical output system goes out as the rectangular system of its axes at each node"},
+             {"mixed", "1 DOF Spring Element(s), 10 to 10, written as MADDXINC terms without element numbers",
+              "DOF springs go out as MADDXINC terms"},
+             {"frame",
               "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
               "a tapered beam line load in a global direction is written as its mean"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "read back, bars come back as beams"},
@@ -400,19 +471,27 @@ std::vector<PrtRoad> PrtRoads()
               "a laminate's property comes back under the next free number"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
              {"solid", "Skipping Nodal Temperature in Load Set 1. Not supported by translator.",
-              "nodal temperatures"}});
+              "nodal temperatures"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written",
+              "are named for the isotropic ones"},
+             {"mixed",
+              "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back as "
+              "E/2(1+nu)",
+              "comes back as E/2(1+nu)"}});
     }
     {
         RtLosses l = PrtLosses("pnd", 1e-6, true, false);
+        l.derivedShear = true;
         l.edgePressures = true;
         l.models = {"frame", "mixed"};
         l.laminates = true;
-        l.lostTypes = {ELEM_SPRING, ELEM_MASS};
+        l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
         l.equations = true;
         l.lostMaterialValues = {42};
         add("Pondrel", "trip.pnd", "Pondrel command files",
             "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", l,
-            {{"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "its conductivity"},
+            {{"mixed", "Element Type not supported by Translator for Element 10.", "DOF springs are not written"},
+             {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "its conductivity"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "read back, bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 4.",
               "laminated plates, springs and point masses (named)"},
@@ -423,7 +502,11 @@ std::vector<PrtRoad> PrtRoads()
              {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.",
-              "a pressure on a plate's edge is not written"}});
+              "a pressure on a plate's edge is not written"},
+             {"mixed",
+              "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back as "
+              "E/2(1+nu)",
+              "comes back as E/2(1+nu)"}});
     }
     return roads;
 }

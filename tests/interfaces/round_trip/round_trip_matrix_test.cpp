@@ -708,6 +708,7 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
     losses.edgePressures = true;
     losses.lostTopologies = {TOPO_TETRA10, TOPO_WEDGE15, TOPO_BRICK20};
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.equations = true;
     losses.materialTables = true;
     losses.laminates = true;
@@ -734,7 +735,7 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
         });
     const std::string history = MessageHistoryText();
     for (const char* named : {"Skipping 6 Distributed Load(s) of Load Set 1: not written",
-                              "12 Constrained Node(s) with an Output Coordinate System",
+                              "12 Node(s) with an Output Coordinate System the file does not hold",
                               "Skipping the temperature tables of 1 Material(s)"})
         EXPECT_NE(history.find(named), std::string::npos) << named << "\n" << history;
     RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "compression limit", "shear limit",
@@ -821,6 +822,7 @@ TEST_F(RoundTripMatrix, NastranBulkData)
 {
     // A pressure on a plate's edge has no card (the writer names it).
     RtLosses losses{"nas", 1e-5, false, false, false, false};
+    losses.valueRelative = 5e-7;  // material values to the seven digits of its fields
     systemsRow = true;
     losses.edgePressures = true;
     losses.meshio = "nastran";
@@ -900,6 +902,7 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     // Nodes without output systems, an element group per material; no laminate or rigid element
     // group, nor constraint equations (each named).
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.laminates = true;
     losses.rigidElements = true;
     losses.equations = true;
@@ -975,6 +978,7 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
     // One beam element for bars and beams; the orientation as a third node at unit distance, to the
     // digits of the node columns, which comes back as a node.
     RtLosses losses{"gfm", 1e-6, true, false, false, false};
+    losses.valueRelative = 5e-7;  // material values to the seven digits of its fields
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.lostTopologies = {TOPO_WEDGE15};  // not written (named)
@@ -1050,6 +1054,7 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     // One beam group for bars and beams; no record for beam line loads (the writer names them), nor
     // for a pressure on a plate's edge (named).
     RtLosses losses{"alg", 1e-6, true, true, false, false};
+    losses.valueRelative = 5e-7;  // material values to the seven digits of its fields
     // Enforced motions go out as boundary elements, each along its vector to a node at unit
     // distance, and come back, read as rigid supports, as the same global vectors; their values
     // have seven decimals (below 0.1 six significant digits).
@@ -1061,6 +1066,7 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     losses.elementsRenumbered = true;
     losses.lostTopologies = {TOPO_BRICK20, TOPO_WEDGE15};
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.materialTables = true;
     losses.equations = true;
     losses.materialsPerGroup = true;
@@ -1140,6 +1146,7 @@ TEST_F(RoundTripMatrix, BrantorFile)
     // One beam element for bars and beams; a tapered line load in a global direction goes out as its
     // mean, and a pressure on a plate's edge not at all (the writer names both).
     RtLosses losses{"sdn", 1e-6, true, false, false, false};
+    losses.rigidSplit = true;  // one rigid element per dependent node (named)
     losses.taperedGlobalLineLoads = true;
     losses.edgePressures = true;
     // No parabolic solids, temperatures, material tables or constraint equations.
@@ -1218,6 +1225,7 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
     // named as it is left out.
     systemsRow = true;
     losses.nodeSystems = true;
+    losses.globalConstraints = true;
     losses.edgePressures = true;
     // Frames and plates only: no solids, laminates, material tables or constraint equations. The
     // BETA angle holds the whole turn of an orientation.

@@ -61,6 +61,7 @@ struct RtLosses {
     bool gravity = false;                 // the load set's gravity is lost
     bool temperatures = false;            // nodal temperatures are lost
     bool nodeSystems = false;             // nodes' output systems (and the systems) are lost
+    bool globalConstraints = false;       // ... and constraints in them come back on the global axes they reach
     bool systemsAsAxes = false;           // systems come back as the axes their nodes' freedoms follow: compared there
     bool elementsRenumbered = false;      // elements come back numbered in the file's order: compared by nodes
     bool materialsPerGroup = false;       // the reader makes materials of its own (per section or group)
@@ -68,6 +69,13 @@ struct RtLosses {
     bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
     std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
     std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
+    bool rigidSplit = false;              // a rigid element of several nodes comes back as several (named)
+    bool dofSpringsByNodes = false;       // DOF springs come back under new numbers: compared by their nodes
+    bool systemsByNodes = false;          // nodes' systems come back as systems of their own: compared by the
+                                          // axes at the nodes alone (whether a node has one, not its number)
+    bool unheldNodeSystems = false;       // the output systems of nodes without a constraint are lost
+    double valueRelative = 1e-7;          // the precision of material and property values (a field's digits)
+    bool derivedShear = false;            // an isotropic material's G comes back as E/2(1+nu)
 };
 
 // One line per entity: what is compared.
@@ -102,9 +110,18 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         NodeRecord n{};
         if ((!usedNodesOnly || corners.count(id) != 0) && Db_Read(id, &n)) {
             std::vector<double>& f = out["node " + std::to_string(id)];
-            f = {n.x, n.y, n.z, l.nodeSystems ? 0.0 : double(n.outCsys)};
+            int32_t system = n.outCsys;
+            if (l.unheldNodeSystems) {
+                // The first constraint set holds the node's constraint, or the system is lost.
+                int32_t set = 0;
+                for (int32_t c : Db_Ids(DBT_CONSTRAINT_SET))
+                    if (set == 0) set = c;
+                NodalConstraintRecord c{};
+                if (set == 0 || !Db_Read(id, &c, set)) system = 0;
+            }
+            f = {n.x, n.y, n.z, l.nodeSystems ? 0.0 : l.systemsByNodes ? double(system != 0) : double(system)};
             // The global directions of the output system's three axes at the node.
-            for (int32_t axis = 0; l.systemsAsAxes && n.outCsys != 0 && axis < 3; ++axis) {
+            for (int32_t axis = 0; (l.systemsAsAxes || l.systemsByNodes) && system != 0 && axis < 3; ++axis) {
                 double v[3] = {0, 0, 0};
                 v[axis] = 1.0;
                 Csys_NodeVectorToGlobal(n.outCsys, id, v);
@@ -139,7 +156,13 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         if (e.topology == TOPO_RIGID) {
             // A rigid element by what it ties: each freedom of each dependent node to the
             // independent node (formats that write one element per node or per freedom, under
-            // their own numbers, give back the same ties).
+            // their own numbers, give back the same ties), and the count of rigid elements on each
+            // independent node, where the format keeps a rigid element of several nodes whole.
+            if (!l.rigidSplit) {
+                std::vector<double>& count = out["rigid elements of " + std::to_string(e.node[0])];
+                if (count.empty()) count = {0.0};
+                count[0] += 1.0;
+            }
             if (e.nodeListA > 0)
                 for (int32_t row : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
                     IdTableRecord r{};
@@ -151,13 +174,51 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
                 }
             continue;
         }
+        // The values of the element's property that define it, by kind (where the format writes the
+        // element as another kind, its values are another's and are not compared).
+        bool mapped = l.typesAs.count(e.elemType & 0xFF) != 0;
+        for (const auto& as : l.typesAs) mapped = mapped || as.second == (e.elemType & 0xFF);
+        // Keyed as the element is (by its nodes where the format renumbers planar and solid ones).
+        std::string at = "element at";
+        for (int32_t n : e.node)
+            if (n != 0) at += " " + std::to_string(n);
+        std::string elementKey =
+            e.topology != TOPO_LINE2 && l.elementsRenumbered ? at : "element " + std::to_string(id);
+        // A DOF spring by its nodes, the lower first, and the freedoms in that order.
+        const bool dofSpring = (type & 0xFF) == ELEM_DOF_SPRING && l.dofSpringsByNodes;
+        const bool swapped = dofSpring && e.node[1] < e.node[0];
+        if (dofSpring)
+            elementKey = "dof spring " + std::to_string(std::min(e.node[0], e.node[1])) + " " +
+                         std::to_string(std::max(e.node[0], e.node[1]));
+        PropertyRecord p{};
+        if (!mapped && e.property > 0 && Db_Read(e.property, &p)) {
+            std::vector<int32_t> slots;
+            switch (type & 0xFF) {
+            case ELEM_ROD: slots = {0}; break;
+            case ELEM_BAR:
+            case ELEM_BEAM: slots = {0, 1, 2, 3, 4}; break;
+            case ELEM_PLATE: slots = {0}; break;
+            case ELEM_SPRING:
+            case ELEM_DOF_SPRING: slots = {0}; break;
+            case ELEM_MASS: slots = {7}; break;
+            default: break;
+            }
+            std::vector<double> f;
+            for (int32_t k : slots) f.push_back(p.value[k]);
+            if ((type & 0xFF) == ELEM_DOF_SPRING)
+                f.insert(f.end(), {double(swapped ? p.optionD : p.optionC), double(swapped ? p.optionC : p.optionD)});
+            if (!f.empty()) out["property of " + elementKey] = f;
+        }
         if (e.topology != TOPO_LINE2) {
             // A planar or solid element by its nodes in order.
             std::vector<double> f = {double(type), double(e.topology)};
-            std::string at = "element at";
             for (int32_t n : e.node)
-                if (n != 0) f.push_back(double(n)), at += " " + std::to_string(n);
-            out[l.elementsRenumbered ? at : "element " + std::to_string(id)] = f;
+                if (n != 0) f.push_back(double(n));
+            out[elementKey] = f;
+            continue;
+        }
+        if (dofSpring) {
+            out[elementKey] = {double(type), double(e.topology)};
             continue;
         }
         out["element " + std::to_string(id)] = {
@@ -166,7 +227,7 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     // User coordinate systems by their kind, origin and first two axes.
     for (int32_t id : Db_Ids(DBT_CSYS)) {
         CsysRecord c{};
-        if (l.nodeSystems || !Db_Read(id, &c)) continue;
+        if (l.nodeSystems || l.systemsByNodes || !Db_Read(id, &c)) continue;
         double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
         Csys_VectorToGlobal(id, c.origin, x);
         Csys_VectorToGlobal(id, c.origin, y);
@@ -207,7 +268,7 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             }
             return m.value[slot];
         };
-        double e[3] = {first(0), 0, 0}, g[3] = {m.value[3], 0, 0}, nu[3] = {first(6), 0, 0};
+        double e[3] = {first(0), 0, 0}, g[3] = {l.derivedShear ? 0.0 : m.value[3], 0, 0}, nu[3] = {first(6), 0, 0};
         if (m.matlType == MATL_ISOTROPIC) Matl_CompleteElastic(e, g, nu);
         for (int32_t slot : RT_MATERIAL_VALUES)
             if (slot != 0 && slot != 6 && slot != 49)
@@ -284,6 +345,22 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             if ((usedNodesOnly && corners.count(id) == 0) || !Db_Read(id, &c, constraints)) continue;
             std::vector<double> f;
             for (uint8_t d : c.dof) f.push_back(d != 0 ? 1.0 : 0.0);
+            // Where the writer turns constraints in an output system it cannot hold to global axes,
+            // the node is held on every global axis a fixed axis of that system reaches there.
+            NodeRecord n{};
+            if (l.globalConstraints && Db_Read(id, &n) && n.outCsys != 0)
+                for (int32_t first = 0; first < 6; first += 3) {
+                    double reach[3] = {0, 0, 0};
+                    for (int32_t axis = 0; axis < 3; ++axis) {
+                        if (c.dof[first + axis] == 0) continue;
+                        double v[3] = {0, 0, 0};
+                        v[axis] = 1.0;
+                        Csys_NodeVectorToGlobal(n.outCsys, id, v);
+                        for (int32_t g = 0; g < 3; ++g)
+                            if (std::fabs(v[g]) >= 1e-8) reach[g] = 1.0;
+                    }
+                    for (int32_t g = 0; g < 3; ++g) f[first + g] = reach[g];
+                }
             out["constraint " + std::to_string(id)] = f;
         }
     int32_t set = 0;
@@ -349,8 +426,14 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             loads["pressure " + on + " " + std::to_string(face <= 2 ? 1 : face)] = {p};
         } else if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
             if (r.kind == LOAD_MOMENT && l.momentLoads) continue;
-            std::vector<double> v;
-            for (int k = 0; k < 3; ++k) v.push_back(LoadRec_ComponentOn(r, k) ? r.value[k] : 0.0);
+            // The global vector of the components the load sets in its own system (a load of one
+            // component of a local system holds the global vector of that component).
+            double g[3] = {r.value[0], r.value[1], r.value[2]};
+            if (r.csys != 0) Csys_NodeVectorFromGlobal(r.csys, r.entity, g);
+            for (int k = 0; k < 3; ++k)
+                if (!LoadRec_ComponentOn(r, k)) g[k] = 0.0;
+            if (r.csys != 0) Csys_NodeVectorToGlobal(r.csys, r.entity, g);
+            const std::vector<double> v(g, g + 3);
             std::vector<double>& sum = loads[(r.kind == LOAD_FORCE ? "force " : "moment ") + std::to_string(r.entity)];
             if (sum.empty()) sum = {0, 0, 0};
             for (int k = 0; k < 3; ++k) sum[static_cast<size_t>(k)] += v[static_cast<size_t>(k)];
@@ -379,12 +462,15 @@ inline void RtExpectSame(const RtLosses& losses, const std::map<std::string, std
         for (size_t k = 0; k < want.size(); ++k) {
             const bool orientation = (key.rfind("element ", 0) == 0 && k >= 4) ||
                                      (losses.resolvedLineLoads && key.rfind("line load ", 0) == 0);
-            const double relative = orientation ? std::max(losses.relative, losses.orientRelative) : losses.relative;
+            const bool value = key.rfind("material ", 0) == 0 || key.rfind("property ", 0) == 0;
+            const double relative = orientation ? std::max(losses.relative, losses.orientRelative)
+                                    : value     ? losses.valueRelative
+                                                : losses.relative;
             // A vector turned by an axis to a precision is compared to that precision of its length.
             double scale = std::fabs(want[k]);
             if (orientation)
                 for (double w : want) scale = std::max(scale, std::fabs(w));
-            const double tol = relative * std::max(1.0, scale);
+            const double tol = relative * (value ? scale : std::max(1.0, scale));
             EXPECT_NEAR(it->second[k], want[k], tol) << key << " field " << k;
         }
     }

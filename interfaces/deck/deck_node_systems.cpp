@@ -1,0 +1,113 @@
+// Nodes whose output system a deck does not carry (see the header).
+#include "interfaces/deck/deck_node_systems.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/msg/message_output.h"
+#include "core/util/csys_transform.h"
+
+namespace {
+
+std::set<int32_t> s_turned;   // nodes of the deck being written, turned to global axes
+std::set<int32_t> s_widened;  // of those, the ones whose constraint fixes more global axes
+
+}  // namespace
+
+void Deck_ConstraintCodesToGlobal(int32_t node, int32_t outputCsys, const uint8_t local[6], uint8_t global[6],
+                                  bool* widened)
+{
+    for (int32_t k = 0; k < 6; ++k) global[k] = local[k] != 0;
+    if (outputCsys == 0) return;
+    for (int32_t first = 0; first < 6; first += 3) {
+        int32_t fixed = 0;
+        for (int32_t p = 0; p < 3; ++p) fixed += local[first + p] != 0;
+        if (fixed == 0 || fixed == 3) continue;
+        // Each global axis a fixed axis of the node's system reaches; the triple means the same
+        // globally only when every fixed axis lies along one global axis.
+        bool reach[3] = {false, false, false};
+        bool exact = true;
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            if (local[first + axis] == 0) continue;
+            double v[3] = {0.0, 0.0, 0.0};
+            v[axis] = 1.0;
+            if (!Csys_NodeVectorToGlobal(outputCsys, node, v)) return;
+            int32_t reached = 0;
+            for (int32_t p = 0; p < 3; ++p)
+                if (std::fabs(v[p]) >= 1e-8) {
+                    reach[p] = true;
+                    ++reached;
+                }
+            exact = exact && reached == 1;
+        }
+        int32_t count = 0;
+        for (int32_t p = 0; p < 3; ++p) {
+            global[first + p] = reach[p];
+            count += reach[p];
+        }
+        if (!exact || count != fixed) *widened = true;
+    }
+}
+
+void Deck_NoteTurnedNode(int32_t node, bool widened)
+{
+    s_turned.insert(node);
+    if (widened) s_widened.insert(node);
+}
+
+std::string Deck_IdRanges(const std::set<int32_t>& ids)
+{
+    std::string text;
+    for (auto at = ids.begin(); at != ids.end();) {
+        const int32_t first = *at;
+        int32_t last = first;
+        for (++at; at != ids.end() && *at == last + 1; ++at) last = *at;
+        char part[48];
+        if (last == first) std::snprintf(part, sizeof part, "%ld", static_cast<long>(first));
+        else std::snprintf(part, sizeof part, "%ld-%ld", static_cast<long>(first), static_cast<long>(last));
+        if (!text.empty()) text += ", ";
+        text += part;
+    }
+    return text;
+}
+
+namespace {
+
+// The IDs as lines "Nodes 1-4, 13-15" that a message line holds, after the line naming them.
+void PrintIdLines(const std::set<int32_t>& ids)
+{
+    constexpr size_t LINE = 120;
+    const std::string all = Deck_IdRanges(ids);
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.size();
+        if (end - at > LINE) {
+            end = all.rfind(", ", at + LINE);
+            if (end == std::string::npos || end <= at) end = at + LINE;
+        }
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "    Nodes %s", all.substr(at, end - at).c_str());
+        at = end;
+        while (at < all.size() && (all[at] == ',' || all[at] == ' ')) ++at;
+    }
+}
+
+}  // namespace
+
+void Deck_NameTurnedNodes()
+{
+    if (!s_turned.empty()) {
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Node(s) with an Output Coordinate System the file does not hold: loads, enforced motions "
+                      "and constraints written as global vectors",
+                      static_cast<long>(s_turned.size()));
+        PrintIdLines(s_turned);
+    }
+    if (!s_widened.empty()) {
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Node(s) held along axes of their Output Coordinate System that are not global ones: "
+                      "every global axis those reach is fixed",
+                      static_cast<long>(s_widened.size()));
+        PrintIdLines(s_widened);
+    }
+    s_turned.clear();
+    s_widened.clear();
+}

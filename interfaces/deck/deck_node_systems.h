@@ -1,0 +1,23 @@
+// Nodes whose output system a deck does not carry: the freedoms such a node's constraint fixes in
+// its output system as the global freedoms the deck fixes, and the naming of the nodes so turned
+// (their loads and enforced motions go out as global vectors through Deck_LoadVectorInSystem).
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+
+// The codes of the freedoms fixed in outputCsys at node (translations 0 to 2, rotations 3 to 5) as
+// global codes. A triple fixed in all or none of its axes, or only in axes that lie along global
+// ones, means the same globally; otherwise every global axis one of its fixed axes reaches is fixed,
+// which holds the node on more than its system did: *widened is then set (left alone otherwise).
+void Deck_ConstraintCodesToGlobal(int32_t node, int32_t outputCsys, const uint8_t local[6], uint8_t global[6],
+                                  bool* widened);
+
+// The nodes of one deck written in global axes although their output system is another, collected
+// while the deck is written and named once by Deck_NameTurnedNodes (which empties the list): the
+// count of the nodes and, on the lines after it, their IDs; the same for those whose constraints
+// were fixed on more global axes.
+void Deck_NoteTurnedNode(int32_t node, bool widened);
+void Deck_NameTurnedNodes();
+// The IDs as ranges ("3-5, 9"), for the messages that name nodes.
+std::string Deck_IdRanges(const std::set<int32_t>& ids);
