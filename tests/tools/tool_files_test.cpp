@@ -405,8 +405,10 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             const std::set<std::string> before = Names(c.dir);
             // A GiB of zeros is read through by the readers that take it for text: a hang is what a
             // FIFO or a device shows, and a loaded machine may take more than 5 s over the zeros.
+            // Random bytes are read whole too (a deck reader names every card it skips, a second
+            // on an idle machine), so they have the zeros' time rather than a hang's.
             const ToolRun r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs,
-                                      tool.stdinText, kind == "zeros" ? 120 : 5);
+                                      tool.stdinText, kind == "zeros" || kind == "random" ? 120 : 5);
             if (r.status == 137) {
                 ADD_FAILURE() << "the run was held and killed\n" << r.said;
                 continue;
