@@ -1,8 +1,11 @@
 // The deck reader's eleven name tables: the names of sets, materials, orientations, transforms,
 // amplitudes and surfaces met in the first pass, and the database IDs they are given after it.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -32,6 +35,73 @@ int32_t NumberFree(int32_t table, int32_t type, int32_t start)
         n.id = Id_IsNone(id) ? -1 : id;
         if (!Id_IsNone(id)) next = id + 1;
     }
+    return next;
+}
+
+// Numbers above this are not taken from names: a deck's own words (an element type as a set
+// name) read as base-36 numbers would give odd, large ones.
+constexpr int64_t ABQ_NAMED_NUMBER_MAX = 1000000;
+
+// The number a name the writer gives carries: the prefix and base-36 digits, with an entry after
+// "_" (P1, P1_2, M3); 0 for any other name. *entry tells whether an entry followed.
+int32_t NumberInName(const char* name, char prefix, bool* entry)
+{
+    *entry = false;
+    if (std::toupper(static_cast<unsigned char>(name[0])) != prefix) return 0;
+    int64_t v = 0;
+    const char* c = name + 1;
+    for (; *c && *c != '_'; ++c) {
+        const int d = std::isdigit(static_cast<unsigned char>(*c)) ? *c - '0'
+                      : std::isalpha(static_cast<unsigned char>(*c))
+                          ? std::toupper(static_cast<unsigned char>(*c)) - 'A' + 10
+                          : -1;
+        if (d < 0 || d >= 36 || (v = v * 36 + d) > ABQ_NAMED_NUMBER_MAX) return 0;
+    }
+    if (c == name + 1) return 0;
+    if (*c == '_') {
+        if (c[1] == '\0') return 0;
+        for (const char* e = c + 1; *e; ++e)
+            if (!std::isalnum(static_cast<unsigned char>(*e))) return 0;
+        *entry = true;
+    }
+    return static_cast<int32_t>(v);
+}
+
+// As NumberFree, but a name that carries a number free in the model (P1, M2) keeps it, the first
+// name of each number only (P1_1 before P1_2); the rest take free IDs from start on, the names of
+// an entry of a number another name kept counted in *moved, their lowest and highest IDs given.
+int32_t NumberKept(int32_t table, int32_t type, char prefix, int32_t start, int32_t* moved, int32_t* lowest,
+                   int32_t* highest)
+{
+    std::vector<AbqName>& names = Abq_Reader()->names[table];
+    std::set<int32_t> kept;
+    std::vector<bool> keeps(names.size(), false);
+    for (size_t k = 0; k < names.size(); ++k) {
+        bool entry = false;
+        const int32_t n = NumberInName(names[k].name, prefix, &entry);
+        if (n < 1 || kept.count(n) != 0 || Db_RecordExists(type, SET_MAIN, n)) continue;
+        kept.insert(n);
+        keeps[k] = true;
+        names[k].id = n;
+    }
+    int32_t next = start;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (keeps[k]) continue;
+        int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, next < 1 ? 1 : next, 1);
+        while (!Id_IsNone(id) && kept.count(id) != 0)
+            id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1);
+        names[k].id = Id_IsNone(id) ? -1 : id;
+        if (Id_IsNone(id)) continue;
+        next = id + 1;
+        bool entry = false;
+        const int32_t n = NumberInName(names[k].name, prefix, &entry);
+        if (n >= 1 && kept.count(n) != 0 && moved) {
+            if ((*moved)++ == 0 || id < *lowest) *lowest = id;
+            if (id > *highest) *highest = id;
+        }
+    }
+    for (int32_t n : kept)
+        if (n >= next) next = n + 1;
     return next;
 }
 
@@ -90,7 +160,16 @@ void Abq_FreeNameTables()
 void Abq_NumberNames()
 {
     AbqInputReader* r = Abq_Reader();
-    const int32_t afterSections = NumberFree(ABQ_NAMES_SECTION_ELSET, DBT_PROPERTY, 1);
+    // Sections and materials keep the numbers of the writer's names (P1, M2): a section of another
+    // orientation of the same property (P1_2) becomes a property of its own, named.
+    int32_t moved = 0, lowest = 0, highest = 0;
+    const int32_t afterSections =
+        NumberKept(ABQ_NAMES_SECTION_ELSET, DBT_PROPERTY, 'P', 1, &moved, &lowest, &highest);
+    if (moved > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Property(s) made under new numbers, %ld to %ld, for the sections of further orientations "
+                      "of a property (one section per orientation)",
+                      1L * moved, 1L * lowest, 1L * highest);
     NumberFree(ABQ_NAMES_INTERACTION, DBT_PROPERTY, afterSections);
     int32_t k = 1;
     for (AbqName& n : r->names[ABQ_NAMES_ORIENTATION]) n.id = k++;
@@ -100,7 +179,7 @@ void Abq_NumberNames()
         for (AbqName& n : r->names[ABQ_NAMES_TRANSFORM]) n.id = id++;
         r->nextCsysId = id;
     }
-    const int32_t afterMaterials = NumberFree(ABQ_NAMES_MATERIAL, DBT_MATERIAL, 1);
+    const int32_t afterMaterials = NumberKept(ABQ_NAMES_MATERIAL, DBT_MATERIAL, 'M', 1, nullptr, nullptr, nullptr);
     NumberFree(ABQ_NAMES_BEAM_MATERIAL, DBT_MATERIAL, afterMaterials);
     if (!r->names[ABQ_NAMES_AMPLITUDE].empty()) {
         int32_t id = LastUsedName(DBT_FUNCTION) + 1;

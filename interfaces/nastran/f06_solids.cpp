@@ -74,9 +74,9 @@ void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, in
     if (s->currentSetId > 0) slots[LAST_SLOT] = Out_FindOrCreateVector(s->currentSetId, id, strains ? 5 : 4, title);
 }
 
-// The COSMIC tables print the mean pressure, -(sx + sy + sz) / 3, where the mean stress goes: the
-// store holds the mean stress, +(sx + sy + sz) / 3, as the principal values of other solvers'
-// results give it.
+// The solid tables print the mean pressure, -(sx + sy + sz) / 3 (of strains likewise), where the
+// mean stress goes: the store holds the mean stress, +(sx + sy + sz) / 3, as the principal values
+// of other solvers' results give it.
 void MeanStressFromPressure(double* values) { values[6] = -values[6]; }
 
 // The maximum shear stress, half the spread of the three principal values (slots 2, 10 and 16).
@@ -265,6 +265,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
         }
         double values[SOLID_SLOTS] = {};
         if (!ReadSolidBlock(values)) return;
+        MeanStressFromPressure(values);
         s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[0], values) ? 1 : 0;
         if (!s->writeOk) return;
         for (int32_t k = 0; k < nodeCount; ++k) {
@@ -272,6 +273,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
             double corner[SOLID_SLOTS] = {};
             if (!ReadSolidBlock(corner)) return;
             if (s->skipSolidCorners) continue;
+            MeanStressFromPressure(corner);
             s->writeOk =
                 Out_PutEntityValues(SOLID_SLOTS, element, slots[Nas_SolidCornerCode(nodeCount, k) + 1], corner) ? 1 : 0;
             if (!s->writeOk) return;

@@ -571,14 +571,15 @@ void WriteDofSpring(const ElementRecord& e, int32_t eid)
         AddId(e.node[1]);
         AddId(c2);
     } else if (p.value[0] != 0.0) {
-        Begin("CELAS2", eid);
+        // The stiffness and damping on a PELAS of the property's own number (a CELAS2 carries
+        // none: read back, the spring had a property of a new number).
+        Begin("CELAS1", eid);
         AddId(eid);
-        AddReal(p.value[0]);
+        AddId(e.property);
         AddId(e.node[0]);
         AddId(Nas_PointComponent(e.node[0], c1));
         AddId(e.node[1]);
         AddId(Nas_PointComponent(e.node[1], c2));
-        AddReal(p.value[1]);
     } else {
         Begin("CDAMP2", eid);
         AddId(eid);

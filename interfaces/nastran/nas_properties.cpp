@@ -426,12 +426,15 @@ void WriteDamperProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
 void WriteDofSpringProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
 {
     const double* v = p.value;
-    if (Nas_State()->programCode != PROG_GENESIS) return;
+    const bool genesis = Nas_State()->programCode == PROG_GENESIS;
+    // A damper alone goes out as a CDAMP2 of its own value.
+    if (!genesis && v[0] == 0.0) return;
     NasCard_Begin(c, "PELAS", DBT_PROPERTY, pid);
     NasCard_Int(c, pid);
     NasCard_Real(c, v[0]);
+    if (!genesis && v[1] != 0.0) NasCard_Real(c, v[1]);
     NasCard_Write(c);
-    if (v[1] != 0.0)
+    if (genesis && v[1] != 0.0)
         Msg_Print(MSGF_ERROR, NAS_MSG_DAMPING_UNSUPPORTED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
 }
 

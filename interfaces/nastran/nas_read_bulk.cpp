@@ -730,6 +730,13 @@ void EndBulkSteps(BulkReaderState* s)
                   {s->nLoadSets, DBT_LOAD_SET},
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    // Cards that carry no property (CONM2, CELAS2, CONROD, a solid naming its material) or that
+    // need one of their own (a spring's components on its card) bring properties of new numbers.
+    if (s->madeProperties > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Property(s) made under new numbers, %ld to %ld, for element cards that carry none or need "
+                      "one of their own",
+                      1L * s->madeProperties, 1L * s->madeFirst, 1L * s->madeLast);
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
     Model_UpdateDatabase(false);

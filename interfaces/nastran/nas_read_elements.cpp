@@ -328,6 +328,8 @@ int32_t Bulk_WriteNewProperty(PropertyRecord* p, bool count)
     if (!ok) return 0;
     s->nextProperty = id;
     if (count) ++s->nProperties;
+    if (s->madeProperties++ == 0 || id < s->madeFirst) s->madeFirst = id;
+    if (id > s->madeLast) s->madeLast = id;
     return id;
 }
 

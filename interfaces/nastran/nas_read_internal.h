@@ -152,6 +152,7 @@ struct BulkReaderState {
     uint8_t orientIsVector[2];
     double massFactor;
     int32_t nextProperty;                  // search start for properties the reader makes (initial 1)
+    int32_t madeProperties, madeFirst, madeLast;  // properties the reader made, their lowest and highest numbers
     int32_t nextNode;                      // search start for ground nodes
     int32_t nextNodeList;                  // search start for rigid elements' node lists (initial 1)
     int32_t solidProperty, solidMaterial;  // the last SOLID property found or made for a material

@@ -60,6 +60,31 @@ int32_t DropEmptyEntries(int32_t* buf, int32_t entries, int32_t stride)
     return kept;
 }
 
+// The positions of the layout's negated key among an entry's words (before the keys become the
+// vectors' data sets).
+std::vector<int32_t> NegatedPositions(const Op2WordLayout& layout, int32_t stride)
+{
+    std::vector<int32_t> at;
+    if (layout.negatedKey == 0) return at;
+    for (int32_t p = 1; p < stride && p < OP2_LAYOUT_WORDS; p++)
+        if (layout.keys[p] == layout.negatedKey) at.push_back(p);
+    return at;
+}
+
+// Turns the sign of the words at the positions in each entry (0 stays 0).
+void NegateWords(const std::vector<int32_t>& positions, int32_t stride, int32_t entries, int32_t* buf)
+{
+    for (int32_t p : positions) {
+        for (int32_t e = 0; e < entries; e++) {
+            int32_t* w = buf + (size_t)e * stride + p;
+            float v;
+            memcpy(&v, w, sizeof v);
+            if (v != 0.0f) v = -v;
+            memcpy(w, &v, sizeof v);
+        }
+    }
+}
+
 // The layout of one table, or false when none fits what the table asks.
 bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layout, bool* silent)
 {
@@ -316,6 +341,7 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
             for (int32_t p = 0; p < vectors; p++)
                 if (layout->keys[p] < 0) layout->keys[p] = 0;
         layout->keys[0] = 0;
+        const std::vector<int32_t> negated = NegatedPositions(*layout, stride);
         int32_t* dataSets = layout->keys;
         Op2_CreateVectors(vectors, dataSets, ranges.data(), layout->layers, layout->corners);
         Op2_SetEntryStride(stride);
@@ -344,6 +370,7 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
                 for (int32_t e = 0; e < entries; e++) buf[(size_t)e * stride] /= 10;
                 entries = DropEmptyEntries(buf, entries, stride);
                 if (layout->fillCount > 0) Op2_FillZeroWords(stride, entries, layout->fillCount, layout->fill, buf);
+                if (randomKind == 0) NegateWords(negated, stride, entries, buf);
                 const Op2EntryStore store = [&](int32_t n, const int32_t* at, const int32_t* sets) {
                     bool done;
                     if (layout->stationSlots) done = Op2_StoreStationValues(0, 1, stride, n, at, sets, ranges.data());

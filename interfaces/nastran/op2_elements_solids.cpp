@@ -79,6 +79,11 @@ bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout)
         for (const SolidGroup& g : kSolidGroups) {
             if (g.kind != q.kind) continue;
             layout->stride = 4 + g.width * (shape.corners + 1);
+            // The real groups give the mean pressure, -(sx + sy + sz) / 3 (of strains likewise),
+            // where the store holds the mean stress, +(sx + sy + sz) / 3, as it derives it from
+            // any solver's components.
+            if (g.kind == SOLID_RS) layout->negatedKey = 60029;
+            if (g.kind == SOLID_RE) layout->negatedKey = 60060;
             for (int32_t group = 0; group <= shape.corners; group++) {
                 const int32_t corner = group == 0 ? OP2_NO_CORNER : Nas_SolidCornerCode(shape.corners, group - 1);
                 Op2_PutKeys(layout, q, 4 + g.width * group + 1, g.keys, g.width - 1, OP2_NO_LAYER, corner);

@@ -243,6 +243,7 @@ struct Op2WordLayout {
     int32_t fillCount;
     int32_t fill[2][2];
     int32_t dropLast;
+    int32_t negatedKey;  // a key whose words the file holds with the sign the store turns (0 none)
 };
 
 // What a table asks of the layout tables.

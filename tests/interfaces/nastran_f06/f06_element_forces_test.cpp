@@ -325,7 +325,7 @@ TEST_F(F06ElementForcesTest, SolidStressesCentreCornersAndCosines)
         Check(set, {{60010, 31, 1.0, "Solid X Normal Stress"},
                     {60013, 31, 4.0, nullptr},
                     {60016, 31, 7.0, "Solid Max Prin Stress"},
-                    {60029, 31, 10.0, "Solid Mean Stress"},
+                    {60029, 31, -10.0, "Solid Mean Stress"},  // the mean pressure printed
                     {60031, 31, 11.0, "Solid VonMises Stress"},
                     {60011, 31, 2.0, nullptr},
                     {60017, 31, 8.0, nullptr},

@@ -181,8 +181,9 @@ TEST(SolverResultsFiles, ListingAndOutput2FileOfOneRunAgree)
                 continue;
             }
             // A mean the store derives from two columns each rounded to the listing's digits is
-            // not compared: their cancellation may leave it far from the listing's digits.
-            if (title.find(" Mean ") != std::string::npos) continue;
+            // not compared: their cancellation may leave it far from the listing's digits. A
+            // solid's mean stress is a column of both files, read with its sign turned by both.
+            if (title.find(" Mean ") != std::string::npos && title.rfind("Solid", 0) != 0) continue;
             ++compared;
             const bool fixed = title.find("Angle") != std::string::npos || title.find("Percent") != std::string::npos;
             // One unit of the last digit printed; values the store derives from rounded columns

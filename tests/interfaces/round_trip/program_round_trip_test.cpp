@@ -198,6 +198,7 @@ RtLosses PrtLosses(const char* format, double relative, bool barsAsBeams, bool l
     l.relative = relative;
     l.barsAsBeams = barsAsBeams;
     l.lineLoads = lineLoads;
+    l.propertyNumbers = true;
     l.models = {"frame", "mixed", "solid"};
     return l;
 }
@@ -234,6 +235,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("lbn", 1e-8, false, false);
+        l.propertyNumbers = false;  // the reader gives every solid a property of a new number
         l.orientRelative = 1e-6;  // the orientation as a point, to ten digits of its coordinates
         l.gravity = true;
         l.laminates = true;
@@ -259,6 +261,7 @@ std::vector<PrtRoad> PrtRoads()
         l.axialLineLoads = true;
         l.edgePressures = true;
         l.materialsPerGroup = true;
+        l.propertiesAnewTypes = {ELEM_BEAM};  // a section per orientation: each beam's property its own
         add("Abaqus", "trip.inp", "ABAQUS decks",
             "{FTM}<@14016><SP><OK>\n@F<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n",
             "{FIM}<@14016><SP><OK>@F<OK>\n", l,
@@ -269,6 +272,9 @@ std::vector<PrtRoad> PrtRoads()
              {"frame", "Only Uniform Distributed Loads are Supported. Averaging load on Element 2.",
               "a tapered beam line load is written as its mean"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "A bar comes back a beam"},
+             {"frame",
+              "4 Property(s) made under new numbers, 3 to 6, for the sections of further orientations of a property",
+              "comes back as a property of its own under a new number"},
              {"frame", "6 Material(s) made for the elastic values of General Beam Sections",
               "A general beam section brings a material of its own"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge not at all"},
@@ -279,6 +285,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("tvl", 1e-6, true, true);
+        l.propertyNumbers = false;  // the reader gives each beam orientation a property of a new number
         l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.elementsRenumbered = true;
@@ -322,14 +329,20 @@ std::vector<PrtRoad> PrtRoads()
         l.edgePressures = true;
         l.typesAs = {{ELEM_SPRING, ELEM_ROD}};
         l.materialsPerGroup = true;
+        l.propertiesAnewTypes = {ELEM_MASS};  // a CONM2 carries no property
         add("Nastran", "trip.nas", "NASTRAN decks", "{FTM}<@14001><SP><OK>\n@F<OK>\n<@13002><ON><@19511>1<OK>\n",
             "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", l,
             {{"mixed", "Pressure not supported on Face 3 of Element 1.", "nor pressures on the edges of plates"},
              {"mixed", "1 Spring Element(s) written as CROD of their stiffness",
-              "a spring between two nodes as a CROD"}});
+              "a spring between two nodes as a CROD"},
+             {"mixed",
+              "1 Property(s) made under new numbers, 3 to 3, for element cards that carry none or need one of their "
+              "own",
+              "a point mass's property comes back under a new number"}});
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
+        l.propertyNumbers = false;  // the reader gives a parabolic solid a property of a new number
         l.unheldNodeSystems = true;
         l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
@@ -347,6 +360,7 @@ std::vector<PrtRoad> PrtRoads()
     {
         // The angles of a node the deck turns go out to seven digits: its loads to 2e-6 of their size.
         RtLosses l = PrtLosses("ans", 2e-6, false, false);
+        l.propertyNumbers = false;  // the reader gives a parabolic solid a property of a new number
         l.systemsByNodes = true;  // a node turned by angles comes back with a system of its own
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
@@ -369,6 +383,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sap", 1e-6, true, true);
+        l.propertyNumbers = false;  // the reader gives each beam orientation and a parabolic solid a property of a new number
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 5e-4;
@@ -409,6 +424,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("alg", 1e-6, true, true);
+        l.propertyNumbers = false;  // the reader gives each beam orientation and each solid group a property of a new number
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.pliesByModulus = true;
         l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
@@ -481,6 +497,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("pnd", 1e-6, true, false);
+        l.propertyNumbers = false;  // the reader gives each beam orientation a property of a new number
         l.derivedShear = true;
         l.edgePressures = true;
         l.models = {"frame", "mixed"};

@@ -76,6 +76,11 @@ struct RtLosses {
     bool unheldNodeSystems = false;       // the output systems of nodes without a constraint are lost
     double valueRelative = 1e-7;          // the precision of material and property values (a field's digits)
     bool derivedShear = false;            // an isotropic material's G comes back as E/2(1+nu)
+    bool propertyNumbers = false;         // the elements' property numbers are compared
+    // The element types and topologies whose properties come back under other numbers (named by
+    // the run): their elements' property numbers are not compared.
+    std::set<int32_t> propertiesAnewTypes;
+    std::set<int32_t> propertiesAnewTopologies;
 };
 
 // One line per entity: what is compared.
@@ -190,6 +195,10 @@ inline std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         if (dofSpring)
             elementKey = "dof spring " + std::to_string(std::min(e.node[0], e.node[1])) + " " +
                          std::to_string(std::max(e.node[0], e.node[1]));
+        // The element's property number, where the format keeps it.
+        if (l.propertyNumbers && !mapped && !l.propertiesRenumbered && l.propertiesAnewTypes.count(type & 0xFF) == 0 &&
+            l.propertiesAnewTopologies.count(e.topology) == 0)
+            out["property number of " + elementKey] = {double(e.property)};
         PropertyRecord p{};
         if (!mapped && e.property > 0 && Db_Read(e.property, &p)) {
             std::vector<int32_t> slots;
