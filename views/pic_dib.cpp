@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
@@ -202,18 +204,13 @@ PLACEABLEMETAHEADER Pic_PlaceableHeader(int32_t width, int32_t height)
     return h;
 }
 
-bool Pic_WritePlaceableMetafile(const PLACEABLEMETAHEADER& header, const char* path, const char* tempName)
+namespace {
+
+// The bytes of head followed by the metafile drawn into tempName, put in place of path only once
+// whole; tempName is deleted in any case.
+bool WriteDrawnMetafile(std::vector<uint8_t> bytes, const char* path, const char* tempName)
 {
     bool ok = false;
-    // The header and the metafile drawn into tempName, put in place of path only once whole.
-    std::vector<uint8_t> bytes(22);
-    // The fields one by one in their order: key, handle, box, units per inch, reserved, checksum.
-    std::memcpy(bytes.data(), &header.key, 4);
-    std::memcpy(bytes.data() + 4, &header.hmf, 2);
-    std::memcpy(bytes.data() + 6, &header.left, 8);
-    std::memcpy(bytes.data() + 14, &header.inch, 2);
-    std::memcpy(bytes.data() + 16, &header.reserved, 4);
-    std::memcpy(bytes.data() + 20, &header.checksum, 2);
     std::FILE* drawn = tempName ? std::fopen(tempName, "rbe") : nullptr;
     if (path && drawn) {
         char chunk[65536];
@@ -226,6 +223,23 @@ bool Pic_WritePlaceableMetafile(const PLACEABLEMETAHEADER& header, const char* p
     if (!ok) Msg_Print(MSGF_ERROR | MSGF_BOX, PIC_MSG_SAVE_FAILED);
     return ok;
 }
+
+}  // namespace
+
+bool Pic_WritePlaceableMetafile(const PLACEABLEMETAHEADER& header, const char* path, const char* tempName)
+{
+    std::vector<uint8_t> bytes(22);
+    // The fields one by one in their order: key, handle, box, units per inch, reserved, checksum.
+    std::memcpy(bytes.data(), &header.key, 4);
+    std::memcpy(bytes.data() + 4, &header.hmf, 2);
+    std::memcpy(bytes.data() + 6, &header.left, 8);
+    std::memcpy(bytes.data() + 14, &header.inch, 2);
+    std::memcpy(bytes.data() + 16, &header.reserved, 4);
+    std::memcpy(bytes.data() + 20, &header.checksum, 2);
+    return WriteDrawnMetafile(std::move(bytes), path, tempName);
+}
+
+bool Pic_WritePlainMetafile(const char* path, const char* tempName) { return WriteDrawnMetafile({}, path, tempName); }
 
 HDC Pic_CreateMetafile(HWND window, const char* path)
 {

@@ -52,6 +52,9 @@ PLACEABLEMETAHEADER Pic_PlaceableHeader(int32_t width, int32_t height);
 // Writes the header and the Windows metafile `tempName` as a new file `path`, and deletes the
 // temporary file in any case. A failure prints the save failure message and returns false.
 bool Pic_WritePlaceableMetafile(const PLACEABLEMETAHEADER& header, const char* path, const char* tempName);
+// The same for a plain Windows metafile: `tempName` as it was drawn becomes `path`, put in place of
+// the old file only once written whole.
+bool Pic_WritePlainMetafile(const char* path, const char* tempName);
 
 // A metafile context for the view window: a Windows metafile on disk with a name, else an
 // enhanced metafile in memory framed by the client area in 0.01 mm. Pic_CloseMetafile ends it

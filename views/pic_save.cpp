@@ -112,28 +112,30 @@ bool SaveBitmap(HWND window, bool desktop, const char* path, bool jpeg, bool com
     return ok;
 }
 
+// The metafile is drawn into a temporary file and put in place of path only once written whole, so
+// that a failed save leaves the old file (or the device) at path as it was.
 bool SaveMetafile(HWND window, const char* path, HPALETTE palette, bool placeable)
 {
     char temp[APP_MAX_PATH] = "";
-    if (placeable && App_TempFileName("", "MF", 0, temp) == 0) {
+    if (App_TempFileName("", "MF", 0, temp) == 0) {
         SaveFailed();
         return false;
     }
-    HDC dc = Pic_CreateMetafile(window, placeable ? temp : path);
+    HDC dc = Pic_CreateMetafile(window, temp);
     if (dc == 0) {
-        if (placeable) File_Delete(temp);
+        File_Delete(temp);
         SaveFailed();
         return false;
     }
     View_DrawWindow(window, dc, 0, palette, false, 0);
     HMETAFILE mf = static_cast<HMETAFILE>(Pic_CloseMetafile(dc, true));
     if (mf == nullptr) {
-        File_Delete(placeable ? temp : path);
+        File_Delete(temp);
         SaveFailed();
         return false;
     }
     DeleteMetaFile(mf);
-    if (!placeable) return true;
+    if (!placeable) return Pic_WritePlainMetafile(path, temp);
     RECT rc{0, 0, 0, 0};
     Win_GetClientRect(window, &rc);
     return Pic_WritePlaceableMetafile(Pic_PlaceableHeader(rc.right - rc.left, rc.bottom - rc.top), path, temp);

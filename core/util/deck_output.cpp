@@ -25,10 +25,18 @@ struct OutFileState {
     int32_t openError;  // errno of the last failed open
     char* buffer;       // the stream's buffer, kept from one deck to the next (null: stdio's own)
     bool seekFailed;    // a return to a remembered offset failed (a FIFO or device cannot)
+    int32_t writeError; // errno of the first write that failed, taken when it failed
     FileOutput file;    // the output under the rule of file_output.h
 };
 
-OutFileState g_out = {nullptr, 0, nullptr, false, {}};
+OutFileState g_out = {nullptr, 0, nullptr, false, 0, {}};
+
+// Notes the reason of a failed write while errno still holds it; false, for the caller to return.
+bool WriteFailed()
+{
+    if (g_out.writeError == 0) g_out.writeError = errno != 0 ? errno : EIO;
+    return false;
+}
 
 // Writes text with every line feed stored as CR LF; false on a write error. Short runs and their
 // line ends are gathered into one piece first, so that a deck line costs one buffered write;
@@ -46,17 +54,17 @@ bool WriteConverted(const char* text, size_t len)
             std::memcpy(staged + n, p, run);
             n += run;
         } else {
-            if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return false;
+            if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return WriteFailed();
             n = 0;
-            if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run) return false;
+            if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run) return WriteFailed();
         }
         if (!lf) break;
         staged[n++] = '\r';
         staged[n++] = '\n';
         p = lf + 1;
     }
-    if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return false;
-    return !ferror_unlocked(g_out.stream);
+    if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return WriteFailed();
+    return !ferror_unlocked(g_out.stream) || WriteFailed();
 }
 
 }  // namespace
@@ -73,6 +81,7 @@ bool OutFile_Open(const char* path, bool append)
     // must change the bytes there, which append mode never does.
     g_out.stream = nullptr;
     g_out.seekFailed = false;
+    g_out.writeError = 0;
     int32_t err = 0;
     if (!path || !FileOut_Begin(&g_out.file, path, FILEOUT_STREAM | (append ? FILEOUT_APPEND : 0), &err, nullptr, 0)) {
         g_out.openError = err ? err : ENOENT;
@@ -162,14 +171,18 @@ bool OutFile_WriteLine(DeckLine* line)
     }
     line->text[len] = '\r';
     line->text[len + 1] = '\n';
-    const bool ok = fwrite_unlocked(line->text, 1, len + 2, g_out.stream) == len + 2;
+    const bool ok = fwrite_unlocked(line->text, 1, len + 2, g_out.stream) == len + 2 || WriteFailed();
     line->text[len] = '\0';  // the line as it was
-    return ok && !ferror_unlocked(g_out.stream);
+    return ok && (!ferror_unlocked(g_out.stream) || WriteFailed());
 }
 
 int32_t OutFile_Error()
 {
-    if (g_out.stream) return std::ferror(g_out.stream) || g_out.seekFailed ? 1 : 0;
+    if (g_out.stream) {
+        if (g_out.seekFailed) return ESPIPE;
+        if (!std::ferror(g_out.stream)) return 0;
+        return g_out.writeError != 0 ? g_out.writeError : EIO;
+    }
     return g_out.openError;
 }
 
@@ -198,6 +211,7 @@ void OutFile_Seek(int64_t offset)
 {
     if (!g_out.stream) return;
     std::clearerr(g_out.stream);
+    g_out.writeError = 0;
     const int rc = offset == -1 ? fseeko(g_out.stream, 0, SEEK_END)
                                 : fseeko(g_out.stream, static_cast<off_t>(offset), SEEK_SET);
     // A FIFO or device cannot be positioned in: the file cannot be finished as its writer means.
@@ -218,4 +232,5 @@ void OutFile_Reset()
     g_out.stream = nullptr;
     g_out.openError = 0;
     g_out.seekFailed = false;
+    g_out.writeError = 0;
 }

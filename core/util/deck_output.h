@@ -26,7 +26,8 @@ bool OutFile_Write(const char* text, size_t len);
 // without room for its end goes out as OutFile_Write would write it with a line feed. False on a
 // write error or with no file open.
 bool OutFile_WriteLine(DeckLine* line);
-// With a file open: non-zero once a write has failed. With none: the error number of the last failed open.
+// With a file open: 0, or once a write has failed the error number of the first failed write
+// (ESPIPE when a return to an offset failed). With none: the error number of the last failed open.
 int32_t OutFile_Error();
 bool OutFile_CopyFrom(const char* path);  // appends a whole file, its line feeds converted
 int64_t OutFile_Tell();                   // stored bytes

@@ -15,6 +15,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/records/variable_record.h"
 #include "input/dialog_fields.h"
@@ -438,6 +439,8 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
         Shell_SetCommandRunning(true);
         if (s_scriptRunner) s_scriptRunner(arg);
         Shell_SetCommandRunning(wasRunning);
+        // The script's failed writes that it did not name are said now, before the lines after it.
+        FileOut_ReportUnsaid();
         // The script may have stopped playback or loaded another program file: the old text is gone.
         if (S().generation != generation || S().text == nullptr) return PRG_END;
         Prg_StartTimer();

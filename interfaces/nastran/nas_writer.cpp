@@ -282,7 +282,7 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     const bool written = Nas_WriteControlChoices(choices);
     if (!written) s->sectionCancelled = 1;
     const int32_t err = OutFile_Error();
-    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
+    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
     if (OutFile_Close() != 0 && err == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
         s->deckDamaged = 1;

@@ -99,7 +99,7 @@ bool WriteThroughDialog(const char* path, bool append)
         s->sectionCancelled = 1;
     }
     const int32_t err = OutFile_Error();
-    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
+    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
     if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
     return Nas_DeckComplete();
 }

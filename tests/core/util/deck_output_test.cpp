@@ -238,7 +238,9 @@ TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)
     ASSERT_TRUE(OutFile_Open(full.c_str(), false));
     std::string big(20000, 'x');
     EXPECT_LT(OutFile_Printf("%s\n", big.c_str()), 0);
-    EXPECT_NE(OutFile_Error(), 0);
+    // The reason is the failed write's, whatever errno has held since.
+    errno = EINVAL;
+    EXPECT_EQ(OutFile_Error(), ENOSPC);
     OutFile_Seek(0);
     EXPECT_EQ(OutFile_Error(), 0);
     OutFile_Close();

@@ -1,0 +1,86 @@
+// A write that fails on the file system it goes to leaves the file it would have replaced byte for
+// byte as it was. The target lies on a small memory file system of the run's own, mounted in a
+// mount namespace of its own (nothing outside the run sees it) and filled to its last page before
+// the program starts, so that the new file's first write fails with ENOSPC. A run that may not make
+// a mount namespace skips, saying so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+constexpr int NO_NAMESPACE_STATUS = 97;
+const char* const kUnshare = "/usr/bin/unshare";
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs tarko on cant.mod in dir with the program p.prg, its output file system "small" mounted,
+// holding target with old and filled up. Afterwards after.bin holds what target then held and
+// left.txt the names on the small file system.
+TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, const std::string& old)
+{
+    std::filesystem::create_directory(dir.File("small"));
+    std::ofstream(dir.File("old.bin"), std::ios::binary) << old;
+    const std::string script =
+        "mount -t tmpfs -o size=64k tarko_test small || exit 97\n"
+        "cp old.bin 'small/" + target + "' || exit 97\n"
+        "yes filler > small/fill 2> fill.err\n"
+        "\"$1\" cant.mod -P p.prg\n"
+        "status=$?\n"
+        "cp 'small/" + target + "' after.bin\n"
+        "ls -A small > left.txt\n"
+        "exit $status\n";
+    return RunBuiltProgram(kUnshare, dir.path,
+                           {"--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
+                            std::string(TARKO_BINARY_DIR) + "/tarko"});
+}
+
+}  // namespace
+
+// File Export, Save As and a script's plain metafile onto a full file system: each says why, the
+// run ends with status 2, the old file is unchanged and no temporary file is left beside it.
+TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    const struct {
+        const char* name;
+        const char* target;
+        std::string program;
+        const char* said;  // the failure's words
+    } cases[] = {
+        {"File Export Analysis Model, NASTRAN", "old.nas",
+         "{FTM}<@14001><SP><@19000>V<OK>\nsmall/old.nas<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n",
+         "/small/old.nas: No space left on device."},
+        {"File Save As", "old.mod", "{FA}small/old.mod<OK>\n#OPT(Y)\n", "small/old.mod: No space left on device"},
+        {"script picture save, plain metafile", "old.wmf", "#RUN(pic.bas)\n",
+         "/small/old.wmf: No space left on device."},
+    };
+    const std::string old = std::string("older bytes\r\n\0kept whole\n", 26);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+        std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"small/old.wmf\", 2)\n";
+        std::ofstream(dir.File("p.prg")) << c.program << "#ECHO(program done)\n";
+        const TarkoRun run = RunOnFullFileSystem(dir, c.target, old);
+        if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        if (c.said[0] == '/') EXPECT_NE(run.out.find("Error Writing File"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
+        EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\n" + std::string(c.target) + "\n");
+    }
+}
