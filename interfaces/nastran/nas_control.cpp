@@ -84,6 +84,22 @@ void Nas_WriteOutputRequestFor(const int32_t flags[4], int32_t outputType, const
     Nas_WriteOutputRequest(name, mode, setId, post, std::strstr(name, "STRAIN") != nullptr, corner, psdIndex);
 }
 
+int32_t Nas_CosmicModalOutputRoots()
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s || s->programCode != PROG_COSMIC_NASTRAN || s->analysisType != ATYPE_MODES || s->spectrumKind != 0)
+        return 0;
+    return s->rootsDesired > 0 ? s->rootsDesired : 0;
+}
+
+void Nas_OpenModesSubcase(int32_t roots)
+{
+    Nas_Printf("SUBCASE 1\n");
+    Nas_Printf("  MODES = %ld\n", static_cast<long>(roots));
+}
+
+void Nas_CloseModesSubcase(int32_t roots) { Nas_Printf("SUBCASE %ld\n", static_cast<long>(roots) + 1); }
+
 bool Nas_WriteSet(const int32_t* ids, int32_t count, int32_t setId)
 {
     Nas_Printf("SET %ld = ", static_cast<long>(setId));
@@ -644,12 +660,19 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
 
     if (!WriteGroupSets(c->groupId)) return false;
     WriteCaseHeading(w);
-    WriteModelOutputRequests(w);
+    // A COSMIC modal case's requests go in a subcase that covers the roots asked.
+    const int32_t modalRoots = Nas_CosmicModalOutputRoots();
+    if (modalRoots == 0) WriteModelOutputRequests(w);
     NoteStrainRequests(w);
     WriteConstraintRequests(w);
     if (w.at == ATYPE_BUCKLING) OpenSubcase(1, w.code);
     WriteLoadRequests(w);
     WriteHeatInitialRequest(w);
+    if (modalRoots > 0) {
+        Nas_OpenModesSubcase(modalRoots);
+        WriteModelOutputRequests(w);
+        Nas_CloseModesSubcase(modalRoots);
+    }
     if (w.at == ATYPE_BUCKLING) WriteBucklingSubcase(w);
     if (s->heatTransfer) Nas_Printf("  NLPARM = 100\n");
 

@@ -21,6 +21,7 @@ void Clear(NasDeckChoices* c)
     std::memset(c, 0, sizeof *c);
     c->autoSpc = -1;
     c->solidForm = -1;
+    c->grdpnt = -1;
 }
 
 }  // namespace

@@ -451,6 +451,17 @@ void NoteAutoSpc()
     Nas_DeckChoicesReading()->autoSpc = on ? 1 : 0;
 }
 
+// PARAM,GRDPNT: the reference grid of the weight summary the deck asks (0 or a grid the deck lacks:
+// the origin); a negative value asks none.
+void NoteGrdpnt()
+{
+    const char* v = Bulk_Field(3);
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    const bool whole = end != v && (*end == '\0' || (*end == '.' && end[1] == '\0'));
+    Nas_DeckChoicesReading()->grdpnt = whole && n >= 0 && n <= 99999999 ? static_cast<int32_t>(n) : -1;
+}
+
 // The form of the linear bricks read (CHEXA1 0, CHEXA2 1, CIHEX1 2): the first one's, until a
 // brick of another form leaves none.
 void NoteSolidForm(int32_t cardCode)
@@ -506,6 +517,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
             Bulk_TrimFields();
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
             else if (std::strcmp(Bulk_Field(2), "AUTOSPC") == 0) NoteAutoSpc();
+            else if (std::strcmp(Bulk_Field(2), "GRDPNT") == 0) NoteGrdpnt();
             else NoteSkippedCard(s, std::string("PARAM,") + Bulk_Field(2));
         }
         return true;

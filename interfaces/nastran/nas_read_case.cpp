@@ -99,10 +99,11 @@ void KeepEigenCard(int32_t method)
     for (const EigenCard& c : g_eigenCards) {
         if (!kept && method > 0 && c.fields.eigenSid == method) {
             NasDeckChoices* into = Nas_DeckChoicesReading();
-            const int32_t autoSpc = into->autoSpc, solidForm = into->solidForm;
+            const int32_t autoSpc = into->autoSpc, solidForm = into->solidForm, grdpnt = into->grdpnt;
             *into = c.fields;
             into->autoSpc = autoSpc;
             into->solidForm = solidForm;
+            into->grdpnt = grdpnt;
             into->eigenKept = true;
             kept = true;
         } else {

@@ -107,6 +107,13 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
         if (const NasDeckChoices* c = Nas_DeckChoicesForModel(); c != nullptr && c->solidForm >= 0)
             s.cosmicSolidType = c->solidForm;
     s.grdpntOn = 1;
+    // The weight summary as a deck read into this model in this session asked it, about its grid
+    // (the origin where that grid is not in the model), or none where it asked none: COSMIC warns
+    // of a reference grid of 0 in every deck that gets one it did not ask for.
+    if (const NasDeckChoices* c = Nas_DeckChoicesForModel(); c != nullptr) {
+        s.grdpntOn = c->grdpnt >= 0 ? 1 : 0;
+        s.grdpntNode = c->grdpnt > 0 && Db_RecordExists(DBT_NODE, SET_MAIN, c->grdpnt) ? c->grdpnt : 0;
+    }
     s.zytPostFiles = 1;
     s.prgpstOn = 1;
     s.wtmass = 1.0;

@@ -243,6 +243,14 @@ bool Nas_LoadSetHasKind(int32_t loadSet, int32_t loadKind);
 void Nas_WriteTempRequest(int32_t setId);
 void Nas_WritePostNoGeometry();
 void Nas_WriteRestart();
+// COSMIC prints a modal case's output requests for every root its method finds (the tridiagonal
+// method finds several times the roots asked): the roots a modal master case's requests cover,
+// 0 where they cover all (another dialect, no count asked, a response spectrum run).
+int32_t Nas_CosmicModalOutputRoots();
+// The subcase of MODES = roots whose requests cover the first roots, and the one after it, without
+// requests, that the roots beyond take.
+void Nas_OpenModesSubcase(int32_t roots);
+void Nas_CloseModesSubcase(int32_t roots);
 // The case and executive control of the one-go path from its choices (the Analysis Control dialog
 // reads them from its fields): writes executive, case control, BEGIN BULK, bulk data and ENDDATA.
 struct NasControlChoices {

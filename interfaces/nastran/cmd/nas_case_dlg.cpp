@@ -513,8 +513,9 @@ void WriteBucklingCase(const CaseFields& f, const CaseLoads& loads)
     }
 }
 
-// Writes one case from the dialog; false (nothing written) on a field error.
-bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
+// Writes one case from the dialog (last: the case OK ends the control with); false (nothing
+// written) on a field error.
+bool WriteCaseControl(HWND dlg, int32_t* subcaseOut, bool last)
 {
     const NastranWriterState* s = Nas_State();
     const int32_t at = s->analysisType, code = s->programCode;
@@ -522,9 +523,12 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     if (!ReadCaseFields(dlg, &f)) return false;
     // Every field was read: store and write.
     const bool strBuckling = at == ATYPE_BUCKLING;
+    // A COSMIC modal master case that is the only case: its requests go in a subcase that covers
+    // the roots asked, not every root the method finds.
+    const int32_t modalRoots = last && f.subcase == 0 && s->subcaseCount == 0 ? Nas_CosmicModalOutputRoots() : 0;
     StoreCaseChoices(dlg, f);
     WriteCaseHeading(f);
-    WriteCaseOutputRequests(dlg, f);
+    if (modalRoots == 0) WriteCaseOutputRequests(dlg, f);
     WriteCaseConstraintSets(f);
     if (strBuckling) {
         Nas_Printf("SUBCASE 1\n");
@@ -536,6 +540,11 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
         Nas_Printf("  DLOAD = %ld\n", 1L);
     }
     if (strBuckling) WriteBucklingCase(f, loads);
+    if (modalRoots > 0) {
+        Nas_OpenModesSubcase(modalRoots);
+        WriteCaseOutputRequests(dlg, f);
+        Nas_CloseModesSubcase(modalRoots);
+    }
     *subcaseOut = f.subcase;
     return true;
 }
@@ -583,7 +592,7 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDOK || id == NAS_BTN_WRITE || id == NAS_BTN_END) {
             int32_t subcase = 0;
             bool written = true;
-            if (id != NAS_BTN_END) written = WriteCaseControl(dlg, &subcase);
+            if (id != NAS_BTN_END) written = WriteCaseControl(dlg, &subcase, id == IDOK);
             if (written) {
                 ++s->subcaseCount;
                 if (s->kzwStatics && s->subcaseCount >= 2) s->multbcOn = 1;

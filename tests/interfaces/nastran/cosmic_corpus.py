@@ -16,7 +16,8 @@ A row's result is one of:
   SILENT      both solve and differ, and nothing was named (a fault)
   refused     the exported deck stops in the solver (its fatal line is shown)
   ACCURACY    fewer of the exported deck's roots pass the solver's accuracy test than its card asks
-              (only the roots that pass it, in either listing, are compared)
+              (only the roots that pass it, in either listing, are compared; past the roots the
+              card asks, only those both listings pass)
   NO TABLES   a listing of the exported deck ends without its tables and without a fatal line
   no deck     the export wrote nothing (its reason is shown); for heat transfer "refused as asked"
   original    the original deck itself stops in this solver (nothing to compare)
@@ -221,12 +222,19 @@ def judge(name, args):
         d = abs(v - w) / scale if (w is not None and scale > 0) else (1.0 if w is None else 0.0)
         if d > worst:
             worst, where = d, "point %d component %d" % key
+    # Past the roots the card asks, how many more pass the accuracy test depends on the matrices
+    # (another plate formulation gives one more or one fewer): a root only one listing passed there
+    # is not a difference; a root asked that the export misses is.
+    compared = 0
     for k, v in enumerate(ea):
+        if k >= len(eb) and k >= asked_b:
+            break
+        compared += 1
         d = abs(v - eb[k]) / abs(v) if k < len(eb) and v != 0 else (1.0 if k >= len(eb) else 0.0)
         if d > worst:
             worst, where = d, "root %d" % (k + 1)
     if worst <= TOLERANCE:
-        row["result"], row["detail"] = "match", "%d components, %d roots" % (len(da), len(ea))
+        row["result"], row["detail"] = "match", "%d components, %d roots" % (len(da), compared)
     else:
         row["result"] = "differs" if row["named"] else "SILENT"
         row["detail"] = "largest difference %.3g at %s" % (worst, where)
