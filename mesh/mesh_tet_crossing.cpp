@@ -123,9 +123,20 @@ bool Mesh_FindCrossingTriangles(const float* xyz, int32_t nodeCount, const int32
             q.p[0][k] = P(A[k]);
             q.p[1][k] = P(B[k]);
         }
-        bool flatB = false, flatA = false;
-        if (q.OffPlane(1, &flatB) || q.OffPlane(0, &flatA)) return true;
-        if (!flatB) return false;  // B cuts A's plane: the full test decides
+        // Six corners at one coordinate (a face in a coordinate plane) are coplanar without a
+        // predicate; that plane's axis takes the lift.
+        int axis = -1;
+        for (int k = 0; k < 3 && axis < 0; ++k) {
+            bool same = true;
+            for (int u = 0; u < 2 && same; ++u)
+                for (int v = 0; v < 3 && same; ++v) same = q.p[u][v][k] == q.p[0][0][k];
+            if (same) axis = k;
+        }
+        bool flatB = axis >= 0, flatA = false;
+        if (!flatB) {
+            if (q.OffPlane(1, &flatB)) return true;
+            if (!flatB) return q.OffPlane(0, &flatA);  // else B cuts A's plane: the full test decides
+        }
         // Coplanar: lift a point off the plane along the axis the normal leans on most.
         const double* a = q.p[0][0];
         const double* b = q.p[0][1];
@@ -133,9 +144,10 @@ bool Mesh_FindCrossingTriangles(const float* xyz, int32_t nodeCount, const int32
         const double nx = (b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]);
         const double ny = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
         const double nz = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-        const int axis = std::fabs(nx) >= std::fabs(ny) && std::fabs(nx) >= std::fabs(nz) ? 0
-                         : std::fabs(ny) >= std::fabs(nz)                                  ? 1
-                                                                                           : 2;
+        if (axis < 0)
+            axis = std::fabs(nx) >= std::fabs(ny) && std::fabs(nx) >= std::fabs(nz) ? 0
+                   : std::fabs(ny) >= std::fabs(nz)                                  ? 1
+                                                                                     : 2;
         for (int k = 0; k < 3; ++k) q.lift[k] = a[k];
         q.lift[axis] += a[axis] - lo[axis] < hi[axis] - a[axis] ? side / 2 : -side / 2;
         if (orient3d(q.p[0][0], q.p[0][1], q.p[0][2], q.lift) == 0) return false;
