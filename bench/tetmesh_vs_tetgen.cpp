@@ -4,9 +4,10 @@
 // library sets (plc, surface kept, radius-edge 2, smallest dihedral angle 10 degrees, the volume
 // bound of growth ratio 1.5, two optimisation passes of all three schemes on every tetrahedron
 // with a dihedral angle above 140 degrees), in one run; our road also removes the slivers of surface
-// nodes the program leaves. The two roads may stop at different tetrahedron counts
-// (the library caps its points by its memory plan), so times are compared per tetrahedron. The
-// last line: tetmesh_vs_tetgen overhead=X, our time per tetrahedron over the program's, minus 1.
+// nodes the program leaves. Each side runs three times on each shell, the two alternating, and
+// keeps its median time. The two roads may stop at different tetrahedron counts (the library caps
+// its points by its memory plan), so times are compared per tetrahedron. The last line:
+// tetmesh_vs_tetgen overhead=X, our time per tetrahedron over the program's, minus 1.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -36,6 +38,13 @@ namespace {
 constexpr double GROWTH = 1.5, RADIUS_EDGE = 2.0, MIN_DIHEDRAL = 10.0, OPT_MAX_DIHEDRAL = 140.0;
 constexpr int OPT_PASSES = 2, OPT_SCHEMES = 7;
 constexpr int32_t SHELL_LIST = 3;
+constexpr int RUNS = 3;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 double Seconds(std::chrono::steady_clock::time_point from)
 {
@@ -136,22 +145,25 @@ int main()
     double ours = 0, theirs = 0;
     for (int level : {5, 6}) {
         const TriShell s = IcoSphere(level, 1.0);
-        double best[2] = {1e300, 1e300};
+        // Three runs on each side, alternating, and the median of each: one run slowed by the
+        // other work of a shared machine moves neither figure.
+        std::vector<double> times[2];
         long count[2] = {0, 0};
-        for (int repeat = 0; repeat < (level == 5 ? 2 : 1); repeat++) {
+        for (int repeat = 0; repeat < RUNS; repeat++) {
             double t = 0;
             long n = 0;
             if (!OurRun(s, dir, &t, &n)) {
                 std::fprintf(stderr, "the mesher library failed on level %d\n", level);
                 return 1;
             }
-            best[0] = std::min(best[0], t), count[0] = n;
+            times[0].push_back(t), count[0] = n;
             if (!ProgramRun(s, dir, &t, &n)) {
                 std::fprintf(stderr, "tetgen failed on level %d\n", level);
                 return 1;
             }
-            best[1] = std::min(best[1], t), count[1] = n;
+            times[1].push_back(t), count[1] = n;
         }
+        const double best[2] = {Median(times[0]), Median(times[1])};
         std::printf("icosphere %d: %zu triangles; library+store %.3f s for %ld tets, tetgen %.3f s for %ld tets\n",
                     level, s.triangles.size(), best[0], count[0], best[1], count[1]);
         if (count[0] > 0 && count[1] > 0) {

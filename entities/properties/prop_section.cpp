@@ -42,7 +42,8 @@ void Prop_UpdateSection(int32_t id, bool shearCentre, bool warping, bool storedO
         w.orientation = Whole(p.value[SECT_V_ORIENT]);
     }
     Section_BuildShapeOutline(&w, shape, &p.value[SECT_V_DIM], Whole(p.value[SECT_V_ORIENT]));
-    Section_ComputeShapeValues(&w, 0, &w.prop, true);
+    // A failed solution (its message printed) leaves the property as it was.
+    if (!Section_ComputeShapeValues(&w, 0, &w.prop, true)) return;
     at = id;
     Db_Write(at, &w.prop);
 }

@@ -357,30 +357,34 @@ double Section_ThinBoxTorsion(double width, double height, double widthWall, dou
     return 4 * (b * h) * (b * h) / (2 * b / widthWall + 2 * h / heightWall);
 }
 
-void Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full)
+bool Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full)
 {
     if (prop != &w->prop) memcpy(&w->prop, prop, sizeof w->prop);
     const int32_t shape = w->prop.optionB;
     Section_ClearSums(w, shape);
     AddShapeTriangles(w, shape);
     double refY = 0, refZ = 0;
-    Section_FinishValues(w, dlg, full, shape, &w->prop, &refY, &refZ);
+    if (!Section_FinishValues(w, dlg, full, shape, &w->prop, &refY, &refZ)) return false;
     if (full && w->selected[4] != 0) {
         prop->value[SECT_V_REF_OFFSET] = refY;
         prop->value[SECT_V_REF_OFFSET + 1] = refZ;
     }
+    return true;
 }
 
-void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, PropertyRecord* prop, double* refY,
+bool Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, PropertyRecord* prop, double* refY,
                           double* refZ)
 {
     double* r = w->result;
-    if (!(r[SR_AREA] > 0)) return;
+    if (!(r[SR_AREA] > 0)) return true;
     double xc = 0, yc = 0, Ixc = 0, Iyc = 0, P = 0;
     if (shape != SHAPE_GENERAL) {
         const double S = r[SR_AREA], sy2 = r[SR_IYY], sx2 = r[SR_IZZ], sxy = r[SR_IYZ];
         if (full && w->recompute) {
-            Section_SolveShapeTorsion(w, shape, prop);
+            // A failed solution (its message printed) gives no values at all: the torsion and
+            // shear values it left are not the section's, and written beside the exact ones they
+            // would pass for a computed section.
+            if (!Section_SolveShapeTorsion(w, shape, prop)) return false;
             // The exact area stands: the mesh of a circle is a polygon.
             r[SR_AREA] = S;
         }
@@ -394,7 +398,7 @@ void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
         if (std::fabs(P) < 1e-8 * std::min(Ixc, Iyc)) P = 0;
         P = -P;
     }
-    if (!full) return;
+    if (!full) return true;
     double L = 0;
     const int32_t n = std::min<int32_t>(w->count, static_cast<int32_t>(w->points.size()));
     for (int32_t i = 0; i < n; i++) {
@@ -480,4 +484,5 @@ void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
         }
     }
     (void)prop;
+    return true;
 }

@@ -10,14 +10,16 @@
 
 // The entry: copies prop into the work, integrates the outline already built in it and finishes
 // (to the dialog when one is given, else into the work's copy). With full, the reference point's
-// offsets also go into values 52 and 53 of prop.
-void Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full);
+// offsets also go into values 52 and 53 of prop. False when the solver ran (full, recompute) and
+// failed: nothing is then written, to the dialog, the work's copy or prop.
+bool Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full);
 void Section_ClearSums(SectionWork* w, int32_t shape);
 // Adds the triangle of outline points a, b, c (0-based, counter-clockwise).
 void Section_AddTriangle(SectionWork* w, int32_t a, int32_t b, int32_t c);
 // Adds a solid circle of radius |r| centred at (c, c); a negative r subtracts it.
 void Section_AddCircle(SectionWork* w, double r, double c);
-void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, PropertyRecord* prop, double* refY,
+// False, with nothing written, when the solver it runs failed; true otherwise.
+bool Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, PropertyRecord* prop, double* refY,
                           double* refZ);
 // Torsion constant, shear areas, shear centre and warping constant of a standard shape from a
 // temporary mesh of its outline (refined to at least 500 elements); false when meshing or the

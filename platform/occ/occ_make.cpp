@@ -6,16 +6,22 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Surface.hxx>
 #include <GeomAdaptor_Surface.hxx>
+#include <Geom_Curve.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeExtend.hxx>
 #include <ShapeFix_Shape.hxx>
@@ -302,22 +308,49 @@ int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
         ShapeFix_Shape fix(split.Result());
         fix.Perform();
         const TopoDS_Shape r = fix.Shape();
-        // A split the kit cannot make consistent (a sphere's face whose hole touches its pole,
-        // cut along meridians through that pole) would leave a broken solid: the body stays whole.
-        if (!BRepCheck_Analyzer(r, Standard_True).IsValid() && BRepCheck_Analyzer(a, Standard_True).IsValid())
-            return Occ_Finish(a, result);
         Handle(ShapeBuild_ReShape) ctx = split.GetContext();
         Handle(ShapeBuild_ReShape) fixed = fix.Context();
-        // A part's pieces after the split, each followed through the fix; only shapes the result
-        // holds are images (a piece the fix rebuilt is found under its new shape).
-        TopTools_IndexedMapOfShape held;
-        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(r, kind, held);
         auto pieces = [](const TopoDS_Shape& s, TopAbs_ShapeEnum kind, std::vector<TopoDS_Shape>* out) {
             if (s.IsNull()) return;
             if (s.ShapeType() == kind) out->push_back(s);
             else
                 for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) out->push_back(ex.Current());
         };
+        // The cuts' own edges get 3D curves the kit approximates from their curves on the surface
+        // at its tolerance (up to 2.3e-6 off a sphere of radius 0.01: nodes meshed on them lay a
+        // quarter of a thousandth of the size off the face). Rebuilt near the surface's own
+        // precision; the body's own edges keep the curves they had.
+        TopTools_IndexedMapOfShape kept;
+        for (TopExp_Explorer ex(a, TopAbs_EDGE); ex.More(); ex.Next()) {
+            std::vector<TopoDS_Shape> split, fixedPieces;
+            pieces(ctx->Value(ex.Current()), TopAbs_EDGE, &split);
+            for (const TopoDS_Shape& piece : split)
+                pieces(fixed.IsNull() ? piece : fixed->Value(piece), TopAbs_EDGE, &fixedPieces);
+            for (const TopoDS_Shape& f : fixedPieces) kept.Add(f);
+        }
+        Bnd_Box bounds;
+        BRepBndLib::Add(a, bounds);
+        const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
+        BRep_Builder builder;
+        for (TopExp_Explorer ex(r, TopAbs_EDGE); size > 0 && ex.More(); ex.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+            if (kept.Contains(e) || BRep_Tool::Degenerated(e)) continue;
+            double t0 = 0, t1 = 0;
+            const Handle(Geom_Curve) was = BRep_Tool::Curve(e, t0, t1);
+            if (was.IsNull() || was->DynamicType() != STANDARD_TYPE(Geom_BSplineCurve)) continue;
+            TopoDS_Edge rebuilt = e;
+            builder.UpdateEdge(rebuilt, Handle(Geom_Curve)(), BRep_Tool::Tolerance(e));
+            if (!BRepLib::BuildCurve3d(rebuilt, 1e-9 * size, GeomAbs_C1, 14, 64))
+                builder.UpdateEdge(rebuilt, was, BRep_Tool::Tolerance(e));
+        }
+        // A split the kit cannot make consistent (a sphere's face whose hole touches its pole,
+        // cut along meridians through that pole) would leave a broken solid: the body stays whole.
+        if (!BRepCheck_Analyzer(r, Standard_True).IsValid() && BRepCheck_Analyzer(a, Standard_True).IsValid())
+            return Occ_Finish(a, result);
+        // A part's pieces after the split, each followed through the fix; only shapes the result
+        // holds are images (a piece the fix rebuilt is found under its new shape).
+        TopTools_IndexedMapOfShape held;
+        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(r, kind, held);
         Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             std::vector<TopoDS_Shape> split, fixedPieces;
             pieces(ctx->Value(p), p.ShapeType(), &split);

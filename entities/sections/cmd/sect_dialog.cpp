@@ -48,6 +48,7 @@ constexpr int32_t MSG_NEED_SURFACE = 11156;
 struct SectionDialog {
     SectionWork* work = nullptr;
     PropertyRecord* edited = nullptr;
+    HWND page = 0;  // the property dialog the values go to
     PropertyRecord buffer{};
     int32_t shape = 0;
     bool valid = true;
@@ -232,7 +233,14 @@ intptr_t Section_DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         Dlg_CommandHook(dlg, msg, wp, lp);
         const int32_t id = LOWORD(wp);
         if (id == IDOK) {
-            if (Section_DlgApply(dlg, false, true)) Win_EndDialog(dlg, IDOK);
+            // The values go to the property page before the dialog ends: a solution that fails
+            // (its message printed) keeps the dialog open with the property as it was, so no
+            // property is stored with values that were never computed.
+            const PropertyRecord before = *g_dlg.edited;
+            if (Section_DlgApply(dlg, false, true)) {
+                if (Section_ComputeShapeValues(w, g_dlg.page, g_dlg.edited, true)) Win_EndDialog(dlg, IDOK);
+                else *g_dlg.edited = before;
+            }
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= IDC_SECT_NEXT && id < IDC_SECT_NEXT + 5) {
@@ -344,14 +352,15 @@ void Section_DefineCmd(HWND page)
     g_dlg = SectionDialog{};
     g_dlg.work = &work;
     g_dlg.edited = edited;
+    g_dlg.page = page;
     const intptr_t end = Dlg_Modal(page, SECT_DLG, Section_DlgProc);
     if (end == IDOK) {
+        // The values are on the page already (the dialog's OK computed them).
         const int32_t set = RoundToWhole(edited->value[SECT_V_OUTLINE_SET]);
         if (set != 0 && edited->optionB != SHAPE_GENERAL) {
             Sect_DeleteOutline(set);
             edited->value[SECT_V_OUTLINE_SET] = 0;
         }
-        Section_ComputeShapeValues(&work, page, edited, true);
         Sect_DeleteOutline(backup);
     } else {
         // The outline as it was before the dialog; a set the dialog made is dropped.

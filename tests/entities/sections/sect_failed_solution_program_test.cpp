@@ -1,0 +1,61 @@
+// A BEAM property given a box section through its Shape... button from a program file, OK on the
+// section and on the property, Escape twice and File Save: a wall the solver can mesh gives the
+// property its values; a wall of 1e-11 makes the solution fail, and then the section dialog stays
+// open (the second OK fails again, Escape leaves it and the next cancels the property dialog) and
+// the saved model holds no property. It was stored with the exact inertias beside the torsion and
+// shear values the failed solution left.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/property_record.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const char* const BOX_BEAM_MODEL = "title \"Box\"\nmaterial 1 E=210000 nu=0.3 title=\"Steel\"\n"
+                                   "node 1 0 0 0\nnode 2 10 0 0\n";
+
+TEST(SectionFailedSolutionProgram, AFailedBoxSolutionStoresNoProperty)
+{
+    const struct {
+        const char* wall;
+        bool stored;
+    } cases[] = {{"0.1", true}, {"1e-11", false}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(BOX_BEAM_MODEL, dir.File("box.mod")), "");
+        std::ofstream(dir.File("box.prg"))
+            << "{~1223}<@12501><PUSH><@14005><ON><OK><@19506>1<@12524><PUSH><@19000><~2><@10501>2<@10502>4<@10506>"
+            << c.wall << "<OK><OK><Esc><Esc>\n{FS}\n#ECHO(box saved)\n";
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "box.prg"});
+        ASSERT_NE(run.out.find("box saved"), std::string::npos) << c.wall << "\n" << run.out;
+        const bool failed = run.out.find("Section Property Computation Failed.") != std::string::npos;
+        EXPECT_EQ(failed, !c.stored) << c.wall << "\n" << run.out;
+        EXPECT_EQ(run.status == 0, c.stored) << c.wall << "\n" << run.out;
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(dir.File("box.mod").c_str(), &s)) << c.wall;
+        PropertyRecord p{};
+        int32_t at = 1;
+        const bool stored = Db_RecordExists(DBT_PROPERTY, SET_MAIN, 1) && Db_Read(at, &p);
+        ModelDirect_Reset();
+        Cfb_Reset();
+        EXPECT_EQ(stored, c.stored) << c.wall << "\n" << run.out;
+        if (stored) {
+            // H 2, W 4, wall 0.1, element y to the right: Izz = (H W^3 - h w^3) / 12.
+            EXPECT_NEAR(p.value[0], 8 - 1.8 * 3.8, 1e-6);
+            EXPECT_NEAR(p.value[1], (2 * 64 - 1.8 * 3.8 * 3.8 * 3.8) / 12, 1e-5);
+            EXPECT_GT(p.value[4], 0) << "a torsion constant from the solution";
+        }
+    }
+}
+
+}  // namespace
