@@ -24,7 +24,12 @@
 #include "core/records/surface_record.h"
 #include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
+#include "geometry/curve_eval.h"
+#include "geometry/curve_length.h"
 #include "mesh/mesh_attributes.h"
+#include "mesh/mesh_autosize_sweep.h"
+#include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_size_word.h"
 #include "mesh/mesh_hex_elements.h"
 #include "mesh/mesh_hex_sweep.h"
 #include "mesh/mesh_messages.h"
@@ -124,6 +129,51 @@ bool SweepSolid(HWND window, int32_t solid)
     if (!kept) Hex_FinishSurfaceElements(solid, 0, false);
     for (int32_t s : {SET_HEX_SOLID_BASE, SET_HEX_SOLID_BOUND, SET_HEX_SOLID_UNION}) Db_DeleteSet(DBT_ID_BITS, s);
     return kept;
+}
+
+// A solid whose faces carry neither elements nor a link gets its top linked to its base for the
+// surface meshing, so that the top takes the base's mesh; otherwise a base meshed freely (a holed
+// face) and its top are meshed apart and do not match. Counts the user gave are kept: sides sized
+// unequally still refuse the sweep. Returns the linked top (0 when nothing was
+// changed) and its record before the link, for the caller to put back.
+int32_t LinkTopForSweep(int32_t solid, const std::vector<int32_t>& faces, SurfaceRecord* before)
+{
+    for (int32_t f : faces) {
+        SurfaceRecord s;
+        int32_t master = 0;
+        if (!ReadHexSolidSurface(f, &s) || LinkedTo(s, &master)) return 0;
+    }
+    std::vector<std::pair<int32_t, int32_t>> elements;
+    if (!Hex_SolidFaceElements(solid, &elements) || !elements.empty()) return 0;
+    int32_t base = 0, top = 0;
+    if (!Mesh_FindSweepFaces(solid, {}, false, false, &base, &top) || base <= 0 || top <= 0 ||
+        !ReadHexSolidSurface(top, before))
+        return 0;
+    // The link mesher compares the counts on the curves of both faces: a curve without one takes
+    // the count the mesher would give it (the default size and the sizes at its points).
+    const SolidEngine* e = Kernel_Current();
+    for (int32_t f : faces) {
+        SurfaceRecord s;
+        int32_t count = 0, *list = nullptr;
+        if (e == nullptr || e->getCurveList == nullptr || !ReadHexSolidSurface(f, &s) ||
+            !e->getCurveList(s.faceHandle, &count, &list))
+            continue;
+        for (int32_t curve : TakeList(e, count, list)) {
+            CurveRecord c;
+            BsplineRecord b;
+            if (curve <= 0 || !Curve_ReadById(curve, &c, &b) || c.meshDivisions != 0) continue;
+            int32_t nodes = 0, centre = 0, kind = 0, word = 0;
+            double bias = 1.0;
+            Curve_MeshDivisions(curve, &c, c.kind == CURVE_BSPLINE ? &b : nullptr, false, &nodes, &bias, &centre, &kind,
+                                nullptr);
+            if (nodes >= 2 && Mesh_CombineOptionBits(nodes - 1, 0, 0, 0, &word)) Mesh_SetCurveSize(curve, word, bias);
+        }
+    }
+    SurfaceRecord linked = *before;
+    linked.meshApproach = APPROACH_LINK_TO_SURFACE;
+    linked.meshCorner[0] = base;
+    int32_t key = top;
+    return Db_Write(key, &linked) ? top : 0;
 }
 
 }  // namespace
@@ -418,8 +468,21 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         if (!Hex_SolidFaces(solid, &faces)) return finish(false);
         Db_DeleteSet(DBT_ID_BITS, SET_FACES);
         for (int32_t f : faces) IdList_Add(DBT_ID_BITS, SET_FACES, f);
+        SurfaceRecord topBefore;
+        const int32_t linkedTop = LinkTopForSweep(solid, faces, &topBefore);
         uint8_t failed = 0;
-        if (!Mesh_SurfacesForSolid(window, SET_FACES, SHAPE_QUADS, &failed, 0)) return finish(false);
+        const bool meshed = Mesh_SurfacesForSolid(window, SET_FACES, SHAPE_QUADS, &failed, 0);
+        if (linkedTop != 0) {
+            // The link served this meshing only; the face keeps the approach the user gave it.
+            SurfaceRecord now;
+            if (ReadHexSolidSurface(linkedTop, &now)) {
+                now.meshApproach = topBefore.meshApproach;
+                now.meshCorner[0] = topBefore.meshCorner[0];
+                int32_t key = linkedTop;
+                Db_Write(key, &now);
+            }
+        }
+        if (!meshed) return finish(false);
         kept.push_back(solid);
     }
     Db_DeleteSet(DBT_ID_BITS, SET_FACES);

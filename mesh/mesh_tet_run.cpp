@@ -309,6 +309,14 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                     Mesh_ProjectNodeOnSurface(fa, fb, p, surface != 0 ? DBT_SURFACE : DBT_CURVE,
                                               surface != 0 ? surface : curve, o.limitMidsideDistortion,
                                               o.maxMidsideAngle);
+                    // An edge's curve may be the engine's approximation of where its faces meet
+                    // (an edge made by splitting a closed face): the point goes on onto both faces
+                    // in turn, which meet at the edge itself.
+                    for (int32_t pass = 0; curve != 0 && pass < 3; pass++)
+                        for (int32_t f : edge->faces)
+                            if (f != 0)
+                                Mesh_ProjectNodeOnSurface(fa, fb, p, DBT_SURFACE, f, o.limitMidsideDistortion,
+                                                          o.maxMidsideAngle);
                 }
             }
             at.push_back({p[0], p[1], p[2]});

@@ -112,7 +112,7 @@ void Update_Require(int32_t type, int32_t id, int32_t kind, int32_t ownerType, i
     else Update_Count(type, id, kind, ownerType, set, ownerId);
 }
 
-bool Model_UpdateDatabase(bool compact)
+bool Model_UpdateDatabase(bool compact, bool announceClean)
 {
     CoreSettings& prefs = Core_Settings();
     const bool autoPlot = prefs.AutoPlotOn;
@@ -147,7 +147,7 @@ bool Model_UpdateDatabase(bool compact)
         InvalidateViews();
         if (g_update.clean) {
             h->notRebuilt = 0;
-            Msg_Print(MSGF_WARNING, MSG_UPDATE_CLEAN);
+            if (announceClean) Msg_Print(MSGF_WARNING, MSG_UPDATE_CLEAN);
         } else {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UPDATE_ERRORS);
         }

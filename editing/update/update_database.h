@@ -16,8 +16,9 @@ struct ModelUpdateHooks {
 void Model_SetUpdateHooks(const ModelUpdateHooks* hooks);  // null: none installed
 
 // Runs the update, compacting the database first when asked. True when no error
-// was found; the model header's not-rebuilt mark stays set otherwise.
-bool Model_UpdateDatabase(bool compact);
+// was found; the model header's not-rebuilt mark stays set otherwise. announceClean false leaves
+// out the closing "No Errors" line (a reader that lost part of its file says so itself).
+bool Model_UpdateDatabase(bool compact, bool announceClean = true);
 
 // Prints one reference to a missing record (10071 for records kept in their parent's set, else
 // 10072) and marks the running update as having found errors.

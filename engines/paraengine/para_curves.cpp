@@ -160,6 +160,11 @@ PARA_EXPORT bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t
     if (box[1] > box[3]) std::swap(box[1], box[3]);
     int32_t made = 0;
     if (Occ_SurfaceSheet(surface, box, &made) != OCC_OK) return false;
+    // A sheet round its whole surface is split at its seams, as every other body the engine makes.
+    int32_t split = 0, warnings = 0;
+    if (Occ_HasSeams(made) && Occ_SplitClosedFaces(made, &split, &warnings) == OCC_OK &&
+        Occ_Adopt(made, split) != OCC_OK)
+        Occ_Delete(split);
     *body = made;
     return true;
 }

@@ -57,6 +57,18 @@ PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* bod
         Occ_Delete(sheet);
         return false;
     }
+    // A face round its whole surface (a sphere's, a torus's) is split at its seams, as every other
+    // body the engine makes: the meshers take no face that meets itself along a seam. The first
+    // piece stands for the face.
+    int32_t split = 0, warnings = 0;
+    if (Occ_HasSeams(sheet) && Occ_SplitClosedFaces(sheet, &split, &warnings) == OCC_OK) {
+        if (Occ_Adopt(sheet, split) != OCC_OK) Occ_Delete(split);
+        faces.clear();
+        if (Occ_Parts(sheet, OCC_CLASS_FACE, &faces) != OCC_OK || faces.empty()) {
+            Occ_Delete(sheet);
+            return false;
+        }
+    }
     *body = sheet;
     *face = faces[0];
     return true;

@@ -127,7 +127,10 @@ void MergePoints()
 void Finish()
 {
     const IgesReaderState& s = *g_iges;
-    Model_UpdateDatabase(false);
+    // "No Errors" closes the update only when the whole file's geometry came in.
+    bool lost = s.surfacesLost > 0;
+    for (const auto& [type, n] : s.skippedTypes) lost = lost || IsGeometryType(type);
+    Model_UpdateDatabase(false, !lost);
     if (s.o.mergePoints) MergePoints();
     for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
         if (s.counts.n[k] != 0)

@@ -1,7 +1,9 @@
 // Parabolic tetrahedra with "Midside Nodes on Surfaces" from a program file: a capsule gmsh's
 // OpenCASCADE kernel wrote, meshed at size 8 with the distortion limit off, its deck judged by the
 // kernel. The midside nodes on the solid's edges (the circles where the hemispheres meet the
-// cylinder, the seams) stayed at their chords, up to 0.38 off, and the volume fell 4.2 % short.
+// cylinder, the seams) stayed at their chords, up to 0.38 off, and the volume fell 4.2 % short; then
+// those on the edges where the engine had split a hemisphere stayed 1.2e-3 inside it, on the
+// engine's approximation of the edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,5 +49,7 @@ TEST(MidsideOnGeometryProgram, CapsuleMidsideNodesLieOnItsFacesAndCurves)
     // The kernel's capsule: 250 pi + 500 pi / 3 = 1309.0 cubic millimetres.
     EXPECT_NEAR(kernel, 250 * M_PI + 500 * M_PI / 3, 1e-6 * kernel) << judged.out;
     EXPECT_NEAR(volume, kernel, 0.01 * kernel) << judged.out;
-    EXPECT_LT(largest, 2e-3) << judged.out;
+    // Every one on the geometry to the digits the deck's eight columns carry (six decimals here).
+    EXPECT_EQ(off, 0) << judged.out;
+    EXPECT_LT(largest, 1e-5) << judged.out;
 }

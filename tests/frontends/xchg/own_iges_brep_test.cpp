@@ -1,7 +1,8 @@
 // The program's own IGES reader on solids the kit wrote in the B-rep form (a manifold solid over
 // shells, faces, loops, edge and vertex lists and analytic surfaces), from gmsh's shapes: it has no
 // converter for those entities, so it names each entity type it did not read with its count and
-// the run ends in an error. It ended with "No Errors" and status 0, having made no surface.
+// the run ends in an error without the update's "No Errors". It ended with "No Errors" and status
+// 0, having made no surface; later the update still said "No Errors" above the entities it lost.
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
@@ -65,6 +66,7 @@ TEST(OwnIgesBrep, EntitiesWithoutAConverterAreNamedWithTheirCounts)
         EXPECT_NE(run.out.find("of Type 514 (Shell)"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("of Type 510 (Face)"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.surfaceLine), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
     }
     // The same solid in the trimmed-surface form is read whole; the group of its faces, which the
     // model has no place for, is named as a warning only.
@@ -75,5 +77,6 @@ TEST(OwnIgesBrep, EntitiesWithoutAConverterAreNamedWithTheirCounts)
     ASSERT_NE(run.out.find("read"), std::string::npos) << run.out << run.err;
     EXPECT_NE(run.out.find("Entities Not Read: 1 of Type 402 (Associativity Instance)"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("of Type 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Database Update Completed. No Errors."), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 0) << run.out;
 }

@@ -1,0 +1,68 @@
+# Solids for the tests of the own IGES reader's faces, made and judged with gmsh's OpenCASCADE
+# kernel and meshio.
+#   make DIR          writes sphere.brep (off the origin), capsule.brep, hollow.brep (a sphere
+#                     less a sphere), fat.brep and thin.brep (tori) and tee.brep (two boxes fused)
+#                     into DIR
+#   judge BREP DECK   prints "tets N volume V kernel K": the tetrahedra of a NASTRAN deck, their
+#                     volume and the kernel's volume of the solid
+import sys
+
+import gmsh
+
+
+def make(folder):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+
+    def done(name):
+        occ.synchronize()
+        gmsh.write(folder + "/" + name + ".brep")
+        gmsh.model.remove()
+
+    gmsh.model.add("sphere")
+    occ.addSphere(3, 2, 1, 10)
+    done("sphere")
+    gmsh.model.add("capsule")
+    occ.fuse([(3, occ.addCylinder(0, 0, 0, 0, 0, 10, 5))], [(3, occ.addSphere(0, 0, 0, 5)), (3, occ.addSphere(0, 0, 10, 5))])
+    done("capsule")
+    gmsh.model.add("hollow")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
+    done("hollow")
+    gmsh.model.add("fat")
+    occ.addTorus(0, 0, 0, 10, 6)
+    done("fat")
+    gmsh.model.add("thin")
+    occ.addTorus(0, 0, 0, 10, 3)
+    done("thin")
+    gmsh.model.add("tee")
+    occ.fuse([(3, occ.addBox(0, 0, 0, 40, 10, 10))], [(3, occ.addBox(15, 0, 10, 10, 10, 30))])
+    done("tee")
+    gmsh.finalize()
+
+
+def judge(brep, deck):
+    import meshio
+    import numpy as np
+    m = meshio.read(deck)
+    tets, volume = 0, 0.0
+    for c in m.cells:
+        if c.type.startswith("tetra"):
+            p = m.points[c.data[:, :4]]
+            v = np.einsum("ij,ij->i", p[:, 1] - p[:, 0], np.cross(p[:, 2] - p[:, 0], p[:, 3] - p[:, 0]))
+            tets += len(c.data)
+            volume += np.abs(v).sum() / 6
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    gmsh.model.occ.importShapes(brep)
+    gmsh.model.occ.synchronize()
+    kernel = sum(gmsh.model.occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
+    gmsh.finalize()
+    print("tets %d volume %.6f kernel %.6f" % (tets, volume, kernel))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        make(sys.argv[2])
+    else:
+        judge(sys.argv[2], sys.argv[3])
