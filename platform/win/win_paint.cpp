@@ -70,6 +70,24 @@ int32_t TextWidth(HDC dc, const char* text, int32_t n)
     return s.cx;
 }
 
+// A list row: each part after a tab starts at the list's next tab stop (Text stops at a tab).
+void TabbedText(HWND list, HDC dc, int32_t x, int32_t y, const char* text, COLORREF c)
+{
+    int32_t at = 0;
+    for (const char* part = text;;) {
+        const char* tab = std::strchr(part, '\t');
+        const int32_t n = tab ? static_cast<int32_t>(tab - part) : static_cast<int32_t>(std::strlen(part));
+        char piece[TEXT_BUFFER];
+        const int32_t k = n < TEXT_BUFFER - 1 ? n : TEXT_BUFFER - 1;
+        std::memcpy(piece, part, static_cast<size_t>(k));
+        piece[k] = '\0';
+        Text(dc, x + at, y, piece, c);
+        if (!tab) return;
+        at = Win_ListTabStop(list, at + TextWidth(dc, piece, k));
+        part = tab + 1;
+    }
+}
+
 int32_t LineHeight(HDC dc)
 {
     TEXTMETRIC tm{};
@@ -380,7 +398,7 @@ void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
         Win_SendMessage(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         const bool selected = multi ? Win_SendMessage(h, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 : i == cur;
         if (selected) Fill(dc, 2, y, right, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
-        Text(dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        TabbedText(h, dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     }
     if (scrolls) PaintListBar(dc, bar, thumb);
 }

@@ -72,6 +72,9 @@ constexpr int32_t WIN_LIST_FIRST_ROW = 2;
 constexpr int32_t WIN_LIST_BAR_WIDTH = 16, WIN_LIST_WHEEL_ROWS = 3;
 // The bar and its thumb in client coordinates; false when the list shows none.
 bool Win_ListScrollBar(HWND h, RECT* bar, RECT* thumb);
+// The first tab stop of list box h past x, pixels from a row's text start (its LB_SETTABSTOPS
+// stops, or the default ones).
+int32_t Win_ListTabStop(HWND h, int32_t x);
 
 // Tells the back end that h's raster was painted outside WM_PAINT (a progress meter during a
 // long operation, with no message loop running): a display shows it at once.
