@@ -44,11 +44,11 @@ intptr_t PointerCountingProc(HWND, UINT msg, WPARAM, LPARAM)
     return FALSE;
 }
 
-// Pumps the layer's messages until done() holds or two seconds pass.
+// Pumps the layer's messages until done() holds or about tenths / 10 seconds pass.
 template <typename F>
-bool PointerPumpUntil(F done)
+bool PointerPumpUntil(F done, int tenths = 20)
 {
-    for (int i = 0; i < 200; i++) {
+    for (int i = 0; i < tenths * 10; i++) {
         Win_GetBackend()->WaitInput(10);  // the X events that came, as messages
         Win_PumpMessages();
         if (done()) return true;
@@ -93,7 +93,7 @@ void PointerRunOnDisplay()
     ASSERT_NE(dlg, 0u);
     Win_ShowWindow(dlg, SW_SHOW);
     WinX11_Flush();
-    PointerPumpUntil([] { return false; });
+    PointerPumpUntil([] { return false; }, 3);  // shown and painted
 
     // The radio lies inside the group box's frame: the click is the radio's.
     HWND green = Win_GetDlgItem(dlg, POINTER_ID_GREEN);
