@@ -76,6 +76,18 @@ bool Win_ListScrollBar(HWND h, RECT* bar, RECT* thumb);
 // stops, or the default ones).
 int32_t Win_ListTabStop(HWND h, int32_t x);
 
+// How much of text a standard control w x h pixels of this class and style shows: the width its
+// widest line takes (without mnemonic marks, in the control font) against the width the control
+// leaves a line (inside a push button's edges, right of a check box's box, between a group box's
+// corners), and for a label the lines it wraps into against the lines it holds. A control that
+// shows no text of its own shows it all.
+struct WinTextFit {
+    bool whole;
+    int32_t need, room;   // pixels
+    int32_t lines, holds;
+};
+WinTextFit Win_ControlTextFit(const char* className, uint32_t style, int32_t w, int32_t h, const char* text);
+
 // Tells the back end that h's raster was painted outside WM_PAINT (a progress meter during a
 // long operation, with no message loop running): a display shows it at once.
 void Win_PresentWindow(HWND h);
