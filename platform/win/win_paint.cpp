@@ -48,6 +48,20 @@ void Edge(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, bool sunken)
     Line(dc, r - 1, t, r - 1, b - 1, br);
 }
 
+// The focus mark: a dotted rectangle (every other pixel) just inside l, t, r, b.
+void FocusRect(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    const COLORREF c = Win_GetSysColor(COLOR_WINDOWTEXT);
+    for (int32_t x = l; x < r; x += 2) {
+        SetPixel(dc, x, t, c);
+        SetPixel(dc, x, b - 1, c);
+    }
+    for (int32_t y = t; y < b; y += 2) {
+        SetPixel(dc, l, y, c);
+        SetPixel(dc, r - 1, y, c);
+    }
+}
+
 // How Text reads and draws a text: TEXT_PREFIX takes "&" as the mark of the next letter, the
 // mnemonic ("&&" shows one "&"), which TEXT_UNDERLINE underlines; without TEXT_PREFIX the text
 // shows as it is (edit fields, list rows, labels of style SS_NOPREFIX).
@@ -381,7 +395,7 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
             Text(dc, CHECK_TEXT_LEFT, y, line, ink);
             y += lh;
         });
-        if (focused) Edge(dc, CHECK_BOX_SIZE + 2, textTop - 1, w, y + 1, true);
+        if (focused) FocusRect(dc, CHECK_BOX_SIZE + 2, textTop - 1, w, y + 1);
         return;
     }
     const bool pushed = (state & BST_PUSHED) != 0;
@@ -394,6 +408,7 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const int32_t shift = pushed ? 1 : 0;
     const int32_t x = AlignedText(PUSH_TEXT_MARGIN, w - 2 * PUSH_TEXT_MARGIN, ShownWidth(dc, text), SS_CENTER);
     Text(dc, x + shift, (ht - lh) / 2 + shift, text, ink);
+    if (focused) FocusRect(dc, 3, 3, w - 3, ht - 3);
 }
 
 void PaintEdit(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
@@ -543,6 +558,11 @@ void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
         if (selected) Fill(dc, 2, y, right, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
         TabbedText(h, dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     }
+    // The focused list marks its current row (the top one while none is current).
+    const int32_t first = top < 0 ? 0 : top, mark = cur >= 0 ? cur : first;
+    const int32_t markY = WIN_LIST_FIRST_ROW + (mark - first) * lh;
+    if (Win_GetFocus() == h && mark >= first && markY + lh <= ht - 2)
+        FocusRect(dc, 4, markY + 2, right - 2, markY + lh - 2);  // inside the row, clear of its edges
     if (scrolls) PaintListBar(dc, bar, thumb);
 }
 
@@ -554,8 +574,12 @@ void PaintCombo(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     char text[TEXT_BUFFER];
     Win_GetWindowText(h, text, sizeof text);
     const int32_t lh = LineHeight(dc);
-    Text(dc, 3, (ht - lh) / 2, text, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT), 0);
     const int32_t bl = w - COMBO_BUTTON_WIDTH - 1;
+    // The focused combo shows its text selected.
+    const bool focused = Win_GetFocus() == h || Win_GetParent(Win_GetFocus()) == h;
+    if (focused) Fill(dc, 2, 2, bl - 1, ht - 2, Win_GetSysColor(COLOR_HIGHLIGHT));
+    Text(dc, 3, (ht - lh) / 2, text,
+         Win_GetSysColor(!enabled ? COLOR_GRAYTEXT : focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 0);
     Fill(dc, bl, 1, w - 1, ht - 1, Win_GetSysColor(COLOR_BTNFACE));
     Edge(dc, bl, 1, w - 1, ht - 1, false);
     const int32_t cx = bl + COMBO_BUTTON_WIDTH / 2, cy = ht / 2 - 1;
