@@ -107,6 +107,9 @@ function(tarko_add_test_folders ROOT)
   foreach(name ${names})
     set(rel ${rel_${name}})
     add_executable(${name} ${srcs_${name}})
+    # The assertion macros expand to an if with an else, so a test's "if (c) EXPECT_...;" reads as
+    # a dangling else though it means what it says.
+    target_compile_options(${name} PRIVATE -Wno-dangling-else)
     # Tests of the bottom tiers link only those tiers, so a call upward fails to link.
     if(rel MATCHES "^(core|platform)(/|$)")
       set(links tarko_core)
