@@ -1,8 +1,8 @@
 // Menus and the keyboard as a user works them, through the X server's own input (XTest): a
 // submenu opens when the pointer rests on its row, Alt and a letter open a menu and a second
-// letter runs its item, the menu bar underlines each item's letter, and Tab moves a focus mark
-// that the focused button shows and the others do not. The X part runs in a child of this program
-// under xvfb-run; without xvfb-run it is skipped.
+// letter runs its item, the menu bar underlines each item's letter, Tab moves a focus mark that
+// the focused button shows and the others do not, and Alt and a label's letter reach its field.
+// The X part runs in a child of this program under xvfb-run; without xvfb-run it is skipped.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -219,6 +219,16 @@ void KeysRunOnDisplay()
         else EXPECT_EQ(dots, 0) << "a button without the focus shows a focus mark";
         DeleteDC(dc);
     }
+
+    // Alt and a label's letter moves the focus to the label's field ("&Value:" to its edit box).
+    const KeyCode altKey = XKeysymToKeycode(d, XK_Alt_L);
+    XTestFakeKeyEvent(d, altKey, True, 0);
+    KeysTap(d, XK_v);
+    XTestFakeKeyEvent(d, altKey, False, 0);
+    XFlush(d);
+    HWND value = Win_GetDlgItem(dlg, 201);
+    EXPECT_TRUE(KeysPumpDialogUntil(dlg, [&] { return Win_GetFocus() == value; }))
+        << "Alt+V did not reach the field of \"&Value:\"";
 
     Win_DestroyWindow(dlg);
     Win_DestroyWindow(main);
