@@ -186,7 +186,10 @@ const char* GrpSelectModel(BasArg*, double* result)
     *result = 0;
     const int32_t id = Api_ModelOpen() ? Db_Header()->activeId[DBT_GROUP] : 0;
     GroupRecord g;
-    if (!ReadGroup(id, &g)) return nullptr;  // no active group: nothing was selected
+    if (!ReadGroup(id, &g)) {
+        *result = -1;  // no active group (or none readable): nothing changes, and the answer is -1
+        return nullptr;
+    }
     for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
         const int32_t rule = Grp_CategoryFirstRule(c);
         if (rule < 0 || rule >= GROUP_RULES) continue;

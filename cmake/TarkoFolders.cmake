@@ -107,6 +107,9 @@ function(tarko_add_test_folders ROOT)
   foreach(name ${names})
     set(rel ${rel_${name}})
     add_executable(${name} ${srcs_${name}})
+    # The assertion macros expand to an if with an else, so a test's "if (c) EXPECT_...;" reads as
+    # a dangling else though it means what it says.
+    target_compile_options(${name} PRIVATE -Wno-dangling-else)
     # Tests of the bottom tiers link only those tiers, so a call upward fails to link.
     if(rel MATCHES "^(core|platform)(/|$)")
       set(links tarko_core)
@@ -135,7 +138,10 @@ function(tarko_add_test_folders ROOT)
     endif()
     # The programs the tests start keep a settings file they find nowhere else in the build
     # folder's own configuration folder, never in the user's.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    # NO_PRETTY_VALUES: a parameterised test keeps the name the test program gives it; printed
+    # values would append an object's bytes, different in every build, and the name's blanks would
+    # keep the test out of ctest's cost data and the test-cost check.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600 ENVIRONMENT TARKO_HEADLESS=1
       ENVIRONMENT_MODIFICATION XDG_CONFIG_HOME=set:${CMAKE_BINARY_DIR}/test-config)
   endforeach()

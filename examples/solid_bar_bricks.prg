@@ -5,8 +5,9 @@ $ The STEP bar is imported, clamped and loaded as there, swept into 20-node bric
 $ Geometry Hex Mesh Solids (size 5: two through the depth) and written as an ABAQUS deck and as a
 $ COSMIC NASTRAN deck (small fields, AUTOSPC for the grids that only solids hold); CalculiX solves
 $ the first through tools/peers/ccx_solve.py, NASTRAN-95 (../shared/judges/nastran95) the second,
-$ whose listing build/solid_bar/bar_cosmic.out the NASTRAN results reader takes. Everything goes to
-$ build/solid_bar/, run from the top of the checkout.
+$ whose listing build/solid_bar/bar_cosmic.out the NASTRAN results reader takes; the three tips
+$ (CalculiX, beam theory, NASTRAN-95) are printed. Everything goes to build/solid_bar/, run from the
+$ top of the checkout.
 #EXECW(0, "/bin/mkdir -p build/solid_bar")
 #EXECW(0, "/bin/rm -f build/solid_bar/bar.step build/solid_bar/bar.inp build/solid_bar/bar.neu build/solid_bar/bar.mod")
 #EXECW(0, "/bin/rm -f build/solid_bar/bar_cosmic.inp build/solid_bar/bar_cosmic.out")
@@ -33,5 +34,11 @@ build/solid_bar/bar.inp<OK>
 #EXECW(0, "/bin/sh examples/scripts/nastran95.sh build/solid_bar/bar_cosmic.inp")
 #EXECW(0, "/usr/bin/python3 tools/peers/ccx_solve.py build/solid_bar/bar.inp")
 #RUN(examples/scripts/solid_bar_results.bas)
+$ NASTRAN-95's displacements from its listing (File, Import, Analysis Results: NASTRAN in the
+$ COSMIC dialect) as output set 2, and their tip beside CalculiX's and beam theory's.
+{FIR}<@14001><SP><@19000>C<OK>build/solid_bar/bar_cosmic.out<OK>#OPT(Y)#OPT(Y)
+$ The review of the solver's messages that follows the read: Continue.
+<@2><PUSH>
+#RUN(examples/scripts/solid_bar_nastran_tip.bas)
 #TIME("Solid bar in bricks finished")
 #LOGOFF()

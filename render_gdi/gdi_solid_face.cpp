@@ -98,7 +98,7 @@ void DrawPolyline(ViewDrawState* ds, int32_t surfaceId, int32_t first, int32_t l
         Gdi_Polyline(ds, ds->pointBuffer, used, color, style);
         return;
     }
-    double prev[3];
+    double prev[3] = {0, 0, 0};
     bool have = false;
     for (int32_t id = first;; id += step) {
         SurfaceGridPoint p;

@@ -28,6 +28,8 @@ PACKAGES=(
   libocct-data-exchange-dev python3-gmsh
   # the display back end, the virtual display its tests run on, and xwininfo that reads its windows
   libx11-dev xvfb xauth x11-utils
+  # the X server's input extension, through which the pointer tests press and move
+  libxtst-dev
   # the OpenGL module: Mesa's off-screen renderer and the utility library
   libosmesa6-dev libglu1-mesa-dev
   # the job queue's FTP transfer, the local FTP server its tests talk to and the client that checks it

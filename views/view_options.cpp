@@ -579,8 +579,15 @@ void View_OptionsDialog(HWND parent)
         if (r == IDOK) {
             View_Redraw(viewId, s_opt.allViews, false);
         } else {
-            for (int32_t s = 0; s < count; s++)
-                if (backup[s].read) View_WriteRecord(backup[s].id, &backup[s].record);
+            // Only a view that Apply or a button changed is written back: a Cancel that changed
+            // nothing leaves the model unmodified.
+            for (int32_t s = 0; s < count; s++) {
+                if (!backup[s].read) continue;
+                ViewRecord now;
+                if (View_ReadRecord(backup[s].id, &now) && std::memcmp(&now, &backup[s].record, sizeof now) == 0)
+                    continue;
+                View_WriteRecord(backup[s].id, &backup[s].record);
+            }
         }
     }
     View_SetWorkingCopy(savedWork, savedId);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
@@ -207,7 +208,7 @@ const char* Abq_ParamValue(const char* field)
 
 bool Abq_ParamIs(const char* field, const char* prefix)
 {
-    return std::strncmp(field, prefix, std::strlen(prefix)) == 0;
+    return std::string_view(field).starts_with(prefix);
 }
 
 void Abq_SetColumns(std::initializer_list<int32_t> widths)

@@ -46,9 +46,17 @@
 #include "views/view_record_ops.h"
 #include "core/link_anchor.h"
 
-static_assert(IFACE_FILE_OPEN == DLG_FILE_OPEN && IFACE_FILE_SAVE == DLG_FILE_SAVE &&
-                  IFACE_FILE_WRITE == DLG_FILE_WRITE && IFACE_FILE_NEW_MODEL == DLG_FILE_NEW_MODEL &&
-                  IFACE_FILE_MUST_EXIST == DLG_FILE_MUST_EXIST && IFACE_FILE_APPEND == DLG_FILE_APPEND,
+static_assert(static_cast<int>(IFACE_FILE_OPEN) == static_cast<int>(DLG_FILE_OPEN),
+              "the interfaces pass the file dialog's own flags");
+static_assert(static_cast<int>(IFACE_FILE_SAVE) == static_cast<int>(DLG_FILE_SAVE),
+              "the interfaces pass the file dialog's own flags");
+static_assert(static_cast<int>(IFACE_FILE_WRITE) == static_cast<int>(DLG_FILE_WRITE),
+              "the interfaces pass the file dialog's own flags");
+static_assert(static_cast<int>(IFACE_FILE_NEW_MODEL) == static_cast<int>(DLG_FILE_NEW_MODEL),
+              "the interfaces pass the file dialog's own flags");
+static_assert(static_cast<int>(IFACE_FILE_MUST_EXIST) == static_cast<int>(DLG_FILE_MUST_EXIST),
+              "the interfaces pass the file dialog's own flags");
+static_assert(static_cast<int>(IFACE_FILE_APPEND) == static_cast<int>(DLG_FILE_APPEND),
               "the interfaces pass the file dialog's own flags");
 static_assert(IFACE_SELECT_IDS == SEL_MODE_IDS, "the interfaces pass the selection dialog's own mode");
 

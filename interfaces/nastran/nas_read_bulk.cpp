@@ -477,10 +477,11 @@ void NoteSolidForm(int32_t cardCode)
     }
 }
 
-// A card of pass 0 that no reader takes: its first line is kept, the others counted.
+// A card of pass 0 that no reader takes: its first line is kept, the others counted. An INCLUDE
+// names its file, so each file skipped is counted on its own.
 void NoteSkippedCard(BulkReaderState* s, const std::string& name)
 {
-    BulkSkippedCard& c = s->skippedCards[name];
+    BulkSkippedCard& c = s->skippedCards[name == "INCLUDE" ? name + " " + s->line : name];
     if (c.count++ == 0) c.firstLine = s->line;
 }
 

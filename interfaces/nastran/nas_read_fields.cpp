@@ -49,12 +49,6 @@ void FirstColumns(const char* line, char* out)
     Txt_Trim(out);
 }
 
-bool LargeMark(const char* first)
-{
-    const size_t n = std::strlen(first);
-    return n > 0 && (first[0] == '*' || first[n - 1] == '*');
-}
-
 }  // namespace
 
 char* Bulk_Field(int32_t n)

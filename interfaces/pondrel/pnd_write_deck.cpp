@@ -117,8 +117,6 @@ void PndWriteSections(PndWriteOptions* o)
     Pnd_WriteAnalysisRequests(o->analysisType);
 }
 
-bool PndModelHasAny(int32_t type) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
-
 }  // namespace
 
 void Pnd_InstallWriterHooks(const PndWriterHooks& hooks) { g_pndWriter.hooks = hooks; }

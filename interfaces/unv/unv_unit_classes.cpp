@@ -225,7 +225,7 @@ void Unv_NamedUnitRecord(int32_t unitClass, int32_t index, UnvUnitRecord* r)
         }
     }
     // Forces count through their masses, chosen by the length unit of the name.
-    const bool feet = length > 3.0 && length<4.0, inches = length> 39.0 && length < 40.0;
+    const bool inches = length > 39.0 && length < 40.0;
     const bool millimetres = length == 1000.0;
     for (int32_t i = 0; i < n; ++i) {
         const std::string& p = parts[i];

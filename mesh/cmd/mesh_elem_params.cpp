@@ -36,7 +36,9 @@ int32_t PropertyType(int32_t id)
 void SelectEntity(HWND dlg, int32_t combo, int32_t type, int32_t id)
 {
     char text[DLG_TEXT_SIZE];
-    if (id > 0 && Dlg_FormatEntityTitle(text, type, SET_MAIN, id)) Dlg_SelectComboString(dlg, combo, text);
+    // Coordinate system 0 (the basic one) is a real choice; for other types 0 means none.
+    if ((id > 0 || (type == DBT_CSYS && id == 0)) && Dlg_FormatEntityTitle(text, type, SET_MAIN, id))
+        Dlg_SelectComboString(dlg, combo, text);
 }
 
 }  // namespace

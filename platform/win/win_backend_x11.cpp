@@ -37,6 +37,12 @@ struct X11State {
     uint64_t startMs = 0;
     bool lost = false;
     bool altAlone = false;  // Alt is down and no other key came since
+    // The last button press that may start a double-click: its message, window, screen point and
+    // X time (a press that made a double-click clears it, so a third press is a single one again).
+    UINT pressMsg = 0;
+    HWND pressTarget = 0;
+    POINT pressAt{0, 0};
+    Time pressTime = 0;
 };
 X11State xs;
 
@@ -382,7 +388,31 @@ WPARAM MouseKeys(unsigned state)
 
 // A pointer event at (ex, ey) of the X window of top-level window top, as a message to the window
 // under it (or to the one holding the capture), in that window's client coordinates.
-void PostMouse(HWND top, int ex, int ey, UINT msg, WPARAM keys)
+// The double-click time and the distance the two presses may lie apart, as the platform's defaults.
+constexpr Time X11_DOUBLE_CLICK_MS = 500;
+constexpr int32_t X11_DOUBLE_CLICK_PIXELS = 4;
+
+// A press of the button of message msg on window target at screen point at, time t: the
+// double-click message where it is the second press of one button on one window within the
+// double-click time and distance and the window's class asks for double-clicks.
+UINT PressMessage(UINT msg, HWND target, POINT at, Time t)
+{
+    if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN) return msg;
+    const bool second = xs.pressMsg == msg && xs.pressTarget == target && t - xs.pressTime <= X11_DOUBLE_CLICK_MS &&
+                        std::abs(at.x - xs.pressAt.x) <= X11_DOUBLE_CLICK_PIXELS &&
+                        std::abs(at.y - xs.pressAt.y) <= X11_DOUBLE_CLICK_PIXELS;
+    if (second && (Win_GetClassLong(target, GCL_STYLE) & CS_DBLCLKS)) {
+        xs.pressMsg = 0;
+        return msg == WM_LBUTTONDOWN ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+    }
+    xs.pressMsg = msg;
+    xs.pressTarget = target;
+    xs.pressAt = at;
+    xs.pressTime = t;
+    return msg;
+}
+
+void PostMouse(HWND top, int ex, int ey, UINT msg, WPARAM keys, Time t = 0)
 {
     int32_t ox, oy, ow, oh;
     OuterRect(top, &ox, &oy, &ow, &oh);
@@ -402,6 +432,7 @@ void PostMouse(HWND top, int ex, int ey, UINT msg, WPARAM keys)
         target = Win_WindowFromPoint(screen);
         if (target == 0 || Win_GetTopLevel(target) != top) target = top;
     }
+    msg = PressMessage(msg, target, screen, t);
     POINT p = screen;
     Win_ScreenToClient(target, &p);
     Win_PostMessage(target, msg, keys, MAKELPARAM(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y)));
@@ -462,7 +493,7 @@ bool Translate(const XEvent& e)
             break;
         default: return false;
         }
-        PostMouse(h, e.xbutton.x, e.xbutton.y, msg, w);
+        PostMouse(h, e.xbutton.x, e.xbutton.y, msg, w, e.xbutton.time);
         return true;
     }
     case MotionNotify: PostMouse(h, e.xmotion.x, e.xmotion.y, WM_MOUSEMOVE, MouseKeys(e.xmotion.state)); return true;

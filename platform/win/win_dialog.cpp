@@ -8,10 +8,26 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/win_menu.h"
+#include "platform/win/win_paint.h"
 
 namespace {
 
-constexpr int32_t BASE_X = 6, BASE_Y = 13;  // pixels per 4 and per 8 dialog units
+constexpr int32_t BASE_Y = 13;  // pixels per 8 dialog units
+
+// Pixels per 4 horizontal dialog units: the control font's average letter width, rounded, so that
+// templates laid out for their text give the text the room it takes in this font.
+int32_t BaseX()
+{
+    static int32_t base = 0;
+    if (base == 0) {
+        const int32_t letters = Win_ControlTextFit("Static", SS_LEFTNOWORDWRAP, 1000, 100,
+                                                   "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                                    .need;
+        base = (letters / 26 + 1) / 2;
+        if (base < 4) base = 4;
+    }
+    return base;
+}
 
 bool Usable(HWND c) { return Win_IsWindowVisible(c) && Win_IsWindowEnabled(c); }
 
@@ -212,13 +228,13 @@ bool Win_HasMnemonic(const char* text, uint32_t ch)
 void Win_DialogUnitsToPixels(RECT* r)
 {
     if (!r) return;
-    r->left = r->left * BASE_X / 4;
-    r->right = r->right * BASE_X / 4;
+    r->left = r->left * BaseX() / 4;
+    r->right = r->right * BaseX() / 4;
     r->top = r->top * BASE_Y / 8;
     r->bottom = r->bottom * BASE_Y / 8;
 }
 
-int32_t Win_GetDialogBaseUnits() { return (int32_t)MAKELPARAM(BASE_X, BASE_Y); }
+int32_t Win_GetDialogBaseUnits() { return (int32_t)MAKELPARAM(BaseX(), BASE_Y); }
 
 HWND Win_GetNextDlgTabItem(HWND dlg, HWND ctl, bool previous)
 {

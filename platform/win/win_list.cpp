@@ -818,4 +818,21 @@ bool Win_ListScrollBar(HWND h, RECT* bar, RECT* thumb)
     return true;
 }
 
+int32_t Win_ListTabStop(HWND h, int32_t x)
+{
+    // Stops are kept in dialog template units from the row's text start; none set means one
+    // every 32 units, a single one repeats at its own spacing.
+    const int32_t perFour = LOWORD(Win_GetDialogBaseUnits());
+    auto found = ls.lists.find(h);
+    const std::vector<int32_t> none;
+    const std::vector<int32_t>& stops = found != ls.lists.end() ? found->second.tabStops : none;
+    if (stops.size() > 1) {
+        for (int32_t s : stops)
+            if (s * perFour / 4 > x) return s * perFour / 4;
+    }
+    int32_t step = (stops.size() == 1 ? stops[0] : 32) * perFour / 4;
+    if (step <= 0) step = 8 * perFour;
+    return (x / step + 1) * step;
+}
+
 void Win_ListReset() { ls = ListState(); }

@@ -519,11 +519,15 @@ int32_t MouseItem(const MSG& m, HMENU bar, const std::vector<Level>& stack, cons
 {
     POINT p{(int16_t)LOWORD(m.lParam), (int16_t)HIWORD(m.lParam)};
     Win_ClientToScreen(m.hwnd, &p);
-    for (size_t k = 0; k < shown.windows.size(); k++) {
+    // The menu has the pointer while it is open: the level under the point, the deepest first,
+    // whichever window the display gave the message to.
+    for (size_t k = shown.windows.size(); k-- > 0;) {
         const size_t at = k + (bar ? 1 : 0);
-        if (shown.windows[k] != m.hwnd || at >= stack.size()) continue;
+        RECT r{};
+        if (at >= stack.size() || !Win_GetWindowRect(shown.windows[k], &r)) continue;
+        if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) continue;
         *level = (int32_t)at;
-        return PopupItemAt(m.hwnd, stack[at].menu, p);
+        return PopupItemAt(shown.windows[k], stack[at].menu, p);
     }
     return (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) ? MENU_MOUSE_CLOSE : -1;
 }
@@ -664,8 +668,16 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
             if (pos < 0) continue;
             if (m.message == WM_MOUSEMOVE) {
                 if (stack[(size_t)level].hilite != pos) {
+                    // The row under the pointer lights; a level another row opened closes, and a
+                    // row that holds a submenu opens it.
+                    stack.erase(stack.begin() + level + 1, stack.end());
                     stack[(size_t)level].hilite = pos;
                     Select(owner, stack[(size_t)level].menu, pos);
+                    const MenuRec* rec = M(stack[(size_t)level].menu);
+                    if (rec && (size_t)pos < rec->items.size()) {
+                        const MenuItem& it = rec->items[(size_t)pos];
+                        if ((it.flags & MF_POPUP) && !(it.flags & (MF_GRAYED | MF_DISABLED))) activate(pos);
+                    }
                 }
             } else if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) {
                 stack.erase(stack.begin() + level + 1, stack.end());

@@ -14,6 +14,9 @@ namespace {
 constexpr int32_t TEXT_BUFFER = 512;
 constexpr int32_t CHECK_BOX_SIZE = 12;
 constexpr int32_t COMBO_BUTTON_WIDTH = 16;
+constexpr int32_t PUSH_TEXT_MARGIN = 3;                 // a push button's text clear of its edges
+constexpr int32_t CHECK_TEXT_LEFT = CHECK_BOX_SIZE + 4;  // a check box's or radio's text
+constexpr int32_t GROUP_TEXT_LEFT = 8, GROUP_TEXT_GAP = 2;  // a group box's caption and its gap in the line
 
 const COLORREF SYS_COLORS[WIN_SYSCOLOR_COUNT] = {
     RGB(200, 200, 200), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128), RGB(212, 208, 200),
@@ -45,22 +48,64 @@ void Edge(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, bool sunken)
     Line(dc, r - 1, t, r - 1, b - 1, br);
 }
 
-// Text with its top at y, without the mnemonic ampersands (a doubled one stays as one).
-void Text(HDC dc, int32_t x, int32_t y, const char* text, COLORREF c)
+// The focus mark: a dotted rectangle (every other pixel) just inside l, t, r, b.
+void FocusRect(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b)
 {
-    char shown[TEXT_BUFFER];
+    const COLORREF c = Win_GetSysColor(COLOR_WINDOWTEXT);
+    for (int32_t x = l; x < r; x += 2) {
+        SetPixel(dc, x, t, c);
+        SetPixel(dc, x, b - 1, c);
+    }
+    for (int32_t y = t; y < b; y += 2) {
+        SetPixel(dc, l, y, c);
+        SetPixel(dc, r - 1, y, c);
+    }
+}
+
+// How Text reads and draws a text: TEXT_PREFIX takes "&" as the mark of the next letter, the
+// mnemonic ("&&" shows one "&"), which TEXT_UNDERLINE underlines; without TEXT_PREFIX the text
+// shows as it is (edit fields, list rows, labels of style SS_NOPREFIX).
+constexpr uint32_t TEXT_PREFIX = 1, TEXT_UNDERLINE = 2;
+
+// The part of text a line shows, up to a tab or a line end; returns its length, and in *mark the
+// position of the mnemonic letter in it (-1 for none).
+int32_t ShownLine(const char* text, char* shown, uint32_t flags, int32_t* mark = nullptr)
+{
     int32_t n = 0;
+    if (mark) *mark = -1;
     for (const char* p = text; *p && n < TEXT_BUFFER - 1; ++p) {
-        if (*p == '&' && p[1] != '&') continue;
-        if (*p == '&') ++p;
-        if (*p == '\t') break;
+        if ((flags & TEXT_PREFIX) && *p == '&') {
+            if (p[1] != '&') {
+                if (mark && *mark < 0 && p[1] && p[1] != '\t' && p[1] != '\n') *mark = n;
+                continue;
+            }
+            ++p;
+        }
+        if (*p == '\t' || *p == '\n') break;
         shown[n++] = *p;
     }
     shown[n] = '\0';
+    return n;
+}
+
+int32_t TextWidth(HDC dc, const char* text, int32_t n);
+
+// Text with its top at y.
+void Text(HDC dc, int32_t x, int32_t y, const char* text, COLORREF c, uint32_t flags = TEXT_PREFIX | TEXT_UNDERLINE)
+{
+    char shown[TEXT_BUFFER];
+    int32_t mark = -1;
+    const int32_t n = ShownLine(text, shown, flags, &mark);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, c);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     TextOut(dc, x, y, shown, n);
+    if ((flags & TEXT_UNDERLINE) && mark >= 0) {
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        const int32_t x0 = x + TextWidth(dc, shown, mark), x1 = x + TextWidth(dc, shown, mark + 1);
+        Dc_SolidLine(dc, x0, y + tm.tmAscent + 1, x1, y + tm.tmAscent + 1, c);
+    }
 }
 
 int32_t TextWidth(HDC dc, const char* text, int32_t n)
@@ -68,6 +113,81 @@ int32_t TextWidth(HDC dc, const char* text, int32_t n)
     SIZE s{};
     GetTextExtentPoint32(dc, text, n, &s);
     return s.cx;
+}
+
+// The width of the line text shows (as Text draws it).
+int32_t ShownWidth(HDC dc, const char* text, uint32_t flags = TEXT_PREFIX)
+{
+    char shown[TEXT_BUFFER];
+    return TextWidth(dc, shown, ShownLine(text, shown, flags));
+}
+
+// The lines a label w pixels wide shows of text, each handed to line(start, length): broken at
+// line ends and, when the label wraps, before a word that would pass its right edge (a word wider
+// than the label stands on a line of its own).
+template <class F>
+void LabelLines(HDC dc, const char* text, int32_t w, bool wrap, uint32_t flags, F&& line)
+{
+    for (const char* p = text;;) {
+        const char* end = std::strchr(p, '\n');
+        const size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        size_t at = 0;
+        do {
+            // Take words while the line fits.
+            size_t take = len - at;
+            if (wrap) {
+                char piece[TEXT_BUFFER];
+                size_t fit = 0;
+                for (size_t k = at; k <= len; ++k) {
+                    if (k < len && p[k] != ' ') continue;
+                    const size_t n = k - at < TEXT_BUFFER - 1 ? k - at : TEXT_BUFFER - 1;
+                    std::memcpy(piece, p + at, n);
+                    piece[n] = '\0';
+                    if (fit > 0 && ShownWidth(dc, piece, flags) > w) break;
+                    fit = k - at;
+                    if (k == len) break;
+                }
+                if (fit > 0) take = fit;
+            }
+            char piece[TEXT_BUFFER];
+            const size_t n = take < TEXT_BUFFER - 1 ? take : TEXT_BUFFER - 1;
+            std::memcpy(piece, p + at, n);
+            piece[n] = '\0';
+            line(piece);
+            at += take;
+            while (at < len && p[at] == ' ') ++at;
+        } while (at < len);
+        if (!end) return;
+        p = end + 1;
+    }
+}
+
+// Where a control's text starts in room pixels from left: centred (or at the right) while it
+// fits, else from its start, so that a text too wide loses its end and never its first letters.
+int32_t AlignedText(int32_t left, int32_t room, int32_t width, uint32_t align)
+{
+    if (width >= room) return left;
+    if (align == SS_CENTER) return left + (room - width) / 2;
+    if (align == SS_RIGHT) return left + room - width;
+    return left;
+}
+
+// A list row: each part after a tab starts at the list's next tab stop (Text stops at a tab).
+void TabbedText(HWND list, HDC dc, int32_t x, int32_t y, const char* text, COLORREF c)
+{
+    int32_t at = 0;
+    for (const char* part = text;;) {
+        const char* tab = std::strchr(part, '\t');
+        const int32_t n = tab ? static_cast<int32_t>(tab - part) : static_cast<int32_t>(std::strlen(part));
+        char piece[TEXT_BUFFER];
+        const int32_t k = n < TEXT_BUFFER - 1 ? n : TEXT_BUFFER - 1;
+        std::memcpy(piece, part, static_cast<size_t>(k));
+        piece[k] = '\0';
+        Text(dc, x + at, y, piece, c, 0);
+        if (!tab) return;
+        at = Win_ListTabStop(list, at + TextWidth(dc, piece, k));
+        part = tab + 1;
+    }
 }
 
 int32_t LineHeight(HDC dc)
@@ -191,21 +311,17 @@ void PaintStatic(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     char text[TEXT_BUFFER];
     Win_GetWindowText(h, text, sizeof text);
     if (style & SS_SUNKEN) Edge(dc, 0, 0, w, ht, true);
-    const int32_t tw = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text)));
-    int32_t x = 0;
-    if (type == SS_CENTER) x = (w - tw) / 2;
-    else if (type == SS_RIGHT) x = w - tw;
+    const uint32_t align = type == SS_CENTER || type == SS_RIGHT ? type : SS_LEFT;
     const bool enabled = (style & WS_DISABLED) == 0;
-    // Text may hold several lines (message boxes).
+    // Text may hold several lines (message boxes); a left, centred or right label wraps at words.
+    const uint32_t flags = (style & SS_NOPREFIX) ? 0u : TEXT_PREFIX | TEXT_UNDERLINE;
+    const COLORREF ink = Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     int32_t y = 0;
     const int32_t lh = LineHeight(dc);
-    for (char* line = text; line;) {
-        char* next = std::strchr(line, '\n');
-        if (next) *next++ = '\0';
-        Text(dc, x, y, line, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    LabelLines(dc, text, w, type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT, flags, [&](const char* line) {
+        Text(dc, AlignedText(0, w, ShownWidth(dc, line, flags), align), y, line, ink, flags);
         y += lh;
-        line = next;
-    }
+    });
 }
 
 void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
@@ -222,9 +338,10 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
         Edge(dc, 0, mid, w, ht, true);
         Edge(dc, 1, mid + 1, w, ht, false);
         if (text[0]) {
-            const int32_t tw = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text)));
-            Fill(dc, 6, 0, 10 + tw, lh, Win_GetSysColor(COLOR_BTNFACE));
-            Text(dc, 8, 0, text, ink);
+            const int32_t tw = ShownWidth(dc, text);
+            Fill(dc, GROUP_TEXT_LEFT - GROUP_TEXT_GAP, 0, GROUP_TEXT_LEFT + tw + GROUP_TEXT_GAP, lh,
+                 Win_GetSysColor(COLOR_BTNFACE));
+            Text(dc, GROUP_TEXT_LEFT, 0, text, ink);
         }
         return;
     }
@@ -267,8 +384,18 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
                     Line(dc, 5, top + 7 + i, 9, top + 3 + i, mark);
                 }
         }
-        Text(dc, CHECK_BOX_SIZE + 4, (ht - lh) / 2, text, ink);
-        if (focused) Edge(dc, CHECK_BOX_SIZE + 2, (ht - lh) / 2 - 1, w, (ht + lh) / 2 + 1, true);
+        // One line, or with BS_MULTILINE the lines the text wraps into, centred by the box.
+        const int32_t room = w - CHECK_TEXT_LEFT - 1;
+        const bool wrap = (style & BS_MULTILINE) != 0;
+        int32_t lines = 0;
+        LabelLines(dc, text, room, wrap, TEXT_PREFIX, [&](const char*) { ++lines; });
+        const int32_t textTop = (ht - lines * lh) / 2;
+        int32_t y = textTop;
+        LabelLines(dc, text, room, wrap, TEXT_PREFIX, [&](const char* line) {
+            Text(dc, CHECK_TEXT_LEFT, y, line, ink);
+            y += lh;
+        });
+        if (focused) FocusRect(dc, CHECK_BOX_SIZE + 2, textTop - 1, w, y + 1);
         return;
     }
     const bool pushed = (state & BST_PUSHED) != 0;
@@ -278,9 +405,10 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     } else {
         Edge(dc, 0, 0, w, ht, pushed);
     }
-    const int32_t tw = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text)));
     const int32_t shift = pushed ? 1 : 0;
-    Text(dc, (w - tw) / 2 + shift, (ht - lh) / 2 + shift, text, ink);
+    const int32_t x = AlignedText(PUSH_TEXT_MARGIN, w - 2 * PUSH_TEXT_MARGIN, ShownWidth(dc, text), SS_CENTER);
+    Text(dc, x + shift, (ht - lh) / 2 + shift, text, ink);
+    if (focused) FocusRect(dc, 3, 3, w - 3, ht - 3);
 }
 
 void PaintEdit(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
@@ -306,7 +434,7 @@ void PaintEdit(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const int32_t lh = LineHeight(dc);
     const int32_t x = 3, y = (ht - lh) / 2;
     const bool focused = Win_GetFocus() == h;
-    Text(dc, x, y, text, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    Text(dc, x, y, text, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT), 0);
     if (focused && end > start) {
         const int32_t x0 = x + TextWidth(dc, text, start), x1 = x + TextWidth(dc, text, end);
         Fill(dc, x0, y, x1, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
@@ -336,6 +464,54 @@ int32_t Win_ListRowHeight()
         DeleteDC(dc);
     }
     return height;
+}
+
+WinTextFit Win_ControlTextFit(const char* className, uint32_t style, int32_t w, int32_t h, const char* text)
+{
+    WinTextFit fit{true, 0, w, 1, 1};
+    if (!text || !text[0] || !className) return fit;
+    static HDC dc = 0;
+    if (dc == 0) {
+        dc = Dc_CreateRaster(1, 1);
+        SelectGuiFont(dc);
+    }
+    bool wrap = false;
+    uint32_t flags = TEXT_PREFIX;
+    if (IsClass(className, "Static")) {
+        const uint32_t type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP)
+            return fit;
+        wrap = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+        if (style & SS_NOPREFIX) flags = 0;
+        const int32_t lh = LineHeight(dc);
+        fit.holds = h / lh > 1 ? h / lh : 1;
+    } else if (IsClass(className, "Button")) {
+        switch (style & BS_TYPEMASK) {
+        case BS_OWNERDRAW: return fit;
+        case BS_GROUPBOX: fit.room = w - GROUP_TEXT_LEFT - GROUP_TEXT_GAP - 2; break;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            fit.room = w - CHECK_TEXT_LEFT - 1;
+            wrap = (style & BS_MULTILINE) != 0;
+            fit.holds = wrap && h / LineHeight(dc) > 1 ? h / LineHeight(dc) : 1;
+            break;
+        default: fit.room = w - 2 * PUSH_TEXT_MARGIN; break;
+        }
+    } else {
+        return fit;
+    }
+    fit.lines = 0;
+    LabelLines(dc, text, fit.room, wrap, flags, [&](const char* line) {
+        const int32_t width = ShownWidth(dc, line, flags);
+        if (width > fit.need) fit.need = width;
+        ++fit.lines;
+    });
+    fit.whole = fit.need <= fit.room && fit.lines <= fit.holds;
+    return fit;
 }
 
 namespace {
@@ -380,8 +556,13 @@ void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
         Win_SendMessage(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         const bool selected = multi ? Win_SendMessage(h, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 : i == cur;
         if (selected) Fill(dc, 2, y, right, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
-        Text(dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        TabbedText(h, dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     }
+    // The focused list marks its current row (the top one while none is current).
+    const int32_t first = top < 0 ? 0 : top, mark = cur >= 0 ? cur : first;
+    const int32_t markY = WIN_LIST_FIRST_ROW + (mark - first) * lh;
+    if (Win_GetFocus() == h && mark >= first && markY + lh <= ht - 2)
+        FocusRect(dc, 4, markY + 2, right - 2, markY + lh - 2);  // inside the row, clear of its edges
     if (scrolls) PaintListBar(dc, bar, thumb);
 }
 
@@ -393,8 +574,12 @@ void PaintCombo(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     char text[TEXT_BUFFER];
     Win_GetWindowText(h, text, sizeof text);
     const int32_t lh = LineHeight(dc);
-    Text(dc, 3, (ht - lh) / 2, text, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     const int32_t bl = w - COMBO_BUTTON_WIDTH - 1;
+    // The focused combo shows its text selected.
+    const bool focused = Win_GetFocus() == h || Win_GetParent(Win_GetFocus()) == h;
+    if (focused) Fill(dc, 2, 2, bl - 1, ht - 2, Win_GetSysColor(COLOR_HIGHLIGHT));
+    Text(dc, 3, (ht - lh) / 2, text,
+         Win_GetSysColor(!enabled ? COLOR_GRAYTEXT : focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), 0);
     Fill(dc, bl, 1, w - 1, ht - 1, Win_GetSysColor(COLOR_BTNFACE));
     Edge(dc, bl, 1, w - 1, ht - 1, false);
     const int32_t cx = bl + COMBO_BUTTON_WIDTH / 2, cy = ht / 2 - 1;

@@ -72,6 +72,21 @@ constexpr int32_t WIN_LIST_FIRST_ROW = 2;
 constexpr int32_t WIN_LIST_BAR_WIDTH = 16, WIN_LIST_WHEEL_ROWS = 3;
 // The bar and its thumb in client coordinates; false when the list shows none.
 bool Win_ListScrollBar(HWND h, RECT* bar, RECT* thumb);
+// The first tab stop of list box h past x, pixels from a row's text start (its LB_SETTABSTOPS
+// stops, or the default ones).
+int32_t Win_ListTabStop(HWND h, int32_t x);
+
+// How much of text a standard control w x h pixels of this class and style shows: the width its
+// widest line takes (without mnemonic marks, in the control font) against the width the control
+// leaves a line (inside a push button's edges, right of a check box's box, between a group box's
+// corners), and for a label the lines it wraps into against the lines it holds. A control that
+// shows no text of its own shows it all.
+struct WinTextFit {
+    bool whole;
+    int32_t need, room;   // pixels
+    int32_t lines, holds;
+};
+WinTextFit Win_ControlTextFit(const char* className, uint32_t style, int32_t w, int32_t h, const char* text);
 
 // Tells the back end that h's raster was painted outside WM_PAINT (a progress meter during a
 // long operation, with no message loop running): a display shows it at once.

@@ -747,6 +747,13 @@ bool Win_ScreenToClient(HWND h, POINT* p)
 }
 
 namespace {
+// A group box only frames its siblings: the pointer passes through it to the control beneath, or
+// to the parent where there is none, as a transparent hit test does.
+bool PassesThePointer(HWND c)
+{
+    return Win_ClassIs(c, "Button") && (Win_GetWindowLong(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 HWND ChildFromPoint(HWND h, POINT screen)
 {
     WinWindow* w = Win_Ptr(h);
@@ -755,7 +762,8 @@ HWND ChildFromPoint(HWND h, POINT screen)
         if (!cw || !(cw->style & WS_VISIBLE)) continue;
         RECT r;
         Win_GetWindowRect(c, &r);
-        if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)
+        if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom &&
+            !PassesThePointer(c))
             return ChildFromPoint(c, screen);
     }
     return h;

@@ -455,7 +455,8 @@ TEST_F(ModelFunctions, FunctionsAndGroupAlgebra)
         "zub_GrpRenumber(8, 2); \" \"; zub_GrpRenumber(8, 0)\n"
         "Print zub_GrpNewGroup(4, \"or again\"); \" \"; zub_GrpCopy(2, 2, \"b copy\"); \" \"; zub_GrpActivateGroup(2); \" \"; zub_GrpResetRules()\n");
     const std::vector<std::string> expected = {
-        "0 -1 0 0 -1 -1 -1", "0 -1 -1 0 -1 -1 -1 0", "-1-1-1-1-1-10", "0 -1 -1 0 -1", "-1 -1 -1 -1",
+        // The second line opens with zub_GrpSelectModel before any group: -1, nothing changed.
+        "0 -1 0 0 -1 -1 -1", "-1 -1 -1 0 -1 -1 -1 0", "-1-1-1-1-1-10", "0 -1 -1 0 -1", "-1 -1 -1 -1",
     };
     std::erase_if(lines, [](const std::string& l) { return l.rfind("Evaluating Group", 0) == 0; });
     EXPECT_EQ(lines, expected);

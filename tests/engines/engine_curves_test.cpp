@@ -488,7 +488,7 @@ TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves)
 
     if (second) {  // the second engine has no bare line, trimmed circle, ellipse or scaling
         // a refusing entry of its own type, without arguments (the sanitizer build checks the type)
-        EXPECT_FALSE(reinterpret_cast<bool (*)()>(Get<MakeLineFn>(SOLID_ORD_MAKE_LINE))());
+        EXPECT_FALSE(reinterpret_cast<bool (*)()>(reinterpret_cast<void (*)()>(Get<MakeLineFn>(SOLID_ORD_MAKE_LINE)))());
         return;
     }
     // A bare line runs over 0 to its length.
@@ -554,7 +554,7 @@ TEST_P(EngineCurves, SurfaceRecordsAndSheets)
     d.vKnots = vk.data();
     int32_t surf = 0;
     if (GetParam().second) {
-        EXPECT_FALSE(reinterpret_cast<bool (*)()>(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF))());
+        EXPECT_FALSE(reinterpret_cast<bool (*)()>(reinterpret_cast<void (*)()>(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)))());
         return;
     }
     // Refused records leave the caller's arrays alone.

@@ -3,8 +3,8 @@
 // bar gmsh wrote is imported, clamped on its end face, loaded on the other end face by a total
 // force and on its top by a pressure, meshed with 10-node tetrahedra (solved by CalculiX) or with
 // 20-node bricks (solved by CalculiX and by NASTRAN-95, whose listing the NASTRAN results reader
-// reads back). Each tip deflection lies within 3 % of beam theory with shear, and the two solvers'
-// within 1 % of each other. The clamp held only the end face's inner nodes and the loads reached
+// reads back, the example printing its tip beside the other two). Each tip deflection lies within
+// 3 % of beam theory with shear, and the two solvers' within 1 % of each other. The clamp held only the end face's inner nodes and the loads reached
 // only the faces' inner nodes (none on a face meshed without one): the bar hung free or bent too
 // little.
 #include <gtest/gtest.h>
@@ -76,6 +76,9 @@ TEST(SolidBar, BricksSolvedByCalculixAndNastran95AgreeWithEachOtherAndBeamTheory
     const double ccx = SolidBarFigure(run.out, "tip deflection ");
     const double beam = SolidBarFigure(run.out, "beam theory ");
     EXPECT_NEAR(ccx / beam, 1.0, 0.03) << run.out;
+    // The third figure the example prints: NASTRAN-95's tip, its listing imported as output set 2.
+    const double printed = SolidBarFigure(run.out, "NASTRAN-95 tip deflection ");
+    EXPECT_NEAR(printed / beam, 1.0, 0.03) << run.out;
 
     const std::string listing = dir.File("top/build/solid_bar/bar_cosmic.out");
     const TarkoRun read = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/resread", dir.path,
@@ -93,4 +96,5 @@ TEST(SolidBar, BricksSolvedByCalculixAndNastran95AgreeWithEachOtherAndBeamTheory
     }
     EXPECT_NEAR(-nastran / beam, 1.0, 0.03) << read.out.substr(0, 2000);
     EXPECT_NEAR(-nastran / ccx, 1.0, 0.01) << "NASTRAN-95 " << -nastran << ", CalculiX " << ccx;
+    EXPECT_NEAR(printed, -nastran, 1e-5) << "the example printed what the listing holds";
 }

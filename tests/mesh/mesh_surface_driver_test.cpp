@@ -234,7 +234,7 @@ TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece)
 {
     // The seam edge is walked up and down; its nodes are made once and the mesh closes around the
     // cylinder without any element spanning it: mapped quadrilaterals and free triangles.
-    for (const auto [approach, shape] : {std::pair<uint8_t, int32_t>{0, 4}, std::pair<uint8_t, int32_t>{1, 2}}) {
+    for (const auto& [approach, shape] : {std::pair<uint8_t, int32_t>{0, 4}, std::pair<uint8_t, int32_t>{1, 2}}) {
         SCOPED_TRACE(approach);
         int32_t handle = 0;
         const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::CYLINDER, &handle, approach);

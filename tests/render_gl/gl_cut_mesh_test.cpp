@@ -38,8 +38,6 @@ struct BlockCase {
     const char* name;
     const char* geo;
 };
-void GlCutMeshPrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
-
 const BlockCase kBlocks[] = {
     {"hex", "Point(1) = {0, 0, 0};\nl[] = Extrude {10, 0, 0} {Point{1}; Layers{5};};\n"
             "s[] = Extrude {0, 10, 0} {Curve{l[1]}; Layers{5}; Recombine;};\n"

@@ -2,5 +2,6 @@
 #define FAKE_ENGINE_LIBRARY
 #include "tests/support/fake_engine.h"
 
-extern "C" __attribute__((visibility("default")))
-LibEntryTable Lib_EntryTable = {SOLID_ENTRY_COUNT, fake_library::Entries()};
+extern "C" {
+__attribute__((visibility("default"))) LibEntryTable Lib_EntryTable = {SOLID_ENTRY_COUNT, fake_library::Entries()};
+}

@@ -59,26 +59,6 @@ bool IsBarLike(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_
 bool IsPlanarOrSolidType(int32_t t) { return t >= ELEM_SHEAR && t <= ELEM_SOLID_PARABOLIC; }
 bool Oriented(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
 
-// The radios the thermal-only type dialog offers.
-bool OfferedThermal(int32_t t)
-{
-    switch (t) {
-    case ELEM_ROD:
-    case ELEM_TUBE:
-    case ELEM_BAR:
-    case ELEM_LINK:
-    case ELEM_PLOT_ONLY:
-    case ELEM_PLATE:
-    case ELEM_LAMINATE:
-    case ELEM_PLANE_STRAIN:
-    case ELEM_AXISYMMETRIC:
-    case ELEM_SOLID:
-    case ELEM_MASS:
-    case ELEM_CONTACT_PAIR: return true;
-    default: return false;
-    }
-}
-
 int32_t OutlineSet(const PropertyRecord& r) { return IsBarLike(r.propType) ? Vec_Round(r.value[V_OUTLINE_SET]) : 0; }
 
 // Releases what the edited property named before the edit (its categories by the stored type).

@@ -33,9 +33,11 @@
 #include "platform/win/win_dialog.h"
 
 // The model reads the freebody options by its own names for the same places.
-static_assert(LOAD_FBO_FORCES == POST_FBO_FORCES && LOAD_FBO_MOMENTS == POST_FBO_MOMENTS);
-static_assert(LOAD_FBO_MIN_MAGNITUDE == POST_FBO_MIN_MAGNITUDE && LOAD_FBO_COMPONENTS == POST_FBO_COMPONENTS);
-static_assert(LOAD_FBO_X == POST_FBO_X);
+static_assert(static_cast<int>(LOAD_FBO_FORCES) == static_cast<int>(POST_FBO_FORCES));
+static_assert(static_cast<int>(LOAD_FBO_MOMENTS) == static_cast<int>(POST_FBO_MOMENTS));
+static_assert(static_cast<int>(LOAD_FBO_MIN_MAGNITUDE) == static_cast<int>(POST_FBO_MIN_MAGNITUDE));
+static_assert(static_cast<int>(LOAD_FBO_COMPONENTS) == static_cast<int>(POST_FBO_COMPONENTS));
+static_assert(static_cast<int>(LOAD_FBO_X) == static_cast<int>(POST_FBO_X));
 
 namespace {
 

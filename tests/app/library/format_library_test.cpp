@@ -37,7 +37,9 @@ protected:
 
 TEST_F(FormatLibrary, WrittenFormatReadsBackAndDamagedEntriesChangeNothing)
 {
-    const std::string lib = dir.File("format.zub");
+    // Not the shipped library's name: a library missing under its own name is looked for beside
+    // the program, where format.zub lies.
+    const std::string lib = dir.File("formats_test.zub");
     std::snprintf(Pref_Record().ReportLib, sizeof Pref_Record().ReportLib, "%s", lib.c_str());
     OutputFormatRecord f;
     Ent_InitRecord(DBT_OUTPUT_FORMAT, &f);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/win/win_dialog.h"
 #include "platform/win/win_paint.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -13,10 +14,18 @@
 
 namespace {
 
-// The file list of the file dialog (1120 at 6, 32, 92 x 68 dialog units of 6 x 13 pixels per 4 x 8)
-// in the dialog's window, whose client lies inside its border and under its caption.
-constexpr int LIST_X = WIN_FRAME_BORDER + 6 * 6 / 4, LIST_Y = WIN_FRAME_BORDER + WIN_CAPTION_HEIGHT + 32 * 13 / 8;
-constexpr int LIST_W = 92 * 6 / 4, LIST_H = 68 * 13 / 8;
+// The file list of the file dialog (1120 at 6, 32, 92 x 68 dialog units, as many pixels as the
+// dialog base units make them) in the dialog's window, whose client lies inside its border and
+// under its caption.
+struct ListPlace {
+    int x, y, w, h;
+};
+ListPlace FileList()
+{
+    const int bx = LOWORD(Win_GetDialogBaseUnits()), by = HIWORD(Win_GetDialogBaseUnits());
+    return {WIN_FRAME_BORDER + 6 * bx / 4, WIN_FRAME_BORDER + WIN_CAPTION_HEIGHT + 32 * by / 8,
+            (6 + 92) * bx / 4 - 6 * bx / 4, (32 + 68) * by / 8 - 32 * by / 8};
+}
 
 // The top window whose name ends with suffix, once there is one (within half a minute: a loaded
 // machine opens a model slowly).
@@ -48,6 +57,8 @@ TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThe
     VirtualDesktop desk(dir.path);
     ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
     const pid_t program = StartTarkoOnDesktop(desk, "-NOSPL -P open.prg");
+    const ListPlace list = FileList();
+    const int LIST_X = list.x, LIST_Y = list.y, LIST_W = list.w, LIST_H = list.h;
     std::vector<XWindow> windows;
     const XWindow* found = Awaited(desk, &windows, "Open");
     ASSERT_NE(found, nullptr) << DesktopReadAll(dir.File("tree.txt"));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/command_ids.h"
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "app/app_entry.h"
 #include "app/app_session.h"
+#include "app/preferences.h"
 #include "app/shutdown.h"
 #include "app/toolbars.h"
 #include "app/toolbox.h"
@@ -137,6 +139,9 @@ TEST_F(Toolbox, DamagedLibrariesOpenNothing)
 
 TEST_F(Toolbox, MissingLibraryIsNamed)
 {
+    // A name found nowhere: not under itself, along PATH or beside the program, which holds the
+    // library that ships with it.
+    std::snprintf(Pref_Record().ToolboxLib, sizeof Pref_Record().ToolboxLib, "%s", dir.File("nowhere.zub").c_str());
     Toolbox_Command();
     EXPECT_EQ(Toolbox_Window(), 0u);
     EXPECT_TRUE(Printed("Unable to Open or Create Library"));

@@ -162,15 +162,6 @@ std::vector<uint8_t> AlgorResNso(int16_t headerLength, int16_t groups, int16_t c
     return b;
 }
 
-// The float whose four bytes are all 0x40 (the filler of AlgorResNso).
-float AlgorRes40Float()
-{
-    const uint32_t bits = 0x40404040u;
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 TEST_F(AlgorResults, DamagedFilesAreRefusedWithAMessage)
 {
     struct Case {

@@ -111,4 +111,6 @@ const LibEntry* Entries()
 }
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) LibEntryTable Lib_EntryTable = {SOLID_ENTRY_COUNT, Entries()};
+extern "C" {
+__attribute__((visibility("default"))) LibEntryTable Lib_EntryTable = {SOLID_ENTRY_COUNT, Entries()};
+}
