@@ -41,7 +41,7 @@ WarmVec WarmAdd(const WarmVec& a, const WarmVec& b, double s = 1)
 {
     return {a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2]};
 }
-double WarmDot(const WarmVec& a, const WarmVec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
 // Exports the model's deck through the program (constraint set 1 as the model's boundary, the
 // load set as the step), runs the road from the program file and reads the results back into the
 // model: (vector, node) -> value of output set 1. The road's log goes to *road.
