@@ -27,7 +27,7 @@ TEST(CosmicRoad, DefaultExportsKeepWhatTheDeckAsked)
         const char* present[3];  // texts the exported deck holds
         const char* absent;      // a text it must not hold
     } rows[] = {
-        // A curved laminate shell whose plates hold every rotation: AUTOSPC would constrain some.
+        // A curved laminate shell whose deck asks AUTOSPC off: the export keeps that.
         {"cosmic_curved_shell.nid", "1", "1e-5", {"PCOMP", nullptr, nullptr}, "AUTOSPC"},
         // The isoparametric brick goes back as CIHEX1 without the bulk data dialog's choice.
         {"cosmic_bricks.nid", "1", "1e-6", {"CIHEX1 ", "PIHEX", nullptr}, "CHEXA1"},
