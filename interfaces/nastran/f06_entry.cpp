@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 #include <map>
 
 #include "core/analysis_codes.h"
@@ -476,6 +477,35 @@ bool IsBucklingLine(const char* line)
     return false;
 }
 
+// A request for buckling modes in a solution sequence of its own kind (a nonlinear static run), as
+// the case control or bulk data echo prints it: "PARAM BUCKLE n" with n above 0, or "ANALYSIS =
+// BUCK". The number of the echo line before it and a comment after "$" do not count.
+bool IsBucklingRequest(const char* line)
+{
+    if (std::strstr(line, "BUCK") == nullptr && std::strstr(line, "buck") == nullptr) return false;
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* p = line;; ++p) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (c == '\0' || c == '$' || c == ' ' || c == '\t' || c == ',' || c == '=') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (c == '\0' || c == '$' || words.size() > 4) break;
+            continue;
+        }
+        word += c;
+    }
+    size_t at = 0;
+    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words[0][0])) &&
+        words[0].find_first_not_of("0123456789-") == std::string::npos)
+        at = 1;
+    if (words.size() < at + 2) return false;
+    if (words[at] == "ANALYSIS") return words[at + 1].rfind("BUCK", 0) == 0;
+    if (words[at] != "PARAM" || words[at + 1] != "BUCKLE" || words.size() < at + 3) return false;
+    const std::string& value = words[at + 2];
+    return value.find_first_not_of("0123456789") == std::string::npos && value.find_first_not_of('0') != std::string::npos;
+}
+
 // A table title the reader has no reader for: a line of single capitals spaced apart ("O L O A D
 // R E S U L T A N T"), words set off by wider gaps. Noted by its words, so that the finish names
 // each once with its count. The echo of the deck is no table.
@@ -551,7 +581,7 @@ bool CaseHeading()
         if (Starts(line, "FREQUENCY =")) F06_BeginStep(line, 2);
         else if (s->programCode == PROG_VYR_NASTRAN && Starts(line, "EXCITATION FREQUENCY =")) F06_BeginStep(line, 3);
         else ReadNextEntryLine();
-    } else if (IsBucklingLine(line)) {
+    } else if (IsBucklingLine(line) || IsBucklingRequest(line)) {
         s->buckling = 1;
         ReadNextEntryLine();
     } else if (HasEntryText(line, "POINT-ID =") || HasEntryText(line, "ELEMENT-ID =")) {
@@ -601,7 +631,13 @@ void MainLoop()
             else if (const char* cyclic = std::strstr(s->line, "CYCLIC FREQUENCY ="))
                 F06_ParseModeFrequency(cyclic + std::strlen("CYCLIC "));
         }
-        if (!DispatchTitle() && !CaseHeading()) return;
+        s->dataLineSeen = 0;
+        if (DispatchTitle()) {
+            // The file ended inside the table before any of its rows: the listing was cut.
+            if (!Txt_LineWasRead() && !s->dataLineSeen) s->endedBeforeRows = 1;
+        } else if (!CaseHeading()) {
+            return;
+        }
         // A reader that refused its table at once leaves its title current: move on.
         if (Txt_Tell() == at) {
             if (Txt_AtEnd()) return;
@@ -825,7 +861,7 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_Close();  // declined: choose again
     }
     bool read = true;
-    const bool cut = listing && EndsInsideTable(path);
+    const bool cut = listing && (s->endedBeforeRows != 0 || EndsInsideTable(path));
     if (!FinishF06()) {
         bool companionRead = true;
         read = Companion(path, programCode, false, &companionRead) && companionRead;

@@ -92,6 +92,8 @@ struct F06ReaderState {
     uint8_t stepsDropped;  // the warning on a full step table was given
     uint8_t complex, magnitudePhase;
     uint8_t numbersOk;                          // every number read from the last split parsed
+    uint8_t dataLineSeen;     // a data line was read since the last table title
+    uint8_t endedBeforeRows;  // the file ended after a table's title, before any of its rows
     // The last split: a copy of its text with each field ended in place, and where each field starts.
     std::string splitText;
     const char* fields[35] = {};
