@@ -29,6 +29,7 @@
 #include "interfaces/nastran/nas_messages.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/nastran/nas_internal.h"
+#include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/solver_messages.h"
@@ -264,6 +265,9 @@ struct F06Module {
     F06BinaryReader vendor;
     std::map<int32_t, int32_t> presetAnswers;
     int32_t defaultAnswer = F06_ANSWER_ASK;
+    // A read nobody can be asked in (a script's or a tool's read without a display): its
+    // questions take their default answers and the solver messages are counted, not reviewed.
+    bool nobodyToAsk = false;
     bool binaryRead = true;  // the OUTPUT2 file handed over last was read (false: refused or cut)
 };
 F06Module s_f06;
@@ -283,12 +287,14 @@ void HandOverVendor(const char* path, int32_t code)
     (s_f06.vendor != nullptr ? s_f06.vendor : BuiltVendor)(path, code);
 }
 
-int32_t Ask(int32_t msgId, const char* argument)
+int32_t Ask(int32_t msgId, const char* argument, bool noByDefault = false)
 {
     const auto preset = s_f06.presetAnswers.find(msgId);
     if (preset != s_f06.presetAnswers.end()) return preset->second;
     if (s_f06.defaultAnswer != F06_ANSWER_ASK) return s_f06.defaultAnswer;
-    return argument != nullptr ? Msg_Ask(MB_YESNO, msgId, argument) : Msg_Ask(MB_YESNO, msgId);
+    if (s_f06.nobodyToAsk) return noByDefault ? 0 : 1;
+    const uint32_t style = MB_YESNO | (noByDefault ? MB_DEFBUTTON2 : 0);
+    return argument != nullptr ? Msg_Ask(style, msgId, argument) : Msg_Ask(style, msgId);
 }
 
 void ReadNextEntryLine() { F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
@@ -720,7 +726,22 @@ bool FinishF06()
         finished = true;
     }
     if (s->extraSetId != 0) Out_RunCleanup(s->extraSetId, true, true, true);
-    IfacePrompt_ReviewSolverMessages(Shell_MainWindow(), s->programCode);
+    if (s_f06.nobodyToAsk) {
+        const int32_t fatal = Out_MessageCount(OUT_SOLVER_FATAL), warnings = Out_MessageCount(OUT_SOLVER_WARNING),
+                      information = Out_MessageCount(OUT_SOLVER_INFORMATION);
+        if (fatal + warnings + information > 0) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Solver messages: %ld Fatal Error(s), %ld Warning Message(s), %ld Information Message(s).",
+                          static_cast<long>(fatal), static_cast<long>(warnings), static_cast<long>(information));
+            Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+        } else {
+            Msg_Print(MSGF_HILITE, F06_MSG_NO_MESSAGES);
+        }
+        Out_ClearMessages();
+    } else {
+        IfacePrompt_ReviewSolverMessages(Shell_MainWindow(), s->programCode);
+    }
     Txt_Close();
     s->cases.clear();
     s->caseSets.clear();
@@ -882,13 +903,14 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
 
 F06ReaderState* F06_State() { return s_f06.state; }
 
-int32_t F06_Ask(int32_t msgId, const char* argument) { return Ask(msgId, argument); }
+int32_t F06_Ask(int32_t msgId, const char* argument, bool noByDefault) { return Ask(msgId, argument, noByDefault); }
 
 bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
 {
     if (unattended == nullptr || s_f06.state != nullptr) return false;  // one read at a time
     F06ReaderState state;
     s_f06.state = &state;
+    s_f06.nobodyToAsk = *unattended != 0 && std::strcmp(Win_GetBackend()->name, "null") == 0;
     bool read = false;
     {
         OutBulkScope bulk;  // the values go to the pages a whole vector at a time
@@ -896,6 +918,7 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     }
     Txt_Close();
     s_f06.state = nullptr;
+    s_f06.nobodyToAsk = false;
     return read;
 }
 
