@@ -18,8 +18,9 @@ struct DialogRunnerState {
     DlgProgramHooks program;
     WNDPROC editProc, buttonProc, listProc, comboProc;
     WNDPROC comboEditProc;
+    bool reportStarting;  // the dialog being made is a report: its placement names it
 };
-DialogRunnerState s_dlg = {{0, 0, false, true, 0, false}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
+DialogRunnerState s_dlg = {{0, 0, false, true, 0, false, 0}, {}, nullptr, nullptr, nullptr, nullptr, nullptr, false};
 
 constexpr const char* LOW_RESOURCES =
     "System Resources are Low. If other applications are running, close one and try again.";
@@ -115,9 +116,23 @@ intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init)
     return result;
 }
 
+intptr_t Dlg_ModalReport(HWND owner, int32_t id, DLGPROC proc)
+{
+    const HWND outer = s_dlg.hook.reportDialog;
+    s_dlg.reportStarting = true;
+    const intptr_t result = Dlg_ModalParam(owner, id, proc, 0);
+    s_dlg.reportStarting = false;
+    s_dlg.hook.reportDialog = outer;
+    return result;
+}
+
 void Dlg_InitPlacement(HWND dlg, int32_t horizontal, int32_t vertical)
 {
     s_dlg.hook.currentDialog = dlg;
+    if (s_dlg.reportStarting) {
+        s_dlg.hook.reportDialog = dlg;
+        s_dlg.reportStarting = false;
+    }
     if (s_dlg.program.silent && s_dlg.program.silent()) {
         horizontal = -1;
         vertical = 1;

@@ -26,6 +26,7 @@ struct DialogHookState {
     bool commitNotice;   // post WM_DLG_FIELD_LEFT on commits (off while refocusing)
     int32_t boxDepth;    // questions (Msg_Ask) and refocus operations in progress
     bool boxUp;          // a question box is on the screen
+    HWND reportDialog;   // the report being shown (Dlg_ModalReport), 0 none
 };
 // The state as of the call: the questions' part comes from the message service.
 const DialogHookState* Dlg_HookState();
@@ -57,6 +58,9 @@ intptr_t Dlg_Modal(HWND owner, int32_t id, DLGPROC proc);
 // The same, handing init to WM_INITDIALOG as its lParam (a command's working block, so that the
 // dialog procedure needs no global pointer to it).
 intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init);
+// Runs a dialog that only reports (its Cancel is "Continue" and loses nothing): a program file
+// that goes on to a menu command without answering it closes it with Cancel.
+intptr_t Dlg_ModalReport(HWND owner, int32_t id, DLGPROC proc);
 // Remembers the dialog, places it by the modes and installs the control procedures (edit
 // fields above ID 11800 keep theirs).
 void Dlg_InitPlacement(HWND dlg, int32_t horizontal, int32_t vertical);

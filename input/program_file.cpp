@@ -157,6 +157,16 @@ HWND FocusedButton(const char* token, int32_t tokenOffset)
     return 0;
 }
 
+// A report of the running command that the text left unanswered (the solver messages after a
+// read) is closed with its Continue, which loses nothing; true when one was.
+bool CloseLeftReport()
+{
+    const HWND report = Dlg_HookState()->reportDialog;
+    if (report == 0 || !Win_IsWindow(report) || Win_GetActiveWindow() != report) return false;
+    Win_PostMessage(report, WM_COMMAND, IDCANCEL, 0);
+    return true;
+}
+
 // Menu command {...}: the "{" is at offset.
 PrgResult MenuCommand()
 {
@@ -168,6 +178,7 @@ PrgResult MenuCommand()
         PostKeys(VK_RETURN, false, false, false);
         return PRG_ACTION;
     }
+    if (CommandRunning() && CloseLeftReport()) return PRG_ACTION;  // this command waits for the end
     if (CommandRunning()) {
         Prg_Fail("A menu command can not be executed while you are in another command. (Offset=%ld).",
                  static_cast<long>(start));
@@ -335,9 +346,9 @@ bool AnswersRunningCommand(const char* name)
 // The # command at offset met the command before it still open (a modal loop of that command is
 // taking this tick): it waits there until the command has ended, so that it never acts on a model
 // the command is still making. A message box the text left unanswered takes its default answer,
-// as before a menu command; a dialog waits for its answer. Without a display nobody answers it:
-// the timer stops, the dialog is answered as every dialog the text leaves open, and the end of the
-// command starts the timer again.
+// as before a menu command, and a report is closed; a dialog waits for its answer. Without a
+// display nobody answers it: the timer stops, the dialog is answered as every dialog the text
+// leaves open, and the end of the command starts the timer again.
 PrgResult WaitForCommand(int32_t offset)
 {
     s_prg.offset = offset;
@@ -345,6 +356,7 @@ PrgResult WaitForCommand(int32_t offset)
         PostKeys(VK_RETURN, false, false, false);
         return PRG_ACTION;
     }
+    if (CloseLeftReport()) return PRG_ACTION;
     if (Prg_Headless()) {
         Prg_Stop(false);
         s_prg.commandWait = true;

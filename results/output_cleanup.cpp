@@ -196,7 +196,8 @@ bool Out_CheckReferences(int32_t setId)
             if (first < h->lowestId[rec.entityKind] || last > h->highestId[rec.entityKind]) missing = true;
         }
     }
-    if (missing) Out_PrintMessage(MSGF_ERROR, OUT_MSG_MISSING_ENTITIES, (long)setId);
+    // In the error colour, but counted as a warning (by its number): the set was read whole.
+    if (missing) Msg_Print(MSGF_ERROR, OUT_MSG_MISSING_ENTITIES, (long)setId);
     return true;
 }
 

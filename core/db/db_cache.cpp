@@ -402,7 +402,9 @@ void ReserveArena()
     const size_t bytes = blockBytes + (spares ? (size_t)DB_READ_AHEAD_PAGES * DB_PAGE_SIZE : 0);
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return;       // blocks are then allocated one by one
-    madvise(p, bytes, MADV_HUGEPAGE);  // fewer first-touch faults as the cache fills; a hint only
+    // No huge pages: on a busy machine the kernel compacts memory to find each one, a stall at
+    // the first touch that costs more than the small pages' faults it saves (a large results
+    // read measured half again as long); the read-ahead faults small pages in beside the reads.
     g_db.arena = (uint8_t*)p;
     g_db.arenaBytes = bytes;
     if (spares) {

@@ -62,6 +62,7 @@ constexpr int32_t MSG_WARNINGS_IN_ERROR_COLOUR[] = {
     10443,  // 2D orthotropic written as 3D orthotropic
     10491,  // left-handed transformations read as rotations
     10540,  // spherical system used for an orientation
+    10701,  // results read whole that name entities the model does not hold (read into an empty model)
     10822,  // large value written
     10947,  // interpolation element written as rigid
     11286,  // plate offsets skipped

@@ -105,10 +105,20 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
                       Txt_FormatRealFirst(s->stepValue, 10, 7, true));
         return;
     case ATYPE_RANDOM: std::snprintf(title, size, "X-Y Plot Summary"); return;
-    case ATYPE_TRANSIENT_HEAT:
+    case ATYPE_TRANSIENT:
+    case ATYPE_TRANSIENT_HEAT: {
+        // A time step's set by its time, the start (time 0) included; a transient case without a
+        // step of its own (a heading that gave no time) by its case.
+        const auto step = s->cases.find(s->caseNumber);
+        if (s->analysisType == ATYPE_TRANSIENT && s->stepValue == 0.0 && (step == s->cases.end() || step->second.caseValue == 0.0)) {
+            std::snprintf(title, size, "%sNASTRAN Case %ld", DialectMark(s->programCode),
+                          static_cast<long>(s->caseNumber));
+            return;
+        }
         std::snprintf(title, size, "Case %ld Time %s", static_cast<long>(s->caseNumber),
                       Txt_FormatRealFirst(s->stepValue, 10, 7, true));
         return;
+    }
     default:
         if (s->stepValue != 0.0)
             std::snprintf(title, size, "Case %ld Time %s", static_cast<long>(s->caseNumber),

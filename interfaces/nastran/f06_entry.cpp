@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 #include <map>
 
 #include "core/analysis_codes.h"
@@ -28,6 +29,7 @@
 #include "interfaces/nastran/nas_messages.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/nastran/nas_internal.h"
+#include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/solver_messages.h"
@@ -263,6 +265,9 @@ struct F06Module {
     F06BinaryReader vendor;
     std::map<int32_t, int32_t> presetAnswers;
     int32_t defaultAnswer = F06_ANSWER_ASK;
+    // A read nobody can be asked in (a script's or a tool's read without a display): its
+    // questions take their default answers and the solver messages are counted, not reviewed.
+    bool nobodyToAsk = false;
     bool binaryRead = true;  // the OUTPUT2 file handed over last was read (false: refused or cut)
 };
 F06Module s_f06;
@@ -282,12 +287,14 @@ void HandOverVendor(const char* path, int32_t code)
     (s_f06.vendor != nullptr ? s_f06.vendor : BuiltVendor)(path, code);
 }
 
-int32_t Ask(int32_t msgId, const char* argument)
+int32_t Ask(int32_t msgId, const char* argument, bool noByDefault = false)
 {
     const auto preset = s_f06.presetAnswers.find(msgId);
     if (preset != s_f06.presetAnswers.end()) return preset->second;
     if (s_f06.defaultAnswer != F06_ANSWER_ASK) return s_f06.defaultAnswer;
-    return argument != nullptr ? Msg_Ask(MB_YESNO, msgId, argument) : Msg_Ask(MB_YESNO, msgId);
+    if (s_f06.nobodyToAsk) return noByDefault ? 0 : 1;
+    const uint32_t style = MB_YESNO | (noByDefault ? MB_DEFBUTTON2 : 0);
+    return argument != nullptr ? Msg_Ask(style, msgId, argument) : Msg_Ask(style, msgId);
 }
 
 void ReadNextEntryLine() { F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
@@ -476,6 +483,35 @@ bool IsBucklingLine(const char* line)
     return false;
 }
 
+// A request for buckling modes in a solution sequence of its own kind (a nonlinear static run), as
+// the case control or bulk data echo prints it: "PARAM BUCKLE n" with n above 0, or "ANALYSIS =
+// BUCK". The number of the echo line before it and a comment after "$" do not count.
+bool IsBucklingRequest(const char* line)
+{
+    if (std::strstr(line, "BUCK") == nullptr && std::strstr(line, "buck") == nullptr) return false;
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* p = line;; ++p) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (c == '\0' || c == '$' || c == ' ' || c == '\t' || c == ',' || c == '=') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (c == '\0' || c == '$' || words.size() > 4) break;
+            continue;
+        }
+        word += c;
+    }
+    size_t at = 0;
+    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words[0][0])) &&
+        words[0].find_first_not_of("0123456789-") == std::string::npos)
+        at = 1;
+    if (words.size() < at + 2) return false;
+    if (words[at] == "ANALYSIS") return words[at + 1].rfind("BUCK", 0) == 0;
+    if (words[at] != "PARAM" || words[at + 1] != "BUCKLE" || words.size() < at + 3) return false;
+    const std::string& value = words[at + 2];
+    return value.find_first_not_of("0123456789") == std::string::npos && value.find_first_not_of('0') != std::string::npos;
+}
+
 // A table title the reader has no reader for: a line of single capitals spaced apart ("O L O A D
 // R E S U L T A N T"), words set off by wider gaps. Noted by its words, so that the finish names
 // each once with its count. The echo of the deck is no table.
@@ -551,7 +587,7 @@ bool CaseHeading()
         if (Starts(line, "FREQUENCY =")) F06_BeginStep(line, 2);
         else if (s->programCode == PROG_VYR_NASTRAN && Starts(line, "EXCITATION FREQUENCY =")) F06_BeginStep(line, 3);
         else ReadNextEntryLine();
-    } else if (IsBucklingLine(line)) {
+    } else if (IsBucklingLine(line) || IsBucklingRequest(line)) {
         s->buckling = 1;
         ReadNextEntryLine();
     } else if (HasEntryText(line, "POINT-ID =") || HasEntryText(line, "ELEMENT-ID =")) {
@@ -601,7 +637,13 @@ void MainLoop()
             else if (const char* cyclic = std::strstr(s->line, "CYCLIC FREQUENCY ="))
                 F06_ParseModeFrequency(cyclic + std::strlen("CYCLIC "));
         }
-        if (!DispatchTitle() && !CaseHeading()) return;
+        s->dataLineSeen = 0;
+        if (DispatchTitle()) {
+            // The file ended inside the table before any of its rows: the listing was cut.
+            if (!Txt_LineWasRead() && !s->dataLineSeen) s->endedBeforeRows = 1;
+        } else if (!CaseHeading()) {
+            return;
+        }
         // A reader that refused its table at once leaves its title current: move on.
         if (Txt_Tell() == at) {
             if (Txt_AtEnd()) return;
@@ -684,7 +726,22 @@ bool FinishF06()
         finished = true;
     }
     if (s->extraSetId != 0) Out_RunCleanup(s->extraSetId, true, true, true);
-    IfacePrompt_ReviewSolverMessages(Shell_MainWindow(), s->programCode);
+    if (s_f06.nobodyToAsk) {
+        const int32_t fatal = Out_MessageCount(OUT_SOLVER_FATAL), warnings = Out_MessageCount(OUT_SOLVER_WARNING),
+                      information = Out_MessageCount(OUT_SOLVER_INFORMATION);
+        if (fatal + warnings + information > 0) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Solver messages: %ld Fatal Error(s), %ld Warning Message(s), %ld Information Message(s).",
+                          static_cast<long>(fatal), static_cast<long>(warnings), static_cast<long>(information));
+            Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+        } else {
+            Msg_Print(MSGF_HILITE, F06_MSG_NO_MESSAGES);
+        }
+        Out_ClearMessages();
+    } else {
+        IfacePrompt_ReviewSolverMessages(Shell_MainWindow(), s->programCode);
+    }
     Txt_Close();
     s->cases.clear();
     s->caseSets.clear();
@@ -825,7 +882,7 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_Close();  // declined: choose again
     }
     bool read = true;
-    const bool cut = listing && EndsInsideTable(path);
+    const bool cut = listing && (s->endedBeforeRows != 0 || EndsInsideTable(path));
     if (!FinishF06()) {
         bool companionRead = true;
         read = Companion(path, programCode, false, &companionRead) && companionRead;
@@ -846,13 +903,14 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
 
 F06ReaderState* F06_State() { return s_f06.state; }
 
-int32_t F06_Ask(int32_t msgId, const char* argument) { return Ask(msgId, argument); }
+int32_t F06_Ask(int32_t msgId, const char* argument, bool noByDefault) { return Ask(msgId, argument, noByDefault); }
 
 bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
 {
     if (unattended == nullptr || s_f06.state != nullptr) return false;  // one read at a time
     F06ReaderState state;
     s_f06.state = &state;
+    s_f06.nobodyToAsk = *unattended != 0 && std::strcmp(Win_GetBackend()->name, "null") == 0;
     bool read = false;
     {
         OutBulkScope bulk;  // the values go to the pages a whole vector at a time
@@ -860,6 +918,7 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     }
     Txt_Close();
     s_f06.state = nullptr;
+    s_f06.nobodyToAsk = false;
     return read;
 }
 

@@ -27,6 +27,7 @@ enum : int32_t {
     F06_MSG_GRADIENTS = 10608,
     F06_MSG_HEAT_FLOWS = 10609,
     F06_MSG_NO_STEP_TABLE = 10646,  // "Unable to Allocate Memory to Read SORT2 Output."
+    F06_MSG_NO_MESSAGES = 10716,    // "No Errors or Messages Found in File."
     F06_MSG_MERGING_STEPS = 10892,
     F06_MSG_TOO_MANY_STEPS = 10893,  // "More than %ld SORT2 Steps. Further Steps are Skipped."
     F06_MSG_NO_OUTPUT = 10166,       // "No Output Data Found in File %s."
@@ -92,6 +93,8 @@ struct F06ReaderState {
     uint8_t stepsDropped;  // the warning on a full step table was given
     uint8_t complex, magnitudePhase;
     uint8_t numbersOk;                          // every number read from the last split parsed
+    uint8_t dataLineSeen;     // a data line was read since the last table title
+    uint8_t endedBeforeRows;  // the file ended after a table's title, before any of its rows
     // The last split: a copy of its text with each field ended in place, and where each field starts.
     std::string splitText;
     const char* fields[35] = {};
@@ -181,7 +184,9 @@ bool F06_PutFunctionPoint(int32_t funcId, int32_t key, double x, double y);
 bool F06_AppendFunctionTitle(int32_t funcId, const char* text);
 
 // ---- the reader's questions (f06_entry.cpp): 1 Yes, else No; preset answers apply ----
-int32_t F06_Ask(int32_t msgId, const char* argument);
+// Asks a Yes/No question of the read (Yes the default button unless noByDefault); a read nobody
+// can be asked in takes the default.
+int32_t F06_Ask(int32_t msgId, const char* argument, bool noByDefault = false);
 
 // ---- table readers ----
 void F06_ReadNodalTable(int32_t analysisType, int32_t kind);

@@ -60,10 +60,13 @@ bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const
             // The file's last line is still a line: only a read past the end ends the search.
             const bool pastEnd = !Txt_LineWasRead();
             if (!IsDataLine(s->line) && !pastEnd) continue;
+            if (!pastEnd) s->dataLineSeen = 1;
             return !pastEnd;
         }
         if (pageBreak || !Txt_LineWasRead()) return false;
-        return IsDataLine(s->line);
+        if (!IsDataLine(s->line)) return false;
+        s->dataLineSeen = 1;
+        return true;
     }
 }
 

@@ -139,13 +139,14 @@ bool ElementLine(int32_t nodeCount, int32_t* element)
 
 // The corner question, once per listing for every solid table; the ReadDirCos setting is taken
 // with it.
-void AskCorners()
+void AskCorners(bool strains)
 {
     F06ReaderState* s = F06_State();
     if (!s->askSolidCorners) return;
     s->askSolidCorners = 0;
     s->skipSolidOptional = Core_Settings().ReadDirCos ? 0 : 1;
-    if (!s->skipSolidCorners) s->skipSolidCorners = F06_Ask(MSG_SOLID_CORNERS, nullptr) == 1 ? 0 : 1;
+    // The strain tables ask with No as the default button, the stress tables with Yes.
+    if (!s->skipSolidCorners) s->skipSolidCorners = F06_Ask(MSG_SOLID_CORNERS, nullptr, strains) == 1 ? 0 : 1;
 }
 
 const char* CentreWord()
@@ -191,7 +192,7 @@ void ReadComplexSolidTable(bool strains, int32_t nodeCount)
     F06_Split(copy);
     int32_t element = 0;
     if (!F06_FieldInt(1, &element) || element <= 0) return;
-    AskCorners();
+    AskCorners(strains);
     const int32_t key = strains ? 60050 : 60010;
     if (!F06_PrepareSetForValue(key, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, s->magnitudePhase ? key : key + 2000000))
@@ -246,7 +247,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
     F06_LettersToBlanks(s->line);
     F06_Split(s->line);
     if (!F06_FieldInt(1, &element) || element <= 0) return;
-    AskCorners();
+    AskCorners(strains);
     const int32_t first = strains ? 60050 : 60010;
     if (!F06_PrepareSetForValue(first, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, first))
@@ -363,7 +364,7 @@ void F06_ReadIhexStresses()
         F06_FieldInt(2, &point);
         if (!asked) {
             asked = true;
-            AskCorners();
+            AskCorners(false);
         }
         // the block's place: the centre, or the first of the element's corners holding the grid
         int32_t position = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/analysis_codes.h"
@@ -388,10 +389,16 @@ void F06_ReadResponseSpectra(int32_t mode)
     std::vector<int32_t> functions;
     char kind[8] = "DISP";
     while (true) {
-        // The kind of the next curve, from its heading.
+        // The kind of the next curve, from its heading. A search that finds no curve gives back
+        // the lines it passed: the summary of a transient run has no curves here, and its lines
+        // after the title are the case headings and tables of the rest of the listing.
+        const TxtMark searchStart = Txt_MarkPlace();
+        const std::string lineAtStart = s->line;
         for (int32_t k = 0; k < SPECTRA_SEARCH; ++k) {
             Txt_ReadLine(s->line);
             if (!Txt_LineWasRead()) {
+                Txt_ReturnTo(searchStart);
+                std::snprintf(s->line, sizeof s->line, "%s", lineAtStart.c_str());
                 TitleWithDampings(functions);
                 return;
             }
@@ -407,7 +414,11 @@ void F06_ReadResponseSpectra(int32_t mode)
         }
         F06_Split(s->line);
         const int32_t entity = FieldIntOr(5, 0);
-        if (entity <= 0) break;
+        if (entity <= 0) {
+            Txt_ReturnTo(searchStart);
+            std::snprintf(s->line, sizeof s->line, "%s", lineAtStart.c_str());
+            break;
+        }
         int32_t component = FieldIntOr(8, 0);
         const bool absolute = component < 9;
         component -= absolute ? 2 : 8;

@@ -132,6 +132,8 @@ struct Op2ReaderState {
     // One column of a piece on its way to the output store.
     std::vector<int32_t> storeIds;
     std::vector<float> storeValues;
+    std::vector<float> storeLows, storeHighs;  // the extremes of each stretch of a stored column
+    std::vector<float> storeClean;             // a block of entries as floats, NaN and -0.0 made +0
 };
 
 // The state of the read in progress (null between reads).

@@ -3,10 +3,15 @@
 // table's header selects its output set, its table code the columns; the data arrive in pieces,
 // are turned into global axes where a grid point has an output system and are stored. Also the
 // value storage and range keeping that every OUTPUT2 table reader shares.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
@@ -162,6 +167,31 @@ void Op2_SetIntList(int32_t* array, int32_t count, ...)
     va_end(ap);
 }
 
+namespace {
+
+constexpr int32_t STORE_BLOCK = 512;    // entries cleaned at a time (a block stays in the cache)
+constexpr int32_t STORE_STRETCH = 256;  // values whose extremes are kept together (a block holds whole ones)
+
+// The words as floats, NaN and -0.0 made +0, everything else as it is.
+void Op2_CleanFloats(const int32_t* words, size_t count, float* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4) {
+        const __m128 v = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
+        _mm_storeu_ps(out + i, _mm_and_ps(_mm_add_ps(v, zero), _mm_cmpeq_ps(v, v)));
+    }
+#endif
+    for (; i < count; i++) {
+        float v;
+        memcpy(&v, words + i, 4);
+        out[i] = v == v ? v + 0.0f : 0.0f;
+    }
+}
+
+}  // namespace
+
 bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int32_t* buffer, const int32_t* dataSets,
                      Op2VectorRange* ranges)
 {
@@ -190,53 +220,95 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
     std::vector<int32_t>& ids = g_Op2->storeIds;
     std::vector<float>& values = g_Op2->storeValues;
     ids.resize((size_t)entries);
-    values.resize((size_t)entries);
     for (int32_t e = 0; e < entries; e++) ids[(size_t)e] = buffer[(size_t)e * width + idColumn];
-    for (int32_t c = 0; c < width; c++) {
-        if (c == idColumn || dataSets[c] == 0) continue;
-        float* out = values.data();
-        const int32_t* id = ids.data();
-        // NaN and -0.0 are stored as +0 (adding +0 turns -0 into +0), infinities as they are; the
-        // loop has no branch, and the extremes are taken in a second pass over the finished
-        // values, four at a time, then found: the first of equal extremes stays, as the store's
-        // walk in ID order keeps it when the IDs rise; the store is handed the range.
-        const int32_t* word = buffer + c;
-        for (int32_t e = 0; e < entries; e++) {
-            float v;
-            memcpy(&v, word + (size_t)e * width, 4);
-            out[e] = v == v ? v + 0.0f : 0.0f;
-        }
-        float low[4] = {out[0], out[0], out[0], out[0]}, high[4] = {out[0], out[0], out[0], out[0]};
-        int32_t e = 0;
-        for (; e + 4 <= entries; e += 4)
-            for (int32_t k = 0; k < 4; k++) {
-                low[k] = out[e + k] < low[k] ? out[e + k] : low[k];
-                high[k] = out[e + k] > high[k] ? out[e + k] : high[k];
+    // The columns stored, a group at a time, each taken out of the entries into a run of its
+    // own: the buffer is read from memory once a group, not once a column.
+    constexpr int32_t GROUP = 8;
+    int32_t c = 0;
+    while (c < width) {
+        int32_t columns[GROUP];
+        int32_t n = 0;
+        for (; c < width && n < GROUP; c++)
+            if (c != idColumn && dataSets[c] != 0) columns[n++] = c;
+        if (n == 0) break;
+        values.resize((size_t)entries * (size_t)n);
+        // NaN and -0.0 are stored as +0 (adding +0 turns -0 into +0), infinities as they are:
+        // a block of entries is so cleaned whole, four words at a time, and each column of the
+        // group then copied out of it to a run of its own. The extremes of each stretch of a run
+        // are taken as it is copied, while it is in the cache, four at a time; the extremes of
+        // the run are then found in the first stretch that holds them: the first of equal
+        // extremes stays, as the store's walk in ID order keeps it when the IDs rise; the store
+        // is handed the range.
+        const int32_t stretches = (entries + STORE_STRETCH - 1) / STORE_STRETCH;
+        std::vector<float>& lows = g_Op2->storeLows;
+        std::vector<float>& highs = g_Op2->storeHighs;
+        lows.resize((size_t)stretches * (size_t)n);
+        highs.resize((size_t)stretches * (size_t)n);
+        float* outs[GROUP];
+        for (int32_t k = 0; k < n; k++) outs[k] = values.data() + (size_t)k * (size_t)entries;
+        std::vector<float>& clean = g_Op2->storeClean;
+        clean.resize((size_t)STORE_BLOCK * (size_t)width);
+        for (int32_t from = 0; from < entries; from += STORE_BLOCK) {
+            const int32_t to = std::min(entries, from + STORE_BLOCK);
+            Op2_CleanFloats(buffer + (size_t)from * width, (size_t)(to - from) * (size_t)width, clean.data());
+            for (int32_t k = 0; k < n; k++) {
+                float* out = outs[k];
+                float* block = out + from;
+                const float* word = clean.data() + columns[k];
+                for (int32_t e = 0; e < to - from; e++) block[e] = word[(size_t)e * width];
+                for (int32_t first = from; first < to; first += STORE_STRETCH) {
+                    const int32_t last = std::min(to, first + STORE_STRETCH);
+                    float low[4] = {out[first], out[first], out[first], out[first]};
+                    float high[4] = {out[first], out[first], out[first], out[first]};
+                    int32_t e = first;
+                    for (; e + 4 <= last; e += 4)
+                        for (int32_t q = 0; q < 4; q++) {
+                            low[q] = out[e + q] < low[q] ? out[e + q] : low[q];
+                            high[q] = out[e + q] > high[q] ? out[e + q] : high[q];
+                        }
+                    for (; e < last; e++) {
+                        low[0] = out[e] < low[0] ? out[e] : low[0];
+                        high[0] = out[e] > high[0] ? out[e] : high[0];
+                    }
+                    const size_t t = (size_t)k * (size_t)stretches + (size_t)(first / STORE_STRETCH);
+                    lows[t] = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
+                    highs[t] = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
+                }
             }
-        for (; e < entries; e++) {
-            low[0] = out[e] < low[0] ? out[e] : low[0];
-            high[0] = out[e] > high[0] ? out[e] : high[0];
         }
-        OutValueRange piece{true, std::min(std::min(low[0], low[1]), std::min(low[2], low[3])),
-                            std::max(std::max(high[0], high[1]), std::max(high[2], high[3])), id[0], id[0]};
-        int32_t at = 0;
-        while (out[at] != piece.minValue) at++;
-        piece.minId = id[at];
-        at = 0;
-        while (out[at] != piece.maxValue) at++;
-        piece.maxId = id[at];
-        if (ranges) {
-            Op2VectorRange& range = ranges[c];
-            if (piece.minValue < range.minValue) {
-                range.minValue = piece.minValue;
-                range.minEntity = piece.minId;
+        for (int32_t k = 0; k < n; k++) {
+            const float* out = outs[k];
+            const int32_t* id = ids.data();
+            const float* low = lows.data() + (size_t)k * (size_t)stretches;
+            const float* high = highs.data() + (size_t)k * (size_t)stretches;
+            OutValueRange piece{true, low[0], high[0], id[0], id[0]};
+            for (int32_t t = 1; t < stretches; t++) {
+                piece.minValue = std::min(piece.minValue, low[t]);
+                piece.maxValue = std::max(piece.maxValue, high[t]);
             }
-            if (piece.maxValue > range.maxValue) {
-                range.maxValue = piece.maxValue;
-                range.maxEntity = piece.maxId;
+            int32_t t = 0;
+            while (low[t] != piece.minValue) t++;
+            int32_t at = t * STORE_STRETCH;
+            while (out[at] != piece.minValue) at++;
+            piece.minId = id[at];
+            t = 0;
+            while (high[t] != piece.maxValue) t++;
+            at = t * STORE_STRETCH;
+            while (out[at] != piece.maxValue) at++;
+            piece.maxId = id[at];
+            if (ranges) {
+                Op2VectorRange& range = ranges[columns[k]];
+                if (piece.minValue < range.minValue) {
+                    range.minValue = piece.minValue;
+                    range.minEntity = piece.minId;
+                }
+                if (piece.maxValue > range.maxValue) {
+                    range.maxValue = piece.maxValue;
+                    range.maxEntity = piece.maxId;
+                }
             }
+            if (!Out_PutRangedIdValuePairs(entries, dataSets[columns[k]], ids.data(), out, piece)) return false;
         }
-        if (!Out_PutRangedIdValuePairs(entries, dataSets[c], ids.data(), values.data(), piece)) return false;
     }
     return true;
 }

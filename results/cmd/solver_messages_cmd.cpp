@@ -155,7 +155,7 @@ void Out_ReviewMessagesCmd(HWND parent, int32_t hideHelp)
         Out_ClearMessages();
         return;
     }
-    if (Dlg_Modal(parent, IDD_REVIEW, ReviewDlgProc) == IDOK) Dlg_Modal(parent, IDD_DETAILS, DetailsDlgProc);
+    if (Dlg_ModalReport(parent, IDD_REVIEW, ReviewDlgProc) == IDOK) Dlg_Modal(parent, IDD_DETAILS, DetailsDlgProc);
     Out_ClearMessages();
 }
 

@@ -121,7 +121,7 @@ TEST_F(F06ReadTest, Sort2StepsShareSetsAcrossPointsAndMergeNearValues)
         EXPECT_EQ(s.type, ATYPE_TRANSIENT);
         ids.push_back(id);
     }
-    EXPECT_EQ(sets.at(ids[0]).title, "KZW/NASTRAN Case 1");
+    EXPECT_EQ(sets.at(ids[0]).title, "Case 1 Time 0.");
     EXPECT_EQ(sets.at(ids[1]).title, "Case 2 Time 0.1");
     EXPECT_NEAR(sets.at(ids[2]).value, 0.2, 1e-12);
     EXPECT_DOUBLE_EQ(Value(ids[0], 4, 2), 5.0);

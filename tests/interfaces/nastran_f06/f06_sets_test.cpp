@@ -6,6 +6,7 @@
 // fails with a message, as does one whose OUTPUT2 companion is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,7 +75,10 @@ struct Listing {
     std::vector<std::string> present;  // lines of nasread's output that must be there
     std::vector<std::string> absent;   // and texts that must not
     std::string refusal = "No Output Data Found in File";  // the message of a refused read
+    const char* corpusFile = nullptr;  // a listing a solver wrote, read instead of text when there
 };
+
+const std::string kCorpus = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output/corpus/";
 
 }  // namespace
 
@@ -117,6 +121,46 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
     // The modes and the transient table cut in the middle of a row of the second point.
     std::string cut = modesThenSort2.substr(0, modesThenSort2.find("* * * *  END OF JOB"));
     cut.resize(cut.size() - 60);
+    // And cut after the second point's title and column headings, before its rows.
+    std::string cutBeforeRows = modesThenSort2.substr(0, modesThenSort2.find("* * * *  END OF JOB"));
+    cutBeforeRows.resize(cutBeforeRows.rfind("   0.0") );
+
+    // The transient run's X-Y summary between the modes and the first point: its rows are no
+    // curves, and the point's first page after it is read into the sets of its times.
+    std::string summaryThenSort2 = std::string(SETS_PAGE) + "     SOL 146\n";
+    summaryThenSort2 += Mode(1, "3.947842E+04", "3.162278E+01", 1.0);
+    summaryThenSort2 +=
+        "0    GUST RESPONSE                                                SUBCASE 20\n"
+        "0                             X Y - O U T P U T  S U M M A R Y  ( R E S P O N S E )\n"
+        "0 SUBCASE  CURVE FRAME    CURVE ID./       XMIN-FRAME/    XMAX-FRAME/    YMIN-FRAME/      X FOR        "
+        "YMAX-FRAME/      X FOR\n"
+        "     ID     TYPE   NO.  PANEL  : GRID ID     ALL DATA       ALL DATA       ALL DATA       YMIN           "
+        "ALL DATA       YMAX\n"
+        "0      20  S DISP    1      101(  3)      0.000000E+00   6.000000E-01   1.010000E+04   0.000000E+00   "
+        "1.010600E+04   6.000000E-01\n"
+        "                                          0.000000E+00   6.000000E-01   1.010000E+04   0.000000E+00   "
+        "1.010600E+04   6.000000E-01\n" +
+        std::string(SETS_PAGE) + "0    GUST RESPONSE                                                SUBCASE 20\n";
+    summaryThenSort2 += Sort2Point(101, {0.0, 0.3});
+    summaryThenSort2 += std::string(SETS_PAGE) + "0    GUST RESPONSE                                                SUBCASE 20\n";
+    summaryThenSort2 += Sort2Point(101, {0.6});
+    summaryThenSort2 += Sort2Point(102, {0.0, 0.3, 0.6});
+    summaryThenSort2 += "                        * * * *  END OF JOB  * * * *\n";
+
+    // Buckling modes of a nonlinear static run, asked for in the case control it echoes.
+    std::string nonlinearBuckling = std::string(SETS_PAGE) + "     SOL 106 $\n"
+                                    "                 12      SUBCASE 2\n"
+                                    "                 13        PARAM BUCKLE 2\n"
+                                    "                 14        METHOD=30\n";
+    nonlinearBuckling += "                                              R E A L   E I G E N V A L U E S\n"
+                         "   MODE    EXTRACTION      EIGENVALUE            RADIANS             CYCLES            "
+                         "GENERALIZED\n"
+                         "    NO.       ORDER                                                                       "
+                         "MASS\n"
+                         "        1         1        2.060657E+00        1.435499E+00        2.284665E-01        "
+                         "1.000000E+00\n";
+    nonlinearBuckling += Mode(1, "2.060657E+00", "2.284665E-01", 1.0);
+    nonlinearBuckling += "                        * * * *  END OF JOB  * * * *\n";
 
     const Listing listings[] = {
         {"sort1_then_sort2.f06",
@@ -125,7 +169,7 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
          0,
          {"set 1 31.62278 \"Mode 1 31.62278 Hz\"", "set 2 63.24555 \"Mode 2 63.24555 Hz\"", "value 1 2 101 101",
           "value 1 2 102 102", "value 2 2 101 202", "value 2 2 102 204", "value 2 3 101 -2",
-          "set 3 0 \"KZW/NASTRAN Case 3\"", "set 4 0.3 \"Case 4 Time 0.3\"", "set 5 0.6 \"Case 5 Time 0.6\"",
+          "set 3 0 \"Case 3 Time 0.\"", "set 4 0.3 \"Case 4 Time 0.3\"", "set 5 0.6 \"Case 5 Time 0.6\"",
           "value 5 2 101 10106", "value 5 2 102 10206", "value 4 2 101 10103", "value 3 2 101 10100"},
          {"set 6 "}},
         {"buckling.f06",
@@ -148,11 +192,51 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
          {"set 1 20.5535 \"Eigenvalue 1 20.5535\"", "set 2 184.994 \"Eigenvalue 2 184.994\"", "value 2 2 102 204"},
          {"Hz", "0.7215437"}},
         {"cut.f06", cut, 0, 2, {}, {"set 1 "}, "output set(s) read before the failure removed"},
+        {"cut_before_rows.f06", cutBeforeRows, 0, 2, {}, {"set 1 "}, "output set(s) read before the failure removed"},
+        {"summary_then_sort2.f06",
+         summaryThenSort2,
+         0,
+         0,
+         {"set 2 0 \"Case 2 Time 0.\"", "set 3 0.3 \"Case 3 Time 0.3\"", "set 4 0.6 \"Case 4 Time 0.6\"",
+          "value 2 2 101 10100", "value 3 2 101 10103", "value 4 2 101 10106", "value 2 2 102 10200",
+          "value 4 2 102 10206"},
+         {"set 5 ", "NASTRAN Case"}},
+        {"nonlinear_buckling.f06",
+         nonlinearBuckling,
+         0,
+         0,
+         {"set 1 2.060657 \"Eigenvalue 1 2.060657\"", "value 1 2 102 102"},
+         {"Hz", "0.228"}},
+        // The same from listings a solver wrote: a SORT1 modal table, a transient X-Y summary and
+        // then SORT2 pages of 50 times each; and a nonlinear static run's buckling modes.
+        {"fmondsp.f06",
+         "",
+         0,
+         0,
+         {"set 20 160.785 \"Mode 20 160.785 Hz\"", "set 21 0 \"Case 1 Time 0.\"", "set 70 0.4899998 \"Case 70 Time 0.49\"",
+          "set 171 1.499999 \"Case 171 Time 1.499999\"", "value 21 2 101 -1.67717099e-06",
+          "value 70 2 101 0.000154786801", "value 71 2 101 0.000140581906", "value 21 2 132 -1.46580896e-06"},
+         {"set 172 ", "NASTRAN Case"},
+         {},
+         "fmondsp.f06"},
+        {"sbuckl2a.f06",
+         "",
+         0,
+         0,
+         {"set 1 2.060657 \"Eigenvalue 1 2.060657\"", "set 2 3.126716 \"Eigenvalue 2 3.126716\""},
+         {"Mode 1 ", "Hz"},
+         {},
+         "sbuckl2a.f06"},
     };
     for (const Listing& l : listings) {
         SCOPED_TRACE(l.name);
         TempFolder dir;
-        std::ofstream(dir.File(l.name)) << l.text;
+        if (l.corpusFile != nullptr) {
+            if (!std::filesystem::exists(kCorpus + l.corpusFile)) continue;  // no solver-written listings here
+            std::filesystem::copy_file(kCorpus + l.corpusFile, dir.File(l.name));
+        } else {
+            std::ofstream(dir.File(l.name)) << l.text;
+        }
         const TarkoRun run = RunBuiltProgram(kNasread, dir.path,
                                              {dir.File(l.name), "--values", "--code", std::to_string(l.code)});
         EXPECT_EQ(run.status, l.status) << run.out << run.err;
