@@ -235,7 +235,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("lbn", 1e-8, false, false);
-        l.propertyNumbers = false;  // the reader gives every solid a property of a new number
         l.orientRelative = 1e-6;  // the orientation as a point, to ten digits of its coordinates
         l.gravity = true;
         l.laminates = true;
@@ -285,7 +284,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("tvl", 1e-6, true, true);
-        l.propertyNumbers = false;  // the reader gives each beam orientation a property of a new number
         l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.elementsRenumbered = true;
@@ -342,7 +340,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
-        l.propertyNumbers = false;  // the reader gives a parabolic solid a property of a new number
         l.unheldNodeSystems = true;
         l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
@@ -360,7 +357,6 @@ std::vector<PrtRoad> PrtRoads()
     {
         // The angles of a node the deck turns go out to seven digits: its loads to 2e-6 of their size.
         RtLosses l = PrtLosses("ans", 2e-6, false, false);
-        l.propertyNumbers = false;  // the reader gives a parabolic solid a property of a new number
         l.systemsByNodes = true;  // a node turned by angles comes back with a system of its own
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
@@ -497,7 +493,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("pnd", 1e-6, true, false);
-        l.propertyNumbers = false;  // the reader gives each beam orientation a property of a new number
         l.derivedShear = true;
         l.edgePressures = true;
         l.models = {"frame", "mixed"};
