@@ -379,7 +379,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sap", 1e-6, true, true);
-        l.propertyNumbers = false;  // the reader gives each beam orientation and a parabolic solid a property of a new number
+        l.propertyNumbers = false;  // the file numbers sections within each group (named)
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 5e-4;
@@ -406,6 +406,14 @@ std::vector<PrtRoad> PrtRoads()
              {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as orientation nodes",
               "orientation vectors as orientation nodes"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.", "a group so moved is named"},
+             {"frame",
+              "4 Property(s) made under new numbers, 2 to 5, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's sections come back numbered after the properties before it"},
+             {"solid",
+              "1 Property(s) made under new numbers, 2 to 2, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's sections come back numbered after the properties before it"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates"},
              {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
@@ -420,7 +428,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("alg", 1e-6, true, true);
-        l.propertyNumbers = false;  // the reader gives each beam orientation and each solid group a property of a new number
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.pliesByModulus = true;
         l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
