@@ -428,6 +428,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("alg", 1e-6, true, true);
+        l.propertyNumbers = false;  // the file numbers sections within each group (named)
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.pliesByModulus = true;
         l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
@@ -447,6 +448,14 @@ std::vector<PrtRoad> PrtRoads()
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "conductivity"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.",
               "elements are numbered in the order of their groups"},
+             {"frame",
+              "4 Property(s) made under new numbers, 2 to 5, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's properties come back numbered after the properties before it"},
+             {"solid",
+              "2 Property(s) made under new numbers, 2 to 3, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's properties come back numbered after the properties before it"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 6.", "springs"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "pressures on plate edges"},
