@@ -486,6 +486,10 @@ std::vector<PrtRoad> PrtRoads()
               "a cylindrical or spherical output system goes out as the rectangular system of its axes at each node"},
              {"mixed", "1 DOF Spring Element(s), 10 to 10, written as MADDXINC terms without element numbers",
               "DOF springs go out as MADDXINC terms"},
+             {"mixed",
+              "2 Mass Element(s), 7 to 8, written as WGHT cards without element numbers: read back they take the next "
+              "free numbers",
+              "point masses go out as WGHT cards"},
              {"frame",
               "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
               "a tapered beam line load in a global direction is written as its mean"},
