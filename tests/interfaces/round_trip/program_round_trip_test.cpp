@@ -531,6 +531,10 @@ std::vector<PrtRoad> PrtRoads()
               "laminated plates, springs and point masses (named)"},
              {"mixed", "Element Type not supported by Translator for Element 7.",
               "laminated plates, springs and point masses (named)"},
+             {"mixed",
+              "1 Rigid Element(s), 9 to 9, written as SLAVE lines without element numbers: read back they take the "
+              "next free numbers",
+              "A rigid element goes out as a SLAVE line"},
              {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.",
