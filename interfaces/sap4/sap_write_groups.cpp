@@ -929,6 +929,19 @@ void Sap_WriteElementGroups()
     GatherPressures();
     const auto groups = GatherGroups(true);
     long g = 0;
+    // The deck numbers the elements of each group from 1: those written under another number than
+    // their own (boundary elements carry none).
+    long renumbered = 0;
+    int32_t first = 0, last = 0;
+    for (const auto& group : groups) {
+        if (KeyOf(group.front().e, &group.front().m).type == 7) continue;
+        for (size_t k = 0; k < group.size(); ++k) {
+            const int32_t id = group[k].id;
+            if (id == static_cast<int32_t>(k + 1)) continue;
+            if (renumbered++ == 0 || id < first) first = id;
+            if (id > last) last = id;
+        }
+    }
     for (const auto& group : groups) {
         if (!o->ok || OutFile_Error() != 0) return;
         Msg_Print(MSGF_WARNING, SAP_MSG_GROUP, Shell_EntityTypeName(DBT_ELEMENT), ++g);
@@ -950,6 +963,11 @@ void Sap_WriteElementGroups()
         default: break;
         }
     }
+    if (renumbered > 0 && o->ok && OutFile_Error() == 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Element(s), %ld to %ld, written under other numbers: the deck numbers the elements of each "
+                      "group from 1",
+                      renumbered, static_cast<long>(first), static_cast<long>(last));
 }
 
 void Sap_FixedEndForces(double length, double wA, double wB, double out[4])

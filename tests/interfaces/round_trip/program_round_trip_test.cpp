@@ -407,6 +407,14 @@ std::vector<PrtRoad> PrtRoads()
               "orientation vectors as orientation nodes"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.", "a group so moved is named"},
              {"frame",
+              "5 Element(s), 2 to 6, written under other numbers: the deck numbers the elements of each group "
+              "from 1",
+              "the writer names the elements it so numbers"},
+             {"solid",
+              "1 Element(s), 4 to 4, written under other numbers: the deck numbers the elements of each group "
+              "from 1",
+              "the writer names the elements it so numbers"},
+             {"frame",
               "4 Property(s) made under new numbers, 2 to 5, for the sections of groups after the first (the file "
               "numbers them within each group)",
               "a group's sections come back numbered after the properties before it"},
