@@ -8,10 +8,12 @@
 #include <cstring>
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/records/constraint_record.h"
@@ -26,6 +28,7 @@
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
 #include "editing/check/check_elements.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_pressures.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
@@ -962,6 +965,21 @@ void Sap_WriteElementGroups()
         case 12: WritePipeGroup(group); break;
         default: break;
         }
+    }
+    // Pressures on elements no group holds (laminated plates, say) have no card.
+    if (o->pressureOn && o->ok) {
+        std::set<int32_t> written;
+        for (const auto& group : groups)
+            for (const GroupMember& m : group) written.insert(m.id);
+        long orphans = 0;
+        for (int32_t id : Db_Ids(DBT_LOAD, o->pressureSet)) {
+            LoadRecord l;
+            ElementRecord e;
+            if (Db_Read(id, &l, o->pressureSet) && l.kind == LOAD_PRESSURE && written.count(l.entity) == 0 &&
+                Db_Read(l.entity, &e))
+                ++orphans;
+        }
+        Deck_NameLoadsOnUnwrittenElements(orphans, o->pressureSet);
     }
     if (renumbered > 0 && o->ok && OutFile_Error() == 0)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,

@@ -423,6 +423,7 @@ std::vector<PrtRoad> PrtRoads()
               "numbers them within each group)",
               "a group's sections come back numbered after the properties before it"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the pressures on them"},
              {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"},
