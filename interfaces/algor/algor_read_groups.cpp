@@ -95,6 +95,10 @@ bool AlgorGenerated(int32_t field)
 
 void AlgorEndGroup(const AlgorGroupBase& b)
 {
+    // A group after others numbers its properties after theirs (those the first group makes
+    // beyond the file's are noted where they are made).
+    if (b.maxProp > 0)
+        for (int32_t id : Db_Ids(DBT_PROPERTY, SET_MAIN, b.maxProp + 1)) Algor_NoteNewProperty(id);
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, b.written, Shell_EntityTypeName(DBT_ELEMENT));
     // The file numbers elements within each group: those of a group after others get new IDs
     // (a group of rigid supports stores none).
@@ -312,6 +316,7 @@ int32_t AlgorBeamProperty(const AlgorGroupBase& b, int32_t section, int32_t mate
     if (p.material == mid) return pid;
     int32_t copy = b.maxProp + 1;
     while (Db_RecordExists(DBT_PROPERTY, SET_MAIN, copy)) ++copy;
+    if (b.maxProp == 0) Algor_NoteNewProperty(copy);
     p.material = mid;
     Algor_Store(Db_Write(copy, &p));
     return copy;
@@ -747,6 +752,7 @@ bool AlgorReadGapGroup(int32_t g, const int32_t h[15])
         p.value[code == 0 || code == 2 ? 1 : 2] = at->second;
         int32_t pid = b.maxProp > 0 ? b.maxProp : 1;
         while (Db_RecordExists(DBT_PROPERTY, SET_MAIN, pid)) ++pid;
+        if (b.maxProp == 0) Algor_NoteNewProperty(pid);
         AlgorGroupTitle("Prop", n, b.g, p.title, sizeof p.title);
         if (!Algor_Store(Db_Write(pid, &p))) return false;
         e.property = pid;
@@ -849,6 +855,7 @@ int32_t AlgorPipeProperty(const AlgorGroupBase& b, int32_t section, int32_t mate
     if (!fresh) {
         id = b.maxProp + 1;
         while (Db_RecordExists(DBT_PROPERTY, SET_MAIN, id)) ++id;
+        if (b.maxProp == 0) Algor_NoteNewProperty(id);
     }
     Algor_Store(Db_Write(id, &p));
     return id;

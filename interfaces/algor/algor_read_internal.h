@@ -35,7 +35,13 @@ struct AlgorModelReadState {
     long fileBytes;  // a header count must fit the file
     std::vector<std::string> fields;
     std::map<int32_t, double> stressFree;  // property ID -> stress-free temperature of its elements
+    // Properties stored under other numbers than the file's (it numbers them within each group) or
+    // made where the file gives none: their count and lowest and highest IDs.
+    int32_t madeProperties = 0, madeFirst = 0, madeLast = 0;
 };
+
+// Notes a property stored under a number the file does not give it.
+void Algor_NoteNewProperty(int32_t id);
 
 AlgorModelReadState* Algor_ReadState();
 

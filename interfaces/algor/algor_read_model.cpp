@@ -375,6 +375,13 @@ void AlgorConvertBeamOrientation()
 
 }  // namespace
 
+void Algor_NoteNewProperty(int32_t id)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    if (s->madeProperties++ == 0 || id < s->madeFirst) s->madeFirst = id;
+    if (id > s->madeLast) s->madeLast = id;
+}
+
 AlgorModelReadState* Algor_ReadState() { return &g_algorReader.state; }
 
 void AlgorReader_Reset()
@@ -490,6 +497,12 @@ void Algor_ReadModelFile(const char* path)
         if (s->constraintSet > 0) h->activeId[DBT_CONSTRAINT_SET] = s->constraintSet;
     }
     Txt_Close();
+    if (s->madeProperties > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Property(s) made under new numbers, %ld to %ld, for the sections of groups after the first "
+                      "(the file numbers them within each group)",
+                      static_cast<long>(s->madeProperties), static_cast<long>(s->madeFirst),
+                      static_cast<long>(s->madeLast));
     Model_UpdateDatabase(false);
     if (s->beamsPresent) AlgorConvertBeamOrientation();
     if (s->badGeometry) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));

@@ -80,7 +80,10 @@ bool PropertyFits(int32_t id, int32_t t, int32_t variant)
     PropertyRecord p;
     int32_t key = id;
     if (!Db_Read(key, &p)) return false;
-    if ((p.propType & 0xff) != t) return false;
+    // A linear and a parabolic solid hold the same values: one property serves both (as the
+    // writer gives both the property's number).
+    const auto solid = [](int32_t type) { return type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC; };
+    if ((p.propType & 0xff) != t && !(solid(p.propType & 0xff) && solid(t))) return false;
     if (t == ELEM_DOF_SPRING && (p.optionC != variant || p.optionD != variant)) return false;
     if (p.material != s->mat && !MaterialFree(t)) return false;
     if (t == ELEM_MASS && s->revision >= 50 && p.csys != s->massCsys) return false;

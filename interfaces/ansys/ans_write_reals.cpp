@@ -381,7 +381,10 @@ bool Ans_WriteRealConstants(int32_t propertyId, int32_t kind, int32_t elementId,
         s->newRealAllocated = 1;
     }
     int32_t cardType = type;
-    if (kind != type) {
+    // A linear and a parabolic solid hold the same values: a parabolic solid of a linear
+    // solid's property takes the property's own number (the reader keeps it).
+    const auto solid = [](int32_t t) { return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC; };
+    if (kind != type && !(solid(kind) && solid(type))) {
         auto it = g_ansReals.typeChange.find(n);
         if (it != g_ansReals.typeChange.end() && !s->newRealAllocated) {
             *variant = it->second;

@@ -120,7 +120,8 @@ void Brt_StoreWeights()
 void Brt_WriteWeightCards(int32_t* count)
 {
     const double g = g_BrtWrite.gravity;
-    int32_t handled = 0;
+    int32_t handled = 0, first = 0, last = 0;
+    long written = 0;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         PropertyRecord p;
@@ -139,7 +140,15 @@ void Brt_WriteWeightCards(int32_t* count)
         OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s,%s\n", "WGHT", static_cast<long>(e.node[0]), Brt_Real(v[7] * g),
                        Brt_Real(v[11] * g), Brt_Real(v[12] * g), Brt_Real(v[1] * g), Brt_Real(v[3] * g),
                        Brt_Real(v[6] * g));
+        if (written++ == 0) first = id;
+        last = id;
     }
     Brt_WriteGroupEnd(handled);
     *count += handled;
+    // A WGHT card names its node only: the reader numbers masses in the order of their cards.
+    if (written > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Mass Element(s), %ld to %ld, written as WGHT cards without element numbers: read back "
+                      "they take the next free numbers",
+                      written, static_cast<long>(first), static_cast<long>(last));
 }

@@ -49,6 +49,9 @@ void Lmb_ReadFrame();
 void Lmb_ReadDistributedLoad();
 void Lmb_ReadNodalLoad(bool displacement);
 void Lmb_ReadTemperature(bool elemental);
+// A property packet of the file read under id: solid and axisymmetric ones are the properties of
+// elements that name only their material.
+void Lmb_NoteFileProperty(int32_t id, int32_t type, int32_t material);
 void Lmb_AssignMaterialProperties();
 void Lmb_ConvertLoadsToGlobal();
 void LmbReadElements_Reset();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -38,6 +39,15 @@ namespace {
 // Elements that name a material instead of a property: element ID to (material, element type).
 std::map<int32_t, std::pair<int32_t, int32_t>> g_lmbMaterialElements;
 std::map<int32_t, int32_t> g_lmbNextLoadId;  // load set to the next load ID
+// Solid and axisymmetric properties the file's property packets hold: (material, linear type) to
+// their IDs, so that elements naming a material take the file's property where it is the only one.
+std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> g_lmbFileProperties;
+
+// The linear type of a solid or axisymmetric type (its parabolic twin follows it).
+int32_t LmbSolidFamily(int32_t type)
+{
+    return type == ELEM_SOLID_PARABOLIC ? ELEM_SOLID : type == ELEM_AXISYMMETRIC_PARABOLIC ? ELEM_AXISYMMETRIC : type;
+}
 int32_t g_lmbZeroAnswer = -1;
 
 bool LmbNodePosition(int32_t id, double p[3])
@@ -58,6 +68,7 @@ void LmbResetState()
     s.askZero = 1;
     g_lmbMaterialElements.clear();
     g_lmbNextLoadId.clear();
+    g_lmbFileProperties.clear();
 }
 
 bool LmbReadHeader()
@@ -430,28 +441,47 @@ void Lmb_ReadElement()
     ++s.elements;
 }
 
+void Lmb_NoteFileProperty(int32_t id, int32_t type, int32_t material)
+{
+    const int32_t linear = LmbSolidFamily(type);
+    if (linear == ELEM_SOLID || linear == ELEM_AXISYMMETRIC) g_lmbFileProperties[{material, linear}].push_back(id);
+}
+
 void Lmb_AssignMaterialProperties()
 {
     LumbraReadState& s = g_LmbRead;
     int32_t lastMaterial = -1, lastType = -1, property = 0;
+    int64_t made = 0;
+    int32_t madeFirst = 0, madeLast = 0;
     for (const auto& [id, ref] : g_lmbMaterialElements) {
         const auto [material, type] = ref;
         if (type != ELEM_AXISYMMETRIC && type != ELEM_AXISYMMETRIC_PARABOLIC && type != ELEM_SOLID &&
             type != ELEM_SOLID_PARABOLIC)
             continue;
-        if (material != lastMaterial || type != lastType) {
-            PropertyRecord p;
-            Ent_InitRecord(DBT_PROPERTY, &p);
-            p.propType = type;
-            p.material = material;
-            property = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
-            if (Id_IsNone(property) || !Db_Write(property, &p)) {
-                Lmb_Fail();
-                return;
-            }
-            ++s.properties;
+        if (material != lastMaterial || LmbSolidFamily(type) != lastType) {
             lastMaterial = material;
-            lastType = type;
+            lastType = LmbSolidFamily(type);
+            // The element names only its material: the file's one property of that material and
+            // kind is the element's; with none or several, a property is made for it.
+            const auto file = g_lmbFileProperties.find({material, lastType});
+            if (file != g_lmbFileProperties.end() && file->second.size() == 1) {
+                property = file->second[0];
+            } else {
+                PropertyRecord p;
+                Ent_InitRecord(DBT_PROPERTY, &p);
+                p.propType = type;
+                p.material = material;
+                property = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+                if (Id_IsNone(property) || !Db_Write(property, &p)) {
+                    Lmb_Fail();
+                    return;
+                }
+                ++s.properties;
+                if (made++ == 0 || property < madeFirst) madeFirst = property;
+                if (property > madeLast) madeLast = property;
+                // Later elements of the same material and kind share the made property.
+                g_lmbFileProperties[{material, lastType}] = {property};
+            }
         }
         ElementRecord e;
         if (!Db_Read(id, &e)) continue;
@@ -461,9 +491,18 @@ void Lmb_AssignMaterialProperties()
             return;
         }
     }
+    if (made > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Property(s) made under new numbers, %ld to %ld, for solid elements that name only a "
+                      "material the file has no single property of",
+                      static_cast<long>(made), static_cast<long>(madeFirst), static_cast<long>(madeLast));
 }
 
-void LmbReadElements_Reset() { g_lmbMaterialElements.clear(); }
+void LmbReadElements_Reset()
+{
+    g_lmbMaterialElements.clear();
+    g_lmbFileProperties.clear();
+}
 
 void Lmb_PresetZeroDisplacementAnswer(int32_t answer) { g_lmbZeroAnswer = answer; }
 

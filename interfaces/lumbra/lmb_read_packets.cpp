@@ -258,6 +258,7 @@ void Lmb_ReadProperty()
         Lmb_Fail();
         return;
     }
+    Lmb_NoteFileProperty(s.id, t, p.material);
     ++s.properties;
 }
 

@@ -65,9 +65,18 @@ int32_t PndFreePropertyId()
     return id;
 }
 
-void Pnd_StoreProperty(PropertyRecord* p, const std::vector<int32_t>& elements)
+// The file numbers no property: a line makes one of the next free number, or where shared, a
+// line equal to one read before takes that line's property (a member section is written once per
+// run of elements, so that each further run of a property would come back as a new one).
+void Pnd_StoreProperty(PropertyRecord* p, const std::vector<int32_t>& elements, bool shared)
 {
     PndReadState* s = S();
+    if (shared)
+        for (const auto& [id, q] : s->propertiesRead)
+            if (s->sharedProperties.count(id) != 0 && std::memcmp(&q, p, sizeof q) == 0) {
+                for (int32_t e : elements) s->elementsRead[e].property = id;
+                return;
+            }
     const int32_t id = PndFreePropertyId();
     if (id > ID_MAX) {
         PndWriteFailed();
@@ -76,6 +85,7 @@ void Pnd_StoreProperty(PropertyRecord* p, const std::vector<int32_t>& elements)
     s->propertiesRead[id] = *p;
     s->lastProperty = id;
     ++s->properties;
+    if (shared) s->sharedProperties.insert(id);
     for (int32_t e : elements) s->elementsRead[e].property = id;
 }
 
@@ -164,7 +174,7 @@ void Pnd_ReadMemberProperties()
         if (data == 0) return;
         if (data < 0) continue;
         const std::vector<int32_t> ids = Pnd_ListIds(list, s->members);
-        // Each line makes a property of its own, from a fresh record.
+        // A fresh record for each line; an equal line before gives its property.
         PropertyRecord p;
         Ent_InitRecord(DBT_PROPERTY, &p);
         p.propType = ELEM_BEAM;
@@ -197,7 +207,7 @@ void Pnd_ReadMemberProperties()
         } else {
             return;
         }
-        Pnd_StoreProperty(&p, ids);
+        Pnd_StoreProperty(&p, ids, true);
     }
 }
 
@@ -215,7 +225,7 @@ void Pnd_ReadElementProperties()
         p.propType = ELEM_PLATE;
         for (int32_t k = 0; k < 4 && Pnd_NextWord(false); ++k)
             if (!Pnd_WordNumber(&p.value[k])) p.value[k] = 0.0;
-        Pnd_StoreProperty(&p, Pnd_ListIds(list, s->plates));
+        Pnd_StoreProperty(&p, Pnd_ListIds(list, s->plates), false);
     }
 }
 

@@ -56,6 +56,7 @@ struct PndReadState {
     std::map<int32_t, std::array<int32_t, 4>> lastElements, blockElements;
     std::map<int32_t, ElementRecord> elementsRead;  // members and plates, stored at the end
     std::map<int32_t, PropertyRecord> propertiesRead;
+    std::set<int32_t> sharedProperties;  // member properties an equal later line shares
     std::map<int32_t, PndConstants> constants;
     std::map<int32_t, std::array<double, 3>> refs;
     std::vector<ElementRecord> rigid;

@@ -272,7 +272,7 @@ void Pnd_WriteSlaves()
 {
     static const char* const WORDS[6] = {"FX ", "FY ", "FZ ", "MX ", "MY ", "MZ "};
     long count = 0;
-    int32_t id = 0;
+    int32_t id = 0, first = 0, last = 0;
     ElementRecord e;
     while (Db_ReadNext(&id, &e)) {
         if (!Pnd_IsRigid(e.elemType)) continue;
@@ -288,10 +288,17 @@ void Pnd_WriteSlaves()
                     OutFile_Printf(" %ld", static_cast<long>(entry.node));
             }
         OutFile_Printf("\n");
-        ++count;
+        if (count++ == 0) first = id;
+        last = id;
         if (OutFile_Error() != 0) return;
     }
     PndCountMessage(count, DBT_ELEMENT);
+    // A SLAVE line carries no element number: the reader numbers rigid elements after the others.
+    if (count > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Rigid Element(s), %ld to %ld, written as SLAVE lines without element numbers: read back "
+                      "they take the next free numbers",
+                      count, static_cast<long>(first), static_cast<long>(last));
 }
 
 void Pnd_WriteCutOff()

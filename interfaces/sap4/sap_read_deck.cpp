@@ -299,6 +299,12 @@ bool Sap_ReadModelFile(const char* path)
         if (state.constraintSet > 0) h->activeId[DBT_CONSTRAINT_SET] = state.constraintSet;
     }
     Txt_Close();
+    if (state.madeProperties > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Property(s) made under new numbers, %ld to %ld, for the sections of groups after the first "
+                      "(the file numbers them within each group)",
+                      static_cast<long>(state.madeProperties), static_cast<long>(state.madeFirst),
+                      static_cast<long>(state.madeLast));
     Model_UpdateDatabase(false);
     if (state.correctionsFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));

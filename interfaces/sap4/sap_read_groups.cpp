@@ -154,9 +154,21 @@ bool Sap_StoreReferenceTemps(SapGroup& g)
     return true;
 }
 
+void SapGroup_NoteNewProperty(int32_t id)
+{
+    SapModelState* s = SapModel;
+    if (s->madeProperties++ == 0 || id < s->madeFirst) s->madeFirst = id;
+    if (id > s->madeLast) s->madeLast = id;
+}
+
 bool SapGroup_End(SapGroup& g)
 {
     if (!Sap_StoreReferenceTemps(g)) return false;
+    // A group after others numbers its properties after theirs (copies in the first group are
+    // noted where they are made).
+    if (g.pb > 0)
+        for (int32_t id : Db_Ids(DBT_PROPERTY))
+            if (id > g.pb) SapGroup_NoteNewProperty(id);
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(g.stored), Shell_EntityTypeName(DBT_ELEMENT));
     // The deck numbers elements within each group: those of a group after others get new IDs.
     if (g.stored != 0 && g.eb != 0)
@@ -256,6 +268,7 @@ int32_t SapGroup_BeamProperty(SapGroup& g, int32_t k, int32_t m)
     }
     const int32_t copy = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, g.pb + 1, 1);
     if (Id_IsNone(copy)) return 0;
+    if (g.pb == 0) SapGroup_NoteNewProperty(copy);
     p.material = mid;
     return Sap_Stored(Db_Write(copy, &p)) ? copy : 0;
 }
@@ -885,6 +898,7 @@ int32_t SapGroup_PipeProperty(SapGroup& g, int32_t k, int32_t material, int32_t 
         (p.material != material || p.propType != type || std::fabs(p.value[SAP_PROP_V_BEND_RADIUS] - radius) > 1e-15)) {
         pid = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, g.pb + 1, 1);
         if (Id_IsNone(pid)) return 0;
+        if (g.pb == 0) SapGroup_NoteNewProperty(pid);
     }
     p.material = material;
     p.propType = type;

@@ -28,6 +28,9 @@ struct SapModelState {
     bool thermalSkipped;
     double savedGravity[3][4];
     bool gravitySaved;
+    // Properties stored under other numbers than the file's (the file numbers them within each
+    // group): their count and lowest and highest IDs.
+    int32_t madeProperties, madeFirst, madeLast;
 };
 
 extern SapModelState* SapModel;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/records/constraint_record.h"
@@ -26,6 +28,7 @@
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
 #include "editing/check/check_elements.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_pressures.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
@@ -929,6 +932,19 @@ void Sap_WriteElementGroups()
     GatherPressures();
     const auto groups = GatherGroups(true);
     long g = 0;
+    // The deck numbers the elements of each group from 1: those written under another number than
+    // their own (boundary elements carry none).
+    long renumbered = 0;
+    int32_t first = 0, last = 0;
+    for (const auto& group : groups) {
+        if (KeyOf(group.front().e, &group.front().m).type == 7) continue;
+        for (size_t k = 0; k < group.size(); ++k) {
+            const int32_t id = group[k].id;
+            if (id == static_cast<int32_t>(k + 1)) continue;
+            if (renumbered++ == 0 || id < first) first = id;
+            if (id > last) last = id;
+        }
+    }
     for (const auto& group : groups) {
         if (!o->ok || OutFile_Error() != 0) return;
         Msg_Print(MSGF_WARNING, SAP_MSG_GROUP, Shell_EntityTypeName(DBT_ELEMENT), ++g);
@@ -950,6 +966,26 @@ void Sap_WriteElementGroups()
         default: break;
         }
     }
+    // Pressures on elements no group holds (laminated plates, say) have no card.
+    if (o->pressureOn && o->ok) {
+        std::set<int32_t> written;
+        for (const auto& group : groups)
+            for (const GroupMember& m : group) written.insert(m.id);
+        long orphans = 0;
+        for (int32_t id : Db_Ids(DBT_LOAD, o->pressureSet)) {
+            LoadRecord l;
+            ElementRecord e;
+            if (Db_Read(id, &l, o->pressureSet) && l.kind == LOAD_PRESSURE && written.count(l.entity) == 0 &&
+                Db_Read(l.entity, &e))
+                ++orphans;
+        }
+        Deck_NameLoadsOnUnwrittenElements(orphans, o->pressureSet);
+    }
+    if (renumbered > 0 && o->ok && OutFile_Error() == 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Element(s), %ld to %ld, written under other numbers: the deck numbers the elements of each "
+                      "group from 1",
+                      renumbered, static_cast<long>(first), static_cast<long>(last));
 }
 
 void Sap_FixedEndForces(double length, double wA, double wB, double out[4])

@@ -3,6 +3,8 @@
 // the pending material, property and element, and MASS entries.
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -32,6 +34,10 @@ namespace {
 
 // The property last stored for connections and what it was stored for.
 PropertyRecord g_tvlLastProperty;
+// The properties this read made: the file numbers none, and a section entry is written again
+// wherever the elements' property or orientation changes, so an entry equal to one made before
+// is that property.
+std::vector<std::pair<int32_t, PropertyRecord>> g_tvlMadeProperties;
 
 // The file holds no element numbers: its elements take the free IDs in its order, and the range
 // they took is named when the read ends.
@@ -157,12 +163,20 @@ int32_t TvlStoreProperty(int32_t elemType, double radius, int32_t massCsys)
     if (s.propertyWritten && s.propertyId != 0 && last.material == p.material && last.propType == p.propType &&
         last.value[17] == p.value[17] && last.csys == p.csys)
         return s.propertyId;
+    for (const auto& [made, q] : g_tvlMadeProperties)
+        if (std::memcmp(&q, &p, sizeof q) == 0) {
+            g_tvlLastProperty = p;
+            s.propertyId = made;
+            s.propertyWritten = 1;
+            return made;
+        }
     const int32_t id = Tvl_NextFreeId(DBT_PROPERTY, SET_MAIN, 1);
     if (!s.goOn) return 0;
     if (!Db_Write(id, &p)) {
         Tvl_Fail();
         return 0;
     }
+    g_tvlMadeProperties.push_back({id, p});
     g_tvlLastProperty = p;
     s.propertyId = id;
     s.propertyWritten = 1;
@@ -253,6 +267,8 @@ void TvlSolidOrientation(const ElementRecord* e)
 }
 
 }  // namespace
+
+void Tvl_ResetReadElements() { g_tvlMadeProperties.clear(); }
 
 void Tvl_StartProperty(int32_t propType, int32_t topology)
 {
@@ -359,8 +375,12 @@ void Tvl_ReadPlateEntry(int32_t topology)
     double* p = s.property.value;
     p[0] = Tvl_RealField(3, 0.0);
     if (topology == TOPO_TRIA3) {
+        // A corner thickness equal to the first is held as 0, as the model holds a uniform plate
+        // (and a quadrilateral's property) so that triangles and quadrilaterals share it.
         p[1] = Tvl_RealField(4, p[0]);
         p[2] = Tvl_RealField(5, p[0]);
+        for (int32_t k = 1; k <= 2; ++k)
+            if (p[k] == p[0]) p[k] = 0.0;
     }
     p[8] = -p[0] / 2.0;
     p[9] = p[0] / 2.0;
@@ -587,11 +607,18 @@ void Tvl_ReadMass()
         for (int32_t a = 0; a < 3; ++a) v[8 + a] = point[a] - at[a];
     }
     if (!s.goOn) return;
-    const int32_t pid = Tvl_NextFreeId(DBT_PROPERTY, SET_MAIN, 1);
-    if (!s.goOn) return;
-    if (!Db_Write(pid, &p)) {
-        Tvl_Fail();
-        return;
+    // Masses of equal values share the property the first of them made.
+    int32_t pid = 0;
+    for (const auto& [made, q] : g_tvlMadeProperties)
+        if (pid == 0 && std::memcmp(&q, &p, sizeof q) == 0) pid = made;
+    if (pid == 0) {
+        pid = Tvl_NextFreeId(DBT_PROPERTY, SET_MAIN, 1);
+        if (!s.goOn) return;
+        if (!Db_Write(pid, &p)) {
+            Tvl_Fail();
+            return;
+        }
+        g_tvlMadeProperties.push_back({pid, p});
     }
     ElementRecord e;
     Ent_InitRecord(DBT_ELEMENT, &e);

@@ -82,6 +82,8 @@ void Tvl_ReadLinkEntry();
 void Tvl_ReadMatrixEntry(int32_t propType);
 void Tvl_ReadMaterialEntry();
 void Tvl_ReadConnection();
+// Forgets the properties the last read made (they are shared by equal section entries).
+void Tvl_ResetReadElements();
 void Tvl_ReadMass();
 void Tvl_ReadLaminateFirstPass();
 

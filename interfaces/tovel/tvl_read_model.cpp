@@ -318,6 +318,7 @@ void TvlResetState(int32_t programCode)
     TovelReadState& s = g_TvlRead;
     std::memset(&s, 0, sizeof s);
     g_tvlLastFree.clear();
+    Tvl_ResetReadElements();
     s.programCode = programCode;
     s.goOn = 1;
     s.vector[2] = 1.0;

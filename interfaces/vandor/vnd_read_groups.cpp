@@ -93,6 +93,8 @@ bool VndMadeBefore(int32_t id, int32_t t)
     if (s->propertiesBefore.count(id) == 0 || !Db_Read(id, &p)) return false;
     Vnd_BuildProperty(s->activeRc, s->activeMaterial, t, &built);
     std::memcpy(built.refCount, p.refCount, sizeof built.refCount);
+    // A linear solid's property serves the parabolic solids of the set too.
+    if (VndIsSolid(built.propType) && VndIsSolid(p.propType)) built.propType = p.propType;
     return std::memcmp(&built, &p, sizeof p) == 0;
 }
 
@@ -355,7 +357,9 @@ int32_t Vnd_ChooseProperty(int32_t t)
         const int32_t b = s->rcChanged ? s->activeRc : s->currentProperty;
         PropertyRecord p;
         if (Id_IsValid(b) && Db_Read(b, &p)) {
-            bool usable = p.propType == t && (p.material == s->activeMaterial || VndTypeWithoutMaterial(t)) &&
+            // A linear and a parabolic solid hold the same values: one property serves both.
+            const bool sameKind = p.propType == t || (VndIsSolid(p.propType) && VndIsSolid(t));
+            bool usable = sameKind && (p.material == s->activeMaterial || VndTypeWithoutMaterial(t)) &&
                           (!VndIsSolid(t) || (p.optionA == 0 && p.csys == s->activeEcs) ||
                            (p.optionA != 0 && s->activeEcs == -1));
             // A property the model had before the read stands for this set only when it is the

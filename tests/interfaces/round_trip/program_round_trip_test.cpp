@@ -235,7 +235,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("lbn", 1e-8, false, false);
-        l.propertyNumbers = false;  // the reader gives every solid a property of a new number
         l.orientRelative = 1e-6;  // the orientation as a point, to ten digits of its coordinates
         l.gravity = true;
         l.laminates = true;
@@ -285,7 +284,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("tvl", 1e-6, true, true);
-        l.propertyNumbers = false;  // the reader gives each beam orientation a property of a new number
         l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.elementsRenumbered = true;
@@ -342,7 +340,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("gfm", 1e-6, true, false);
-        l.propertyNumbers = false;  // the reader gives a parabolic solid a property of a new number
         l.unheldNodeSystems = true;
         l.lostTypes = {ELEM_DOF_SPRING};
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
@@ -360,7 +357,6 @@ std::vector<PrtRoad> PrtRoads()
     {
         // The angles of a node the deck turns go out to seven digits: its loads to 2e-6 of their size.
         RtLosses l = PrtLosses("ans", 2e-6, false, false);
-        l.propertyNumbers = false;  // the reader gives a parabolic solid a property of a new number
         l.systemsByNodes = true;  // a node turned by angles comes back with a system of its own
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
@@ -383,7 +379,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("sap", 1e-6, true, true);
-        l.propertyNumbers = false;  // the reader gives each beam orientation and a parabolic solid a property of a new number
+        l.propertyNumbers = false;  // the file numbers sections within each group (named)
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
         l.orientRelative = 5e-4;
@@ -410,7 +406,24 @@ std::vector<PrtRoad> PrtRoads()
              {"frame", "6 Orientation Vector(s) of Bar and Beam Elements written as orientation nodes",
               "orientation vectors as orientation nodes"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.", "a group so moved is named"},
+             {"frame",
+              "5 Element(s), 2 to 6, written under other numbers: the deck numbers the elements of each group "
+              "from 1",
+              "the writer names the elements it so numbers"},
+             {"solid",
+              "1 Element(s), 4 to 4, written under other numbers: the deck numbers the elements of each group "
+              "from 1",
+              "the writer names the elements it so numbers"},
+             {"frame",
+              "4 Property(s) made under new numbers, 2 to 5, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's sections come back numbered after the properties before it"},
+             {"solid",
+              "1 Property(s) made under new numbers, 2 to 2, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's sections come back numbered after the properties before it"},
              {"mixed", "Element Type not supported by Translator for Element 4.", "laminated plates"},
+             {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the pressures on them"},
              {"mixed", "Element Type not supported by Translator for Element 9.", "rigid elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "a pressure on a plate's edge is not written"},
@@ -424,7 +437,7 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("alg", 1e-6, true, true);
-        l.propertyNumbers = false;  // the reader gives each beam orientation and each solid group a property of a new number
+        l.propertyNumbers = false;  // the file numbers sections within each group (named)
         l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.pliesByModulus = true;
         l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
@@ -444,6 +457,14 @@ std::vector<PrtRoad> PrtRoads()
              {"frame", "Skipping the thermal conductivity of 1 Material(s): not written", "conductivity"},
              {"frame", "Group 2: Element 1 to 1 of the file numbered 2 to 2.",
               "elements are numbered in the order of their groups"},
+             {"frame",
+              "4 Property(s) made under new numbers, 2 to 5, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's properties come back numbered after the properties before it"},
+             {"solid",
+              "2 Property(s) made under new numbers, 2 to 3, for the sections of groups after the first (the file "
+              "numbers them within each group)",
+              "a group's properties come back numbered after the properties before it"},
              {"frame", "2 Bar Element(s) written as Beam Element(s)", "bars come back as beams"},
              {"mixed", "Element Type not supported by Translator for Element 6.", "springs"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.", "pressures on plate edges"},
@@ -474,6 +495,10 @@ std::vector<PrtRoad> PrtRoads()
               "a cylindrical or spherical output system goes out as the rectangular system of its axes at each node"},
              {"mixed", "1 DOF Spring Element(s), 10 to 10, written as MADDXINC terms without element numbers",
               "DOF springs go out as MADDXINC terms"},
+             {"mixed",
+              "2 Mass Element(s), 7 to 8, written as WGHT cards without element numbers: read back they take the next "
+              "free numbers",
+              "point masses go out as WGHT cards"},
              {"frame",
               "Only Uniform Distributed Loads in Global Coordinates are Supported. Averaging load on Element 1.",
               "a tapered beam line load in a global direction is written as its mean"},
@@ -497,7 +522,6 @@ std::vector<PrtRoad> PrtRoads()
     }
     {
         RtLosses l = PrtLosses("pnd", 1e-6, true, false);
-        l.propertyNumbers = false;  // the reader gives each beam orientation a property of a new number
         l.derivedShear = true;
         l.edgePressures = true;
         l.models = {"frame", "mixed"};
@@ -516,6 +540,10 @@ std::vector<PrtRoad> PrtRoads()
               "laminated plates, springs and point masses (named)"},
              {"mixed", "Element Type not supported by Translator for Element 7.",
               "laminated plates, springs and point masses (named)"},
+             {"mixed",
+              "1 Rigid Element(s), 9 to 9, written as SLAVE lines without element numbers: read back they take the "
+              "next free numbers",
+              "A rigid element goes out as a SLAVE line"},
              {"mixed", "Skipping 1 Load(s) of Load Set 1 on Elements not written", "the loads on those elements"},
              {"mixed", "Skipping 1 Constraint Equation(s) of Constraint Set 1: not written", "constraint equations"},
              {"mixed", "Pressure not supported on Face 3 of Element 1.",

@@ -31,7 +31,7 @@ TEST(VndReadEndToEnd, CommandFileImportedFromAProgramFile)
     EXPECT_NE(dump.out.find("type 8: 11 records"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("type 9: 1 records"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("type 10: 1 records"), std::string::npos) << dump.out;
-    EXPECT_NE(dump.out.find("type 11: 9 records"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("type 11: 7 records"), std::string::npos) << dump.out;
 
     const TarkoRun first = RunBuiltProgram(dbtool, dir.path, {"dump", "empty.mod", "--entities"});
     const TarkoRun again = RunTarko(dir.path, {"empty.mod", "-P", "import_vandor.prg"});
