@@ -406,6 +406,7 @@ void Ans_WriteElements()
     s->currentElementType = -1;
     s->currentType = 0;
     int32_t count = 0;
+    long barsAsBeams = 0;
     // A batch of elements at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
@@ -428,6 +429,7 @@ void Ans_WriteElements()
             continue;
         }
         double zPoint[3] = {0, 0, 0}, yPoint[3] = {0, 0, 0};
+        bool barAsBeam = false;
         if (kind == ELEM_BAR || kind == ELEM_BEAM || kind == ELEM_CURVED_BEAM || kind == ELEM_CURVED_TUBE) {
             Ans_GetBeamEndOffsets(&e, s->beamOffsets, zPoint, yPoint);
             if (kind != ELEM_CURVED_TUBE) {
@@ -445,7 +447,11 @@ void Ans_WriteElements()
                 bool any = false;
                 for (int k = 0; k < 3; ++k) any = any || e.offsetA[k] != 0.0 || e.offsetB[k] != 0.0;
                 for (int k = 0; k < 6; ++k) any = any || e.releaseA[k] != 0 || e.releaseB[k] != 0;
-                if (any) kind = ELEM_BEAM;
+                // The bar element has no offsets nor releases: such a bar goes out as a beam.
+                if (any) {
+                    kind = ELEM_BEAM;
+                    barAsBeam = true;
+                }
             }
         }
         int32_t key1 = 0, key2 = 0;
@@ -494,8 +500,11 @@ void Ans_WriteElements()
             continue;
         }
         ++count;
+        if (barAsBeam) ++barsAsBeams;
         WriteConnectivity(e, kind, id, zPoint, yPoint);
     }
+    if (barsAsBeams > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Bar Element(s) written as Beam Element(s)", barsAsBeams);
     // The type table stays for the writers after this one (point masses of reference nodes): a
     // type they add takes the next free number instead of redefining one of the element types.
     Ans_ClearRealTables();

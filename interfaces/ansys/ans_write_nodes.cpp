@@ -1,6 +1,7 @@
 // The LOCAL commands of the model's coordinate systems and the node commands (N, CSYS, NROTAT).
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -17,6 +18,7 @@
 #include "core/util/vec_math.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "interfaces/ansys/ansys_shared.h"
+#include "interfaces/deck/deck_node_systems.h"
 
 namespace {
 
@@ -31,12 +33,20 @@ int32_t OutputCsys(int32_t nodeId, const NodeRecord& n)
 
 bool Spherical(int32_t csys) { return csys == 2 || (csys > 2 && Csys_Type(csys) == CSYS_SPH); }
 
+// A system the model holds (the global ones among them).
+bool Known(int32_t csys) { return csys >= 0 && (csys <= 2 || Csys_Type(csys) >= 0); }
+
+// The node is turned by angles of its own on its N command: a spherical output system (NROTAT
+// follows no such system) or one whose number the deck keeps for its own or cannot hold, which
+// has no LOCAL system in the deck.
+bool TurnedByAngles(int32_t csys) { return csys > 0 && Known(csys) && (Spherical(csys) || OutOfRange(csys)); }
+
 }  // namespace
 
 int32_t Ans_NodeDeckCsys(int32_t nodeId, const NodeRecord& n)
 {
     const int32_t o = OutputCsys(nodeId, n);
-    return OutOfRange(o) || (o > 2 && Csys_Type(o) < 0) ? 0 : o;
+    return Known(o) ? o : 0;
 }
 
 void Ans_SphericalAngles(int32_t csysId, double c[3])
@@ -87,6 +97,7 @@ void Ans_WriteNodes()
         int32_t first, last, csys;
     };
     std::vector<OutputRun> outputs;
+    std::set<int32_t> outOfRange;  // nodes turned by angles as their system has no LOCAL
     // A batch of nodes at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
@@ -122,7 +133,8 @@ void Ans_WriteNodes()
         if (o == 0 && !outputs.empty() && outputs.back().csys == 0) outputs.back().last = id;
         else outputs.push_back({id, id, o});
         Ans_MarkNodeWritten(id);
-        if (!OutOfRange(o) && Spherical(o)) {
+        if (TurnedByAngles(o)) {
+            if (OutOfRange(o)) outOfRange.insert(id);
             double a[3];
             Ans_CsysAnglesAtPoint(s->revision == 5, n.x, n.y, n.z, o, &a[1], &a[2], &a[0]);
             for (const double v : a) {
@@ -142,15 +154,16 @@ void Ans_WriteNodes()
     for (const OutputRun& r : outputs) {
         const int32_t id = r.first;
         int32_t o = r.csys;
-        if (OutOfRange(o) || (o > 2 && Csys_Type(o) < 0)) {
-            if (o != 0) Msg_Print(MSGF_ERROR, ANS_MSG_OUTPUT_CSYS_INVALID, static_cast<long>(id));
+        if (!Known(o)) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_OUTPUT_CSYS_INVALID, static_cast<long>(id));
             o = 0;
         }
         if (o != runCsys) {
             closeRun();
             runCsys = o;
             runFirst = id;
-            runKind = o <= 2 ? o : Csys_Type(o);
+            // Nodes turned by angles of their own take no NROTAT.
+            runKind = TurnedByAngles(o) ? CSYS_SPH : o <= 2 ? o : Csys_Type(o);
             if (o > 0 && runKind != CSYS_SPH && o != s->activeDeckCsys) {
                 OutFile_Printf("CSYS,%ld\n", static_cast<long>(o));
                 s->activeDeckCsys = o;
@@ -159,6 +172,11 @@ void Ans_WriteNodes()
         runLast = r.last;
     }
     closeRun();
+    if (!outOfRange.empty())
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Node(s) with an Output Coordinate System whose number the deck cannot hold turned by "
+                      "angles of their own\n    Nodes %s\n",
+                      static_cast<long>(outOfRange.size()), Deck_IdRanges(outOfRange).c_str());
     OutFile_Printf("CSYS,0\n");
     s->activeDeckCsys = 0;
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));

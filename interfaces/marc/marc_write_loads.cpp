@@ -425,35 +425,74 @@ void Marc_WriteConstraints(int32_t constraintSetId, bool on)
     Marc_WriteDofBlock(o->modelPhase ? "FIXED DISP" : "DISP CHANGE", MARC_KIND_DISP, 0);
     if (on) Expand_RestoreConstraints(constraintSetId);
     if (!o->modelPhase || !on) return;
-    std::vector<ConstraintEquationRecord> equations;
+    // An equation's terms in the deck's axes: a term at a node whose output system the deck does
+    // not carry is the sum of its axis's global components; its dependent (first) term must lie
+    // along one global axis, or the equation has no servo link (named).
+    struct Term {
+        long node;
+        int dof;
+        double coefficient;
+    };
+    std::vector<std::vector<Term>> equations;
+    long dependentTurned = 0;
     ConstraintEquationRecord eq{};
     for (int32_t id = 0; Db_ReadNext(&id, &eq, constraintSetId);) {
         int32_t terms = 0;
         while (terms < CONSTRAINT_EQ_TERMS && eq.node[terms] != 0) ++terms;
-        if (terms >= 2) equations.push_back(eq);
+        if (terms < 2) continue;
+        std::vector<Term> global;
+        bool ok = true;
+        for (int32_t k = 0; k < terms && ok; ++k) {
+            NodeRecord n{};
+            const int dof = eq.dof[k];
+            if (dof < 1 || dof > 6 || !Db_Read(eq.node[k], &n) || n.outCsys == 0 || Marc_NodeDeckSystem(n) == n.outCsys) {
+                global.push_back({eq.node[k], dof, eq.coefficient[k]});
+                continue;
+            }
+            double v[3] = {0, 0, 0};
+            v[(dof - 1) % 3] = 1.0;
+            Csys_NodeVectorToGlobal(n.outCsys, eq.node[k], v);
+            const int base = dof > 3 ? 3 : 0;
+            std::vector<Term> parts;
+            for (int j = 0; j < 3; ++j)
+                if (std::fabs(v[j]) > 1e-12) parts.push_back({eq.node[k], base + j + 1, eq.coefficient[k] * v[j]});
+            if (k == 0 && parts.size() != 1) {
+                ok = false;
+                break;
+            }
+            Deck_NoteTurnedNode(eq.node[k], false);
+            global.insert(global.end(), parts.begin(), parts.end());
+        }
+        if (ok) equations.push_back(global);
+        else ++dependentTurned;
     }
+    if (dependentTurned > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping %ld Constraint Equation(s) of Constraint Set %ld: the dependent freedom lies along no "
+                      "global axis of a node whose output system the deck does not carry",
+                      dependentTurned, 1L * constraintSetId);
     if (equations.empty()) return;
     OutFile_Printf("SERVO LINK, %ld,\n", static_cast<long>(equations.size()));
-    for (const ConstraintEquationRecord& e : equations) {
-        int32_t terms = 0;
-        while (terms < CONSTRAINT_EQ_TERMS && e.node[terms] != 0) ++terms;
+    for (const std::vector<Term>& e : equations) {
+        const int32_t terms = static_cast<int32_t>(e.size());
         OutFile_Printf("%2i,", static_cast<int>(terms - 1));
         for (int32_t k = 0; k < terms; ++k) {
-            const int dof = e.dof[k];
-            const long node = e.node[k];
+            const int dof = e[k].dof;
+            const long node = e[k].node;
             if (k == 0) OutFile_Printf("%i,%ld", dof, node);
             else if ((k + 1) % 8 == 0) OutFile_Printf(",%i\n%ld", dof, node);
             else OutFile_Printf(",%i,%ld", dof, node);
         }
         OutFile_Printf("\n");
-        const double first = e.coefficient[0] != 0 ? -e.coefficient[0] : 1.0;
+        const double first = e[0].coefficient != 0 ? -e[0].coefficient : 1.0;
         int32_t onLine = 0;
         for (int32_t k = 1; k < terms; ++k) {
             if (onLine == 16) {
                 OutFile_Printf("\n");
                 onLine = 0;
             }
-            OutFile_Printf(onLine == 0 ? "%s" : ",%s", MarcLoadReal(e.coefficient[k] / first));
+            // Free-field values: the digits of a nodal value's field, not a load factor's four.
+            OutFile_Printf(onLine == 0 ? "%s" : ",%s", MarcNodalValue(e[k].coefficient / first));
             ++onLine;
         }
         OutFile_Printf("\n");

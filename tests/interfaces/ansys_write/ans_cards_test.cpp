@@ -132,12 +132,18 @@ TEST_F(AnsNodesTest, NodeRunsGetOneNrotatAndSphericalNodesTheirAngles)
         cards,
         "N,      10,            10.,             0.,             0.,             0.,           -90.,             0.\n"))
         << cards;
-    // Definition system 5 is out of range: written in global coordinates without a message.
-    EXPECT_TRUE(Has(cards, "N,      11,             1.,             1.,             1.\n")) << cards;
+    // Definition system 5 is out of range: written in global coordinates without a message; as its
+    // output system, the node is turned by the angles of its axes (none here), as it has no LOCAL.
+    EXPECT_TRUE(Has(
+        cards,
+        "N,      11,             1.,             1.,             1.,             0.,             0.,             0.\n"))
+        << cards;
     EXPECT_TRUE(Has(cards, "CSYS,11\nNROTAT,1,4\n")) << cards;
     EXPECT_FALSE(Has(cards, "NROTAT,10")) << cards;
     EXPECT_TRUE(Has(cards, "\nCSYS,0\n")) << cards;
-    EXPECT_TRUE(Has(Messages(), "Output Coordinate System Invalid, Node 11.")) << Messages();
+    EXPECT_TRUE(Has(Messages(), "1 Node(s) with an Output Coordinate System whose number the deck cannot hold turned "
+                                "by angles of their own\n    Nodes 11\n"))
+        << Messages();
     EXPECT_TRUE(Has(Messages(), "11 Node(s) Translated.")) << Messages();
 }
 
