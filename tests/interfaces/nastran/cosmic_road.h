@@ -13,13 +13,14 @@
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
-namespace {
+inline std::string RoadJudges() { return std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95"; }
+inline std::string RoadScript(const char* name)
+{
+    return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/" + name;
+}
+inline bool RoadSolverPresent() { return std::ifstream(RoadJudges() + "/nastrn.exe").good(); }
 
-std::string RoadJudges() { return std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95"; }
-std::string RoadScript(const char* name) { return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/" + name; }
-bool RoadSolverPresent() { return std::ifstream(RoadJudges() + "/nastrn.exe").good(); }
-
-std::string RoadRead(const std::string& path)
+inline std::string RoadRead(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -29,7 +30,7 @@ std::string RoadRead(const std::string& path)
 
 // Imports deck (text) in the COSMIC dialect into an empty model of the folder and exports it as
 // back.inp for the analysis type, every dialog taking its defaults.
-TarkoRun RoadTrip(const TempFolder& dir, const std::string& deck, const char* type)
+inline TarkoRun RoadTrip(const TempFolder& dir, const std::string& deck, const char* type)
 {
     std::ofstream(dir.File("deck.nid")) << deck;
     std::ofstream(dir.File("original.inp")) << deck;
@@ -41,7 +42,7 @@ TarkoRun RoadTrip(const TempFolder& dir, const std::string& deck, const char* ty
     return RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
 }
 
-std::string RoadSolve(const TempFolder& dir, const std::string& deck)
+inline std::string RoadSolve(const TempFolder& dir, const std::string& deck)
 {
     RunBuiltProgram(RoadJudges() + "/run", dir.path, {deck});
     return dir.File(deck.substr(0, deck.rfind('.')) + ".out");
@@ -49,7 +50,8 @@ std::string RoadSolve(const TempFolder& dir, const std::string& deck)
 
 // The roots that passed the solver's accuracy test, ascending; empty (with a failure) when fewer
 // pass than the deck's extraction card asks.
-std::vector<double> RoadPassedRoots(const TempFolder& dir, const std::string& listing, const std::string& deck)
+inline std::vector<double> RoadPassedRoots(const TempFolder& dir, const std::string& listing,
+                                           const std::string& deck)
 {
     const TarkoRun r =
         RunBuiltProgram("/usr/bin/python3", dir.path, {RoadScript("cosmic_listing.py"), "roots", listing, deck});
@@ -60,4 +62,3 @@ std::vector<double> RoadPassedRoots(const TempFolder& dir, const std::string& li
     return roots;
 }
 
-}  // namespace
