@@ -17,7 +17,6 @@
 #include "solids/xlate_dialog_hooks.h"
 
 namespace {
-enum : int32_t {};
 constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
 }  // namespace
 

@@ -97,7 +97,10 @@ const char* End(int32_t i) { return i == 0 ? "A" : "B"; }
 template <typename... A> void Put(CatalogueEntry* e, int32_t type, const char* format, A... args)
 {
     e->outputType = type;
-    std::snprintf(e->title, sizeof e->title, format, args...);
+    if constexpr (sizeof...(A) == 0)
+        std::snprintf(e->title, sizeof e->title, "%s", format);  // a plain title
+    else
+        std::snprintf(e->title, sizeof e->title, format, args...);
 }
 
 bool FindFamily(const FamilyRow* rows, size_t n, int32_t id, CatalogueEntry* e)

@@ -36,7 +36,6 @@
 
 namespace {
 
-enum : int32_t {};
 constexpr int32_t REPORT_LIST_SETS = 1, LIST_ENTITIES = 2;
 
 ReportLibraryHooks s_library{};

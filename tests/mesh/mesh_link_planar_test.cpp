@@ -34,7 +34,7 @@ protected:
     }
     // Master plate z = 0 over 4 x 2; slave plate z = 3 over 8 x 2 facing the other way. Corner
     // nodes paired, two interior slave nodes still at their master's place.
-    std::map<int32_t, int32_t> Setup(double slaveCornerY)
+    std::map<int32_t, int32_t> SetUpPlates(double slaveCornerY)
     {
         master = Quad(0, {0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0});
         slave = Quad(0, {0, 0, 3}, {0, 2, 3}, {8, 2, 3}, {8, 0, 3});
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(LinkPlanarTest, InteriorNodesTakeTheMastersLayoutScaledToTheSlave)
 {
-    const auto map = Setup(2.0);
+    const auto map = SetUpPlates(2.0);
     ASSERT_TRUE(Link_MapPlanarNodes(map, PAIRED, master, slave));
     const double want[2][3] = {{2, 0.5, 3}, {6, 1.5, 3}};
     for (int32_t k = 0; k < 2; k++) {
@@ -69,7 +69,7 @@ TEST_F(LinkPlanarTest, InteriorNodesTakeTheMastersLayoutScaledToTheSlave)
 
 TEST_F(LinkPlanarTest, BoundaryThatFitsNoScalingRefusesAndWritesNothing)
 {
-    const auto map = Setup(2.5);
+    const auto map = SetUpPlates(2.5);
     EXPECT_FALSE(Link_MapPlanarNodes(map, PAIRED, master, slave));
     EXPECT_EQ(At(15).x, 1.0);
     EXPECT_EQ(At(15).z, 0.0);

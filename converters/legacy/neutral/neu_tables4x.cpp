@@ -18,7 +18,7 @@ constexpr LneuField Ln4xK(LneuKind k, int32_t value, int16_t n = 1, int16_t perL
 {
     return {k, 0, n, 0, perLine, value, 0};
 }
-constexpr LneuField Ln4xFrom45(LneuKind k, int32_t at, int16_t n = 1, int16_t perLine = 0)
+[[maybe_unused]] constexpr LneuField Ln4xFrom45(LneuKind k, int32_t at, int16_t n = 1, int16_t perLine = 0)
 {
     return {k, at, n, 0, perLine, 0, LN4X_FIVE};
 }

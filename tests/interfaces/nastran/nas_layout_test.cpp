@@ -154,7 +154,10 @@ TEST_F(NasLayoutTest, OverlongLineIsReportedNotCut)
     const std::string longText(400, 'x');
     Nas_Printf("%s\n", longText.c_str());             // does not fit the line buffer
     Nas_Printf("%s", std::string(200, 'y').c_str());  // a plain text is cut at 160 only without '%'
-    Nas_Printf(std::string(200, 'z').c_str());
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+    Nas_Printf(std::string(200, 'z').c_str());  // a text without arguments, on purpose
+#pragma GCC diagnostic pop
     OutFile_Close();
     EXPECT_TRUE(Nas_State()->deckDamaged);
     EXPECT_TRUE(Msg_ErrorOccurred());
