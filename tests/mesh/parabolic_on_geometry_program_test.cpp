@@ -1,10 +1,13 @@
 // Parabolic surface and swept meshes with their midside nodes on the geometry, from program files:
-// solids gmsh's OpenCASCADE kernel wrote (a sphere off the origin, a cylinder, a block with a hole)
-// meshed in six-node triangles and eight-node quadrilaterals on their faces, and swept into 20-node
-// bricks, with the midside nodes moved onto the surfaces; each mesh is read back from the saved
-// model and judged against the exact solid (tests/mesh/parabolic_on_geometry.py): the largest
-// distance of a midside node on the boundary from it, the bend of those edges, and the area or
-// volume of the quadratic mesh against the kernel's.
+// solids gmsh's OpenCASCADE kernel wrote (a sphere off the origin, a cylinder, a capsule, a block
+// with a hole) meshed in six-node triangles and eight-node quadrilaterals on their faces, swept
+// into 20-node bricks and 15-node wedges by HexMesh Solids and between a cylinder's face meshes by
+// HexMesh from Elements, with the midside nodes moved onto the surfaces; each mesh is read back
+// from the saved model and judged against the exact solid (tests/mesh/parabolic_on_geometry.py):
+// the largest distance of a midside node on the boundary from it, the bend of those edges, and the
+// area or volume of the quadratic mesh against the kernel's. With the distortion limit, converted
+// elements left every midside node that would bend its edge too far on its chord; the sweep
+// between face meshes left them all there (112 of 384 up to 0.19 off, the volume 2.6 % short).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,7 +33,8 @@ struct ParabolicJudged {
     std::string kinds;  // topology:count ...
 };
 
-// Imports shape.step into a new model with a parabolic plate (1) and solid (2) property, runs
+// Imports shape.step into a new model with a parabolic plate (1), a parabolic solid (2) and a
+// linear plate (3) property, runs
 // mesh (the program lines that mesh it), saves, and judges the saved mesh; an empty string, or
 // what went wrong.
 std::string MeshAndJudge(const TempFolder& shapes, const std::string& shape, const std::string& mesh,
@@ -39,7 +43,7 @@ std::string MeshAndJudge(const TempFolder& shapes, const std::string& shape, con
     TempFolder dir;
     std::filesystem::copy_file(shapes.File(shape + ".step"), dir.File(shape + ".step"));
     const std::string made = BuildModelFromText("title \"Parabolic\"\nmaterial 1 E=200000 nu=0.3\n"
-                                                "property 1 PLATE_PARABOLIC 1 1.0\nproperty 2 SOLID_PARABOLIC 1\n",
+                                                "property 1 PLATE_PARABOLIC 1 1.0\nproperty 2 SOLID_PARABOLIC 1\nproperty 3 PLATE 1 1.0\n",
                                                 dir.File("m.mod"));
     if (!made.empty()) return made;
     std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}" << shape << ".step<OK><@10002>1000<OK>#OPT(Y)\n"
@@ -48,7 +52,7 @@ std::string MeshAndJudge(const TempFolder& shapes, const std::string& shape, con
     if (run.status != 0 || run.out.find("meshed") == std::string::npos)
         return "exit " + std::to_string(run.status) + ": " + run.out + run.err;
     if (run.out.find("Moving Midside Nodes Onto Surfaces...") == std::string::npos &&
-        mesh.find("{~1384}") != std::string::npos)
+        mesh.find("<@12004><PUSH><@13011><ON>") != std::string::npos)
         return "no midside nodes moved: " + run.out;
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
@@ -112,6 +116,13 @@ TEST(ParabolicOnGeometryProgram, BoundaryMidsideNodesLieOnTheFacesAndCurves)
         {"capsule in Quad8", "capsule", surface("2", QUAD, "<@13011><OFF>"), 2, 0, "5:"},
         {"holed block in Brick20", "holed", swept("4", "<@13010><OFF>"), 4, 0, "12:"},
         {"cylinder in Brick20 and Wedge15", "cylinder", swept("4.5", "<@13010><OFF>"), 4.5, 0, "11: 12:"},
+        // The faces meshed in Quad4 (base, 161 to 192; top and side, 1 to 160), then swept
+        // between those meshes.
+        {"cylinder's face meshes in Brick20", "cylinder",
+         "{SMD}<@10501>4<OK>\n{SGF}<@11701>1<@11702>999<OK><@19507>3" + std::string(QUAD) +
+             "<@13010><OFF><OK>\n{~1385}<@11701>161<@11702>192<OK><@11701>1<@11702>160<OK>#OPT(Y)<@19507>2"
+             "<@13001><ON><@12004><PUSH><@13011><ON><@13010><OFF><OK><OK>\n",
+         4, 0, "12:"},
         // Edges that would bend by more than the limit bend by the limit, their midside nodes
         // part of the way to the surface.
         {"capsule at 8 in Tria6, limit 10", "capsule", surface("8", TRIA, "<@13011><ON><@10505>10"), 8, 10, "3:"},
