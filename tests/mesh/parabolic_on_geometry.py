@@ -1,18 +1,21 @@
 # Parabolic meshes against the solids they were meshed on, which gmsh's OpenCASCADE kernel wrote.
 #   make DIR               writes into DIR sphere.step (radius 10 about (3, -2, 5)), cylinder.step
 #                          (radius 10, from z = 0 to 30 about x = 2, y = 1), capsule.step (a
-#                          cylinder of radius 5 from z = 0 to 10 with a hemisphere at each end) and
-#                          holed.step (an 80 x 40 x 20 block with a hole of radius 8 through it at
-#                          (40, 20))
+#                          cylinder of radius 5 from z = 0 to 10 with a hemisphere at each end),
+#                          torus.step (radii 10 and 3 about (-4, 1, 2)) and holed.step (an
+#                          80 x 40 x 20 block with a hole of radius 8 through it at (40, 20))
 #   judge SHAPE STEP MESH  MESH holds the mesh, a line "N id x y z" for every node and "E topology
 #                          slot0 ... slot19" for every element (the node slots of the model, 0 for
-#                          none); prints "midside N max D bend B measure M kernel K": N the midside
-#                          nodes on the boundary (every midside node of a surface mesh, those on the
-#                          free faces of a solid mesh), D the largest distance of one of them from the
-#                          solid's boundary (exact, from the shape's own formula), B the largest angle
-#                          in degrees by which the two halves of a boundary edge turn from its chord
-#                          at either end, M the area of the surface mesh or the volume of the solid
-#                          mesh of their quadratic geometry, K the kernel's area or volume
+#                          none); prints "midside N max D bend B off F bent L to H measure M kernel K
+#                          kinds T:C ...": N the midside nodes on the boundary (every midside node of
+#                          a surface mesh, those on the free faces of a solid mesh), D the largest
+#                          distance of one of them from the solid's boundary (exact, from the shape's
+#                          own formula), B the largest angle in degrees by which the two halves of a
+#                          boundary edge turn from its chord at either end, F how many of them lie
+#                          farther than 1e-6 from the boundary and L and H the least and largest
+#                          bend among those (-1 when none), M the area of the surface mesh or the
+#                          volume of the solid mesh of their quadratic geometry, K the kernel's area
+#                          or volume, then each topology of the mesh with its element count
 import math
 import sys
 
@@ -143,6 +146,7 @@ BOUNDARY = {
     "sphere": lambda p: abs(np.linalg.norm(p - np.array([3.0, -2.0, 5.0])) - 10),
     "cylinder": lambda p: abs(cylinder_sdf(p, 2, 1, 10, 0, 30)),
     "capsule": lambda p: abs(np.linalg.norm(p - np.array([0.0, 0.0, min(max(p[2], 0.0), 10.0)])) - 5),
+    "torus": lambda p: abs(math.hypot(math.hypot(p[0] + 4, p[1] - 1) - 10, p[2] - 2) - 3),
     "holed": lambda p: abs(max(box_sdf(p, np.zeros(3), np.array([80.0, 40, 20])), 8 - math.hypot(p[0] - 40, p[1] - 20))),
 }
 
@@ -206,6 +210,7 @@ def make(folder):
                         ("cylinder", lambda: occ.addCylinder(2, 1, 0, 0, 0, 30, 10)),
                         ("capsule", lambda: occ.fuse([(3, occ.addCylinder(0, 0, 0, 0, 0, 10, 5))],
                                                      [(3, occ.addSphere(0, 0, 0, 5)), (3, occ.addSphere(0, 0, 10, 5))])),
+                        ("torus", lambda: occ.addTorus(-4, 1, 2, 10, 3)),
                         ("holed", lambda: occ.cut([(3, occ.addBox(0, 0, 0, 80, 40, 20))],
                                                   [(3, occ.addCylinder(40, 20, -1, 0, 0, 22, 8))]))):
         gmsh.model.add(name)

@@ -1,6 +1,6 @@
 // Parabolic surface and swept meshes with their midside nodes on the geometry, from program files:
-// solids gmsh's OpenCASCADE kernel wrote (a sphere off the origin, a cylinder, a capsule, a block
-// with a hole) meshed in six-node triangles and eight-node quadrilaterals on their faces, swept
+// solids gmsh's OpenCASCADE kernel wrote (a sphere and a torus off the origin, a cylinder, a
+// capsule, a block with a hole) meshed in six-node triangles and eight-node quadrilaterals on their faces, swept
 // into 20-node bricks and 15-node wedges by HexMesh Solids and between a cylinder's face meshes by
 // HexMesh from Elements, with the midside nodes moved onto the surfaces; each mesh is read back
 // from the saved model and judged against the exact solid (tests/mesh/parabolic_on_geometry.py):
@@ -114,6 +114,7 @@ TEST(ParabolicOnGeometryProgram, BoundaryMidsideNodesLieOnTheFacesAndCurves)
         {"cylinder in Quad8", "cylinder", surface("4", QUAD, "<@13011><OFF>"), 4, 0, "5:"},
         {"capsule in Tria6", "capsule", surface("2", TRIA, "<@13011><OFF>"), 2, 0, "3:"},
         {"capsule in Quad8", "capsule", surface("2", QUAD, "<@13011><OFF>"), 2, 0, "5:"},
+        {"torus in Tria6", "torus", surface("1.5", TRIA, "<@13011><OFF>"), 1.5, 0, "3:"},
         {"holed block in Brick20", "holed", swept("4", "<@13010><OFF>"), 4, 0, "12:"},
         {"cylinder in Brick20 and Wedge15", "cylinder", swept("4.5", "<@13010><OFF>"), 4.5, 0, "11: 12:"},
         // The faces meshed in Quad4 (base, 161 to 192; top and side, 1 to 160), then swept
