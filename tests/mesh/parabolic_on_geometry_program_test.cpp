@@ -115,6 +115,12 @@ TEST(ParabolicOnGeometryProgram, BoundaryMidsideNodesLieOnTheFacesAndCurves)
         {"capsule in Tria6", "capsule", surface("2", TRIA, "<@13011><OFF>"), 2, 0, "3:"},
         {"capsule in Quad8", "capsule", surface("2", QUAD, "<@13011><OFF>"), 2, 0, "5:"},
         {"torus in Tria6", "torus", surface("1.5", TRIA, "<@13011><OFF>"), 1.5, 0, "3:"},
+        // Meshed in Tria3, then Modify, Update Elements, Order: parabolic, with midside nodes,
+        // moved to the geometry.
+        {"sphere's Tria3 made Tria6", "sphere",
+         "{SMD}<@10501>3<OK>\n{SGF}<@11701>1<@11702>999<OK><@19507>3" + std::string(TRIA) +
+             "<@13010><OFF><OK>\n{~1506}#OPT(Y)#OPT(Y)<@11701>1<@11702>99999<OK>#OPT(Y)\n",
+         3, 0, "3:"},
         {"holed block in Brick20", "holed", swept("4", "<@13010><OFF>"), 4, 0, "12:"},
         {"cylinder in Brick20 and Wedge15", "cylinder", swept("4.5", "<@13010><OFF>"), 4.5, 0, "11: 12:"},
         // The faces meshed in Quad4 (base, 161 to 192; top and side, 1 to 160), then swept
