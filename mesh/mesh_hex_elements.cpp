@@ -357,7 +357,7 @@ bool SweepBetween(int32_t solidId, int32_t baseList, int32_t boundList, int32_t 
     bool ok = Hex_CreateLayers(solidId, g);
     if (ok) Hex_SmoothLayers(o != nullptr && o->alternateSmoothing != 0, g);
     if (ok && Hex_CheckElements(*g)) {
-        if (o != nullptr && o->midsideNodes != 0) Hex_AddMidsideNodes(solidId, g);
+        if (o != nullptr && o->midsideNodes != 0) Hex_AddMidsideNodes(solidId, g, unionList);
         Hex_FinishSurfaceElements(solidId, unionList, true);
         return true;
     }

@@ -285,7 +285,7 @@ void Hex_SmoothLayers(bool alternate, HexSweepGrid* g)
     gp.Write();
 }
 
-bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
+bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g, int32_t elementList)
 {
     Msg_Print(MSGF_HILITE, MSG_ADDING_MIDSIDE);
     const int32_t L = g->L, H = g->H;
@@ -384,6 +384,8 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
     }
     const HexMeshOptions* o = Hex_Options();
     // The midside nodes on the solid's faces and edges are linked there, and moved onto them where asked.
-    if (solidId != 0) Hex_MoveMidsideNodesOntoFaces(solidId, outer, o != nullptr && o->midsideOnSurfaces != 0);
+    const bool move = o != nullptr && o->midsideOnSurfaces != 0;
+    if (solidId != 0) Hex_MoveMidsideNodesOntoFaces(solidId, outer, move);
+    else if (elementList != 0) Hex_MoveMidsideNodesOntoElementGeometry(elementList, outer, move);
     return true;
 }

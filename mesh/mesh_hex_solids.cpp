@@ -24,6 +24,8 @@
 #include "core/records/surface_record.h"
 #include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
+#include "entities/elements/elem_midside.h"
+#include "entities/elements/elem_midside_tie.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "mesh/mesh_attributes.h"
@@ -397,6 +399,57 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
         Db_Write(key, &n);
         IdList_AddGeomLink(type, geometry, m.node);
     }
+}
+
+void Hex_MoveMidsideNodesOntoElementGeometry(int32_t elementList, const std::vector<HexMidside>& midsides, bool move)
+{
+    const HexMeshOptions* o = Hex_Options();
+    if (o == nullptr || midsides.empty()) return;
+    // Every side of a listed element meshed on geometry, by its corner pair: that element.
+    std::map<std::pair<int32_t, int32_t>, int32_t> edgeOwner;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e) || e.topology < TOPO_TRIA3 || e.topology > TOPO_QUAD8 || e.attachTo <= 0) continue;
+        const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 4;
+        for (int32_t k = 0; k < corners; k++) {
+            const int32_t a = e.node[k], b = e.node[(k + 1) % corners];
+            edgeOwner[{std::min(a, b), std::max(a, b)}] = id;
+        }
+    }
+    if (edgeOwner.empty()) return;
+    // The geometry of the elements' nodes, which the ties read.
+    Db_DeleteSet(DBT_ID_ORDER, ELEM_NODE_MAP_SET);
+    if (!Elem_MapNodesForOrder(elementList)) {
+        Db_DeleteSet(DBT_ID_ORDER, ELEM_NODE_MAP_SET);
+        return;
+    }
+    if (move) Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
+    auto read = [](int32_t id, NodeRecord* n) {
+        int32_t key = id;
+        return Db_Read(key, n);
+    };
+    for (const HexMidside& m : midsides) {
+        const auto at = edgeOwner.find({std::min(m.a, m.b), std::max(m.a, m.b)});
+        ElementRecord owner;
+        int32_t key = at == edgeOwner.end() ? 0 : at->second;
+        if (key == 0 || !Db_Read(key, &owner)) continue;
+        int32_t type = 0, geometry = 0;
+        Elem_TieMidsideNode(owner, m.a, m.b, 0, m.node, ELEM_NODE_MAP_SET, 0, false, nullptr, &type, &geometry);
+        NodeRecord na, nb, n;
+        if (!move || type == 0 || !read(m.a, &na) || !read(m.b, &nb) || !read(m.node, &n)) continue;
+        const float a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
+        const float b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};
+        double p[3] = {n.x, n.y, n.z};
+        Mesh_ProjectNodeOnSurface(a, b, p, type, geometry, o->limitMidsideDistortion, o->maxMidsideAngle);
+        n.x = p[0];
+        n.y = p[1];
+        n.z = p[2];
+        key = m.node;
+        Db_Write(key, &n);
+    }
+    Db_DeleteSet(DBT_ID_ORDER, ELEM_NODE_MAP_SET);
 }
 
 bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* preset)

@@ -43,3 +43,7 @@ struct HexMidside {
 // it too (bending the edge by at most the options' angle when limit midside distortion is set).
 // Nodes of edges inside the volume are left.
 void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides, bool move);
+// The same for a sweep between element meshes: the midside nodes on an edge of a listed surface
+// element (bit list) meshed on geometry are tied to the curve or surface the edge's ends and that
+// element share and, with move, moved onto it.
+void Hex_MoveMidsideNodesOntoElementGeometry(int32_t elementList, const std::vector<HexMidside>& midsides, bool move);

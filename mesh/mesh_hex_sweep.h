@@ -83,7 +83,10 @@ bool Hex_ColumnsStraight(const HexSweepGrid& g);
 bool Hex_CheckBaseGrid(const HexSweepGrid& g, std::vector<int32_t>* neighbours);
 void Hex_SmoothLayers(bool alternate, HexSweepGrid* g);
 void Hex_SmoothStructured(bool stencil, HexSweepGrid* g, const std::vector<int32_t>& neighbours);
-bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g);
+// Brick20/Wedge15 midside nodes for the swept elements; those on the boundary are linked to (and,
+// with the options' midside nodes on surfaces, moved onto) the solid's faces and edges, or without
+// a solid the geometry the surface elements of elementList (bit list, 0 for none) were meshed on.
+bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g, int32_t elementList = 0);
 
 // Smallest corner Jacobian determinant of a brick (8 positions) or wedge (6 positions), in the
 // element's corner order; negative or zero for an inverted or flat corner.

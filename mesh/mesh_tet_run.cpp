@@ -30,6 +30,7 @@
 #include "core/records/surface_record.h"
 #include "core/util/fields.h"
 #include "core/util/vec_math.h"
+#include "entities/elements/elem_midside_project.h"
 #include "entities/elements/elem_store.h"
 #include "core/db/db_typed.h"
 #include "geometry/curve_eval.h"
@@ -1041,60 +1042,14 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
 void Mesh_LimitProjection(const double a[3], const double b[3], double p[3], const double q[3], uint8_t limit,
                           double limitAngle)
 {
-    if (!limit) {
-        for (int d = 0; d < 3; d++) p[d] = q[d];
-        return;
-    }
-    double pq[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
-    const double move = std::sqrt(pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2]);
-    if (move < 1e-8) return;
-    double ab[3], aq[3], ba[3], bq[3];
-    for (int d = 0; d < 3; d++) {
-        ab[d] = b[d] - a[d];
-        aq[d] = q[d] - a[d];
-        ba[d] = a[d] - b[d];
-        bq[d] = q[d] - b[d];
-    }
-    const double alphaA = Vec_AngleBetween(ab, aq), alphaB = Vec_AngleBetween(ba, bq);
-    if (std::max(alphaA, alphaB) <= limitAngle) {
-        for (int d = 0; d < 3; d++) p[d] = q[d];
-        return;
-    }
-    const double* e = alphaA > alphaB ? a : b;
-    double pe[3] = {e[0] - p[0], e[1] - p[1], e[2] - p[2]};
-    const double theta = Vec_AngleBetween(pe, pq);
-    const double s = std::sin((180.0 - limitAngle - theta) * M_PI / 180.0);
-    if (std::fabs(s) < 1e-8) return;
-    const double lengthPE = std::sqrt(pe[0] * pe[0] + pe[1] * pe[1] + pe[2] * pe[2]);
-    const double step = std::sin(limitAngle * M_PI / 180.0) * lengthPE / s;
-    for (int d = 0; d < 3; d++) p[d] += pq[d] / move * step;
+    Elem_LimitMidsideMove(a, b, p, q, limit != 0, limitAngle);
 }
 
 void Mesh_ProjectNodeOnSurface(const float a[3], const float b[3], double p[3], int32_t geometryType,
                                int32_t geometryId, uint8_t limit, double limitAngle)
 {
-    double q[3];
-    if (geometryType == DBT_SURFACE) {
-        SurfaceRecord s;
-        int32_t key = geometryId;
-        if (!Db_Read(key, &s)) return;
-        if (!Surf_ProjectPoint(p, 1e-8, geometryId, &s, q)) return;
-    } else if (geometryType == DBT_CURVE) {
-        CurveRecord c;
-        int32_t key = geometryId;
-        if (!Db_Read(key, &c)) return;
-        BsplineRecord b;
-        std::memset(&b, 0, sizeof b);
-        key = geometryId;
-        if (c.kind == CURVE_BSPLINE && !Db_ReadAs(DBT_ENGINE_CURVE, key, &b)) std::memset(&b, 0, sizeof b);
-        // The nearest point straight from the curve (a solid edge's engine projects onto the edge
-        // itself); through its nearest parameter where that cannot answer.
-        if (!Curve_NearestPoint(p, &c, &b, q) && !Curve_EvalPoint(&c, &b, Curve_NearestParam(&c, &b, p), q)) return;
-    } else {
-        return;
-    }
     const double da[3] = {a[0], a[1], a[2]}, db[3] = {b[0], b[1], b[2]};
-    Mesh_LimitProjection(da, db, p, q, limit, limitAngle);
+    Elem_ProjectMidsideNode(da, db, p, geometryType, geometryId, limit != 0, limitAngle);
 }
 
 void Mesh_MesherProgressCallback(int32_t value)

@@ -2,7 +2,6 @@
 #include "entities/elements/elem_midside.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/db/db.h"
@@ -12,16 +11,13 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
-#include "core/records/curve_record.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
-#include "core/records/surface_record.h"
 #include "entities/elements/elem_faces.h"
+#include "entities/elements/elem_midside_project.h"
 #include "entities/elements/elem_midside_tie.h"
 #include "entities/elements/elem_types.h"
-#include "geometry/curve_eval.h"
-#include "geometry/surf_definition.h"
 
 namespace {
 
@@ -81,38 +77,6 @@ int32_t NextFreeNode()
     const int32_t step = h->idIncrement[DBT_NODE] > 0 ? h->idIncrement[DBT_NODE] : 1;
     const int32_t from = Id_IsValid(h->nextFreeId[DBT_NODE]) ? h->nextFreeId[DBT_NODE] : ID_MIN;
     return Db_NextIdStep(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, step);
-}
-
-// Moves position p (the chord midpoint of a-b) onto the tied curve or surface; with a limit, only
-// when the two half-chords then turn by no more than the limit.
-void ProjectOnGeometry(const double a[3], const double b[3], double p[3], int32_t geomType, int32_t geomId,
-                       double angleLimit)
-{
-    double q[3];
-    bool ok = false;
-    if (geomType == DBT_CURVE) {
-        CurveRecord c;
-        BsplineRecord bs;
-        ok = Curve_ReadById(geomId, &c, &bs) && Curve_NearestPoint(p, &c, &bs, q);
-    } else if (geomType == DBT_SURFACE) {
-        // The projection works on the surface's record: read it first (a missing one moves nothing).
-        SurfaceRecord surface;
-        int32_t key = geomId;
-        ok = Db_Read(key, &surface) && Surf_ProjectPoint(p, 1e-8, geomId, &surface, q);
-    }
-    if (!ok) return;
-    if (angleLimit > 0) {
-        const double u[3] = {q[0] - a[0], q[1] - a[1], q[2] - a[2]}, w[3] = {b[0] - q[0], b[1] - q[1], b[2] - q[2]};
-        const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-        const double lw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-        if (lu <= 0 || lw <= 0) return;
-        double c = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) / (lu * lw);
-        c = std::max(-1.0, std::min(1.0, c));
-        if (std::acos(c) * 57.29577951308232 > angleLimit) return;
-    }
-    p[0] = q[0];
-    p[1] = q[1];
-    p[2] = q[2];
 }
 
 // The nodes of the listed elements with their geometry ties, recorded under the mapping set (and
@@ -195,7 +159,7 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
                     double p[3] = {m.x, m.y, m.z};
                     const double a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
                     const double b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};
-                    ProjectOnGeometry(a, b, p, gt, gi, angleLimit);
+                    Elem_ProjectMidsideNode(a, b, p, gt, gi, angleLimit > 0, angleLimit);
                     m.x = p[0];
                     m.y = p[1];
                     m.z = p[2];

@@ -31,7 +31,7 @@ bool Elem_ElementLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b);  //
 // Turns the linear planar and solid elements of bit list elementList into their parabolic twins
 // with shared midside nodes (added to bit list newNodeList when it is not 0). moveToGeometry puts
 // each node on the curve or surface it is tied to; angleLimit (degrees, 0 or less: none) bounds
-// how far that may turn the edge. An element with an edge whose end node is missing stays linear
+// how far that may turn the edge (a node that would turn it more goes only part of the way). An element with an edge whose end node is missing stays linear
 // and is reported. False, with nothing changed, when the preparation fails.
 bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool moveToGeometry, double angleLimit);
 
