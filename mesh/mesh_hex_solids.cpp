@@ -178,6 +178,24 @@ int32_t LinkTopForSweep(int32_t solid, const std::vector<int32_t>& faces, Surfac
     return Db_Write(key, &linked) ? top : 0;
 }
 
+// Moves midside node M of the edge between its corners onto curve or surface GEOMETRY of TYPE,
+// as far as the distortion limit lets it; false when a node cannot be read.
+bool HexMoveMidsideNode(const HexMidside& m, int32_t type, int32_t geometry, const HexMeshOptions* o)
+{
+    NodeRecord na, nb, n;
+    int32_t ka = m.a, kb = m.b, key = m.node;
+    if (!Db_Read(ka, &na) || !Db_Read(kb, &nb) || !Db_Read(key, &n)) return false;
+    const float a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
+    const float b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};
+    double p[3] = {n.x, n.y, n.z};
+    Mesh_ProjectNodeOnSurface(a, b, p, type, geometry, o->limitMidsideDistortion, o->maxMidsideAngle);
+    n.x = p[0];
+    n.y = p[1];
+    n.z = p[2];
+    key = m.node;
+    Db_Write(key, &n);
+    return true;
+}
 }  // namespace
 
 bool Hex_SolidFaces(int32_t solidId, std::vector<int32_t>* faces)
@@ -365,10 +383,6 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
             it->second = TakeList(engine, count, list);
         return it->second;
     };
-    auto read = [](int32_t id, NodeRecord* n) {
-        int32_t key = id;
-        return Db_Read(key, n);
-    };
     for (const HexMidside& m : midsides) {
         const auto at = edgeFace.find({std::min(m.a, m.b), std::max(m.a, m.b)});
         if (at == edgeFace.end()) continue;
@@ -382,21 +396,11 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
                 break;
             }
         }
-        NodeRecord na, nb, n;
         if (!move) {
             IdList_AddGeomLink(type, geometry, m.node);
             continue;
         }
-        if (!read(m.a, &na) || !read(m.b, &nb) || !read(m.node, &n)) continue;
-        const float a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
-        const float b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};
-        double p[3] = {n.x, n.y, n.z};
-        Mesh_ProjectNodeOnSurface(a, b, p, type, geometry, o->limitMidsideDistortion, o->maxMidsideAngle);
-        n.x = p[0];
-        n.y = p[1];
-        n.z = p[2];
-        int32_t key = m.node;
-        Db_Write(key, &n);
+        if (!HexMoveMidsideNode(m, type, geometry, o)) continue;
         IdList_AddGeomLink(type, geometry, m.node);
     }
 }
@@ -426,10 +430,6 @@ void Hex_MoveMidsideNodesOntoElementGeometry(int32_t elementList, const std::vec
         return;
     }
     if (move) Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
-    auto read = [](int32_t id, NodeRecord* n) {
-        int32_t key = id;
-        return Db_Read(key, n);
-    };
     for (const HexMidside& m : midsides) {
         const auto at = edgeOwner.find({std::min(m.a, m.b), std::max(m.a, m.b)});
         ElementRecord owner;
@@ -437,17 +437,7 @@ void Hex_MoveMidsideNodesOntoElementGeometry(int32_t elementList, const std::vec
         if (key == 0 || !Db_Read(key, &owner)) continue;
         int32_t type = 0, geometry = 0;
         Elem_TieMidsideNode(owner, m.a, m.b, 0, m.node, ELEM_NODE_MAP_SET, 0, false, nullptr, &type, &geometry);
-        NodeRecord na, nb, n;
-        if (!move || type == 0 || !read(m.a, &na) || !read(m.b, &nb) || !read(m.node, &n)) continue;
-        const float a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
-        const float b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};
-        double p[3] = {n.x, n.y, n.z};
-        Mesh_ProjectNodeOnSurface(a, b, p, type, geometry, o->limitMidsideDistortion, o->maxMidsideAngle);
-        n.x = p[0];
-        n.y = p[1];
-        n.z = p[2];
-        key = m.node;
-        Db_Write(key, &n);
+        if (move && type != 0) HexMoveMidsideNode(m, type, geometry, o);
     }
     Db_DeleteSet(DBT_ID_ORDER, ELEM_NODE_MAP_SET);
 }
