@@ -1122,9 +1122,11 @@ def shell_sides(kind):
     return SHELL_SIDES["S" + m.group(1)] if m else None
 
 
-def step_conditions(cards, sets):
-    """The held freedoms of every step, as {(node, freedom): value} (of the model data alone when the
-    deck has no step); conditions go on from step to step, OP=NEW drops those before."""
+def boundary_steps(cards, visit):
+    """Walks the displacement *BOUNDARY cards through the deck's steps: VISIT(card, held) puts a
+    card's held freedoms into the {(node, freedom): value} of its step, or of the model data before
+    the first step. Conditions go on from step to step; OP=NEW drops those before. Returns the
+    steps' conditions in order, and the model data's (the last step's when there are steps)."""
     held, current, steps = {}, None, []
     for c in cards:
         if c.keyword == "*STEP":
@@ -1136,20 +1138,29 @@ def step_conditions(cards, sets):
             target = held if current is None else current
             if (c.params.get("OP") or "MOD").upper() == "NEW":
                 target.clear()
-            for line in filter(is_data, c.data):
-                f = fields(line)
-                if len(f) < 2 or not f[1]:
-                    continue
-                if re.fullmatch(r"\d+", f[1]):
-                    first = int(f[1])
-                    last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
-                    dofs, value = range(first, last + 1), number(f[3]) if len(f) > 3 else 0.0
-                else:
-                    dofs, value = NAMED_FREEDOMS.get(f[1].upper(), ()), 0.0
-                nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
-                for node in nodes:
-                    for dof in dofs:
-                        target[(node, dof)] = value
+            visit(c, target)
+    return steps, held
+
+
+def step_conditions(cards, sets):
+    """The held freedoms of every step, as {(node, freedom): value} (of the model data alone when the
+    deck has no step); conditions go on from step to step, OP=NEW drops those before."""
+    def visit(c, target):
+        for line in filter(is_data, c.data):
+            f = fields(line)
+            if len(f) < 2 or not f[1]:
+                continue
+            if re.fullmatch(r"\d+", f[1]):
+                first = int(f[1])
+                last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+                dofs, value = range(first, last + 1), number(f[3]) if len(f) > 3 else 0.0
+            else:
+                dofs, value = NAMED_FREEDOMS.get(f[1].upper(), ()), 0.0
+            nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+            for node in nodes:
+                for dof in dofs:
+                    target[(node, dof)] = value
+    steps, held = boundary_steps(cards, visit)
     return steps or [held]
 
 
@@ -2228,40 +2239,33 @@ def beam_node_conditions(cards, turn, proxy=None):
     back = {t: n for n, t in turn.items()}
     moved_to = {t: n for n, t in proxy.items()}
     sets = node_sets(cards)
-    held, current, steps, prescribed = {}, None, [], set()
-    for c in cards:
-        if c.keyword == "*STEP":
-            current = dict(held)
-        elif c.keyword == "*END STEP" and current is not None:
-            steps.append(current)
-            held, current = current, None
-        elif c.keyword == "*BOUNDARY" and (c.params.get("TYPE") or "DISPLACEMENT").upper() == "DISPLACEMENT":
-            target = held if current is None else current
-            if (c.params.get("OP") or "MOD").upper() == "NEW":
-                target.clear()
-            for line in turned_lines(c, turn, proxy, sets):
-                f = fields(line) if is_data(line) else []
-                if len(f) < 2 or not re.fullmatch(r"[1-6]", f[1]):
-                    continue
-                value = number(f[3]) if len(f) > 3 and f[3] else 0.0
-                last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else int(f[1])
-                if re.fullmatch(r"\d+", f[0]):
-                    nodes = [int(f[0])]
-                elif f[0].upper() in sets and (last <= 3 or not beam & sets[f[0].upper()]):
-                    nodes = sorted(beam & sets[f[0].upper()])
-                else:
+    prescribed = set()
+
+    def visit(c, target):
+        for line in turned_lines(c, turn, proxy, sets):
+            f = fields(line) if is_data(line) else []
+            if len(f) < 2 or not re.fullmatch(r"[1-6]", f[1]):
+                continue
+            value = number(f[3]) if len(f) > 3 and f[3] else 0.0
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else int(f[1])
+            if re.fullmatch(r"\d+", f[0]):
+                nodes = [int(f[0])]
+            elif f[0].upper() in sets and (last <= 3 or not beam & sets[f[0].upper()]):
+                nodes = sorted(beam & sets[f[0].upper()])
+            else:
+                if value:
+                    raise Untranslatable("line %d: a prescribed displacement of node set %s in a model whose "
+                                         "beams are given as their own stiffness" % (c.number, f[0]))
+                continue
+            for node, dof in ((n, k) for n in nodes for k in range(int(f[1]), last + 1)):
+                if node in beam:
+                    target[(node, dof)] = value
+                    if value and "AMPLITUDE" in c.params:
+                        raise Untranslatable("line %d: a prescribed displacement with an amplitude at beam node %d"
+                                             % (c.number, back.get(node, moved_to.get(node, node))))
                     if value:
-                        raise Untranslatable("line %d: a prescribed displacement of node set %s in a model whose "
-                                             "beams are given as their own stiffness" % (c.number, f[0]))
-                    continue
-                for node, dof in ((n, k) for n in nodes for k in range(int(f[1]), last + 1)):
-                    if node in beam:
-                        target[(node, dof)] = value
-                        if value and "AMPLITUDE" in c.params:
-                            raise Untranslatable("line %d: a prescribed displacement with an amplitude at beam node %d"
-                                                 % (c.number, back.get(node, moved_to.get(node, node))))
-                        if value:
-                            prescribed.add((node, dof))
+                        prescribed.add((node, dof))
+    steps, _ = boundary_steps(cards, visit)
     for number_, step in enumerate(steps, 1):
         for node, dof in sorted(prescribed - set(step)):
             raise Untranslatable("freedom %d of beam node %d is prescribed in one step and free in step %d"
