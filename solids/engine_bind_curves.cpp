@@ -22,6 +22,7 @@ typedef bool (*MakeBCurveFn)(const BCurveData*, int32_t*);
 typedef bool (*ArcFn)(const double*, const double*, double, const double*, const double*, double*, double*, int32_t*);
 typedef bool (*CircleFn)(const double*, double*, const double*, int32_t*);
 typedef bool (*BezierFn)(const double*, const double*, const double*, const double*, int32_t*);
+typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
 
 // A shape point divided by the scale factor.
 bool ReadShapePoint(int32_t id, double scale, double out[3])
@@ -160,6 +161,18 @@ template <int32_t E> struct Curves {
         Vec_Unit(&n[0], &n[1], &n[2]);
         return Export<CircleFn>(SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE)(pc, n, p1, handle);
     }
+    // The whole circle's interval as the engine parametrises it (0 to 1 where the engine reports
+    // every curve so; an angle of a full turn otherwise): a caller that trims or embeds the curve
+    // over the interval must get the whole circle, not one radian of it.
+    static void CircleInterval(int32_t handle, double* t0, double* t1)
+    {
+        double a = 0.0, b = 1.0;
+        auto interval = Export<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
+        if (interval != nullptr && interval(handle, &a, &b) && std::isfinite(a) && std::isfinite(b) && b > a) {
+            *t0 = a;
+            *t1 = b;
+        }
+    }
     static bool Bezier(const CurveRecord* c, double scale, int32_t* handle)
     {
         double p[4][3];
@@ -168,8 +181,8 @@ template <int32_t E> struct Curves {
         return Export<BezierFn>(SOLID_ORD_MAKE_B_CURVE_FROM_BEZIER)(p[0], p[1], p[2], p[3], handle);
     }
 
-    // The interval is 0 to 1 but for an arc (the engine's) and a B-spline (its record's range);
-    // nothing is written on failure.
+    // The interval is 0 to 1 but for an arc and a circle (the engine's) and a B-spline (its
+    // record's range); nothing is written on failure.
     static bool ToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1, double scale,
                           int32_t* handle)
     {
@@ -181,7 +194,10 @@ template <int32_t E> struct Curves {
         switch (curve->kind) {
         case CURVE_LINE: ok = Line(curve, scale, &made); break;
         case CURVE_ARC: ok = Arc(curve, scale, &a, &b, &made); break;
-        case CURVE_CIRCLE: ok = Circle(curve, scale, &made); break;
+        case CURVE_CIRCLE:
+            ok = Circle(curve, scale, &made);
+            if (ok) CircleInterval(made, &a, &b);
+            break;
         case CURVE_SPLINE: ok = Bezier(curve, scale, &made); break;
         case CURVE_BSPLINE: ok = bspline != nullptr && BSpline(bspline, scale, &a, &b, &made); break;
         default: return false;

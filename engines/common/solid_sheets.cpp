@@ -87,6 +87,13 @@ void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges)
         double t0 = 0, t1 = 0, mid[3];
         if (Occ_CurveInterval(e, &t0, &t1) != OCC_OK || Occ_CurveEval(e, (t0 + t1) / 2, mid) != OCC_OK) continue;
         int32_t split = 0;
-        if (Occ_SplitEdge(e, mid, 1e-6, &split) == OCC_OK && Occ_Adopt(body, split) != OCC_OK) Occ_Delete(split);
+        if (Occ_SplitEdge(e, mid, 1e-6, &split) != OCC_OK) continue;
+        // The split runs the kit's general splitter over the whole body, which may also cut a face
+        // along its own edges where they meet within its tolerance (a cylinder's face whose seam
+        // runs into a hole): only a split that leaves the faces as they were is taken.
+        std::vector<int32_t> before, after;
+        const bool same = Occ_Parts(body, OCC_CLASS_FACE, &before) == OCC_OK &&
+                          Occ_Parts(split, OCC_CLASS_FACE, &after) == OCC_OK && before.size() == after.size();
+        if (!same || Occ_Adopt(body, split) != OCC_OK) Occ_Delete(split);
     }
 }

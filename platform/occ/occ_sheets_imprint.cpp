@@ -270,6 +270,7 @@ int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters
         if (s.IsNull() || c.IsNull()) return OCC_FAILED;
         if (!(tolerance > 0.0) || !std::isfinite(tolerance)) tolerance = 1e-6;
         Handle(Geom2d_Curve) on;
+        Handle(Geom_Curve) span;
         if (inParameters) {
             // The plane curve of the curve's x and y.
             Handle(Geom_BSplineCurve) bs = Handle(Geom_BSplineCurve)::DownCast(c);
@@ -291,7 +292,7 @@ int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters
         } else {
             if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return OCC_FAILED;
             if (!c->IsPeriodic() && (t0 < a - 1e-9 || t1 > b + 1e-9)) return OCC_FAILED;
-            Handle(Geom_Curve) span = new Geom_TrimmedCurve(c, t0, t1);
+            span = new Geom_TrimmedCurve(c, t0, t1);
             on = GeomProjLib::Curve2d(span, s);
             if (on.IsNull()) return OCC_FAILED;
             // The curve must lie on the surface within the tolerance.
@@ -304,7 +305,17 @@ int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters
         BRepBuilderAPI_MakeEdge edge(on, s);
         if (!edge.IsDone()) return OCC_FAILED;
         TopoDS_Edge e = edge.Edge();
-        BRepLib::BuildCurves3d(e);
+        if (inParameters) {
+            BRepLib::BuildCurves3d(e);
+        } else {
+            // The file's own model-space curve stays the 3D curve (it lies on the surface within
+            // the tolerance, tested above), so every face trimmed along one curve of the file gets
+            // the same edge. Rebuilt from its projection at the kit's default tolerance, the edges
+            // two faces share missed each other by more than the stitch's gap of 1e-6 (the faces
+            // of a tee of two cylinders 40 long did not sew into one solid).
+            BRep_Builder().UpdateEdge(e, span, std::max(tolerance, BRep_Tool::Tolerance(e)));
+            BRepLib::SameParameter(e, tolerance);
+        }
         *out = Occ_HandleOf(e, OCC_CLASS_CURVE);
         return *out != 0 ? OCC_OK : OCC_FAILED;
     });

@@ -1,0 +1,118 @@
+// Parts of several faces that gmsh's OpenCASCADE kernel made from .geo text (a box, a tee of two
+// boxes, a tee of two cylinders, a capsule), written in the trimmed-surface form of IGES and read
+// by the program's own reader, from program files. Every trimmed face comes in as a sheet of its
+// own, so Coincident Curves keeps their edges out (they are solid edges); Stitch at its default
+// gap sews the sheets into one solid, whose faces surface-mesh with their nodes shared along every
+// edge, and Solids from Elements fills that shell with the kernel's volume less the faceting.
+// The cylinders' tee did not sew into one solid: a full circle bounding a face was taken over
+// one radian of its turn and the second vertex put on a ring split the face it bounds, either of
+// which sent the face to the imprint road, whose edges lay up to 7e-6 off the file's curves; and
+// the model-space trimming curves were replaced by approximations of their projections. Each
+// left edges two faces share further apart than the gap of 1e-6.
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+const std::string STITCH_JUDGE_SCRIPT = std::string(TARKO_SOURCE_DIR) + "/tests/frontends/xchg/iges_faces.py";
+
+bool WriteStitchIges(const std::string& brep, const std::string& iges)
+{
+    TopoDS_Shape shape;
+    BRep_Builder b;
+    IGESControl_Writer w("MM", 0);
+    if (!BRepTools::Read(shape, brep.c_str(), b) || !w.AddShape(shape)) return false;
+    w.ComputeModel();
+    return w.Write(iges.c_str());
+}
+
+size_t CountText(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(OwnIgesStitch, SheetsSewIntoOneSolidThatMeshesClosed)
+{
+    IGESControl_Controller::Init();
+    const struct {
+        const char* name;
+        const char* geo;
+        double shortfall;  // the largest shortfall of the volume: the faceting of the curved faces at size 1
+    } CASES[] = {
+        {"box", "Box(1) = {1, 2, 3, 30, 20, 10};\n", 1e-9},
+        {"tee",
+         "Box(1) = {0, 0, 0, 40, 10, 10};\nBox(2) = {15, 0, 10, 10, 10, 30};\n"
+         "BooleanUnion{ Volume{1}; Delete; }{ Volume{2}; Delete; }\n",
+         1e-9},
+        {"pipes",
+         "Cylinder(1) = {-20, 0, 0, 40, 0, 0, 5};\nCylinder(2) = {0, 0, 0, 0, 0, 15, 3};\n"
+         "BooleanUnion{ Volume{1}; Delete; }{ Volume{2}; Delete; }\n",
+         0.01},
+        {"capsule",
+         "Cylinder(1) = {0, 0, 0, 0, 0, 10, 5};\nSphere(2) = {0, 0, 0, 5};\nSphere(3) = {0, 0, 10, 5};\n"
+         "BooleanUnion{ Volume{1}; Delete; }{ Volume{2}; Volume{3}; Delete; }\n",
+         0.015},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string name = c.name;
+        std::ofstream(dir.File(name + ".geo")) << "SetFactory(\"OpenCASCADE\");\n" << c.geo;
+        ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-0", name + ".geo", "-o", name + ".brep"}).status, 0);
+        ASSERT_TRUE(WriteStitchIges(dir.File(name + ".brep"), dir.File(name + ".igs")));
+        ASSERT_EQ(
+            BuildModelFromText("title \"Sheets\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("m.mod")),
+            "");
+        std::ofstream(dir.File("stitch.prg"))
+            << "#DELAY(1)\n{FIG}" << name << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+            << "#ECHO(imported)\n"
+               "{~1708}<@11701>1<@11702>9999<OK><@13001><ON><@13004><ON><OK>\n"
+               "#ECHO(curves checked)\n"
+               "{~1274}<@11701>1<@11702>9999<OK><OK>\n"
+               "#ECHO(stitched)\n"
+               "{~1329}<@10501>1<OK>\n"
+               "{SGF}<@11701>1<@11702>999<OK><@14001><SP><OK>#OPT(Y)\n"
+               "{~1361}<@11701>1<@11702>99999<OK><@19507>1<@13001><OFF><OK>\n"
+               "{FTM}<@14001><SP><@19000>V<OK>\nsolid.nas<OK>\n<OK>\n<OK>\n<OK>\n"
+               "#ECHO(deck done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "stitch.prg"});
+        ASSERT_NE(run.out.find("deck done"), std::string::npos) << run.out << run.err;
+        // Every curve of the sheets is a solid edge: the check takes none and changes nothing.
+        const std::string checked =
+            run.out.substr(run.out.find("imported"), run.out.find("curves checked") - run.out.find("imported"));
+        EXPECT_NE(checked.find("Unable to check or merge solid curves. Removing from selection."), std::string::npos)
+            << checked;
+        EXPECT_NE(checked.find("No curves remaining to check or merge."), std::string::npos) << checked;
+        // One closed solid out of all the sheets, at the default gap.
+        EXPECT_NE(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
+        EXPECT_EQ(CountText(run.out, "Created Solid "), 1u) << run.out;
+        EXPECT_EQ(run.out.find("Created Sheet Solid"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("passes Body Checking"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Meshing Failed"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("free edges"), std::string::npos) << run.out;
+        const TarkoRun judged =
+            RunBuiltProgram("/usr/bin/python3", dir.path,
+                            {STITCH_JUDGE_SCRIPT, "judge", dir.File(name + ".brep"), dir.File("solid.nas")});
+        ASSERT_EQ(judged.status, 0) << judged.err;
+        int tets = 0;
+        double volume = 0, kernel = 0;
+        ASSERT_EQ(std::sscanf(judged.out.c_str(), "tets %d volume %lf kernel %lf", &tets, &volume, &kernel), 3)
+            << judged.out;
+        EXPECT_GT(tets, 100) << judged.out;
+        EXPECT_LE(volume, kernel * (1 + 1e-9)) << judged.out;
+        EXPECT_GE(volume, kernel * (1 - c.shortfall)) << judged.out;
+    }
+}
