@@ -47,10 +47,13 @@ constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {{"Transformation Matrices", 124}
                                                 {"Tabulated Cylindrical Surface", 122},
                                                 {"B-Splines", 126},
                                                 {"B-Spline Surface", 128},
-                                                {"Trimmed Surface", 144}};
+                                                {"Trimmed Surface", 144},
+                                                {"Faces", 510},
+                                                {"Manifold Solid B-Rep Objects", 186}};
 
-// Names of the entity types the reader has no converter for that files commonly hold: the B-rep
-// form of solids and its analytic surfaces, and the annotation and structure entities.
+// Names of the entity types the reader has no converter for that files commonly hold (the
+// annotation and structure entities among them), and of the B-rep form's, which a converter
+// refuses when they stand alone or Read Surfaces is off.
 const char* SkippedTypeName(int32_t type)
 {
     switch (type) {
@@ -208,8 +211,10 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     if (s.o.surfaces && s.engineAvailable) Iges_MakeRevolutions();
     // Surfaces read before a failing entity still become sheets.
     if (s.o.surfaces && s.engineAvailable) {
+        Iges_EnterBrepFaces();
         if (s.trimmedPresent) {
             Iges_CreateTrimmedSurfaces();
+            Iges_CreateBrepSolids();
             Iges_RemoveConstructionGeometry();
         }
         Iges_CreateUntrimmedSurfaces();
