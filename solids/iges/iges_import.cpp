@@ -212,11 +212,9 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     // Surfaces read before a failing entity still become sheets.
     if (s.o.surfaces && s.engineAvailable) {
         Iges_EnterBrepFaces();
-        if (s.trimmedPresent) {
-            Iges_CreateTrimmedSurfaces();
-            Iges_CreateBrepSolids();
-            Iges_RemoveConstructionGeometry();
-        }
+        if (s.trimmedPresent) Iges_CreateTrimmedSurfaces();
+        if (!s.brepSolids.empty()) Iges_CreateBrepSolids();
+        if (s.trimmedPresent) Iges_RemoveConstructionGeometry();
         Iges_CreateUntrimmedSurfaces();
     }
     Finish();

@@ -1,12 +1,25 @@
-# The faces of a solid the program wrote as STEP, judged against the kernel's solid with gmsh's
-# OpenCASCADE kernel: each of the program's faces is given to the kernel's face it lies in (by a
-# point inside it, from a coarse mesh, and of faces on one plane the nearest), so a kernel face the program split at a seam sums its
-# pieces.
+# Solids for the tests of the own IGES reader's B-rep form, and the faces of a solid the program
+# wrote as STEP judged against the kernel's solid, with gmsh's OpenCASCADE kernel.
+#   make DIR          writes cone.brep (a truncated cone off the origin) into DIR
 #   areas BREP STEP   prints "solids N volume V kernel K", then per kernel face
-#                     "face TAG kernel A ours B pieces P"
+#                     "face TAG kernel A ours B pieces P": each of the program's faces is given to
+#                     the kernel's face it lies on (by a point inside it, from a coarse mesh; of
+#                     faces on one plane, the nearest), so a kernel face the program split at a
+#                     seam sums its pieces
 import sys
 
 import gmsh
+
+
+def make(folder):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+    gmsh.model.add("cone")
+    occ.addCone(1, 2, 3, 0, 0, 12, 6, 2)
+    occ.synchronize()
+    gmsh.write(folder + "/cone.brep")
+    gmsh.finalize()
 
 
 def areas(brep, step):
@@ -64,4 +77,7 @@ def areas(brep, step):
 
 
 if __name__ == "__main__":
-    areas(sys.argv[2], sys.argv[3])
+    if sys.argv[1] == "make":
+        make(sys.argv[2])
+    else:
+        areas(sys.argv[2], sys.argv[3])
