@@ -52,8 +52,8 @@ constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {{"Transformation Matrices", 124}
                                                 {"Manifold Solid B-Rep Objects", 186}};
 
 // Names of the entity types the reader has no converter for that files commonly hold (the
-// annotation and structure entities among them), and of the B-rep form's, which a converter
-// refuses when they stand alone or Read Surfaces is off.
+// annotation and structure entities among them), and of the analytic surfaces, which are named
+// when no face of the B-rep form bounds them.
 const char* SkippedTypeName(int32_t type)
 {
     switch (type) {
@@ -62,7 +62,6 @@ const char* SkippedTypeName(int32_t type)
     case 140: return "Offset Surface";
     case 141: return "Boundary";
     case 143: return "Bounded Surface";
-    case 186: return "Manifold Solid B-Rep Object";
     case 190: return "Plane Surface";
     case 192: return "Right Circular Cylindrical Surface";
     case 194: return "Right Circular Conical Surface";
@@ -72,11 +71,6 @@ const char* SkippedTypeName(int32_t type)
     case 308: return "Subfigure Definition";
     case 402: return "Associativity Instance";
     case 408: return "Singular Subfigure Instance";
-    case 502: return "Vertex List";
-    case 504: return "Edge List";
-    case 508: return "Loop";
-    case 510: return "Face";
-    case 514: return "Shell";
     default: return "no converter";
     }
 }
