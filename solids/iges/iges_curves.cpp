@@ -66,6 +66,10 @@ bool Iges_ReadPoint()
     const int32_t id = Iges_NextFreeId(DBT_POINT);
     if (!Iges_CreateColoredPoint(p[0], p[1], p[2])) return false;
     if (s.o.surfaces && s.cur.dependent) s.dependentPoints.push_back(id);
+    // Where the analytic surfaces of the B-rep form find their locations, in model space.
+    int32_t csys = 0;
+    Iges_TransformPoint(s.cur.matrix, &csys, &p[0], &p[1], &p[2]);
+    if (s.o.surfaces) s.pointAt[s.cur.de] = {p[0], p[1], p[2]};
     return true;
 }
 

@@ -47,10 +47,13 @@ constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {{"Transformation Matrices", 124}
                                                 {"Tabulated Cylindrical Surface", 122},
                                                 {"B-Splines", 126},
                                                 {"B-Spline Surface", 128},
-                                                {"Trimmed Surface", 144}};
+                                                {"Trimmed Surface", 144},
+                                                {"Faces", 510},
+                                                {"Manifold Solid B-Rep Objects", 186}};
 
-// Names of the entity types the reader has no converter for that files commonly hold: the B-rep
-// form of solids and its analytic surfaces, and the annotation and structure entities.
+// Names of the entity types the reader has no converter for that files commonly hold (the
+// annotation and structure entities among them), and of the analytic surfaces, which are named
+// when no face of the B-rep form bounds them.
 const char* SkippedTypeName(int32_t type)
 {
     switch (type) {
@@ -59,7 +62,6 @@ const char* SkippedTypeName(int32_t type)
     case 140: return "Offset Surface";
     case 141: return "Boundary";
     case 143: return "Bounded Surface";
-    case 186: return "Manifold Solid B-Rep Object";
     case 190: return "Plane Surface";
     case 192: return "Right Circular Cylindrical Surface";
     case 194: return "Right Circular Conical Surface";
@@ -69,11 +71,6 @@ const char* SkippedTypeName(int32_t type)
     case 308: return "Subfigure Definition";
     case 402: return "Associativity Instance";
     case 408: return "Singular Subfigure Instance";
-    case 502: return "Vertex List";
-    case 504: return "Edge List";
-    case 508: return "Loop";
-    case 510: return "Face";
-    case 514: return "Shell";
     default: return "no converter";
     }
 }
@@ -208,10 +205,10 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     if (s.o.surfaces && s.engineAvailable) Iges_MakeRevolutions();
     // Surfaces read before a failing entity still become sheets.
     if (s.o.surfaces && s.engineAvailable) {
-        if (s.trimmedPresent) {
-            Iges_CreateTrimmedSurfaces();
-            Iges_RemoveConstructionGeometry();
-        }
+        Iges_EnterBrepFaces();
+        if (s.trimmedPresent) Iges_CreateTrimmedSurfaces();
+        if (!s.brepSolids.empty()) Iges_CreateBrepSolids();
+        if (s.trimmedPresent) Iges_RemoveConstructionGeometry();
         Iges_CreateUntrimmedSurfaces();
     }
     Finish();

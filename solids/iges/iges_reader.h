@@ -16,7 +16,7 @@ struct IgesReadOptions {
     double tolerance = -1.0;  // geometric tolerance; below 0 the file's resolution
 };
 
-// Entities read, per kind, in the order of the summary.
+// Entities read, per kind, in the order of the summary (faces and solids of the B-rep form last).
 enum : int32_t {
     IGES_CNT_MATRICES,
     IGES_CNT_COLORS,
@@ -33,6 +33,8 @@ enum : int32_t {
     IGES_CNT_BCURVES,
     IGES_CNT_BSURFACES,
     IGES_CNT_TRIMMED,
+    IGES_CNT_FACES,
+    IGES_CNT_BREP_SOLIDS,
     IGES_CNT_KINDS
 };
 struct IgesReadCounts {

@@ -29,8 +29,8 @@ int32_t Field(const char* line, int32_t k)
 
 bool Handled(int32_t type)
 {
-    static const int32_t TYPES[] = {100, 102, 104, 108, 110, 112, 116, 118, 120,
-                                    122, 124, 126, 128, 142, 144, 314, 406};
+    static const int32_t TYPES[] = {100, 102, 104, 108, 110, 112, 116, 118, 120, 122, 123, 124, 126, 128,
+                                    142, 144, 186, 190, 192, 194, 196, 198, 314, 406, 502, 504, 508, 510, 514};
     return std::find(std::begin(TYPES), std::end(TYPES), type) != std::end(TYPES);
 }
 
@@ -68,6 +68,23 @@ bool Convert(const IgesDirectoryEntry& e)
     case 128: return g_iges->o.surfaces ? Iges_ReadBsplineSurface() : true;
     case 142: return g_iges->o.surfaces ? Iges_ReadCurveOnSurface() : true;
     case 144: return g_iges->o.surfaces ? Iges_ReadTrimmedSurface() : true;
+    default: break;
+    }
+    // The B-rep form: its topology and analytic surfaces make faces only (Read Surfaces on).
+    if (!g_iges->o.surfaces) return true;
+    switch (e.type) {
+    case 123: return Iges_ReadDirection();
+    case 186: return Iges_ReadBrepSolid();
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198: return Iges_ReadAnalyticSurface();
+    case 502: return Iges_ReadVertexList();
+    case 504: return Iges_ReadEdgeList();
+    case 508: return Iges_ReadLoop();
+    case 510: return Iges_ReadFace();
+    case 514: return Iges_ReadShell();
     default: return true;
     }
 }

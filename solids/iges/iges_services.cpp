@@ -194,7 +194,18 @@ void Iges_ReportUnconverted(const IgesDirectoryEntry& entry)
     case 128:
     case 140:
     case 143:
-    case 144: g_iges->surfacesLost++; break;
+    case 144:
+    case 186:
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198:
+    case 502:
+    case 504:
+    case 508:
+    case 510:
+    case 514: g_iges->surfacesLost++; break;
     default: break;
     }
 }

@@ -2,6 +2,7 @@
 // scanner over the parameter data, directory entries, scratch tables keyed by DE number, and the
 // creation of points and curves. Internal to solids/iges.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -39,6 +40,8 @@ struct IgesMatrix {
 // The surface classes of a plane and of a surface of revolution in the reader's surface table.
 constexpr int32_t IGES_CLASS_PLANE = 1;
 constexpr int32_t IGES_CLASS_REVOLVED = 2;
+// A surface made for one face of the B-rep form and used by it alone: no untrimmed sheet of it.
+constexpr int32_t IGES_CLASS_FACE_OWN = 9;
 
 struct IgesReaderState {
     char line[IGES_LINE_MAX + 1];
@@ -103,6 +106,38 @@ struct IgesReaderState {
     std::vector<int32_t> constructionCurves;              // curve DEs the curves on surfaces and sheets use
     std::map<int32_t, std::vector<int32_t>> conicPoints;  // conic DE -> the points made to place it
     std::vector<int32_t> dependentPoints;                 // points whose entity is physically dependent
+    // The B-rep form: points and directions by DE number (model space), the analytic surfaces,
+    // the vertex and edge lists, loops, faces, shells and solids.
+    std::map<int32_t, std::array<double, 3>> pointAt, directionAt;
+    struct Analytic {
+        int32_t type, form, matrix;
+        int32_t location, axis, ref;  // DE numbers of a point and two directions (0 none)
+        double radius, minor, angle;  // the cone's half-angle in degrees
+    };
+    std::map<int32_t, Analytic> analytic;  // 190 to 198 DE -> its parameters
+    std::map<int32_t, std::vector<std::array<double, 3>>> vertexLists;
+    struct Edge {
+        int32_t curve, startList, startIndex, endList, endIndex;
+    };
+    std::map<int32_t, std::vector<Edge>> edgeLists;
+    struct LoopUse {
+        int32_t type, list, index;  // type 0 an edge of an edge list, 1 a vertex of a vertex list
+        bool reversed;
+        std::vector<int32_t> paramCurves;  // the use's curves in the surface's parameters
+    };
+    std::map<int32_t, std::vector<LoopUse>> loops;
+    struct Face {
+        int32_t surface;
+        bool outerFirst;
+        std::vector<int32_t> loops;
+    };
+    std::map<int32_t, Face> faces;                              // 510 DE
+    std::map<int32_t, std::vector<int32_t>> shells;             // 514 DE -> its faces
+    std::map<int32_t, std::vector<int32_t>> brepSolids;         // 186 DE -> its shells, the outer first
+    std::map<int32_t, std::vector<int32_t>> faceHandles;        // 510 DE -> the engine faces made of it
+    std::map<int32_t, int32_t> faceBodies;                      // 510 DE -> the sheet body made of it
+    std::vector<int32_t> lastSheetFaces;                        // the faces of the sheet saved last
+    int32_t lastSheetBody = 0;
     std::map<int32_t, int32_t> skippedTypes;  // entity type -> entries of it no converter reads
     int32_t surfacesLost = 0;  // surface entities named as not made: the import ends in an error
 };
@@ -173,6 +208,26 @@ void Iges_MakeRevolutions();
 // The program's revolved surface of entity 120 (Read Surfaces off); angles in radians.
 bool Iges_MakeRevolvedSurface(int32_t axisDe, int32_t generatrixDe, double sa, double ta);
 bool Iges_ReadTabulatedCylinder();
+// The B-rep form: directions, the analytic surfaces (plane, cylinder, cone, sphere, torus), vertex
+// and edge lists, loops, faces, shells and manifold solids, kept until the file is read.
+bool Iges_ReadDirection();
+bool Iges_ReadAnalyticSurface();
+bool Iges_ReadVertexList();
+bool Iges_ReadEdgeList();
+bool Iges_ReadLoop();
+bool Iges_ReadFace();
+bool Iges_ReadShell();
+bool Iges_ReadBrepSolid();
+// Enters each face as a trimmed surface of its loops' curves, so that the trimmed surfaces make it.
+void Iges_EnterBrepFaces();
+// A face of the B-rep form whose boundary runs along the parameter box of its analytic surface:
+// made the sheet over that box (*made the result). False when the face is to be trimmed by its
+// curves; its surface is then in the surface table.
+bool Iges_MakeBoxFace(int32_t de, bool* made);
+// Whether a sheet made for B-rep face de lies within the box of its loops' curves.
+bool Iges_WithinLoops(int32_t de, int32_t body);
+// The faces of each manifold solid sewn into one solid; a solid that does not close is named.
+void Iges_CreateBrepSolids();
 // The plane A x + B y + C z = D (abcd) as an engine surface under the current entity's DE number
 // (Read Surfaces on), for the trimmed surfaces that lie on it; size is its display size.
 bool Iges_EnterPlane(const double abcd[4], double size);

@@ -11,11 +11,13 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/progress.h"
+#include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/engine_entries.h"
+#include "solids/cmd_repair_sheet.h"
 
 namespace {
 typedef bool (*BodyFromBSurfFn)(int32_t surface, double box[4], int32_t* body);
@@ -46,9 +48,20 @@ bool Iges_FinishSheet(int32_t body, const char* title)
     if (auto setScale = KernelFirstEngineEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE))
         setScale(body, Iges_GeometryScale());
     auto save = KernelFirstEngineEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
+    const int32_t firstSurface = Iges_NextFreeId(DBT_SURFACE);
     if (save == nullptr || !save(body, title, 0)) {
         Iges_DeleteEntity(body);
         return false;
+    }
+    // The engine faces of the new sheet, by the surfaces its save made: the B-rep form's solids
+    // are sewn from them.
+    IgesReaderState& s = *g_iges;
+    s.lastSheetFaces.clear();
+    s.lastSheetBody = body;
+    for (const int32_t id : Db_Ids(DBT_SURFACE)) {
+        SurfaceRecord r;
+        if (id >= firstSurface && Kernel_ReadSurfaceRecord(id, &r) && r.kind == SURF_SOLID_FACE && r.faceHandle != 0)
+            s.lastSheetFaces.push_back(r.faceHandle);
     }
     const ModelHeader* h = Db_Header();
     if (auto facet = KernelFirstEngineEntry<FacetBodyFn>(SOLID_ORD_FACET_BODY))
@@ -72,12 +85,17 @@ void Iges_CreateTrimmedSurfaces()
     Status_ShowProgress(true, s.highestTrimmed);
     for (const auto& [de, t] : s.trimmed) {
         Status_UpdateProgress(de);
+        // A face of the B-rep form stands in the table under its own DE number.
+        const bool face = s.faces.count(de) != 0;
         if (Iges_TrimSurface(de)) {
-            s.surfaces[t.surface].trimCount++;
-            s.counts.n[IGES_CNT_TRIMMED]++;
-            Msg_PrintText(MSGF_NEWLINE, 0, "Created Trimmed Surface %ld", long(de));
+            const auto surface = s.surfaces.find(t.surface);
+            if (surface != s.surfaces.end()) surface->second.trimCount++;
+            s.counts.n[face ? IGES_CNT_FACES : IGES_CNT_TRIMMED]++;
+            if (face) s.faceHandles[de] = s.lastSheetFaces, s.faceBodies[de] = s.lastSheetBody;
+            Msg_PrintText(MSGF_NEWLINE, 0, face ? "Created Face %ld" : "Created Trimmed Surface %ld", long(de));
         } else {
-            Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Trimmed Surface %ld", long(de));
+            Msg_PrintText(MSGF_NEWLINE, 0, face ? "Failed to Create Face %ld" : "Failed to Create Trimmed Surface %ld",
+                          long(de));
             s.surfacesLost++;
         }
     }
@@ -91,7 +109,7 @@ void Iges_CreateUntrimmedSurfaces()
         const int32_t de = it->first;
         const IgesReaderState::Surface& e = it->second;
         // A plane makes no sheet of its own: without a trimmed surface it is its square of lines.
-        if (e.trimCount == 0 && e.cls != IGES_CLASS_PLANE) {
+        if (e.trimCount == 0 && e.cls != IGES_CLASS_PLANE && e.cls != IGES_CLASS_FACE_OWN) {
             char title[64];
             std::snprintf(title, sizeof title, "IGES Untr Surf %ld", long(de));
             if (Iges_SheetOverBox(e.handle, e.range, title)) {

@@ -240,13 +240,18 @@ bool Iges_FindTrimmed(int32_t de, const IgesReaderState::Trimmed** trimmed, cons
 bool Iges_TrimSurface(int32_t de)
 {
     IgesReaderState& s = *g_iges;
+    const bool face = s.faces.count(de) != 0;
+    if (face) {
+        bool made = false;
+        if (Iges_MakeBoxFace(de, &made)) return made;
+    }
     const IgesReaderState::Trimmed* found = nullptr;
     const IgesReaderState::Surface* surface = nullptr;
     if (!Iges_FindTrimmed(de, &found, &surface)) return false;
     const IgesReaderState::Trimmed& t = *found;
     const IgesReaderState::Surface& e = *surface;
     char title[64];
-    std::snprintf(title, sizeof title, "IGES 144 - %ld", long(de));
+    std::snprintf(title, sizeof title, face ? "IGES 510 - %ld" : "IGES 144 - %ld", long(de));
     // The sheet makers leave their surface as it is, so the stored surface serves every trimmed
     // surface on it.
     if (t.outer <= 0 && t.inner.empty()) return Iges_SheetOverBox(e.handle, e.range, title);
@@ -285,7 +290,12 @@ bool Iges_TrimSurface(int32_t de)
             int32_t body = 0, face = 0;
             if (imprint) {
                 auto make = KernelFirstEngineEntry<ImprintFaceFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE);
-                if (make != nullptr && make(&d, &body, tolerance)) return Iges_FinishSheet(body, title);
+                if (make != nullptr && make(&d, &body, tolerance)) {
+                    // Where the curves divide nothing the imprint keeps the whole sheet: a face of
+                    // the B-rep form must lie within its loops.
+                    if (!face || Iges_WithinLoops(de, body)) return Iges_FinishSheet(body, title);
+                    Iges_DeleteEntity(body);
+                }
                 Msg_PrintText(MSGF_NEWLINE, 0, "Failing Imprint Trim ");
             } else {
                 auto make = KernelFirstEngineEntry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
@@ -296,5 +306,7 @@ bool Iges_TrimSurface(int32_t de)
         imprint = true;
         w = REP_MODEL;
     }
-    return Iges_TrimSurfaceByEdges(de);
+    // The fitted face leaves out the holes: a face of the B-rep form is bounded by its loops or
+    // not made.
+    return !face && Iges_TrimSurfaceByEdges(de);
 }

@@ -1,8 +1,8 @@
 // The program's own IGES reader on solids the kit wrote in the B-rep form (a manifold solid over
-// shells, faces, loops, edge and vertex lists and analytic surfaces), from gmsh's shapes: it has no
-// converter for those entities, so it names each entity type it did not read with its count and
-// the run ends in an error without the update's "No Errors". It ended with "No Errors" and status
-// 0, having made no surface; later the update still said "No Errors" above the entities it lost.
+// shells, faces, loops, edge and vertex lists and analytic surfaces), from gmsh's shapes: each is
+// read whole into one solid, and no entity type of the form is named as not read. The reader had no
+// converter for those entities: it ended with "No Errors" and status 0 having made no surface, and
+// later named each type it did not read.
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
@@ -31,7 +31,7 @@ bool WriteKitIges(const std::string& brep, const std::string& iges, int brepForm
 }
 }  // namespace
 
-TEST(OwnIgesBrep, EntitiesWithoutAConverterAreNamedWithTheirCounts)
+TEST(OwnIgesBrep, TheBrepFormIsReadWhole)
 {
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "revolved", dir.path}).status, 0);
@@ -42,13 +42,11 @@ TEST(OwnIgesBrep, EntitiesWithoutAConverterAreNamedWithTheirCounts)
     IGESControl_Controller::Init();
     const struct {
         const char* shape;
-        const char* surfaceLine;  // the analytic surface type the shape's faces lie on, besides planes
+        const char* faces;  // the summary's line of the faces read
     } CASES[] = {
-        {"sphere", "of Type 196 (Spherical Surface)"},
-        {"capsule", "of Type 192 (Right Circular Cylindrical Surface)"},
-        {"hollow", "of Type 196 (Spherical Surface)"},
-        {"torus", "of Type 198 (Toroidal Surface)"},
-        {"hole", "of Type 192 (Right Circular Cylindrical Surface)"},
+        {"sphere", "1 Faces (Type 510) have been read."},  {"capsule", "3 Faces (Type 510) have been read."},
+        {"hollow", "2 Faces (Type 510) have been read."},  {"torus", "1 Faces (Type 510) have been read."},
+        {"hole", "7 Faces (Type 510) have been read."},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.shape);
@@ -60,13 +58,16 @@ TEST(OwnIgesBrep, EntitiesWithoutAConverterAreNamedWithTheirCounts)
                                            << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n#ECHO(read)\n";
         const TarkoRun run = RunTarko(dir.path, {name + ".mod", "-P", "run.prg"});
         ASSERT_NE(run.out.find("read"), std::string::npos) << run.out << run.err;
-        EXPECT_EQ(run.status, 2) << run.out;
-        const std::string solid = "Entities Not Read: 1 of Type 186 (Manifold Solid B-Rep Object)";
-        EXPECT_NE(run.out.find(solid), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("of Type 514 (Shell)"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("of Type 510 (Face)"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(c.surfaceLine), std::string::npos) << run.out;
-        EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(c.faces), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("1 Manifold Solid B-Rep Objects (Type 186) have been read."), std::string::npos)
+            << run.out;
+        // Of the whole file only the group of its faces, which the model has no place for, is left.
+        EXPECT_NE(run.out.find("Entities Not Read: 1 of Type 402 (Associativity Instance)"), std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("of Type 1"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("of Type 5"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Database Update Completed. No Errors."), std::string::npos) << run.out;
     }
     // The same solid in the trimmed-surface form is read whole; the group of its faces, which the
     // model has no place for, is named as a warning only.

@@ -1,0 +1,182 @@
+// Solids the kit wrote in the B-rep form of IGES (a manifold solid over shells, faces, loops, edge
+// and vertex lists and plane, cylinder, cone, sphere and torus surfaces), read by the program's own
+// reader from program files: each comes in as one solid whose faces have the kernel's areas (a
+// face the program splits at its seam sums its pieces) and whose volume is the kernel's, as gmsh
+// measures the STEP file the program writes of it; its faces surface-mesh at size 1 with their
+// nodes shared along their edges, and Solids from Elements fills them with tetrahedra whose volume
+// is the kernel's less the faceting (a sphere off the origin, a capsule, a hollow sphere, a fat and
+// a thin torus, a tee, a truncated cone, a block with a hole, a filleted bracket). The reader passed the form over. A file whose topology
+// is broken names each face and solid it could not make and ends in an error.
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+const std::string BREP_SOLID_SRC = TARKO_SOURCE_DIR;
+const std::string BREP_FACES_SCRIPT = BREP_SOLID_SRC + "/tests/frontends/xchg/iges_brep_faces.py";
+const std::string BREP_SHAPES_SCRIPT = BREP_SOLID_SRC + "/tests/frontends/xchg/iges_faces.py";
+const std::string BREP_PARTS_SCRIPT = BREP_SOLID_SRC + "/tests/frontends/xchg/xchg_shapes.py";
+
+bool WriteBrepIges(const std::string& brep, const std::string& iges)
+{
+    TopoDS_Shape shape;
+    BRep_Builder b;
+    IGESControl_Writer w("MM", 1);
+    if (!BRepTools::Read(shape, brep.c_str(), b) || !w.AddShape(shape)) return false;
+    w.ComputeModel();
+    return w.Write(iges.c_str());
+}
+
+const char* BREP_READ = "<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n";
+}  // namespace
+
+TEST(OwnIgesBrepSolid, SolidsComeInWholeAndMeshIntoTetrahedra)
+{
+    TempFolder shapes;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", shapes.path, {BREP_SHAPES_SCRIPT, "make", shapes.path}).status, 0);
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", shapes.path, {BREP_FACES_SCRIPT, "make", shapes.path}).status, 0);
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", shapes.path, {BREP_PARTS_SCRIPT, "parts", shapes.path}).status, 0);
+    IGESControl_Controller::Init();
+    // The tetrahedra's volume against the kernel's: the faceting of the curved faces at size 1 takes
+    // from a convex face (a torus's tube of radius 3 as a polygon of some 19 sides, -1.8 %) and
+    // adds at a hole or an inner fillet.
+    const struct {
+        const char* shape;
+        int faces;  // the kernel's
+        double below, above;
+    } CASES[] = {{"sphere", 1, 0.01, 1e-9}, {"capsule", 3, 0.015, 1e-9}, {"hollow", 2, 0.01, 1e-9},
+                 {"fat", 1, 0.01, 1e-9},    {"thin", 1, 0.025, 1e-9},    {"tee", 10, 1e-9, 1e-9},
+                 {"cone", 3, 0.01, 1e-9},   {"hole", 7, 1e-9, 0.002},    {"bracket", 9, 1e-9, 0.002}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.shape);
+        TempFolder dir;
+        const std::string name = c.shape;
+        ASSERT_TRUE(WriteBrepIges(shapes.File(name + ".brep"), dir.File(name + ".igs")));
+        ASSERT_EQ(BuildModelFromText("title \"Faces\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
+                                     dir.File("m.mod")),
+                  "");
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}" << name << ".igs" << BREP_READ
+                                           << "{FTG}<@14005><SP><OK><@12503><SP><OK>solid.step<OK>\n"
+                                              "{~1329}<@10501>1<OK>\n"
+                                              "{SGF}<@11701>1<@11702>999<OK><@14001><SP><OK>#OPT(Y)\n"
+                                              "{~1361}<@11701>1<@11702>99999<OK><@19507>1<@13001><OFF><OK>\n"
+                                              "{FTM}<@14001><SP><@19000>V<OK>\nsolid.nas<OK>\n<OK>\n<OK>\n<OK>\n"
+                                              "#ECHO(deck done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ASSERT_NE(run.out.find("deck done"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Database Update Completed. No Errors."), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("1 Manifold Solid B-Rep Objects (Type 186) have been read."), std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("Entities Not Read: 1 of Type 1"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Meshing Failed"), std::string::npos) << run.out;
+
+        const TarkoRun measured = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                                  {BREP_FACES_SCRIPT, "areas", shapes.File(name + ".brep"),
+                                                   dir.File("solid.step")});
+        ASSERT_EQ(measured.status, 0) << measured.err;
+        std::istringstream lines(measured.out);
+        int solids = 0, faces = 0, tag = 0, pieces = 0;
+        double volume = 0, kernel = 0, ours = 0;
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        ASSERT_EQ(std::sscanf(line.c_str(), "solids %d volume %lf kernel %lf", &solids, &volume, &kernel), 3) << line;
+        EXPECT_EQ(solids, 1) << measured.out;
+        EXPECT_NEAR(volume, kernel, 1e-7 * kernel) << measured.out;
+        while (std::getline(lines, line)) {
+            ASSERT_EQ(std::sscanf(line.c_str(), "face %d kernel %lf ours %lf pieces %d", &tag, &kernel, &ours, &pieces),
+                      4)
+                << line;
+            faces++;
+            EXPECT_NEAR(ours, kernel, 1e-7 * kernel) << line;
+        }
+        EXPECT_EQ(faces, c.faces) << measured.out;
+
+        const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                                {BREP_SHAPES_SCRIPT, "judge", shapes.File(name + ".brep"),
+                                                 dir.File("solid.nas")});
+        ASSERT_EQ(judged.status, 0) << judged.err;
+        int tets = 0;
+        ASSERT_EQ(std::sscanf(judged.out.c_str(), "tets %d volume %lf kernel %lf", &tets, &volume, &kernel), 3)
+            << judged.out;
+        EXPECT_GT(tets, 100) << judged.out;
+        EXPECT_LE(volume, kernel * (1 + c.above)) << judged.out;
+        EXPECT_GE(volume, kernel * (1 - c.below)) << judged.out;
+    }
+}
+
+namespace {
+// The file with one parameter text of an entity replaced (its columns kept); false when the text
+// is not in the file.
+bool Broken(const std::string& from, const std::string& to, const std::string& was, const std::string& becomes)
+{
+    std::ifstream in(from);
+    std::ostringstream out;
+    std::string line;
+    bool found = false;
+    while (std::getline(in, line)) {
+        const size_t at = line.size() >= 73 && line[72] == 'P' ? line.find(was) : std::string::npos;
+        if (!found && at != std::string::npos && at < 64) {
+            std::string data = line.substr(0, 64);
+            data.replace(at, was.size(), becomes);
+            data.resize(64, ' ');
+            line = data + line.substr(64);
+            found = true;
+        }
+        out << line << "\n";
+    }
+    std::ofstream(to) << out.str();
+    return found;
+}
+}  // namespace
+
+TEST(OwnIgesBrepSolid, BrokenTopologyIsNamedAndEndsInAnError)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {BREP_SHAPES_SCRIPT, "make", dir.path}).status, 0);
+    IGESControl_Controller::Init();
+    ASSERT_TRUE(WriteBrepIges(dir.File("capsule.brep"), dir.File("capsule.igs")));
+    // The capsule's parameter data: the cylinder's face (DE 7) on its surface (DE 9) with its loop
+    // (DE 17) over the edge list (DE 19), the shell (DE 5) of the three faces.
+    const struct {
+        const char* what;
+        const char* was;
+        const char* becomes;
+        const char* named;  // what the reader says of it
+    } CASES[] = {
+        {"a loop over an edge list the file lacks", "508,4,0,19,", "508,4,0,97,",
+         "Face 7: a loop or edge it names is missing"},
+        {"an edge of the list past its end", "508,4,0,19,1,", "508,4,0,19,9,", "Face 7: a loop or edge it names is missing"},
+        {"an edge list of a negative count", "504,5,", "504,-5,", "Unable to Convert Entity 19 (Type 504)"},
+        {"an edge list of a count past any file", "504,5,", "504,99999999,", "Unable to Convert Entity 19 (Type 504)"},
+        {"a loop use neither edge nor vertex", "508,4,0,", "508,4,7,", "Unable to Convert Entity 17 (Type 508)"},
+        {"a face on a surface the file lacks", "510,9,", "510,3,", "Underlying Surface 3 not available."},
+        {"a cylinder of no radius", "192,11,13,5.,", "192,11,13,0.,", "Unable to Convert Entity 9 (Type 192)"},
+        {"a shell of a face the file lacks", "514,3,7,", "514,3,99,", "Failed to Create Solid 3: faces of it"},
+    };
+    std::ofstream(dir.File("empty.txt")) << "";
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Broken(dir.File("capsule.igs"), dir.File("broken.igs"), c.was, c.becomes));
+        ASSERT_EQ(BuildModelFromText("title \"Broken\"\n", dir.File("m.mod")), "");
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}broken.igs" << BREP_READ << "#ECHO(read)\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
+        ASSERT_NE(run.out.find("read"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Failed to Create Solid 3"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Created Solid 3"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+    }
+}
