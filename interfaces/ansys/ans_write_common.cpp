@@ -50,7 +50,7 @@ const AnsWriterHooks& Ans_WriterHooks() { return g_ansWriter.hooks; }
 
 bool Ans_SkipComments() { return g_ansWriter.hooks.skipComments && g_ansWriter.hooks.skipComments(); }
 
-const char* Ans_Real(double v) { return Txt_FormatReal(v, 12, 7); }
+const char* Ans_Real(double v) { return Txt_FormatRealExact(v, ANS_REAL_WIDTH); }
 
 void Ans_InitWriterState(AnsysWriterState* s, uint8_t restricted, int32_t analysisType, int32_t activeConstraintSet)
 {

@@ -85,7 +85,12 @@ enum : int32_t {
 };
 
 const AnsWriterHooks& Ans_WriterHooks();
-// A real of a card: width 12, 7 significant digits, from the statement's ring.
+// The characters a real of a card takes at most: a line of six of them after "RMODIF," and its
+// numbers stays inside the 159 characters of a deck line, and 22 carry all 17 digits of a double
+// but those of a negative value with an exponent of two digits and of values with three.
+constexpr int32_t ANS_REAL_WIDTH = 22;
+// A real of a card, from the statement's ring: the text that reads back as the value exactly
+// (the fields are free-format), within ANS_REAL_WIDTH characters.
 const char* Ans_Real(double v);
 void Ans_SetRevisionLimits(AnsysWriterState* s);
 // Records by ID from the main set; false when missing.
