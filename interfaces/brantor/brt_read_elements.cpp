@@ -121,7 +121,9 @@ void BrtApplyReleases(ElementRecord* e, const int32_t r[6], int32_t first)
     Msg_Print(MSGF_ERROR, BRT_MSG_INVALID_RELEASES, static_cast<long>(first));
 }
 
-// The model property of a beam card's (number, material) pair; extra ones above 9999.
+// The model property of a beam card's (number, material) pair; extra ones above 9999 where a
+// second material shares the number or another property holds it (one the model had, or one the
+// read made for plates or solids, which the file does not number): that one is never overwritten.
 int32_t BrtBeamProperty(int32_t number, int32_t material, int32_t type)
 {
     BrtReadState& s = g_BrtRead;
@@ -131,9 +133,9 @@ int32_t BrtBeamProperty(int32_t number, int32_t material, int32_t type)
     if (it != g_brtBeamProperties.end()) {
         id = it->second;
     } else {
-        bool numberUsed = false;
+        bool numberUsed = Id_IsValid(number) && Db_RecordExists(DBT_PROPERTY, SET_MAIN, number);
         for (const auto& kv : g_brtBeamProperties)
-            if (kv.first.first == number) numberUsed = true;
+            if (kv.first.first == number || kv.second == number) numberUsed = true;
         if (!numberUsed && Id_IsValid(number)) {
             id = number;
         } else {
