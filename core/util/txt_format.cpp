@@ -756,8 +756,9 @@ bool ReadsBack(const char* text, double v) { return std::strtod(text, nullptr) =
 
 }  // namespace
 
-int32_t Txt_FormatRealExactTo(double value, int32_t width, char* out)
+int32_t Txt_FormatRealExactTo(double value, int32_t width, char* out, bool* whole)
 {
+    if (whole) *whole = true;
     if (width >= TXT_RING_CHARS || width <= 0) width = TXT_RING_CHARS - 1;
     const int32_t plain = Txt_FormatRealTo(value, width < 12 ? width : 12, 7, out);
     if (!std::isfinite(value) || value == 0.0 || ReadsBack(out, value)) return plain;
@@ -778,14 +779,15 @@ int32_t Txt_FormatRealExactTo(double value, int32_t width, char* out)
         }
         if (chosen) return Store(out, chosen);
     }
+    if (whole) *whole = false;
     return Txt_FormatRealTo(value, width, 17, out);
 }
 
-char* Txt_FormatRealExact(double value, int32_t width)
+char* Txt_FormatRealExact(double value, int32_t width, bool* whole)
 {
     char* dst = RingTake();
     if (!dst) return RingOverrun();
-    Txt_FormatRealExactTo(value, width, dst);
+    Txt_FormatRealExactTo(value, width, dst, whole);
     return dst;
 }
 

@@ -127,7 +127,7 @@ void Ans_WriteNodes()
         line.PutLong(id, 8);
         for (const double v : c) {
             line.PutChar(',');
-            line.Put(real, Txt_FormatRealExactTo(v, ANS_REAL_WIDTH, real), 15, false);
+            line.Put(real, Ans_RealTo(v, real), 15, false);
         }
         const int32_t o = OutputCsys(id, n);
         if (o == 0 && !outputs.empty() && outputs.back().csys == 0) outputs.back().last = id;
@@ -139,7 +139,7 @@ void Ans_WriteNodes()
             Ans_CsysAnglesAtPoint(s->revision == 5, n.x, n.y, n.z, o, &a[1], &a[2], &a[0]);
             for (const double v : a) {
                 line.PutChar(',');
-                line.Put(real, Txt_FormatRealExactTo(v, ANS_REAL_WIDTH, real), 15, false);
+                line.Put(real, Ans_RealTo(v, real), 15, false);
             }
         }
         OutFile_WriteLine(&line);
