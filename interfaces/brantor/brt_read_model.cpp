@@ -305,6 +305,7 @@ bool Brt_ReadModel(const char* given)
     BrtLaminates_Reset();
     BrtBondShear_Reset();
     const bool opened = BrtReadFile(path);
+    Brt_ReportMadeProperties();
     if (g_BrtRead.extraProperties) BrtRenumberExtraProperties();
     BrtReadElements_Reset();
     BrtLaminates_Reset();

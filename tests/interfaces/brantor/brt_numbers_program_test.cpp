@@ -1,8 +1,9 @@
 // Element and property numbers through Brantor files, as a user reads and writes them by program
 // files: the reader keeps the numbers the file's cards carry, never lets a beam's property number
-// overwrite a property it made for plates, and names the numbers it gives the masses, DOF springs
-// and spring properties that the file does not number; the writer names the numbers the further
-// cards of a rigid element take.
+// overwrite a property it made for plates, gives the plates of one kind, material and thickness one
+// property, and names the numbers it gives the plate, mass and spring properties, masses and DOF
+// springs that the file does not number; the writer names the numbers the further cards of a
+// rigid element take.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,14 +49,16 @@ std::string BnpDump(const std::string& folder, const std::string& mod)
     return run.out;
 }
 
-// A file as another program writes it: a plate and a beam under numbers of their own, the beam on
-// section 1 (which the plate's property, made first, already holds), a DOF spring run and two
-// weights, which the file does not number.
+// A file as another program writes it: a quadrilateral and a triangle of one thickness and
+// material, and a beam, under numbers of their own, the beam on section 1 (which the plates'
+// property, made first, already holds), a DOF spring run and two weights, which the file does not
+// number.
 const char* const BNP_FILE = "START            386.4\n"
                              " Numbers kept\n"
                              "MATLG,1,S,210000.,0.3\nEND\n"
                              "NODE,1,0,0,0\nNODE,2,10,0,0\nNODE,3,10,10,0\nNODE,4,0,10,0\nNODE,5,20,0,0\nEND\n"
                              "QUADB,20,,1,,2,,3,,4,,1,1,0.5\nEND\n"
+                             "TRIAB,8,,2,,5,,3,,1,1,0.5\nEND\n"
                              "BEAMG,7,,2,,5,,9999,1,1\nEND\n"
                              "BPROP1,1,2.\nEND\n"
                              "MADDXINC,5,2,1,1,,,,,1500.\nEND\n"
@@ -76,10 +79,11 @@ TEST(BrtNumbersProgram, ReaderKeepsTheFileNumbersAndNamesTheOnesItGives)
                                          properties = BnpDumpLines(dump, "property");
     // The file's numbers stay; the weights fill the lowest free numbers, the DOF spring follows the
     // file's highest.
-    ASSERT_EQ(elements.size(), 5u) << dump;
-    EXPECT_EQ(elements.count(20) + elements.count(7) + elements.count(1) + elements.count(2) + elements.count(21), 5u)
-        << dump;
+    ASSERT_EQ(elements.size(), 6u) << dump;
+    for (int32_t id : {1, 2, 7, 8, 20, 21}) EXPECT_EQ(elements.count(id), 1u) << id << "\n" << dump;
+    // Both plates on the one property of their thickness and material.
     EXPECT_EQ(elements.at(20).rfind(" PLATE Quad4 1 ", 0), 0u) << dump;
+    EXPECT_EQ(elements.at(8).rfind(" PLATE Tria3 1 ", 0), 0u) << dump;
     EXPECT_EQ(elements.at(21).rfind(" DOF_SPRING Line2 2 ", 0), 0u) << dump;
     // The plate keeps its plate property; the beam's section 1 goes to a property of its own.
     EXPECT_EQ(properties.at(1).rfind(" PLATE ", 0), 0u) << dump;
@@ -93,7 +97,9 @@ TEST(BrtNumbersProgram, ReaderKeepsTheFileNumbersAndNamesTheOnesItGives)
           "element numbers",
           "1 Spring Property(s) made under the next free numbers, 2 to 2: matrix terms carry no property numbers",
           "2 Mass Element(s) numbered 1 to 2 on 2 Property(s) numbered 3 to 4, the lowest free numbers: WGHT cards "
-          "carry no element or property numbers"})
+          "carry no element or property numbers",
+          "1 Plate and Solid Property(s) made under the next free numbers, 1 to 1, one for each kind, material and "
+          "thickness: their cards carry no property numbers"})
         EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
 }
 
