@@ -20,6 +20,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "interfaces/ansys/ans_read_internal.h"
+#include "interfaces/iface_coupled_rigids.h"
 
 namespace {
 
@@ -321,50 +322,17 @@ void Ans_CreateRigidElements()
 void Ans_CreateCoupledElements()
 {
     AnsReaderState* s = Ans_State();
-    // Coupled sets of the same nodes in the same order (as the writer gives a rigid element, one set
-    // per freedom) make one rigid element of all their freedoms.
-    struct Joined {
-        std::vector<int32_t> nodes;
-        uint8_t dof[6];
-    };
-    std::vector<Joined> joined;
-    long sets = 0;
-    for (const auto& [set, entries] : s->coupled) {
-        if (entries.empty()) continue;
-        ++sets;
-        std::vector<int32_t> nodes;
-        for (const auto& entry : entries) nodes.push_back(entry.node);
-        auto at = std::find_if(joined.begin(), joined.end(), [&](const Joined& j) { return j.nodes == nodes; });
-        if (at == joined.end()) {
-            joined.push_back({nodes, {0, 0, 0, 0, 0, 0}});
-            at = joined.end() - 1;
-        }
-        at->dof[entries[0].dof - 1] = 1;
+    IfaceCoupledJoin join{};
+    const bool stored = Iface_StoreCoupledRigids(s->coupled, &s->lastRigidElement, &join);
+    s->nElements += static_cast<int32_t>(join.elements);
+    if (!stored) {
+        s->ok = 0;
+        return;
     }
-    for (const Joined& j : joined) {
-        ElementRecord e;
-        RigidElement(&e, j.nodes[0]);
-        for (int32_t k = 0; k < 6; ++k) e.releaseA[k] = j.dof[k];
-        const int32_t list = j.nodes.size() > 1 ? NewNodeList() : 0;
-        if (j.nodes.size() > 1 && list == 0) {
-            s->ok = 0;
-            return;
-        }
-        e.nodeListA = list;
-        for (size_t i = 1; i < j.nodes.size(); ++i)
-            if (!AddToList(list, static_cast<int32_t>(i), j.nodes[i])) {
-                s->ok = 0;
-                return;
-            }
-        if (!WriteAnsRigid(&e)) {
-            s->ok = 0;
-            return;
-        }
-    }
-    if (sets > static_cast<long>(joined.size()))
+    if (join.sets > join.elements)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Coupled Set(s) read as %ld Rigid Element(s): the sets of the same Nodes are one element",
-                      sets, static_cast<long>(joined.size()));
+                      join.sets, join.elements);
 }
 
 void Ans_CheckEquations()

@@ -8,6 +8,7 @@
 
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
+#include "interfaces/iface_coupled_rigids.h"
 #include "interfaces/interfaces_messages.h"
 
 struct ElementRecord;
@@ -63,10 +64,7 @@ struct AnsRigidRegion {
     int32_t dofCode;
 };
 
-struct AnsCoupledEntry {
-    int32_t node;
-    int32_t dof;
-};
+using AnsCoupledEntry = IfaceCoupledEntry;
 
 struct AnsReaderState {
     int32_t revision;      // 40 for 4.4, 50 for 5.x; 51, 53, 55 by revision tags

@@ -141,6 +141,8 @@ void BrtBondShear_Reset();
 void Brt_ReadLoadCaseTitle();
 void Brt_ReadDofSetCards(int32_t kind);  // 0 RESTG, 1 BOUNG, 2 GUYAN
 void BrtReadElements_Reset();            // forgets the beam property numbers of the last read
+// Names the properties the read made for plate and solid cards, with their first and last numbers.
+void Brt_ReportMadeProperties();
 // The model properties above 9999 the beam cards made for a property number with a second material.
 void Brt_ExtraBeamProperties(std::vector<int32_t>* ids);
 // The answer to the ELBOW question for tests and tools (1 curved beams, 0 curved tubes, -1 ask).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,16 @@ namespace {
 
 // Property numbers of the file to model properties: (number, material) to property ID.
 std::map<std::pair<int32_t, int32_t>, int32_t> g_brtBeamProperties;
+
+// The properties the read made for plate and solid cards, which carry no property numbers: by
+// kind, material and thickness, so that the runs of every group share one (a writer splits one
+// property into a triangle and a quadrilateral group); laminates, each of its stack, are not kept.
+struct BrtMadeProperties {
+    std::map<std::tuple<int32_t, int32_t, double>, int32_t> byKey;
+    long count = 0;
+    int32_t first = 0, last = 0;
+};
+BrtMadeProperties g_brtMadeProperties;
 // How each bar and beam of the read was oriented, by model element ID: a reference point or a
 // roll angle; BPROP4 orients the element again from it once the offsets move its ends.
 struct BrtOrientationNote {
@@ -121,7 +132,9 @@ void BrtApplyReleases(ElementRecord* e, const int32_t r[6], int32_t first)
     Msg_Print(MSGF_ERROR, BRT_MSG_INVALID_RELEASES, static_cast<long>(first));
 }
 
-// The model property of a beam card's (number, material) pair; extra ones above 9999.
+// The model property of a beam card's (number, material) pair; extra ones above 9999 where a
+// second material shares the number or another property holds it (one the model had, or one the
+// read made for plates or solids, which the file does not number): that one is never overwritten.
 int32_t BrtBeamProperty(int32_t number, int32_t material, int32_t type)
 {
     BrtReadState& s = g_BrtRead;
@@ -131,9 +144,9 @@ int32_t BrtBeamProperty(int32_t number, int32_t material, int32_t type)
     if (it != g_brtBeamProperties.end()) {
         id = it->second;
     } else {
-        bool numberUsed = false;
+        bool numberUsed = Id_IsValid(number) && Db_RecordExists(DBT_PROPERTY, SET_MAIN, number);
         for (const auto& kv : g_brtBeamProperties)
-            if (kv.first.first == number) numberUsed = true;
+            if (kv.first.first == number || kv.second == number) numberUsed = true;
         if (!numberUsed && Id_IsValid(number)) {
             id = number;
         } else {
@@ -165,6 +178,17 @@ void BrtReadElements_Reset()
 {
     g_brtBeamProperties.clear();
     g_brtOrientationNotes.clear();
+    g_brtMadeProperties = BrtMadeProperties{};
+}
+
+void Brt_ReportMadeProperties()
+{
+    const BrtMadeProperties& m = g_brtMadeProperties;
+    if (m.count > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Plate and Solid Property(s) made under the next free numbers, %ld to %ld, one for each kind, "
+                      "material and thickness: their cards carry no property numbers",
+                      m.count, static_cast<long>(m.first), static_cast<long>(m.last));
 }
 
 void Brt_ExtraBeamProperties(std::vector<int32_t>* ids)
@@ -522,6 +546,18 @@ int32_t BrtPlateProperty(BrtPlateRun* run, double thickness, int32_t material, i
     if (thickness == 0.0) thickness = run->thickness;
     if (run->property != 0 && thickness == run->thickness && material == run->material && type == run->type)
         return run->property;
+    BrtMadeProperties& made = g_brtMadeProperties;
+    const auto key = std::make_tuple(type, material, hasThickness ? thickness : 0.0);
+    if (type != ELEM_LAMINATE) {
+        const auto it = made.byKey.find(key);
+        if (it != made.byKey.end() && Db_RecordExists(DBT_PROPERTY, SET_MAIN, it->second)) {
+            run->thickness = thickness;
+            run->material = material;
+            run->type = type;
+            run->property = it->second;
+            return it->second;
+        }
+    }
     const int32_t id = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, run->lastId, 1);
     if (Id_IsNone(id)) {
         s.ok = 0;
@@ -541,6 +577,11 @@ int32_t BrtPlateProperty(BrtPlateRun* run, double thickness, int32_t material, i
     run->type = type;
     run->property = id;
     run->lastId = id;
+    if (type != ELEM_LAMINATE) {
+        made.byKey[key] = id;
+        if (made.count++ == 0 || id < made.first) made.first = id;
+        if (id > made.last) made.last = id;
+    }
     return id;
 }
 

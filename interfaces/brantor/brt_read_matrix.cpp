@@ -44,6 +44,17 @@ struct BrtMatrixTerm {
 int32_t g_brtMatrixNextProperty = 1;
 int32_t g_brtMatrixNextNode = 1;
 
+// The DOF springs of a group's MADDXINC runs and MADDX terms, which carry no element numbers,
+// and the properties of all its springs, which no matrix card numbers: how many were made and
+// their first and last numbers, named when the group ends.
+struct BrtUnnumberedSprings {
+    int64_t count;
+    int32_t first, last;
+    int64_t properties;
+    int32_t firstProperty, lastProperty;
+};
+BrtUnnumberedSprings g_brtUnnumbered{};
+
 // The card of the current line. Keywords are read at the width of the card they may be, so that
 // column-form cards with long node numbers still name themselves.
 int32_t BrtMatrixCardOf()
@@ -94,6 +105,9 @@ int32_t BrtNewSpringProperty(int32_t type, double stiffness, uint8_t translation
     s.ok = !Id_IsNone(id) && Db_Write(id, &p) ? 1 : 0;
     if (!s.ok) return 0;
     g_brtMatrixNextProperty = id;
+    BrtUnnumberedSprings& u = g_brtUnnumbered;
+    if (u.properties++ == 0) u.firstProperty = id;
+    u.lastProperty = id;
     return id;
 }
 
@@ -159,7 +173,11 @@ bool BrtStoreDofSpring(int32_t nodeA, int32_t nodeB, int32_t property, int64_t* 
         g_BrtRead.ok = 0;
         return false;
     }
-    return BrtStoreSpring(id, ELEM_DOF_SPRING, nodeA, nodeB, property, id, count);
+    if (!BrtStoreSpring(id, ELEM_DOF_SPRING, nodeA, nodeB, property, id, count)) return false;
+    BrtUnnumberedSprings& u = g_brtUnnumbered;
+    if (u.count++ == 0) u.first = id;
+    u.last = id;
+    return true;
 }
 
 // MADDEL with its MADDX terms up to ENDEL; the ENDEL line (or the first line the element cannot
@@ -342,6 +360,7 @@ void BrtMatrix_Reset()
 {
     g_brtMatrixNextProperty = 1;
     g_brtMatrixNextNode = 1;
+    g_brtUnnumbered = BrtUnnumberedSprings{};
 }
 
 void Brt_ReadMatrixCards()
@@ -366,4 +385,17 @@ void Brt_ReadMatrixCards()
     if (s.ok) BrtForgetTerms(&loose, true);
     if (s.atEnd) s.keyword[0] = '\0';
     Brt_ReportTranslated(count, DBT_ELEMENT);
+    BrtUnnumberedSprings& u = g_brtUnnumbered;
+    if (u.count > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld DOF Spring Element(s) numbered %ld to %ld, after the file's elements: MADDXINC and MADDX "
+                      "terms carry no element numbers",
+                      static_cast<long>(u.count), static_cast<long>(u.first), static_cast<long>(u.last));
+    if (u.properties > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Spring Property(s) made under the next free numbers, %ld to %ld: matrix terms carry no "
+                      "property numbers",
+                      static_cast<long>(u.properties), static_cast<long>(u.firstProperty),
+                      static_cast<long>(u.lastProperty));
+    u = BrtUnnumberedSprings{};
 }

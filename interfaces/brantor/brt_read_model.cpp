@@ -200,6 +200,12 @@ void BrtRenumberExtraProperties()
     bool any = false;
     for (int32_t id : extra) any = IdList_Add(DBT_ID_BITS, BRT_RENUMBER_LIST, id) || any;
     if (any) Mod_RenumberCmd(Shell_MainWindow(), DBT_PROPERTY, Renum_FixupOf(DBT_PROPERTY), BRT_RENUMBER_LIST, start);
+    if (!extra.empty())
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Beam Property(s) made under new numbers, %ld to %ld: their file numbers are shared by a "
+                      "second material or held by another property",
+                      static_cast<long>(extra.size()), static_cast<long>(start),
+                      static_cast<long>(start + static_cast<int32_t>(extra.size()) - 1));
     Db_DeleteSet(DBT_ID_BITS, BRT_RENUMBER_LIST);
 }
 
@@ -299,6 +305,7 @@ bool Brt_ReadModel(const char* given)
     BrtLaminates_Reset();
     BrtBondShear_Reset();
     const bool opened = BrtReadFile(path);
+    Brt_ReportMadeProperties();
     if (g_BrtRead.extraProperties) BrtRenumberExtraProperties();
     BrtReadElements_Reset();
     BrtLaminates_Reset();

@@ -82,7 +82,8 @@ void Brt_StoreWeights()
 {
     BrtReadState& s = g_BrtRead;
     int64_t count = 0;
-    int32_t property = 0, propertyCsys = -1, lastProperty = 1, lastElement = 1;
+    int32_t property = 0, propertyCsys = -1, lastProperty = 1, lastElement = 1, firstElement = 0, lastMade = 0;
+    int32_t firstProperty = 0, properties = 0;
     for (const BrtWeightEntry& w : g_brtWeights) {
         bool firstNode = true;
         for (int64_t n = w.first; n <= w.last && s.ok; n += w.step) {
@@ -97,6 +98,7 @@ void Brt_StoreWeights()
                 property = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, lastProperty, 1);
                 s.ok = !Id_IsNone(property) && Db_Write(property, &p) ? 1 : 0;
                 lastProperty = property;
+                if (s.ok && properties++ == 0) firstProperty = property;
                 propertyCsys = node.outCsys;
                 firstNode = false;
             }
@@ -109,11 +111,21 @@ void Brt_StoreWeights()
             const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, lastElement, 1);
             s.ok = s.ok && !Id_IsNone(id) && Db_Write(id, &e) ? 1 : 0;
             lastElement = id;
-            if (s.ok) ++count;
+            if (!s.ok) continue;
+            if (count++ == 0) firstElement = id;
+            lastMade = id;
         }
         if (!s.ok) break;
     }
     if (!g_brtWeights.empty()) Brt_ReportTranslated(count, DBT_ELEMENT);
+    // A WGHT card names its nodes only: its masses and their properties take the lowest free numbers.
+    if (count > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Mass Element(s) numbered %ld to %ld on %ld Property(s) numbered %ld to %ld, the lowest free "
+                      "numbers: WGHT cards carry no element or property numbers",
+                      static_cast<long>(count), static_cast<long>(firstElement), static_cast<long>(lastMade),
+                      static_cast<long>(properties), static_cast<long>(firstProperty),
+                      static_cast<long>(lastProperty));
     g_brtWeights.clear();
 }
 

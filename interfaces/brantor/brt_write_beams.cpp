@@ -93,6 +93,14 @@ constexpr int32_t BRT_MSG_RIGID_DOF_LOST = 10252;  // "Element %ld Rigid DOF los
 constexpr int32_t BRT_MSG_INTERPOLATION = 10876;   // "Interpolation Element %ld not supported by Translator. ..."
 constexpr int32_t BRT_MSG_NEUTRAL_AXIS = 10882;    // "Neutral Axis Offsets from Shear Center not supported ..."
 
+// The cards of rigid elements after each one's first, written under numbers the model leaves
+// free: how many, and the first and last of those numbers.
+struct BrtRigidExtraCards {
+    long count;
+    int32_t first, last;
+};
+BrtRigidExtraCards g_brtRigidExtra{};
+
 // A rigid element: one BEAMG card from node 1 to each node of its node list, all on the rigid
 // property number of the write. The first card keeps the element's ID, the others take free IDs.
 int32_t BrtWriteRigidCards(int32_t id, const ElementRecord& e)
@@ -121,6 +129,8 @@ int32_t BrtWriteRigidCards(int32_t id, const ElementRecord& e)
             }
             o.nextElement = static_cast<int32_t>(next);
             cardId = o.nextElement;
+            if (g_brtRigidExtra.count++ == 0) g_brtRigidExtra.first = cardId;
+            g_brtRigidExtra.last = cardId;
         }
         Brt_WriteBeamCard("BEAMG", cardId, e.node[0], t.node, 0, 0, o.rigidProperty, r, 0.0);
         ++cards;
@@ -252,6 +262,7 @@ void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t n
 void Brt_WriteBeamCards(int32_t* count)
 {
     long split = 0, splitCards = 0;  // rigid elements of several dependent nodes, and their cards
+    g_brtRigidExtra = BrtRigidExtraCards{};
     BrtPropertyNumbers_Reset();
     int32_t written = 0;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
@@ -345,6 +356,12 @@ void Brt_WriteBeamCards(int32_t* count)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Rigid Element(s) with several dependent Nodes written as %ld Rigid Element(s), one a Node",
                       split, splitCards);
+    if (g_brtRigidExtra.count > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "Rigid Elements written one a Node: the first of each keeps its number, the %ld further "
+                      "numbered %ld to %ld, numbers the model leaves free",
+                      g_brtRigidExtra.count, static_cast<long>(g_brtRigidExtra.first),
+                      static_cast<long>(g_brtRigidExtra.last));
     BrtPropertyNumbers_Reset();
     *count += written;
 }

@@ -20,6 +20,7 @@
 #include "core/util/csys_transform.h"
 #include "interfaces/vandor/vandor_reader.h"
 #include "interfaces/vandor/vnd_read_internal.h"
+#include "interfaces/iface_coupled_rigids.h"
 
 namespace {
 
@@ -247,64 +248,16 @@ void Vnd_ReadCoupledDof()
 void Vnd_BuildRigidElements()
 {
     VndModelReaderState* s = Vnd_State();
-    // Couplings of the same nodes in the same order (as the writer gives a rigid element, one
-    // coupling per freedom) make one rigid element of all their freedoms.
-    struct Joined {
-        std::vector<int32_t> nodes;
-        uint8_t dof[6];
-    };
-    std::vector<Joined> joined;
-    long sets = 0;
-    for (const auto& [set, entries] : s->couplings) {
-        if (entries.empty()) continue;
-        ++sets;
-        std::vector<int32_t> nodes;
-        for (const auto& entry : entries) nodes.push_back(entry.node);
-        auto at = std::find_if(joined.begin(), joined.end(), [&](const Joined& j) { return j.nodes == nodes; });
-        if (at == joined.end()) {
-            joined.push_back({nodes, {0, 0, 0, 0, 0, 0}});
-            at = joined.end() - 1;
-        }
-        at->dof[entries[0].dof - 1] = 1;
+    if (!s->ok) return;
+    IfaceCoupledJoin join{};
+    if (!Iface_StoreCoupledRigids(s->couplings, &s->lastRigidElement, &join)) {
+        s->ok = 0;
+        return;
     }
-    for (const Joined& j : joined) {
-        if (!s->ok) return;
-        ElementRecord e;
-        Ent_InitRecord(DBT_ELEMENT, &e);
-        e.elemType = ELEM_RIGID;
-        e.topology = TOPO_RIGID;
-        e.property = 0;
-        e.node[0] = j.nodes[0];
-        for (int32_t k = 0; k < 6; ++k) e.releaseA[k] = j.dof[k];
-        if (j.nodes.size() > 1) {
-            const int32_t list = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, 1);
-            if (Id_IsNone(list)) {
-                s->ok = 0;
-                return;
-            }
-            e.nodeListA = list;
-            for (size_t i = 1; i < j.nodes.size(); ++i) {
-                IdTableRecord r{};
-                r.node = j.nodes[i];
-                r.factor = 1.0;
-                if (!Db_Write(static_cast<int32_t>(i), &r, list)) {
-                    s->ok = 0;
-                    return;
-                }
-            }
-        }
-        const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN,
-                                     s->lastRigidElement < 1 ? 1 : s->lastRigidElement, 1);
-        if (Id_IsNone(id) || !Db_Write(id, &e)) {
-            s->ok = 0;
-            return;
-        }
-        s->lastRigidElement = id;
-    }
-    if (sets > static_cast<long>(joined.size()))
+    if (join.sets > join.elements)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Coupling(s) read as %ld Rigid Element(s): the couplings of the same Nodes are one element",
-                      sets, static_cast<long>(joined.size()));
+                      join.sets, join.elements);
 }
 
 void Vnd_ReadConstraintEquation()

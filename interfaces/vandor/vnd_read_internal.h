@@ -10,6 +10,7 @@
 
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
+#include "interfaces/iface_coupled_rigids.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/vandor/vnd_strings.h"
 
@@ -65,10 +66,7 @@ struct VndGroupEntry {
     int32_t option[3];
 };
 
-struct VndCouplingEntry {
-    int32_t node;
-    int32_t dof;
-};
+using VndCouplingEntry = IfaceCoupledEntry;
 
 struct VndModelReaderState {
     char line[VND_LINE_CHARS];  // the physical line last read, upper case

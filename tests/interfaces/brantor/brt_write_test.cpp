@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/analysis_codes.h"
+#include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/records/constraint_record.h"
 #include "core/records/csys_record.h"
+#include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
