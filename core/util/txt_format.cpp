@@ -737,60 +737,6 @@ char* Txt_FormatRealDense(double value, int32_t width, int32_t digits, bool bare
     return dst;
 }
 
-namespace {
-
-// The significant digits of the shortest text that reads back as v (finite, not 0).
-int ShortestDigits(double v)
-{
-    char text[48];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text - 1, std::fabs(v), std::chars_format::scientific);
-    *r.ptr = '\0';
-    int n = 0;
-    for (const char* p = text; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') ++n;
-    return n < 1 ? 1 : n;
-}
-
-bool ReadsBack(const char* text, double v) { return std::strtod(text, nullptr) == v; }
-
-}  // namespace
-
-int32_t Txt_FormatRealExactTo(double value, int32_t width, char* out, bool* whole)
-{
-    if (whole) *whole = true;
-    if (width >= TXT_RING_CHARS || width <= 0) width = TXT_RING_CHARS - 1;
-    const int32_t plain = Txt_FormatRealTo(value, width < 12 ? width : 12, 7, out);
-    if (!std::isfinite(value) || value == 0.0 || ReadsBack(out, value)) return plain;
-    // Each count from the shortest up: the formatters round the 17-digit form, which now and then
-    // needs one digit more than a correctly rounded conversion would.
-    for (int digits = ShortestDigits(value); digits <= 17; ++digits) {
-        char fixed[SCRATCH];
-        char exponent[SCRATCH];
-        // Txt_FormatReal's own text ("0." below 1e-15 in size, which never reads back) and the G form.
-        Txt_FormatRealTo(value, width, digits, fixed);
-        Fmt_G(value, digits, exponent, sizeof exponent);
-        Step_TidyExponent(exponent);
-        Step_EnsurePoint(exponent, sizeof exponent);
-        const char* chosen = nullptr;
-        for (const char* text : {static_cast<const char*>(fixed), static_cast<const char*>(exponent)}) {
-            if (static_cast<int32_t>(std::strlen(text)) > width || !ReadsBack(text, value)) continue;
-            if (!chosen || std::strlen(text) < std::strlen(chosen)) chosen = text;
-        }
-        if (chosen) return Store(out, chosen);
-    }
-    if (whole) *whole = false;
-    return Txt_FormatRealTo(value, width, 17, out);
-}
-
-char* Txt_FormatRealExact(double value, int32_t width, bool* whole)
-{
-    char* dst = RingTake();
-    if (!dst) return RingOverrun();
-    Txt_FormatRealExactTo(value, width, dst, whole);
-    return dst;
-}
-
 char* Txt_FormatReal(double value, int32_t width, int32_t digits)
 {
     char* dst = RingTake();

@@ -24,14 +24,6 @@ char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool rese
 // its length.
 char* Txt_FormatRealDense(double value, int32_t width, int32_t digits, bool bareExponent);
 int32_t Txt_FormatRealDenseTo(double value, int32_t width, int32_t digits, bool bareExponent, char* out);
-// The text of width characters at most that a free-format reader takes back as value exactly, for
-// fields that hold every digit: Txt_FormatReal's text of 7 digits where that carries the value
-// ("0.3", "210000."), else the shorter of its fixed and exponent forms with the fewest digits that
-// do ("80769.23076923077", "1.E-20"); where width holds no such text, Txt_FormatReal's text of 17
-// digits rounded to width. The To form writes it into out (TXT_RING_CHARS bytes) and returns its
-// length; whole, where given, tells whether the text reads back as the value.
-char* Txt_FormatRealExact(double value, int32_t width, bool* whole = nullptr);
-int32_t Txt_FormatRealExactTo(double value, int32_t width, char* out, bool* whole = nullptr);
 char* Txt_FormatExp(double value, int32_t width, int32_t precision);
 char* Txt_FormatExpFirst(double value, int32_t width, int32_t precision, bool reset);
 char* Txt_FormatInt(int32_t value);  // 0 gives the empty text (a blank deck field)

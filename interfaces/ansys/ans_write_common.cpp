@@ -13,7 +13,6 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
-#include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
@@ -29,7 +28,6 @@ constexpr double PI = 3.14159265358979323846;
 
 struct AnsWriterModule {
     AnsWriterHooks hooks{};
-    long roundedReals = 0;  // reals of the deck the field's width does not carry whole
 };
 AnsWriterModule g_ansWriter;
 
@@ -52,33 +50,7 @@ const AnsWriterHooks& Ans_WriterHooks() { return g_ansWriter.hooks; }
 
 bool Ans_SkipComments() { return g_ansWriter.hooks.skipComments && g_ansWriter.hooks.skipComments(); }
 
-const char* Ans_Real(double v)
-{
-    bool whole = true;
-    const char* text = Txt_FormatRealExact(v, ANS_REAL_WIDTH, &whole);
-    if (!whole) ++g_ansWriter.roundedReals;
-    return text;
-}
-
-int32_t Ans_RealTo(double v, char* out)
-{
-    bool whole = true;
-    const int32_t length = Txt_FormatRealExactTo(v, ANS_REAL_WIDTH, out, &whole);
-    if (!whole) ++g_ansWriter.roundedReals;
-    return length;
-}
-
-void Ans_ResetRoundedReals() { g_ansWriter.roundedReals = 0; }
-
-void Ans_ReportRoundedReals()
-{
-    if (g_ansWriter.roundedReals > 0)
-        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                      "%ld Real(s) written with 16 significant digits: their 17 do not fit the 22 characters a field "
-                      "may take",
-                      g_ansWriter.roundedReals);
-    g_ansWriter.roundedReals = 0;
-}
+const char* Ans_Real(double v) { return Txt_FormatReal(v, 12, 7); }
 
 void Ans_InitWriterState(AnsysWriterState* s, uint8_t restricted, int32_t analysisType, int32_t activeConstraintSet)
 {

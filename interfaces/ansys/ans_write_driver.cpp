@@ -494,9 +494,7 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
         AnsysActiveWriter = nullptr;
         return false;
     }
-    Ans_ResetRoundedReals();
     bool complete = WriteDeckBody(run);
-    Ans_ReportRoundedReals();
     if (OutFile_Error() != 0) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
@@ -614,9 +612,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         return stop();
     }
-    Ans_ResetRoundedReals();
     bool complete = WriteDeckBody(deck);
-    Ans_ReportRoundedReals();
     if (OutFile_Error() != 0) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());

@@ -85,19 +85,8 @@ enum : int32_t {
 };
 
 const AnsWriterHooks& Ans_WriterHooks();
-// The characters a real of a card takes at most: a line of six of them after "RMODIF," and its
-// numbers stays inside the 159 characters of a deck line, and 22 carry all 17 digits of a double
-// but those of a negative value with an exponent of two digits and of values with three.
-constexpr int32_t ANS_REAL_WIDTH = 22;
-// A real of a card, from the statement's ring: the text that reads back as the value exactly
-// (the fields are free-format), within ANS_REAL_WIDTH characters. The To form writes it into out
-// (TXT_RING_CHARS bytes) and returns its length.
+// A real of a card: width 12, 7 significant digits, from the statement's ring.
 const char* Ans_Real(double v);
-int32_t Ans_RealTo(double v, char* out);
-// The reals of one deck that ANS_REAL_WIDTH characters do not carry whole (16 of their 17
-// digits): counted from the reset, named with their count by the report.
-void Ans_ResetRoundedReals();
-void Ans_ReportRoundedReals();
 void Ans_SetRevisionLimits(AnsysWriterState* s);
 // Records by ID from the main set; false when missing.
 bool Ans_ReadElement(int32_t id, ElementRecord* e);

@@ -85,7 +85,7 @@ void VandorWriter_Reset()
 
 bool Vnd_SkipComments() { return g_vndWriter.hooks.skipComments && g_vndWriter.hooks.skipComments(); }
 
-const char* Vnd_Real(double v) { return Txt_FormatRealExact(v, VND_REAL_WIDTH); }
+const char* Vnd_Real(double v) { return Txt_FormatReal(v, 12, 7); }
 
 void Vnd_InitOptions(VndWriteOptions* o, int32_t analysisType)
 {

@@ -40,11 +40,7 @@ enum : int32_t {
     VND_MSG_VALUE_NOT_NUMBER = 28885,
 };
 
-// The characters a real of a card takes at most: the longest text of a double (17 digits, a sign,
-// the point and an exponent of three digits); a card of seven stays inside a line's 260.
-constexpr int32_t VND_REAL_WIDTH = 24;
-// A real of a card, from the statement's ring: the text that reads back as the value exactly
-// (the fields are free-format).
+// A real of a card: width 12, 7 significant digits, from the statement's ring.
 const char* Vnd_Real(double v);
 // Records by ID from the main set; false when missing.
 bool Vnd_ReadElement(int32_t id, ElementRecord* e);

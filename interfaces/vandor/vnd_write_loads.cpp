@@ -146,9 +146,9 @@ void Vnd_WriteBodyLoads(const LoadSetRecord& ls)
 
 namespace {
 
-// A nodal load's or enforced displacement's value, whole: a load in a local system becomes
-// components of the node's system that seven digits carried only to 1e-6.
-const char* VndNodalReal(double v) { return Vnd_Real(v); }
+// A nodal load's or enforced displacement's value to ten significant digits: a load in a local
+// system becomes components of the node's system that seven digits carried only to 1e-6.
+const char* VndNodalReal(double v) { return Txt_FormatReal(v, 16, 10); }
 
 }  // namespace
 

@@ -24,9 +24,10 @@ namespace {
 
 constexpr int32_t VND_CSYS_FIRST = 3, VND_CSYS_LAST = 500;
 
-// A system's axis component or origin coordinate, whole: the loads and constraints given in the
-// system are turned by these numbers (seven digits carried cos 30 degrees only to about 1e-6).
-const char* VndCsysReal(double v) { return Vnd_Real(v); }
+// A system's axis component or origin coordinate to ten significant digits: the loads and
+// constraints given in the system are turned by these numbers, which the short real text
+// carried only to about 1e-6 (0.866025 for cos 30 degrees).
+const char* VndCsysReal(double v) { return Txt_FormatReal(v, 16, 10); }
 
 void VndTranslated(int32_t count, int32_t type)
 {

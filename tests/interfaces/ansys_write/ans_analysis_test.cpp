@@ -153,7 +153,7 @@ TEST_F(AnsAnalysisTest, NonlinearTablesByKind)
 {
     PutFunction(7, FUNC_STRESS_VS_STRAIN, {{0.001, 200}, {0.01, 300}});
     const TbCase cases[] = {
-        {"bilinear isotropic", 3, 0, 0, "TB,BISO,1,1\nTBTEMP,0.\nTBDATA,1,250.,18181.81818181818\n"},
+        {"bilinear isotropic", 3, 0, 0, "TB,BISO,1,1\nTBTEMP,0.\nTBDATA,1,250.,18181.82\n"},
         {"bilinear kinematic", 3, 1, 0, "TB,BKIN,1,1\n"},
         {"multilinear isotropic", 2, 0, 0,
          "TB,MISO,1,1,2\nTBTEMP,0.\nTBPT, DEFI, 0.001, 200.\nTBPT, DEFI, 0.01, 300.\n"},
@@ -247,8 +247,7 @@ TEST_F(AnsAnalysisTest, ForcesSummedPressuresOnFacesAndBodyLoads)
     });
     state.revision = 5;
     const std::string deck = Deck();
-    EXPECT_TRUE(Has(deck, "CGLOC,0.,0.,0.\nACEL,0.,0.,-9.81\nDCGOMG,0.,0.,0.\nCGOMGA,0.,0.,6.283185307179586\n"))
-        << deck;
+    EXPECT_TRUE(Has(deck, "CGLOC,0.,0.,0.\nACEL,0.,0.,-9.81\nDCGOMG,0.,0.,0.\nCGOMGA,0.,0.,6.283185\n")) << deck;
     EXPECT_TRUE(Has(deck, "F,7,FX,15.\n")) << deck;  // two forces on one DOF: one line
     EXPECT_FALSE(Has(deck, "F,6,")) << deck;
     EXPECT_TRUE(Has(deck, "SFE,1,1,PRES,,1.5\nSFE,1,6,PRES,,3.\nSFE,1,2,PRES,,4.5\nSFE,1,3,PRES,,6.\n"

@@ -339,12 +339,12 @@ std::vector<PrtRoad> PrtRoads()
               "a point mass's property comes back under a new number"}});
     }
     {
-        RtLosses l = PrtLosses("gfm", 1e-15, true, false);
+        RtLosses l = PrtLosses("gfm", 1e-6, true, false);
         l.unheldNodeSystems = true;
         l.lostTypes = {ELEM_DOF_SPRING};
-        l.valueRelative = 1e-15;  // the fields are free-format: every value reads back whole
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
-        l.orientRelative = 1e-12;  // through the orientation node's coordinates, far from the origin
+        l.orientRelative = 1e-4;
         add("Vandor", "trip.gfm", "Vandor command files", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
             "{FIM}<@14007><SP><OK>@F<OK>\n", l,
             {{"solid", "Skipping the output coordinate systems of 2 Node(s): not written",
@@ -355,12 +355,12 @@ std::vector<PrtRoad> PrtRoads()
               "written as a third node"}});
     }
     {
-        // A node the deck turns by angles: its loads come back through the turns' arithmetic.
-        RtLosses l = PrtLosses("ans", 1e-13, false, false);
+        // The angles of a node the deck turns go out to seven digits: its loads to 2e-6 of their size.
+        RtLosses l = PrtLosses("ans", 2e-6, false, false);
         l.systemsByNodes = true;  // a node turned by angles comes back with a system of its own
-        l.valueRelative = 1e-15;  // the fields are free-format: every value reads back whole
+        l.valueRelative = 5e-7;  // property and material values to the seven digits of its fields
         l.orientNodes = true;
-        l.orientRelative = 1e-12;  // through the orientation node's coordinates, far from the origin
+        l.orientRelative = 1e-4;
         l.resolvedLineLoads = true;
         l.laminates = true;
         // The export asks whether to renumber the solid model's system 3 (in the range the deck keeps
