@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,11 +32,10 @@ namespace {
 // Property numbers of the file to model properties: (number, material) to property ID.
 std::map<std::pair<int32_t, int32_t>, int32_t> g_brtBeamProperties;
 
-// The properties the read made for plate and solid cards, which carry no property numbers: by
-// kind, material and thickness, so that the runs of every group share one (a writer splits one
-// property into a triangle and a quadrilateral group); laminates, each of its stack, are not kept.
+// The properties the read made for plate and solid cards, which carry no property numbers: one
+// for each run of cards of one kind, material and thickness (laminates, each of its stack, are
+// named apart), counted so that the numbers given are named.
 struct BrtMadeProperties {
-    std::map<std::tuple<int32_t, int32_t, double>, int32_t> byKey;
     long count = 0;
     int32_t first = 0, last = 0;
 };
@@ -186,8 +184,8 @@ void Brt_ReportMadeProperties()
     const BrtMadeProperties& m = g_brtMadeProperties;
     if (m.count > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                      "%ld Plate and Solid Property(s) made under the next free numbers, %ld to %ld, one for each kind, "
-                      "material and thickness: their cards carry no property numbers",
+                      "%ld Plate and Solid Property(s) made under the next free numbers, %ld to %ld, one for each run of "
+                      "cards: their cards carry no property numbers",
                       m.count, static_cast<long>(m.first), static_cast<long>(m.last));
 }
 
@@ -546,18 +544,6 @@ int32_t BrtPlateProperty(BrtPlateRun* run, double thickness, int32_t material, i
     if (thickness == 0.0) thickness = run->thickness;
     if (run->property != 0 && thickness == run->thickness && material == run->material && type == run->type)
         return run->property;
-    BrtMadeProperties& made = g_brtMadeProperties;
-    const auto key = std::make_tuple(type, material, hasThickness ? thickness : 0.0);
-    if (type != ELEM_LAMINATE) {
-        const auto it = made.byKey.find(key);
-        if (it != made.byKey.end() && Db_RecordExists(DBT_PROPERTY, SET_MAIN, it->second)) {
-            run->thickness = thickness;
-            run->material = material;
-            run->type = type;
-            run->property = it->second;
-            return it->second;
-        }
-    }
     const int32_t id = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, run->lastId, 1);
     if (Id_IsNone(id)) {
         s.ok = 0;
@@ -578,7 +564,7 @@ int32_t BrtPlateProperty(BrtPlateRun* run, double thickness, int32_t material, i
     run->property = id;
     run->lastId = id;
     if (type != ELEM_LAMINATE) {
-        made.byKey[key] = id;
+        BrtMadeProperties& made = g_brtMadeProperties;
         if (made.count++ == 0 || id < made.first) made.first = id;
         if (id > made.last) made.last = id;
     }

@@ -1,9 +1,8 @@
 // Element and property numbers through Brantor files, as a user reads and writes them by program
 // files: the reader keeps the numbers the file's cards carry, never lets a beam's property number
-// overwrite a property it made for plates, gives the plates of one kind, material and thickness one
-// property, and names the numbers it gives the plate, mass and spring properties, masses and DOF
-// springs that the file does not number; the writer names the numbers the further cards of a
-// rigid element take.
+// overwrite a property it made for plates, and names the numbers it gives the plate, mass and
+// spring properties, masses and DOF springs that the file does not number; the writer names the
+// numbers the further cards of a rigid element take.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -81,25 +80,25 @@ TEST(BrtNumbersProgram, ReaderKeepsTheFileNumbersAndNamesTheOnesItGives)
     // file's highest.
     ASSERT_EQ(elements.size(), 6u) << dump;
     for (int32_t id : {1, 2, 7, 8, 20, 21}) EXPECT_EQ(elements.count(id), 1u) << id << "\n" << dump;
-    // Both plates on the one property of their thickness and material.
+    // Each run of plate cards on a property of its own.
     EXPECT_EQ(elements.at(20).rfind(" PLATE Quad4 1 ", 0), 0u) << dump;
-    EXPECT_EQ(elements.at(8).rfind(" PLATE Tria3 1 ", 0), 0u) << dump;
-    EXPECT_EQ(elements.at(21).rfind(" DOF_SPRING Line2 2 ", 0), 0u) << dump;
+    EXPECT_EQ(elements.at(8).rfind(" PLATE Tria3 2 ", 0), 0u) << dump;
+    EXPECT_EQ(elements.at(21).rfind(" DOF_SPRING Line2 3 ", 0), 0u) << dump;
     // The plate keeps its plate property; the beam's section 1 goes to a property of its own.
     EXPECT_EQ(properties.at(1).rfind(" PLATE ", 0), 0u) << dump;
-    EXPECT_EQ(elements.at(7).rfind(" BEAM Line2 5 ", 0), 0u) << dump;
-    EXPECT_EQ(properties.at(5).rfind(" BEAM 1 2", 0), 0u) << dump;
+    EXPECT_EQ(elements.at(7).rfind(" BEAM Line2 6 ", 0), 0u) << dump;
+    EXPECT_EQ(properties.at(6).rfind(" BEAM 1 2", 0), 0u) << dump;
     EXPECT_EQ(run.out.find("Element and Property Types Disagree"), std::string::npos) << run.out;
     for (const char* said :
-         {"1 Beam Property(s) made under new numbers, 5 to 5: their file numbers are shared by a second material or "
+         {"1 Beam Property(s) made under new numbers, 6 to 6: their file numbers are shared by a second material or "
           "held by another property",
           "1 DOF Spring Element(s) numbered 21 to 21, after the file's elements: MADDXINC and MADDX terms carry no "
           "element numbers",
-          "1 Spring Property(s) made under the next free numbers, 2 to 2: matrix terms carry no property numbers",
-          "2 Mass Element(s) numbered 1 to 2 on 2 Property(s) numbered 3 to 4, the lowest free numbers: WGHT cards "
+          "1 Spring Property(s) made under the next free numbers, 3 to 3: matrix terms carry no property numbers",
+          "2 Mass Element(s) numbered 1 to 2 on 2 Property(s) numbered 4 to 5, the lowest free numbers: WGHT cards "
           "carry no element or property numbers",
-          "1 Plate and Solid Property(s) made under the next free numbers, 1 to 1, one for each kind, material and "
-          "thickness: their cards carry no property numbers"})
+          "2 Plate and Solid Property(s) made under the next free numbers, 1 to 2, one for each run of cards: their "
+          "cards carry no property numbers"})
         EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
 }
 

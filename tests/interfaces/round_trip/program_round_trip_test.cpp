@@ -508,7 +508,7 @@ std::vector<PrtRoad> PrtRoads()
              {"mixed", "1 Rigid Element(s) with several dependent Nodes written as 3 Rigid Element(s), one a Node",
               "a rigid element with several dependent nodes as one rigid element per node"},
              {"mixed",
-              "1 Laminate Property(s) made under the next free number(s), 2 to 2: the file numbers only its stacks",
+              "1 Laminate Property(s) made under the next free number(s), 3 to 3: the file numbers only its stacks",
               "a laminate's property comes back under the next free number"},
              {"solid", "Element Type not supported by Translator for Element 4.", "parabolic solids"},
              {"solid", "Skipping Nodal Temperature in Load Set 1. Not supported by translator.",
