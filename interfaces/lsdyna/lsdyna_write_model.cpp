@@ -20,6 +20,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/deck/deck_element_kinds.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
@@ -450,4 +451,5 @@ void Dyna_WriteElements()
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_ELEMENT));
     Deck_NameElementsSkipped(plotOnly, "the deck has no plot-only element");
+    Deck_NameBarsAsBeams();  // a bar is a beam element of the beam formulation
 }

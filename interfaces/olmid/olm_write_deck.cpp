@@ -209,6 +209,20 @@ void OlmBuildLibrary()
         Olm_SetEntry(id, OlmElementEntry{entry, 0, 0, 0});
     }
     Deck_NameElementsSkipped(overLimit, "the element library table is full");
+    // A rigid link ties one dependent node: an element of several goes out as one link a node.
+    long split = 0, links = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        if (!Db_Read(id, &e) || e.elemType != ELEM_RIGID || overLimit.count(id) != 0) continue;
+        const int32_t n = Olm_RigidNodes(e, nullptr, 0);
+        if (n > 1) {
+            ++split;
+            links += n;
+        }
+    }
+    if (split > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Rigid Element(s) with several dependent Nodes written as %ld Rigid Element(s), one a Node",
+                      split, links);
 }
 
 // Curved tube centre: false (nothing stored) when the bend radius cannot reach the chord.

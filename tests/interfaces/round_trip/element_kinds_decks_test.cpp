@@ -6,6 +6,7 @@
 // that a kind a writer changes or drops without a word fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -204,7 +205,8 @@ TEST_P(ElementKinds, EachElementWrittenAsItsKindOrNamed)
     std::ifstream in(dir.File(w.file));
     std::stringstream all;
     all << in.rdbuf();
-    const std::string deck = all.str();
+    std::string deck = all.str();
+    deck.erase(std::remove(deck.begin(), deck.end(), '\r'), deck.end());  // some decks end their lines CR LF
     ASSERT_FALSE(deck.empty()) << w.file << "\n" << run.out;
     for (const KdShows& s : w.table) {
         const std::string& where = s.inFile ? deck : run.out;
@@ -324,6 +326,168 @@ std::vector<KdWriter> KdWriters()
                   Said({9}, "1 Plot Only Element(s), 9 to 9, written as trace lines"),
                   Said({40, 41}, "2 Plot Planar Element(s), 40 to 41, written as trace lines")}});
     w.push_back({"Neutral", "kinds.neu", "{~1039}\n@F<OK>\n<@11401>15<OK>\n", 1, 49, KdNeutralTable()});
+    w.push_back({"Tovel2", "kinds.txt", "{FTM}<@14002><SP><OK>\n<OK>\n" + no + "@F<OK>\n<OK>#OPT(PUSH)\n<Esc>\n", 1, 49,
+                 {File({3}, "BEAM TYPE 3 "), File({4}, "LINK ELEMENT\n"), File({5}, "BEAM TYPE 1 12.5"),
+                  File({6}, "STIFFNESS ELEMENT"), File({9}, "PLOT_ELEMENT\nCONNECT    17    18\n"),
+                  File({10}, "MASS 19 "), File({11}, "M MATRIX\n"), File({13}, "QUADRILATERAL PLATE TYPE 3 "),
+                  File({16}, "TRIANGULAR PLATE TYPE 1 0 "), File({17}, "QUADRILATERAL PLATE TYPE 1 0 "),
+                  File({20}, "TRIANGULAR PLATE TYPE 0 1 "), File({21}, "QUADRILATERAL PLATE TYPE 0 1 "),
+                  File({24}, "TRIANGULAR PLATE TYPE 1 2 "), File({25}, "QUADRILATERAL PLATE TYPE 1 1 "),
+                  File({28}, "TRIANGULAR PLATE TYPE 2 0 "), File({29}, "QUADRILATERAL PLATE TYPE 2 0 "),
+                  File({33}, "QUADRILATERAL PLATE TYPE 1 3 "), File({36}, "TRIANGULAR PLATE TYPE 4 0 "),
+                  File({37}, "QUADRILATERAL PLATE TYPE 4 0 "), File({42}, "TETRA ELEMENT"), File({43}, "PENTA ELEMENT"),
+                  File({44}, "HEXA ELEMENT"),
+                  Said({7, 8, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31, 34, 35, 38, 39, 40, 41, 46, 47, 48, 49},
+                       KD_UNSUPPORTED),
+                  Said({12, 32}, "Element %d has Invalid Shape for Translator."),
+                  Said({1}, "1 Rod Element(s), 1 to 1, written as Beam Element(s)"),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)"),
+                  Said({45}, "Skipping 1 Solid Element(s), 45 to 45: not written")}});
+    w.push_back({"Brantor", "kinds.sdn", "{FTM}<@14003><SP><OK>\n" + no + "@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n",
+                 1, 49,
+                 {File({2, 5}, "BEAMG,%d,"), File({3}, "PIPEG,%d,"), File({6}, "MADDEL,%d,"),
+                  File({11}, "MASSX,20,20,1,1,5."), File({12}, "TRIAB,%d,,21,,22,,23,,1,-4,"),
+                  File({16}, "TRIAB,%d,,42,,43,,44,,1,2,"), File({20}, "TRIAB,%d,,63,,64,,65,,1,3,"),
+                  File({24}, "TRIAB,%d,,84,,85,,86,,1,1,"), File({17}, "QUADB,%d,,45,,46,,47,,48,,1,2,"),
+                  File({21}, "QUADB,%d,,66,,67,,68,,69,,1,3,"), File({25}, "QUADB,%d,,87,,88,,89,,90,,1,1,"),
+                  File({32, 33}, "QUADC,%d,"), File({36, 37}, "QUADA,%d,"), File({42, 43, 44}, "CUBEG,%d,"),
+                  Said({4, 8, 9, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31, 34, 35, 38, 39, 40, 41, 45, 46, 47, 48},
+                       KD_UNSUPPORTED),
+                  Said({1}, "1 Rod Element(s), 1 to 1, written as Beam Element(s) (BEAMG)"),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)"),
+                  Said({7}, "1 DOF Spring Element(s), 7 to 7, written as MADDXINC terms"),
+                  Said({10}, "1 Mass Element(s), 10 to 10, written as WGHT cards"),
+                  Said({13}, "Skipping 1 Shear Panel Element(s), 13 to 13: not written"),
+                  Said({28, 29}, "2 Plane Strain Element(s), 28 to 29, written as Plate Element(s)"),
+                  Said({49}, "1 Rigid Element(s) with several dependent Nodes written as 3 Rigid Element(s)")}});
+    // The group decks number the elements of each group from 1: their groups' element types show
+    // in the run's lines.
+    w.push_back({"Algor", "kinds",
+                 "{FTM}<@14006><SP><OK>\n#OPT(N)\n" + no +
+                     "@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n"
+                     "<@12503><SP><OK>\n",
+                 1, 49,
+                 {Said({1}, "Translating 1 Type 1 Element(s)."), Said({5}, "Translating 1 Type 2 Element(s)."),
+                  Said({3}, "Translating 1 Type 12 Element(s)."), Said({8}, "Translating 1 Type 14 Element(s)."),
+                  Said({49}, "Translating 1 Type 13 Element(s)."),
+                  Said({16, 17}, "Translating 2 Type 3 Element(s)."), Said({24, 25}, "Translating 2 Type 6 Element(s)."),
+                  Said({28, 29, 36, 37}, "Translating 2 Type 4 Element(s)."),
+                  Said({32, 33}, "Translating 2 Type 15 Element(s)."), Said({42, 46}, "Translating 1 Type 9 Element(s)."),
+                  Said({43, 44}, "Translating 2 Type 5 Element(s)."),
+                  Said({4, 6, 7, 9, 12, 13, 14, 15, 18, 19, 20, 21, 22, 23, 26, 27, 30, 31, 34, 35, 38, 39, 40, 41, 45, 47,
+                        48},
+                       KD_UNSUPPORTED),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)"),
+                  Said({10, 11}, "Skipping 2 Mass Element(s): a static deck carries masses only")}});
+    w.push_back({"Sap4", "kinds.sap",
+                 "{FTM}<@14018><SP><OK>\n#OPT(N)\n" + no +
+                     "@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<OK>\n"
+                     "<@13005><ON><@19508>1<OK>\n<Esc>\n",
+                 1, 49,
+                 {Said({1}, "Translating 1 Type 1 Element(s)."), Said({5}, "Translating 1 Type 2 Element(s)."),
+                  Said({3}, "Translating 1 Type 12 Element(s)."), Said({16, 17}, "Translating 2 Type 3 Element(s)."),
+                  Said({24, 25}, "Translating 4 Type 6 Element(s)."),
+                  Said({28, 29, 36, 37}, "Translating 2 Type 4 Element(s)."),
+                  Said({42, 43, 44, 46, 47, 48}, "Translating 3 Type 8 Element(s)."),
+                  Said({4, 7, 8, 9, 12, 13, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31, 32, 33, 34, 35, 38, 39, 40, 41, 45,
+                        49},
+                       KD_UNSUPPORTED),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)"),
+                  Said({6}, "1 Spring Element(s), 6 to 6, written as boundary elements"),
+                  Said({20, 21}, "2 Bending Plate Element(s), 20 to 21, written as Plate Element(s)"),
+                  Said({10, 11}, "Skipping 2 Mass Element(s): a static deck carries masses only")}});
+    w.push_back({"Pondrel", "kinds.pnd", "{FTM}<@14015><SP><OK>\n" + no + "@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", 1, 49,
+                 {File({5}, "MEMBER INCIDENCES\n    1     1     2\n    2     3     4\n    3     5     6\n    5     9    10\n"),
+                  File({16, 17, 24, 25}, "ELEMENT INCIDENCES\n   16    42    43    44\n   17    45    46    47    48\n"
+                                         "   24    84    85    86\n   25    87    88    89    90\n"),
+                  File({16, 17}, "ELEMENT PLANE STRESS\n16 17 \n"), File({24, 25}, "24 25 THICKNESS 1.5"),
+                  Said({4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22, 23, 26, 27, 28, 29, 30, 31, 32, 33, 34,
+                        35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48},
+                       KD_UNSUPPORTED),
+                  Said({1}, "1 Rod Element(s), 1 to 1, written as Beam Element(s) (members)"),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)"),
+                  Said({3}, "1 Tube Element(s), 3 to 3, written as Beam Element(s) (members)"),
+                  Said({49}, "1 Rigid Element(s), 49 to 49, written as SLAVE lines")}});
+    w.push_back({"Lumbra", "kinds.lbn", "{FTM}<@14008><SP><OK>\n" + no + "@F<OK>#OPT(PUSH)\n", 1, 49,
+                 {File({1, 2, 5, 7, 10}, " 2%8d       2"), File({12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 36, 38}, " 2%8d       3"),
+                  File({13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 37, 39}, " 2%8d       4"), File({42, 46}, " 2%8d       5"),
+                  File({43, 47}, " 2%8d       7"), File({44, 48}, " 2%8d       8"),
+                  Said({3, 4, 6, 8, 9, 11, 32, 33, 34, 35, 40, 41, 49}, KD_UNSUPPORTED),
+                  Said({12, 13}, "2 Shear Panel Element(s), 12 to 13, written as Plate Element(s)"),
+                  Said({14, 15}, "2 Parabolic Shear Panel Element(s), 14 to 15, written as Parabolic Plate Element(s)"),
+                  Said({16, 17}, "2 Membrane Element(s), 16 to 17, written as Plate Element(s)"),
+                  Said({18, 19}, "2 Parabolic Membrane Element(s), 18 to 19, written as Parabolic Plate Element(s)"),
+                  Said({20, 21}, "2 Bending Plate Element(s), 20 to 21, written as Plate Element(s)"),
+                  Said({22, 23}, "2 Parabolic Bending Plate Element(s), 22 to 23, written as Parabolic Plate"),
+                  Said({28, 29}, "2 Plane Strain Element(s), 28 to 29, written as Plate Element(s)"),
+                  Said({30, 31}, "2 Parabolic Plane Strain Element(s), 30 to 31, written as Parabolic Plate"),
+                  Said({36, 37}, "2 Axisymmetric Element(s), 36 to 37, written as Plate Element(s)"),
+                  Said({38, 39}, "2 Parabolic Axisymmetric Element(s), 38 to 39, written as Parabolic Plate"),
+                  Said({45}, "Skipping 1 Solid Element(s), 45 to 45: not written")}});
+    w.push_back({"LsDyna", "kinds.dyn", "{FTM}<@14031><SP><OK>\n" + no + "@F<OK>\n<OK>\n", 1, 49,
+                 {File({1, 2, 3, 5}, "*ELEMENT_BEAM\n%d, "), File({6}, "*ELEMENT_DISCRETE\n%d, "),
+                  File({10}, "*ELEMENT_MASS\n %d, "), File({16, 17}, "\n%d, 12, "), File({24, 25}, "\n%d, 14, "),
+                  File({28, 29}, "\n%d, 15, "), File({32, 33}, "\n%d, 16, "), File({36, 37}, "\n%d, 17, "),
+                  File({42, 43, 44}, "\n%d,18,"), File({1}, "*SECTION_BEAM\n 1, 3\n"), File({3}, "*SECTION_BEAM\n 3, 5,"),
+                  File({16, 17}, "*SECTION_SHELL\n12, 5,"), File({28, 29}, "*SECTION_SHELL\n15, 13,"),
+                  File({36, 37}, "*SECTION_SHELL\n17, 14,"),
+                  Said({4, 7, 8, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22, 23, 26, 27, 30, 31, 34, 35, 38, 39, 45, 46, 47, 48,
+                        49},
+                       KD_UNSUPPORTED),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)"),
+                  Said({9}, "Skipping 1 Plot Only Element(s), 9 to 9: not written"),
+                  Said({40, 41}, "Skipping 2 Plot Planar Element(s), 40 to 41: not written")}});
+    w.push_back({"Marc", "kinds.dat",
+                 "{FTM}<@14032><SP><OK>\n" + no +
+                     "@F<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
+                 1, 49,
+                 {File({1}, " %d, 9,"), File({2, 5}, " %d, 98,"), File({12, 13}, " %d, 68,"), File({16, 17}, " %d, 18,"),
+                  File({18, 19}, " %d, 30,"), File({24, 25, 32, 33}, " %d, 75,"), File({26, 27, 34, 35}, " %d, 22,"),
+                  File({28}, " %d, 6,"), File({29}, " %d, 11,"), File({30}, " %d, 125,"), File({31}, " %d, 27,"),
+                  File({36}, " %d, 2,"), File({37}, " %d, 10,"), File({38}, " %d, 126,"), File({39}, " %d, 28,"),
+                  File({42}, "\n%d,134,"), File({43, 44}, "\n%d,7,"), File({46}, "\n%d,127,"), File({47, 48}, "\n%d,21,"),
+                  File({32, 33, 34, 35}, "COMPOSITE"), File({7}, "SPRINGS\n 13, 1, 14, 1, 2500."),
+                  File({10}, "MASSES\n 1,\n 1, 0.25\n 19,"), File({49}, "TYING"),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)"),
+                  Said({3}, "1 Tube Element(s), 3 to 3, written as Curved Beam Element(s)"),
+                  Said({4}, "Skipping 1 Link Element(s), 4 to 4"), Said({6}, "Skipping 1 Spring Element(s), 6 to 6"),
+                  Said({8}, "Skipping 1 Gap Element(s), 8 to 8"),
+                  Said({11}, "Skipping 1 Mass Matrix Element(s), 11 to 11"),
+                  Said({14, 15}, "Skipping 2 Parabolic Shear Panel Element(s), 14 to 15"),
+                  Said({20, 21}, "Skipping 2 Bending Plate Element(s), 20 to 21"),
+                  Said({22, 23}, "Skipping 2 Parabolic Bending Plate Element(s), 22 to 23"),
+                  Said({45}, "Skipping 1 Solid Element(s), 45 to 45"), Said({9}, "Skipping 1 Plot Only Element(s), 9 to 9"),
+                  Said({40, 41}, "Skipping 2 Plot Planar Element(s), 40 to 41")}});
+    // Twenty element groups at most: the model goes in two halves.
+    w.push_back({"VandorLines", "kinds.gfm", "{FTM}<@14007><SP><OK>\n" + no + "@F<OK>\n<OK>\n<@12503><SP><OK>\n", 1, 23,
+                 {File({1}, "EGROUP,1,TRUSS3D"), File({2, 5}, ",BEAM3D,"), File({3}, ",PIPE"), File({6}, ",SPRING,"),
+                  File({10}, ",MASS"), File({12, 13}, ",SHELL4,1,2,"), File({16, 17}, ",SHELL4,1,1,"),
+                  File({1, 2, 3, 5, 6}, "EL,%d,CR,"), File({10}, "EL,%d,PT,"), File({12, 13, 16, 17}, "EL,%d,SF,"),
+                  Said({4, 7, 8, 9, 11, 14, 15, 18, 19, 20, 21, 22, 23}, KD_UNSUPPORTED),
+                  Said({2}, "1 Bar Element(s) written as Beam Element(s)")}});
+    w.push_back({"VandorPlanes", "kinds.gfm", "{FTM}<@14007><SP><OK>\n" + no + "@F<OK>\n<OK>\n<@12503><SP><OK>\n", 24, 49,
+                 {File({24, 25}, ",SHELL4,1,0,"), File({26, 27}, ",SHELL9,"), File({28, 29, 31}, ",PLANE2D,0,,2,"),
+                  File({30}, ",TRIANG,,,2,"), File({32, 33}, ",SHELL4L,"), File({34, 35}, ",SHELL9L,"),
+                  File({36, 37, 39}, ",PLANE2D,0,,1,"), File({38}, ",TRIANG,,,1,"), File({42}, ",TETRA4"),
+                  File({43, 44, 48}, ",SOLID,0"), File({46}, ",TETRA10"), File(KdRange(24, 39), "EL,%d,SF,"),
+                  File({42, 43, 44, 46, 48}, "EL,%d,VL,"), File({49}, "CPDOF,1,UX,4,243"),
+                  Said({40, 41}, KD_UNSUPPORTED), Said({45, 47}, KD_NOT_SUPPORTED)}});
+    w.push_back({"OlmidLines", "kinds.inp",
+                 "{FTM}<@14017><SP><OK>\n" + no + "@F<OK>\n<@11401>Kinds<OK>\n<@12503><SP><OK>\n<OK>\n#OPT(N)\n", 1, 27,
+                 {File({1}, "\n  1  8  0  0"), File({2}, "\n  2  4  2  1"), File({3}, "\n  3  7  1  0"),
+                  File({5}, "\n  4 64  2  1"), File({6}, "\n  5 47  0  0"), File({8}, "\n  6 12  0  0"),
+                  File({10}, "\n  7 44  0  0"), File({16, 17}, "\n  8 13  1  0"), File({20, 21}, "\n  9 13  2  0"),
+                  File({24, 25}, "\n 10 13  0  0"),
+                  Said({4, 7, 9, 11, 12, 13, 14, 15, 18, 19, 22, 23, 26, 27}, KD_UNSUPPORTED)}});
+    w.push_back({"OlmidPlanes", "kinds.inp",
+                 "{FTM}<@14017><SP><OK>\n" + no + "@F<OK>\n<@11401>Kinds<OK>\n<@12503><SP><OK>\n<OK>\n#OPT(N)\n", 28, 49,
+                 {File({28}, "\n  1 56  2  2"), File({29}, "\n  2 53  2  2"), File({30}, "\n  3 56  1  2"),
+                  File({31}, "\n  4 53  1  2"), File({36}, "\n  5 56  2  0"), File({37}, "\n  6 53  2  0"),
+                  File({38}, "\n  7 56  1  0"), File({39}, "\n  8 53  1  0"), File({42}, "\n  9 78  2  0"),
+                  File({43}, "\n 10 55  1  0"), File({44}, "\n 11 48  2  0"), File({46}, "\n 12 78  1  0"),
+                  File({47}, "\n 13 55  0  0"), File({48}, "\n 14 48  1  0"), File({49}, "\n 15 72  1  0"),
+                  Said({32, 33, 34, 35, 40, 41, 45}, KD_UNSUPPORTED),
+                  Said({49}, "1 Rigid Element(s) with several dependent Nodes written as 3 Rigid Element(s)")}});
     return w;
 }
 
