@@ -569,7 +569,8 @@ void Abq_WriteElements()
         previousSegment = 0;
         if (!Abq_ElementName(&e, name, &count, id)) {
             if (e.elemType == ELEM_PLOT_ONLY || e.elemType == ELEM_PLOT_PLANAR) plotOnly.insert(id);
-            else if (e.elemType != ELEM_CONTACT_PAIR) Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            else if (e.elemType != ELEM_CONTACT_PAIR)
+                Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
         }
         if (e.elemType == ELEM_CONTACT_PAIR) {

@@ -232,10 +232,9 @@ bool Brt_WriteDeckFile(const char* path, bool append)
     Deck_NameElementsWrittenAs(
         Deck_ElementsWhere([](const ElementRecord& e) { return e.elemType == ELEM_PLANE_STRAIN; }),
         "Plate Element(s) (TRIAB, QUADB)");
-    Deck_NameElementsSkipped(Deck_ElementsWhere([](const ElementRecord& e) {
-                                 return e.elemType == ELEM_SHEAR && e.topology == TOPO_QUAD4;
-                             }),
-                             "the shear kind code of the plate cards holds triangles only");
+    Deck_NameElementsSkipped(
+        Deck_ElementsWhere([](const ElementRecord& e) { return e.elemType == ELEM_SHEAR && e.topology == TOPO_QUAD4; }),
+        "the shear kind code of the plate cards holds triangles only");
     Deck_NameUnwrittenMaterialValues({48, 51, 100});  // no field in the format
     bool complete = g_BrtWrite.ok != 0;
     if (OutFile_Error() != 0) {

@@ -595,9 +595,9 @@ void Lmb_WriteElements()
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
     for (const auto& [type, ids] : readAs)
-        Deck_NameElementsWrittenAs(ids, (std::string(Deck_ElementKindName(type)) +
-                                         " Element(s) (the configuration of their element packets)")
-                                            .c_str());
+        Deck_NameElementsWrittenAs(
+            ids, (std::string(Deck_ElementKindName(type)) + " Element(s) (the configuration of their element packets)")
+                     .c_str());
     Deck_NameElementsSkipped(pyramids, "the element packet has no pyramid shape");
 }
 

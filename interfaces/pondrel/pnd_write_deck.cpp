@@ -87,10 +87,9 @@ void PndWriteSections(PndWriteOptions* o)
     Deck_NameBarsAsBeams();                                               // the file has no bar command
     // Nor a rod or a tube: a rod goes out as a member released at both ends, a tube as a member of
     // its section's values, and each reads back as a beam.
-    Deck_NameElementsWrittenAs(Deck_ElementsWhere([](const ElementRecord& e) {
-                                   return e.elemType == ELEM_ROD || e.elemType == ELEM_TUBE;
-                               }),
-                               "Beam Element(s) (members)");
+    Deck_NameElementsWrittenAs(
+        Deck_ElementsWhere([](const ElementRecord& e) { return e.elemType == ELEM_ROD || e.elemType == ELEM_TUBE; }),
+        "Beam Element(s) (members)");
     Deck_NameUnwrittenMaterialValues({42, 48, 50, 51, 52, 54, 56, 100});  // no field in the format
     Deck_NameDerivedShearModuli();                                        // E and POISSON only
     if (!PndSectionOk()) return;
