@@ -682,3 +682,26 @@ INSTANTIATE_TEST_SUITE_P(Writers, ElementKinds, ::testing::Range(size_t{0}, KdWr
                          [](const ::testing::TestParamInfo<size_t>& info) { return KdWriters()[info.param].name; });
 
 }  // namespace
+
+namespace {
+
+// A CTRIAX6 of corners only (the NASTRAN writer's form for a linear axisymmetric triangle) reads as
+// the linear triangle, one with its midside nodes as the parabolic one.
+TEST(ElementKindsRead, TriaxOfCornersOnlyIsLinear)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("triax.nas")) << "BEGIN BULK\nGRID,1,,5.,0.,0.\nGRID,2,,15.,0.,0.\nGRID,3,,5.,0.,10.\n"
+                                            "GRID,4,,10.,0.,0.\nGRID,5,,10.,0.,5.\nGRID,6,,5.,0.,5.\n"
+                                            "MAT1,1,210000.,,0.3\nCTRIAX6,1,1,1,,2,,3\nCTRIAX6,2,1,1,4,2,5,3,6\n"
+                                            "ENDDATA\n";
+    std::ofstream(dir.File("read.prg")) << "{FIM}<@14001><SP><OK>triax.nas<OK>#OPT(Y)\n{FA}back.mod<OK>\n"
+                                           "#ECHO(read done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"-P", "read.prg"});
+    ASSERT_NE(run.out.find("read done"), std::string::npos) << run.out << run.err;
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                                          {"dump", "back.mod", "--entities"});
+    EXPECT_NE(dump.out.find("element 1 AXISYMMETRIC Tria3 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("element 2 AXISYMMETRIC_PARABOLIC Tria6 "), std::string::npos) << dump.out;
+}
+
+}  // namespace
