@@ -325,16 +325,30 @@ std::vector<KdWriter> KdWriters()
                   Said({6}, "1 Spring Element(s) written as CROD"),
                   Said({40, 41}, "Skipping 2 Plot Planar Element(s), 40 to 41: not written")}});
     // The COSMIC dialect: no CBEAM, and the isoparametric solids of its own.
-    w.push_back({"NastranCosmic", "kinds.nas", "{FTM}<@14001><SP><@19000>C<OK>\n" + no + "@F<OK>\n<OK>\n<OK>\n<OK>\n",
-                 1, 49,
-                 {File({1}, "CROD    %8d"), File({2}, "CBAR    %8d"), File({3}, "CTUBE   %8d"),
-                  File({7}, "CELAS1  %8d"), File({9}, "PLOTEL  %8d"), File({10}, "CONM2   %8d"),
-                  File({11}, "CONM1   %8d"), File({13}, "CSHEAR  %8d"), File({16, 20, 24, 32}, "CTRIA3  %8d"),
-                  File({17, 21, 25, 33}, "CQUAD4  %8d"), File({36}, "CTRIARG %8d"), File({42}, "CTETRA  %8d"),
-                  File({43}, "CWEDGE  %8d"), File({44}, "CHEXA1  %8d"), File({48}, "CIHEX2  %8d"),
+    w.push_back({"NastranCosmic",
+                 "kinds.nas",
+                 "{FTM}<@14001><SP><@19000>C<OK>\n" + no + "@F<OK>\n<OK>\n<OK>\n<OK>\n",
+                 1,
+                 49,
+                 {File({1}, "CROD    %8d"),
+                  File({2}, "CBAR    %8d"),
+                  File({3}, "CTUBE   %8d"),
+                  File({7}, "CELAS1  %8d"),
+                  File({9}, "PLOTEL  %8d"),
+                  File({10}, "CONM2   %8d"),
+                  File({11}, "CONM1   %8d"),
+                  File({13}, "CSHEAR  %8d"),
+                  File({16, 20, 24, 32}, "CTRIA3  %8d"),
+                  File({17, 21, 25, 33}, "CQUAD4  %8d"),
+                  File({36}, "CTRIARG %8d"),
+                  File({42}, "CTETRA  %8d"),
+                  File({43}, "CWEDGE  %8d"),
+                  File({44}, "CHEXA1  %8d"),
+                  File({48}, "CIHEX2  %8d"),
                   File({49}, "CRBE2   %8d"),
                   Said({4, 14, 15, 18, 19, 22, 23, 26, 27, 28, 29, 30, 31, 34, 35, 38, 39, 45, 46, 47}, KD_UNSUPPORTED),
-                  Said({8, 12, 37}, KD_NOT_SUPPORTED), Said({5}, "1 Beam Element(s), 5 to 5, written as CBAR"),
+                  Said({8, 12, 37}, KD_NOT_SUPPORTED),
+                  Said({5}, "1 Beam Element(s), 5 to 5, written as CBAR"),
                   Said({6}, "1 Spring Element(s) written as CROD"),
                   Said({40, 41}, "Skipping 2 Plot Planar Element(s), 40 to 41: not written")}});
     w.push_back({"Abaqus",
@@ -711,8 +725,8 @@ TEST(ElementKindsRead, TriaxOfCornersOnlyIsLinear)
                                            "#ECHO(read done)\n";
     const TarkoRun run = RunTarko(dir.path, {"-P", "read.prg"});
     ASSERT_NE(run.out.find("read done"), std::string::npos) << run.out << run.err;
-    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
-                                          {"dump", "back.mod", "--entities"});
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "back.mod", "--entities"});
     EXPECT_NE(dump.out.find("element 1 AXISYMMETRIC Tria3 "), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("element 2 AXISYMMETRIC_PARABOLIC Tria6 "), std::string::npos) << dump.out;
 }
