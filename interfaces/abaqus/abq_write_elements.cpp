@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "entities/elements/elem_types.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_messages.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -542,6 +544,7 @@ void Abq_WriteElements()
     char previousName[ABQ_ELEMENT_NAME_SIZE] = "";
     int32_t previousProperty = -1;
     bool inMpc = false;
+    std::set<int32_t> plotOnly;  // plot elements outside a rigid body: the deck has no element for them
     // A batch of elements at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
@@ -565,7 +568,8 @@ void Abq_WriteElements()
         }
         previousSegment = 0;
         if (!Abq_ElementName(&e, name, &count, id)) {
-            if (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR && e.elemType != ELEM_CONTACT_PAIR)
+            if (e.elemType == ELEM_PLOT_ONLY || e.elemType == ELEM_PLOT_PLANAR) plotOnly.insert(id);
+            else if (e.elemType != ELEM_CONTACT_PAIR)
                 Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
         }
@@ -648,6 +652,7 @@ void Abq_WriteElements()
     }
     if (written > 0)
         Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_ELEMENT));
+    Deck_NameElementsSkipped(plotOnly, "the deck has no element for them outside a rigid body");
 }
 
 void Abq_ScanElementKinds()

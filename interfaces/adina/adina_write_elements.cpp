@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -24,6 +25,8 @@
 #include "entities/properties/prop_store.h"
 #include "interfaces/adina/adina_messages.h"
 #include "interfaces/adina/adina_writer.h"
+#include "interfaces/deck/deck_element_kinds.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -50,6 +53,15 @@ bool AdinaIsPlanarParabolic(int32_t t)
 {
     return t == ELEM_PLATE_PARABOLIC || t == ELEM_PLANE_STRAIN_PARABOLIC || t == ELEM_LAMINATE_PARABOLIC ||
            t == ELEM_AXISYMMETRIC_PARABOLIC;
+}
+
+// Whether an element group holds the element: the kinds with a group card, solids but pyramids.
+bool AdinaKindWritten(const ElementRecord& e)
+{
+    const int32_t t = e.elemType;
+    if (t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC) return e.topology != TOPO_PYRAMID;
+    return t == ELEM_ROD || t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_TUBE || t == ELEM_DOF_SPRING ||
+           AdinaIsPlanar(t) || AdinaIsPlanarParabolic(t);
 }
 
 void AdinaEnodesHeader(int32_t t)
@@ -372,9 +384,15 @@ void Adina_WriteElements()
     s->lastElementType = -1;
     s->lastBeamAuxNode = 0;
     long count = 0;
+    std::set<int32_t> skipped;  // kinds and shapes no element group holds
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Db_Read(id, &e)) continue;
+        if (e.elemType == ELEM_MASS) continue;  // written as nodal masses
+        if (!AdinaKindWritten(e)) {
+            skipped.insert(id);
+            continue;
+        }
         if (e.property != s->lastProperty || e.elemType != s->lastElementType) {
             if (!Db_RecordExists(DBT_PROPERTY, SET_MAIN, e.property)) {
                 // No group can hold it; the Part would put it into the current group.
@@ -396,4 +414,6 @@ void Adina_WriteElements()
     if (count != 0) AdinaWriteGroupData();
     g_adinaElements = AdinaElementsModule{};
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
+    Deck_NameElementsSkipped(skipped, "no element group of the deck holds their kind and shape");
+    Deck_NameBarsAsBeams();  // a beam group holds the bars
 }

@@ -17,6 +17,7 @@
 #include "core/util/vec_math.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_loads.h"
 #include "platform/win/win_defs.h"
 
@@ -407,13 +408,17 @@ void Ans_WriteElements()
     s->currentType = 0;
     int32_t count = 0;
     long barsAsBeams = 0;
+    std::set<int32_t> plotLines, notThermal;  // plot elements as lines; kinds a heat deck lacks
     // A batch of elements at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
         ElementRecord& e = walk.Record();
         if (Ans_IsRigidContactElement(id)) continue;
         int32_t kind = e.elemType & 0xff;
-        if (s->heatTransfer && !Ans_IsElementTypeWritable(kind)) continue;
+        if (s->heatTransfer && !Ans_IsElementTypeWritable(kind)) {
+            if (kind != ELEM_RIGID && kind != ELEM_CONTACT_PAIR) notThermal.insert(id);
+            continue;
+        }
         if (kind == ELEM_RIGID || kind == ELEM_CONTACT_PAIR) continue;  // written by their own writers
         // Kinds and layouts without cards, and elements naming a node the deck lacks, are left out
         // before any card is written for them.
@@ -501,6 +506,7 @@ void Ans_WriteElements()
         }
         ++count;
         if (barAsBeam) ++barsAsBeams;
+        if (kind == ELEM_PLOT_ONLY) plotLines.insert(id);
         WriteConnectivity(e, kind, id, zPoint, yPoint);
     }
     if (barsAsBeams > 0)
@@ -511,4 +517,7 @@ void Ans_WriteElements()
     g_ansElements.written = count;
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), ElemName());
     Deck_NameOrientationVectorsAs("K nodes");  // a beam's element card orients it by a node
+    // The deck has no plot-only element: such an element goes out as a line between keypoints.
+    Deck_NameElementsWrittenAs(plotLines, "lines between keypoints (L)");
+    Deck_NameElementsSkipped(notThermal, "the heat transfer deck has no element of their kind");
 }

@@ -27,6 +27,7 @@
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/deck/deck_loads.h"
 #include "interfaces/brantor/brt_messages.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
@@ -223,6 +224,17 @@ bool Brt_WriteDeckFile(const char* path, bool append)
     }
     Deck_NameUnwrittenMaterialTables();
     Deck_NameBarsAsBeams();                           // the beam cards hold no bar
+    // Nor any rod: a rod goes out as a beam of its area. The plate cards' kind codes hold no plane
+    // strain (such an element goes out as a plate of its material) and a shear panel on a triangle
+    // only.
+    Deck_NameElementsWrittenAs(Deck_ElementsWhere([](const ElementRecord& e) { return e.elemType == ELEM_ROD; }),
+                               "Beam Element(s) (BEAMG)");
+    Deck_NameElementsWrittenAs(
+        Deck_ElementsWhere([](const ElementRecord& e) { return e.elemType == ELEM_PLANE_STRAIN; }),
+        "Plate Element(s) (TRIAB, QUADB)");
+    Deck_NameElementsSkipped(
+        Deck_ElementsWhere([](const ElementRecord& e) { return e.elemType == ELEM_SHEAR && e.topology == TOPO_QUAD4; }),
+        "the shear kind code of the plate cards holds triangles only");
     Deck_NameUnwrittenMaterialValues({48, 51, 100});  // no field in the format
     bool complete = g_BrtWrite.ok != 0;
     if (OutFile_Error() != 0) {

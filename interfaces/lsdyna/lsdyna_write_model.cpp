@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 #include "core/db/db.h"
@@ -18,6 +19,8 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_element_kinds.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
@@ -310,6 +313,7 @@ void Dyna_WriteElements()
     int32_t written = 0;
     DynaModelLine line;
     const char* lastKeyword = "";
+    std::set<int32_t> plotOnly;
     // A keyword line opens a block whenever the property changes, and also after a block of another
     // keyword (a mass or spring card between two shells of one property ends the shell block).
     auto header = [&](const char* keyword, int32_t key) {
@@ -441,7 +445,11 @@ void Dyna_WriteElements()
             ++written;
         } else if (t != ELEM_PLOT_ONLY && t != ELEM_PLOT_PLANAR) {
             Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, eid);
+        } else {
+            plotOnly.insert(id);
         }
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_ELEMENT));
+    Deck_NameElementsSkipped(plotOnly, "the deck has no plot-only element");
+    Deck_NameBarsAsBeams();  // a bar is a beam element of the beam formulation
 }

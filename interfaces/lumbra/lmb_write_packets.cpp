@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,11 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/lumbra/lmb_messages.h"
+#include "interfaces/lumbra/lumbra_reader.h"
 #include "interfaces/lumbra/lumbra_writer.h"
 #include "loads/expansion/expand_constraints.h"
 #include "loads/expansion/expand_loads.h"
@@ -570,11 +574,31 @@ void Lmb_WriteNodes()
 void Lmb_WriteElements()
 {
     long count = 0;
+    // The elements whose shape and configuration the file's readers take for another kind, by that
+    // kind (the writer's configurations are the file's own: a planar element of configuration 0
+    // reads as a plate), and the pyramids, which have no shape.
+    std::map<int32_t, std::set<int32_t>> readAs;
+    std::set<int32_t> pyramids;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
-        if (Db_Read(id, &e) && LmbWriteElement(id, e)) ++count;
+        if (!Db_Read(id, &e)) continue;
+        if ((e.elemType == ELEM_SOLID || e.elemType == ELEM_SOLID_PARABOLIC) && e.topology == TOPO_PYRAMID) {
+            pyramids.insert(id);
+            continue;
+        }
+        if (!LmbWriteElement(id, e)) continue;
+        ++count;
+        if (e.elemType < ELEM_SHEAR || e.elemType > ELEM_AXISYMMETRIC_PARABOLIC) continue;
+        const LmbShape s = Lmb_ElementShape(e.elemType, e.topology, e.property);
+        const LmbElementKind k = Lmb_ShapeToType(s.shape, s.nodeCount, s.configuration);
+        if (k.elemType != e.elemType) readAs[k.elemType].insert(id);
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
+    for (const auto& [type, ids] : readAs)
+        Deck_NameElementsWrittenAs(
+            ids, (std::string(Deck_ElementKindName(type)) + " Element(s) (the configuration of their element packets)")
+                     .c_str());
+    Deck_NameElementsSkipped(pyramids, "the element packet has no pyramid shape");
 }
 
 void Lmb_WriteMaterials()

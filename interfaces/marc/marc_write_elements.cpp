@@ -2,6 +2,7 @@
 // the CONNECTIVITY, CYLINDRICAL, COORDINATES and TRANSFORMATION blocks.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/analysis_codes.h"
@@ -19,6 +20,8 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_element_kinds.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/marc/marc_write_messages.h"
 #include "interfaces/marc/marc_writer.h"
@@ -296,10 +299,20 @@ void Marc_ClassifyElements(uint8_t* planar, uint8_t* axisym)
     const int32_t highest = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     o->lastPseudoProperty = Id_IsValid(highest) ? highest : 0;
     ElementRecord e{};
+    // Kinds and topologies with no element type of the deck, and plot elements, which have none
+    // either: named once a kind after the walk (DOF springs go out as SPRINGS).
+    std::set<int32_t> untyped, plotOnly, curvedTubes;
+    const int32_t t = o->analysisType;
+    const bool typedAnalysis = (t >= 1 && t <= 7) || t == 10;
     for (int32_t id = 0; Db_ReadNext(&id, &e);) {
         if (!MarcElemNodesExist(e, id)) continue;
         int32_t number = 0, collapsed = 0;
-        if (!Marc_ElementType(e, &number, &collapsed, id)) continue;
+        if (!Marc_ElementType(e, &number, &collapsed, id)) {
+            if (typedAnalysis && e.elemType != ELEM_DOF_SPRING) untyped.insert(id);
+            continue;
+        }
+        if (e.elemType == ELEM_PLOT_ONLY || e.elemType == ELEM_PLOT_PLANAR) plotOnly.insert(id);
+        if (e.elemType == ELEM_TUBE && number == 31) curvedTubes.insert(id);
         if (number > 0) s.elementNumbers.insert(number);
         s.elementType[id] = number;
         if (collapsed) s.collapsed.insert(id);
@@ -321,6 +334,12 @@ void Marc_ClassifyElements(uint8_t* planar, uint8_t* axisym)
     }
     Marc_SortList(&s.byProperty);
     Marc_SortList(&s.byMaterial);
+    Deck_NameElementsSkipped(untyped, "the deck has no element type of their kind and shape");
+    // Bars and beams share the beam types; a tube takes the curved pipe type, which reads back as a
+    // curved beam.
+    Deck_NameBarsAsBeams();
+    Deck_NameElementsWrittenAs(curvedTubes, "Curved Beam Element(s) (element type 31)");
+    Deck_NameElementsSkipped(plotOnly, "the deck has no plot-only element");
 }
 
 void Marc_WriteConnectivity()

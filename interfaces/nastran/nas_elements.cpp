@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -20,6 +21,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/deck_line.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -45,6 +47,8 @@ struct NasElemPass {
     int32_t offsetsDropped;
     int32_t laminatesPlain;
     int32_t springsAsRods;  // springs between two nodes written as a CROD of their stiffness
+    std::set<int32_t> beamsAsBars;  // beams of a dialect without CBEAM
+    std::set<int32_t> plotPlanar;   // plot-only planar elements: no card of their kind
     PropertyRecord prop;
     int32_t propId;
     bool propOk;
@@ -206,6 +210,7 @@ void WriteBarBeam(const ElementRecord& e, int32_t eid)
     const NastranWriterState* s = Nas_State();
     const bool cosmicOrGenesis = s->programCode == PROG_COSMIC_NASTRAN || s->programCode == PROG_GENESIS;
     const bool beam = e.elemType == ELEM_BEAM && !cosmicOrGenesis;
+    if (e.elemType == ELEM_BEAM && !beam) g_pass.beamsAsBars.insert(eid);
     Begin(beam ? "CBEAM" : "CBAR", eid, "PP");
     AddId(eid);
     AddId(e.property);
@@ -856,7 +861,7 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
         WriteMassMatrix(e, eid);
         return;
     case ELEM_RIGID: WriteNasRigid(e, eid); return;
-    case ELEM_PLOT_PLANAR: return;
+    case ELEM_PLOT_PLANAR: g_pass.plotPlanar.insert(eid); return;
     case ELEM_SLIDE_LINE:
         if (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) WriteSlideLine(e, eid);
         return;
@@ -895,6 +900,8 @@ void Nas_WriteElements()
     g_pass.offsetsDropped = 0;
     g_pass.laminatesPlain = 0;
     g_pass.springsAsRods = 0;
+    g_pass.beamsAsBars.clear();
+    g_pass.plotPlanar.clear();
     g_pass.propId = 0;
     g_pass.propOk = false;
     g_pass.nodeBits.clear();
@@ -919,6 +926,8 @@ void Nas_WriteElements()
     if (g_pass.springsAsRods)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Spring Element(s) written as CROD of their stiffness",
                       static_cast<long>(g_pass.springsAsRods));
+    Deck_NameElementsWrittenAs(g_pass.beamsAsBars, "CBAR (the dialect has no CBEAM)");
+    Deck_NameElementsSkipped(g_pass.plotPlanar, "the deck has no plot-only card for a planar element");
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
     g_pass.nodeBits = std::vector<uint64_t>();
     (void)s;

@@ -388,6 +388,11 @@ bool Bulk_ReadMaterialAxisymmetricCard(ElementRecord* e, int32_t code)
         Bulk_FieldInt(3, 0, &material);
         static const int32_t SLOTS[] = {0, 4, 1, 5, 2, 6};
         for (int32_t i = 0; i < 6; ++i) Bulk_FieldInt(4 + i, 0, &e->node[SLOTS[i]]);
+        // A CTRIAX6 of corners only is a linear triangle (the writer's own form for one).
+        if (e->node[4] == 0 && e->node[5] == 0 && e->node[6] == 0) {
+            e->elemType = ELEM_AXISYMMETRIC;
+            e->topology = TOPO_TRIA3;
+        }
     }
     e->property = 0;
     for (int32_t id : Db_Ids(DBT_PROPERTY)) {

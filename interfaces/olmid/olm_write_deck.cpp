@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <set>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -29,6 +30,7 @@
 #include "core/util/vec_math.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/elements/elem_types.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/iface_prompts.h"
@@ -184,6 +186,7 @@ void OlmBuildLibrary()
 {
     OlmidWriterState* s = g_OlmWriter;
     ElementRecord e;
+    std::set<int32_t> overLimit;  // elements of kinds past the table's last entry
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         if (!Db_Read(id, &e)) continue;
         const OlmLibraryEntry lib = OlmLibraryFor(id, e);
@@ -197,6 +200,7 @@ void OlmBuildLibrary()
         if (entry == 0) {
             if (s->libraryCount >= OLM_LIBRARY_MAX) {
                 Msg_Print(MSGF_ERROR, OLM_MSG_TOO_MANY_KINDS, (long)OLM_LIBRARY_MAX);
+                overLimit.insert(id);
                 continue;
             }
             s->library[s->libraryCount++] = lib;
@@ -204,6 +208,21 @@ void OlmBuildLibrary()
         }
         Olm_SetEntry(id, OlmElementEntry{entry, 0, 0, 0});
     }
+    Deck_NameElementsSkipped(overLimit, "the element library table is full");
+    // A rigid link ties one dependent node: an element of several goes out as one link a node.
+    long split = 0, links = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        if (!Db_Read(id, &e) || e.elemType != ELEM_RIGID || overLimit.count(id) != 0) continue;
+        const int32_t n = Olm_RigidNodes(e, nullptr, 0);
+        if (n > 1) {
+            ++split;
+            links += n;
+        }
+    }
+    if (split > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Rigid Element(s) with several dependent Nodes written as %ld Rigid Element(s), one a Node",
+                      split, links);
 }
 
 // Curved tube centre: false (nothing stored) when the bend radius cannot reach the chord.

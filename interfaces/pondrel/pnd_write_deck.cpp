@@ -29,6 +29,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/deck/deck_text.h"
@@ -84,6 +85,11 @@ void PndWriteSections(PndWriteOptions* o)
     }
     Deck_NameUnwrittenMaterialTables();
     Deck_NameBarsAsBeams();                                               // the file has no bar command
+    // Nor a rod or a tube: a rod goes out as a member released at both ends, a tube as a member of
+    // its section's values, and each reads back as a beam.
+    Deck_NameElementsWrittenAs(
+        Deck_ElementsWhere([](const ElementRecord& e) { return e.elemType == ELEM_ROD || e.elemType == ELEM_TUBE; }),
+        "Beam Element(s) (members)");
     Deck_NameUnwrittenMaterialValues({42, 48, 50, 51, 52, 54, 56, 100});  // no field in the format
     Deck_NameDerivedShearModuli();                                        // E and POISSON only
     if (!PndSectionOk()) return;

@@ -21,6 +21,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_run.h"
@@ -116,6 +117,17 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         // A beam group holds no bar, and orients its beams by nodes.
         Deck_NameBarsAsBeams();
         Deck_NameOrientationVectorsAs("orientation nodes");
+        // A plate group holds plates only (bending plates among them), and a spring goes out as a
+        // boundary element, which the reader takes for a support.
+        Deck_NameElementsWrittenAs(Deck_ElementsWhere([](const ElementRecord& e) {
+                                       return e.elemType == ELEM_BENDING_PLATE &&
+                                              (e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4);
+                                   }),
+                                   "Plate Element(s) (a plate group)");
+        Deck_NameElementsWrittenAs(Deck_ElementsWhere([](const ElementRecord& e) {
+                                       return e.elemType == ELEM_SPRING && e.topology == TOPO_LINE2;
+                                   }),
+                                   "boundary elements (a boundary element group)");
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 52, 54, 56, 100});  // no field on a material card
         // Beam and plate groups hold no reference temperature (a plate's temperature goes out
         // relative to it).

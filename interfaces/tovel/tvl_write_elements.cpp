@@ -20,6 +20,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/tovel/tvl_messages.h"
@@ -246,6 +247,16 @@ void TvlConnect(const int32_t* nodes, int32_t count)
     OutFile_Printf("\n");
 }
 
+// The plot element's entry, once for a run of plot elements.
+void TvlPlotEntry()
+{
+    TovelWriteOptions* o = TvlActiveOptions;
+    if (o->lastProperty == TVL_PLOT_PROPERTY) return;
+    OutFile_Printf("PLOT_ELEMENT\n");
+    o->lastProperty = TVL_PLOT_PROPERTY;
+    ++o->propertiesWritten;
+}
+
 }  // namespace
 
 bool Tvl_NumbersElement(int32_t elemType, int32_t topology, int32_t formatLevel)
@@ -337,12 +348,7 @@ void Tvl_WriteProperty(int32_t propertyId, int32_t node1, int32_t topology)
                        Tvl_R12(places[4]), Tvl_R12(places[5]));
         break;
     }
-    case ELEM_PLOT_ONLY:
-        if (o->lastProperty == TVL_PLOT_PROPERTY) return;
-        OutFile_Printf("PLOT_ELEMENT\n");
-        o->lastProperty = TVL_PLOT_PROPERTY;
-        ++o->propertiesWritten;
-        return;
+    case ELEM_PLOT_ONLY: TvlPlotEntry(); return;
     case ELEM_MASS:
         TvlPropertyComment(propertyId, p);
         TvlDirectionEntry(p);
@@ -480,6 +486,7 @@ void Tvl_WriteElements()
     TovelWriteOptions* o = TvlActiveOptions;
     Tvl_ClearElementNumbers();
     g_tvlLaminatesWritten.clear();
+    std::set<int32_t> otherSolids, rodsAsBeams;  // solids of no entry; rods as beams of no inertia
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Db_Read(id, &e)) continue;
@@ -496,7 +503,11 @@ void Tvl_WriteElements()
             Msg_Print(MSGF_ERROR, TVL_MSG_INVALID_SHAPE, static_cast<long>(id));
             continue;
         }
-        if (type == ELEM_SOLID && !Tvl_NumbersElement(type, topo, o->formatLevel)) continue;
+        if (type == ELEM_SOLID && !Tvl_NumbersElement(type, topo, o->formatLevel)) {
+            otherSolids.insert(id);
+            continue;
+        }
+        if (type == ELEM_ROD) rodsAsBeams.insert(id);
         if (!Tvl_NumbersElement(type, topo, o->formatLevel)) {
             Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
@@ -504,7 +515,10 @@ void Tvl_WriteElements()
         if (planar && type != ELEM_SHEAR && type != ELEM_AXISYMMETRIC && std::fabs(e.offsetA[0]) > TVL_TINY)
             Msg_Print(MSGF_ERROR, TVL_MSG_PLATE_OFFSETS, TvlName(DBT_ELEMENT), static_cast<long>(id));
         bool offsets = false;
-        Tvl_WriteProperty(e.property, e.node[0], topo);
+        // A plot element names no property: its entry is the plot element's own, not the entry
+        // before it (which would make it a beam or a spring of that entry).
+        if (type == ELEM_PLOT_ONLY) TvlPlotEntry();
+        else Tvl_WriteProperty(e.property, e.node[0], topo);
         switch (type) {
         case ELEM_TUBE:
         case ELEM_LINK:
@@ -553,4 +567,6 @@ void Tvl_WriteElements()
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       "Skipping the plies of %ld Laminate Property(s): not written (a laminate names its database)",
                       static_cast<long>(g_tvlLaminatesWritten.size()));
+    Deck_NameElementsWrittenAs(rodsAsBeams, "Beam Element(s) of their area (the file has no rod entry)");
+    Deck_NameElementsSkipped(otherSolids, "the file has solid entries for bricks, wedges and tetrahedra only");
 }

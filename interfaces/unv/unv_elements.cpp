@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -21,6 +22,7 @@
 #include "entities/elements/elem_check.h"
 #include "core/shell.h"
 #include "entities/elements/elem_types.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "core/msg/msg_common.h"
@@ -309,6 +311,7 @@ void Unv_WriteElements()
     int32_t cachedProperty = -1;
     PropertyRecord p{};
     bool havePropery = false;
+    std::set<int32_t> membranes;
     for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
         const ElementRecord& e = walk.Record();
@@ -319,11 +322,14 @@ void Unv_WriteElements()
         int8_t slots[ELEM_NODE_SLOTS + 1];
         int32_t descriptor = Unv_WrittenForm(e.elemType, e.topology, havePropery ? p.optionA : 0, e.formulation, slots);
         if (descriptor == 0) {
-            // A kind the file has no descriptor for (laminated plates among them) is named, as the
-            // other writers name theirs, instead of left out without a word.
-            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            // Plot elements go out as trace lines (named there); a kind the file has no descriptor
+            // for (laminated plates among them) is named, as the other writers name theirs,
+            // instead of left out without a word.
+            const bool traced = e.elemType == ELEM_PLOT_ONLY || e.elemType == ELEM_PLOT_PLANAR;
+            if (!traced) Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
         }
+        if (e.elemType == ELEM_MEMBRANE || e.elemType == ELEM_MEMBRANE_PARABOLIC) membranes.insert(id);
         nodes.clear();
         for (int32_t k = 0; slots[k] >= 0; ++k) nodes.push_back(e.node[slots[k]]);
         const int32_t linear = Unv_SolidDescriptor(descriptor, e, slots);
@@ -367,6 +373,9 @@ void Unv_WriteElements()
     Unv_EndDataset();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
     Deck_NameBarsAsBeams();  // the element dataset's linear beam holds both
+    // A membrane goes out under the plane stress descriptors, which read back as plane strain
+    // elements of plane stress.
+    Deck_NameElementsWrittenAs(membranes, "Plane Stress Element(s) (descriptors 41, 42, 44, 45)");
 }
 
 void Unv_WriteTraceLines()
@@ -374,6 +383,7 @@ void Unv_WriteTraceLines()
     Unv_BeginDataset(2431);
     static UnvOutBuffer out;
     long count = 0;
+    std::set<int32_t> traced;
     for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
         const ElementRecord& e = walk.Record();
@@ -383,8 +393,9 @@ void Unv_WriteTraceLines()
         case TOPO_LINE2: nodes = {e.node[0], e.node[1]}; break;
         case TOPO_TRIA3: nodes = {e.node[0], e.node[1], e.node[2], e.node[0]}; break;
         case TOPO_QUAD4: nodes = {e.node[0], e.node[1], e.node[2], e.node[3], e.node[0]}; break;
-        default: continue;
+        default: Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id)); continue;
         }
+        traced.insert(id);
         char* p = Unv_PutInt(out.Reserve(3 * 24 + 3), id, 10);
         p = Unv_PutInt(p, static_cast<int64_t>(nodes.size()), 10);
         p = Unv_PutInt(p, Unv_FileColour(e.color), 10);
@@ -397,4 +408,6 @@ void Unv_WriteTraceLines()
     out.Flush();
     Unv_EndDataset();
     if (count > 0) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
+    // A trace line carries no element number of the model.
+    Deck_NameElementsWrittenAs(traced, "trace lines (dataset 2431): read back they take the next free numbers");
 }

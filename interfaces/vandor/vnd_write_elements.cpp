@@ -3,6 +3,7 @@
 // beams and curved tubes, and the element cards (EL) with their nodes in the program's order.
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -14,6 +15,7 @@
 #include "core/util/vec_math.h"
 #include "entities/properties/prop_store.h"
 #include "interfaces/ansys/ansys_writer.h"
+#include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/vandor/vnd_write_internal.h"
 
 namespace {
@@ -327,6 +329,7 @@ void Vnd_WriteElements()
     o->currentGroup = 0;
     o->groupCount = 0;
     g_vndWrittenElements = 0;
+    std::set<int32_t> overLimit;  // elements of kinds past the last element group
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Vnd_ReadElement(id, &e)) continue;
@@ -342,6 +345,7 @@ void Vnd_WriteElements()
         int32_t option = 0;
         if (VndKindOption(e, &option) && !Vnd_SelectElementGroup(type, option, id)) {
             // The 20 kinds are taken: the element cannot be placed in a group of its own.
+            overLimit.insert(id);
             continue;
         }
         if (type >= ELEM_MEMBRANE && type <= ELEM_LAMINATE_PARABOLIC && std::fabs(e.offsetA[0]) > 1e-15)
@@ -395,4 +399,5 @@ void Vnd_WriteElements()
     }
     Vnd_ClearRealTables();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(g_vndWrittenElements), VndElemName());
+    Deck_NameElementsSkipped(overLimit, "every element group is taken");
 }
