@@ -289,16 +289,27 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         HWND dlg = f != 0 ? Win_GetTopLevel(f) : Win_GetActiveWindow();
         char caption[16] = "";
         HWND ok = dlg != 0 ? Win_GetDlgItem(dlg, IDOK) : 0;
+        bool byTab = false;
+        if (ok == 0 && dlg != 0) {
+            // A dialog without an OK button (a management dialog closed by its "Done") is
+            // answered by its default button, the one Enter presses.
+            const uintptr_t def = static_cast<uintptr_t>(Win_SendMessage(dlg, DM_GETDEFID, 0, 0));
+            if (HIWORD(def) == DC_HASDEFID) ok = Win_GetDlgItem(dlg, static_cast<int32_t>(LOWORD(def)));
+            byTab = ok != 0;
+        }
         if (ok != 0) Win_GetWindowText(ok, caption, 15);
         const char* amp = std::strchr(caption, '&');
-        if (ok != 0 && (amp == nullptr || amp[1] == '\0' ||
+        // A hidden OK answers no hot key (a dialog may hide it while a field is edited and show
+        // it again when the field loses the focus), but the focus given to it shows it again.
+        byTab = byTab || (ok != 0 && !Win_IsWindowVisible(ok) && Win_IsWindowEnabled(ok));
+        if (ok != 0 && (byTab || amp == nullptr || amp[1] == '\0' ||
                         Win_CountDlgMnemonic(dlg, static_cast<unsigned char>(amp[1])) > 1)) {
             // A plain "OK" has no hot key: Alt+O would reach another control of the dialog (an
             // "&Output" label) or nothing at all, and the dialog would wait for input that never
             // comes; so would an "&OK" whose key another control also answers to (the element
             // dialogs' "Pr&operty"). The button is pressed from the keyboard instead, as a user
             // tabbing to it would.
-            Dlg_FocusControl(dlg, IDOK);
+            Dlg_FocusControl(dlg, Win_GetDlgCtrlID(ok));
             PostKeys(VK_SPACE, false, false, false);
             return PRG_ACTION;
         }
