@@ -45,10 +45,15 @@ void FreeText()
     s_prg.size = 0;
 }
 
+// Where a key goes: the focused window; with none (a dialog disabled the button that had the
+// focus, "More" once it has added its points), the active window, as the keyboard's keys go, so
+// that the dialog still takes its Esc and Enter; else the main window.
 HWND FocusOrMain()
 {
     HWND f = Win_GetFocus();
-    return f != 0 ? f : Shell_MainWindow();
+    if (f != 0) return f;
+    HWND active = Win_GetActiveWindow();
+    return active != 0 ? active : Shell_MainWindow();
 }
 
 void TypeChar(unsigned char c) { Win_PostMessage(FocusOrMain(), WM_CHAR, c, CHAR_PARAM); }

@@ -2,7 +2,8 @@
 // file of its own on a model that holds a little of everything, its questions answered by their
 // defaults: the first dialog a command opens (and the one its OK leads to) must be listed in
 // docs/DIALOG_CONTROLS.md, take the focus token of every control listed there and then Cancel,
-// and take OK. A dialog that refuses is named with the command, the tokens and what the run said.
+// and take OK; and each push button of a first dialog, pressed, leaves the dialog to its Cancel.
+// A dialog that refuses is named with the command, the tokens and what the run said.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -118,46 +119,56 @@ void RunAll(std::vector<SurveyRun>& runs, const std::string& root, const std::st
     }
 }
 
+struct ListedControl {
+    int32_t id;
+    std::string kind;  // PUSHBUTTON, EDITTEXT ...
+};
+
 // The controls of every dialog of docs/DIALOG_CONTROLS.md by its number or name.
-std::map<std::string, std::vector<int32_t>> ListedControls()
+std::map<std::string, std::vector<ListedControl>> ListedControls()
 {
     const std::string page = ReadTextFile(std::string(TARKO_FIXTURES) + "/../../docs/DIALOG_CONTROLS.md");
-    std::map<std::string, std::vector<int32_t>> dialogs;
+    std::map<std::string, std::vector<ListedControl>> dialogs;
     std::istringstream lines(page);
     std::string line, current;
-    const std::regex head("^## (\\S+) .*"), row("^\\| (\\d+) \\| \\w+ \\|.*");
+    const std::regex head("^## (\\S+) .*"), row("^\\| (\\d+) \\| (\\w+) \\|.*");
     std::smatch m;
     while (std::getline(lines, line)) {
         if (std::regex_match(line, m, head)) {
             current = m[1];
             dialogs[current];
         } else if (!current.empty() && std::regex_match(line, m, row)) {
-            dialogs[current].push_back(std::stoi(m[1]));
+            dialogs[current].push_back({std::stoi(m[1]), m[2]});
         }
     }
     return dialogs;
 }
 
 // The dialogs a run left to the headless answer, in order, by number or name ("44",
-// "PrintSetupDialog"); file dialogs and message boxes are not among them.
+// "PrintSetupDialog", "FileDialog" for every file dialog); message boxes are not among them.
 std::vector<std::string> UnansweredDialogs(const std::string& err)
 {
     std::vector<std::string> names;
-    const std::regex line("headless: no input left for dialog (\\S+?):? ");
-    for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1]);
+    const std::regex line("headless: no input left for (file |folder )?dialog (\\S+?):? ");
+    for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1];
+        names.push_back(kind == "file " ? "FileDialog" : kind == "folder " ? "FolderDialog" : (*it)[2].str());
+    }
     return names;
 }
+
+// A file dialog's OK with no name typed waits for one, as it should.
+bool WantsAName(const std::string& dialog) { return dialog == "FileDialog" || dialog == "FolderDialog"; }
 
 std::string Program(int32_t command, const std::string& answers)
 {
     return "{~" + std::to_string(command) + "}\n#OPT(CR)\n#OPT(CR)\n" + answers + "\n#ECHO(" + END_WORD + ")\n";
 }
 
-std::string FocusTokens(const std::vector<int32_t>& ids)
+std::string FocusTokens(const std::vector<ListedControl>& controls)
 {
     std::string tokens;
-    for (int32_t id : ids) tokens += "<@" + std::to_string(id) + ">";
+    for (const ListedControl& c : controls) tokens += "<@" + std::to_string(c.id) + ">";
     return tokens;
 }
 
@@ -216,7 +227,7 @@ TEST(DialogSurveyEndToEnd, EveryMenuDialogTakesFocusTokensCancelAndOk)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("dialog_survey.txt", dir.File("survey.mod")), "");
-    const std::map<std::string, std::vector<int32_t>> listed = ListedControls();
+    const std::map<std::string, std::vector<ListedControl>> listed = ListedControls();
     ASSERT_GT(listed.size(), 300u);
     const std::vector<int32_t> commands = MenuCommands();
     ASSERT_GT(commands.size(), 650u);
@@ -243,7 +254,7 @@ TEST(DialogSurveyEndToEnd, EveryMenuDialogTakesFocusTokensCancelAndOk)
             continue;
         }
         answered.push_back({c, Program(c, FocusTokens(controls->second) + "<ESC>")});
-        answered.push_back({c, Program(c, "<OK>")});
+        if (!WantsAName(dialog)) answered.push_back({c, Program(c, "<OK>")});
     }
     RunAll(answered, dir.path, dir.File("survey.mod"));
     std::vector<SurveyRun> second, steps;
@@ -297,6 +308,27 @@ TEST(DialogSurveyEndToEnd, EveryMenuDialogTakesFocusTokensCancelAndOk)
         SCOPED_TRACE("command " + std::to_string(r.command) + ", the dialog after OK");
         ExpectEnded(r);
         EXPECT_EQ(r.out.find("Unable to set focus to control"), std::string::npos) << Said(r);
+    }
+
+    // Every push button of each first dialog (reached by one command), then Cancel twice: for the
+    // dialog the button may open and for this one. Keys still reach the dialog when the button
+    // disabled itself and the focus with it.
+    std::vector<SurveyRun> pushed;
+    std::set<std::string> dialogsPushed;
+    for (const auto& [c, dialog] : opens) {
+        if (WantsAName(dialog) || !dialogsPushed.insert(dialog).second || listed.count(dialog) == 0) continue;
+        for (const ListedControl& b : listed.at(dialog))
+            if (b.kind == "PUSHBUTTON" && b.id != 1 && b.id != 2)
+                pushed.push_back({c, Program(c, "<@" + std::to_string(b.id) + "><PUSH>\n#OPT(CR)\n<ESC>\n#OPT(CR)\n<ESC>")});
+    }
+    EXPECT_GT(pushed.size(), 150u);
+    RunAll(pushed, dir.path, dir.File("survey.mod"));
+    for (const SurveyRun& r : pushed) {
+        SCOPED_TRACE("command " + std::to_string(r.command) + ", dialog " + opens[r.command] + ", a button pushed");
+        ExpectEnded(r);
+        EXPECT_EQ(r.out.find("Unable to set focus to control"), std::string::npos) << Said(r);
+        EXPECT_EQ(r.out.find("Invalid Program File Command"), std::string::npos) << Said(r);
+        EXPECT_TRUE(UnansweredDialogs(r.err).empty()) << "Cancel did not reach the dialog\n" << Said(r);
     }
 }
 
