@@ -300,12 +300,13 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
             // answered by its default button, the one Enter presses.
             const uintptr_t def = static_cast<uintptr_t>(Win_SendMessage(dlg, DM_GETDEFID, 0, 0));
             if (HIWORD(def) == DC_HASDEFID) ok = Win_GetDlgItem(dlg, static_cast<int32_t>(LOWORD(def)));
+            if (ok != 0 && !Win_IsWindowEnabled(ok)) ok = 0;
             byTab = ok != 0;
         }
         if (ok != 0) Win_GetWindowText(ok, caption, 15);
         const char* amp = std::strchr(caption, '&');
-        // A hidden OK answers no hot key (a dialog may hide it while a field is edited and show
-        // it again when the field loses the focus), but the focus given to it shows it again.
+        // A hidden OK answers no hot key: it too is pressed from the keyboard (the dynamic cut
+        // controls hide it while their value is edited and show it when the value loses the focus).
         byTab = byTab || (ok != 0 && !Win_IsWindowVisible(ok) && Win_IsWindowEnabled(ok));
         if (ok != 0 && (byTab || amp == nullptr || amp[1] == '\0' ||
                         Win_CountDlgMnemonic(dlg, static_cast<unsigned char>(amp[1])) > 1)) {

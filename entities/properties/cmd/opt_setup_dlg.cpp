@@ -97,8 +97,9 @@ void FillRecords(HWND d, int32_t select)
 }
 
 // Whether the chosen response is one at a node (a blank or unknown choice counts as one). Read
-// without a message: it only steers which location field shows, on every notice of the combo,
-// and a refusal's box took the focus from the combo and gave it back, each time a notice more.
+// without a message: it only steers which location field shows, on every notice of the combo, and
+// a refusal's box, taking the focus from the combo and giving it back, raised the next notice and
+// the next box without end.
 bool NodeResponse(HWND d)
 {
     char text[DLG_TEXT_SIZE] = "";

@@ -73,10 +73,9 @@ void RunAll(std::vector<SurveyRun>& runs, const std::string& root, const std::st
             std::vector<char*> envp;
             for (std::string& e : env) envp.push_back(e.data());
             envp.push_back(nullptr);
-            const std::string out = r.folder + "/out", err = r.folder + "/err", in = "/dev/null";
+            const std::string out = r.folder + "/out", err = r.folder + "/err";
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
             posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const std::string modelWord = r.folder + "/m.mod", programWord = r.folder + "/p.prg";
