@@ -45,10 +45,15 @@ void FreeText()
     s_prg.size = 0;
 }
 
+// Where a key goes: the focused window; with none (a dialog disabled the button that had the
+// focus, "More" once it has added its points), the active window, as the keyboard's keys go, so
+// that the dialog still takes its Esc and Enter; else the main window.
 HWND FocusOrMain()
 {
     HWND f = Win_GetFocus();
-    return f != 0 ? f : Shell_MainWindow();
+    if (f != 0) return f;
+    HWND active = Win_GetActiveWindow();
+    return active != 0 ? active : Shell_MainWindow();
 }
 
 void TypeChar(unsigned char c) { Win_PostMessage(FocusOrMain(), WM_CHAR, c, CHAR_PARAM); }
@@ -289,16 +294,28 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         HWND dlg = f != 0 ? Win_GetTopLevel(f) : Win_GetActiveWindow();
         char caption[16] = "";
         HWND ok = dlg != 0 ? Win_GetDlgItem(dlg, IDOK) : 0;
+        bool byTab = false;
+        if (ok == 0 && dlg != 0) {
+            // A dialog without an OK button (a management dialog closed by its "Done") is
+            // answered by its default button, the one Enter presses.
+            const uintptr_t def = static_cast<uintptr_t>(Win_SendMessage(dlg, DM_GETDEFID, 0, 0));
+            if (HIWORD(def) == DC_HASDEFID) ok = Win_GetDlgItem(dlg, static_cast<int32_t>(LOWORD(def)));
+            if (ok != 0 && !Win_IsWindowEnabled(ok)) ok = 0;
+            byTab = ok != 0;
+        }
         if (ok != 0) Win_GetWindowText(ok, caption, 15);
         const char* amp = std::strchr(caption, '&');
-        if (ok != 0 && (amp == nullptr || amp[1] == '\0' ||
+        // A hidden OK answers no hot key: it too is pressed from the keyboard (the dynamic cut
+        // controls hide it while their value is edited and show it when the value loses the focus).
+        byTab = byTab || (ok != 0 && !Win_IsWindowVisible(ok) && Win_IsWindowEnabled(ok));
+        if (ok != 0 && (byTab || amp == nullptr || amp[1] == '\0' ||
                         Win_CountDlgMnemonic(dlg, static_cast<unsigned char>(amp[1])) > 1)) {
             // A plain "OK" has no hot key: Alt+O would reach another control of the dialog (an
             // "&Output" label) or nothing at all, and the dialog would wait for input that never
             // comes; so would an "&OK" whose key another control also answers to (the element
             // dialogs' "Pr&operty"). The button is pressed from the keyboard instead, as a user
             // tabbing to it would.
-            Dlg_FocusControl(dlg, IDOK);
+            Dlg_FocusControl(dlg, Win_GetDlgCtrlID(ok));
             PostKeys(VK_SPACE, false, false, false);
             return PRG_ACTION;
         }

@@ -96,10 +96,16 @@ void FillRecords(HWND d, int32_t select)
                                static_cast<WPARAM>(std::min<int32_t>(select, ids.size() - 1)), 0);
 }
 
+// Whether the chosen response is one at a node (a blank or unknown choice counts as one). Read
+// without a message: it only steers which location field shows, on every notice of the combo, and
+// a refusal's box, taking the focus from the combo and giving it back, raised the next notice and
+// the next box without end.
 bool NodeResponse(HWND d)
 {
-    int32_t code = 0;
-    return !Dlg_GetIntInRange(1, OPT_RESPONSE_COUNT, d, IDC_RESPONSE, &code) || code <= 6;
+    char text[DLG_TEXT_SIZE] = "";
+    if (Dlg_GetText(d, IDC_RESPONSE, text, sizeof text) == 0) return true;
+    const long code = std::strtol(text, nullptr, 10);
+    return code <= 6 || code > OPT_RESPONSE_COUNT;
 }
 
 void ApplyLocation(HWND d)
