@@ -665,7 +665,10 @@ int32_t BrepSewShell(int32_t shell, bool* whole)
             faces.push_back(copyFace);
         }
     }
-    const std::vector<int32_t> before = Kernel_SolidsOfEngine(0);
+    // The solids before the sewing, sorted to find the new one without a search through all of
+    // them for each.
+    std::vector<int32_t> before = Kernel_SolidsOfEngine(0);
+    std::sort(before.begin(), before.end());
     uint8_t sewn = 0, closed = 0;
     int32_t regions = 0;
     if (*whole) stitch(faces.data(), static_cast<int32_t>(faces.size()), &sewn, &closed, &regions, tolerance);
@@ -673,7 +676,7 @@ int32_t BrepSewShell(int32_t shell, bool* whole)
     Kernel_DeleteSolids(sewn ? sheets : copies);
     if (!sewn || !closed || regions != 1) return 0;
     for (const int32_t id : Kernel_SolidsOfEngine(0))
-        if (std::find(before.begin(), before.end(), id) == before.end()) return id;
+        if (!std::binary_search(before.begin(), before.end(), id)) return id;
     return 0;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // Sheet bodies from the IGES reader's surface table once the file is read: trimmed surfaces on
 // copies of their surfaces, then a whole sheet for every surface no trimmed face used; the
 // surfaces themselves are released from the engine at the end of the import.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -54,13 +55,14 @@ bool Iges_FinishSheet(int32_t body, const char* title)
         return false;
     }
     // The engine faces of the new sheet, by the surfaces its save made: the B-rep form's solids
-    // are sewn from them.
+    // are sewn from them. Only the IDs from the first free one on are visited, so that a file of
+    // many faces does not read every surface of the model after each sheet.
     IgesReaderState& s = *g_iges;
     s.lastSheetFaces.clear();
     s.lastSheetBody = body;
-    for (const int32_t id : Db_Ids(DBT_SURFACE)) {
+    for (const int32_t id : Db_Ids(DBT_SURFACE, SET_MAIN, std::max(firstSurface, ID_MIN))) {
         SurfaceRecord r;
-        if (id >= firstSurface && Kernel_ReadSurfaceRecord(id, &r) && r.kind == SURF_SOLID_FACE && r.faceHandle != 0)
+        if (Kernel_ReadSurfaceRecord(id, &r) && r.kind == SURF_SOLID_FACE && r.faceHandle != 0)
             s.lastSheetFaces.push_back(r.faceHandle);
     }
     const ModelHeader* h = Db_Header();
