@@ -409,6 +409,7 @@ void Ans_WriteElements()
     int32_t count = 0;
     long barsAsBeams = 0;
     std::set<int32_t> plotLines, notThermal;  // plot elements as lines; kinds a heat deck lacks
+    std::set<int32_t> freedomless;            // DOF springs whose property names no freedom
     // A batch of elements at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
@@ -507,6 +508,7 @@ void Ans_WriteElements()
         ++count;
         if (barAsBeam) ++barsAsBeams;
         if (kind == ELEM_PLOT_ONLY) plotLines.insert(id);
+        if (kind == ELEM_DOF_SPRING && key1 == 0) freedomless.insert(id);
         WriteConnectivity(e, kind, id, zPoint, yPoint);
     }
     if (barsAsBeams > 0)
@@ -519,5 +521,9 @@ void Ans_WriteElements()
     Deck_NameOrientationVectorsAs("K nodes");  // a beam's element card orients it by a node
     // The deck has no plot-only element: such an element goes out as a line between keypoints.
     Deck_NameElementsWrittenAs(plotLines, "lines between keypoints (L)");
+    // KEYOPT(2) 0 makes the spring element act along its axis: a DOF spring whose property names
+    // no freedom reads back as a spring.
+    Deck_NameElementsWrittenAs(freedomless,
+                               "Spring Element(s) (COMBIN14, KEYOPT(2) 0): their property names no freedom");
     Deck_NameElementsSkipped(notThermal, "the heat transfer deck has no element of their kind");
 }

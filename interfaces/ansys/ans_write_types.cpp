@@ -245,7 +245,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
             *key1 = count;
         }
         break;
-    case ELEM_SPRING: *key2 = haveProperty && p.optionA == 0 ? 1 : 0; break;
+    case ELEM_SPRING: *key2 = haveProperty && p.optionB == 0 ? 1 : 0; break;  // torsional
     case ELEM_DOF_SPRING:
         if (haveProperty && p.optionC != p.optionD) {
             Msg_Print(MSGF_ERROR, ANS_MSG_DOF_SPRING, static_cast<long>(elementId));

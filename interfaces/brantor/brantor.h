@@ -154,6 +154,9 @@ int64_t Brt_RangeLimit();
 // The matrix-addition group: MADDEL, MADDX, ENDEL and MADDXINC as springs and DOF springs.
 void Brt_ReadMatrixCards();
 void BrtMatrix_Reset();  // the next free property and node searches of a read start at 1
+// A MASSX card (a mass matrix term), which the reader makes nothing of: counted with its node for
+// the one line that names them after the read.
+void Brt_CountSkippedMassTerm();
 
 // The writer: File Export (asks for the file and dialog 106) and the file of a write already set up.
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed);

@@ -378,6 +378,8 @@ void Brt_ReadMatrixCards()
             BrtReadMatrixRun(&count);
         } else if (card == BRT_MATRIX_MADDX) {
             BrtReadLooseTerm(&loose, &count);
+        } else if (Brt_NameIsPrefixOf("MASSX", s.keyword)) {
+            Brt_CountSkippedMassTerm();
         }
         if (!s.ok || !BrtNextMatrixLine()) break;
         card = BrtMatrixCardOf();

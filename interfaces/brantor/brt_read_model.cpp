@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -37,6 +38,25 @@ constexpr int32_t BRT_RENUMBER_LIST = 1;            // the scratch ID list of th
 // The first pass's element IDs while it runs, as runs: first ID to last. A generated run of
 // millions of IDs is one entry, so the pass costs the number of cards, not of elements.
 std::map<int32_t, int32_t>* g_brtSeenIds = nullptr;
+
+// The MASSX terms of mass matrices, which the reader makes nothing of: how many cards on how many
+// nodes, named once after the read.
+struct BrtSkippedMassTerms {
+    long cards;
+    std::set<int32_t> nodes;
+};
+BrtSkippedMassTerms g_brtMassTerms;
+
+void BrtNameSkippedMassTerms()
+{
+    BrtSkippedMassTerms& m = g_brtMassTerms;
+    if (m.cards > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping %ld MASSX term(s) on %ld Node(s): mass matrices are not read, no Mass Matrix Element "
+                      "made",
+                      m.cards, static_cast<long>(m.nodes.size()));
+    m = BrtSkippedMassTerms{};
+}
 
 // The family of an element card keyword, -1 for any other card.
 int32_t BrtFamilyOf(const char* keyword)
@@ -145,6 +165,7 @@ void BrtDispatch(bool* stop, bool* again)
         BrtReadStartCard();
         *again = !s.atEnd;
     } else if (std::strcmp(k, "ALLDONE") == 0) *stop = true;
+    else if (Brt_NameIsPrefixOf("MASSX", k)) Brt_CountSkippedMassTerm();
     else if (std::strcmp(k, "ENDCASE") == 0 || std::strcmp(k, "STATIC") == 0) {
         while (Brt_NextCardLine()) {
             if (s.line[0] == ' ') {
@@ -210,6 +231,14 @@ void BrtRenumberExtraProperties()
 }
 
 }  // namespace
+
+void Brt_CountSkippedMassTerm()
+{
+    Brt_SetFieldLayout(5, 7);
+    Brt_SplitFields();
+    ++g_brtMassTerms.cards;
+    g_brtMassTerms.nodes.insert(Brt_IntField(1, 0));
+}
 
 void Brt_CollectElementIds(int32_t family)
 {
@@ -304,7 +333,9 @@ bool Brt_ReadModel(const char* given)
     BrtMatrix_Reset();
     BrtLaminates_Reset();
     BrtBondShear_Reset();
+    g_brtMassTerms = BrtSkippedMassTerms{};
     const bool opened = BrtReadFile(path);
+    BrtNameSkippedMassTerms();
     Brt_ReportMadeProperties();
     if (g_BrtRead.extraProperties) BrtRenumberExtraProperties();
     BrtReadElements_Reset();

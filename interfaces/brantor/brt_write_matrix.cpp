@@ -2,6 +2,7 @@
 // of MADDX terms, DOF springs as MADDXINC cards, stiffness matrices as MADDX terms on their nodes
 // and mass matrices as MASSX terms.
 #include <cmath>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -15,6 +16,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/brantor/brantor.h"
+#include "interfaces/deck/deck_element_kinds.h"
 
 namespace {
 
@@ -140,6 +142,7 @@ void Brt_WriteMatrixAdditionCards(int32_t* count)
 void Brt_WriteMassMatrixCards(int32_t* count)
 {
     int32_t handled = 0;
+    std::set<int32_t> written;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         PropertyRecord p;
@@ -150,8 +153,11 @@ void Brt_WriteMassMatrixCards(int32_t* count)
             Msg_Print(MSGF_ERROR, BRT_MSG_MASS_CSYS, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id),
                       Shell_EntityTypeName(DBT_NODE), static_cast<long>(e.node[0]));
         BrtWriteDiagonalBlock("MASSX", e.node[0], p);
+        written.insert(id);
         if (OutFile_Error() != 0) break;
     }
     Brt_WriteGroupEnd(handled);
     *count += handled;
+    // The terms name their node only, and the file's reader makes no element of them.
+    Deck_NameElementsWrittenAs(written, "MASSX terms, which carry no element number: read back they are skipped");
 }

@@ -183,6 +183,7 @@ void Unv_ReadTraceLines()
         if (!Unv_ReadRecord(10)) return;
         const FieldTable* t = Fld_Table();
         UnvTraceLine piece{};
+        piece.trace = c->traceLines.empty() ? 1 : c->traceLines.back().trace + 1;
         piece.colour = colour;
         if (n == 4 && std::strcmp(t->field[0], t->field[3]) == 0) {
             piece.count = 4;
@@ -245,6 +246,8 @@ void Unv_TraceLinesToElements()
     int32_t id = 1;
     ElementRecord templ;
     Ent_InitRecord(DBT_ELEMENT, &templ);
+    long made = 0, traces = 0, split = 0;
+    int32_t first = 0, last = 0, lastTrace = 0, pieces = 0;
     for (const UnvTraceLine& t : c->traceLines) {
         if (!c->goOn) break;
         id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, id, 1);
@@ -257,7 +260,23 @@ void Unv_TraceLinesToElements()
         const int32_t nodes = t.count == 2 ? 2 : t.count - 1;
         for (int32_t k = 0; k < nodes; ++k) e.node[k] = t.node[k];
         c->goOn = Db_Write(id, &e) ? 1 : 0;
+        if (!c->goOn) break;
+        if (made++ == 0) first = id;
+        last = id;
+        pieces = t.trace == lastTrace ? pieces + 1 : 1;
+        if (pieces == 1) ++traces;
+        if (pieces == 2) ++split;
+        lastTrace = t.trace;
     }
+    // A trace line's number is not an element number, and a polyline is one element a segment.
+    if (made > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Plot Element(s) numbered %ld to %ld, the lowest free numbers, from %ld Trace Line(s): "
+                      "a trace line's number is not an element's",
+                      made, static_cast<long>(first), static_cast<long>(last), traces);
+    if (split > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Trace Line(s) of several segments read as a Plot Only Element a segment", split);
     c->traceLines.clear();
 }
 

@@ -16,6 +16,7 @@ constexpr int32_t UNV_MAX_ID = 99999999;
 
 // One pending trace-line piece: 2 (a line), 4 (a closed triangle) or 5 (a closed quadrilateral).
 struct UnvTraceLine {
+    int32_t trace;  // which trace line of the file, from 1: a polyline gives one piece a segment
     int32_t count;
     int32_t colour;
     int32_t node[4];

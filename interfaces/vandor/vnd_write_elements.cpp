@@ -21,6 +21,7 @@
 namespace {
 
 int32_t g_vndWrittenElements = 0;
+std::set<int32_t> g_vndNoCard;  // elements of a kind or shape the file has no card for
 
 const char* VndElemName() { return Shell_EntityTypeName(DBT_ELEMENT); }
 
@@ -161,6 +162,7 @@ void VndWriteCard(const ElementRecord& e, long id)
         if (e.topology != TOPO_TETRA4 && e.topology != TOPO_WEDGE6 && e.topology != TOPO_BRICK8) {
             // A pyramid or another topology has no card: an 8-node card would name node 0.
             Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, VndElemName(), id);
+            g_vndNoCard.insert(static_cast<int32_t>(id));
             return;
         }
         if (e.topology == TOPO_TETRA4) {
@@ -182,6 +184,7 @@ void VndWriteCard(const ElementRecord& e, long id)
                            N(17), N(18), N(19), N(12), N(13), N(14), N(15));
         } else {
             Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, VndElemName(), id);
+            g_vndNoCard.insert(static_cast<int32_t>(id));
             return;
         }
         break;
@@ -201,7 +204,10 @@ void VndWriteCard(const ElementRecord& e, long id)
         OutFile_Printf("EL,%ld,CR,0,2 %ld %ld\n", id, N(0), N(1));
         break;
     }
-    default: Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, id); return;
+    default:
+        Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, id);
+        g_vndNoCard.insert(static_cast<int32_t>(id));
+        return;
     }
     ++g_vndWrittenElements;
 }
@@ -291,7 +297,7 @@ void Vnd_WriteElementGroup(int32_t g, int32_t option, int32_t elemType, int32_t 
     case ELEM_STIFFNESS_MATRIX: OutFile_Printf("EGROUP,%i,GENSTIF\n", gi); break;
     case ELEM_CURVED_TUBE: OutFile_Printf("EGROUP,%i,ELBOW\n", gi); break;
     default:
-        Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(elementId));
+        // The element itself is named by its card writer, which has no card for it either.
         OutFile_Printf("C* Element Type not Supported by %s Vandor Translator for Element %ld\n", Shell_Caption(),
                        static_cast<long>(elementId));
         break;
@@ -329,6 +335,7 @@ void Vnd_WriteElements()
     o->currentGroup = 0;
     o->groupCount = 0;
     g_vndWrittenElements = 0;
+    g_vndNoCard.clear();
     std::set<int32_t> overLimit;  // elements of kinds past the last element group
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
@@ -400,4 +407,6 @@ void Vnd_WriteElements()
     Vnd_ClearRealTables();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(g_vndWrittenElements), VndElemName());
     Deck_NameElementsSkipped(overLimit, "every element group is taken");
+    Deck_NameElementsSkipped(g_vndNoCard, "the file has no element card of their kind or shape");
+    g_vndNoCard.clear();
 }
