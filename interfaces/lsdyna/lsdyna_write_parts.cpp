@@ -468,7 +468,7 @@ void Dyna_WriteParts()
                            DynaPartReal(p.value[1]));
             break;
         case ELEM_SPRING:
-            OutFile_Printf("*SECTION_DISCRETE\n %ld, %s\n", static_cast<long>(id), p.optionA != 0 ? "0" : "1");
+            OutFile_Printf("*SECTION_DISCRETE\n %ld, %s\n", static_cast<long>(id), p.optionB != 0 ? "0" : "1");
             break;
         case ELEM_BAR:
         case ELEM_BEAM: DynaPartBeamSection(id, p); break;

@@ -283,7 +283,8 @@ void Unv_TraceLinesToElements()
 int32_t Unv_ElementDescriptor(int32_t propertyId, int32_t elemType, int32_t topology, int32_t formulation)
 {
     PropertyRecord p{};
-    const uint8_t springKind = propertyId > 0 && Db_Read(propertyId, &p) ? p.optionA : 0;
+    // The spring kind is the property's axial flag (1 translational, 0 torsional).
+    const uint8_t springKind = propertyId > 0 && Db_Read(propertyId, &p) ? p.optionB : 0;
     int8_t slots[ELEM_NODE_SLOTS + 1];
     return Unv_WrittenForm(elemType, topology, springKind, formulation, slots);
 }

@@ -92,7 +92,7 @@ int32_t UnvPt_WrittenCode(const PropertyRecord& p)
     case ELEM_BAR: return 21;
     case ELEM_TUBE: return 31;
     case ELEM_BEAM: return 22;
-    case ELEM_SPRING: return p.optionA != 0 ? 133 : 134;
+    case ELEM_SPRING: return p.optionB != 0 ? 133 : 134;
     case ELEM_CURVED_BEAM: return 23;
     case ELEM_MEMBRANE:
     case ELEM_MEMBRANE_PARABOLIC: return 40;
@@ -288,7 +288,7 @@ void Unv_ReadPropTable2437()
         const UnvFamily* f = UnvPt_Family(code);
         if (f == nullptr || f->type2437 == UNV_PT_NONE || id <= 0 || id > UNV_MAX_ID) continue;
         p.propType = f->type2437;
-        if (f->springKind >= 0) p.optionA = static_cast<uint8_t>(f->springKind);
+        if (f->springKind >= 0) p.optionB = static_cast<uint8_t>(f->springKind);
         std::snprintf(p.title, sizeof p.title, "%s", title.c_str());
         UnvPt_Map2437(code, slots, &p);
         c->goOn = Db_Write(id, &p) ? 1 : 0;
@@ -328,7 +328,7 @@ void Unv_ReadPropTable789()
         const int32_t type = f == nullptr ? UNV_PT_KEEP : f->type789;
         if (type == UNV_PT_NONE || id > UNV_MAX_ID) continue;
         if (type != UNV_PT_KEEP) p.propType = type;
-        if (f != nullptr && f->springKind >= 0) p.optionA = static_cast<uint8_t>(f->springKind);
+        if (f != nullptr && f->springKind >= 0) p.optionB = static_cast<uint8_t>(f->springKind);
         std::snprintf(p.title, sizeof p.title, "%s", title.c_str());
         switch (code) {
         case 10:

@@ -48,11 +48,12 @@ std::string PtReals(std::initializer_list<double> values)
 
 TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
 {
-    // Type, what the reader makes of it, the values that travel, the spring kind or tapered flag.
+    // Type, what the reader makes of it, the values that travel, the flag byte that travels with it: a
+    // spring's axial flag (optionB), a beam's tapered flag (optionA).
     struct Case {
         int32_t type, readAs;
         std::vector<int32_t> values;
-        uint8_t optionA;
+        uint8_t flag;
     };
     const Case cases[] = {
         {ELEM_ROD, ELEM_ROD, {7}, 0},
@@ -74,7 +75,10 @@ TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
     for (const Case& c : cases) {
         ++id;
         PropertyRecord p = PtNewProperty(c.type);
-        p.optionA = c.optionA;
+        if (c.type == ELEM_SPRING)
+            p.optionB = c.flag;
+        else
+            p.optionA = c.flag;
         for (int32_t k : c.values) p.value[k] = 1.25 * (k + 1) + 0.001 * id;
         std::snprintf(p.title, sizeof p.title, "Prop %d", id);
         if (c.type == ELEM_MASS) p.csys = 0;
@@ -102,7 +106,7 @@ TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
         std::snprintf(title, sizeof title, "Prop %d (%d)", i, i);
         EXPECT_STREQ(after.title, title) << i;
         for (int32_t k : c.values) EXPECT_TRUE(PtNear9(after.value[k], before[i].value[k])) << i << " value " << k;
-        if (c.type == ELEM_SPRING) EXPECT_EQ(after.optionA, c.optionA) << i;
+        if (c.type == ELEM_SPRING) EXPECT_EQ(after.optionB, c.flag) << i;
         if (c.type == ELEM_PLATE) {
             for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(after.materialSlot[k], before[i].materialSlot[k]) << "slot " << k;
         }
@@ -146,7 +150,7 @@ TEST_F(UnvTest, PropertyTablesMiscountedOutOfRangeOrCutShort)
     EXPECT_EQ(p.value[27], 3.0);
     ASSERT_TRUE(Db_Read(5, &p));
     EXPECT_EQ(p.propType, ELEM_SPRING);
-    EXPECT_EQ(p.optionA, 1);
+    EXPECT_EQ(p.optionB, 1) << "a translational spring";
     EXPECT_EQ(p.value[0], 250.0);
     ASSERT_TRUE(Db_Read(6, &p));
     EXPECT_EQ(p.propType, ELEM_SOLID);
