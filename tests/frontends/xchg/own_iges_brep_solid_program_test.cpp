@@ -7,11 +7,7 @@
 // is the kernel's less the faceting (a sphere off the origin, a capsule, a hollow sphere, a fat and
 // a thin torus, a tee, a truncated cone, a block with a hole, a filleted bracket). The reader passed the form over. A file whose topology
 // is broken names each face and solid it could not make and ends in an error.
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/frontends/xchg/xchg_kit_iges.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -28,15 +25,6 @@ const std::string BREP_FACES_SCRIPT = BREP_SOLID_SRC + "/tests/frontends/xchg/ig
 const std::string BREP_SHAPES_SCRIPT = BREP_SOLID_SRC + "/tests/frontends/xchg/iges_faces.py";
 const std::string BREP_PARTS_SCRIPT = BREP_SOLID_SRC + "/tests/frontends/xchg/xchg_shapes.py";
 
-bool WriteBrepIges(const std::string& brep, const std::string& iges)
-{
-    TopoDS_Shape shape;
-    BRep_Builder b;
-    IGESControl_Writer w("MM", 1);
-    if (!BRepTools::Read(shape, brep.c_str(), b) || !w.AddShape(shape)) return false;
-    w.ComputeModel();
-    return w.Write(iges.c_str());
-}
 
 const char* BREP_READ = "<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n";
 }  // namespace
@@ -62,7 +50,7 @@ TEST(OwnIgesBrepSolid, SolidsComeInWholeAndMeshIntoTetrahedra)
         SCOPED_TRACE(c.shape);
         TempFolder dir;
         const std::string name = c.shape;
-        ASSERT_TRUE(WriteBrepIges(shapes.File(name + ".brep"), dir.File(name + ".igs")));
+        ASSERT_TRUE(XchgWriteKitIges(shapes.File(name + ".brep"), dir.File(name + ".igs"), 1));
         ASSERT_EQ(BuildModelFromText("title \"Faces\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
                                      dir.File("m.mod")),
                   "");
@@ -146,7 +134,7 @@ TEST(OwnIgesBrepSolid, BrokenTopologyIsNamedAndEndsInAnError)
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {BREP_SHAPES_SCRIPT, "make", dir.path}).status, 0);
     IGESControl_Controller::Init();
-    ASSERT_TRUE(WriteBrepIges(dir.File("capsule.brep"), dir.File("capsule.igs")));
+    ASSERT_TRUE(XchgWriteKitIges(dir.File("capsule.brep"), dir.File("capsule.igs"), 1));
     // The capsule's parameter data: the cylinder's face (DE 7) on its surface (DE 9) with its loop
     // (DE 17) over the edge list (DE 19), the shell (DE 5) of the three faces.
     const struct {

@@ -3,11 +3,7 @@
 // read whole into one solid, and no entity type of the form is named as not read. The reader had no
 // converter for those entities: it ended with "No Errors" and status 0 having made no surface, and
 // later named each type it did not read.
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,15 +16,6 @@
 namespace {
 const std::string OWN_IGES_BREP_BIN = TARKO_BINARY_DIR;
 
-bool WriteKitIges(const std::string& brep, const std::string& iges, int brepForm)
-{
-    TopoDS_Shape shape;
-    BRep_Builder b;
-    IGESControl_Writer w("MM", brepForm);
-    if (!BRepTools::Read(shape, brep.c_str(), b) || !w.AddShape(shape)) return false;
-    w.ComputeModel();
-    return w.Write(iges.c_str());
-}
 }  // namespace
 
 TEST(OwnIgesBrep, TheBrepFormIsReadWhole)
@@ -51,7 +38,7 @@ TEST(OwnIgesBrep, TheBrepFormIsReadWhole)
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.shape);
         const std::string name = c.shape;
-        ASSERT_TRUE(WriteKitIges(dir.File(name + ".brep"), dir.File(name + ".igs"), 1));
+        ASSERT_TRUE(XchgWriteKitIges(dir.File(name + ".brep"), dir.File(name + ".igs"), 1));
         std::filesystem::copy_file(dir.File("empty.mod"), dir.File(name + ".mod"),
                                    std::filesystem::copy_options::overwrite_existing);
         std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}" << name
@@ -71,7 +58,7 @@ TEST(OwnIgesBrep, TheBrepFormIsReadWhole)
     }
     // The same solid in the trimmed-surface form is read whole; the group of its faces, which the
     // model has no place for, is named as a warning only.
-    ASSERT_TRUE(WriteKitIges(dir.File("hole.brep"), dir.File("trimmed.igs"), 0));
+    ASSERT_TRUE(XchgWriteKitIges(dir.File("hole.brep"), dir.File("trimmed.igs"), 0));
     std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}trimmed.igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
                                           "#ECHO(read)\n";
     const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "run.prg"});

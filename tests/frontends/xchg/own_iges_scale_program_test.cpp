@@ -6,11 +6,7 @@
 // of radius 10 taken from it leaves the lens's volume out, and the STEP file written of it holds
 // the radius in millimetres at that scale, which gmsh measures and the program's STEP import
 // reads back at the same scale to the same volume.
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,19 +17,11 @@
 #include <vector>
 
 #include "tests/frontends/xchg/xchg_test_util.h"
+#include "tests/frontends/xchg/xchg_kit_iges.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
-bool WriteScaleIges(const std::string& brep, const std::string& iges, int brepForm)
-{
-    TopoDS_Shape shape;
-    BRep_Builder b;
-    IGESControl_Writer w("MM", brepForm);
-    if (!BRepTools::Read(shape, brep.c_str(), b) || !w.AddShape(shape)) return false;
-    w.ComputeModel();
-    return w.Write(iges.c_str());
-}
 
 // The figures Solid Properties printed, in order.
 std::vector<double> Figures(const std::string& out, const std::string& label)
@@ -63,7 +51,7 @@ TEST(OwnIgesScale, SolidsComeInAtTheModelsScaleLikePrimitivesAndStepFiles)
         for (int form : {0, 1}) {
             SCOPED_TRACE(std::string("scale ") + sc.scale + (form ? ", B-rep form" : ", trimmed surfaces"));
             TempFolder dir;
-            ASSERT_TRUE(WriteScaleIges(shapes.File("s.brep"), dir.File("s.igs"), form));
+            ASSERT_TRUE(XchgWriteKitIges(shapes.File("s.brep"), dir.File("s.igs"), form));
             std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nAMMGeomScale=" << sc.scale << "\n";
             std::vector<std::string> args = {"-P", "run.prg"};
             if (sc.fileModel) {

@@ -9,32 +9,20 @@
 // which sent the face to the imprint road, whose edges lay up to 7e-6 off the file's curves; and
 // the model-space trimming curves were replaced by approximations of their projections. Each
 // left edges two faces share further apart than the gap of 1e-6.
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "tests/frontends/xchg/xchg_kit_iges.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 const std::string STITCH_JUDGE_SCRIPT = std::string(TARKO_SOURCE_DIR) + "/tests/frontends/xchg/iges_faces.py";
 
-bool WriteStitchIges(const std::string& brep, const std::string& iges)
-{
-    TopoDS_Shape shape;
-    BRep_Builder b;
-    IGESControl_Writer w("MM", 0);
-    if (!BRepTools::Read(shape, brep.c_str(), b) || !w.AddShape(shape)) return false;
-    w.ComputeModel();
-    return w.Write(iges.c_str());
-}
 
 size_t CountText(const std::string& text, const std::string& what)
 {
@@ -72,7 +60,7 @@ TEST(OwnIgesStitch, SheetsSewIntoOneSolidThatMeshesClosed)
         const std::string name = c.name;
         std::ofstream(dir.File(name + ".geo")) << "SetFactory(\"OpenCASCADE\");\n" << c.geo;
         ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-0", name + ".geo", "-o", name + ".brep"}).status, 0);
-        ASSERT_TRUE(WriteStitchIges(dir.File(name + ".brep"), dir.File(name + ".igs")));
+        ASSERT_TRUE(XchgWriteKitIges(dir.File(name + ".brep"), dir.File(name + ".igs"), 0));
         ASSERT_EQ(
             BuildModelFromText("title \"Sheets\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("m.mod")),
             "");

@@ -5,32 +5,20 @@
 // kernel's less the faceting of the curved faces. A face round its whole surface (a sphere, a
 // torus, a hemisphere) came in as one face meeting itself along its seam, which the surface
 // mesher refused ("Boundary Intersection", "Unable to decompose mesh boundary").
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "tests/frontends/xchg/xchg_kit_iges.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 const std::string IGES_FACES_SCRIPT = std::string(TARKO_SOURCE_DIR) + "/tests/frontends/xchg/iges_faces.py";
 
-bool WriteTrimmedIges(const std::string& brep, const std::string& iges)
-{
-    TopoDS_Shape shape;
-    BRep_Builder b;
-    IGESControl_Writer w("MM", 0);
-    if (!BRepTools::Read(shape, brep.c_str(), b) || !w.AddShape(shape)) return false;
-    w.ComputeModel();
-    return w.Write(iges.c_str());
-}
 }  // namespace
 
 TEST(OwnIgesTrimmedMesh, CurvedFacesMeshAndCloseIntoSolids)
@@ -48,7 +36,7 @@ TEST(OwnIgesTrimmedMesh, CurvedFacesMeshAndCloseIntoSolids)
         SCOPED_TRACE(c.shape);
         TempFolder dir;
         const std::string name = c.shape;
-        ASSERT_TRUE(WriteTrimmedIges(shapes.File(name + ".brep"), dir.File(name + ".igs")));
+        ASSERT_TRUE(XchgWriteKitIges(shapes.File(name + ".brep"), dir.File(name + ".igs"), 0));
         ASSERT_EQ(BuildModelFromText("title \"Faces\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
                                      dir.File("m.mod")),
                   "");
