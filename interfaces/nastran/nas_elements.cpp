@@ -49,6 +49,7 @@ struct NasElemPass {
     int32_t springsAsRods;  // springs between two nodes written as a CROD of their stiffness
     std::set<int32_t> beamsAsBars;  // beams of a dialect without CBEAM
     std::set<int32_t> plotPlanar;   // plot-only planar elements: no card of their kind
+    std::set<int32_t> slideLines;   // slide lines of a dialect without their cards
     PropertyRecord prop;
     int32_t propId;
     bool propOk;
@@ -864,6 +865,7 @@ void WriteNasElement(ElementRecord& e, int32_t eid)
     case ELEM_PLOT_PLANAR: g_pass.plotPlanar.insert(eid); return;
     case ELEM_SLIDE_LINE:
         if (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) WriteSlideLine(e, eid);
+        else g_pass.slideLines.insert(eid);
         return;
     default: UnsupportedElement(eid); return;
     }
@@ -902,6 +904,7 @@ void Nas_WriteElements()
     g_pass.springsAsRods = 0;
     g_pass.beamsAsBars.clear();
     g_pass.plotPlanar.clear();
+    g_pass.slideLines.clear();
     g_pass.propId = 0;
     g_pass.propOk = false;
     g_pass.nodeBits.clear();
@@ -928,6 +931,7 @@ void Nas_WriteElements()
                       static_cast<long>(g_pass.springsAsRods));
     Deck_NameElementsWrittenAs(g_pass.beamsAsBars, "CBAR (the dialect has no CBEAM)");
     Deck_NameElementsSkipped(g_pass.plotPlanar, "the deck has no plot-only card for a planar element");
+    Deck_NameElementsSkipped(g_pass.slideLines, "the dialect has no slide line cards");
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
     g_pass.nodeBits = std::vector<uint64_t>();
     (void)s;

@@ -561,6 +561,23 @@ TEST_F(NasCardsTest, CurvedTubeAndFrictionFieldPositions)
     EXPECT_EQ(SmallFields(bfric[0]), (std::vector<std::string>{"61", "1000.", "", "0.2"}));
 }
 
+// A slide line in a dialect without slide-line cards is named as skipped, with its ID.
+TEST_F(NasCardsTest, SlideLineOfADialectWithoutItsCardsIsNamed)
+{
+    PropertyRecord slide{};
+    slide.propType = ELEM_SLIDE_LINE;
+    PutProperty(61, slide);
+    ElementRecord e{};
+    e.elemType = ELEM_SLIDE_LINE;
+    e.property = 61;
+    int32_t key = 950;
+    ASSERT_TRUE(Db_Write(key, &e));
+    Write(PROG_ZYT_NASTRAN, 0);
+    EXPECT_NE(Messages().find("Element(s), 950 to 950: not written (the dialect has no slide line cards)"),
+              std::string::npos)
+        << Messages();
+}
+
 TEST_F(NasCardsTest, RotationalAccelerationBecomesRevolutionsOnTheSecondRforceLine)
 {
     LoadSetRecord ls{};
