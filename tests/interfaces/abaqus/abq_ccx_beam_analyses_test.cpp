@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/interfaces/abaqus/abq_ccx_road.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
@@ -25,68 +26,9 @@
 // Named, not anonymous: the folder's test files may be compiled as one unit.
 namespace abq_ccx_beams {
 
+using namespace abq_ccx_road;
+
 constexpr double BEAM_E = 210000, BEAM_NU = 0.3, BEAM_RHO = 7.85e-9, BEAM_L = 1000;
-
-struct V3 {
-    double x, y, z;
-};
-V3 operator*(double s, V3 a) { return {s * a.x, s * a.y, s * a.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-V3 Unit(V3 a) { return (1 / std::sqrt(Dot(a, a))) * a; }
-
-bool CcxMissing() { return std::system("command -v ccx > /dev/null 2>&1") != 0; }
-
-// Exports the model's deck with the step dialog's keys (dialog 393: constraint set 1 as the
-// model's boundary), solves it on the road and reads the results back: the listing of the saved
-// model's output, and the road's log in *road.
-std::string BeamRoadSolve(TempFolder& dir, const std::string& model, const std::string& stepKeys, std::string* road,
-                          const std::string& before = "")
-{
-    EXPECT_EQ(BuildModelFromText(model, dir.File("beam.mod")), "");
-    std::ofstream(dir.File("road.prg")) << before << "{FTM}<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
-                                        << stepKeys << "\n<Esc>\n#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
-                                        << "/tools/peers/ccx_solve.py beam.inp\")\n"
-                                           "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "road.prg"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out;
-    std::ifstream log(dir.File("beam_ccx.log"));
-    std::stringstream text;
-    text << log.rdbuf();
-    *road = text.str();
-    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
-                                          {"output", "solved.mod", "--values"});
-    EXPECT_EQ(dump.status, 0) << dump.err;
-    return dump.out;
-}
-
-// The values of the output sets whose titles hold what ("Mode", "Buckling"), in order.
-std::vector<double> SetValues(const std::string& listing, const std::string& what)
-{
-    std::vector<double> out;
-    std::istringstream lines(listing);
-    for (std::string line; std::getline(lines, line);) {
-        double v;
-        if (line.find(" \"" + what + " ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &v) == 1)
-            out.push_back(v);
-    }
-    return out;
-}
-
-// "value SET VECTOR ENTITY V" lines of dbtool's listing.
-std::map<std::tuple<int, int, int>, double> ListedValues(const std::string& listing)
-{
-    std::map<std::tuple<int, int, int>, double> out;
-    std::istringstream lines(listing);
-    for (std::string line; std::getline(lines, line);) {
-        int set, vec, id;
-        double v;
-        if (std::sscanf(line.c_str(), "value %d %d %d %lf", &set, &vec, &id, &v) == 4) out[{set, vec, id}] = v;
-    }
-    return out;
-}
 
 struct BeamSection {
     const char* name;
@@ -117,7 +59,7 @@ std::string SkewCantilever(const BeamSection& s)
 // load within 2 %.
 TEST(AbqCcxBeamAnalyses, SkewCantileverVibratesAndBucklesAsTheClosedForms)
 {
-    if (CcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const double r = std::sqrt(400 / M_PI);
     const BeamSection sections[] = {{"square", 400, 20.0 * 20 * 20 * 20 / 12, 22492.3224},
                                     {"circle", 400, M_PI * r * r * r * r / 4, M_PI * r * r * r * r / 2}};
@@ -127,10 +69,10 @@ TEST(AbqCcxBeamAnalyses, SkewCantileverVibratesAndBucklesAsTheClosedForms)
         TempFolder modal;
         // Dialog 236: the second type (Modes), fourteen eigenvalues, no loads.
         const std::string listing =
-            BeamRoadSolve(modal, SkewCantilever(s), "<@19000><DOWN><@11401>14<@14003><SP><OK>", &road);
+            CcxRoadSolve(modal, SkewCantilever(s), "<@19000><DOWN><@11401>14<@14003><SP><OK>", &road);
         EXPECT_NE(road.find("10 beam elements as their own stiffness"), std::string::npos) << s.name << road;
         EXPECT_NE(road.find("the consistent mass of the beams"), std::string::npos) << s.name << road;
-        const std::vector<double> hz = SetValues(listing, "Mode");
+        const std::vector<double> hz = CcxRoadSetValues(listing, "Mode");
         ASSERT_EQ(hz.size(), 14u) << s.name << listing;
         struct Expected {
             const char* what;
@@ -155,126 +97,13 @@ TEST(AbqCcxBeamAnalyses, SkewCantileverVibratesAndBucklesAsTheClosedForms)
 
         TempFolder buckling;
         // Dialog 236: the fifth type (Buckling), three factors, load set 1 as the step's loads.
-        const std::string buckled = BeamRoadSolve(buckling, SkewCantilever(s),
+        const std::string buckled = CcxRoadSolve(buckling, SkewCantilever(s),
                                                   "<@19000><DOWN><DOWN><DOWN><DOWN><@11401>3<@14002><SP><OK>", &road);
-        const std::vector<double> factors = SetValues(buckled, "Buckling");
+        const std::vector<double> factors = CcxRoadSetValues(buckled, "Buckling");
         ASSERT_EQ(factors.size(), 3u) << s.name << buckled;
         const double euler = M_PI * M_PI * BEAM_E * s.I / (4 * BEAM_L * BEAM_L);
         EXPECT_NEAR(factors[0], euler, 0.02 * euler) << s.name << road;
     }
-}
-
-// The exact solution of a frame of straight beams (stretch, twist and Euler-Bernoulli bending
-// in the element's axes: y the orientation vector made square to the axis, z = x cross y, I1
-// for bending along y), with nodes whose freedoms are in local axes: held, or given a value, in
-// those axes.
-struct StarFrame {
-    std::vector<V3> at;
-    std::vector<std::pair<int, int>> beams;
-    V3 orient;
-    double A, I1, I2, J;
-    std::vector<std::array<double, 6>> loads;  // global force and moment per node
-    std::vector<std::array<V3, 3>> axes;      // local axes per node, global
-    std::vector<std::array<int, 6>> held;     // 1 where the local freedom is held
-    std::vector<std::array<double, 6>> value; // the local value of a held freedom
-};
-
-std::vector<std::array<double, 6>> StarSolve(const StarFrame& f)
-{
-    const size_t n = 6 * f.at.size();
-    std::vector<double> K(n * n, 0.0), F(n, 0.0);
-    const double G = BEAM_E / (2 * (1 + BEAM_NU));
-    for (const auto& [a, b] : f.beams) {
-        const V3 d = f.at[static_cast<size_t>(b)] - f.at[static_cast<size_t>(a)];
-        const double L = std::sqrt(Dot(d, d));
-        const V3 x = Unit(d), y = Unit(f.orient - Dot(f.orient, x) * x), z = Cross(x, y);
-        double k[12][12] = {};
-        auto pair = [&](int i, int j, double v) { k[i][j] = k[j][i] = v; };
-        const double EA = BEAM_E * f.A / L, GJ = G * f.J / L;
-        pair(0, 0, EA), pair(6, 6, EA), pair(0, 6, -EA), pair(3, 3, GJ), pair(9, 9, GJ), pair(3, 9, -GJ);
-        for (int plane = 0; plane < 2; ++plane) {
-            const double EI = BEAM_E * (plane == 0 ? f.I1 : f.I2);
-            const int v1 = plane == 0 ? 1 : 2, r1 = plane == 0 ? 5 : 4, s = plane == 0 ? 1 : -1;
-            const int v2 = v1 + 6, r2 = r1 + 6;
-            pair(v1, v1, 12 * EI / (L * L * L)), pair(v2, v2, 12 * EI / (L * L * L)), pair(v1, v2, -12 * EI / (L * L * L));
-            pair(v1, r1, s * 6 * EI / (L * L)), pair(v1, r2, s * 6 * EI / (L * L));
-            pair(v2, r1, -s * 6 * EI / (L * L)), pair(v2, r2, -s * 6 * EI / (L * L));
-            pair(r1, r1, 4 * EI / L), pair(r2, r2, 4 * EI / L), pair(r1, r2, 2 * EI / L);
-        }
-        const V3 e[3] = {x, y, z};
-        size_t dof[12];
-        for (int q = 0; q < 12; ++q) dof[q] = 6 * static_cast<size_t>(q < 6 ? a : b) + static_cast<size_t>(q % 6);
-        // T maps global to element freedoms: row r of each block is axis r.
-        auto T = [&](int r, int c) {
-            if (r / 3 != c / 3) return 0.0;
-            const V3 v = e[r % 3];
-            return c % 3 == 0 ? v.x : c % 3 == 1 ? v.y : v.z;
-        };
-        for (int p = 0; p < 12; ++p)
-            for (int q = 0; q < 12; ++q) {
-                double v = 0;
-                for (int r = 0; r < 12; ++r)
-                    for (int s = 0; s < 12; ++s) v += T(r, p) * k[r][s] * T(s, q);
-                K[dof[p] * n + dof[q]] += v;
-            }
-    }
-    for (size_t i = 0; i < f.at.size(); ++i)
-        for (size_t c = 0; c < 6; ++c) F[6 * i + c] = f.loads[i][c];
-    // Into each node's local freedoms: u_global = R u_local, R's columns the local axes.
-    std::vector<double> R(n * n, 0.0);
-    for (size_t i = 0; i < f.at.size(); ++i)
-        for (size_t half = 0; half < 2; ++half)
-            for (size_t g = 0; g < 3; ++g)
-                for (size_t l = 0; l < 3; ++l) {
-                    const V3 axis = f.axes[i][l];
-                    R[(6 * i + 3 * half + g) * n + 6 * i + 3 * half + l] = g == 0 ? axis.x : g == 1 ? axis.y : axis.z;
-                }
-    std::vector<double> KR(n * n, 0.0), Kl(n * n, 0.0), Fl(n, 0.0);
-    for (size_t p = 0; p < n; ++p)
-        for (size_t q = 0; q < n; ++q)
-            if (R[p * n + q] != 0)
-                for (size_t r = 0; r < n; ++r) KR[r * n + q] += K[r * n + p] * R[p * n + q];
-    for (size_t p = 0; p < n; ++p)
-        for (size_t q = 0; q < n; ++q)
-            if (R[p * n + q] != 0) {
-                for (size_t r = 0; r < n; ++r) Kl[q * n + r] += R[p * n + q] * KR[p * n + r];
-                Fl[q] += R[p * n + q] * F[p];
-            }
-    for (size_t i = 0; i < f.at.size(); ++i)
-        for (size_t c = 0; c < 6; ++c)
-            if (f.held[i][c]) {
-                const size_t h = 6 * i + c;
-                const double v = f.value[i][c];
-                for (size_t q = 0; q < n; ++q) Fl[q] -= Kl[q * n + h] * v;
-                for (size_t q = 0; q < n; ++q) Kl[h * n + q] = Kl[q * n + h] = 0;
-                Kl[h * n + h] = 1, Fl[h] = v;
-            }
-    for (size_t p = 0; p < n; ++p) {  // Gauss, with the largest pivot of the column
-        size_t best = p;
-        for (size_t r = p + 1; r < n; ++r)
-            if (std::fabs(Kl[r * n + p]) > std::fabs(Kl[best * n + p])) best = r;
-        for (size_t q = 0; q < n; ++q) std::swap(Kl[p * n + q], Kl[best * n + q]);
-        std::swap(Fl[p], Fl[best]);
-        for (size_t r = p + 1; r < n; ++r) {
-            const double factor = Kl[r * n + p] / Kl[p * n + p];
-            if (factor == 0) continue;
-            for (size_t q = p; q < n; ++q) Kl[r * n + q] -= factor * Kl[p * n + q];
-            Fl[r] -= factor * Fl[p];
-        }
-    }
-    std::vector<double> ul(n);
-    for (size_t p = n; p-- > 0;) {
-        double v = Fl[p];
-        for (size_t q = p + 1; q < n; ++q) v -= Kl[p * n + q] * ul[q];
-        ul[p] = v / Kl[p * n + p];
-    }
-    std::vector<std::array<double, 6>> out(f.at.size());
-    for (size_t p = 0; p < n; ++p) {
-        double v = 0;
-        for (size_t q = 0; q < n; ++q) v += R[p * n + q] * ul[q];
-        out[p / 6][p % 6] = v;
-    }
-    return out;
 }
 
 // Six skew beams of two elements each from a free joint at the origin. Tips in system 3 (turned
@@ -285,10 +114,10 @@ std::vector<std::array<double, 6>> StarSolve(const StarFrame& f)
 // the exact frame solution.
 TEST(AbqCcxBeamAnalyses, StarHeldAndMovedInLocalSystemsUnderATipMomentMatchesTheExactFrameSolution)
 {
-    if (CcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const struct {
         int node, csys;
-        V3 at;
+        Vec3 at;
         const char* mask;
         std::array<double, 3> move;  // local translations of the held ones
     } tips[] = {
@@ -296,19 +125,20 @@ TEST(AbqCcxBeamAnalyses, StarHeldAndMovedInLocalSystemsUnderATipMomentMatchesThe
         {4, 5, {60, -30, 90}, "111110", {0.01, 0.005, 0.002}},    {5, 3, {-50, -60, 40}, "001000", {0, 0, 0}},
         {6, 0, {30, 80, -70}, "000000", {0, 0, 0}},            {7, 4, {-70, -20, -50}, "111111", {0, 0, 0}},
     };
-    StarFrame f;
-    f.orient = {0, 0, 1};
+    FrameModel f;
+    f.E = BEAM_E, f.G = BEAM_E / (2 * (1 + BEAM_NU));
     f.A = 200, f.I1 = 6666.6667, f.I2 = 1666.6667, f.J = 4577.6;
     std::vector<int> ids = {1};
     f.at.push_back({0, 0, 0});
     for (const auto& t : tips) ids.push_back(t.node), f.at.push_back(t.at);
     for (size_t k = 0; k < 6; ++k) ids.push_back(11 + static_cast<int>(k)), f.at.push_back(0.5 * tips[k].at);
-    for (int k = 0; k < 6; ++k) f.beams.push_back({0, 7 + k}), f.beams.push_back({7 + k, 1 + k});
+    const Vec3 orient{0, 0, 1};
+    for (int k = 0; k < 6; ++k) f.beams.push_back({0, 7 + k, orient, {}}), f.beams.push_back({7 + k, 1 + k, orient, {}});
     const size_t count = f.at.size();
     f.loads.assign(count, {});
     f.held.assign(count, {});
     f.value.assign(count, {});
-    f.axes.assign(count, {V3{1, 0, 0}, V3{0, 1, 0}, V3{0, 0, 1}});
+    f.axes.assign(count, {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}});
     f.loads[5] = {1, 2, -3, 300, -400, 500};
 
     std::ostringstream t, script;
@@ -317,8 +147,8 @@ TEST(AbqCcxBeamAnalyses, StarHeldAndMovedInLocalSystemsUnderATipMomentMatchesThe
       << " " << f.I2 << " 0 " << f.J << "\ncsys 3 rect 0 0 0 0 0 30\ncsys 4 cyl 0 0 0 0 0 0\ncsys 5 sph 0 0 0 0 0 0\n";
     for (size_t i = 0; i < count; ++i) t << "node " << ids[i] << " " << f.at[i].x << " " << f.at[i].y << " " << f.at[i].z << "\n";
     for (size_t e = 0; e < f.beams.size(); ++e)
-        t << "element " << e + 1 << " BEAM Line2 1 " << ids[static_cast<size_t>(f.beams[e].first)] << " "
-          << ids[static_cast<size_t>(f.beams[e].second)] << " orient=0,0,1\n";
+        t << "element " << e + 1 << " BEAM Line2 1 " << ids[static_cast<size_t>(f.beams[e].a)] << " "
+          << ids[static_cast<size_t>(f.beams[e].b)] << " orient=0,0,1\n";
     t << "constraintset 1 title=Held\n";
     script << "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n"
               " phase As Single\n phasefn As Long\nEnd Type\nType LoadDir\n bx As Double\n by As Double\n"
@@ -349,10 +179,10 @@ TEST(AbqCcxBeamAnalyses, StarHeldAndMovedInLocalSystemsUnderATipMomentMatchesThe
     TempFolder dir;
     std::ofstream(dir.File("star.bas")) << script.str();
     std::string road;
-    const auto values = ListedValues(BeamRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(star.bas)\n"));
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(star.bas)\n"));
     EXPECT_NE(road.find("12 beam elements as their own stiffness"), std::string::npos) << road;
     EXPECT_NE(road.find("5 beam nodes in local systems (*TRANSFORM)"), std::string::npos) << road;
-    const auto exact = StarSolve(f);
+    const auto exact = FrameSolve(f);
     double size = 0;
     for (const auto& u : exact) size = std::max({size, std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])});
     ASSERT_GT(size, 0);
@@ -371,7 +201,7 @@ TEST(AbqCcxBeamAnalyses, StarHeldAndMovedInLocalSystemsUnderATipMomentMatchesThe
 // only the pull stays. The tip stretches by alpha 60 L, then by that and F L / E A, then by F L / E A.
 TEST(AbqCcxBeamAnalyses, WarmedBeamStretchesFreelyInEachStepItIsWarm)
 {
-    if (CcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     TempFolder dir;
     const char* print = "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
     std::ofstream(dir.File("hand.inp"))

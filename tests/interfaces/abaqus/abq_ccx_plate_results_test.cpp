@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/interfaces/abaqus/abq_ccx_road.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
@@ -246,17 +247,10 @@ TEST(AbqCcxPlateResults, MoreModesThanTheModelHasReturnEveryModeItHas)
         {"rods", "property 1 ROD 1 1\n", "ROD", ""},
     };
     for (const auto& c : cases) {
-        std::ostringstream t;
-        t << "title Chain\nmaterial 1 E=100000 nu=0.3\n" << c.property << "property 2 MASS 1 " << m
-          << " 0 0 0 0 0 0 " << m << "\n";
-        for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
-        for (int i = 1; i <= 6; ++i) t << "element " << i << " " << c.element << " Line2 1 " << i << " " << i + 1 << "\n";
-        for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
-        t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
-        for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
+        const std::string chain = abq_ccx_road::CcxRoadChain(c.property, c.element, m);
         TempFolder dir;
         // Dialog 236: the second type (Modes), ten eigenvalues, no loads.
-        const CcxPlateRun r = CcxPlateSolve(dir, t.str(), c.before, "<@19000><DOWN><@11401>10<@14003><SP><OK>");
+        const CcxPlateRun r = CcxPlateSolve(dir, chain, c.before, "<@19000><DOWN><@11401>10<@14003><SP><OK>");
         const std::string line = "the model has 6 modes, step 1 asked for 10: all 6 come back";
         EXPECT_NE(r.log.find(line), std::string::npos) << c.name << ": " << r.log;
         EXPECT_NE(r.out.find("ccx_solve: " + line), std::string::npos) << c.name << ": " << r.out;

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "tests/interfaces/abaqus/abq_cantilever.h"
+#include "tests/interfaces/abaqus/abq_ccx_road.h"
 #include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/laminate_strip.h"
@@ -173,18 +174,11 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
 // modes against Euler-Bernoulli.
 namespace {
 
+using namespace abq_ccx_road;
+
 constexpr int CCX_ROAD_ELEMENTS = 20;
 constexpr double CCX_ROAD_L = 1000, CCX_ROAD_E = 210000, CCX_ROAD_RHO = 7.85e-9;
 constexpr double CCX_ROAD_A = 200, CCX_ROAD_I1 = 20.0 * 20 * 20 * 10 / 12, CCX_ROAD_I2 = 10.0 * 10 * 10 * 20 / 12;
-
-struct Vec3 {
-    double x, y, z;
-};
-Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
-Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-Vec3 Unit(Vec3 a) { return (1 / std::sqrt(Dot(a, a))) * a; }
 
 // Along (1, 2, 2) / 3, clamped at node 1, oriented by (0, 0, 1): a 20 by 10 rectangle whose I1
 // (bending in plane 1, of the axis and the orientation vector) is 4 times its I2. Load set 1 is
@@ -206,49 +200,6 @@ std::string CcxRoadCantilever()
       << "loadset 2 title=Moment\nload 2 moment " << CCX_ROAD_ELEMENTS + 1 << " 400 -200 0\n";
     return t.str();
 }
-
-// value lines of "dbtool output --values": (set, vector, entity) -> value.
-std::map<std::tuple<int, int, int>, double> CcxRoadValues(const std::string& listing)
-{
-    std::map<std::tuple<int, int, int>, double> out;
-    std::istringstream lines(listing);
-    std::string line;
-    while (std::getline(lines, line)) {
-        int set, vec, id;
-        double v;
-        if (std::sscanf(line.c_str(), "value %d %d %d %lf", &set, &vec, &id, &v) == 4) out[{set, vec, id}] = v;
-    }
-    return out;
-}
-
-// Exports the deck with the step dialog's keys, runs the road and reads its results back; the
-// listing of the saved model's output.
-// The translate dialog's keys for a structural deck (ABAQUS) and dialog 393's (constraint set 1
-// as the model's boundary).
-const char* const CCX_ROAD_STRUCTURAL = "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n";
-
-std::string CcxRoadSolve(TempFolder& dir, const std::string& model, const std::string& stepKeys, std::string* road,
-                         const std::string& before = "", const std::string& deckKeys = CCX_ROAD_STRUCTURAL)
-{
-    EXPECT_EQ(BuildModelFromText(model, dir.File("beam.mod")), "");
-    std::ofstream(dir.File("road.prg")) << before << "{FTM}" << deckKeys << stepKeys << "\n<Esc>\n"
-                                        << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
-                                        << "/tools/peers/ccx_solve.py beam.inp\")\n"
-                                           "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "road.prg"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out;
-    std::ifstream log(dir.File("beam_ccx.log"));
-    std::stringstream text;
-    text << log.rdbuf();
-    *road = text.str();
-    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
-                                          {"output", "solved.mod", "--values"});
-    EXPECT_EQ(dump.status, 0) << dump.err;
-    return dump.out;
-}
-
-bool CcxRoadMissing() { return std::system("command -v ccx > /dev/null 2>&1") != 0; }
 
 // Load sets 3 and 4 of line loads on every element, made by a script: 0.01 down global Z, and
 // 0.005 along the section's 1-direction (element axis y).
@@ -476,14 +427,7 @@ TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
         {"rods, 1 mode", "property 1 ROD 1 1\n", "ROD", "", "*FREQUENCY of 1 eigenvalues asks CalculiX for 6", 1},
     };
     for (const auto& c : cases) {
-        std::ostringstream t;
-        t << "title Chain\nmaterial 1 E=100000 nu=0.3\n" << c.property << "property 2 MASS 1 " << m
-          << " 0 0 0 0 0 0 " << m << "\n";
-        for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
-        for (int i = 1; i <= 6; ++i) t << "element " << i << " " << c.element << " Line2 1 " << i << " " << i + 1 << "\n";
-        for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
-        t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
-        for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
+        const std::string chain = abq_ccx_road::CcxRoadChain(c.property, c.element, m);
         TempFolder dir;
         // The spring property's second flag makes it axial (a spring of translations).
         std::ofstream(dir.File("axial.bas")) << "Sub Main\n    Dim f(3) As Single, v(38) As Single, r As Long\n"
@@ -492,16 +436,9 @@ TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
         std::string road;
         // Dialog 236: the second type (Modes), the count of eigenvalues, no loads.
         const std::string listing = CcxRoadSolve(
-            dir, t.str(), "<@19000><DOWN><@11401>" + std::to_string(c.modes) + "<@14003><SP><OK>", &road, c.before);
+            dir, chain, "<@19000><DOWN><@11401>" + std::to_string(c.modes) + "<@14003><SP><OK>", &road, c.before);
         EXPECT_NE(road.find(c.translation), std::string::npos) << c.name << ": " << road;
-        std::vector<double> hz;
-        std::istringstream lines(listing);
-        std::string line;
-        while (std::getline(lines, line)) {
-            double f;
-            if (line.find(" \"Mode ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
-                hz.push_back(f);
-        }
+        const std::vector<double> hz = CcxRoadSetValues(listing, "Mode");
         ASSERT_EQ(hz.size(), static_cast<size_t>(c.modes)) << c.name << ": " << listing;
         const auto values = CcxRoadValues(listing);
         for (int j = 1; j <= c.modes; ++j) {
@@ -667,105 +604,6 @@ TEST(AbqCcxRoad, PlyZeroOfAScriptIsTheSectionsFirstPly)
                           &deck);
     EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
     EXPECT_NE(deck.find("0.2, , M2, 0.\n0.6, , M1, 45.\n0.2, , M2, 0.\n"), std::string::npos) << deck;
-}
-
-// An exact solver of a 3-D frame of straight two-node beams (Euler-Bernoulli, no shear), for the
-// road's frames: each element's stiffness in its own axes (x along the element, y the orientation
-// vector's part across it, z = x cross y; I1 bends it in the plane of x and y), turned to global
-// axes and assembled; uniform line loads enter as their consistent nodal forces and moments, which
-// give a frame of such elements its exact nodal displacements.
-struct FrameBeam {
-    int a, b;           // node indices
-    Vec3 orient, line;  // the orientation vector; the line load per length, global
-};
-
-struct FrameModel {
-    std::vector<Vec3> at;
-    std::vector<FrameBeam> beams;
-    double E, G, A, I1, I2, J;
-    std::vector<std::array<double, 6>> loads;  // per node: force, moment
-    std::vector<std::array<bool, 6>> held;
-};
-
-std::vector<std::array<double, 6>> FrameSolve(const FrameModel& f)
-{
-    const size_t n = 6 * f.at.size();
-    std::vector<double> K(n * n, 0.0), F(n, 0.0);
-    for (size_t i = 0; i < f.at.size(); ++i)
-        for (int k = 0; k < 6; ++k) F[6 * i + k] = f.loads[i][static_cast<size_t>(k)];
-    for (const FrameBeam& e : f.beams) {
-        const Vec3 d = f.at[static_cast<size_t>(e.b)] + (-1.0) * f.at[static_cast<size_t>(e.a)];
-        const double L = std::sqrt(Dot(d, d));
-        const Vec3 x = Unit(d), y = Unit(e.orient + (-Dot(e.orient, x)) * x), z = Cross(x, y);
-        double k[12][12] = {};
-        auto pair = [&](int i, int j, double v) { k[i][j] = k[j][i] = v; };
-        const double EA = f.E * f.A / L, GJ = f.G * f.J / L;
-        pair(0, 0, EA), pair(6, 6, EA), pair(0, 6, -EA), pair(3, 3, GJ), pair(9, 9, GJ), pair(3, 9, -GJ);
-        // v along y with the turn about z (I1); w along z with the turn about y (I2).
-        for (int plane = 0; plane < 2; ++plane) {
-            const double EI = f.E * (plane == 0 ? f.I1 : f.I2);
-            const int v1 = plane == 0 ? 1 : 2, r1 = plane == 0 ? 5 : 4, s = plane == 0 ? 1 : -1;
-            const int v2 = v1 + 6, r2 = r1 + 6;
-            pair(v1, v1, 12 * EI / (L * L * L)), pair(v2, v2, 12 * EI / (L * L * L)),
-                pair(v1, v2, -12 * EI / (L * L * L));
-            pair(v1, r1, s * 6 * EI / (L * L)), pair(v1, r2, s * 6 * EI / (L * L));
-            pair(v2, r1, -s * 6 * EI / (L * L)), pair(v2, r2, -s * 6 * EI / (L * L));
-            pair(r1, r1, 4 * EI / L), pair(r2, r2, 4 * EI / L), pair(r1, r2, 2 * EI / L);
-        }
-        const Vec3 axes[3] = {x, y, z};
-        double T[12][12] = {};
-        for (int blk = 0; blk < 4; ++blk)
-            for (int r = 0; r < 3; ++r) {
-                const double c[3] = {axes[r].x, axes[r].y, axes[r].z};
-                for (int col = 0; col < 3; ++col) T[3 * blk + r][3 * blk + col] = c[col];
-            }
-        size_t dof[12];
-        for (int q = 0; q < 12; ++q) dof[q] = 6 * static_cast<size_t>(q < 6 ? e.a : e.b) + static_cast<size_t>(q % 6);
-        for (int p = 0; p < 12; ++p)
-            for (int q = 0; q < 12; ++q) {
-                double v = 0;
-                for (int r = 0; r < 12; ++r)
-                    for (int s = 0; s < 12; ++s) v += T[r][p] * k[r][s] * T[s][q];
-                K[dof[p] * n + dof[q]] += v;
-            }
-        const Vec3 m = (L * L / 12) * Cross(x, e.line);
-        const double w[3] = {e.line.x, e.line.y, e.line.z}, mv[3] = {m.x, m.y, m.z};
-        for (int c = 0; c < 3; ++c) {
-            F[dof[c]] += w[c] * L / 2, F[dof[6 + c]] += w[c] * L / 2;
-            F[dof[3 + c]] += mv[c], F[dof[9 + c]] -= mv[c];
-        }
-    }
-    // Held freedoms: their rows and columns become the identity.
-    for (size_t i = 0; i < f.at.size(); ++i)
-        for (size_t c = 0; c < 6; ++c)
-            if (f.held[i][c]) {
-                const size_t r = 6 * i + c;
-                for (size_t q = 0; q < n; ++q) K[r * n + q] = K[q * n + r] = 0;
-                K[r * n + r] = 1, F[r] = 0;
-            }
-    for (size_t p = 0; p < n; ++p) {  // Gauss, with the largest pivot of the column
-        size_t best = p;
-        for (size_t r = p + 1; r < n; ++r)
-            if (std::fabs(K[r * n + p]) > std::fabs(K[best * n + p])) best = r;
-        for (size_t q = 0; q < n; ++q) std::swap(K[p * n + q], K[best * n + q]);
-        std::swap(F[p], F[best]);
-        for (size_t r = p + 1; r < n; ++r) {
-            const double factor = K[r * n + p] / K[p * n + p];
-            if (factor == 0) continue;
-            for (size_t q = p; q < n; ++q) K[r * n + q] -= factor * K[p * n + q];
-            F[r] -= factor * F[p];
-        }
-    }
-    std::vector<double> u(n);
-    for (size_t p = n; p-- > 0;) {
-        double v = F[p];
-        for (size_t q = p + 1; q < n; ++q) v -= K[p * n + q] * u[q];
-        u[p] = v / K[p * n + p];
-    }
-    std::vector<std::array<double, 6>> out(f.at.size());
-    for (size_t i = 0; i < f.at.size(); ++i)
-        for (size_t c = 0; c < 6; ++c) out[i][c] = u[6 * i + c];
-    return out;
 }
 
 // A frame of three skew members meeting at two joints, clamped at one end and pinned at the
