@@ -21,6 +21,7 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
+#include "tests/support/text_file.h"
 #include "tests/support/xvfb_child.h"
 
 namespace {
@@ -51,14 +52,6 @@ LRESULT KeysMainProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 }
 
 intptr_t KeysDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
-
-std::string KeysReadText(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 template <typename F>
 bool KeysPumpUntil(F done, int tenths = 30)
@@ -107,7 +100,7 @@ void KeysRunOnDisplay()
     Res_Reset();
     char err[256];
     ASSERT_TRUE(Res_LoadScript(KEYS_RC, "keys.rc", nullptr, err, sizeof err)) << err;
-    const std::string rc = KeysReadText(std::string(TARKO_FIXTURES) + "/res/x11_dialogs.rc");
+    const std::string rc = ReadTextFile(std::string(TARKO_FIXTURES) + "/res/x11_dialogs.rc");
     ASSERT_TRUE(Res_LoadScript(rc.c_str(), "x11_dialogs.rc", nullptr, err, sizeof err)) << err;
     ASSERT_TRUE(WinX11_Open(nullptr));
     Display* d = XOpenDisplay(nullptr);
@@ -250,7 +243,7 @@ TEST(X11MenuKeys, HoverOpensSubmenusAltLettersRunItemsAndTheFocusShows)
     const int status = Xvfb_RunSelf("TARKO_X11_CHILD=" + folder, "-screen 0 1024x768x24 -br",
                                     "X11MenuKeys.HoverOpensSubmenusAltLettersRunItemsAndTheFocusShows",
                                     folder + "/child.txt");
-    EXPECT_EQ(status, 0) << KeysReadText(folder + "/child.txt");
+    EXPECT_EQ(status, 0) << ReadTextFile(folder + "/child.txt");
     if (status == 0) (void)std::system(("rm -rf '" + folder + "'").c_str());
 }
 

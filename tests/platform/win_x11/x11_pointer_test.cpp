@@ -19,6 +19,7 @@
 #include "platform/win/win_backend_x11.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_paint.h"
+#include "tests/support/text_file.h"
 #include "tests/support/xvfb_child.h"
 
 namespace {
@@ -27,14 +28,6 @@ constexpr int32_t POINTER_ID_GREEN = 205, POINTER_ID_GROUP = 202;
 
 int g_pointerDoubleClicks = 0;
 int g_pointerPresses = 0;
-
-std::string PointerReadText(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 intptr_t PointerCountingProc(HWND, UINT msg, WPARAM, LPARAM)
 {
@@ -80,7 +73,7 @@ void PointerRunOnDisplay()
 {
     Win_Reset();
     Res_Reset();
-    const std::string rc = PointerReadText(std::string(TARKO_FIXTURES) + "/res/x11_dialogs.rc");
+    const std::string rc = ReadTextFile(std::string(TARKO_FIXTURES) + "/res/x11_dialogs.rc");
     char err[256];
     ASSERT_TRUE(Res_LoadScript(rc.c_str(), "x11_dialogs.rc", nullptr, err, sizeof err)) << err;
     ASSERT_TRUE(WinX11_Open(nullptr));
@@ -146,7 +139,7 @@ TEST(X11Pointer, ClicksPassGroupBoxesAndQuickPressesAreADoubleClick)
     const int status = Xvfb_RunSelf("TARKO_X11_CHILD=" + folder, "-screen 0 1024x768x24 -br",
                                     "X11Pointer.ClicksPassGroupBoxesAndQuickPressesAreADoubleClick",
                                     folder + "/child.txt");
-    EXPECT_EQ(status, 0) << PointerReadText(folder + "/child.txt");
+    EXPECT_EQ(status, 0) << ReadTextFile(folder + "/child.txt");
     if (status == 0) (void)std::system(("rm -rf '" + folder + "'").c_str());
 }
 
