@@ -1,5 +1,6 @@
 // The spring kind of a discrete section follows the spring property's axial flag: a translational
-// spring (the flag set, as the property dialog stores it) gets DRO 0, a torsional one DRO 1.
+// spring (the flag set, as the property dialog stores it) gets DRO 0, a torsional one DRO 1; the
+// independent keyword reader takes both decks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,6 +37,7 @@ TEST_F(DynaSpringDeck, TheAxialFlagPicksATranslationalOrATorsionalSection)
         const size_t at = deck.find("*SECTION_DISCRETE");
         ASSERT_NE(at, std::string::npos) << deck;
         EXPECT_EQ(deck.substr(at, std::strlen(r.section)), r.section) << "axial flag " << int(r.axial);
+        EXPECT_EQ(Judge(deck), "") << "axial flag " << int(r.axial);
     }
 }
 
