@@ -34,7 +34,14 @@ own forms:
     rectangle or a circle: *BEAM SECTION, SECTION=RECT or CIRC with a material of the section's own
     moduli, expansion and density; a circle by its diameter (CalculiX's figure of it), and the
     two-node beams of an element card holding a circle as three-node beams (B32) with a node amid
-    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only);
+    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only); a
+    rectangle (or a circle whose J is not its polar moment) with a material of its own whose shear
+    moduli in the planes through the beam's axis are scaled by the section's J over the expanded
+    section's torsion (CalculiX's expanded rectangle twists by a^3 b^3 / (3 (a^2 + b^2)), for a
+    square its polar moment, 19 % above J), in axes along each beam (*ORIENTATION): the beams'
+    stretch and bending stay the section's, and a buckling analysis takes its geometric stiffness
+    from their stresses as before; a material of temperature-dependent or not isotropic constants
+    keeps the expanded torsion, said in the log;
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
     nodal forces and moments, added to the step's *CLOAD; pressures, heat fluxes, films and
     radiation on the faces of solid elements (P1 .. P6, S1 .., F1 .., R1 .. on C3D4, C3D10, C3D6,
@@ -1519,7 +1526,7 @@ def asked_modes(sets, counts):
 # a node of its own. An eigenvalue analysis adds the beam's consistent mass the same way: twelve
 # equations of spare freedoms of unit point masses whose squares sum to the kinetic energy. A
 # buckling analysis keeps CalculiX's expanded beams: their stresses give the geometric stiffness,
-# and their bending and stretch are the section's.
+# their bending and stretch are the section's, and a material of their own gives them its torsion.
 BEAM_STEPS = ("*STATIC", "*FREQUENCY")
 NOT_STATIC = ("*BUCKLE", "*DYNAMIC", "*MODAL DYNAMIC", "*STEADY STATE DYNAMICS", "*HEAT TRANSFER",
               "*COUPLED TEMPERATURE-DISPLACEMENT", "*UNCOUPLED TEMPERATURE-DISPLACEMENT", "*VISCO", "*COMPLEX FREQUENCY",
@@ -1768,7 +1775,8 @@ def expanded_beam_torsion(cards, model, log):
                 or constants[0] <= 0 or not -1 < constants[1] < 0.5):
             out.append(c)
             log.append("line %d: the %d beams of ELSET %s twist as CalculiX's expanded section, by %.6g against the "
-                       "section's J of %.6g (%+.1f %%): their material %s has no single isotropic *ELASTIC"
+                       "section's J of %.6g (%+.1f %%): the constants of their material %s depend on temperature, are not "
+                       "isotropic or not only elastic"
                        % (c.number, len(members), elset, expanded, own, 100 * (expanded / own - 1), material))
             continue
         e, nu = constants[:2]
