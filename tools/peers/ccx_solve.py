@@ -1747,7 +1747,7 @@ def expanded_beam_torsion(cards, model, log):
     its rectangle or circle. A material of temperature-dependent or other than isotropic
     constants keeps its expanded torsion, said in the log."""
     blocks = material_blocks(cards)
-    out, count, made = [], 0, 0
+    out, made = [], 0
     for c in cards:
         kind = (c.params.get("SECTION") or "").upper()
         if c.keyword != "*BEAM SECTION" or kind not in ("RECT", "CIRC") or "ORIENTATION" in c.params:
@@ -1813,7 +1813,6 @@ def expanded_beam_torsion(cards, model, log):
                                       + params + ["ORIENTATION=%s" % group])], c.number)
             section.data = list(c.data)
             out += [members_card, axes_card, section]
-        count += len(members)
         log.append("line %d: the %d beams of ELSET %s twist by the section's J of %.6g (CalculiX's expanded section "
                    "twists by %.6g, %+.1f %%): material %s, of shear moduli %.6g (G J / J') in the planes through "
                    "the beam's axis, in the axes of %d direction(s) of beams"
