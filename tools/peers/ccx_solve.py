@@ -34,7 +34,14 @@ own forms:
     rectangle or a circle: *BEAM SECTION, SECTION=RECT or CIRC with a material of the section's own
     moduli, expansion and density; a circle by its diameter (CalculiX's figure of it), and the
     two-node beams of an element card holding a circle as three-node beams (B32) with a node amid
-    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only);
+    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only); a
+    rectangle (or a circle whose J is not its polar moment) with a material of its own whose shear
+    moduli in the planes through the beam's axis are scaled by the section's J over the expanded
+    section's torsion (CalculiX's expanded rectangle twists by a^3 b^3 / (3 (a^2 + b^2)), for a
+    square its polar moment, 19 % above J), in axes along each beam (*ORIENTATION): the beams'
+    stretch and bending stay the section's, and a buckling analysis takes its geometric stiffness
+    from their stresses as before; a material of temperature-dependent or not isotropic constants
+    keeps the expanded torsion, said in the log;
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
     nodal forces and moments, added to the step's *CLOAD; pressures, heat fluxes, films and
     radiation on the faces of solid elements (P1 .. P6, S1 .., F1 .., R1 .. on C3D4, C3D10, C3D6,
@@ -363,6 +370,7 @@ def general_sections(cards, log):
         material = "MB_" + re.sub(r"[^A-Za-z0-9_]", "_", elset)
         section = Card(["*BEAM SECTION, ELSET=%s, MATERIAL=%s, SECTION=%s" % (elset, material, shape)], c.number)
         section.data = [sizes, "%.9g, %.9g, %.9g" % n1]
+        section.torsion = number(first[4]) if len(first) > 4 else 0.0
         mat = Card(["*MATERIAL, NAME=%s" % material], c.number)
         elastic = Card(["*ELASTIC"], c.number)
         elastic.data = ["%.9g, %.9g" % (e, nu)]
@@ -1441,13 +1449,13 @@ def translate(lines, log, spare=0):
     blocker = beam_form_blocker(cards, model)
     own_stiffness = blocker is None
     if blocker and blocker != "no beams":
-        log.append("beams as CalculiX's expanded ones (%s): their torsion misses the section's J by several per cent"
-                   % blocker)
+        log.append("beams as CalculiX's expanded ones (%s)" % blocker)
     if own_stiffness:
         axes = {name: values[6] for name, values in beam_section_values(cards).items()}
     else:
         cards, axes = general_sections(cards, log)
         cards = circular_beams(cards, model, log)
+        cards = expanded_beam_torsion(cards, model, log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log)
@@ -1518,7 +1526,7 @@ def asked_modes(sets, counts):
 # a node of its own. An eigenvalue analysis adds the beam's consistent mass the same way: twelve
 # equations of spare freedoms of unit point masses whose squares sum to the kinetic energy. A
 # buckling analysis keeps CalculiX's expanded beams: their stresses give the geometric stiffness,
-# and their bending and stretch are the section's.
+# their bending and stretch are the section's, and a material of their own gives them its torsion.
 BEAM_STEPS = ("*STATIC", "*FREQUENCY")
 NOT_STATIC = ("*BUCKLE", "*DYNAMIC", "*MODAL DYNAMIC", "*STEADY STATE DYNAMICS", "*HEAT TRANSFER",
               "*COUPLED TEMPERATURE-DISPLACEMENT", "*UNCOUPLED TEMPERATURE-DISPLACEMENT", "*VISCO", "*COMPLEX FREQUENCY",
@@ -1686,6 +1694,130 @@ def circular_beams(cards, model, log):
                     c.data.append("%d, %.12g" % (m, (values[a] + values[b]) / 2))
     log.append("%d two-node beams (B31) as three-node beams (B32) with a node amid each (nodes %d to %d): CalculiX takes "
                "a circular section on three-node beams only" % (count, min(middle.values()), max(middle.values())))
+    return out
+
+
+# The cards of a material's definition, which follow its *MATERIAL card.
+MATERIAL_CARDS = ("*ELASTIC", "*EXPANSION", "*DENSITY", "*CONDUCTIVITY", "*SPECIFIC HEAT", "*DAMPING")
+TWIST_PREFIX = "CCX_TWIST"
+
+
+def material_blocks(cards):
+    """Material name (upper case) -> the cards of its definition (its *MATERIAL card first), or
+    None where it holds a card the section's own torsion cannot be carried with."""
+    out, name = {}, None
+    for c in cards:
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+            out[name] = [c]
+        elif name is not None:
+            if c.keyword in MATERIAL_CARDS:
+                if out.get(name) is not None:
+                    out[name].append(c)
+            elif c.keyword in ("*PLASTIC", "*CREEP", "*HYPERELASTIC", "*HYPERFOAM", "*USER MATERIAL", "*DEPVAR",
+                               "*DEFORMATION PLASTICITY", "*CYCLIC HARDENING"):
+                out[name] = None
+            else:
+                name = None
+    return out
+
+
+def expanded_torsion(kind, dims):
+    """(the section's own torsion constant, the torsion CalculiX's expanded section twists by) of a
+    rectangle a by b or a circle of diameter d. The expanded rectangle warps only as x y, which
+    gives a^3 b^3 / (3 (a^2 + b^2)) (the polar moment for a square, 19 % above its J); the
+    expanded circle twists by its polar moment, which is its J."""
+    if kind == "RECT" and len(dims) >= 2 and min(dims[:2]) > 0:
+        a, b = dims[:2]
+        return rectangle_torsion(a, b), a ** 3 * b ** 3 / (3 * (a * a + b * b))
+    if kind == "CIRC" and dims and dims[0] > 0:
+        polar = math.pi * (dims[0] / 2) ** 4 / 2
+        return polar, polar
+    return None
+
+
+def expanded_beam_torsion(cards, model, log):
+    """Rectangular and circular sections of beams that stay CalculiX's expanded ones, twisting by
+    the section's own torsion constant J: the expanded elements get a material of their own whose
+    shear moduli in the planes through the beam's axis are G J / J' (J' the torsion of CalculiX's
+    expanded section) and whose other constants are the isotropic ones, in axes along each beam
+    (*ORIENTATION); such a material is transversely isotropic about the axis, so the beam's
+    stretch and bending stay E A and E I, and a buckling analysis still takes its geometric
+    stiffness from the stresses. A general section's J is the deck's; a beam section's is that of
+    its rectangle or circle. A material of temperature-dependent or other than isotropic
+    constants keeps its expanded torsion, said in the log."""
+    blocks = material_blocks(cards)
+    out, made = [], 0
+    for c in cards:
+        kind = (c.params.get("SECTION") or "").upper()
+        if c.keyword != "*BEAM SECTION" or kind not in ("RECT", "CIRC") or "ORIENTATION" in c.params:
+            out.append(c)
+            continue
+        elset = (c.params.get("ELSET") or "").upper()
+        data = [l for l in c.data if is_data(l)]
+        torsions = expanded_torsion(kind, [number(v) for v in fields(data[0]) if v] if data else [])
+        members = [e for e in model.elsets.get(elset, []) if model.elements.get(e, ("", []))[0].startswith("B")]
+        if torsions is None or not members:
+            out.append(c)
+            continue
+        own, expanded = torsions
+        own = getattr(c, "torsion", 0.0) or own
+        ratio = own / expanded
+        if abs(ratio - 1) <= 1e-3:
+            out.append(c)
+            continue
+        material = (c.params.get("MATERIAL") or "").upper()
+        block = blocks.get(material)
+        elastic = [m for m in block or [] if m.keyword == "*ELASTIC"]
+        lines = [l for l in elastic[0].data if is_data(l)] if len(elastic) == 1 else []
+        constants = [number(v) for v in fields(lines[0]) if v] if len(lines) == 1 else []
+        if (len(constants) < 2 or (elastic[0].params.get("TYPE") or "ISO").upper() not in ("ISO", "ISOTROPIC")
+                or constants[0] <= 0 or not -1 < constants[1] < 0.5):
+            out.append(c)
+            log.append("line %d: the %d beams of ELSET %s twist as CalculiX's expanded section, by %.6g against the "
+                       "section's J of %.6g (%+.1f %%): the constants of their material %s depend on temperature, are not "
+                       "isotropic or not only elastic"
+                       % (c.number, len(members), elset, expanded, own, 100 * (expanded / own - 1), material))
+            continue
+        e, nu = constants[:2]
+        g = e / (2 * (1 + nu))
+        made += 1
+        name = "%s%d" % (TWIST_PREFIX, made)
+        cards_made = [copy.deepcopy(m) for m in block]
+        cards_made[0] = Card(["*MATERIAL, NAME=%s" % name], c.number)
+        twisted = Card(["*ELASTIC, TYPE=ENGINEERING CONSTANTS"], c.number)
+        twisted.data = ["%.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g" % (e, e, e, nu, nu, nu, g * ratio, g * ratio),
+                        ", ".join(["%.9g" % g] + ["%.9g" % t for t in constants[2:3]])]
+        cards_made = [twisted if m.keyword == "*ELASTIC" else m for m in cards_made]
+        out += cards_made
+        # The beams of the section by the direction of their axis (end to end), each direction in
+        # an element set and axes of its own.
+        groups = {}
+        for element in members:
+            nodes = model.elements[element][1]
+            axis = unit(sub(model.nodes[nodes[-1]], model.nodes[nodes[0]]))
+            first = next((v for v in axis if abs(v) > 1e-9), 1.0)
+            axis = scale(axis, 1.0 if first > 0 else -1.0)
+            groups.setdefault(tuple(round(v, 9) for v in axis), []).append(element)
+        for k, (axis, ids) in enumerate(sorted(groups.items())):
+            across = min(((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0)), key=lambda v: abs(dot(v, axis)))
+            across = unit(sub(across, scale(axis, dot(across, axis))))
+            group = "%s_%d" % (name, k + 1)
+            members_card = Card(["*ELSET, ELSET=%s" % group], c.number)
+            members_card.data = [", ".join(str(i) for i in ids[j:j + 16]) for j in range(0, len(ids), 16)]
+            axes_card = Card(["*ORIENTATION, NAME=%s, SYSTEM=RECTANGULAR" % group], c.number)
+            axes_card.data = ["%.12g, %.12g, %.12g, %.12g, %.12g, %.12g" % (tuple(axis) + tuple(across))]
+            params = ["%s=%s" % (p, v) if v is not None else p for p, v in c.params.items()
+                      if p not in ("ELSET", "MATERIAL", "SECTION")]
+            section = Card([", ".join(["*BEAM SECTION", "ELSET=%s" % group, "MATERIAL=%s" % name, "SECTION=%s" % kind]
+                                      + params + ["ORIENTATION=%s" % group])], c.number)
+            section.data = list(c.data)
+            out += [members_card, axes_card, section]
+        log.append("line %d: the %d beams of ELSET %s twist by the section's J of %.6g (CalculiX's expanded section "
+                   "twists by %.6g, %+.1f %%): material %s, of shear moduli %.6g (G J / J') in the planes through "
+                   "the beam's axis, in the axes of %d direction(s) of beams"
+                   % (c.number, len(members), elset, own, expanded, 100 * (expanded / own - 1), name, g * ratio,
+                      len(groups)))
     return out
 
 
