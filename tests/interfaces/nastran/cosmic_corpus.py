@@ -102,18 +102,27 @@ ROW = re.compile(r"^\s+(\d+)\s+([GS])\s+(.*)$")
 EIGEN = re.compile(r"^\s+(\d+)\s+(\d+)\s+([-+0-9.E]+)\s+([-+0-9.E]+)\s+([-+0-9.E]+)\s")
 
 
+POINT = re.compile(r"^\s+POINT-ID =\s+(\d+)\s*$")
+
+
 def first_case(listing):
     """The displacement vectors of the first subcase that prints any ({(point, component): value})
-    and the real eigenvalues in mode order."""
+    and the real eigenvalues in mode order. A table sorted by point (SORT2: a POINT-ID line above
+    its title) holds one row a subcase, keyed by the subcase's number."""
     disp, eigen, case, first, table, done = {}, [], None, None, None, False
+    pending, point = None, None  # the POINT-ID above the next title; the one above this table
     for line in open(listing, encoding="latin-1").read().splitlines():
         m = SUBCASE.search(line)
         if m:
             case = int(m.group(1))
             continue
+        m = POINT.match(line)
+        if m:
+            pending = int(m.group(1))
+            continue
         if "D I S P L A C E M E N T   V E C T O R" in line:
-            table = "disp"
-            if first is None:
+            table, point, pending = "disp", pending, None
+            if first is None and point is None:
                 first = case
             continue
         if "R E A L   E I G E N V A L U E S" in line:
@@ -122,9 +131,17 @@ def first_case(listing):
         if "E I G E N V E C T O R" in line and eigen:
             done = True
         if re.search(r"\b[A-Z] [A-Z] [A-Z] [A-Z]\b", line):
-            table = None
+            table, pending = None, None
             continue
-        if table == "disp" and case == first:
+        if table == "disp" and point is not None:
+            m = ROW.match(line)
+            if m:
+                if first is None:
+                    first = int(m.group(1))
+                if int(m.group(1)) == first:
+                    for k, v in enumerate(m.group(3).split()[:6]):
+                        disp[(point, k + 1)] = float(v)
+        elif table == "disp" and case == first:
             m = ROW.match(line)
             if m:
                 for k, v in enumerate(m.group(3).split()[:6]):
