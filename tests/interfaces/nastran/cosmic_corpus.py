@@ -14,6 +14,8 @@ A row's result is one of:
   match       both solve and agree to 1e-4
   differs     both solve, they differ, and the import or the export named what it could not carry
   SILENT      both solve and differ, and nothing was named (a fault)
+  SINGULAR    both solve and agree, but the exported deck's decomposition met a zero on its diagonal
+              that the original's did not (warning 2396: the solver doubts its answer; a fault)
   refused     the exported deck stops in the solver (its fatal line is shown)
   ACCURACY    fewer of the exported deck's roots pass the solver's accuracy test than its card asks
               (only the roots that pass it, in either listing, are compared; past the roots the
@@ -23,7 +25,8 @@ A row's result is one of:
   original    the original deck itself stops in this solver (nothing to compare)
   not taken   a rigid format or application the reader does not take (substructuring, aeroelastic,
               DMAP, dynamics): the row names it
-Exit status 1 when a row is SILENT, ACCURACY or NO TABLES, or a heat-transfer deck was written.
+Exit status 1 when a row is SILENT, SINGULAR, ACCURACY or NO TABLES, or a heat-transfer deck was
+written.
 """
 import os
 import re
@@ -169,6 +172,13 @@ def accuracy_warning(listing):
     return ""
 
 
+def singular_warning(listing):
+    for line in open(listing, encoding="latin-1"):
+        if "USER WARNING MESSAGE 2396" in line:
+            return line.strip()
+    return ""
+
+
 def judge(name, args):
     corpus, work, tarko, dbtool, solver = args
     deck = os.path.join(corpus, name + ".inp")
@@ -250,11 +260,18 @@ def judge(name, args):
         d = abs(v - eb[k]) / abs(v) if k < len(eb) and v != 0 else (1.0 if k >= len(eb) else 0.0)
         if d > worst:
             worst, where = d, "root %d" % (k + 1)
-    if worst <= TOLERANCE:
+    # A zero on the diagonal of the exported deck's decomposition that the original's did not meet:
+    # the solver doubts its own answer, which is no match whatever it prints.
+    doubt = singular_warning(second) and not singular_warning(first)
+    if worst <= TOLERANCE and not doubt:
         row["result"], row["detail"] = "match", "%d components, %d roots" % (len(da), compared)
+    elif worst <= TOLERANCE:
+        row["result"], row["detail"] = "SINGULAR", "agrees, but " + singular_warning(second)
     else:
         row["result"] = "differs" if row["named"] else "SILENT"
         row["detail"] = "largest difference %.3g at %s" % (worst, where)
+        if doubt:
+            row["detail"] += "; the solver doubts its decomposition (warning 2396)"
     return row
 
 
@@ -275,10 +292,10 @@ def main(argv):
     for r in rows:
         for line in r["named"]:
             print("  %s: %s" % (r["name"], line))
-    solved = sum(counts.get(k, 0) for k in ("match", "differs", "SILENT"))
+    solved = sum(counts.get(k, 0) for k in ("match", "differs", "SILENT", "SINGULAR"))
     print("\n%d decks: %s" % (len(rows), ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
     print("solve both ways: %d; match to 1e-4: %d" % (solved, counts.get("match", 0)))
-    bad = sum(counts.get(k, 0) for k in ("SILENT", "ACCURACY", "NO TABLES", "HEAT WRITTEN"))
+    bad = sum(counts.get(k, 0) for k in ("SILENT", "SINGULAR", "ACCURACY", "NO TABLES", "HEAT WRITTEN"))
     return 1 if bad else 0
 
 
