@@ -14,6 +14,8 @@ A row's result is one of:
   match       both solve and agree to 1e-4
   differs     both solve, they differ, and the import or the export named what it could not carry
   SILENT      both solve and differ, and nothing was named (a fault)
+  SINGULAR    both solve and agree, but the exported deck's decomposition met a zero on its diagonal
+              that the original's did not (warning 2396: the solver doubts its answer; a fault)
   refused     the exported deck stops in the solver (its fatal line is shown)
   ACCURACY    fewer of the exported deck's roots pass the solver's accuracy test than its card asks
               (only the roots that pass it, in either listing, are compared; past the roots the
@@ -23,7 +25,8 @@ A row's result is one of:
   original    the original deck itself stops in this solver (nothing to compare)
   not taken   a rigid format or application the reader does not take (substructuring, aeroelastic,
               DMAP, dynamics): the row names it
-Exit status 1 when a row is SILENT, ACCURACY or NO TABLES, or a heat-transfer deck was written.
+Exit status 1 when a row is SILENT, SINGULAR, ACCURACY or NO TABLES, or a heat-transfer deck was
+written.
 """
 import os
 import re
@@ -102,18 +105,27 @@ ROW = re.compile(r"^\s+(\d+)\s+([GS])\s+(.*)$")
 EIGEN = re.compile(r"^\s+(\d+)\s+(\d+)\s+([-+0-9.E]+)\s+([-+0-9.E]+)\s+([-+0-9.E]+)\s")
 
 
+POINT = re.compile(r"^\s+POINT-ID =\s+(\d+)\s*$")
+
+
 def first_case(listing):
     """The displacement vectors of the first subcase that prints any ({(point, component): value})
-    and the real eigenvalues in mode order."""
+    and the real eigenvalues in mode order. A table sorted by point (SORT2: a POINT-ID line above
+    its title) holds one row a subcase, keyed by the subcase's number."""
     disp, eigen, case, first, table, done = {}, [], None, None, None, False
+    pending, point = None, None  # the POINT-ID above the next title; the one above this table
     for line in open(listing, encoding="latin-1").read().splitlines():
         m = SUBCASE.search(line)
         if m:
             case = int(m.group(1))
             continue
+        m = POINT.match(line)
+        if m:
+            pending = int(m.group(1))
+            continue
         if "D I S P L A C E M E N T   V E C T O R" in line:
-            table = "disp"
-            if first is None:
+            table, point, pending = "disp", pending, None
+            if first is None and point is None:
                 first = case
             continue
         if "R E A L   E I G E N V A L U E S" in line:
@@ -122,9 +134,17 @@ def first_case(listing):
         if "E I G E N V E C T O R" in line and eigen:
             done = True
         if re.search(r"\b[A-Z] [A-Z] [A-Z] [A-Z]\b", line):
-            table = None
+            table, pending = None, None
             continue
-        if table == "disp" and case == first:
+        if table == "disp" and point is not None:
+            m = ROW.match(line)
+            if m:
+                if first is None:
+                    first = int(m.group(1))
+                if int(m.group(1)) == first:
+                    for k, v in enumerate(m.group(3).split()[:6]):
+                        disp[(point, k + 1)] = float(v)
+        elif table == "disp" and case == first:
             m = ROW.match(line)
             if m:
                 for k, v in enumerate(m.group(3).split()[:6]):
@@ -149,6 +169,13 @@ def accuracy_warning(listing):
     for k, line in enumerate(text):
         if ACCURACY.search(line):
             return " ".join(l.strip() for l in text[max(0, k - 1) : k + 2] if l.strip())
+    return ""
+
+
+def singular_warning(listing):
+    for line in open(listing, encoding="latin-1"):
+        if "USER WARNING MESSAGE 2396" in line:
+            return line.strip()
     return ""
 
 
@@ -233,11 +260,18 @@ def judge(name, args):
         d = abs(v - eb[k]) / abs(v) if k < len(eb) and v != 0 else (1.0 if k >= len(eb) else 0.0)
         if d > worst:
             worst, where = d, "root %d" % (k + 1)
-    if worst <= TOLERANCE:
+    # A zero on the diagonal of the exported deck's decomposition that the original's did not meet:
+    # the solver doubts its own answer, which is no match whatever it prints.
+    doubt = singular_warning(second) and not singular_warning(first)
+    if worst <= TOLERANCE and not doubt:
         row["result"], row["detail"] = "match", "%d components, %d roots" % (len(da), compared)
+    elif worst <= TOLERANCE:
+        row["result"], row["detail"] = "SINGULAR", "agrees, but " + singular_warning(second)
     else:
         row["result"] = "differs" if row["named"] else "SILENT"
         row["detail"] = "largest difference %.3g at %s" % (worst, where)
+        if doubt:
+            row["detail"] += "; the solver doubts its decomposition (warning 2396)"
     return row
 
 
@@ -258,10 +292,10 @@ def main(argv):
     for r in rows:
         for line in r["named"]:
             print("  %s: %s" % (r["name"], line))
-    solved = sum(counts.get(k, 0) for k in ("match", "differs", "SILENT"))
+    solved = sum(counts.get(k, 0) for k in ("match", "differs", "SILENT", "SINGULAR"))
     print("\n%d decks: %s" % (len(rows), ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
     print("solve both ways: %d; match to 1e-4: %d" % (solved, counts.get("match", 0)))
-    bad = sum(counts.get(k, 0) for k in ("SILENT", "ACCURACY", "NO TABLES", "HEAT WRITTEN"))
+    bad = sum(counts.get(k, 0) for k in ("SILENT", "SINGULAR", "ACCURACY", "NO TABLES", "HEAT WRITTEN"))
     return 1 if bad else 0
 
 

@@ -6,12 +6,14 @@
     cosmic_listing.py displacements LISTING.out
     cosmic_listing.py roots LISTING.out DECK.inp
 
-compare fails (exit 1, one line each) when either listing holds a fatal message, when their
+compare fails (exit 1, one line each) when either listing holds a fatal message or the solver's
+warning 2396 (a zero on the diagonal of its decomposition: it doubts its answer), when their
 displacement vectors differ by more than TOLERANCE (1e-6 by default) of the largest component of
 the first, or when the eigenvalues the first found differ from the second's lowest ones by more
 than TOLERANCE of their own size; it prints what it compared. eigenvalues prints the real
 eigenvalues in mode order, one a line, displacements every component of the displacement vectors as
-"POINT COMPONENT VALUE" (both exit 1 on a fatal message or when there is nothing to print).
+"POINT COMPONENT VALUE" (both exit 1 on a fatal message or warning 2396, or when there is nothing
+to print).
 roots prints, in ascending order, the eigenvalues that passed the solver's accuracy test (its
 tridiagonal method gives more roots than pass and names how many closest to its shift do) and
 exits 1 when fewer pass than the deck's extraction card asks for.
@@ -26,7 +28,9 @@ EIGEN = re.compile(r"^\s+(\d+)\s+(\d+)\s+([-+0-9.E]+)\s+([-+0-9.E]+)\s+([-+0-9.E
 def read(path):
     """(fatal lines, {(point, component): value} of the displacement vectors, eigenvalues)."""
     text = open(path, encoding="latin-1").read().splitlines()
-    fatal = [l.strip() for l in text if "FATAL MESSAGE" in l]
+    # A zero on the diagonal of the decomposition (warning 2396) puts the solver's answer in doubt:
+    # as much a failure as a fatal message.
+    fatal = [l.strip() for l in text if "FATAL MESSAGE" in l or "USER WARNING MESSAGE 2396" in l]
     disp, eigen = {}, []
     table = None
     for line in text:
