@@ -107,10 +107,11 @@ vector 1), the temperatures (vector 31) and the stresses:
   - of other elements averaged over each element's integration points (vectors 60010 to 60015
     and the von Mises stress 60031).
 RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file was written,
-1 when CalculiX failed (an error in its output, even when it ends as if it had solved), returned
-nothing or returned values that are not numbers, 2 when the arguments are wrong or the deck is
-missing, cannot be read or is no ABAQUS deck (said in one line), 3 when a construct has no
-CalculiX form."""
+1 when CalculiX cannot be started, failed (an error in its output, even when it ends as if it had
+solved), ran past CCX_TIME_LIMIT, returned nothing or returned values that are not numbers, 2 when
+the arguments are wrong, the deck is missing, cannot be read or is no ABAQUS deck, or the results
+file is the deck, lies in no folder or cannot be written (each said in one line), 3 when a
+construct has no CalculiX form."""
 import copy
 import math
 import os
@@ -2726,6 +2727,10 @@ def not_numbers(sets):
     return nodes, elements
 
 
+# The longest CalculiX run the road waits for, in seconds.
+CCX_TIME_LIMIT = 600
+
+
 class BadInput(Exception):
     """An input that is no deck the road can read."""
 
@@ -2758,6 +2763,15 @@ def main():
     changes = []
     try:
         filtered = filter_deck(read_deck(deck), changes)
+        # Said before CalculiX runs: a results file that cannot be written would lose its answer,
+        # and one in the deck's place would overwrite the deck.
+        where = os.path.dirname(os.path.abspath(results))
+        if os.path.abspath(results) == deck:
+            raise BadInput("the results file %s is the deck itself" % results)
+        if not os.path.isdir(where):
+            raise BadInput("the folder %s of the results file does not exist" % where)
+        if os.path.isdir(results):
+            raise BadInput("the results file %s is a folder" % results)
     except BadInput as e:
         print("ccx_solve: %s" % e)
         return 2
@@ -2787,7 +2801,16 @@ def main():
             for c in translations:
                 log.write("translate: %s\n" % c)
             log.flush()
-            run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
+            try:
+                run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT,
+                                     timeout=CCX_TIME_LIMIT)
+            except OSError as e:
+                print("ccx_solve: CalculiX (ccx) cannot be started for %s: %s" % (deck, e.strerror or e))
+                return 1
+            except subprocess.TimeoutExpired:
+                print("ccx_solve: CalculiX did not end on %s within %d s: stopped (see %s.log)"
+                      % (deck, CCX_TIME_LIMIT, job))
+                return 1
         with open(log_path) as log:
             output = log.read()
         errors = solver_errors(output)
@@ -2832,7 +2855,11 @@ def main():
     if not sets:
         print("ccx_solve: no result table in %s" % dat)
         return 1
-    lost = write_results(results, name, sets, shells)
+    try:
+        lost = write_results(results, name, sets, shells)
+    except OSError as e:
+        print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
+        return 2
     if lost:
         notes.append("%d shells (element %d first) whose integration points gave no plate stresses" %
                      (len(lost), min(lost)))
