@@ -943,7 +943,7 @@ def quadratic_shells(cards, model, short, what, why, log):
             if edge[0] in held and edge[1] in held:
                 raise Untranslatable("%s shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
                                      "element %d (%s): %s, which would not fit it" % (what, edge[0], edge[1], e, kind, why))
-    out = []
+    out, sets = [], node_sets(cards)
     for c in cards:
         if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
             kind = (c.params.get("TYPE") or "").upper()
@@ -969,7 +969,7 @@ def quadratic_shells(cards, model, short, what, why, log):
             continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
-            midside_lines(c, midside)
+            midside_lines(c, midside, sets)
         out.append(c)
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
@@ -1022,42 +1022,42 @@ def triangle_shells(cards, model, log):
                              "far too stiff in bending" % (len(triangles), e))
 
 
-def midside_lines(card, midside):
-    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names."""
+def midside_lines(card, midside, sets):
+    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
+    one by one or in node sets (SETS: name -> nodes)."""
     named = {"ENCASTRE": (1, 6), "PINNED": (1, 3), "XSYMM": None, "YSYMM": None, "ZSYMM": None}
-    values, sets = {}, []
+    values = {}
     boundary = card.keyword == "*BOUNDARY"
     for line in card.data:
         f = fields(line) if is_data(line) else []
         if len(f) < 2:
             continue
-        if not re.fullmatch(r"\d+", f[0]):
-            sets.append(f)
+        if re.fullmatch(r"\d+", f[0]):
+            nodes, where = [int(f[0])], "node %s" % f[0]
+        elif f[0].upper() == MIDSIDE_SET:
             continue
-        node = int(f[0])
+        elif f[0].upper() in sets:
+            nodes, where = sorted(sets[f[0].upper()]), "node set %s" % f[0]
+        else:
+            raise Untranslatable("line %d: %s of node set %s, which the deck does not define, in a model whose shells "
+                                 "get nodes amid their edges: no form of it there" % (card.number, card.keyword, f[0]))
         if not boundary:
-            values[(node, 0)] = number(f[1])
+            for node in nodes:
+                values[(node, 0)] = number(f[1])
             continue
         if not re.fullmatch(r"\d+", f[1]):
             span = named.get(f[1].upper())
             if span is None:
-                raise Untranslatable("line %d: *BOUNDARY %s at node %d of a laminate turned into eight-node shells: no "
-                                     "form of it amid the edges" % (card.number, f[1], node))
+                raise Untranslatable("line %d: *BOUNDARY %s at %s in a model whose shells get nodes amid their edges: "
+                                     "no form of it there" % (card.number, f[1], where))
             first, last, value = span[0], span[1], 0.0
         else:
             first = int(f[1])
             last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
             value = number(f[3]) if len(f) > 3 and f[3] else 0.0
-        for dof in range(first, last + 1):
-            values[(node, dof)] = value
-    if card.keyword == "*INITIAL CONDITIONS":
-        # A set's initial temperature reaches the nodes amid edges only through their own set.
-        for f in sets:
-            if f[0].upper() == "GLOBAL":
-                card.data.append("%s, %s" % (MIDSIDE_SET, f[1]))
-    elif sets and any(s[0].upper() != MIDSIDE_SET for s in sets):
-        raise Untranslatable("line %d: %s of node set %s in a model whose laminates are turned into eight-node shells: "
-                             "no form of it amid the edges" % (card.number, card.keyword, sets[0][0]))
+        for node in nodes:
+            for dof in range(first, last + 1):
+                values[(node, dof)] = value
     extra = []
     for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
