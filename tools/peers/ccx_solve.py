@@ -21,9 +21,10 @@ own forms:
     no beam stresses come back; a freedom of theirs given a value other than zero leaves the
     equations, its terms coming back in each step as loads on the spare nodes (CalculiX drops such
     a value in an equation); in an eigenvalue analysis their consistent mass (of the section's
-    density) as twelve equations a beam of spare nodes of unit point masses, and the nodes of point
-    masses on springs of 1E-20 (CalculiX finds no place for the terms of a mass at a node without
-    an element of stiffness); a beam node in a local system (*TRANSFORM): its local translations
+    density) as twelve equations a beam of spare nodes of unit point masses, a rotary inertia
+    (ROTARYI, which CalculiX has not) at a beam node as three more of its node's rotations, and the
+    nodes of point masses on springs of 1E-20 (CalculiX finds no place for the terms of a mass at a
+    node without an element of stiffness); a beam node in a local system (*TRANSFORM): its local translations
     and rotations as those of nodes of its own, where its conditions and loads go, the node tied
     to them by equations and out of the system (CalculiX mistakes an equation of two local
     freedoms of one node); a warmed beam (*TEMPERATURE, going on from step to step): its free
@@ -34,7 +35,8 @@ own forms:
     rectangle or a circle: *BEAM SECTION, SECTION=RECT or CIRC with a material of the section's own
     moduli, expansion and density; a circle by its diameter (CalculiX's figure of it), and the
     two-node beams of an element card holding a circle as three-node beams (B32) with a node amid
-    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only);
+    each, warmed as the mean of its ends (CalculiX takes circles on three-node beams only); their
+    rotary inertias left out of a deck of no step that takes masses;
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
     nodal forces and moments, added to the step's *CLOAD; pressures, heat fluxes, films and
     radiation on the faces of solid elements (P1 .. P6, S1 .., F1 .., R1 .. on C3D4, C3D10, C3D6,
@@ -80,7 +82,8 @@ own forms:
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
-product of inertia, a pipe section of an expanded beam, a line load with an amplitude, a twisting moment on an expanded beam along no
+product of inertia, a pipe section of an expanded beam, a rotary inertia turned by an orientation,
+with products of inertia, or of expanded beams in a deck of a step that takes masses, a line load with an amplitude, a twisting moment on an expanded beam along no
 global axis, materials of different reference temperatures at a warmed node, a turn about a
 shell's normal given a value, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
@@ -1353,7 +1356,7 @@ def tie_eigen_masses(cards, model, log):
         if kind.startswith(EXPANDED) and not kind.startswith("SPRING"):
             expanded.update(nodes)
     moved = {}  # node -> spare node
-    spare = max(model.nodes, default=0)
+    spare = highest_ids(cards, model)[0]
     for c in cards:
         if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "MASS":
             continue
@@ -1406,8 +1409,9 @@ def spare_equations(cards, model, count, log):
     """COUNT (or a few more) spare equations: nodes with ground springs along X, Y and Z and a unit
     mass, before the first step."""
     nodes = -(-count // 3)
-    first_node = max(model.nodes, default=0) + 1
-    first_element = max(model.elements, default=0) + 1
+    # After the spare nodes of earlier translations (point masses moved off their nodes).
+    highest_node, highest_element = highest_ids(cards, model)
+    first_node, first_element = highest_node + 1, highest_element + 1
     node = Card(["*NODE"], 0)
     node.data = ["%d, 0., 0., 0." % (first_node + k) for k in range(nodes)]
     extra = [node]
@@ -1449,6 +1453,7 @@ def translate(lines, log, spare=0):
     else:
         cards, axes = general_sections(cards, log)
         cards = circular_beams(cards, model, log)
+        cards = expanded_rotary_inertias(cards, model, log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log)
@@ -1690,6 +1695,76 @@ def circular_beams(cards, model, log):
     return out
 
 
+# Procedures whose answer depends on the model's masses.
+MASS_STEPS = ("*FREQUENCY", "*DYNAMIC", "*MODAL DYNAMIC", "*STEADY STATE DYNAMICS", "*COMPLEX FREQUENCY")
+
+
+def rotary_inertias(cards, model):
+    """Rotary inertia elements (ROTARYI, which CalculiX has not) -> (node, (I11, I22, I33)) about
+    the global axes, of every *ROTARY INERTIA; one turned by an orientation or with products of
+    inertia stops the road."""
+    out = {}
+    for c in cards:
+        if c.keyword != "*ROTARY INERTIA":
+            continue
+        elset = (c.params.get("ELSET") or "").upper()
+        if "ORIENTATION" in c.params:
+            raise Untranslatable("line %d: *ROTARY INERTIA of ELSET %s about the axes of an orientation: CalculiX has no "
+                                 "rotary inertia, and the road carries it about the global axes only" % (c.number, elset))
+        data = [l for l in c.data if is_data(l)]
+        values = [number(v) for v in fields(data[0])] if data else []
+        values += [0.0] * (6 - len(values))
+        if any(values[3:6]):
+            raise Untranslatable("line %d: *ROTARY INERTIA of ELSET %s with products of inertia: CalculiX has no rotary "
+                                 "inertia, and the road carries the principal ones about the global axes only"
+                                 % (c.number, elset))
+        for e in model.elsets.get(elset, []):
+            kind, nodes = model.elements.get(e, ("", []))
+            if kind.startswith("ROTARYI") and nodes:
+                out[e] = (nodes[0], tuple(values[:3]))
+    return out
+
+
+def expanded_rotary_inertias(cards, model, log):
+    """Rotary inertia elements of a deck whose beams stay CalculiX's expanded ones (or at nodes of
+    no beam): CalculiX has none. A deck of no step that takes masses loses nothing without them
+    (said in the log); in one that does the road stops naming them."""
+    elements = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("ROTARYI")}
+    if not elements:
+        return cards
+    if any(c.keyword in MASS_STEPS for c in cards):
+        raise Untranslatable("%d rotary inertia elements (ROTARYI, element %d first) at nodes of beams that stay "
+                             "CalculiX's expanded ones or of other elements, in a deck of a %s step: CalculiX has no "
+                             "rotary inertia" % (len(elements), min(elements),
+                                                 next(c.keyword for c in cards if c.keyword in MASS_STEPS)))
+    log.append("%d rotary inertia elements (ROTARYI) left out: CalculiX has none, and no step of the deck takes masses"
+               % len(elements))
+    return drop_elements(cards, model, elements, ("*ROTARY INERTIA",))
+
+
+def drop_elements(cards, model, gone, sections):
+    """The cards without the elements GONE, their sections (keywords SECTIONS of element sets of
+    them only) and element sets and requests of them only."""
+    only = {name for name, members in model.elsets.items() if members and set(members) <= gone}
+    out = []
+    for c in cards:
+        name = (c.params.get("ELSET") or "").upper()
+        if c.keyword == "*ELEMENT":
+            c.data = [l for l in c.data if not (is_data(l) and re.fullmatch(r"\d+", fields(l)[0])
+                                                and int(fields(l)[0]) in gone)]
+            if not any(is_data(l) for l in c.data):
+                continue
+        elif c.keyword in sections or (c.keyword in ("*ELSET", "*EL PRINT", "*EL FILE", "*ELEMENT OUTPUT")
+                                       and name in only):
+            continue
+        elif c.keyword == "*ELSET" and "GENERATE" not in c.params:
+            kept = [v for line in c.data if is_data(line) for v in fields(line)
+                    if v and not (re.fullmatch(r"\d+", v) and int(v) in gone)]
+            c.data = [", ".join(kept[k:k + 10]) for k in range(0, len(kept), 10)]
+        out.append(c)
+    return out
+
+
 def beam_form_blocker(cards, model):
     """Why the beams of the deck cannot be given as their own stiffness (None when they can)."""
     beams = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("B")}
@@ -1716,7 +1791,7 @@ def beam_form_blocker(cards, model):
                 return "a temperature gradient across a section"
     joined = set()
     for e, (kind, nodes) in model.elements.items():
-        if e not in beams and not kind.startswith(("SPRINGA", "MASS", "T3D", "C3D")):
+        if e not in beams and not kind.startswith(("SPRINGA", "MASS", "ROTARYI", "T3D", "C3D")):
             joined.update(nodes)
     if any(n in joined for e in beams for n in model.elements[e][1]):
         return "a beam node shared with an element of rotations or springs of its own"
@@ -2008,11 +2083,19 @@ def beam_stiffness_form(cards, model, log):
         stretch_term[e] = len(terms)  # the first of an element's terms is its stretch
         terms += beam_terms(model, e, per_element[e][0])
     masses = []
+    inertias = rotary_inertias(cards, model)
+    unheld = sorted(e for e, (n, _) in inertias.items() if n not in turn)
+    if unheld:
+        raise Untranslatable("rotary inertia element %d (ROTARYI) at node %d, which no beam holds: CalculiX has no rotary "
+                             "inertia" % (unheld[0], inertias[unheld[0]][0]))
     if any(c.keyword == "*FREQUENCY" for c in cards):
         for e in beams:
             density = extras.get(per_element[e][1], (0.0, 0.0, None))[0]
             if density > 0:
                 masses += beam_mass_terms(model, e, per_element[e][0], density)
+        # A rotary inertia (CalculiX has none) is the mass of its node's rotations.
+        for e, (n, values) in sorted(inertias.items()):
+            masses += [({(n, 4 + k): 1.0}, v) for k, v in enumerate(values) if v > 0]
     thermal = beam_thermal_stretches(cards, model, {e: per_element[e] for e in beams}, extras)
     warmed = any(thermal)
     steps, prescribed = beam_node_conditions(cards, turn, proxy)
@@ -2114,7 +2197,7 @@ def beam_stiffness_form(cards, model, log):
         c.text = [re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_LOCAL%d" % kept_systems, " ".join(t.strip() for t in c.text),
                          flags=re.I)]
         c.pending = group
-    gone = set(beams)
+    gone = set(beams) | set(inertias)
     beam_sets = {name for name, members in model.elsets.items() if members and set(members) <= gone}
     out, loaded, procedure = [], set(), None
     for c in cards:
@@ -2132,7 +2215,7 @@ def beam_stiffness_form(cards, model, log):
                                                 and int(fields(l)[0]) in gone)]
             if not any(is_data(l) for l in c.data):
                 continue
-        elif c.keyword in ("*BEAM SECTION", "*BEAM GENERAL SECTION"):
+        elif c.keyword in ("*BEAM SECTION", "*BEAM GENERAL SECTION", "*ROTARY INERTIA"):
             continue
         elif c.keyword == "*ELSET":
             if (c.params.get("ELSET") or "").upper() in beam_sets:
@@ -2182,8 +2265,9 @@ def beam_stiffness_form(cards, model, log):
                % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
                   max(turn.values())))
     if mass_nodes:
-        log.append("the consistent mass of the beams as %d equations of spare nodes %d to %d of unit point masses"
-                   % (len(masses), first_mass, first_mass + mass_nodes - 1))
+        log.append("the consistent mass of the beams%s as %d equations of spare nodes %d to %d of unit point masses"
+                   % (" and %d rotary inertias (ROTARYI) of their nodes" % len(inertias) if inertias else "",
+                      len(masses), first_mass, first_mass + mass_nodes - 1))
     if prescribed:
         log.append("%d prescribed freedoms of beam nodes out of the equations, as loads on their spare nodes"
                    % len(prescribed))
