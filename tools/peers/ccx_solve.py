@@ -21,9 +21,10 @@ own forms:
     no beam stresses come back; a freedom of theirs given a value other than zero leaves the
     equations, its terms coming back in each step as loads on the spare nodes (CalculiX drops such
     a value in an equation); in an eigenvalue analysis their consistent mass (of the section's
-    density) as twelve equations a beam of spare nodes of unit point masses, and the nodes of point
-    masses on springs of 1E-20 (CalculiX finds no place for the terms of a mass at a node without
-    an element of stiffness); a beam node in a local system (*TRANSFORM): its local translations
+    density) as twelve equations a beam of spare nodes of unit point masses, a rotary inertia
+    (ROTARYI, which CalculiX has not) at a beam node as three more of its node's rotations, and the
+    nodes of point masses on springs of 1E-20 (CalculiX finds no place for the terms of a mass at a
+    node without an element of stiffness); a beam node in a local system (*TRANSFORM): its local translations
     and rotations as those of nodes of its own, where its conditions and loads go, the node tied
     to them by equations and out of the system (CalculiX mistakes an equation of two local
     freedoms of one node); a warmed beam (*TEMPERATURE, going on from step to step): its free
@@ -41,7 +42,8 @@ own forms:
     square its polar moment, 19 % above J), in axes along each beam (*ORIENTATION): the beams'
     stretch and bending stay the section's, and a buckling analysis takes its geometric stiffness
     from their stresses as before; a material of temperature-dependent or not isotropic constants
-    keeps the expanded torsion, said in the log;
+    keeps the expanded torsion, said in the log; their rotary inertias left out of a deck of no
+    step that takes masses;
   - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
     nodal forces and moments, added to the step's *CLOAD; pressures, heat fluxes, films and
     radiation on the faces of solid elements (P1 .. P6, S1 .., F1 .., R1 .. on C3D4, C3D10, C3D6,
@@ -87,7 +89,8 @@ own forms:
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
-product of inertia, a pipe section of an expanded beam, a line load with an amplitude, a twisting moment on an expanded beam along no
+product of inertia, a pipe section of an expanded beam, a rotary inertia turned by an orientation,
+with products of inertia, or of expanded beams in a deck of a step that takes masses, a line load with an amplitude, a twisting moment on an expanded beam along no
 global axis, materials of different reference temperatures at a warmed node, a turn about a
 shell's normal given a value, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
@@ -114,10 +117,11 @@ vector 1), the temperatures (vector 31) and the stresses:
   - of other elements averaged over each element's integration points (vectors 60010 to 60015
     and the von Mises stress 60031).
 RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file was written,
-1 when CalculiX failed (an error in its output, even when it ends as if it had solved), returned
-nothing or returned values that are not numbers, 2 when the arguments are wrong or the deck is
-missing, cannot be read or is no ABAQUS deck (said in one line), 3 when a construct has no
-CalculiX form."""
+1 when CalculiX cannot be started, failed (an error in its output, even when it ends as if it had
+solved), ran past CCX_TIME_LIMIT, returned nothing or returned values that are not numbers, 2 when
+the arguments are wrong, the deck is missing, cannot be read or is no ABAQUS deck, or the results
+file is the deck, lies in no folder or cannot be written (each said in one line), 3 when a
+construct has no CalculiX form."""
 import copy
 import math
 import os
@@ -950,7 +954,7 @@ def quadratic_shells(cards, model, short, what, why, log):
             if edge[0] in held and edge[1] in held:
                 raise Untranslatable("%s shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
                                      "element %d (%s): %s, which would not fit it" % (what, edge[0], edge[1], e, kind, why))
-    out = []
+    out, sets = [], node_sets(cards)
     for c in cards:
         if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
             kind = (c.params.get("TYPE") or "").upper()
@@ -976,7 +980,7 @@ def quadratic_shells(cards, model, short, what, why, log):
             continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
-            midside_lines(c, midside)
+            midside_lines(c, midside, sets)
         out.append(c)
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
@@ -1029,42 +1033,42 @@ def triangle_shells(cards, model, log):
                              "far too stiff in bending" % (len(triangles), e))
 
 
-def midside_lines(card, midside):
-    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names."""
+def midside_lines(card, midside, sets):
+    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
+    one by one or in node sets (SETS: name -> nodes)."""
     named = {"ENCASTRE": (1, 6), "PINNED": (1, 3), "XSYMM": None, "YSYMM": None, "ZSYMM": None}
-    values, sets = {}, []
+    values = {}
     boundary = card.keyword == "*BOUNDARY"
     for line in card.data:
         f = fields(line) if is_data(line) else []
         if len(f) < 2:
             continue
-        if not re.fullmatch(r"\d+", f[0]):
-            sets.append(f)
+        if re.fullmatch(r"\d+", f[0]):
+            nodes, where = [int(f[0])], "node %s" % f[0]
+        elif f[0].upper() == MIDSIDE_SET:
             continue
-        node = int(f[0])
+        elif f[0].upper() in sets:
+            nodes, where = sorted(sets[f[0].upper()]), "node set %s" % f[0]
+        else:
+            raise Untranslatable("line %d: %s of node set %s, which the deck does not define, in a model whose shells "
+                                 "get nodes amid their edges: no form of it there" % (card.number, card.keyword, f[0]))
         if not boundary:
-            values[(node, 0)] = number(f[1])
+            for node in nodes:
+                values[(node, 0)] = number(f[1])
             continue
         if not re.fullmatch(r"\d+", f[1]):
             span = named.get(f[1].upper())
             if span is None:
-                raise Untranslatable("line %d: *BOUNDARY %s at node %d of a laminate turned into eight-node shells: no "
-                                     "form of it amid the edges" % (card.number, f[1], node))
+                raise Untranslatable("line %d: *BOUNDARY %s at %s in a model whose shells get nodes amid their edges: "
+                                     "no form of it there" % (card.number, f[1], where))
             first, last, value = span[0], span[1], 0.0
         else:
             first = int(f[1])
             last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
             value = number(f[3]) if len(f) > 3 and f[3] else 0.0
-        for dof in range(first, last + 1):
-            values[(node, dof)] = value
-    if card.keyword == "*INITIAL CONDITIONS":
-        # A set's initial temperature reaches the nodes amid edges only through their own set.
-        for f in sets:
-            if f[0].upper() == "GLOBAL":
-                card.data.append("%s, %s" % (MIDSIDE_SET, f[1]))
-    elif sets and any(s[0].upper() != MIDSIDE_SET for s in sets):
-        raise Untranslatable("line %d: %s of node set %s in a model whose laminates are turned into eight-node shells: "
-                             "no form of it amid the edges" % (card.number, card.keyword, sets[0][0]))
+        for node in nodes:
+            for dof in range(first, last + 1):
+                values[(node, dof)] = value
     extra = []
     for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
@@ -1360,7 +1364,7 @@ def tie_eigen_masses(cards, model, log):
         if kind.startswith(EXPANDED) and not kind.startswith("SPRING"):
             expanded.update(nodes)
     moved = {}  # node -> spare node
-    spare = max(model.nodes, default=0)
+    spare = highest_ids(cards, model)[0]
     for c in cards:
         if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "MASS":
             continue
@@ -1413,8 +1417,9 @@ def spare_equations(cards, model, count, log):
     """COUNT (or a few more) spare equations: nodes with ground springs along X, Y and Z and a unit
     mass, before the first step."""
     nodes = -(-count // 3)
-    first_node = max(model.nodes, default=0) + 1
-    first_element = max(model.elements, default=0) + 1
+    # After the spare nodes of earlier translations (point masses moved off their nodes).
+    highest_node, highest_element = highest_ids(cards, model)
+    first_node, first_element = highest_node + 1, highest_element + 1
     node = Card(["*NODE"], 0)
     node.data = ["%d, 0., 0., 0." % (first_node + k) for k in range(nodes)]
     extra = [node]
@@ -1456,6 +1461,7 @@ def translate(lines, log, spare=0):
         cards, axes = general_sections(cards, log)
         cards = circular_beams(cards, model, log)
         cards = expanded_beam_torsion(cards, model, log)
+        cards = expanded_rotary_inertias(cards, model, log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log)
@@ -1821,6 +1827,76 @@ def expanded_beam_torsion(cards, model, log):
     return out
 
 
+# Procedures whose answer depends on the model's masses.
+MASS_STEPS = ("*FREQUENCY", "*DYNAMIC", "*MODAL DYNAMIC", "*STEADY STATE DYNAMICS", "*COMPLEX FREQUENCY")
+
+
+def rotary_inertias(cards, model):
+    """Rotary inertia elements (ROTARYI, which CalculiX has not) -> (node, (I11, I22, I33)) about
+    the global axes, of every *ROTARY INERTIA; one turned by an orientation or with products of
+    inertia stops the road."""
+    out = {}
+    for c in cards:
+        if c.keyword != "*ROTARY INERTIA":
+            continue
+        elset = (c.params.get("ELSET") or "").upper()
+        if "ORIENTATION" in c.params:
+            raise Untranslatable("line %d: *ROTARY INERTIA of ELSET %s about the axes of an orientation: CalculiX has no "
+                                 "rotary inertia, and the road carries it about the global axes only" % (c.number, elset))
+        data = [l for l in c.data if is_data(l)]
+        values = [number(v) for v in fields(data[0])] if data else []
+        values += [0.0] * (6 - len(values))
+        if any(values[3:6]):
+            raise Untranslatable("line %d: *ROTARY INERTIA of ELSET %s with products of inertia: CalculiX has no rotary "
+                                 "inertia, and the road carries the principal ones about the global axes only"
+                                 % (c.number, elset))
+        for e in model.elsets.get(elset, []):
+            kind, nodes = model.elements.get(e, ("", []))
+            if kind.startswith("ROTARYI") and nodes:
+                out[e] = (nodes[0], tuple(values[:3]))
+    return out
+
+
+def expanded_rotary_inertias(cards, model, log):
+    """Rotary inertia elements of a deck whose beams stay CalculiX's expanded ones (or at nodes of
+    no beam): CalculiX has none. A deck of no step that takes masses loses nothing without them
+    (said in the log); in one that does the road stops naming them."""
+    elements = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("ROTARYI")}
+    if not elements:
+        return cards
+    if any(c.keyword in MASS_STEPS for c in cards):
+        raise Untranslatable("%d rotary inertia elements (ROTARYI, element %d first) at nodes of beams that stay "
+                             "CalculiX's expanded ones or of other elements, in a deck of a %s step: CalculiX has no "
+                             "rotary inertia" % (len(elements), min(elements),
+                                                 next(c.keyword for c in cards if c.keyword in MASS_STEPS)))
+    log.append("%d rotary inertia elements (ROTARYI) left out: CalculiX has none, and no step of the deck takes masses"
+               % len(elements))
+    return drop_elements(cards, model, elements, ("*ROTARY INERTIA",))
+
+
+def drop_elements(cards, model, gone, sections):
+    """The cards without the elements GONE, their sections (keywords SECTIONS of element sets of
+    them only) and element sets and requests of them only."""
+    only = {name for name, members in model.elsets.items() if members and set(members) <= gone}
+    out = []
+    for c in cards:
+        name = (c.params.get("ELSET") or "").upper()
+        if c.keyword == "*ELEMENT":
+            c.data = [l for l in c.data if not (is_data(l) and re.fullmatch(r"\d+", fields(l)[0])
+                                                and int(fields(l)[0]) in gone)]
+            if not any(is_data(l) for l in c.data):
+                continue
+        elif c.keyword in sections or (c.keyword in ("*ELSET", "*EL PRINT", "*EL FILE", "*ELEMENT OUTPUT")
+                                       and name in only):
+            continue
+        elif c.keyword == "*ELSET" and "GENERATE" not in c.params:
+            kept = [v for line in c.data if is_data(line) for v in fields(line)
+                    if v and not (re.fullmatch(r"\d+", v) and int(v) in gone)]
+            c.data = [", ".join(kept[k:k + 10]) for k in range(0, len(kept), 10)]
+        out.append(c)
+    return out
+
+
 def beam_form_blocker(cards, model):
     """Why the beams of the deck cannot be given as their own stiffness (None when they can)."""
     beams = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("B")}
@@ -1847,7 +1923,7 @@ def beam_form_blocker(cards, model):
                 return "a temperature gradient across a section"
     joined = set()
     for e, (kind, nodes) in model.elements.items():
-        if e not in beams and not kind.startswith(("SPRINGA", "MASS", "T3D", "C3D")):
+        if e not in beams and not kind.startswith(("SPRINGA", "MASS", "ROTARYI", "T3D", "C3D")):
             joined.update(nodes)
     if any(n in joined for e in beams for n in model.elements[e][1]):
         return "a beam node shared with an element of rotations or springs of its own"
@@ -2139,11 +2215,19 @@ def beam_stiffness_form(cards, model, log):
         stretch_term[e] = len(terms)  # the first of an element's terms is its stretch
         terms += beam_terms(model, e, per_element[e][0])
     masses = []
+    inertias = rotary_inertias(cards, model)
+    unheld = sorted(e for e, (n, _) in inertias.items() if n not in turn)
+    if unheld:
+        raise Untranslatable("rotary inertia element %d (ROTARYI) at node %d, which no beam holds: CalculiX has no rotary "
+                             "inertia" % (unheld[0], inertias[unheld[0]][0]))
     if any(c.keyword == "*FREQUENCY" for c in cards):
         for e in beams:
             density = extras.get(per_element[e][1], (0.0, 0.0, None))[0]
             if density > 0:
                 masses += beam_mass_terms(model, e, per_element[e][0], density)
+        # A rotary inertia (CalculiX has none) is the mass of its node's rotations.
+        for e, (n, values) in sorted(inertias.items()):
+            masses += [({(n, 4 + k): 1.0}, v) for k, v in enumerate(values) if v > 0]
     thermal = beam_thermal_stretches(cards, model, {e: per_element[e] for e in beams}, extras)
     warmed = any(thermal)
     steps, prescribed = beam_node_conditions(cards, turn, proxy)
@@ -2245,7 +2329,7 @@ def beam_stiffness_form(cards, model, log):
         c.text = [re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_LOCAL%d" % kept_systems, " ".join(t.strip() for t in c.text),
                          flags=re.I)]
         c.pending = group
-    gone = set(beams)
+    gone = set(beams) | set(inertias)
     beam_sets = {name for name, members in model.elsets.items() if members and set(members) <= gone}
     out, loaded, procedure = [], set(), None
     for c in cards:
@@ -2263,7 +2347,7 @@ def beam_stiffness_form(cards, model, log):
                                                 and int(fields(l)[0]) in gone)]
             if not any(is_data(l) for l in c.data):
                 continue
-        elif c.keyword in ("*BEAM SECTION", "*BEAM GENERAL SECTION"):
+        elif c.keyword in ("*BEAM SECTION", "*BEAM GENERAL SECTION", "*ROTARY INERTIA"):
             continue
         elif c.keyword == "*ELSET":
             if (c.params.get("ELSET") or "").upper() in beam_sets:
@@ -2313,8 +2397,9 @@ def beam_stiffness_form(cards, model, log):
                % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
                   max(turn.values())))
     if mass_nodes:
-        log.append("the consistent mass of the beams as %d equations of spare nodes %d to %d of unit point masses"
-                   % (len(masses), first_mass, first_mass + mass_nodes - 1))
+        log.append("the consistent mass of the beams%s as %d equations of spare nodes %d to %d of unit point masses"
+                   % (" and %d rotary inertias (ROTARYI) of their nodes" % len(inertias) if inertias else "",
+                      len(masses), first_mass, first_mass + mass_nodes - 1))
     if prescribed:
         log.append("%d prescribed freedoms of beam nodes out of the equations, as loads on their spare nodes"
                    % len(prescribed))
@@ -2858,6 +2943,10 @@ def not_numbers(sets):
     return nodes, elements
 
 
+# The longest CalculiX run the road waits for, in seconds.
+CCX_TIME_LIMIT = 600
+
+
 class BadInput(Exception):
     """An input that is no deck the road can read."""
 
@@ -2890,6 +2979,15 @@ def main():
     changes = []
     try:
         filtered = filter_deck(read_deck(deck), changes)
+        # Said before CalculiX runs: a results file that cannot be written would lose its answer,
+        # and one in the deck's place would overwrite the deck.
+        where = os.path.dirname(os.path.abspath(results))
+        if os.path.abspath(results) == deck:
+            raise BadInput("the results file %s is the deck itself" % results)
+        if not os.path.isdir(where):
+            raise BadInput("the folder %s of the results file does not exist" % where)
+        if os.path.isdir(results):
+            raise BadInput("the results file %s is a folder" % results)
     except BadInput as e:
         print("ccx_solve: %s" % e)
         return 2
@@ -2919,7 +3017,16 @@ def main():
             for c in translations:
                 log.write("translate: %s\n" % c)
             log.flush()
-            run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
+            try:
+                run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT,
+                                     timeout=CCX_TIME_LIMIT)
+            except OSError as e:
+                print("ccx_solve: CalculiX (ccx) cannot be started for %s: %s" % (deck, e.strerror or e))
+                return 1
+            except subprocess.TimeoutExpired:
+                print("ccx_solve: CalculiX did not end on %s within %d s: stopped (see %s.log)"
+                      % (deck, CCX_TIME_LIMIT, job))
+                return 1
         with open(log_path) as log:
             output = log.read()
         errors = solver_errors(output)
@@ -2964,7 +3071,11 @@ def main():
     if not sets:
         print("ccx_solve: no result table in %s" % dat)
         return 1
-    lost = write_results(results, name, sets, shells)
+    try:
+        lost = write_results(results, name, sets, shells)
+    except OSError as e:
+        print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
+        return 2
     if lost:
         notes.append("%d shells (element %d first) whose integration points gave no plate stresses" %
                      (len(lost), min(lost)))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/material_record.h"
