@@ -8,10 +8,11 @@ reader's messages), STATUS its exit status. REFERENCE lists each result table th
 reader found: its key (the subcase, or a list whose first item is the subcase), its analysis
 code, its times (modes, frequencies, steps), its IDs and sample rows.
 
-A table of a kind this judge knows how to find in the store (nodal tables and the tables of
-solids, rods, springs and plates) must come back in the set of its subcase and time with the
-sample's values, or its element type must be named by a skip message. A table of another kind is
-not judged. Prints one line per fault; exit status 0 when there is none, 1 otherwise.
+A table of a kind this judge knows how to find in the store (nodal tables; stresses, strains and
+forces of solids, rods, springs, bars, beams, shear panels and plates; the PSD, RMS and crossing
+tables of those quantities) must come back in the set of its subcase and time with the sample's
+values, or its element type must be named by a skip message. A table of another kind is not
+judged. Prints one line per fault; exit status 0 when there is none, 1 otherwise.
 """
 import json
 import math
@@ -73,6 +74,25 @@ def bar_columns(kind, headers):
     return columns
 
 
+# A beam's columns without their end: the reader keeps the first station as end A and the last
+# as end B.
+BEAM_FORCE = {"bending_moment1": "Plane1 Moment", "bending_moment2": "Plane2 Moment", "shear1": "Pl1 Shear Force",
+              "shear2": "Pl2 Shear Force", "axial_force": "Axial Force", "total_torque": "Torque Force",
+              "warping_torque": "Warping Torque"}
+
+
+def beam_columns(word, letter):
+    """A beam stress or strain table's columns: the four points and the combined extremes (the
+    reference names a real strain's columns as a stress's)."""
+    columns = {}
+    for first in {letter, "s"}:
+        for p, name in enumerate("cdef"):
+            columns[f"{first}x{name}"] = f"Pt{p + 1} Comb {word}"
+        columns[f"{first}max"] = f"Max Comb {word}"
+        columns[f"{first}min"] = f"Min Comb {word}"
+    return columns
+
+
 SHEAR_STRESS = {"max_shear": "Shear Panel Max Stress", "avg_shear": "Shear Panel Avg Stress"}
 # The entry widths of the real force, stress and strain tables of the judged element families
 # (centre and corner forms of plates), which the random tables of those quantities share.
@@ -93,6 +113,7 @@ ELEMENTS = {
     "ctetra": 39, "chexa": 67, "cpenta": 68, "crod": 1, "conrod": 10, "ctube": 3,
     "cquad4": (33, 144), "ctria3": 74, "celas1": 11, "celas2": 12, "celas3": 13, "celas4": 14,
     "cquad8": 64, "ctria6": 75, "cquadr": (82, 228), "ctriar": (70, 227), "cbar": 34, "cshear": 4,
+    "cbeam": 2,
 }
 
 
@@ -111,6 +132,9 @@ def element_columns(kind, family, t):
         return {"stress": PLATE_STRESS, "strain": PLATE_STRAIN}.get(kind), "plate"
     if family == "cbar" and "CBar100" not in t.get("class", ""):
         return (BAR_FORCE if kind == "force" else bar_columns(kind, t["headers"])), "row"
+    if family == "cbeam" and kind in ("stress", "strain", "force"):
+        return {"stress": beam_columns("Stress", "s"), "strain": beam_columns("Strain", "e"),
+                "force": BEAM_FORCE}[kind], "beam"
     if family == "cshear" and kind == "stress":
         return SHEAR_STRESS, "row"
     return None, None
@@ -301,6 +325,12 @@ def judge(ref, store, status):
             else:
                 if mode == "centroid" and row != 0:
                     continue
+                if mode == "beam":
+                    # Whole stations of each element only; the first is end A, the last end B.
+                    if t["ids_count"] != per * t["ids_unique"] or 0 < row < per - 1:
+                        continue
+                    end = "EndA" if row == 0 else "EndB"
+                    columns = {h: f"Beam {end} {c}" for h, c in element_columns(kind, family, t)[0].items()}
                 if mode == "plate":
                     if row > 1:
                         continue
