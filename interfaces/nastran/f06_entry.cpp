@@ -392,6 +392,8 @@ void RunF06(const F06Call& c)
 
 // Runs the first choice whose words occur in the current line; when none does, the line is
 // passed over (a known title of an unread kind).
+void NoteSkippedTable(const char* line);
+
 void RunChoices(const F06Choice* choices, int32_t count)
 {
     F06ReaderState* s = F06_State();
@@ -407,6 +409,8 @@ void RunChoices(const F06Choice* choices, int32_t count)
         RunF06(holds ? c.yes : c.no);
         return;
     }
+    // A title of a known kind for an element without a reader: passed over, named at the finish.
+    NoteSkippedTable(s->line);
     ReadNextEntryLine();
 }
 
@@ -531,7 +535,9 @@ void NoteSkippedTable(const char* line)
         }
         const unsigned char c = static_cast<unsigned char>(*p);
         const bool single = p[1] == ' ' || p[1] == '\0';
-        if (!single || !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' || c == '.')) return;
+        // The element kind in parentheses closes many titles: "( C B U S H )".
+        const bool mark = c == '-' || c == '/' || c == '.' || c == '(' || c == ')';
+        if (!single || !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || mark)) return;
         words += static_cast<char>(c);
         if (c >= 'A' && c <= 'Z') ++letters;
         ++p;

@@ -90,7 +90,14 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
 {
     Op2ReaderState* s = g_Op2;
     *silent = false;
-    const int32_t tableCode = ident[1];
+    int32_t tableCode = ident[1];
+    // Newer solvers give a random table the code of its quantity behind its random form (6 PSD,
+    // 8 RMS, 9 crossings) and sort code 4: 4604 is the PSD of element forces. Its words are those
+    // of the real table of the quantity, as in the nodal blocks.
+    if (s->randomKind != 0 && tableCode / 1000 == 4) {
+        const int32_t form = tableCode % 1000 / 100;
+        if (form == 6 || form == 8 || form == 9) tableCode %= 100;
+    }
     const int32_t type = Op2_MapElementType(ident[2]);
     Op2LayoutQuery q{OP2_REAL_FORCE, type, ident[9], Op2_IsFiberStrain(ident), Op2_IsVonMises(ident)};
     switch (tableCode) {

@@ -8,10 +8,11 @@ reader's messages), STATUS its exit status. REFERENCE lists each result table th
 reader found: its key (the subcase, or a list whose first item is the subcase), its analysis
 code, its times (modes, frequencies, steps), its IDs and sample rows.
 
-A table of a kind this judge knows how to find in the store (nodal tables and the tables of
-solids, rods, springs and plates) must come back in the set of its subcase and time with the
-sample's values, or its element type must be named by a skip message. A table of another kind is
-not judged. Prints one line per fault; exit status 0 when there is none, 1 otherwise.
+A table of a kind this judge knows how to find in the store (nodal tables; stresses, strains and
+forces of solids, rods, springs, bars, beams, shear panels and plates; the PSD, RMS and crossing
+tables of those quantities) must come back in the set of its subcase and time with the sample's
+values, or its element type must be named by a skip message. A table of another kind is not
+judged. Prints one line per fault; exit status 0 when there is none, 1 otherwise.
 """
 import json
 import math
@@ -47,17 +48,76 @@ PLATE_STRAIN = {"exx": "X Normal Strain", "eyy": "Y Normal Strain", "exy": "XY S
                 "emax": "MajorPrn Strain", "emin": "MinorPrn Strain"}
 ROD_STRESS = {"axial": "Rod Axial Stress", "torsion": "Rod Torsional Stress"}
 ROD_STRAIN = {"axial": "Rod Axial Strain", "torsion": "Rod Torsional Strain"}
+PLATE_FORCE = {"mx": "Plate X Membrane Force", "my": "Plate Y Membrane Force", "mxy": "Plate XY Membrane Force",
+               "bmx": "Plate X Bending Moment", "bmy": "Plate Y Bending Moment", "bmxy": "Plate XY Bending Moment",
+               "tx": "Plate X TransShear Force", "ty": "Plate Y TransShear Force"}
+BAR_FORCE = {"bending_moment_a1": "Bar EndA Plane1 Moment", "bending_moment_a2": "Bar EndA Plane2 Moment",
+             "bending_moment_b1": "Bar EndB Plane1 Moment", "bending_moment_b2": "Bar EndB Plane2 Moment",
+             "shear1": "Bar EndA Pl1 Shear Force", "shear2": "Bar EndA Pl2 Shear Force",
+             "axial": "Bar EndA Axial Force", "torque": "Bar EndA Torque Force"}
+
+
+def bar_columns(kind, headers):
+    """Titles of a bar stress or strain table's columns: four points at each end, the axial value
+    and the combined extremes. The reference names a real table's points by number and end (s1a:
+    point 1 of end A) and a complex table's by end and letter (s1a to s1d: end A, s2a to s2d: end B)."""
+    word = "Stress" if kind == "stress" else "Strain"
+    letter = "s" if kind == "stress" else "e"
+    columns = {"axial": f"Bar EndA Axial {word}"}
+    by_end = f"{letter}1c" in headers
+    for end in "ab":
+        for p in range(1, 5):
+            name = f"{letter}{'12'['ab'.index(end)]}{'abcd'[p - 1]}" if by_end else f"{letter}{p}{end}"
+            columns[name] = f"Bar End{end.upper()} Pt{p} Bend {word}"
+        columns[f"{letter}max{end}"] = f"Bar End{end.upper()} Max Comb {word}"
+        columns[f"{letter}min{end}"] = f"Bar End{end.upper()} Min Comb {word}"
+    return columns
+
+
+# A beam's columns without their end: the reader keeps the first station as end A and the last
+# as end B.
+BEAM_FORCE = {"bending_moment1": "Plane1 Moment", "bending_moment2": "Plane2 Moment", "shear1": "Pl1 Shear Force",
+              "shear2": "Pl2 Shear Force", "axial_force": "Axial Force", "total_torque": "Torque Force",
+              "warping_torque": "Warping Torque"}
+
+
+def beam_columns(word, letter):
+    """A beam stress or strain table's columns: the four points and the combined extremes (the
+    reference names a real strain's columns as a stress's)."""
+    columns = {}
+    for first in {letter, "s"}:
+        for p, name in enumerate("cdef"):
+            columns[f"{first}x{name}"] = f"Pt{p + 1} Comb {word}"
+        columns[f"{first}max"] = f"Max Comb {word}"
+        columns[f"{first}min"] = f"Min Comb {word}"
+    return columns
+
+
+SHEAR_STRESS = {"max_shear": "Shear Panel Max Stress", "avg_shear": "Shear Panel Avg Stress"}
+# The entry widths of the real force, stress and strain tables of the judged element families
+# (centre and corner forms of plates), which the random tables of those quantities share.
+REAL_STRIDES = {}
+for _families, _widths in ((("crod", "conrod", "ctube"), (3, 5, 5)), (("celas1", "celas2", "celas3"), (2, 2, 2)),
+                           (("cbar",), (9, 16, 16)), (("cquad4",), (9, 17, 17, 47, 87, 87)),
+                           (("ctria3",), (9, 17, 17)), (("cquad8", "cquadr"), (47, 87, 87)),
+                           (("ctria6", "ctriar"), (38, 70, 70)), (("cshear",), (17, 4, 4))):
+    for _f in _families:
+        for _i, _kind in enumerate(("force", "stress", "strain") * (len(_widths) // 3)):
+            REAL_STRIDES.setdefault((_kind, _f), set()).add(_widths[_i])
+PLATES = ("cquad4", "ctria3", "cquad8", "ctria6", "cquadr", "ctriar")
 ROD_FORCE = {"axial": "Rod Axial Force", "axial_force": "Rod Axial Force", "torsion": "Rod Torque Force",
              "torque": "Rod Torque Force"}
 
 # Element families by the reference's name, with their element type codes (named by a skip message).
 ELEMENTS = {
     "ctetra": 39, "chexa": 67, "cpenta": 68, "crod": 1, "conrod": 10, "ctube": 3,
-    "cquad4": 33, "ctria3": 74, "celas1": 11, "celas2": 12, "celas3": 13, "celas4": 14,
+    "cquad4": (33, 144), "ctria3": 74, "celas1": 11, "celas2": 12, "celas3": 13, "celas4": 14,
+    "cquad8": 64, "ctria6": 75, "cquadr": (82, 228), "ctriar": (70, 227), "cbar": 34, "cshear": 4,
+    "cbeam": 2,
 }
 
 
-def element_columns(kind, family):
+def element_columns(kind, family, t):
     """Title of each judged column of a table of kind (stress, strain, force) and family."""
     if family in ("ctetra", "chexa", "cpenta"):
         return {"stress": SOLID_STRESS, "strain": SOLID_STRAIN}.get(kind), "centroid"
@@ -66,8 +126,17 @@ def element_columns(kind, family):
     if family.startswith("celas"):
         return {"stress": {"spring_stress": "Spring Axial Stress"}, "strain": {"spring_strain": "Spring Axial Strain"},
                 "force": {"spring_force": "Spring Axial Force"}}.get(kind), "row"
-    if family in ("cquad4", "ctria3"):
+    if family in PLATES:
+        if kind == "force":
+            return PLATE_FORCE, "centroid"
         return {"stress": PLATE_STRESS, "strain": PLATE_STRAIN}.get(kind), "plate"
+    if family == "cbar" and "CBar100" not in t.get("class", ""):
+        return (BAR_FORCE if kind == "force" else bar_columns(kind, t["headers"])), "row"
+    if family == "cbeam" and kind in ("stress", "strain", "force"):
+        return {"stress": beam_columns("Stress", "s"), "strain": beam_columns("Strain", "e"),
+                "force": BEAM_FORCE}[kind], "beam"
+    if family == "cshear" and kind == "stress":
+        return SHEAR_STRESS, "row"
     return None, None
 
 
@@ -111,7 +180,10 @@ def find_sets(store, code, subcase, time, index, eigenvalues=None, cycle_wanted=
         m = re.match(r"^(?:Cycle (\d+) |C(\d+) )?(.*)$", title)
         cycle = int(m.group(1) or m.group(2) or 1)
         t = m.group(3)
-        if code in (1, 7):
+        if code in ("rms", "no"):
+            if t == ("RMS Values" if code == "rms" else "Positive Crossings"):
+                found.append((cycle, sid))
+        elif code in (1, 7):
             mm = re.search(r"NASTRAN Case (\d+)$", t)
             if mm and int(mm.group(1)) == subcase:
                 found.append((cycle, sid))
@@ -186,24 +258,27 @@ def judge(ref, store, status):
         random = prefix if prefix in ("psd", "rms", "crm", "no", "ato") else ""
         if random and random_named(store, random, base):
             continue  # the block is skipped by name
-        if random and random != "psd":
-            continue  # one value per table: not judged
+        if random and random not in ("psd", "rms", "no"):
+            continue  # the crossing and autocorrelation rows: not judged
         subcase = subcase_of(key)
         columns = None
         mode = "nodal"
         family = ""
-        if not prefix or random:
-            if base not in NODAL:
-                continue
+        if (not prefix or random) and base in NODAL:
+            pass
+        elif not prefix:
+            continue
         else:
-            kind = prefix
+            # An element table: its kind is the prefix, or for a random table the name's end
+            # (psd.cbar_force holds bar forces).
+            kind = base.rpartition("_")[2] if random else prefix
             family = base.split("_")[0]
             if family not in ELEMENTS or not base.endswith("_" + kind):
                 continue
-            columns, mode = element_columns(kind, family)
+            columns, mode = element_columns(kind, family, t)
             if not columns:
                 continue
-        derived = derived_columns(tables, t) if prefix == "stress" else None
+        derived = derived_columns(tables, t) if prefix == "stress" and not random else None
         if derived is not None:
             columns = {h: c for h, c in columns.items() if h in derived}
         label = f"{name} subcase {subcase}"
@@ -215,6 +290,8 @@ def judge(ref, store, status):
             time = times[ti]
             if random == "psd":
                 code_here = 5
+            elif random:
+                code_here = random  # one set of all RMS values, one of all crossings
             else:
                 code_here = code
             sets = find_sets(store, code_here, subcase, time, ti, eigenvalues.get(subcase), cycle_wanted)
@@ -223,7 +300,9 @@ def judge(ref, store, status):
                 if not table_named(store, t):
                     faults.append(f"{where}: no set")
                 break
-            entity = sample["id"]
+            entity = sample.get("id")
+            if entity is None:
+                continue  # a row keyed otherwise (a ply, a station): not judged
             if entity > 99999999 and any(re.match(r"Skipping \d+ values of IDs above", m) for m in store.messages):
                 continue  # beyond the IDs a model holds: passed over by name
             row = sample["row"] % per
@@ -246,6 +325,12 @@ def judge(ref, store, status):
             else:
                 if mode == "centroid" and row != 0:
                     continue
+                if mode == "beam":
+                    # Whole stations of each element only; the first is end A, the last end B.
+                    if t["ids_count"] != per * t["ids_unique"] or 0 < row < per - 1:
+                        continue
+                    end = "EndA" if row == 0 else "EndB"
+                    columns = {h: f"Beam {end} {c}" for h, c in element_columns(kind, family, t)[0].items()}
                 if mode == "plate":
                     if row > 1:
                         continue
@@ -324,7 +409,21 @@ def table_named(store, t):
                     not re.search(r"(PSD|RMS|CRM|NO|ATO)2$", block):
                 return True
     if prefix in ("psd", "rms", "crm", "no", "ato"):
-        return random_named(store, prefix, base)
+        if random_named(store, prefix, base):
+            return True
+        if base in NODAL:
+            return False
+        # An element table of a random block is named by its element type only when its entries
+        # are not those of the real table of its quantity (which the reader reads).
+        family, _, kind = base.partition("_")
+        real = REAL_STRIDES.get((kind, family), ())
+        codes = ELEMENTS.get(family, ())
+        codes = codes if isinstance(codes, tuple) else (codes,)
+        for m in store.messages:
+            mm = re.match(r"Skipping Elemental Data Block \(EType=(\d+), OType=\d+, Set=\d+, Stride=(\d+)", m)
+            if mm and int(mm.group(1)) in codes and int(mm.group(2)) not in real:
+                return True
+        return False
     if not prefix:
         starts = NODAL_BLOCKS.get(base, ())
         for m in store.messages:
@@ -333,8 +432,9 @@ def table_named(store, t):
                 return True
         return False
     family = base.split("_")[0]
-    return family in ELEMENTS and any(
-        f"EType={ELEMENTS[family]}," in m and "Skipping" in m for m in store.messages)
+    codes = ELEMENTS.get(family, ())
+    codes = codes if isinstance(codes, tuple) else (codes,)
+    return any(f"EType={c}," in m and "Skipping" in m for c in codes for m in store.messages)
 
 
 # The block names of random tables: a nodal kind or an element result kind, and the random form.

@@ -1,0 +1,53 @@
+// Element tables of a listing that the reader recognises by their kind (forces, strains) but has
+// no reader for, among them titles closed by the element name in parentheses: each is named once
+// with its count at the end of the read, through nasread as a user runs it; the tables it reads
+// are not named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const std::string kUnreadNasread = std::string(TARKO_BINARY_DIR) + "/tools/nasread";
+const std::string kUnreadPlate = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output/plate.f06";
+
+std::string UnreadElementTable(const char* title)
+{
+    return std::string("                                 ") + title +
+           "\n \n    ELEMENT        FORCE-X       FORCE-Y\n      ID.\n0       101    1.000000E+00   2.000000E+00\n";
+}
+
+}  // namespace
+
+TEST(F06UnreadTitles, EachUnreadElementTableIsNamedOnceWithItsCount)
+{
+    TempFolder dir;
+    std::string text = "1    BRACKET CHECK RUN                 DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+                       "     BRACKET CHECK RUN\n"
+                       "0                                                                            SUBCASE 1\n"
+                       "                                             D I S P L A C E M E N T   V E C T O R\n \n"
+                       "      POINT ID.   TYPE          T1             T2             T3             R1             R2"
+                       "             R3\n"
+                       "             1      G      1.000000E+00   0.0            0.0            0.0            0.0"
+                       "            0.0\n";
+    for (int k = 0; k < 2; ++k)
+        text += UnreadElementTable("F O R C E S   I N   B U S H   E L E M E N T S        ( C B U S H )");
+    text += UnreadElementTable("S T R A I N S   I N   R O D   E L E M E N T S      ( C R O D )");
+    text += "                        * * * *  END OF JOB  * * * *\n";
+    std::ofstream(dir.File("unread.f06")) << text;
+    const TarkoRun run = RunBuiltProgram(kUnreadNasread, dir.path, {dir.File("unread.f06"), "--values", "--messages"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("value 1 2 1 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Skipping table FORCES IN BUSH ELEMENTS (CBUSH): 2 Table(s)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Skipping table STRAINS IN ROD ELEMENTS (CROD): 1 Table(s)\n"), std::string::npos) << run.out;
+
+    // A solver's listing whose plate stresses are read: nothing of it is named.
+    if (!std::filesystem::exists(kUnreadPlate)) return;
+    const TarkoRun plate = RunBuiltProgram(kUnreadNasread, dir.path, {kUnreadPlate, "--messages"});
+    EXPECT_EQ(plate.status, 0) << plate.out << plate.err;
+    EXPECT_EQ(plate.out.find("Skipping table"), std::string::npos) << plate.out;
+}
