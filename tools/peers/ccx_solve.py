@@ -80,6 +80,12 @@ own forms:
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
     solver fails on it): solved again with spare equations of unconnected nodes on ground
     springs, whose modes (far above the model's) and nodes do not come back;
+  - a node of expanded beams held along all six freedoms at zero in every step (a clamped root)
+    whose held rotations CalculiX refuses ("zero coefficient on the dependent side of an
+    equation", where the equations of the rotations of a narrow section lined up with the global
+    axes cancel each other's dependent terms): solved again with the node held first, its
+    rotations in another order (which holds the same), up to six orders; none taken stops the road
+    (3), naming the clamp;
   - a step asking for more eigenvalues than the model has (its masses span fewer freedoms):
     every one it has comes back, with a line naming their count (CalculiX stops its solver with
     "info=-9999" and prints the rest as zero);
@@ -1441,9 +1447,9 @@ def spare_equations(cards, model, count, log):
     return cards[:at] + extra + cards[at:]
 
 
-def translate(lines, log, spare=0):
+def translate(lines, log, spare=0, clamp=0):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
-    equations for the eigenvalue solver."""
+    equations for the eigenvalue solver; clamped nodes of expanded beams held in CLAMP_ORDERS[CLAMP]."""
     head, cards = split_cards(lines)
     model = Model(cards)
     cards = laminate_shells(cards, model, log)
@@ -1462,6 +1468,7 @@ def translate(lines, log, spare=0):
         cards = circular_beams(cards, model, log)
         cards = expanded_beam_torsion(cards, model, log)
         cards = expanded_rotary_inertias(cards, model, log)
+        cards = clamped_beam_holds(cards, model, CLAMP_ORDERS[clamp], log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log)
@@ -1825,6 +1832,52 @@ def expanded_beam_torsion(cards, model, log):
                    % (c.number, len(members), elset, own, expanded, 100 * (expanded / own - 1), name, g * ratio,
                       len(groups)))
     return out
+
+
+# CalculiX holds a rotation of an expanded beam node by an equation of the mean rotation of the
+# node's section about the rotation's axis, whose dependent term it picks from the section's
+# corners one equation at a time, in the order the held rotations come. With all six freedoms
+# held, the three equations of a narrow section can pick terms that the translations' equation
+# and each other cancel: CalculiX stops with "zero coefficient on the dependent side of an
+# equation" before it solves. Which picks cancel depends on the order of the held rotations, not
+# what they hold: holding all six freedoms at zero is the same in any order. A deck CalculiX so
+# refuses is given again with its clamped beam nodes held first, their rotations in the next
+# order of CLAMP_ORDERS, until one is taken. (Held in axes of their own, turned off the
+# section's, such nodes are taken too, but the beam then buckles up to 14 % early.)
+CLAMP_ORDERS = (None, (6, 5, 4), (4, 6, 5), (5, 4, 6), (5, 6, 4), (6, 4, 5))
+
+
+def clamped_beam_nodes(cards, model):
+    """Expanded beam node -> one of its beams, for the nodes held along all six freedoms at zero in
+    every step, in no *TRANSFORM, no *EQUATION and no element but beams."""
+    beams, others = {}, set()
+    for element, (kind, nodes) in model.elements.items():
+        if re.fullmatch(r"B3[12]R?H?", kind):
+            for n in nodes:
+                beams.setdefault(n, element)
+        else:
+            others.update(nodes)
+    sets = node_sets(cards)
+    steps = step_conditions(cards, sets)
+    turned = set(transform_axes(cards, model, sets)) | {n for n, _ in equation_terms(cards)}
+    return {n: e for n, e in beams.items() if n not in others and n not in turned and n in model.nodes
+            and all(all(step.get((n, dof)) == 0.0 for dof in range(1, 7)) for step in steps)}
+
+
+def clamped_beam_holds(cards, model, order, log):
+    """The clamped nodes of expanded beams held first of all conditions, their rotations in ORDER
+    (None: as the deck holds them)."""
+    clamped = clamped_beam_nodes(cards, model)
+    at = next((i for i, c in enumerate(cards) if c.keyword in ("*BOUNDARY", "*STEP")), len(cards))
+    if order is None or not clamped or any(c.keyword == "*NODE" for c in cards[at:]):
+        return cards
+    held = Card(["*BOUNDARY"], 0)
+    for n in sorted(clamped):
+        held.data += ["%d, 1, 3" % n] + ["%d, %d, %d" % (n, k, k) for k in order]
+    log.append("%d clamped node(s) of expanded beams (node %d first) held first, their rotations in the order %s "
+               "(CalculiX found no dependent term for the equations of their held rotations as written)"
+               % (len(clamped), min(clamped), ", ".join(str(k) for k in order)))
+    return cards[:at] + [held] + cards[at:]
 
 
 # Procedures whose answer depends on the model's masses.
@@ -2968,6 +3021,16 @@ def read_deck(path):
     return text.splitlines(True)
 
 
+def clamp_probe(filtered, spare, clamp):
+    """The log of the deck's translation with the clamped beam nodes in CLAMP_ORDERS[CLAMP]."""
+    log = []
+    try:
+        translate(filtered, log, spare, clamp)
+    except Untranslatable:
+        return []
+    return log
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__)
@@ -2992,11 +3055,11 @@ def main():
         print("ccx_solve: %s" % e)
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
-    spare = 0
+    spare, clamp = 0, 0
     while True:
         translations = []
         try:
-            translated = translate(filtered, translations, spare)
+            translated = translate(filtered, translations, spare, clamp)
             translated, shells = result_requests(filtered, translated, translations)
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -3039,6 +3102,16 @@ def main():
                 and 5 * max(counts) > int(equations.group(1))):
             spare = 5 * max(counts) - int(equations.group(1))
             continue
+        # CalculiX found no dependent term for the held rotations of an expanded beam node (it
+        # stops before solving): once more with the clamped beam nodes held in the next order.
+        if "zero coefficient on the" in output:
+            if clamp + 1 < len(CLAMP_ORDERS) and any("clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1)):
+                clamp += 1
+                continue
+            if clamp > 0:
+                print("ccx_solve: %s has a construct CalculiX cannot take: the held rotations of the clamped nodes of "
+                      "expanded beams, in none of %d orders (see %s.log)" % (deck, len(CLAMP_ORDERS), job))
+                return 3
         break
     if run.returncode != 0 or errors or not os.path.exists(dat):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
