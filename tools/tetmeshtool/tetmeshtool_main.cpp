@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/util/file_input.h"
+#include "core/util/file_util.h"
 #include "platform/lib/library.h"
 #include "tools/tetmeshtool/msh_surface.h"
 #include "wrappers/tetmesh/tetmesh.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
     // A FIFO, device or folder is refused unopened, a file holding a NUL byte at its first block.
     char why[160] = "";
     if (!File_ReadInput(argv[i], TETMESHTOOL_SURFACE_MAX, true, &text, why, sizeof why)) {
-        std::fprintf(stderr, "tetmeshtool: cannot read %s: it %s\n", argv[i], why);
+        std::fprintf(stderr, "tetmeshtool: cannot read %s: %s\n", argv[i], File_ReasonWords(why));
         return 2;
     }
     if (!Msh_ReadSurface(text.data(), text.size(), &surface, &error)) {
