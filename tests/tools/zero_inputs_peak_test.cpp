@@ -1,5 +1,5 @@
-// A GiB of zeros given as the input of each program and start switch: refused with a message and a
-// nonzero status, no output made, and the program stays small while it refuses it (a reader that
+// A GiB of zeros given as the input of each program, start switch and import menu: refused with a
+// message and a nonzero status, no output made, and the program stays small while it refuses it (a reader that
 // takes the file whole, or holds it while it looks for a line, grows past a GiB).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -38,6 +38,7 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         std::string program;
         std::vector<std::string> args;  // "IN" stands for the input's name
         const char* input;
+        const char* programFile = "";  // run.prg beside the input, for a menu's read
     } cases[] = {
         {"tetmeshtool", bin + "/tetmeshtool", {"IN", "out.msh"}, "in.msh"},
         {"meshqa", bin + "/tools/meshqa", {"--geo", "out.geo", "IN"}, "in.msh"},
@@ -59,6 +60,11 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         {"tarko deck", bin + "/tarko", {"IN"}, "in.nas"},
         {"tarko model", bin + "/tarko", {"IN"}, "in.mod"},
         {"tarko -NEUREAD", bin + "/tarko", {"-NEUREAD", "m.mod"}, "m.neu"},
+        {"File Import Geometry, DXF", bin + "/tarko", {"-P", "run.prg"}, "in.dxf", "{FIG}in.dxf<OK><OK>\n"},
+        {"File Import Geometry, STL", bin + "/tarko", {"-P", "run.prg"}, "in.stl", "{FIG}in.stl<OK><OK>\n"},
+        {"File Import Neutral", bin + "/tarko", {"-P", "run.prg"}, "in.neu", "{~1035}in.neu<OK><OK>\n"},
+        {"File Import Analysis Model, universal", bin + "/tarko", {"-P", "run.prg"}, "in.unv",
+         "{FIM}<@14021><SP><OK>in.unv<OK>\n<OK>\n<OK>\n"},
     };
     TempFolder root;
     int n = 0;
@@ -72,6 +78,7 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         const std::string in = dir + "/" + c.input;
         std::ofstream(in).close();
         ASSERT_EQ(truncate(in.c_str(), int64_t(1) << 30), 0);  // sparse: no disk used
+        if (c.programFile[0] != '\0') std::ofstream(dir + "/run.prg") << c.programFile;
         std::vector<std::string> args;
         for (const std::string& a : c.args) args.push_back(a == "IN" ? c.input : a);
         const PeakRun r = RunWithPeak(c.program, args, dir);
@@ -81,7 +88,8 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         EXPECT_LT(r.peakMegabytes, 100) << r.said.substr(0, 2000);
         for (const auto& e : std::filesystem::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
-            EXPECT_TRUE(name == c.input || name == "said.txt" || name == "no_input.txt") << "written: " << name;
+            EXPECT_TRUE(name == c.input || name == "said.txt" || name == "no_input.txt" || name == "run.prg")
+                << "written: " << name;
         }
     }
 }
