@@ -62,6 +62,8 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         {"tarko -NEUREAD", bin + "/tarko", {"-NEUREAD", "m.mod"}, "m.neu"},
         {"File Import Geometry, DXF", bin + "/tarko", {"-P", "run.prg"}, "in.dxf", "{FIG}in.dxf<OK><OK>\n"},
         {"File Import Geometry, STL", bin + "/tarko", {"-P", "run.prg"}, "in.stl", "{FIG}in.stl<OK><OK>\n"},
+        {"File Import Geometry, SAT", bin + "/tarko", {"-P", "run.prg"}, "in.sat", "{FIG}in.sat<OK><OK>\n"},
+        {"File Import Geometry, X_T", bin + "/tarko", {"-P", "run.prg"}, "in.x_t", "{FIG}in.x_t<OK><OK>\n"},
         {"File Import Neutral", bin + "/tarko", {"-P", "run.prg"}, "in.neu", "{~1035}in.neu<OK><OK>\n"},
         {"File Import Analysis Model, universal", bin + "/tarko", {"-P", "run.prg"}, "in.unv",
          "{FIM}<@14021><SP><OK>in.unv<OK>\n<OK>\n<OK>\n"},
