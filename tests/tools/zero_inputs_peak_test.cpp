@@ -83,7 +83,7 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         if (c.programFile[0] != '\0') std::ofstream(dir + "/run.prg") << c.programFile;
         std::vector<std::string> args;
         for (const std::string& a : c.args) args.push_back(a == "IN" ? c.input : a);
-        const PeakRun r = RunWithPeak(c.program, args, dir);
+        const PeakRun r = RunWithPeak(c.program, args, dir, "", 120);
         EXPECT_NE(r.status, 0) << r.said;
         EXPECT_LT(r.status, 128) << r.said;  // not killed by a signal
         EXPECT_GT(r.said.size(), 0u);
@@ -91,6 +91,54 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         for (const auto& e : std::filesystem::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
             EXPECT_TRUE(name == c.input || name == "said.txt" || name == "no_input.txt" || name == "run.prg")
+                << "written: " << name;
+        }
+    }
+}
+
+// A settings file of zeros is no settings file: the program goes on with its defaults (the queue
+// server, which needs its queue folder from it, stops saying so), stays small, and leaves the file
+// as it was (a settings file is read anew at every look-up, so one read whole took 2 GB and the
+// server minutes).
+TEST(ZeroInputs, SettingsFilesOfZerosAreReadAsNoneAndKeptAsTheyWere)
+{
+    const std::string bin = TARKO_BINARY_DIR;
+    TempFolder root;
+    const std::string temp = root.File("tmp");
+    std::filesystem::create_directories(temp);
+    const ZeroInputsEnv headless("TARKO_HEADLESS", "1"), tmp("TMPDIR", temp), tmp2("TEMP", temp),
+        config("XDG_CONFIG_HOME", temp + "/config"), run("XDG_RUNTIME_DIR", temp);
+    const struct {
+        const char* name;
+        std::string program;  // copied into the case's folder when copied is set
+        bool copied;
+        const char* settings;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"tarko", bin + "/tarko", false, "TARKO.INI", 0, "Ready."},
+        {"welkservice", bin + "/queue/welkservice", true, "Welk.ini", 2, "the server stops"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root.File(c.name);
+        std::filesystem::create_directories(dir);
+        std::string program = c.program;
+        if (c.copied) {
+            program = dir + "/" + std::filesystem::path(c.program).filename().string();
+            std::filesystem::copy_file(c.program, program);
+        }
+        const std::string settings = dir + "/" + c.settings;
+        std::ofstream(settings).close();
+        ASSERT_EQ(truncate(settings.c_str(), int64_t(1) << 30), 0);  // sparse: no disk used
+        const PeakRun r = RunWithPeak(program, {}, dir, "", 120);
+        EXPECT_EQ(r.status, c.status) << r.said;
+        EXPECT_NE(r.said.find(c.says), std::string::npos) << r.said;
+        EXPECT_LT(r.peakMegabytes, 100);
+        EXPECT_EQ(std::filesystem::file_size(settings), uintmax_t(1) << 30);
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name == c.settings || e.path() == program || name == "said.txt" || name == "no_input.txt")
                 << "written: " << name;
         }
     }
