@@ -1,6 +1,6 @@
 // Neutral-file mode on a display, its question and read options answered as a user would: a neutral
 // file newer than the model, or alone, is replaced at the next save only when it was read; answered
-// No, or its read options cancelled, it is kept whole and the model goes to a new name.
+// No, or its read options closed, it is kept whole and the model goes to a new name.
 #include <gtest/gtest.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -70,14 +70,14 @@ TEST(NeutralStartDesktop, ANeutralFileIsReplacedOnlyWhenTheUserHadItRead)
         const char* name;
         bool withModel;       // an older model file beside it (else the neutral file is alone)
         KeySym question;      // the answer to "read the newer file?" (0: no question)
-        KeySym options;       // the read options: Return reads, Escape closes them (0: none shown)
+        int options;          // the read options: 1 taken (Return), 2 closed by their close button, 0 none
         bool kept;            // the neutral file is left byte for byte
     } cases[] = {
-        {"newer, Yes, read", true, XK_y, XK_Return, false},
-        {"newer, Yes, options cancelled", true, XK_y, XK_Escape, true},
+        {"newer, Yes, read", true, XK_y, 1, false},
+        {"newer, Yes, options closed", true, XK_y, 2, true},
         {"newer, No", true, XK_n, 0, true},
-        {"lone, read", false, 0, XK_Return, false},
-        {"lone, options cancelled", false, 0, XK_Escape, true},
+        {"lone, read", false, 0, 1, false},
+        {"lone, options closed", false, 0, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,9 +106,8 @@ TEST(NeutralStartDesktop, ANeutralFileIsReplacedOnlyWhenTheUserHadItRead)
         if (c.options != 0) {
             const unsigned long options = NeutralDesktopWindow(desk, "Neutral File Read Options");
             EXPECT_NE(options, 0u) << DesktopReadAll(dir.File("tree.txt"));
-            if (options != 0 && c.options == XK_Return) NeutralDesktopPress(desk, options, XK_Return);
-            if (options != 0 && c.options != XK_Return) {
-                // Cancelled by its close button.
+            if (options != 0 && c.options == 1) NeutralDesktopPress(desk, options, XK_Return);
+            if (options != 0 && c.options == 2) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 Display* d = XOpenDisplay(desk.display.c_str());
                 ASSERT_NE(d, nullptr);
