@@ -4,8 +4,8 @@
 usage: check_test_devices.py [TESTS]
 
 TESTS is the tests folder (default: the tests folder beside this script's folder). Every test
-source (.cpp, .cc, .c, .h, .py, .sh) is read, its comments left out, and every path under /dev it
-names is printed as
+source (.cpp, .cc, .c, .h, .py, .sh) and every program file or script the tests run (.prg, .bas,
+.bax) is read, its comments left out, and every path under /dev it names is printed as
     file:line: names /dev/... (make the device, FIFO or file in the test's own folder)
 A program handed such a path as its output may replace it by a rename, and so the machine's device
 for every later run; a test makes its own node (mknod, mkfifo) or skips. The one form let through is
@@ -19,7 +19,8 @@ import os
 import re
 import sys
 
-SOURCE_EXTS = ('.cpp', '.cc', '.c', '.h', '.py', '.sh')
+# The program files and scripts among the fixtures are run by the tests as they stand.
+SOURCE_EXTS = ('.cpp', '.cc', '.c', '.h', '.py', '.sh', '.prg', '.bas', '.bax')
 DEV_RE = re.compile(r'(?<![\w.])/dev(?![\w.-])')
 # A shell redirection of standard output or error (1>, 2>, &>, >>) to the null device.
 PATH_RE = re.compile(r'(?<![\w.])/dev[^\s"\',)]*')

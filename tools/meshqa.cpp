@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/util/file_input.h"
+#include "core/util/file_util.h"
 #include "core/util/file_output.h"
 #include "tools/meshdemo/geo_boundary.h"
 
@@ -61,7 +62,7 @@ bool Read(const char* path, Mesh* m, std::string* why)
     std::string text;
     char reason[128] = "";
     if (!File_ReadInput(path, MESHQA_MESH_MAX, true, &text, reason, sizeof reason)) {
-        *why = std::string("it ") + reason;
+        *why = File_ReasonWords(reason);
         return false;
     }
     std::istringstream f(std::move(text));

@@ -36,6 +36,8 @@ struct DxfGroupReader {
     size_t pos;
     bool binary;
 };
+// True when data opens with the binary form's sentinel.
+bool Dxf_IsBinary(const unsigned char* data, size_t size);
 // Starts reading bytes; false for an empty input.
 bool Dxf_BeginGroups(DxfGroupReader* r, const unsigned char* data, size_t size);
 // The next group; false at the end, when the input is cut inside a group, or (message 10374)

@@ -144,12 +144,17 @@ bool ReadAscii(DxfGroupReader* r, DxfGroup* g)
 
 }  // namespace
 
+bool Dxf_IsBinary(const unsigned char* data, size_t size)
+{
+    return size >= sizeof SENTINEL && memcmp(data, SENTINEL, sizeof SENTINEL) == 0;
+}
+
 bool Dxf_BeginGroups(DxfGroupReader* r, const unsigned char* data, size_t size)
 {
     r->data = data;
     r->size = size;
     r->pos = 0;
-    r->binary = size >= sizeof SENTINEL && memcmp(data, SENTINEL, sizeof SENTINEL) == 0;
+    r->binary = Dxf_IsBinary(data, size);
     if (r->binary) r->pos = sizeof SENTINEL;
     return size > 0;
 }

@@ -1011,7 +1011,17 @@ bool Dxf_ReadFile(const char* path, const DxfReadOptions& options, DxfReadCounts
         if (!f) return false;
         unsigned char buf[65536];
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
+            // Text lines hold no NUL byte and the binary form opens with its sentinel: a first
+            // block that is neither (zeros, random bytes) is no drawing, and is not read on.
+            if (bytes.empty() && !Dxf_IsBinary(buf, n) && memchr(buf, 0, n) != nullptr) {
+                fclose(f);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SECTION, path);
+                if (counts) *counts = DxfReadCounts{};
+                return true;
+            }
+            bytes.insert(bytes.end(), buf, buf + n);
+        }
         fclose(f);
     }
     DxfReadState s{};

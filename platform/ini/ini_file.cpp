@@ -68,7 +68,9 @@ bool Ini_KeyOf(const std::string& line, std::string* key, std::string* value)
     return true;
 }
 
-// Loads the file; false when it exists but cannot be read. A missing file reads as empty.
+// Loads the file; false when it exists but cannot be read, or is no ini file: larger than
+// INI_FILE_MAX, or holding a NUL byte (refused at the block that holds it, so that a file of
+// zeros costs one block however long it is). A missing file reads as empty.
 bool Ini_Load(const char* path, IniText* ini, bool* exists)
 {
     *exists = false;
@@ -80,11 +82,20 @@ bool Ini_Load(const char* path, IniText* ini, bool* exists)
         return !std::filesystem::exists(path, ec);
     }
     *exists = true;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size > INI_FILE_MAX)) {
+        std::fclose(f);
+        return false;
+    }
     std::string data;
     char buf[8192];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
-    bool failed = std::ferror(f) != 0;
+    bool failed = false;
+    while (!failed && (got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        failed = std::memchr(buf, 0, got) != nullptr || data.size() + got > static_cast<size_t>(INI_FILE_MAX);
+        if (!failed) data.append(buf, got);
+    }
+    failed = failed || std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return false;
 

@@ -1,8 +1,11 @@
 // Private ini files with profile semantics: sections "[name]" of "key=value" lines, names
 // compared without regard to case, LF or CRLF line ends. Every call reads the file anew;
-// writes rewrite it whole (through a new file renamed over the old one).
+// writes rewrite it whole (through a new file renamed over the old one). A file larger than
+// INI_FILE_MAX or holding a NUL byte is no ini file: it reads as missing and is never rewritten.
 #pragma once
 #include <cstdint>
+
+constexpr int64_t INI_FILE_MAX = int64_t(4) << 20;
 
 // Reads a value into out (at most size - 1 characters, NUL-terminated) and returns its
 // length. Blanks around the value and one pair of matching quotes are removed. A missing

@@ -18,9 +18,10 @@ struct PeakRun {
 };
 
 // Runs program with args in folder, standard input from the file input (empty: an empty file
-// folder/no_input.txt), output gathered in folder/said.txt.
+// folder/no_input.txt), output gathered in folder/said.txt. With hangSeconds the program is ended
+// by SIGALRM after that long (status 142), so that a run that never ends fails its case.
 inline PeakRun RunWithPeak(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                           const std::string& input = "")
+                           const std::string& input = "", unsigned hangSeconds = 0)
 {
     const std::string said = folder + "/said.txt";
     PeakRun r;
@@ -36,6 +37,7 @@ inline PeakRun RunWithPeak(const std::string& program, const std::vector<std::st
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        if (hangSeconds > 0) alarm(hangSeconds);  // kept across the exec
         execv(program.c_str(), argv.data());
         _exit(127);
     }

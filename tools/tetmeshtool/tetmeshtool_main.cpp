@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/util/file_input.h"
+#include "core/util/file_util.h"
 #include "platform/lib/library.h"
 #include "tools/tetmeshtool/msh_surface.h"
 #include "wrappers/tetmesh/tetmesh.h"
@@ -55,16 +57,8 @@ void Memory(int32_t* words)
     if (g_tool.wordCap > 0 && *words > g_tool.wordCap) *words = static_cast<int32_t>(g_tool.wordCap);
 }
 
-bool ReadFile(const char* path, std::string* text)
-{
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
-    std::fclose(f);
-    return true;
-}
+// The largest surface mesh file read: the mesh is held whole, as text and as arrays.
+constexpr int64_t TETMESHTOOL_SURFACE_MAX = int64_t(1) << 30;
 
 }  // namespace
 
@@ -89,7 +83,13 @@ int main(int argc, char** argv)
     std::string text;
     MshSurface surface;
     std::string error;
-    if (!ReadFile(argv[i], &text) || !Msh_ReadSurface(text.data(), text.size(), &surface, &error)) {
+    // A FIFO, device or folder is refused unopened, a file holding a NUL byte at its first block.
+    char why[160] = "";
+    if (!File_ReadInput(argv[i], TETMESHTOOL_SURFACE_MAX, true, &text, why, sizeof why)) {
+        std::fprintf(stderr, "tetmeshtool: cannot read %s: %s\n", argv[i], File_ReasonWords(why));
+        return 2;
+    }
+    if (!Msh_ReadSurface(text.data(), text.size(), &surface, &error)) {
         std::fprintf(stderr, "tetmeshtool: %s: %s\n", argv[i], error.empty() ? "cannot read" : error.c_str());
         return 2;
     }

@@ -70,6 +70,7 @@ TEST(NeutralStart, NoStartReplacesANeutralFileItDidNotRead)
         {"newer, nobody answers", "cantilever.txt", 0, "-NEU", true, 25},
         {"newer, read unasked", "cantilever.txt", 0, "-NEUREAD", false, 25},
         {"older, replaced by the model", "cantilever.txt", 200, "-NEU", false, 20},
+        {"older, never read, even unasked", "cantilever.txt", 200, "-NEUREAD", false, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
