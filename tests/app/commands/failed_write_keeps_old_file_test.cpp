@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -66,6 +67,8 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         {"File Save As", "old.mod", "{FA}small/old.mod<OK>\n#OPT(Y)\n", "small/old.mod: No space left on device"},
         {"script picture save, plain metafile", "old.wmf", "#RUN(pic.bas)\n",
          "/small/old.wmf: No space left on device."},
+        {"File Export Geometry, STL", "old.stl", "{FTG}<@14003><SP><OK>small/old.stl<OK>#OPT(Y)\n<@12503><SP><OK>\n",
+         "small/old.stl: No space left on device."},
     };
     const std::string old = std::string("older bytes\r\n\0kept whole\n", 26);
     for (const auto& c : cases) {
@@ -82,5 +85,49 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\n" + std::string(c.target) + "\n");
+    }
+}
+
+// A folder on a read-only mount of the run's own (the tests run as the superuser, whom a folder's
+// permissions do not stop): every write from the menus and scripts into it is refused with the
+// system's reason and status 2, and the folder holds what it held.
+TEST(FailedWriteKeepsOldFile, AReadOnlyFolderRefusesEveryWriteAndKeepsItsFiles)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    const struct {
+        const char* name;
+        std::string program;  // writes ro/old.out
+    } cases[] = {
+        {"File Export Analysis Model, NASTRAN", "{FTM}<@14001><SP><@19000>V<OK>\nro/old.out<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+        {"File Export TARKO Neutral", "{~1039}ro/old.out<OK>\n#OPT(Y)\n<OK>\n"},
+        {"File Messages Save", "{~1014}ro/old.out<OK>\n#OPT(Y)\n"},
+        {"File Picture Save", "{~1010}ro/old.out<OK>\n#OPT(Y)\n#OPT(N)\n"},
+        {"File Export Geometry, STL", "{FTG}<@14003><SP><OK>ro/old.out<OK>#OPT(Y)\n<@12503><SP><OK>\n"},
+        {"File Export Geometry, VRML", "{FTG}<@14004><SP><OK><@14002><SP><OK>ro/old.out<OK>#OPT(Y)\n"},
+        {"List Destination File, then a listing",
+         "{~1573}<@13003><ON><@12001><PUSH>ro/old.out<OK>#OPT(Y)\n<OK>\n{~1558}<@12503><PUSH><OK>\n<OK>\n"},
+        {"File Save As", "{FA}ro/old.out<OK>\n#OPT(Y)\n"},
+        {"script picture save", "#RUN(pic.bas)\n"},
+    };
+    const std::string old = "older bytes\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+        std::filesystem::create_directory(dir.File("ro"));
+        std::ofstream(dir.File("ro/old.out"), std::ios::binary) << old;
+        std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"ro/old.out\", 1)\n";
+        std::ofstream(dir.File("p.prg")) << c.program << "#ECHO(program done)\n";
+        const std::string script = "mount --bind ro ro && mount -o remount,bind,ro ro || exit 97\n"
+                                   "\"$1\" cant.mod -P p.prg\n";
+        const TarkoRun run = RunBuiltProgram(kUnshare, dir.path,
+                                             {"--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
+                                              std::string(TARKO_BINARY_DIR) + "/tarko"});
+        if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a folder read-only";
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find("old.out: Read-only file system"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadBytes(dir.File("ro/old.out")), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("ro")), {}), 1) << "a file was added";
     }
 }
