@@ -1,10 +1,10 @@
 // Every shipped tool and the main program's file switches as a new user tries them: inputs that are
 // missing, a folder, a FIFO, a device, empty, zero-filled or random, and outputs that are a device, a
 // FIFO (with a reader), a folder, a full device, a file with a second (hard) link, a symbolic link or
-// a name in a folder mounted read-only for the run. A failure exits
-// nonzero with a message; a device, FIFO or folder is what it was afterwards; an output replaces its
-// file and leaves the other link's bytes as they were; nothing is left in the output's folder or in
-// TMPDIR; no run waits on a FIFO or reads a device without end.
+// a name in a folder mounted read-only for the run. A failure exits nonzero with a message; a
+// device, FIFO or folder is what it was afterwards; an output replaces its file and leaves the other
+// link's bytes as they were; nothing is left in the output's folder or in TMPDIR; no run waits on a
+// FIFO or reads a device without end.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
