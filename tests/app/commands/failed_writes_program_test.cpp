@@ -37,6 +37,19 @@ const FailedWriteCase kFailedWrites[] = {
     {"File Export Geometry, VRML", "{FTG}<@14004><SP><OK><@14002><SP><OK>@<OK>#OPT(Y)\n"},
     {"List Destination File, then a listing", "{~1573}<@13003><ON><@12001><PUSH>@<OK>#OPT(Y)\n<OK>\n"
                                               "{~1558}<@12503><PUSH><OK>\n<OK>\n"},
+    // The other analysis programs' decks, each through its own writer's close.
+    {"File Export Analysis Model, KZW/TOVEL 2", "{FTM}<@14002><SP><OK>\n<OK>\n@<OK>\n#OPT(Y)\n<OK>\n"},
+    {"File Export Analysis Model, BRANTOR", "{FTM}<@14003><SP><OK>\n@<OK>\n#OPT(Y)\n<@13017><SP><OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, ANSYS", "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#OPT(Y)\n@<OK>\n#OPT(Y)\n#OPT(N)\n"
+                                          "#OPT(N)\n#OPT(N)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n"},
+    {"File Export Analysis Model, ALGOR", "{FTM}<@14006><SP><OK>\n#OPT(N)\n@<OK>\n#OPT(Y)\n<OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, VANDOR", "{FTM}<@14007><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, LUMBRA", "{FTM}<@14008><SP><OK>\n@<OK>\n#OPT(Y)\n#OPT(PUSH)\n"},
+    {"File Export Analysis Model, PONDREL", "{FTM}<@14015><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, OLMID", "{FTM}<@14017><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+    {"File Export Analysis Model, TESSMAR*STRESS", "{FTM}<@14018><SP><OK>\n#OPT(N)\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<Esc>\n"},
+    {"File Export Analysis Model, GENESIS", "{FTM}<@14024><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+    {"File Export Analysis Model, LS-DYNA3D", "{FTM}<@14031><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
 };
 
 std::string FailedWriteProgram(std::string program, const std::string& name)
