@@ -77,6 +77,9 @@ TEST(FailedWrites, EveryMenuWriteOntoAFullDeviceSaysWhyAndEndsWithStatus2)
     ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
     for (const FailedWriteCase& c : kFailedWrites) {
         SCOPED_TRACE(c.name);
+        // A device of its own for each write: one replaced fails its own row only.
+        std::filesystem::remove(full);
+        ASSERT_EQ(FullDevicePath(dir.path), full);
         std::ofstream(dir.File("write.prg")) << FailedWriteProgram(c.program, "full.dev") << "#ECHO(program done)\n";
         const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "write.prg"});
         EXPECT_EQ(run.status, 2) << run.out << run.err;
