@@ -88,6 +88,31 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
     }
 }
 
+// A material saved to a library on a full file system: the entry is added to the library's end in
+// place, and one that cannot be written whole is taken off again.
+TEST(FailedWriteKeepsOldFile, ALibraryEntryThatCannotBeWrittenLeavesTheLibraryAsItWas)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nMaterialLib=small/material.zub\n";
+    std::ofstream(dir.File("p.prg")) << "{~1222}<@11401>steel<@12509><PUSH>#OPT(Y)\n<Esc>\n#ECHO(program done)\n";
+    // A library of one entry, made the same way where there is room.
+    std::filesystem::create_directory(dir.File("small"));
+    const TarkoRun made = RunTarko(dir.path, {"cant.mod", "-P", "p.prg"});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const std::string old = ReadBytes(dir.File("small/material.zub"));
+    ASSERT_NE(old.find("steel"), std::string::npos) << old;
+    std::filesystem::remove(dir.File("small/material.zub"));
+    const TarkoRun run = RunOnFullFileSystem(dir, "material.zub", old);
+    if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("Error Writing File"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("small/material.zub: No space left on device."), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
+    EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nmaterial.zub\n");
+}
+
 // A folder on a read-only mount of the run's own (the tests run as the superuser, whom a folder's
 // permissions do not stop): every write from the menus and scripts into it is refused with the
 // system's reason and status 2, and the folder holds what it held.
