@@ -27,10 +27,11 @@ std::string ReadBytes(const std::string& path)
     return s.str();
 }
 
-// Runs tarko on cant.mod in dir with the program p.prg, its output file system "small" mounted,
-// holding target with old and filled up. Afterwards after.bin holds what target then held and
-// left.txt the names on the small file system.
-TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, const std::string& old)
+// Runs tarko on model (cant.mod in dir unless named) with the program p.prg, its output file system
+// "small" mounted, holding target with old and filled up. Afterwards after.bin holds what target
+// then held and left.txt the names on the small file system.
+TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, const std::string& old,
+                             const std::string& model = "cant.mod")
 {
     std::filesystem::create_directory(dir.File("small"));
     std::ofstream(dir.File("old.bin"), std::ios::binary) << old;
@@ -38,7 +39,7 @@ TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, c
         "mount -t tmpfs -o size=64k tarko_test small || exit 97\n"
         "cp old.bin 'small/" + target + "' || exit 97\n"
         "yes filler > small/fill 2> fill.err\n"
-        "\"$1\" cant.mod -P p.prg\n"
+        "\"$1\" " + model + " -P \"$PWD/p.prg\"\n"
         "status=$?\n"
         "cp 'small/" + target + "' after.bin\n"
         "ls -A small > left.txt\n"
@@ -86,6 +87,23 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\n" + std::string(c.target) + "\n");
     }
+}
+
+// File Save of a model that lies on a full file system: the model file is as it was.
+TEST(FailedWriteKeepsOldFile, FileSaveOnAFullFileSystemKeepsTheModelFile)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    const std::string old = ReadBytes(dir.File("cant.mod"));
+    std::ofstream(dir.File("p.prg")) << "#DEF(X, 5)\n{FS}\n#OPT(Y)\n#ECHO(program done)\n";
+    const TarkoRun run = RunOnFullFileSystem(dir, "old.mod", old, "small/old.mod");
+    if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("small/old.mod: No space left on device"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
+    EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nold.mod\n");
 }
 
 // A material saved to a library on a full file system: the entry is added to the library's end in
