@@ -70,6 +70,7 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
          "/small/old.wmf: No space left on device."},
         {"File Export Geometry, STL", "old.stl", "{FTG}<@14003><SP><OK>small/old.stl<OK>#OPT(Y)\n<@12503><SP><OK>\n",
          "small/old.stl: No space left on device."},
+        {"script picture save, JPEG", "old.jpg", "#RUN(jpg.bas)\n", "/small/old.jpg: No space left on device."},
     };
     const std::string old = std::string("older bytes\r\n\0kept whole\n", 26);
     for (const auto& c : cases) {
@@ -77,6 +78,7 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         TempFolder dir;
         ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
         std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"small/old.wmf\", 2)\n";
+        std::ofstream(dir.File("jpg.bas")) << "Print \"picture \" & zub_FilePictSave(\"small/old.jpg\", 4)\n";
         std::ofstream(dir.File("p.prg")) << c.program << "#ECHO(program done)\n";
         const TarkoRun run = RunOnFullFileSystem(dir, c.target, old);
         if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";

@@ -96,6 +96,31 @@ TEST(FailedWrites, EveryMenuWriteOntoAFullDeviceSaysWhyAndEndsWithStatus2)
     }
 }
 
+// A script's picture of each kind (bitmap, metafile, placeable metafile, JPEG) onto the device: the
+// same words once, status 2, the device kept.
+TEST(FailedWrites, EveryScriptPictureOntoAFullDeviceSaysWhy)
+{
+    TempFolder dir;
+    const std::string full = FullDevicePath(dir.path);
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    for (int kind = 1; kind <= 4; ++kind) {
+        SCOPED_TRACE("picture kind " + std::to_string(kind));
+        std::filesystem::remove(full);
+        ASSERT_EQ(FullDevicePath(dir.path), full);
+        std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"full.dev\", " << kind << ")\n";
+        std::ofstream(dir.File("write.prg")) << "#RUN(pic.bas)\n#ECHO(program done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "write.prg"});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        const std::string said = "Error Writing File " + full + ": No space left on device.";
+        const size_t first = run.out.find(said);
+        EXPECT_NE(first, std::string::npos) << run.out;
+        if (first != std::string::npos) EXPECT_EQ(run.out.find(said, first + 1), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("picture 0"), std::string::npos) << run.out;
+        EXPECT_TRUE(IsFullDevice(full)) << "the device was replaced";
+    }
+}
+
 // Through a link: the file it names gets the new deck, the link stays a link, and nothing else is
 // left beside them.
 TEST(FailedWrites, AnExportThroughALinkReplacesTheFileItNames)
