@@ -102,13 +102,13 @@ TEST(SolidExportTargets, ThroughALinkTheFileItNamesIsReplacedAndTheLinkKept)
 }
 
 // On a full file system of the run's own (a mount namespace of its own; skipped where the run may
-// not make one) a front end cannot write its file: the old file is kept byte for byte, the failure
-// is said and the run ends with status 2.
-TEST(SolidExportTargets, AFrontEndThatCannotWriteKeepsTheOldFile)
+// not make one) no export can write its file: the old file is kept byte for byte, the failure is
+// said and the run ends with status 2.
+TEST(SolidExportTargets, AnExportThatCannotBeWrittenKeepsTheOldFile)
 {
     const char* const unshare = "/usr/bin/unshare";
     if (!std::filesystem::exists(unshare)) GTEST_SKIP() << "no " << unshare << " to make a mount namespace";
-    for (const SolidExport& e : {kExports[1], kExports[2]}) {
+    for (const SolidExport& e : kExports) {
         SCOPED_TRACE(e.name);
         TempFolder dir;
         MakeBlockModel(dir);
@@ -129,7 +129,7 @@ TEST(SolidExportTargets, AFrontEndThatCannotWriteKeepsTheOldFile)
                                               BIN + "/tarko"});
         if (run.status == 97) GTEST_SKIP() << "this test may not mount a file system of its own";
         EXPECT_EQ(run.status, 2) << run.out << run.err;
-        EXPECT_NE(run.out.find("Error Writing File small/old.out: the "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Error Writing File small/old.out: "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nold.out\n");
