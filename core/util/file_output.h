@@ -50,11 +50,12 @@ bool FileOut_TempName(const char* target, int32_t n, char* out);
 // Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
 // write of its stream failed, and what a writer notes itself), each with the count of errors the
 // message service had printed then (for a finished or abandoned output: when it began, so that a
-// writer that named the failure of a write before its close failed too is not reported again). A command that ends calls FileOut_ReportUnsaid: every failure
-// after which no error named its reason (the system's text of its errno) is reported as "Error
-// Writing File <target>: <reason>." (an error, so that a run without a display ends with status 2),
-// and the notes are cleared. A writer that names its own failure is thus never reported twice; one
-// that fails without a word, or says only that its output is incomplete, is.
+// writer that named a failed write before its close failed too is not reported again). A command
+// that ends calls FileOut_ReportUnsaid: every failure after which no error named its reason (the
+// system's text of its errno) is reported as "Error Writing File <target>: <reason>." (an error, so
+// that a run without a display ends with status 2), and the notes are cleared. A writer that names
+// its own failure is thus never reported twice; one that fails without a word, or says only that
+// its output is incomplete, is.
 void FileOut_NoteFailure(const char* target, int32_t err);
 // The failures reported now (0 when every one had been said).
 int32_t FileOut_ReportUnsaid();
