@@ -51,8 +51,8 @@ TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, c
 
 }  // namespace
 
-// File Export, Save As and a script's plain metafile onto a full file system: each says why, the
-// run ends with status 2, the old file is unchanged and no temporary file is left beside it.
+// File Export, Save As, a script's pictures and a listing onto a full file system: each says why,
+// the run ends with status 2, the old file is unchanged and no temporary file is left beside it.
 TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
 {
     if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
@@ -71,8 +71,13 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         {"File Export Geometry, STL", "old.stl", "{FTG}<@14003><SP><OK>small/old.stl<OK>#OPT(Y)\n<@12503><SP><OK>\n",
          "small/old.stl: No space left on device."},
         {"script picture save, JPEG", "old.jpg", "#RUN(jpg.bas)\n", "/small/old.jpg: No space left on device."},
+        // A listing is appended to the file it goes to; one that cannot be written whole is taken off.
+        {"a listing appended to its file", "old.lst",
+         "{~1573}<@13003><ON><@12001><PUSH>small/old.lst<OK>#OPT(N)\n<OK>\n{~1558}<@12503><PUSH><OK>\n<OK>\n",
+         "/small/old.lst: No space left on device."},
     };
-    const std::string old = std::string("older bytes\r\n\0kept whole\n", 26);
+    // Nearly a page of the file system: a listing appended to it needs a page that is not there.
+    const std::string old = std::string("older bytes\r\n\0kept whole\n", 26) + std::string(4060, 'x');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
