@@ -1,7 +1,7 @@
-// The solid exports of File, Export, Geometry (part file, STEP, IGES) as a program file makes them,
-// onto what may stand at the chosen name: the test's own full device, a link, and an old file on a
-// full file system. The device stays a device, a link stays a link, an old file stays until a new
-// one replaces it whole, and every failure is said with status 2.
+// The solid exports of File, Export, Geometry (part files of both engines, STEP, IGES) as a program
+// file makes them, onto what may stand at the chosen name: the test's own full device, a link, and
+// an old file on a full file system. The device stays a device, a link stays a link, an old file
+// stays until a new one replaces it whole, and every failure is said with status 2.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,10 +23,12 @@ struct SolidExport {
     const char* program;    // up to the file dialog, whose answer follows
     const char* afterFile;  // what follows an accepted file (IGES selects the solids then)
     const char* begins;     // what a written file begins with
+    const char* part = "b.x_t";  // the part file the solid is read from (its engine's)
 };
 
 const SolidExport kExports[] = {
     {"part file", "{FTG}<@14001><SP><OK><@12503><SP><OK>", "", "**"},
+    {"part file of the second engine", "{FTG}<@14002><SP><OK><@12503><SP><OK>", "", "**", "b.sat"},
     {"STEP", "{FTG}<@14005><SP><OK><@12503><SP><OK>", "", "ISO-10303-21;"},
     {"IGES", "{FTG}<@14006><SP><OK>", "#DELAY(1)\n<@12503><SP><OK>\n", ""},
 };
@@ -39,21 +41,24 @@ std::string ReadBytes(const std::string& path)
     return s.str();
 }
 
-// A model with no entities and a block part file beside it; the program reads the block first.
+// A model with no entities and a block part file of each engine beside it; the program reads the
+// block of its export first.
 void MakeBlockModel(const TempFolder& dir)
 {
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/enginetool", dir.path,
-                              {BIN + "/libparaengine.so", "block", "10", "20", "30", "--save", "b.x_t"})
-                  .status,
-              0);
+    for (const char* engine : {"para", "acis"})
+        ASSERT_EQ(RunBuiltProgram(BIN + "/tools/enginetool", dir.path,
+                                  {BIN + "/lib" + engine + "engine.so", "block", "10", "20", "30", "--save",
+                                   engine == std::string("para") ? "b.x_t" : "b.sat"})
+                      .status,
+                  0);
     std::ofstream(dir.File("empty.txt")) << "";
     ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "s.mod", "empty.txt"}).status, 0);
 }
 
 std::string ExportProgram(const SolidExport& e, const std::string& target, bool accepted = true)
 {
-    return "#DELAY(1)\n{FIG}b.x_t<OK><@10002>1<OK>#OPT(Y)\n" + std::string(e.program) + target + "<OK>\n#OPT(Y)\n" +
-           (accepted ? e.afterFile : "") + "#ECHO(program done)\n";
+    return "#DELAY(1)\n{FIG}" + std::string(e.part) + "<OK><@10002>1<OK>#OPT(Y)\n" + e.program + target +
+           "<OK>\n#OPT(Y)\n" + (accepted ? e.afterFile : "") + "#ECHO(program done)\n";
 }
 
 }  // namespace
