@@ -9,12 +9,11 @@
 void lsn_RegisterFrustrum()
 {
     // The listener's form of the file layer: its own version in the header, keys used with their
-    // case and the long extensions, and transmit files that appear only when complete.
+    // case and the long extensions (transmit files appear only when complete, as everywhere).
     OccFilePolicy policy;
     policy.applVersion = 6.0;
     policy.keepKeyCase = true;
     policy.longNames = true;
-    policy.stagedWrite = true;
     OccFile_SetPolicy(policy);
 }
 

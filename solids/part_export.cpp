@@ -1,6 +1,8 @@
 // Part-file export: the selected solids written through the current engine, one body as a part,
 // several as an assembly.
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/db/db.h"
@@ -8,6 +10,8 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/msg/app_services.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/group_codes.h"
@@ -44,7 +48,13 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path)
         path = chosen;
     }
     if (!Kernel_EnsureInterface()) return false;
-    return Xlate_WriteBodies(path, bodies.data(), static_cast<int32_t>(bodies.size()), version);
+    // The engine says nothing when its file cannot be written (a full disk): its failed write or
+    // close leaves the reason in errno.
+    errno = 0;
+    const bool written = Xlate_WriteBodies(path, bodies.data(), static_cast<int32_t>(bodies.size()), version);
+    const int err = errno;
+    if (!written) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err != 0 ? err : EIO));
+    return written;
 }
 
 bool Xlate_WriteBodies(const char* path, const int32_t* bodies, int32_t count, double version)

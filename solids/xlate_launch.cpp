@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/msg/app_services.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
@@ -50,6 +52,49 @@ constexpr int32_t XLATE_EXPORT_LIST = SET_SCRATCH_FIRST;
 constexpr double STEP_TOLERANCE = 1e-8;
 constexpr int32_t PROE_NO_SOLIDS = -2;
 constexpr int32_t PROE_UNREADABLE = -1;
+
+// What stood at an export's name before the front end ran, so that a file found there afterwards
+// is known to be the front end's: it renames its finished file into place, a new file.
+struct ExportTarget {
+    char path[APP_MAX_PATH];  // the file to write: the chosen name, through a link the file it names
+    bool existed;
+    dev_t device;
+    ino_t inode;
+};
+
+// Takes the chosen name of an export: a regular file (kept until the front end's new one replaces
+// it) or a free name. A folder, FIFO or device is refused with message 10004: the front end's
+// rename would replace it.
+bool TakeExportTarget(const char* chosen, ExportTarget* t)
+{
+    *t = ExportTarget{};
+    struct stat st;
+    if (::stat(chosen, &st) != 0) {
+        std::snprintf(t->path, sizeof t->path, "%s", chosen);
+        return true;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        char why[64] = "";
+        File_CheckInput(chosen, why, sizeof why);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, chosen, why[0] ? why : "is not a file");
+        return false;
+    }
+    char* real = ::realpath(chosen, nullptr);
+    std::snprintf(t->path, sizeof t->path, "%s", real != nullptr && std::strlen(real) < sizeof t->path ? real : chosen);
+    std::free(real);
+    t->existed = true;
+    t->device = st.st_dev;
+    t->inode = st.st_ino;
+    return true;
+}
+
+// True when the front end put a file of its own, not empty, at the export's name.
+bool ExportWritten(const ExportTarget& t)
+{
+    struct stat st;
+    if (::stat(t.path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
+    return !t.existed || st.st_dev != t.device || st.st_ino != t.inode;
+}
 
 bool Exists(const char* path)
 {
@@ -305,8 +350,11 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p)
 {
     char exe[APP_MAX_PATH];
     if (p == nullptr || !Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
-    char iges[APP_MAX_PATH] = "";
-    if (!Xlate_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_IGES_FILTER, true)) return false;
+    char chosen[APP_MAX_PATH] = "";
+    if (!Xlate_ChooseFile(window, chosen, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_IGES_FILTER, true)) return false;
+    ExportTarget target;
+    if (!TakeExportTarget(chosen, &target)) return false;
+    const char* iges = target.path;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
     if (!TempName("IGI", nullptr, transmit) || !TempName("IGL", nullptr, log)) return false;
     File_Delete(log);
@@ -322,12 +370,12 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p)
     }
     bool ok = false;
     if (TempName("IGP", nullptr, params) && Xlate_WriteParams(params, p, sizeof *p)) {
-        // The chosen file is replaced: one found after the run is the front end's.
-        File_Delete(iges);
+        // The old file stays until the front end's new one replaces it: a failed run keeps it.
         const char* argv[] = {exe, params, nullptr};
         RunFrontEnd(argv, "IGES Interface", nullptr);
         Xlate_ShowLog(log, '\0', true);
-        ok = NonEmpty(iges);
+        ok = ExportWritten(target);
+        if (!ok) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, chosen, "the IGES interface wrote no file");
     }
     File_Delete(params);
     File_Delete(transmit);
@@ -361,8 +409,11 @@ bool Xlate_ExportStep(HWND window, int32_t)
         return false;
     }
     Kernel_Select(0);
-    char step[APP_MAX_PATH] = "";
-    if (!Xlate_ChooseFile(window, step, "*.stp", STR_WRITE_TITLE, 0, STR_STEP_FILTER, true)) return false;
+    char chosen[APP_MAX_PATH] = "";
+    if (!Xlate_ChooseFile(window, chosen, "*.stp", STR_WRITE_TITLE, 0, STR_STEP_FILTER, true)) return false;
+    ExportTarget target;
+    if (!TakeExportTarget(chosen, &target)) return false;
+    const char* step = target.path;
     if (!Kernel_EnsureInterface()) return false;
 
     StepParams p;
@@ -383,11 +434,12 @@ bool Xlate_ExportStep(HWND window, int32_t)
         File_Delete(params);
         return false;
     }
-    File_Delete(step);
+    // The old file stays until the front end's new one replaces it: a failed run keeps it.
     const char* argv[] = {exe, params, nullptr};
     RunFrontEnd(argv, "STEP Export", nullptr);
     Xlate_ShowLog(log, ':', true);
     File_Delete(transmit);
     File_Delete(params);
+    if (!ExportWritten(target)) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, chosen, "the STEP interface wrote no file");
     return true;
 }

@@ -301,8 +301,9 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     errno = 0;
     int32_t rc = Cfb_CopyToFile(g_db.root, temp);
     if (rc == CFB_OK && !SyncFile(temp)) rc = CFB_E_IO;
-    // A failed write or sync names the system's reason (a full disk), not only the file layer's.
-    const int32_t ioErr = rc == CFB_E_IO ? errno : 0;
+    // A failed create, write or sync names the system's reason (a full disk, a read-only file
+    // system), not only the file layer's.
+    const int32_t ioErr = rc == CFB_E_IO || rc == CFB_E_ACCESS ? errno : 0;
     if (rc != CFB_OK) {
         Sys_DeleteFile(temp);
         if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);

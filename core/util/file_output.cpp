@@ -50,6 +50,15 @@ bool Copy(char* to, const char* from)
     return true;
 }
 
+void NoteFailureSince(const char* target, int32_t err, int32_t errorsBefore)
+{
+    if (g_failures.count >= FILEOUT_MAX_FAILURES) return;
+    FileOutFailure& f = g_failures.list[g_failures.count++];
+    std::snprintf(f.target, sizeof f.target, "%s", target ? target : "");
+    f.err = err != 0 ? err : EIO;
+    f.errorsBefore = errorsBefore;
+}
+
 }  // namespace
 
 bool FileOut_TempName(const char* target, int32_t n, char* out)
@@ -63,6 +72,7 @@ bool FileOut_TempName(const char* target, int32_t n, char* out)
 bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* err, char* why, size_t whySize)
 {
     *out = FileOutput{};
+    out->errorsAtBegin = Msg_ErrorsPrinted();
     if (err) *err = 0;
     SetReason(why, whySize, "");
     if (!target || !target[0]) return Refuse(ENOENT, err, why, whySize, "has no name");
@@ -173,7 +183,7 @@ bool FileOut_Finish(FileOutput* out, int32_t* err)
     if (failure == 0 && !out->inPlace && !Sys_RenameFile(out->written, out->target)) failure = errno ? errno : EIO;
     if (failure != 0 && !out->inPlace) Sys_DeleteFile(out->written);
     out->active = false;
-    if (failure != 0) FileOut_NoteFailure(out->target, failure);
+    if (failure != 0) NoteFailureSince(out->target, failure, out->errorsAtBegin);
     if (err) *err = failure;
     errno = failure;
     return failure == 0;
@@ -184,7 +194,7 @@ void FileOut_Abandon(FileOutput* out)
     if (!out->active) return;
     const int e = errno;
     // An output given up after its writes failed is a failed write, whoever gives it up.
-    if (out->stream && std::ferror(out->stream)) FileOut_NoteFailure(out->target, e != 0 ? e : EIO);
+    if (out->stream && std::ferror(out->stream)) NoteFailureSince(out->target, e != 0 ? e : EIO, out->errorsAtBegin);
     if (out->stream) std::fclose(out->stream);
     out->stream = nullptr;
     if (!out->inPlace) Sys_DeleteFile(out->written);
@@ -206,14 +216,7 @@ bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t
     return true;
 }
 
-void FileOut_NoteFailure(const char* target, int32_t err)
-{
-    if (g_failures.count >= FILEOUT_MAX_FAILURES) return;
-    FileOutFailure& f = g_failures.list[g_failures.count++];
-    std::snprintf(f.target, sizeof f.target, "%s", target ? target : "");
-    f.err = err != 0 ? err : EIO;
-    f.errorsBefore = Msg_ErrorsPrinted();
-}
+void FileOut_NoteFailure(const char* target, int32_t err) { NoteFailureSince(target, err, Msg_ErrorsPrinted()); }
 
 int32_t FileOut_ReportUnsaid()
 {

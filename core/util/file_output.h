@@ -26,6 +26,7 @@ struct FileOutput {
     std::FILE* stream;                 // with FILEOUT_STREAM, until finished
     bool inPlace;                      // written straight into the target (a device, a FIFO, an append)
     bool active;                       // begun and not yet finished or abandoned
+    int32_t errorsAtBegin;             // errors the message service had printed when it began
 };
 
 // Prepares an output at target. False with the errno value in *err (may be null) and the reason in
@@ -48,11 +49,13 @@ bool FileOut_TempName(const char* target, int32_t n, char* out);
 
 // Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
 // write of its stream failed, and what a writer notes itself), each with the count of errors the
-// message service had printed then. A command that ends calls FileOut_ReportUnsaid: every failure
-// after which no error named its reason (the system's text of its errno) is reported as "Error
-// Writing File <target>: <reason>." (an error, so that a run without a display ends with status 2),
-// and the notes are cleared. A writer that names its own failure is thus never reported twice; one
-// that fails without a word, or says only that its output is incomplete, is.
+// message service had printed then (for a finished or abandoned output: when it began, so that a
+// writer that named a failed write before its close failed too is not reported again). A command
+// that ends calls FileOut_ReportUnsaid: every failure after which no error named its reason (the
+// system's text of its errno) is reported as "Error Writing File <target>: <reason>." (an error, so
+// that a run without a display ends with status 2), and the notes are cleared. A writer that names
+// its own failure is thus never reported twice; one that fails without a word, or says only that
+// its output is incomplete, is.
 void FileOut_NoteFailure(const char* target, int32_t err);
 // The failures reported now (0 when every one had been said).
 int32_t FileOut_ReportUnsaid();

@@ -18,6 +18,7 @@
 #include "core/records/free_edge_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_faces.h"
@@ -98,11 +99,16 @@ bool IsFacetType(int32_t type) { return (type >= 11 && type <= 24) || type == EL
 
 bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
 {
-    s_out = fopen(path, append ? "ab" : "wb");
-    if (!s_out) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(errno));
+    // A new file replaces the old one only once written whole (a device is written in place); an
+    // append extends the file where it is.
+    FileOutput out;
+    int32_t err = 0;
+    char why[128] = "";
+    if (!FileOut_Begin(&out, path, FILEOUT_STREAM | (append ? FILEOUT_APPEND : 0), &err, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why[0] ? why : strerror(err ? err : EIO));
         return false;
     }
+    s_out = out.stream;
     fputs("solid TARKO\n", s_out);
     bool solid = false;
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id) && !solid;
@@ -130,12 +136,15 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
         }
     }
     fputs("endsolid TARKO\n", s_out);
-    const bool failed = ferror(s_out) != 0;
-    const int savedErrno = errno;
-    const bool closed = fclose(s_out) == 0;
+    // A failed write leaves its reason in errno; the flush at the close names it again when the
+    // bytes still wait in the buffer.
+    const bool writeFailed = ferror(s_out) != 0;
+    const int writeErr = errno;
     s_out = nullptr;
-    if (failed || !closed) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(failed ? savedErrno : errno));
+    const bool finished = FileOut_Finish(&out, &err);
+    if (writeFailed || !finished) {
+        const int why = err != 0 && err != EIO ? err : writeFailed && writeErr != 0 ? writeErr : EIO;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, strerror(why));
         return false;
     }
     return true;

@@ -402,9 +402,14 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
     }
     OutFile_Printf("  }\n");
     OutFile_Printf("}\n");
-    const bool failed = OutFile_Error() != 0;
-    if (OutFile_Close() != 0 || failed) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(EIO));
+    // The first failed write's reason, else the close's (the flush of what was still buffered).
+    const int32_t writeErr = OutFile_Error();
+    errno = 0;
+    const bool closed = OutFile_Close() == 0;
+    const int32_t closeErr = errno;
+    if (writeErr != 0 || !closed) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path,
+                  strerror(writeErr != 0 ? writeErr : closeErr != 0 ? closeErr : EIO));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <list>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/cfb/cfb.h"
@@ -26,7 +27,8 @@ struct OccFileStream {
     uint64_t offset = 0;  // position in a storage stream
     std::string name;     // file name actually opened
     std::string key;
-    std::string staged;  // written under this name, renamed to name when closed complete
+    std::string staged;  // written under this name, renamed to replaced when closed complete
+    std::string replaced;  // the file a staged write replaces: name, or the file a link at name names
 };
 
 struct OccFileState {
@@ -311,10 +313,18 @@ int32_t OccFile_OpenWrite(int32_t guise, int32_t format, const char* key, int32_
     } else {
         const int32_t rc = OccFile_FileName(guise, format, key, keyLength, &s.name);
         if (rc != OCC_FILE_OK) return rc;
-        // Staged transmit files are written beside their name and renamed when complete, so a
-        // failed or cut write never leaves a partial file under the name.
-        if (guise == OCC_FILE_GUISE_TRANSMIT && s_files.policy.stagedWrite)
-            s.staged = s.name + ".part" + std::to_string(getpid());
+        // Transmit files are written beside the file they replace (a link's: the file it names)
+        // and renamed over it when complete, so a failed or cut write never leaves a partial file
+        // under the name nor costs the old one; a device or FIFO is written in place.
+        struct stat st;
+        const bool exists = ::stat(s.name.c_str(), &st) == 0;
+        if (guise == OCC_FILE_GUISE_TRANSMIT && (!exists || S_ISREG(st.st_mode))) {
+            s.replaced = s.name;
+            char* real = exists ? ::realpath(s.name.c_str(), nullptr) : nullptr;
+            if (real != nullptr) s.replaced = real;
+            std::free(real);
+            s.staged = s.replaced + ".part" + std::to_string(getpid());
+        }
         const std::string& open = s.staged.empty() ? s.name : s.staged;
         s.file = std::fopen(open.c_str(), "wb");
         if (s.file == nullptr) return OCC_FILE_CANNOT_CREATE;
@@ -389,7 +399,7 @@ int32_t OccFile_Close(int32_t guise, int32_t stream, int32_t action)
             const std::string& written = it->staged.empty() ? it->name : it->staged;
             if (it->mode == 2 && (action == OCC_FILE_CLOSE_DELETE || (failed && !it->staged.empty()))) {
                 if (std::remove(written.c_str()) != 0) failed = true;
-            } else if (!it->staged.empty() && std::rename(written.c_str(), it->name.c_str()) != 0) {
+            } else if (!it->staged.empty() && std::rename(written.c_str(), it->replaced.c_str()) != 0) {
                 std::remove(written.c_str());
                 failed = true;
             }

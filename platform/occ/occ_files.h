@@ -61,7 +61,6 @@ struct OccFilePolicy {
     double applVersion = 7.1;  // the version in the header's APPL line
     bool keepKeyCase = false;  // names made from keys keep the key's case
     bool longNames = false;    // ".snp", ".jnl", ".sch" ... and "_bin", "_txt" in place of the short forms
-    bool stagedWrite = false;  // transmit files are written under a scratch name, renamed when complete
 };
 void OccFile_SetPolicy(const OccFilePolicy& policy);
 // The organisation and site written in the FRU and SITE lines.

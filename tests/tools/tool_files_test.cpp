@@ -1,13 +1,16 @@
 // Every shipped tool and the main program's file switches as a new user tries them: inputs that are
-// missing, a folder, a FIFO, a device, empty or zero-filled, and outputs that are a device, a FIFO
-// (with a reader), a folder, a full device or a file with a second (hard) link. A failure exits
-// nonzero with a message; a device, FIFO or folder is what it was afterwards; an output replaces its
-// file and leaves the other link's bytes as they were; nothing is left in the output's folder or in
-// TMPDIR; no run waits on a FIFO or reads a device without end.
+// missing, a folder, a FIFO, a device, empty, zero-filled or random, and outputs that are a device, a
+// FIFO (with a reader), a folder, a full device, a file with a second (hard) link, a symbolic link or
+// a name in a folder mounted read-only for the run. A failure exits nonzero with a message; a
+// device, FIFO or folder is what it was afterwards; an output replaces its file and leaves the other
+// link's bytes as they were; nothing is left in the output's folder or in TMPDIR; no run waits on a
+// FIFO or reads a device without end.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -41,12 +44,17 @@ struct ToolRun {
     std::string said;  // standard output and error
 };
 
+// The status of a run whose folder could not be made read-only (no mount namespace to be had).
+constexpr int NO_READ_ONLY_STATUS = 97;
+
 // Runs program with args in folder, TMPDIR and TEMP set to temp, its settings and socket folders
 // under logs, stdin from text; killed after 5 s (status 137), so that a run that waits on a FIFO or
 // reads a device fails its case instead of stalling the test. A run that must read a large input
 // through is given longer (seconds): it is judged by what it says and leaves, not by its speed.
+// With readOnly the folder is mounted read-only for the run alone, in a mount namespace of its own.
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-            const std::string& temp, const std::string& logs, const std::string& input = "", int seconds = 5)
+            const std::string& temp, const std::string& logs, const std::string& input = "", int seconds = 5,
+            bool readOnly = false)
 {
     const std::string in = logs + "/stdin.txt", out = logs + "/said.txt", run = logs + "/run";
     std::ofstream(in) << input;
@@ -55,7 +63,12 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
     const pid_t pid = fork();
     if (pid == 0) {
         const int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (i < 0 || o < 0 || chdir(folder.c_str()) != 0) _exit(126);
+        if (i < 0 || o < 0) _exit(126);
+        if (readOnly && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                         mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                         mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0))
+            _exit(NO_READ_ONLY_STATUS);
+        if (chdir(folder.c_str()) != 0) _exit(126);
         dup2(i, 0);
         dup2(o, 1);
         dup2(o, 2);
@@ -144,6 +157,9 @@ struct Tool {
     bool hasOutput = true;
     bool missingIsNew = false;  // a missing input is a new one (the main program's model word)
     bool inputCases = true;     // its input is tried as missing, a folder ... (else only made)
+    // Its input is a model, which is opened for writing (its journal lies beside it): in a
+    // read-only folder the run stops at its input.
+    bool opensModel = false;
 };
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -327,6 +343,9 @@ std::vector<Tool> Tools()
                           },
                           ""}));
     t.back().missingIsNew = true;
+    for (Tool& tool : t)
+        for (const char* name : {"neutool", "nasdeck", "meshdemo --from-model", "geomtool"})
+            if (tool.name == std::string(name)) tool.opensModel = true;
     return t;
 }
 
@@ -434,7 +453,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
         }
         if (!tool.hasOutput) continue;
         // ---- outputs
-        for (const char* output : {"device", "fifo", "folder", "full", "linked", "symlink"}) {
+        for (const char* output : {"device", "fifo", "folder", "full", "linked", "symlink", "read-only"}) {
             const std::string kind = output;
             SCOPED_TRACE(std::string(tool.name) + " with an output that is " + output);
             if (kind == "full" && full.empty()) {
@@ -442,7 +461,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
                 continue;
             }
             const Case c = NewCase(root, "c" + std::to_string(++n));
-            if (tool.hasInput) tool.makeInput(c.dir + "/" + tool.inName, c.dir);
+            if (tool.makeInput) tool.makeInput(c.dir + "/" + tool.inName, c.dir);
             const std::string out = c.dir + "/" + tool.outName;
             if (kind == "device" && !MakeOwnNullDevice(out)) {
                 std::printf("[  SKIP    ] %s with an output that is a device: this test may not make one\n", tool.name);
@@ -468,10 +487,24 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             {
                 std::unique_ptr<FifoReader> reader;
                 if (kind == "fifo") reader = std::make_unique<FifoReader>(out);
-                r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
+                r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText, 5,
+                            kind == "read-only");
             }
             if (r.status == 137) {
                 ADD_FAILURE() << "the run was held and killed\n" << r.said;
+                continue;
+            }
+            if (kind == "read-only") {
+                // The case's folder, the output's, on a read-only mount (the superuser's writes are
+                // stopped by nothing else): refused with the system's reason, nothing added.
+                if (r.status == NO_READ_ONLY_STATUS) {
+                    std::printf("[  SKIP    ] %s into a read-only folder: this test may not mount one\n", tool.name);
+                    continue;
+                }
+                EXPECT_NE(r.status, 0) << r.said;
+                EXPECT_NE(r.said.find(tool.opensModel ? tool.inName : "Read-only file system"), std::string::npos)
+                    << r.said;
+                EXPECT_EQ(Names(c.dir), before) << r.said;
                 continue;
             }
             if (kind == "symlink") {

@@ -1,5 +1,9 @@
 // The listing dialogs: Listing Destination (159), Listing Options (41) and the per-entity
 // listing options (149, 150, 151, 196, 212, 218).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -7,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
@@ -77,6 +82,20 @@ void SelectFile(HWND dlg)
     UpdateFileControls(dlg);
 }
 
+// A listing file chosen to be overwritten starts empty: a file of that name is deleted, and one a
+// link names is emptied (the link stays, the listing goes into the file it names). A device or
+// FIFO of that name is what the listing is written into, and is left as it is.
+void StartListingFileEmpty(const char* path)
+{
+    struct stat st;
+    if (lstat(path, &st) != 0) return;
+    if (S_ISREG(st.st_mode)) {
+        File_Delete(path);
+    } else if (S_ISLNK(st.st_mode) && stat(path, &st) == 0 && S_ISREG(st.st_mode) && truncate(path, 0) != 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
+    }
+}
+
 bool ReadDestination(HWND dlg)
 {
     int32_t flags = 0;
@@ -98,7 +117,7 @@ bool ReadDestination(HWND dlg)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_FILE);
         return false;
     }
-    if (s_dest.overwrite && File_Exists(s_dest.fileName, nullptr, nullptr)) File_Delete(s_dest.fileName);
+    if (s_dest.overwrite) StartListingFileEmpty(s_dest.fileName);
     s_dest.overwrite = false;
     List_SetDestination(flags);
     List_Settings().pageLength = pageLength;

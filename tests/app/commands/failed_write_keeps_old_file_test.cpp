@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,10 +27,11 @@ std::string ReadBytes(const std::string& path)
     return s.str();
 }
 
-// Runs tarko on cant.mod in dir with the program p.prg, its output file system "small" mounted,
-// holding target with old and filled up. Afterwards after.bin holds what target then held and
-// left.txt the names on the small file system.
-TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, const std::string& old)
+// Runs tarko on model (cant.mod in dir unless named) with the program p.prg, its output file system
+// "small" mounted, holding target with old and filled up. Afterwards after.bin holds what target
+// then held and left.txt the names on the small file system.
+TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, const std::string& old,
+                             const std::string& model = "cant.mod")
 {
     std::filesystem::create_directory(dir.File("small"));
     std::ofstream(dir.File("old.bin"), std::ios::binary) << old;
@@ -37,7 +39,7 @@ TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, c
         "mount -t tmpfs -o size=64k tarko_test small || exit 97\n"
         "cp old.bin 'small/" + target + "' || exit 97\n"
         "yes filler > small/fill 2> fill.err\n"
-        "\"$1\" cant.mod -P p.prg\n"
+        "\"$1\" " + model + " -P \"$PWD/p.prg\"\n"
         "status=$?\n"
         "cp 'small/" + target + "' after.bin\n"
         "ls -A small > left.txt\n"
@@ -49,8 +51,8 @@ TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, c
 
 }  // namespace
 
-// File Export, Save As and a script's plain metafile onto a full file system: each says why, the
-// run ends with status 2, the old file is unchanged and no temporary file is left beside it.
+// File Export, Save As, a script's pictures and a listing onto a full file system: each says why,
+// the run ends with status 2, the old file is unchanged and no temporary file is left beside it.
 TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
 {
     if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
@@ -66,13 +68,22 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         {"File Save As", "old.mod", "{FA}small/old.mod<OK>\n#OPT(Y)\n", "small/old.mod: No space left on device"},
         {"script picture save, plain metafile", "old.wmf", "#RUN(pic.bas)\n",
          "/small/old.wmf: No space left on device."},
+        {"File Export Geometry, STL", "old.stl", "{FTG}<@14003><SP><OK>small/old.stl<OK>#OPT(Y)\n<@12503><SP><OK>\n",
+         "small/old.stl: No space left on device."},
+        {"script picture save, JPEG", "old.jpg", "#RUN(jpg.bas)\n", "/small/old.jpg: No space left on device."},
+        // A listing is appended to the file it goes to; one that cannot be written whole is taken off.
+        {"a listing appended to its file", "old.lst",
+         "{~1573}<@13003><ON><@12001><PUSH>small/old.lst<OK>#OPT(N)\n<OK>\n{~1558}<@12503><PUSH><OK>\n<OK>\n",
+         "/small/old.lst: No space left on device."},
     };
-    const std::string old = std::string("older bytes\r\n\0kept whole\n", 26);
+    // Nearly a page of the file system: a listing appended to it needs a page that is not there.
+    const std::string old = std::string("older bytes\r\n\0kept whole\n", 26) + std::string(4060, 'x');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
         std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"small/old.wmf\", 2)\n";
+        std::ofstream(dir.File("jpg.bas")) << "Print \"picture \" & zub_FilePictSave(\"small/old.jpg\", 4)\n";
         std::ofstream(dir.File("p.prg")) << c.program << "#ECHO(program done)\n";
         const TarkoRun run = RunOnFullFileSystem(dir, c.target, old);
         if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
@@ -82,5 +93,91 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\n" + std::string(c.target) + "\n");
+    }
+}
+
+// File Save of a model that lies on a full file system: the model file is as it was.
+TEST(FailedWriteKeepsOldFile, FileSaveOnAFullFileSystemKeepsTheModelFile)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    const std::string old = ReadBytes(dir.File("cant.mod"));
+    std::ofstream(dir.File("p.prg")) << "#DEF(X, 5)\n{FS}\n#OPT(Y)\n#ECHO(program done)\n";
+    const TarkoRun run = RunOnFullFileSystem(dir, "old.mod", old, "small/old.mod");
+    if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("small/old.mod: No space left on device"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
+    EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nold.mod\n");
+}
+
+// A material saved to a library on a full file system: the entry is added to the library's end in
+// place, and one that cannot be written whole is taken off again.
+TEST(FailedWriteKeepsOldFile, ALibraryEntryThatCannotBeWrittenLeavesTheLibraryAsItWas)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nMaterialLib=small/material.zub\n";
+    std::ofstream(dir.File("p.prg")) << "{~1222}<@11401>steel<@12509><PUSH>#OPT(Y)\n<Esc>\n#ECHO(program done)\n";
+    // A library of one entry, made the same way where there is room.
+    std::filesystem::create_directory(dir.File("small"));
+    const TarkoRun made = RunTarko(dir.path, {"cant.mod", "-P", "p.prg"});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const std::string old = ReadBytes(dir.File("small/material.zub"));
+    ASSERT_NE(old.find("steel"), std::string::npos) << old;
+    std::filesystem::remove(dir.File("small/material.zub"));
+    const TarkoRun run = RunOnFullFileSystem(dir, "material.zub", old);
+    if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("Error Writing File"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("small/material.zub: No space left on device."), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
+    EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nmaterial.zub\n");
+}
+
+// A folder on a read-only mount of the run's own (the tests run as the superuser, whom a folder's
+// permissions do not stop): every write from the menus and scripts into it is refused with the
+// system's reason and status 2, and the folder holds what it held.
+TEST(FailedWriteKeepsOldFile, AReadOnlyFolderRefusesEveryWriteAndKeepsItsFiles)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    const struct {
+        const char* name;
+        std::string program;  // writes ro/old.out
+    } cases[] = {
+        {"File Export Analysis Model, NASTRAN", "{FTM}<@14001><SP><@19000>V<OK>\nro/old.out<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+        {"File Export TARKO Neutral", "{~1039}ro/old.out<OK>\n#OPT(Y)\n<OK>\n"},
+        {"File Messages Save", "{~1014}ro/old.out<OK>\n#OPT(Y)\n"},
+        {"File Picture Save", "{~1010}ro/old.out<OK>\n#OPT(Y)\n#OPT(N)\n"},
+        {"File Export Geometry, STL", "{FTG}<@14003><SP><OK>ro/old.out<OK>#OPT(Y)\n<@12503><SP><OK>\n"},
+        {"File Export Geometry, VRML", "{FTG}<@14004><SP><OK><@14002><SP><OK>ro/old.out<OK>#OPT(Y)\n"},
+        {"List Destination File, then a listing",
+         "{~1573}<@13003><ON><@12001><PUSH>ro/old.out<OK>#OPT(Y)\n<OK>\n{~1558}<@12503><PUSH><OK>\n<OK>\n"},
+        {"File Save As", "{FA}ro/old.out<OK>\n#OPT(Y)\n"},
+        {"script picture save", "#RUN(pic.bas)\n"},
+    };
+    const std::string old = "older bytes\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+        std::filesystem::create_directory(dir.File("ro"));
+        std::ofstream(dir.File("ro/old.out"), std::ios::binary) << old;
+        std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"ro/old.out\", 1)\n";
+        std::ofstream(dir.File("p.prg")) << c.program << "#ECHO(program done)\n";
+        const std::string script = "mount --bind ro ro && mount -o remount,bind,ro ro || exit 97\n"
+                                   "\"$1\" cant.mod -P p.prg\n";
+        const TarkoRun run = RunBuiltProgram(kUnshare, dir.path,
+                                             {"--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
+                                              std::string(TARKO_BINARY_DIR) + "/tarko"});
+        if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a folder read-only";
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find("old.out: Read-only file system"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadBytes(dir.File("ro/old.out")), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("ro")), {}), 1) << "a file was added";
     }
 }

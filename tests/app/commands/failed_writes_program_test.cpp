@@ -30,6 +30,26 @@ const FailedWriteCase kFailedWrites[] = {
     {"File Export TARKO Neutral", "{~1039}@<OK>\n#OPT(Y)\n<OK>\n"},
     {"File Messages Save", "{~1014}@<OK>\n#OPT(Y)\n"},
     {"File Picture Save", "{~1010}@<OK>\n#OPT(Y)\n#OPT(N)\n"},
+    // A universal file is larger than the output's buffer: its writer names the failed write, and
+    // the close that fails again is not named a second time.
+    {"File Export Analysis Model, universal file", "{FTM}<@14021><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n"},
+    {"File Export Geometry, STL", "{FTG}<@14003><SP><OK>@<OK>#OPT(Y)\n<@12503><SP><OK>\n"},
+    {"File Export Geometry, VRML", "{FTG}<@14004><SP><OK><@14002><SP><OK>@<OK>#OPT(Y)\n"},
+    {"List Destination File, then a listing", "{~1573}<@13003><ON><@12001><PUSH>@<OK>#OPT(Y)\n<OK>\n"
+                                              "{~1558}<@12503><PUSH><OK>\n<OK>\n"},
+    // The other analysis programs' decks, each through its own writer's close.
+    {"File Export Analysis Model, KZW/TOVEL 2", "{FTM}<@14002><SP><OK>\n<OK>\n@<OK>\n#OPT(Y)\n<OK>\n"},
+    {"File Export Analysis Model, BRANTOR", "{FTM}<@14003><SP><OK>\n@<OK>\n#OPT(Y)\n<@13017><SP><OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, ANSYS", "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#OPT(Y)\n@<OK>\n#OPT(Y)\n#OPT(N)\n"
+                                          "#OPT(N)\n#OPT(N)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n"},
+    {"File Export Analysis Model, ALGOR", "{FTM}<@14006><SP><OK>\n#OPT(N)\n@<OK>\n#OPT(Y)\n<OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, VANDOR", "{FTM}<@14007><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, LUMBRA", "{FTM}<@14008><SP><OK>\n@<OK>\n#OPT(Y)\n#OPT(PUSH)\n"},
+    {"File Export Analysis Model, PONDREL", "{FTM}<@14015><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<@12503><SP><OK>\n"},
+    {"File Export Analysis Model, OLMID", "{FTM}<@14017><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+    {"File Export Analysis Model, TESSMAR*STRESS", "{FTM}<@14018><SP><OK>\n#OPT(N)\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<Esc>\n"},
+    {"File Export Analysis Model, GENESIS", "{FTM}<@14024><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+    {"File Export Analysis Model, LS-DYNA3D", "{FTM}<@14031><SP><OK>\n@<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
 };
 
 std::string FailedWriteProgram(std::string program, const std::string& name)
@@ -57,6 +77,9 @@ TEST(FailedWrites, EveryMenuWriteOntoAFullDeviceSaysWhyAndEndsWithStatus2)
     ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
     for (const FailedWriteCase& c : kFailedWrites) {
         SCOPED_TRACE(c.name);
+        // A device of its own for each write: one replaced fails its own row only.
+        std::filesystem::remove(full);
+        ASSERT_EQ(FullDevicePath(dir.path), full);
         std::ofstream(dir.File("write.prg")) << FailedWriteProgram(c.program, "full.dev") << "#ECHO(program done)\n";
         const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "write.prg"});
         EXPECT_EQ(run.status, 2) << run.out << run.err;
@@ -66,7 +89,34 @@ TEST(FailedWrites, EveryMenuWriteOntoAFullDeviceSaysWhyAndEndsWithStatus2)
         const size_t first = run.out.find(said);
         EXPECT_NE(first, std::string::npos) << run.out;
         if (first != std::string::npos) EXPECT_EQ(run.out.find(said, first + 1), std::string::npos) << run.out;
+        // The device opens; only its writes fail.
+        EXPECT_EQ(run.out.find("Unable to Open File"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        EXPECT_TRUE(IsFullDevice(full)) << "the device was replaced";
+    }
+}
+
+// A script's picture of each kind (bitmap, metafile, placeable metafile, JPEG) onto the device: the
+// same words once, status 2, the device kept.
+TEST(FailedWrites, EveryScriptPictureOntoAFullDeviceSaysWhy)
+{
+    TempFolder dir;
+    const std::string full = FullDevicePath(dir.path);
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    for (int kind = 1; kind <= 4; ++kind) {
+        SCOPED_TRACE("picture kind " + std::to_string(kind));
+        std::filesystem::remove(full);
+        ASSERT_EQ(FullDevicePath(dir.path), full);
+        std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"full.dev\", " << kind << ")\n";
+        std::ofstream(dir.File("write.prg")) << "#RUN(pic.bas)\n#ECHO(program done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "write.prg"});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        const std::string said = "Error Writing File " + full + ": No space left on device.";
+        const size_t first = run.out.find(said);
+        EXPECT_NE(first, std::string::npos) << run.out;
+        if (first != std::string::npos) EXPECT_EQ(run.out.find(said, first + 1), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("picture 0"), std::string::npos) << run.out;
         EXPECT_TRUE(IsFullDevice(full)) << "the device was replaced";
     }
 }
@@ -89,5 +139,41 @@ TEST(FailedWrites, AnExportThroughALinkReplacesTheFileItNames)
     for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
         const std::string n = e.path().filename().string();
         EXPECT_TRUE(n == "cant.mod" || n == "real.nas" || n == "link.nas" || n == "write.prg") << "left: " << n;
+    }
+}
+
+// The other menu writes through a link, the same way.
+TEST(FailedWrites, EveryMenuWriteThroughALinkReplacesTheFileItNames)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    const FailedWriteCase cases[] = {
+        kFailedWrites[2],  // neutral
+        kFailedWrites[3],  // messages
+        kFailedWrites[4],  // picture
+        kFailedWrites[6],  // STL
+        kFailedWrites[7],  // VRML
+        kFailedWrites[8],  // listing
+        {"File Save As", "{FA}@<OK>\n#OPT(Y)\n"},
+    };
+    for (const FailedWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.File("link.out"));
+        std::ofstream(dir.File("real.out")) << "old bytes\n";
+        ASSERT_EQ(symlink("real.out", dir.File("link.out").c_str()), 0);
+        std::ofstream(dir.File("write.prg")) << FailedWriteProgram(c.program, "link.out") << "#ECHO(program done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "write.prg"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        struct stat st;
+        ASSERT_EQ(lstat(dir.File("link.out").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+        const std::string now = FailedWriteText(dir.File("real.out"));
+        EXPECT_GT(now.size(), 20u);
+        EXPECT_EQ(now.find("old bytes"), std::string::npos) << "the file the link names was not replaced";
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+            const std::string n = e.path().filename().string();
+            EXPECT_TRUE(n == "cant.mod" || n == "real.out" || n == "link.out" || n == "write.prg") << "left: " << n;
+        }
     }
 }
