@@ -28,6 +28,6 @@ TEST(EngineToolRefusals, WhatIsNoPartIsRefusedInWordsAndAtItsFirstBlock)
         EXPECT_NE(r.said.find(std::string("enginetool: error: Unable to Load Solid from ") + part), std::string::npos)
             << r.said;
         EXPECT_EQ(r.said.find("flags 0x"), std::string::npos) << r.said;
-        EXPECT_LT(r.peakMegabytes, 100);
+        EXPECT_LT(r.peakMegabytes, PEAK_RUN_LIMIT_MB);
     }
 }

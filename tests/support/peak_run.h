@@ -11,6 +11,21 @@
 #include <string>
 #include <vector>
 
+// The most a program may take on an input it refuses at its first block: 100 MB; under the
+// address sanitizer, whose shadow memory and quarantine add a share to every program, 400 MB,
+// still far under an input read whole.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr long PEAK_RUN_LIMIT_MB = 400;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr long PEAK_RUN_LIMIT_MB = 400;
+#else
+inline constexpr long PEAK_RUN_LIMIT_MB = 100;
+#endif
+#else
+inline constexpr long PEAK_RUN_LIMIT_MB = 100;
+#endif
+
 struct PeakRun {
     int status = -1;        // exit status, or 128 + signal
     std::string said;       // standard output and error

@@ -87,7 +87,7 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         EXPECT_NE(r.status, 0) << r.said;
         EXPECT_LT(r.status, 128) << r.said;  // not killed by a signal
         EXPECT_GT(r.said.size(), 0u);
-        EXPECT_LT(r.peakMegabytes, 100) << r.said.substr(0, 2000);
+        EXPECT_LT(r.peakMegabytes, PEAK_RUN_LIMIT_MB) << r.said.substr(0, 2000);
         for (const auto& e : std::filesystem::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
             EXPECT_TRUE(name == c.input || name == "said.txt" || name == "no_input.txt" || name == "run.prg")
@@ -134,7 +134,7 @@ TEST(ZeroInputs, SettingsFilesOfZerosAreReadAsNoneAndKeptAsTheyWere)
         const PeakRun r = RunWithPeak(program, {}, dir, "", 120);
         EXPECT_EQ(r.status, c.status) << r.said;
         EXPECT_NE(r.said.find(c.says), std::string::npos) << r.said;
-        EXPECT_LT(r.peakMegabytes, 100);
+        EXPECT_LT(r.peakMegabytes, PEAK_RUN_LIMIT_MB);
         EXPECT_EQ(std::filesystem::file_size(settings), uintmax_t(1) << 30);
         for (const auto& e : std::filesystem::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();

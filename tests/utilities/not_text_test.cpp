@@ -55,7 +55,7 @@ TEST(NotText, EveryTextProgramRefusesNulBytesAtTheFirstBlockAndWritesNothing)
                                                (zeros ? "offset 0)" : "offset 70000)");
             EXPECT_NE(r.said.find(says), std::string::npos) << r.said;
             EXPECT_EQ(NotTextBytes(dir.File("out.txt")), "old bytes\n");
-            EXPECT_LT(r.peakMegabytes, 100);
+            EXPECT_LT(r.peakMegabytes, PEAK_RUN_LIMIT_MB);
             for (const auto& e : std::filesystem::directory_iterator(dir.path))
                 EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
         }

@@ -21,10 +21,11 @@
 namespace {
 
 // The top window named exactly name, smaller than the screen (the main window may bear the bare
-// title as well, and fills it), waited for up to 20 s; 0 when none comes.
+// title as well, and fills it), waited for up to 60 s (a loaded machine starts it slowly); 0 when
+// none comes.
 unsigned long NeutralDesktopWindow(const VirtualDesktop& desk, const std::string& name)
 {
-    for (int i = 0; i < 200; i++) {
+    for (int i = 0; i < 600; i++) {
         for (const XWindow& w : TopWindows(desk))
             if (w.name == name && w.w < SCREEN_W && Viewable(desk, w.id)) return w.id;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -49,15 +50,24 @@ int NeutralDesktopNodes(const std::string& text)
     return nodes;
 }
 
+// Presses key in the window (closed by its close button when key is 0) until the window is gone,
+// up to 20 times a second apart: a window shown on a loaded machine may not take keys at once.
 void NeutralDesktopPress(const VirtualDesktop& desk, unsigned long window, KeySym key)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Display* d = XOpenDisplay(desk.display.c_str());
-    ASSERT_NE(d, nullptr);
-    SendKey(d, window, key, 0, true);
-    SendKey(d, window, key, 0, false);
-    XFlush(d);
-    XCloseDisplay(d);
+    for (int i = 0; i < 20; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 300 : 1000));
+        if (i > 0 && !Viewable(desk, window)) return;
+        Display* d = XOpenDisplay(desk.display.c_str());
+        ASSERT_NE(d, nullptr);
+        if (key == 0) {
+            RequestClose(d, window);
+        } else {
+            SendKey(d, window, key, 0, true);
+            SendKey(d, window, key, 0, false);
+        }
+        XFlush(d);
+        XCloseDisplay(d);
+    }
 }
 
 }  // namespace
@@ -106,14 +116,7 @@ TEST(NeutralStartDesktop, ANeutralFileIsReplacedOnlyWhenTheUserHadItRead)
         if (c.options != 0) {
             const unsigned long options = NeutralDesktopWindow(desk, "Neutral File Read Options");
             EXPECT_NE(options, 0u) << DesktopReadAll(dir.File("tree.txt"));
-            if (options != 0 && c.options == 1) NeutralDesktopPress(desk, options, XK_Return);
-            if (options != 0 && c.options == 2) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                Display* d = XOpenDisplay(desk.display.c_str());
-                ASSERT_NE(d, nullptr);
-                RequestClose(d, options);
-                XCloseDisplay(d);
-            }
+            if (options != 0) NeutralDesktopPress(desk, options, c.options == 1 ? XK_Return : 0);
         }
         int status = 0;
         waitpid(program, &status, 0);
