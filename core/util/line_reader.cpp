@@ -39,8 +39,10 @@ struct LineReader {
     int32_t maxLine;
     char filter[2][TXT_FILTER_CHARS];
     char alternative[2][TXT_FILTER_CHARS];
+    char another[2][TXT_FILTER_CHARS];
     size_t filterLength[2];
     size_t alternativeLength[2];
+    size_t anotherLength[2];
     int32_t filterCount;
     // The first character of a filter without an alternative (0: none): a line without it holds
     // not every filter, which the scan for the line's end tells on the way.
@@ -261,6 +263,7 @@ bool FiltersPass(const char* line, size_t length)
             if (single != (pass == 0)) continue;
             bool hit = Holds(line, length, g_rd.filter[f], g_rd.filterLength[f]);
             if (!hit && !single) hit = Holds(line, length, g_rd.alternative[f], g_rd.alternativeLength[f]);
+            if (!hit && g_rd.anotherLength[f] > 0) hit = Holds(line, length, g_rd.another[f], g_rd.anotherLength[f]);
             if (!hit) return false;
         }
     }
@@ -463,13 +466,17 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     return true;
 }
 
-void Txt_AddLineFilter(const char* text, const char* alternative)
+void Txt_AddLineFilter(const char* text, const char* alternative, const char* another)
 {
     if (g_rd.filterCount >= 2 || !text) return;
+    // Without an alternative, another stands in its place.
+    if (!alternative || !*alternative) alternative = another, another = nullptr;
     Txt_CopyBounded(g_rd.filter[g_rd.filterCount], text, TXT_FILTER_CHARS);
     Txt_CopyBounded(g_rd.alternative[g_rd.filterCount], alternative ? alternative : "", TXT_FILTER_CHARS);
+    Txt_CopyBounded(g_rd.another[g_rd.filterCount], another ? another : "", TXT_FILTER_CHARS);
     g_rd.filterLength[g_rd.filterCount] = std::strlen(g_rd.filter[g_rd.filterCount]);
     g_rd.alternativeLength[g_rd.filterCount] = std::strlen(g_rd.alternative[g_rd.filterCount]);
+    g_rd.anotherLength[g_rd.filterCount] = std::strlen(g_rd.another[g_rd.filterCount]);
     if (g_rd.alternativeLength[g_rd.filterCount] == 0 && g_rd.filterLength[g_rd.filterCount] > 0)
         g_rd.filterKey = g_rd.filter[g_rd.filterCount][0];
     ++g_rd.filterCount;

@@ -24,7 +24,9 @@ constexpr int32_t TXT_FILTER_CHARS = 20;  // a filter text: 19 characters (longe
 // buffer, terminator included. False when the file cannot be opened (no message) or no read buffer
 // can be had (message 10612). A file still open from an earlier read is closed first.
 bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxLineLength);
-void Txt_AddLineFilter(const char* text, const char* alternative);  // a third filter is ignored
+// A line holds the filter when it holds text, alternative or another (either may be null). A third
+// filter is ignored.
+void Txt_AddLineFilter(const char* text, const char* alternative, const char* another = nullptr);
 void Txt_SetFilterSkip(int32_t lines);                              // 0 or less: unchanged
 void Txt_BreakAtFormFeed();
 void Txt_SetTabWidth(int32_t width);  // 0 keeps tabs

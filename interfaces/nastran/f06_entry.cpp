@@ -18,6 +18,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
+#include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
@@ -54,6 +55,7 @@ constexpr int32_t F06_ANSWER_ASK = -2;
 // The readers the dispatch names.
 enum F06Reader : uint8_t {
     R_PASS,  // the line is passed over
+    R_SKIP,  // a table of no reader: named at the finish, its title passed over
     R_NODAL,
     R_NODAL_SORT2,
     R_TEMPERATURE,
@@ -216,6 +218,7 @@ const F06Choice CONSTRAINT[] = {
 };
 const F06Choice LOAD[] = {
     {{"E Q U I L I B R I U M"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{"M O N I T O R"}, C_ALWAYS, {R_SKIP, 0, 0}, {}},  // loads integrated at monitor points
     {{}, C_SORT2_PENDING, {R_NODAL_SORT2, 3, 0}, {R_NODAL_FORCE, 0, 0}},
 };
 const F06Choice ENERGIES[] = {{{"S T R A I N"}, C_ALWAYS, {R_STRAIN_ENERGY, 0, 0}, {}}};
@@ -337,11 +340,16 @@ void AskNonlinear()
 }
 
 void RunChoices(const F06Choice* choices, int32_t count);
+void NoteSkippedTable(const char* line);
 
 void RunF06(const F06Call& c)
 {
     switch (c.reader) {
     case R_PASS: ReadNextEntryLine(); break;
+    case R_SKIP:
+        NoteSkippedTable(F06_State()->line);
+        ReadNextEntryLine();
+        break;
     case R_NODAL: F06_ReadNodalTable(c.a, c.b); break;
     case R_NODAL_SORT2: F06_ReadNodalTableSort2(c.a); break;
     case R_TEMPERATURE: F06_ReadTemperatureTable(); break;
@@ -534,6 +542,14 @@ void NoteSkippedTable(const char* line)
             continue;
         }
         const unsigned char c = static_cast<unsigned char>(*p);
+        // A closing word in parentheses, set off by a gap: "L O A D S (MONPNT1)".
+        if (c == '(' && p[1] != ' ' && !words.empty() && words.back() == ' ') {
+            const char* close = std::strchr(p, ')');
+            const char* blank = std::strchr(p, ' ');
+            if (close == nullptr || close[1] != '\0' || (blank != nullptr && blank < close)) return;
+            words.append(p, static_cast<size_t>(close - p + 1));
+            break;
+        }
         const bool single = p[1] == ' ' || p[1] == '\0';
         // The element kind in parentheses closes many titles: "( C B U S H )".
         const bool mark = c == '-' || c == '/' || c == '.' || c == '(' || c == ')';
@@ -729,7 +745,9 @@ bool FinishF06()
     bool finished = false;
     for (const auto& [caseNumber, set] : s->caseSets) {
         Out_RunCleanup(set, true, true, true);
-        finished = true;
+        // A set that a case heading made but no table filled is no result (a load summary's
+        // "SUBCASE" column heading makes one).
+        if (!Id_IsNone(Out_FirstVectorFrom(set, 1))) finished = true;
     }
     if (s->extraSetId != 0) Out_RunCleanup(s->extraSetId, true, true, true);
     if (s_f06.nobodyToAsk) {
@@ -766,6 +784,14 @@ void StartState(F06ReaderState* s, int32_t code)
     s->askAxisymCorners = 1;
     s->lastStep = -1;
     s->currentStep = -1;
+}
+
+// The page header of a listing: "PAGE" and the program's name, in capitals or, as newer releases
+// print it, in mixed case (or an older release's "RELEASE").
+void AddPageHeaderFilters()
+{
+    Txt_AddLineFilter("NASTRAN", "RELEASE", "Nastran");
+    Txt_AddLineFilter("PAGE", nullptr);
 }
 
 // The first line: a run the solver refused (fatal message 3060). True when the read goes on.
@@ -864,8 +890,7 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         if (!FirstLineAllows(path)) return false;
         // Page headers only: the first shows that the listing has results, the second is shown.
         Txt_Open(path, F06_OPEN_FLAGS | TXT_KEEP_MATCHING, 1, F06_LINE_MAX);
-        Txt_AddLineFilter("NASTRAN", "RELEASE");
-        Txt_AddLineFilter("PAGE", nullptr);
+        AddPageHeaderFilters();
         Txt_BreakAtFormFeed();
         char header[F06_LINE_MAX] = "";
         Txt_ReadLine(header);
@@ -877,8 +902,7 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         if (header[0] != '\0') Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, header);
         if (*unattended || Ask(MSG_BEGIN_READING, path) == 1) {
             Txt_Open(path, F06_OPEN_FLAGS | TXT_DROP_MATCHING, 1, F06_LINE_MAX);
-            Txt_AddLineFilter("NASTRAN", "RELEASE");
-            Txt_AddLineFilter("PAGE", nullptr);
+            AddPageHeaderFilters();
             Txt_SetFilterSkip(1);
             Txt_BreakAtFormFeed();
             Msg_Print(MSGF_WARNING, MSG_READING);
@@ -908,6 +932,8 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
 }  // namespace
 
 F06ReaderState* F06_State() { return s_f06.state; }
+
+void F06_NoteSkippedTable(const char* title) { NoteSkippedTable(title); }
 
 int32_t F06_Ask(int32_t msgId, const char* argument, bool noByDefault) { return Ask(msgId, argument, noByDefault); }
 

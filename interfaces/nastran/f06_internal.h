@@ -136,6 +136,9 @@ struct F06ReaderState {
 // The state of the read in progress (null outside a read).
 F06ReaderState* F06_State();
 
+// A table title passed over (its words noted, named with its count when the read ends).
+void F06_NoteSkippedTable(const char* title);
+
 // The rows of an eigenvalue table ("R E A L   E I G E N V A L U E S"), from its title line on:
 // every row MODE ORDER EIGENVALUE RADIANS CYCLES ... kept in eigenRows. Leaves the first line
 // after the table current.

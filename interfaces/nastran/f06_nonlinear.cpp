@@ -277,6 +277,25 @@ bool SolidPositionValues(int32_t first, double* values)
     return true;
 }
 
+// Whether the split line is an element head of the newer form, "126 0GRID CS 8 GP": the element,
+// its coordinate system and the count of its corner points, with the centre's values on the next
+// line ("CENTER" and nine stresses).
+bool IsCornerCountHead()
+{
+    int32_t corners = 0;
+    return F06_FieldHas(3, "CS") && F06_FieldHas(5, "GP") && F06_FieldInt(4, &corners) && corners > 0;
+}
+
+// The centre's line after an element head of the newer form, split; false when the next line is
+// anything else (the table ends there, nothing of the element stored).
+bool CentreLine()
+{
+    F06ReaderState* s = F06_State();
+    F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
+    if (!Txt_LineWasRead() || Txt_LastLineFiltered()) return false;
+    return F06_Split(s->line) == 10 && F06_FieldHas(1, "CENTER");
+}
+
 // Blanks the first "G" of "GRID" (an element-sorted line, whose time stands first).
 void BlankGrid(char* line)
 {
@@ -411,7 +430,13 @@ void F06_ReadNonlinearSolidStresses(int32_t nodeCount)
         if (!LineHead(&t)) return;
         if (t.storable && t.byElement) CreateSolidVectors(slots);
         double values[SOLID_VALUES] = {};
-        if (!SolidPositionValues(4, values)) return;
+        if (IsCornerCountHead()) {
+            // The centre's values stand on a line of their own after the head.
+            if (t.byElement || !CentreLine()) return;
+            if (!SolidPositionValues(2, values)) return;
+        } else if (!SolidPositionValues(4, values)) {
+            return;
+        }
         if (t.storable && !StoreNonlinear(SOLID_VALUES, t.element, slots[0], values)) return;
         for (int32_t k = 0; k < nodeCount; ++k) {
             if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;

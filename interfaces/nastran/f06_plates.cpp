@@ -230,6 +230,8 @@ void ReadPlateStressTable(bool strains, bool cornerOutput, int32_t cornerCount)
     F06ReaderState* s = F06_State();
     cornerOutput = TableHasCorners(cornerOutput);
     if (s->nonlinearPlateRead) {
+        // the nonlinear table of the family held these values: passed over, named
+        F06_NoteSkippedTable(s->line);
         F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
         return;
     }

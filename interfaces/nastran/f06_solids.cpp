@@ -309,15 +309,35 @@ void F06_SortThreeDescending(double* a, double* b, double* c)
     if (*b < *c) std::swap(*b, *c);
 }
 
-void F06_ReadSolidStresses(int32_t nodeCount) { ReadSolidTable(false, nodeCount); }
+namespace {
 
-void F06_ReadSolidStrains(int32_t nodeCount) { ReadSolidTable(true, nodeCount); }
+// After a nonlinear solid table the linear ones hold the same values again: passed over, named.
+bool PassedForNonlinear()
+{
+    F06ReaderState* s = F06_State();
+    if (!s->nonlinearSolidRead) return false;
+    F06_NoteSkippedTable(s->line);
+    return true;
+}
+
+}  // namespace
+
+void F06_ReadSolidStresses(int32_t nodeCount)
+{
+    if (!PassedForNonlinear()) ReadSolidTable(false, nodeCount);
+}
+
+void F06_ReadSolidStrains(int32_t nodeCount)
+{
+    if (!PassedForNonlinear()) ReadSolidTable(true, nodeCount);
+}
 
 void F06_ReadComplexSolidTable(int32_t nodeCount, int32_t stresses) { ReadComplexSolidTable(stresses == 0, nodeCount); }
 
 void F06_ReadCosmicSolidStresses()
 {
     F06ReaderState* s = F06_State();
+    if (PassedForNonlinear()) return;
     if (!F06_DetectComplex(false, false, nullptr)) return;  // complex tables are not read
     if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
     if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
@@ -351,6 +371,7 @@ void F06_ReadCosmicSolidStresses()
 void F06_ReadIhexStresses()
 {
     F06ReaderState* s = F06_State();
+    if (PassedForNonlinear()) return;
     if (!F06_DetectComplex(false, false, nullptr)) return;  // complex tables are not read
     if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
     if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;

@@ -1,0 +1,146 @@
+// Every listing a commercial solver wrote in the shared corpus, read by File Import into an empty
+// model from a program file as a user runs it: the status, the sets made, sample values against
+// what an independent reader finds in the OUTPUT2 file of the same run (or against the listing's
+// own printed numbers), and every table passed over named once with its count. A listing without
+// a table the reader supports is refused with "No Output Data Found in File".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const std::string kCorpusData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kCorpusDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+
+struct Sample {
+    int32_t set, vector, entity;
+    double value;
+};
+
+struct CorpusListing {
+    const char* file;  // under the corpus folder
+    int status;
+    int32_t sets;
+    std::vector<std::string> setLines;  // "set N value \"title\"" lines that must be there
+    std::vector<Sample> samples;
+    std::vector<std::string> skips;  // "Skipping table ..." lines that must be there
+};
+
+struct CorpusRead {
+    TarkoRun run;
+    std::vector<std::string> sets;
+    std::map<std::tuple<int32_t, int32_t, int32_t>, double> values;
+};
+
+CorpusRead ReadThroughProgram(const std::string& path)
+{
+    CorpusRead r;
+    TempFolder dir;
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::filesystem::copy_file(path, dir.File(name));
+    RunBuiltProgram(kCorpusDbtool, dir.path, {"create", "empty.mod"});
+    std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIR}<OK>" << name << "<OK>\n{FS}\n#ECHO(results read)\n";
+    r.run = RunTarko(dir.path, {"empty.mod", "-P", "read.prg"});
+    std::istringstream in(RunBuiltProgram(kCorpusDbtool, dir.path, {"output", "empty.mod", "--values"}).out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("set ", 0) == 0) r.sets.push_back(line);
+        int32_t set = 0, vector = 0, entity = 0;
+        double value = 0;
+        if (std::sscanf(line.c_str(), "value %d %d %d %lf", &set, &vector, &entity, &value) == 4)
+            r.values[{set, vector, entity}] = value;
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(F06CorpusListings, EachListingReadOrRefusedWithItsSkipsNamed)
+{
+    if (!std::filesystem::exists(kCorpusData + "/corpus/cantilevered_plate_3d.f06"))
+        GTEST_SKIP() << "no solver-written listings in " << kCorpusData;
+    const char* const noOutput = "No Output Data Found in File";
+    const CorpusListing listings[] = {
+        // A newer release: its page headers name the program in mixed case; its nonlinear solid
+        // table heads each element "126 0GRID CS 8 GP" with the centre on the next line, and an
+        // element's corners go on past a page break. The centre of 126 (reference: 1.401304,
+        // equivalent 2.115409, strain 7.762365e-06), the fourth corner of 188 (29.36016,
+        // 2.174445), the corners of 128 after the break (161: -50.302).
+        {"corpus/cantilevered_plate_3d.f06",
+         0,
+         1,
+         {"set 1 1 \"Case 1 Time 1.\""},
+         {{1, 60010, 126, 1.401304},
+          {1, 60031, 126, 2.115409},
+          {1, 60050, 126, 7.762365e-06},
+          {1, 60011, 188, 0.011617},
+          {1, 70010 + 400, 188, 29.36016},
+          {1, 70011 + 400, 188, 2.174445},
+          {1, 70010, 126, 50.394}},
+         {"Skipping table STRESSES IN HEXAHEDRON SOLID ELEMENTS (HEXA): 97 Table(s)",
+          "Skipping table STRAINS IN HEXAHEDRON SOLID ELEMENTS (HEXA): 97 Table(s)",
+          "Skipping table NON-LINEAR ITERATION MODULE OUTPUT: 4 Table(s)"}},
+        // The linear plate tables after the nonlinear ones are passed over by name.
+        {"corpus/sbuckl2a.f06",
+         0,
+         22,
+         {"set 1 2.060657 \"Eigenvalue 1 2.060657\""},
+         {},
+         {"Skipping table STRESSES IN QUADRILATERAL ELEMENTS (QUAD4): 16 Table(s)",
+          "Skipping table STRESSES IN TRIANGULAR ELEMENTS (TRIA3): 16 Table(s)"}},
+        // Monitor point loads are no grid point loads: named, not read as applied forces.
+        {"corpus/fmondsp.f06",
+         0,
+         171,
+         {"set 20 160.785 \"Mode 20 160.785 Hz\""},
+         {{21, 2, 101, -1.67717099e-06}},
+         {"Skipping table STRUCTURAL MONITOR POINT INTEGRATED LOADS: 90 Table(s)",
+          "Skipping table AERODYNAMIC MONITOR POINT INTEGRATED LOADS: 65 Table(s)"}},
+        {"corpus/actuator_tf_modeling.f06", 0, 1, {}, {}, {}},
+        {"plate.f06", 0, 1, {}, {}, {}},
+        {"mode_solid_shell_bar.f06", 0, 3, {}, {}, {}},
+        // Listings that print no table the reader supports (eigenvalue summaries, design
+        // histories, monitor points, bush forces): refused in plain words, their tables named.
+        {"corpus/BAH_Plane_cont_gust_LINE5000000_10FREQs.f06", 2, 0, {}, {}, {}},
+        {"corpus/goland_final_test.f06", 2, 0, {}, {}, {"Skipping table GRID POINT SINGULARITY TABLE: 4 Table(s)"}},
+        {"corpus/cbush.f06", 2, 0, {}, {}, {"Skipping table FORCES IN BUSH ELEMENTS (CBUSH): 1 Table(s)"}},
+        {"corpus/0012_flutter.f06", 2, 0, {}, {}, {}},
+        {"corpus/bah_plane.f06", 2, 0, {}, {}, {}},
+        {"corpus/bah_plane_qhh.f06", 2, 0, {}, {}, {}},
+        {"corpus/mcpads4.f06", 2, 0, {}, {}, {}},
+        {"corpus/mdb200.f06", 2, 0, {}, {}, {}},
+        {"corpus/modele_petite_zone.f06", 2, 0, {}, {},
+         {"Skipping table OUTPUT FROM GRID POINT WEIGHT GENERATOR: 1 Table(s)"}},
+    };
+    for (const CorpusListing& l : listings) {
+        SCOPED_TRACE(l.file);
+        const CorpusRead r = ReadThroughProgram(kCorpusData + "/" + l.file);
+        EXPECT_EQ(r.run.status, l.status) << r.run.err;
+        const bool refused = r.run.out.find(noOutput) != std::string::npos;
+        EXPECT_EQ(refused, l.status != 0) << r.run.out;
+        EXPECT_EQ(r.run.out.find("is not a valid NASTRAN Listing"), std::string::npos) << r.run.out;
+        EXPECT_EQ(static_cast<int32_t>(r.sets.size()), l.sets);
+        for (const std::string& set : l.setLines)
+            EXPECT_NE(std::find(r.sets.begin(), r.sets.end(), set), r.sets.end()) << set;
+        for (const Sample& s : l.samples) {
+            const auto v = r.values.find({s.set, s.vector, s.entity});
+            ASSERT_NE(v, r.values.end()) << s.set << " " << s.vector << " " << s.entity;
+            EXPECT_NEAR(v->second, s.value, 1e-4 * std::fabs(s.value)) << s.vector << " " << s.entity;
+        }
+        for (const std::string& skip : l.skips) {
+            const size_t at = r.run.out.find(skip + "\n");
+            EXPECT_NE(at, std::string::npos) << skip << "\n" << r.run.out;
+            EXPECT_EQ(r.run.out.find(skip, at + 1), std::string::npos) << "named twice: " << skip;
+        }
+    }
+}
