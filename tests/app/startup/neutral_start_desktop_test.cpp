@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/startup/neutral_start_nodes.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/virtual_desktop.h"
@@ -31,23 +32,6 @@ unsigned long NeutralDesktopWindow(const VirtualDesktop& desk, const std::string
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return 0;
-}
-
-// The lines of the node block (403) of a neutral file's text: one a node.
-int NeutralDesktopNodes(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, previous;
-    int nodes = -1;
-    bool inBlock = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (inBlock && line == "   -1") return nodes;
-        if (inBlock) ++nodes;
-        if (!inBlock && previous == "   -1" && line == "   403") inBlock = true, nodes = 0;
-        previous = line;
-    }
-    return nodes;
 }
 
 // Presses key in the window (closed by its close button when key is 0) until the window is gone,
@@ -131,7 +115,7 @@ TEST(NeutralStartDesktop, ANeutralFileIsReplacedOnlyWhenTheUserHadItRead)
         } else {
             // Read and written back: the plate's nodes, not the cantilever's, and no second file.
             EXPECT_EQ(WEXITSTATUS(status), 0) << out << DesktopReadAll(dir.File("err.txt"));
-            EXPECT_EQ(NeutralDesktopNodes(after), 25) << out;
+            EXPECT_EQ(NeutralStartNodeCount(after), 25) << out;
             EXPECT_FALSE(std::filesystem::exists(dir.File("m000.neu"))) << out;
         }
     }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/startup/neutral_start_nodes.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -25,25 +26,8 @@ std::string NeutralStartText(const std::string& path)
     return s.str();
 }
 
-// The lines of the node block (403) of a neutral file: one a node.
-int NeutralNodes(const std::string& path)
-{
-    std::istringstream in(NeutralStartText(path));
-    std::string line, previous;
-    int nodes = -1;
-    bool inBlock = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (inBlock && line == "   -1") return nodes;
-        if (inBlock) ++nodes;
-        if (!inBlock && previous == "   -1" && line == "   403") {
-            inBlock = true;
-            nodes = 0;
-        }
-        previous = line;
-    }
-    return nodes;
-}
+// The nodes of the neutral file at path.
+int NeutralNodes(const std::string& path) { return NeutralStartNodeCount(NeutralStartText(path)); }
 
 void NeutralStartSetAge(const std::string& path, int secondsAgo)
 {

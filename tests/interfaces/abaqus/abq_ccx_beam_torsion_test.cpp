@@ -118,16 +118,7 @@ TEST(AbqCcxBeamTorsion, SkewCantileverOfExpandedBeamsTwistsAndBucklesAsTheClosed
         for (const double f : hz) near += std::fabs(f - expected) < 0.01 * expected;
         EXPECT_EQ(near, 1) << expected << " Hz\n" << road.out;
     }
-    std::ifstream dat(dir.File("hand_ccx.dat"));
-    std::vector<double> factors;
-    bool table = false;
-    for (std::string line; std::getline(dat, line);) {
-        if (line.find("B U C K L I N G   F A C T O R   O U T P U T") != std::string::npos) table = true;
-        int mode;
-        double factor;
-        char rest;
-        if (table && std::sscanf(line.c_str(), " %d %lf %c", &mode, &factor, &rest) == 2) factors.push_back(factor);
-    }
+    const std::vector<double> factors = CcxRoadDatFactors(dir.File("hand_ccx.dat"));
     ASSERT_FALSE(factors.empty()) << road.out;
     const double euler = M_PI * M_PI * TWIST_E * inertia / (4 * length * length);
     EXPECT_NEAR(factors[0], euler, 0.02 * euler) << road.out;

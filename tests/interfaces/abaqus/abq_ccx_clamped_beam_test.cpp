@@ -43,21 +43,6 @@ std::string CantileverDeck(Vec3 along, double a, double b)
     return deck.str();
 }
 
-std::vector<double> DatFactors(const std::string& path)
-{
-    std::ifstream dat(path);
-    std::vector<double> out;
-    bool table = false;
-    for (std::string line; std::getline(dat, line);) {
-        if (line.find("B U C K L I N G   F A C T O R   O U T P U T") != std::string::npos) table = true;
-        int mode;
-        double factor;
-        char rest;
-        if (table && std::sscanf(line.c_str(), " %d %lf %c", &mode, &factor, &rest) == 2) out.push_back(factor);
-    }
-    return out;
-}
-
 TEST(AbqCcxClampedBeam, NarrowCantileverBucklesAtEulersLoadOrTheClampIsNamed)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -90,7 +75,7 @@ TEST(AbqCcxClampedBeam, NarrowCantileverBucklesAtEulersLoadOrTheClampIsNamed)
         }
         ASSERT_EQ(road.status, 0) << road.out << road.err;
         EXPECT_EQ(said, c.reordered) << road.out;
-        const std::vector<double> factors = DatFactors(dir.File("clamp_ccx.dat"));
+        const std::vector<double> factors = CcxRoadDatFactors(dir.File("clamp_ccx.dat"));
         ASSERT_FALSE(factors.empty()) << road.out;
         const double weak = std::fmin(c.a * c.b * c.b * c.b, c.b * c.a * c.a * c.a) / 12;
         const double euler = M_PI * M_PI * 210000 * weak / (4 * 1000.0 * 1000.0);

@@ -58,6 +58,22 @@ inline std::vector<double> CcxRoadSetValues(const std::string& listing, const st
     return out;
 }
 
+// The buckling factors of CalculiX's listing (its .dat file), in order.
+inline std::vector<double> CcxRoadDatFactors(const std::string& path)
+{
+    std::ifstream dat(path);
+    std::vector<double> out;
+    bool table = false;
+    for (std::string line; std::getline(dat, line);) {
+        if (line.find("B U C K L I N G   F A C T O R   O U T P U T") != std::string::npos) table = true;
+        int mode;
+        double factor;
+        char rest;
+        if (table && std::sscanf(line.c_str(), " %d %lf %c", &mode, &factor, &rest) == 2) out.push_back(factor);
+    }
+    return out;
+}
+
 // A chain along X of six elements of the kind and property given, from node 1 (clamped) to node
 // 7, with a point mass m at each node but the first, free only along X: six modes.
 inline std::string CcxRoadChain(const char* property, const char* element, double m)
