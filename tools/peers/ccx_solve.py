@@ -132,6 +132,7 @@ import copy
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -1419,9 +1420,9 @@ def eigenvalue_counts(cards):
     return counts
 
 
-def spare_equations(cards, model, count, log):
+def spare_equations(cards, model, count, log, massless=False):
     """COUNT (or a few more) spare equations: nodes with ground springs along X, Y and Z and a unit
-    mass, before the first step."""
+    mass (none where MASSLESS), before the first step."""
     nodes = -(-count // 3)
     # After the spare nodes of earlier translations (point masses moved off their nodes).
     highest_node, highest_element = highest_ids(cards, model)
@@ -1435,21 +1436,28 @@ def spare_equations(cards, model, count, log):
         spring = Card(["*SPRING, ELSET=CCX_SPARE%d" % dof], 0)
         spring.data = [str(dof), "%.1E" % SPARE_STIFFNESS]
         extra += [element, spring]
-    mass = Card(["*ELEMENT, TYPE=MASS, ELSET=CCX_SPAREM"], 0)
-    mass.data = ["%d, %d" % (first_element + 3 * nodes + k, first_node + k) for k in range(nodes)]
-    inertia = Card(["*MASS, ELSET=CCX_SPAREM"], 0)
-    inertia.data = ["%.1E" % SPARE_MASS]
-    extra += [mass, inertia]
-    log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, eigenvalues at %.3g cycles per time) "
-               "added: CalculiX's eigenvalue solver takes five equations per eigenvalue asked; their modes and nodes "
-               "are left out of the results" % (3 * nodes, first_node, first_node + nodes - 1, SPARE_FREQUENCY))
+    if massless:
+        log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, without mass) added: CalculiX's "
+                   "eigenvalue solver takes five equations per eigenvalue asked; their nodes are left out of the "
+                   "results" % (3 * nodes, first_node, first_node + nodes - 1))
+    else:
+        mass = Card(["*ELEMENT, TYPE=MASS, ELSET=CCX_SPAREM"], 0)
+        mass.data = ["%d, %d" % (first_element + 3 * nodes + k, first_node + k) for k in range(nodes)]
+        inertia = Card(["*MASS, ELSET=CCX_SPAREM"], 0)
+        inertia.data = ["%.1E" % SPARE_MASS]
+        extra += [mass, inertia]
+        log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, eigenvalues at %.3g cycles per "
+                   "time) added: CalculiX's eigenvalue solver takes five equations per eigenvalue asked; their modes "
+                   "and nodes are left out of the results"
+                   % (3 * nodes, first_node, first_node + nodes - 1, SPARE_FREQUENCY))
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     return cards[:at] + extra + cards[at:]
 
 
-def translate(lines, log, spare=0, clamp=0):
+def translate(lines, log, spare=0, clamp=0, massless=False):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
-    equations for the eigenvalue solver; clamped nodes of expanded beams held in CLAMP_ORDERS[CLAMP]."""
+    equations for the eigenvalue solver (without mass where MASSLESS); clamped nodes of expanded
+    beams held in CLAMP_ORDERS[CLAMP]."""
     head, cards = split_cards(lines)
     model = Model(cards)
     cards = laminate_shells(cards, model, log)
@@ -1471,7 +1479,7 @@ def translate(lines, log, spare=0, clamp=0):
         cards = clamped_beam_holds(cards, model, CLAMP_ORDERS[clamp], log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
-        cards = spare_equations(cards, model, spare, log)
+        cards = spare_equations(cards, model, spare, log, massless)
     cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
     if own_stiffness:
         cards = beam_stiffness_form(cards, model, log)
@@ -2273,14 +2281,22 @@ def beam_stiffness_form(cards, model, log):
     if unheld:
         raise Untranslatable("rotary inertia element %d (ROTARYI) at node %d, which no beam holds: CalculiX has no rotary "
                              "inertia" % (unheld[0], inertias[unheld[0]][0]))
+    dense = False
     if any(c.keyword == "*FREQUENCY" for c in cards):
         for e in beams:
             density = extras.get(per_element[e][1], (0.0, 0.0, None))[0]
             if density > 0:
                 masses += beam_mass_terms(model, e, per_element[e][0], density)
+                dense = True
         # A rotary inertia (CalculiX has none) is the mass of its node's rotations.
         for e, (n, values) in sorted(inertias.items()):
             masses += [({(n, 4 + k): 1.0}, v) for k, v in enumerate(values) if v > 0]
+        # The spares of masses are nodes of three freedoms each, every one in an equation (one
+        # left out would move freely): a last term split in halves, of the same kinetic energy,
+        # fills a node.
+        while len(masses) % 3:
+            coefficients, mass = masses.pop()
+            masses += [(coefficients, mass / 2), (coefficients, mass / 2)]
     thermal = beam_thermal_stretches(cards, model, {e: per_element[e] for e in beams}, extras)
     warmed = any(thermal)
     steps, prescribed = beam_node_conditions(cards, turn, proxy)
@@ -2450,9 +2466,12 @@ def beam_stiffness_form(cards, model, log):
                % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
                   max(turn.values())))
     if mass_nodes:
-        log.append("the consistent mass of the beams%s as %d equations of spare nodes %d to %d of unit point masses"
-                   % (" and %d rotary inertias (ROTARYI) of their nodes" % len(inertias) if inertias else "",
-                      len(masses), first_mass, first_mass + mass_nodes - 1))
+        what = "the consistent mass of the beams" + (" and %d rotary inertias (ROTARYI) of their nodes" % len(inertias)
+                                                     if inertias else "")
+        if not dense:
+            what = "the %d rotary inertias (ROTARYI) of beam nodes (the beams have no density)" % len(inertias)
+        log.append("%s as %d equations of spare nodes %d to %d of unit point masses"
+                   % (what, len(masses), first_mass, first_mass + mass_nodes - 1))
     if prescribed:
         log.append("%d prescribed freedoms of beam nodes out of the equations, as loads on their spare nodes"
                    % len(prescribed))
@@ -2943,6 +2962,27 @@ def solver_errors(output):
     return errors
 
 
+def lanczos_overruns(output, steps):
+    """(step, size, asked) of every eigenvalue step of STEPS ((step number, count asked) as
+    eigen_steps gives them) whose eigenvalue solver stopped ("info=-9999") at a Lanczos basis of
+    more vectors than the eigenvalues CalculiX was asked for: CalculiX takes the basis's size as the
+    count that converged and writes that many past its arrays (it aborts, or ends with results of
+    corrupted memory)."""
+    asked = {step: max(count, EIGEN_FLOOR) for step, count in steps}
+    out, step, lines = [], 0, output.splitlines()
+    for n, line in enumerate(lines):
+        at = re.match(r"\s*STEP\s+(\d+)\s*$", line)
+        if at:
+            step = int(at.group(1))
+        elif "aupd: info=-9999" in line and asked:
+            # A step whose line did not come first is judged by the fewest eigenvalues asked.
+            count = asked.get(step, min(asked.values()))
+            size = re.search(r"converged eigenvalues=\s*(\d+)", lines[n + 1] if n + 1 < len(lines) else "")
+            if size and int(size.group(1)) > count:
+                out.append((step, int(size.group(1)), count))
+    return out
+
+
 def eigen_steps(cards):
     """(step number, count of eigenvalues asked) of every *FREQUENCY and *BUCKLE step, in order."""
     out, step = [], 0
@@ -2998,6 +3038,11 @@ def not_numbers(sets):
 
 # The longest CalculiX run the road waits for, in seconds.
 CCX_TIME_LIMIT = 600
+# CalculiX's output goes to the log line by line, that of its C and of its Fortran parts in the
+# order written: a run that aborts keeps the lines before its end (its buffers, else lost, hold
+# what went wrong).
+CCX_LINES = ["stdbuf", "-oL", "-eL"] if shutil.which("stdbuf") else []
+CCX_ENVIRONMENT = dict(os.environ, GFORTRAN_UNBUFFERED_PRECONNECTED="y")
 
 
 class BadInput(Exception):
@@ -3021,11 +3066,11 @@ def read_deck(path):
     return text.splitlines(True)
 
 
-def clamp_probe(filtered, spare, clamp):
+def clamp_probe(filtered, spare, clamp, massless):
     """The log of the deck's translation with the clamped beam nodes in CLAMP_ORDERS[CLAMP]."""
     log = []
     try:
-        translate(filtered, log, spare, clamp)
+        translate(filtered, log, spare, clamp, massless)
     except Untranslatable:
         return []
     return log
@@ -3055,11 +3100,16 @@ def main():
         print("ccx_solve: %s" % e)
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
-    spare, clamp = 0, 0
+    spare, clamp, massless, overran = 0, 0, False, None
+    steps = eigen_steps(split_cards(filtered)[1])
     while True:
         translations = []
+        if overran:
+            translations.append("spare equations without mass: with a unit mass CalculiX's eigenvalue solver stopped at "
+                                "%d Lanczos vectors in step %d, more than the %d eigenvalues asked"
+                                % (overran[1], overran[0], overran[2]))
         try:
-            translated = translate(filtered, translations, spare, clamp)
+            translated = translate(filtered, translations, spare, clamp, massless)
             translated, shells = result_requests(filtered, translated, translations)
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -3081,8 +3131,8 @@ def main():
                 log.write("translate: %s\n" % c)
             log.flush()
             try:
-                run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT,
-                                     timeout=CCX_TIME_LIMIT)
+                run = subprocess.run(CCX_LINES + ["ccx", "-i", job], cwd=folder, env=CCX_ENVIRONMENT, stdout=log,
+                                     stderr=subprocess.STDOUT, timeout=CCX_TIME_LIMIT)
             except OSError as e:
                 print("ccx_solve: CalculiX (ccx) cannot be started for %s: %s" % (deck, e.strerror or e))
                 return 1
@@ -3102,10 +3152,18 @@ def main():
                 and 5 * max(counts) > int(equations.group(1))):
             spare = 5 * max(counts) - int(equations.group(1))
             continue
+        # A model whose masses span fewer freedoms than CalculiX's Lanczos basis takes stops the
+        # basis short; where the unit masses of the spare equations make it longer than the count
+        # asked, CalculiX writes past its arrays: once more with the spare equations without mass,
+        # which leave the basis the model's own.
+        overruns = lanczos_overruns(output, steps)
+        if overruns and spare and not massless:
+            massless, overran = True, overruns[0]
+            continue
         # CalculiX found no dependent term for the held rotations of an expanded beam node (it
         # stops before solving): once more with the clamped beam nodes held in the next order.
         if "zero coefficient on the" in output:
-            if clamp + 1 < len(CLAMP_ORDERS) and any("clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1)):
+            if clamp + 1 < len(CLAMP_ORDERS) and any("clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1, massless)):
                 clamp += 1
                 continue
             if clamp > 0:
@@ -3113,12 +3171,16 @@ def main():
                       "expanded beams, in none of %d orders (see %s.log)" % (deck, len(CLAMP_ORDERS), job))
                 return 3
         break
+    if overruns:
+        print("ccx_solve: CalculiX failed on %s (see %s.log): its eigenvalue solver stopped at %d Lanczos vectors in "
+              "step %d, more than the %d eigenvalues asked, and wrote past its arrays: no results taken"
+              % ((deck, job) + overruns[0][1:2] + overruns[0][0:1] + overruns[0][2:]))
+        return 1
     if run.returncode != 0 or errors or not os.path.exists(dat):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
         return 1
     sets = read_dat(dat)
     notes = []  # what the results are short of, in the log and on the output
-    steps = eigen_steps(split_cards(filtered)[1])
     if "aupd: info=-9999" in output:
         sets = unconverged(sets)
     if any(asked < EIGEN_FLOOR for _, asked in steps):
