@@ -1454,10 +1454,10 @@ def spare_equations(cards, model, count, log, massless=False):
     return cards[:at] + extra + cards[at:]
 
 
-def translate(lines, log, spare=0, clamp=0, massless=False):
+def translate(lines, log, spare=0, clamp=0, massless=False, floor=None):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
     equations for the eigenvalue solver (without mass where MASSLESS); clamped nodes of expanded
-    beams held in CLAMP_ORDERS[CLAMP]."""
+    beams held in CLAMP_ORDERS[CLAMP]; FLOOR (none: EIGEN_FLOOR) eigenvalues asked at least."""
     head, cards = split_cards(lines)
     model = Model(cards)
     cards = laminate_shells(cards, model, log)
@@ -1483,7 +1483,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False):
     cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
     if own_stiffness:
         cards = beam_stiffness_form(cards, model, log)
-    eigen_floor(cards, log)
+    eigen_floor(cards, log, floor or EIGEN_FLOOR)
     cards = initial_temperatures(cards, model, log)
     cards = drilling_equations(cards, model, log)
     out = list(head)
@@ -1508,16 +1508,18 @@ def eigen_requests(cards):
     return counts
 
 
-def eigen_floor(cards, log):
-    """Every eigenvalue step asking for fewer than EIGEN_FLOOR eigenvalues asks CalculiX for that many."""
+def eigen_floor(cards, log, floor=EIGEN_FLOOR):
+    """Every eigenvalue step asking for fewer than FLOOR eigenvalues asks CalculiX for that many."""
+    why = ("it fails on two to four" if floor == EIGEN_FLOOR else
+           "the model's masses stop its Lanczos basis at %d vectors, and asked for fewer it writes past its arrays" % floor)
     for c in cards:
         if c.keyword not in ("*FREQUENCY", "*BUCKLE"):
             continue
         data = [l for l in c.data if is_data(l)]
-        if data and re.fullmatch(r"\d+", fields(data[0])[0]) and int(fields(data[0])[0]) < EIGEN_FLOOR:
-            log.append("line %d: %s of %s eigenvalues asks CalculiX for %d (it fails on two to four); the first %s come "
-                       "back" % (c.number, c.keyword, fields(data[0])[0], EIGEN_FLOOR, fields(data[0])[0]))
-            c.data = [str(EIGEN_FLOOR)]
+        if data and re.fullmatch(r"\d+", fields(data[0])[0]) and int(fields(data[0])[0]) < floor:
+            log.append("line %d: %s of %s eigenvalues asks CalculiX for %d (%s); the first %s come back"
+                       % (c.number, c.keyword, fields(data[0])[0], floor, why, fields(data[0])[0]))
+            c.data = [str(floor)]
 
 
 def asked_modes(sets, counts):
@@ -2962,13 +2964,13 @@ def solver_errors(output):
     return errors
 
 
-def lanczos_overruns(output, steps):
+def lanczos_overruns(output, steps, floor=EIGEN_FLOOR):
     """(step, size, asked) of every eigenvalue step of STEPS ((step number, count asked) as
     eigen_steps gives them) whose eigenvalue solver stopped ("info=-9999") at a Lanczos basis of
     more vectors than the eigenvalues CalculiX was asked for: CalculiX takes the basis's size as the
     count that converged and writes that many past its arrays (it aborts, or ends with results of
     corrupted memory)."""
-    asked = {step: max(count, EIGEN_FLOOR) for step, count in steps}
+    asked = {step: max(count, floor) for step, count in steps}
     out, step, lines = [], 0, output.splitlines()
     for n, line in enumerate(lines):
         at = re.match(r"\s*STEP\s+(\d+)\s*$", line)
@@ -3036,6 +3038,9 @@ def not_numbers(sets):
     return nodes, elements
 
 
+# The most runs the road gives CalculiX with more eigenvalues asked, where the Lanczos basis
+# of the model's masses stopped longer than the count asked.
+LANCZOS_TRIES = 3
 # The longest CalculiX run the road waits for, in seconds.
 CCX_TIME_LIMIT = 600
 # CalculiX's output goes to the log line by line, that of its C and of its Fortran parts in the
@@ -3066,11 +3071,11 @@ def read_deck(path):
     return text.splitlines(True)
 
 
-def clamp_probe(filtered, spare, clamp, massless):
+def clamp_probe(filtered, spare, clamp, massless, floor):
     """The log of the deck's translation with the clamped beam nodes in CLAMP_ORDERS[CLAMP]."""
     log = []
     try:
-        translate(filtered, log, spare, clamp, massless)
+        translate(filtered, log, spare, clamp, massless, floor)
     except Untranslatable:
         return []
     return log
@@ -3100,16 +3105,16 @@ def main():
         print("ccx_solve: %s" % e)
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
-    spare, clamp, massless, overran = 0, 0, False, None
+    spare, clamp, massless, overran, floor, base, lanczos_tries = 0, 0, False, None, EIGEN_FLOOR, None, 0
     steps = eigen_steps(split_cards(filtered)[1])
-    while True:
+    for tries in range(LANCZOS_TRIES + len(CLAMP_ORDERS) + 4):
         translations = []
-        if overran:
+        if overran and massless and floor == EIGEN_FLOOR:
             translations.append("spare equations without mass: with a unit mass CalculiX's eigenvalue solver stopped at "
                                 "%d Lanczos vectors in step %d, more than the %d eigenvalues asked"
                                 % (overran[1], overran[0], overran[2]))
         try:
-            translated = translate(filtered, translations, spare, clamp, massless)
+            translated = translate(filtered, translations, spare, clamp, massless, floor)
             translated, shells = result_requests(filtered, translated, translations)
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -3147,23 +3152,33 @@ def main():
         # ("info=-3", yet ends as if it had solved) on a model of fewer equations: once more with
         # spare equations.
         equations = re.search(r"number of equations\s+(\d+)", output)
-        counts = [max(n, EIGEN_FLOOR) for n in eigenvalue_counts(split_cards(filtered)[1])]
-        if (spare == 0 and counts and equations and any("aupd: info=-3" in e for e in errors)
-                and 5 * max(counts) > int(equations.group(1))):
-            spare = 5 * max(counts) - int(equations.group(1))
+        if spare == 0 and equations:
+            base = int(equations.group(1))  # the model's own
+        counts = [max(n, floor) for n in eigenvalue_counts(split_cards(filtered)[1])]
+        if (counts and base is not None and any("aupd: info=-3" in e for e in errors)
+                and 5 * max(counts) > base + spare):
+            spare = 5 * max(counts) - base
             continue
         # A model whose masses span fewer freedoms than CalculiX's Lanczos basis takes stops the
-        # basis short; where the unit masses of the spare equations make it longer than the count
-        # asked, CalculiX writes past its arrays: once more with the spare equations without mass,
-        # which leave the basis the model's own.
-        overruns = lanczos_overruns(output, steps)
+        # basis short ("info=-9999"); where it stops at more vectors than the count asked,
+        # CalculiX writes past its arrays. The unit masses of spare equations lengthen it: once
+        # more with spare equations without mass, which leave the basis the model's own; a model
+        # whose own basis is longer is asked for as many eigenvalues as it holds (the count asked
+        # comes back), its spare equations, where it needs them, without mass.
+        overruns = lanczos_overruns(output, steps, floor)
         if overruns and spare and not massless:
             massless, overran = True, overruns[0]
+            continue
+        if overruns and lanczos_tries < LANCZOS_TRIES:
+            lanczos_tries += 1
+            massless, overran, floor = True, overruns[0], max(r for _, r, _ in overruns)
+            if base is not None and 5 * floor > base + spare:
+                spare = 5 * floor - base
             continue
         # CalculiX found no dependent term for the held rotations of an expanded beam node (it
         # stops before solving): once more with the clamped beam nodes held in the next order.
         if "zero coefficient on the" in output:
-            if clamp + 1 < len(CLAMP_ORDERS) and any("clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1, massless)):
+            if clamp + 1 < len(CLAMP_ORDERS) and any("clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1, massless, floor)):
                 clamp += 1
                 continue
             if clamp > 0:
@@ -3171,6 +3186,9 @@ def main():
                       "expanded beams, in none of %d orders (see %s.log)" % (deck, len(CLAMP_ORDERS), job))
                 return 3
         break
+    else:
+        print("ccx_solve: CalculiX failed on %s (see %s.log): no run of the %d tried solved it" % (deck, job, tries + 1))
+        return 1
     if overruns:
         print("ccx_solve: CalculiX failed on %s (see %s.log): its eigenvalue solver stopped at %d Lanczos vectors in "
               "step %d, more than the %d eigenvalues asked, and wrote past its arrays: no results taken"
@@ -3183,7 +3201,7 @@ def main():
     notes = []  # what the results are short of, in the log and on the output
     if "aupd: info=-9999" in output:
         sets = unconverged(sets)
-    if any(asked < EIGEN_FLOOR for _, asked in steps):
+    if any(asked < floor for _, asked in steps):
         sets = asked_modes(sets, [asked for _, asked in steps])
     if spare:
         # The spare equations' modes (when the model has fewer modes than were asked for).
