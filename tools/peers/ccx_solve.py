@@ -79,7 +79,15 @@ own forms:
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
     solver fails on it): solved again with spare equations of unconnected nodes on ground
-    springs, whose modes (far above the model's) and nodes do not come back;
+    springs, whose modes (far above the model's) and nodes do not come back; where their unit
+    masses stretch CalculiX's Lanczos basis past the count asked (the model's masses spanning
+    fewer freedoms than it takes, as beams of no density with a tip mass), solved again with the
+    spare equations without mass;
+  - an eigenvalue step whose Lanczos basis the model's masses stop at more vectors than the count
+    asked (CalculiX writes past its arrays there and aborts or ends on corrupted memory): solved
+    again asking for as many eigenvalues as the basis holds (spare equations, where it needs them,
+    without mass), of which the count asked comes back; where that fails the road fails (1)
+    naming it and takes no results;
   - a node of expanded beams held along all six freedoms at zero in every step (a clamped root)
     whose held rotations CalculiX refuses ("zero coefficient on the dependent side of an
     equation", where the equations of the rotations of a narrow section lined up with the global
