@@ -51,8 +51,8 @@ std::array<double, 3> SymmetricEigenvalues(const double a[3][3])
 {
     const double q = (a[0][0] + a[1][1] + a[2][2]) / 3;
     const double p1 = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
-    const double p2 = (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) + (a[2][2] - q) * (a[2][2] - q) +
-                      2 * p1;
+    const double p2 =
+        (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) + (a[2][2] - q) * (a[2][2] - q) + 2 * p1;
     const double p = std::sqrt(p2 / 6);
     double b[3][3];
     for (int i = 0; i < 3; ++i)
@@ -98,12 +98,21 @@ TEST(AbqCcxMasslessBeam, MasslessCantileverVibratesAsItsMassesAtTheClosedForms)
         std::vector<Mode> modes;  // the lowest asked of them
     } cases[] = {
         {"tip mass", MasslessCantilever(2, {3}, {0, 0, 0}), 6, 3, {{tipBending, 2}, {stretch, 1}}},
-        {"tip mass and a rotary inertia about the beam", MasslessCantilever(2, {3}, {inertia, 0, 0}), 6, 4,
+        {"tip mass and a rotary inertia about the beam",
+         MasslessCantilever(2, {3}, {inertia, 0, 0}),
+         6,
+         4,
          {{tipBending, 2}, {stretch, 1}, {Hz(GJ / (L * inertia)), 1}}},
-        {"tip mass and a rotary inertia about every axis", MasslessCantilever(2, {3}, {inertia, inertia, inertia}), 8, 6,
+        {"tip mass and a rotary inertia about every axis",
+         MasslessCantilever(2, {3}, {inertia, inertia, inertia}),
+         8,
+         6,
          {{Hz((b - root) / (2 * a)), 2}, {Hz((b + root) / (2 * a)), 2}, {stretch, 1}, {Hz(GJ / (L * inertia)), 1}}},
         // Nine modes, six asked: the three bending modes of each plane.
-        {"three masses along ten beams", MasslessCantilever(10, {4, 7, 11}, {0, 0, 0}), 6, 9,
+        {"three masses along ten beams",
+         MasslessCantilever(10, {4, 7, 11}, {0, 0, 0}),
+         6,
+         9,
          {{Hz(1 / mfEigen[2]), 2}, {Hz(1 / mfEigen[1]), 2}, {Hz(1 / mfEigen[0]), 2}}},
     };
     for (const auto& t : cases) {
@@ -119,7 +128,8 @@ TEST(AbqCcxMasslessBeam, MasslessCantileverVibratesAsItsMassesAtTheClosedForms)
         const std::vector<double> hz = CcxRoadSetValues(listing, "Mode");
         ASSERT_EQ(hz.size(), static_cast<size_t>(std::min(t.has, t.asked))) << listing << road;
         for (const Mode& m : t.modes) {
-            const auto near = std::count_if(hz.begin(), hz.end(), [&](double f) { return std::fabs(f - m.hz) < 1e-4 * m.hz; });
+            const auto near =
+                std::count_if(hz.begin(), hz.end(), [&](double f) { return std::fabs(f - m.hz) < 1e-4 * m.hz; });
             EXPECT_EQ(near, m.count) << m.hz << " Hz: " << listing;
         }
     }
