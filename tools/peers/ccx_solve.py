@@ -3186,7 +3186,8 @@ def main():
         # CalculiX found no dependent term for the held rotations of an expanded beam node (it
         # stops before solving): once more with the clamped beam nodes held in the next order.
         if "zero coefficient on the" in output:
-            if clamp + 1 < len(CLAMP_ORDERS) and any("clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1, massless, floor)):
+            if clamp + 1 < len(CLAMP_ORDERS) and any(
+                    "clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1, massless, floor)):
                 clamp += 1
                 continue
             if clamp > 0:
@@ -3195,12 +3196,13 @@ def main():
                 return 3
         break
     else:
-        print("ccx_solve: CalculiX failed on %s (see %s.log): no run of the %d tried solved it" % (deck, job, tries + 1))
+        print("ccx_solve: CalculiX failed on %s (see %s.log): none of %d runs solved it" % (deck, job, tries + 1))
         return 1
     if overruns:
+        step, size, asked = overruns[0]
         print("ccx_solve: CalculiX failed on %s (see %s.log): its eigenvalue solver stopped at %d Lanczos vectors in "
               "step %d, more than the %d eigenvalues asked, and wrote past its arrays: no results taken"
-              % ((deck, job) + overruns[0][1:2] + overruns[0][0:1] + overruns[0][2:]))
+              % (deck, job, size, step, asked))
         return 1
     if run.returncode != 0 or errors or not os.path.exists(dat):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +135,32 @@ TEST(AbqCcxMasslessBeam, MasslessCantileverVibratesAsItsMassesAtTheClosedForms)
             EXPECT_EQ(near, m.count) << m.hz << " Hz: " << listing;
         }
     }
+}
+
+// A CalculiX whose Lanczos basis always stops three vectors past the count the deck asks (it
+// wrote past its arrays there) and leaves a table behind: however many eigenvalues the road asks
+// for, it fails naming the overrun, and no results come from the table.
+TEST(AbqCcxMasslessBeam, ALanczosBasisPastTheCountAskedIsNeverTakenAsResults)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("ccx")) << "#!/bin/sh\nn=$(/bin/sed -n '/^\\*FREQUENCY/{n;p;q}' \"$2.inp\")\n"
+                                      "echo ' number of equations'\necho ' 500'\necho ' STEP            1'\n"
+                                      "echo ' *ERROR in d[n,s]aupd: info=-9999'\n"
+                                      "echo \"       # of converged eigenvalues=$((n + 3))\"\n"
+                                      "echo stale > \"$2.dat\"\n";
+    ASSERT_EQ(std::system(("/bin/chmod +x " + dir.File("ccx")).c_str()), 0);
+    std::ofstream(dir.File("bar.inp"))
+        << "*HEADING\nbar\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 100., 0., 0.\n*ELEMENT, TYPE=SPRINGA, ELSET=K\n"
+           "1, 1, 2\n*SPRING, ELSET=K\n\n1000.\n*ELEMENT, TYPE=MASS, ELSET=M\n2, 2\n*MASS, ELSET=M\n0.01\n"
+           "*BOUNDARY\n1, 1, 3\n2, 2, 3\n*STEP\n*FREQUENCY\n6\n*END STEP\n";
+    const TarkoRun road = RunBuiltProgram("/usr/bin/env", dir.path,
+                                          {"PATH=" + dir.path, "/usr/bin/python3",
+                                           std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "bar.inp"});
+    EXPECT_EQ(road.status, 1) << road.out << road.err;
+    EXPECT_NE(road.out.find("more than the 15 eigenvalues asked, and wrote past its arrays: no results taken"),
+              std::string::npos)
+        << road.out;
+    EXPECT_FALSE(std::ifstream(dir.File("bar.neu")).good());
 }
 
 }  // namespace abq_ccx_massless
