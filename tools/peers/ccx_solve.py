@@ -79,7 +79,15 @@ own forms:
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
     solver fails on it): solved again with spare equations of unconnected nodes on ground
-    springs, whose modes (far above the model's) and nodes do not come back;
+    springs, whose modes (far above the model's) and nodes do not come back; where their unit
+    masses stretch CalculiX's Lanczos basis past the count asked (the model's masses spanning
+    fewer freedoms than it takes, as beams of no density with a tip mass), solved again with the
+    spare equations without mass;
+  - an eigenvalue step whose Lanczos basis the model's masses stop at more vectors than the count
+    asked (CalculiX writes past its arrays there and aborts or ends on corrupted memory): solved
+    again asking for as many eigenvalues as the basis holds (spare equations, where it needs them,
+    without mass), of which the count asked comes back; where that fails the road fails (1)
+    naming it and takes no results;
   - a node of expanded beams held along all six freedoms at zero in every step (a clamped root)
     whose held rotations CalculiX refuses ("zero coefficient on the dependent side of an
     equation", where the equations of the rotations of a narrow section lined up with the global
@@ -132,6 +140,7 @@ import copy
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -1419,9 +1428,9 @@ def eigenvalue_counts(cards):
     return counts
 
 
-def spare_equations(cards, model, count, log):
+def spare_equations(cards, model, count, log, massless=False):
     """COUNT (or a few more) spare equations: nodes with ground springs along X, Y and Z and a unit
-    mass, before the first step."""
+    mass (none where MASSLESS), before the first step."""
     nodes = -(-count // 3)
     # After the spare nodes of earlier translations (point masses moved off their nodes).
     highest_node, highest_element = highest_ids(cards, model)
@@ -1435,21 +1444,28 @@ def spare_equations(cards, model, count, log):
         spring = Card(["*SPRING, ELSET=CCX_SPARE%d" % dof], 0)
         spring.data = [str(dof), "%.1E" % SPARE_STIFFNESS]
         extra += [element, spring]
-    mass = Card(["*ELEMENT, TYPE=MASS, ELSET=CCX_SPAREM"], 0)
-    mass.data = ["%d, %d" % (first_element + 3 * nodes + k, first_node + k) for k in range(nodes)]
-    inertia = Card(["*MASS, ELSET=CCX_SPAREM"], 0)
-    inertia.data = ["%.1E" % SPARE_MASS]
-    extra += [mass, inertia]
-    log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, eigenvalues at %.3g cycles per time) "
-               "added: CalculiX's eigenvalue solver takes five equations per eigenvalue asked; their modes and nodes "
-               "are left out of the results" % (3 * nodes, first_node, first_node + nodes - 1, SPARE_FREQUENCY))
+    if massless:
+        log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, without mass) added: CalculiX's "
+                   "eigenvalue solver takes five equations per eigenvalue asked; their nodes are left out of the "
+                   "results" % (3 * nodes, first_node, first_node + nodes - 1))
+    else:
+        mass = Card(["*ELEMENT, TYPE=MASS, ELSET=CCX_SPAREM"], 0)
+        mass.data = ["%d, %d" % (first_element + 3 * nodes + k, first_node + k) for k in range(nodes)]
+        inertia = Card(["*MASS, ELSET=CCX_SPAREM"], 0)
+        inertia.data = ["%.1E" % SPARE_MASS]
+        extra += [mass, inertia]
+        log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, eigenvalues at %.3g cycles per "
+                   "time) added: CalculiX's eigenvalue solver takes five equations per eigenvalue asked; their modes "
+                   "and nodes are left out of the results"
+                   % (3 * nodes, first_node, first_node + nodes - 1, SPARE_FREQUENCY))
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     return cards[:at] + extra + cards[at:]
 
 
-def translate(lines, log, spare=0, clamp=0):
+def translate(lines, log, spare=0, clamp=0, massless=False, floor=None):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
-    equations for the eigenvalue solver; clamped nodes of expanded beams held in CLAMP_ORDERS[CLAMP]."""
+    equations for the eigenvalue solver (without mass where MASSLESS); clamped nodes of expanded
+    beams held in CLAMP_ORDERS[CLAMP]; FLOOR (none: EIGEN_FLOOR) eigenvalues asked at least."""
     head, cards = split_cards(lines)
     model = Model(cards)
     cards = laminate_shells(cards, model, log)
@@ -1471,11 +1487,11 @@ def translate(lines, log, spare=0, clamp=0):
         cards = clamped_beam_holds(cards, model, CLAMP_ORDERS[clamp], log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
-        cards = spare_equations(cards, model, spare, log)
+        cards = spare_equations(cards, model, spare, log, massless)
     cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
     if own_stiffness:
         cards = beam_stiffness_form(cards, model, log)
-    eigen_floor(cards, log)
+    eigen_floor(cards, log, floor or EIGEN_FLOOR)
     cards = initial_temperatures(cards, model, log)
     cards = drilling_equations(cards, model, log)
     out = list(head)
@@ -1500,16 +1516,18 @@ def eigen_requests(cards):
     return counts
 
 
-def eigen_floor(cards, log):
-    """Every eigenvalue step asking for fewer than EIGEN_FLOOR eigenvalues asks CalculiX for that many."""
+def eigen_floor(cards, log, floor=EIGEN_FLOOR):
+    """Every eigenvalue step asking for fewer than FLOOR eigenvalues asks CalculiX for that many."""
+    why = ("it fails on two to four" if floor == EIGEN_FLOOR else
+           "the model's masses stop its Lanczos basis at %d vectors, and asked for fewer it writes past its arrays" % floor)
     for c in cards:
         if c.keyword not in ("*FREQUENCY", "*BUCKLE"):
             continue
         data = [l for l in c.data if is_data(l)]
-        if data and re.fullmatch(r"\d+", fields(data[0])[0]) and int(fields(data[0])[0]) < EIGEN_FLOOR:
-            log.append("line %d: %s of %s eigenvalues asks CalculiX for %d (it fails on two to four); the first %s come "
-                       "back" % (c.number, c.keyword, fields(data[0])[0], EIGEN_FLOOR, fields(data[0])[0]))
-            c.data = [str(EIGEN_FLOOR)]
+        if data and re.fullmatch(r"\d+", fields(data[0])[0]) and int(fields(data[0])[0]) < floor:
+            log.append("line %d: %s of %s eigenvalues asks CalculiX for %d (%s); the first %s come back"
+                       % (c.number, c.keyword, fields(data[0])[0], floor, why, fields(data[0])[0]))
+            c.data = [str(floor)]
 
 
 def asked_modes(sets, counts):
@@ -2273,14 +2291,22 @@ def beam_stiffness_form(cards, model, log):
     if unheld:
         raise Untranslatable("rotary inertia element %d (ROTARYI) at node %d, which no beam holds: CalculiX has no rotary "
                              "inertia" % (unheld[0], inertias[unheld[0]][0]))
+    dense = False
     if any(c.keyword == "*FREQUENCY" for c in cards):
         for e in beams:
             density = extras.get(per_element[e][1], (0.0, 0.0, None))[0]
             if density > 0:
                 masses += beam_mass_terms(model, e, per_element[e][0], density)
+                dense = True
         # A rotary inertia (CalculiX has none) is the mass of its node's rotations.
         for e, (n, values) in sorted(inertias.items()):
             masses += [({(n, 4 + k): 1.0}, v) for k, v in enumerate(values) if v > 0]
+        # The spares of masses are nodes of three freedoms each, every one in an equation (one
+        # left out would move freely): a last term split in halves, of the same kinetic energy,
+        # fills a node.
+        while len(masses) % 3:
+            coefficients, mass = masses.pop()
+            masses += [(coefficients, mass / 2), (coefficients, mass / 2)]
     thermal = beam_thermal_stretches(cards, model, {e: per_element[e] for e in beams}, extras)
     warmed = any(thermal)
     steps, prescribed = beam_node_conditions(cards, turn, proxy)
@@ -2450,9 +2476,12 @@ def beam_stiffness_form(cards, model, log):
                % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
                   max(turn.values())))
     if mass_nodes:
-        log.append("the consistent mass of the beams%s as %d equations of spare nodes %d to %d of unit point masses"
-                   % (" and %d rotary inertias (ROTARYI) of their nodes" % len(inertias) if inertias else "",
-                      len(masses), first_mass, first_mass + mass_nodes - 1))
+        what = "the consistent mass of the beams" + (" and %d rotary inertias (ROTARYI) of their nodes" % len(inertias)
+                                                     if inertias else "")
+        if not dense:
+            what = "the %d rotary inertias (ROTARYI) of beam nodes (the beams have no density)" % len(inertias)
+        log.append("%s as %d equations of spare nodes %d to %d of unit point masses"
+                   % (what, len(masses), first_mass, first_mass + mass_nodes - 1))
     if prescribed:
         log.append("%d prescribed freedoms of beam nodes out of the equations, as loads on their spare nodes"
                    % len(prescribed))
@@ -2943,6 +2972,27 @@ def solver_errors(output):
     return errors
 
 
+def lanczos_overruns(output, steps, floor=EIGEN_FLOOR):
+    """(step, size, asked) of every eigenvalue step of STEPS ((step number, count asked) as
+    eigen_steps gives them) whose eigenvalue solver stopped ("info=-9999") at a Lanczos basis of
+    more vectors than the eigenvalues CalculiX was asked for: CalculiX takes the basis's size as the
+    count that converged and writes that many past its arrays (it aborts, or ends with results of
+    corrupted memory)."""
+    asked = {step: max(count, floor) for step, count in steps}
+    out, step, lines = [], 0, output.splitlines()
+    for n, line in enumerate(lines):
+        at = re.match(r"\s*STEP\s+(\d+)\s*$", line)
+        if at:
+            step = int(at.group(1))
+        elif "aupd: info=-9999" in line and asked:
+            # A step whose line did not come first is judged by the fewest eigenvalues asked.
+            count = asked.get(step, min(asked.values()))
+            size = re.search(r"converged eigenvalues=\s*(\d+)", lines[n + 1] if n + 1 < len(lines) else "")
+            if size and int(size.group(1)) > count:
+                out.append((step, int(size.group(1)), count))
+    return out
+
+
 def eigen_steps(cards):
     """(step number, count of eigenvalues asked) of every *FREQUENCY and *BUCKLE step, in order."""
     out, step = [], 0
@@ -2996,8 +3046,16 @@ def not_numbers(sets):
     return nodes, elements
 
 
+# The most runs the road gives CalculiX with more eigenvalues asked, where the Lanczos basis
+# of the model's masses stopped longer than the count asked.
+LANCZOS_TRIES = 3
 # The longest CalculiX run the road waits for, in seconds.
 CCX_TIME_LIMIT = 600
+# CalculiX's output goes to the log line by line, that of its C and of its Fortran parts in the
+# order written: a run that aborts keeps the lines before its end (its buffers, else lost, hold
+# what went wrong).
+CCX_LINES = ["stdbuf", "-oL", "-eL"] if shutil.which("stdbuf") else []
+CCX_ENVIRONMENT = dict(os.environ, GFORTRAN_UNBUFFERED_PRECONNECTED="y")
 
 
 class BadInput(Exception):
@@ -3021,11 +3079,11 @@ def read_deck(path):
     return text.splitlines(True)
 
 
-def clamp_probe(filtered, spare, clamp):
+def clamp_probe(filtered, spare, clamp, massless, floor):
     """The log of the deck's translation with the clamped beam nodes in CLAMP_ORDERS[CLAMP]."""
     log = []
     try:
-        translate(filtered, log, spare, clamp)
+        translate(filtered, log, spare, clamp, massless, floor)
     except Untranslatable:
         return []
     return log
@@ -3055,11 +3113,16 @@ def main():
         print("ccx_solve: %s" % e)
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
-    spare, clamp = 0, 0
-    while True:
+    spare, clamp, massless, overran, floor, base, lanczos_tries = 0, 0, False, None, EIGEN_FLOOR, None, 0
+    steps = eigen_steps(split_cards(filtered)[1])
+    for tries in range(LANCZOS_TRIES + len(CLAMP_ORDERS) + 4):
         translations = []
+        if overran and massless and floor == EIGEN_FLOOR:
+            translations.append("spare equations without mass: with a unit mass CalculiX's eigenvalue solver stopped at "
+                                "%d Lanczos vectors in step %d, more than the %d eigenvalues asked"
+                                % (overran[1], overran[0], overran[2]))
         try:
-            translated = translate(filtered, translations, spare, clamp)
+            translated = translate(filtered, translations, spare, clamp, massless, floor)
             translated, shells = result_requests(filtered, translated, translations)
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -3081,8 +3144,8 @@ def main():
                 log.write("translate: %s\n" % c)
             log.flush()
             try:
-                run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT,
-                                     timeout=CCX_TIME_LIMIT)
+                run = subprocess.run(CCX_LINES + ["ccx", "-i", job], cwd=folder, env=CCX_ENVIRONMENT, stdout=log,
+                                     stderr=subprocess.STDOUT, timeout=CCX_TIME_LIMIT)
             except OSError as e:
                 print("ccx_solve: CalculiX (ccx) cannot be started for %s: %s" % (deck, e.strerror or e))
                 return 1
@@ -3097,15 +3160,34 @@ def main():
         # ("info=-3", yet ends as if it had solved) on a model of fewer equations: once more with
         # spare equations.
         equations = re.search(r"number of equations\s+(\d+)", output)
-        counts = [max(n, EIGEN_FLOOR) for n in eigenvalue_counts(split_cards(filtered)[1])]
-        if (spare == 0 and counts and equations and any("aupd: info=-3" in e for e in errors)
-                and 5 * max(counts) > int(equations.group(1))):
-            spare = 5 * max(counts) - int(equations.group(1))
+        if spare == 0 and equations:
+            base = int(equations.group(1))  # the model's own
+        counts = [max(n, floor) for n in eigenvalue_counts(split_cards(filtered)[1])]
+        if (counts and base is not None and any("aupd: info=-3" in e for e in errors)
+                and 5 * max(counts) > base + spare):
+            spare = 5 * max(counts) - base
+            continue
+        # A model whose masses span fewer freedoms than CalculiX's Lanczos basis takes stops the
+        # basis short ("info=-9999"); where it stops at more vectors than the count asked,
+        # CalculiX writes past its arrays. The unit masses of spare equations lengthen it: once
+        # more with spare equations without mass, which leave the basis the model's own; a model
+        # whose own basis is longer is asked for as many eigenvalues as it holds (the count asked
+        # comes back), its spare equations, where it needs them, without mass.
+        overruns = lanczos_overruns(output, steps, floor)
+        if overruns and spare and not massless:
+            massless, overran = True, overruns[0]
+            continue
+        if overruns and lanczos_tries < LANCZOS_TRIES:
+            lanczos_tries += 1
+            massless, overran, floor = True, overruns[0], max(r for _, r, _ in overruns)
+            if base is not None and 5 * floor > base + spare:
+                spare = 5 * floor - base
             continue
         # CalculiX found no dependent term for the held rotations of an expanded beam node (it
         # stops before solving): once more with the clamped beam nodes held in the next order.
         if "zero coefficient on the" in output:
-            if clamp + 1 < len(CLAMP_ORDERS) and any("clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1)):
+            if clamp + 1 < len(CLAMP_ORDERS) and any(
+                    "clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1, massless, floor)):
                 clamp += 1
                 continue
             if clamp > 0:
@@ -3113,15 +3195,23 @@ def main():
                       "expanded beams, in none of %d orders (see %s.log)" % (deck, len(CLAMP_ORDERS), job))
                 return 3
         break
+    else:
+        print("ccx_solve: CalculiX failed on %s (see %s.log): none of %d runs solved it" % (deck, job, tries + 1))
+        return 1
+    if overruns:
+        step, size, asked = overruns[0]
+        print("ccx_solve: CalculiX failed on %s (see %s.log): its eigenvalue solver stopped at %d Lanczos vectors in "
+              "step %d, more than the %d eigenvalues asked, and wrote past its arrays: no results taken"
+              % (deck, job, size, step, asked))
+        return 1
     if run.returncode != 0 or errors or not os.path.exists(dat):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
         return 1
     sets = read_dat(dat)
     notes = []  # what the results are short of, in the log and on the output
-    steps = eigen_steps(split_cards(filtered)[1])
     if "aupd: info=-9999" in output:
         sets = unconverged(sets)
-    if any(asked < EIGEN_FLOOR for _, asked in steps):
+    if any(asked < floor for _, asked in steps):
         sets = asked_modes(sets, [asked for _, asked in steps])
     if spare:
         # The spare equations' modes (when the model has fewer modes than were asked for).
