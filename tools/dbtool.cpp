@@ -10,6 +10,7 @@
 //                                layer, facet vertices and facets, one record a line
 //   dbtool check M               recounts every reference counter without writing; one line per
 //                                wrong counter, missing record and scratch list left; exit 1 if any
+//   dbtool dump M --functions    every function (ID, type, title) and its points (key, x, y)
 //   dbtool output M [--values] [--view V]
 //                                the output store: sets, vectors (ID, kind, type, min, max, title),
 //                                with --values every value, with --view the display tables of view V
@@ -33,6 +34,7 @@
 #include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/solid_record.h"
@@ -302,6 +304,25 @@ int Load(const char* path, const char* fixture)
     });
 }
 
+int DumpFunctions(const char* path)
+{
+    if (!OpenModel(path)) return 1;
+    for (int32_t id : Db_Ids(DBT_FUNCTION)) {
+        FunctionRecord f{};
+        int32_t at = id;
+        if (!Db_Read(at, &f)) continue;
+        printf("function %d %d \"%.*s\"\n", id, f.funcType, static_cast<int>(strnlen(f.title, sizeof f.title)),
+               f.title);
+        for (int32_t key : Db_Ids(DBT_FUNCTION_POINT, id)) {
+            FunctionPointRecord p{};
+            int32_t pid = key;
+            if (Db_Read(pid, &p, id)) printf("point %d %d %.9g %.9g\n", id, key, p.x, p.y);
+        }
+    }
+    ModelDirect_Close(false);
+    return 0;
+}
+
 int DumpEntities(const char* path)
 {
     if (!OpenModel(path)) return 1;
@@ -454,6 +475,7 @@ int main(int argc, char** argv)
     if (strcmp(cmd, "load") == 0 && argc == 4) return Load(argv[2], argv[3]);
     if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--entities") == 0) return DumpEntities(argv[2]);
     if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--solids") == 0) return DumpSolids(argv[2]);
+    if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--functions") == 0) return DumpFunctions(argv[2]);
     if (strcmp(cmd, "output") == 0) {
         bool values = false;
         int32_t view = 0;

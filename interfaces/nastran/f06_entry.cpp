@@ -542,11 +542,12 @@ void NoteSkippedTable(const char* line)
             continue;
         }
         const unsigned char c = static_cast<unsigned char>(*p);
-        // A closing word in parentheses, set off by a gap: "L O A D S (MONPNT1)".
-        if (c == '(' && p[1] != ' ' && !words.empty() && words.back() == ' ') {
+        // A closing word in parentheses after a blank or a gap: "L O A D S (MONPNT1)".
+        if (c == '(' && p[1] != ' ' && !words.empty() && p > line && p[-1] == ' ') {
             const char* close = std::strchr(p, ')');
             const char* blank = std::strchr(p, ' ');
             if (close == nullptr || close[1] != '\0' || (blank != nullptr && blank < close)) return;
+            if (words.back() != ' ') words += ' ';
             words.append(p, static_cast<size_t>(close - p + 1));
             break;
         }
@@ -916,7 +917,15 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
     if (!FinishF06()) {
         bool companionRead = true;
         read = Companion(path, programCode, false, &companionRead) && companionRead;
-        // A listing whose tables gave no set was not read, whatever it held or its companion did.
+        // A listing whose tables gave neither a set nor a function (a design history, a curve)
+        // was not read, whatever it held or its companion did.
+        const long functions = static_cast<long>(s->functionsFilled.size());
+        if (listing && functions > 0) {
+            char text[160];
+            std::snprintf(text, sizeof text, "Functions read: %ld (no output set in the file).", functions);
+            Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+            read = true;
+        }
         if (!read && listing) Msg_Print(MSGF_ERROR | MSGF_BOX, F06_MSG_NO_OUTPUT, path);
         else if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
     } else if (cut) {

@@ -28,7 +28,9 @@ bool F06_PutFunctionPoint(int32_t funcId, int32_t key, double x, double y)
     if (funcId <= 0 || key <= 0) return false;
     FunctionPointRecord p{x, y};
     int32_t id = key;
-    return Db_Write(id, &p, funcId);
+    if (!Db_Write(id, &p, funcId)) return false;
+    if (F06ReaderState* s = F06_State()) s->functionsFilled.insert(funcId);
+    return true;
 }
 
 bool F06_AppendFunctionTitle(int32_t funcId, const char* text)

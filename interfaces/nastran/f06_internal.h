@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ struct F06ReaderState {
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
+    // Functions of the read that hold a point: histories and curves are results, though no set.
+    std::set<int32_t> functionsFilled;
     int32_t optimizationColumn;                   // x of the first column of the next optimization summary table
     std::map<int32_t, int32_t> optimizationRows;  // row key -> function of the optimization summary
     // The cases met (key: case number) and the output set of each case that has one.

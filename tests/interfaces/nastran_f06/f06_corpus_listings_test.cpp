@@ -1,8 +1,9 @@
 // Every listing a commercial solver wrote in the shared corpus, read by File Import into an empty
 // model from a program file as a user runs it: the status, the sets made, sample values against
 // what an independent reader finds in the OUTPUT2 file of the same run (or against the listing's
-// own printed numbers), and every table passed over named once with its count. A listing without
-// a table the reader supports is refused with "No Output Data Found in File".
+// own printed numbers), the functions of design histories, and every table passed over named once
+// with its count. A listing without a table the reader supports is refused with "No Output Data
+// Found in File".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,12 @@ struct Sample {
     double value;
 };
 
+// A point of a function the listing filled (a design history): its function, key, x and y.
+struct FunctionSample {
+    int32_t function, key;
+    double x, y;
+};
+
 struct CorpusListing {
     const char* file;  // under the corpus folder
     int status;
@@ -35,12 +42,16 @@ struct CorpusListing {
     std::vector<std::string> setLines;  // "set N value \"title\"" lines that must be there
     std::vector<Sample> samples;
     std::vector<std::string> skips;  // "Skipping table ..." lines that must be there
+    std::vector<std::string> functionLines = {};  // "function N type \"title\"" lines, all of them
+    std::vector<FunctionSample> functionPoints = {};
 };
 
 struct CorpusRead {
     TarkoRun run;
     std::vector<std::string> sets;
     std::map<std::tuple<int32_t, int32_t, int32_t>, double> values;
+    std::vector<std::string> functions;
+    std::map<std::pair<int32_t, int32_t>, std::pair<double, double>> points;
 };
 
 CorpusRead ReadThroughProgram(const std::string& path)
@@ -59,6 +70,14 @@ CorpusRead ReadThroughProgram(const std::string& path)
         double value = 0;
         if (std::sscanf(line.c_str(), "value %d %d %d %lf", &set, &vector, &entity, &value) == 4)
             r.values[{set, vector, entity}] = value;
+    }
+    std::istringstream fns(RunBuiltProgram(kCorpusDbtool, dir.path, {"dump", "empty.mod", "--functions"}).out);
+    for (std::string line; std::getline(fns, line);) {
+        if (line.rfind("function ", 0) == 0) r.functions.push_back(line);
+        int32_t function = 0, key = 0;
+        double x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "point %d %d %lf %lf", &function, &key, &x, &y) == 4)
+            r.points[{function, key}] = {x, y};
     }
     return r;
 }
@@ -109,18 +128,68 @@ TEST(F06CorpusListings, EachListingReadOrRefusedWithItsSkipsNamed)
         {"corpus/actuator_tf_modeling.f06", 0, 1, {}, {}, {}},
         {"plate.f06", 0, 1, {}, {}, {}},
         {"mode_solid_shell_bar.f06", 0, 3, {}, {}, {}},
-        // Listings that print no table the reader supports (eigenvalue summaries, design
-        // histories, monitor points, bush forces): refused in plain words, their tables named.
-        {"corpus/BAH_Plane_cont_gust_LINE5000000_10FREQs.f06", 2, 0, {}, {}, {}},
-        {"corpus/goland_final_test.f06", 2, 0, {}, {}, {"Skipping table GRID POINT SINGULARITY TABLE: 4 Table(s)"}},
+        // Listings that print no table the reader supports (eigenvalue summaries, monitor
+        // points, bush forces): refused in plain words, their tables named.
+        // Monitor point titles close with the table's name in parentheses after one blank.
+        {"corpus/BAH_Plane_cont_gust_LINE5000000_10FREQs.f06", 2, 0, {}, {},
+         {"Skipping table STRUCTURAL MONITOR POINT INTEGRATED LOADS (MONPNT1): 6 Table(s)",
+          "Skipping table AERODYNAMIC MONITOR POINT INTEGRATED LOADS (MONPNT1): 6 Table(s)",
+          "Skipping table STRUCTURAL INTEGRATED FREE BODY MONITOR POINT LOADS (MONPNT3): 6 Table(s)"}},
         {"corpus/cbush.f06", 2, 0, {}, {}, {"Skipping table FORCES IN BUSH ELEMENTS (CBUSH): 1 Table(s)"}},
         {"corpus/0012_flutter.f06", 2, 0, {}, {}, {}},
         {"corpus/bah_plane.f06", 2, 0, {}, {}, {}},
         {"corpus/bah_plane_qhh.f06", 2, 0, {}, {}, {}},
-        {"corpus/mcpads4.f06", 2, 0, {}, {}, {}},
-        {"corpus/mdb200.f06", 2, 0, {}, {}, {}},
         {"corpus/modele_petite_zone.f06", 2, 0, {}, {},
          {"Skipping table OUTPUT FROM GRID POINT WEIGHT GENERATOR: 1 Table(s)"}},
+        // Design histories and nothing else: read as functions, no set. A history of 20 cycles
+        // whose rows go on past a page break (cycles 17 to 20 after it): the initial exact
+        // objective 6.298432E+04 at x 0, cycle 17's approximate 7.778980E+03, cycle 20's exact
+        // 9.366392E+03 and constraint 3.302097E-05.
+        {"corpus/mcpads4.f06",
+         0,
+         0,
+         {},
+         {},
+         {"Skipping table MODEL SUMMARY: 1 Table(s)"},
+         {"function 1 0 \"APPR DESIGN OBJECTIVE\"", "function 2 0 \"EXACT DESIGN OBJECTIVE\"",
+          "function 3 0 \"FRAC ERROR OF APPROX\"", "function 4 0 \"MAX VALUE OF CONSTRAINT\""},
+         {{2, 1, 0, 6.298432e+04},
+          {1, 17, 17, 7.778980e+03},
+          {3, 20, 20, -2.643613e-01},
+          {2, 21, 20, 9.366392e+03},
+          {4, 21, 20, 3.302097e-05}}},
+        // A run that stops before its first cycle: the initial objective 2.249817E+02 and
+        // constraint -1.0, and each design variable's initial value; the approximate objective
+        // and the error have no point.
+        {"corpus/goland_final_test.f06",
+         0,
+         0,
+         {},
+         {},
+         {"Skipping table GRID POINT SINGULARITY TABLE: 4 Table(s)"},
+         {"function 1 0 \"APPR DESIGN OBJECTIVE\"", "function 2 0 \"EXACT DESIGN OBJECTIVE\"",
+          "function 3 0 \"FRAC ERROR OF APPROX\"", "function 4 0 \"MAX VALUE OF CONSTRAINT\"",
+          "function 5 0 \"Design Variable SKT\"", "function 6 0 \"Design Variable PSA\"",
+          "function 7 0 \"Design Variable SKP\""},
+         {{2, 1, 0, 2.249817e+02}, {4, 1, 0, -1.0}, {5, 1, 0, 1.55e-02}, {6, 1, 0, 8.0e-04}, {7, 1, 0, 1.0}}},
+        // Seven cycles and three design variables in two blocks of columns: A2's initial 2.0,
+        // cycle 5's 3.7234E-01 (first block) and cycle 7's 3.4572E-01 (second block).
+        {"corpus/mdb200.f06",
+         0,
+         0,
+         {},
+         {},
+         {"Skipping table MODEL SUMMARY: 1 Table(s)"},
+         {"function 1 0 \"APPR DESIGN OBJECTIVE\"", "function 2 0 \"EXACT DESIGN OBJECTIVE\"",
+          "function 3 0 \"FRAC ERROR OF APPROX\"", "function 4 0 \"MAX VALUE OF CONSTRAINT\"",
+          "function 5 0 \"Design Variable A1\"", "function 6 0 \"Design Variable A2\"",
+          "function 7 0 \"Design Variable A3\""},
+         {{4, 1, 0, -3.234952e-01},
+          {1, 7, 7, 2.695068},
+          {6, 1, 0, 2.0},
+          {6, 6, 5, 3.7234e-01},
+          {6, 8, 7, 3.4572e-01},
+          {7, 8, 7, 8.3062e-01}}},
     };
     for (const CorpusListing& l : listings) {
         SCOPED_TRACE(l.file);
@@ -137,6 +206,14 @@ TEST(F06CorpusListings, EachListingReadOrRefusedWithItsSkipsNamed)
             ASSERT_NE(v, r.values.end()) << s.set << " " << s.vector << " " << s.entity;
             EXPECT_NEAR(v->second, s.value, 1e-4 * std::fabs(s.value)) << s.vector << " " << s.entity;
         }
+        EXPECT_EQ(r.functions, l.functionLines);
+        for (const FunctionSample& p : l.functionPoints) {
+            const auto v = r.points.find({p.function, p.key});
+            ASSERT_NE(v, r.points.end()) << p.function << " " << p.key;
+            EXPECT_EQ(v->second.first, p.x) << p.function << " " << p.key;
+            EXPECT_NEAR(v->second.second, p.y, 1e-6 * std::fabs(p.y)) << p.function << " " << p.key;
+        }
+        if (!l.functionLines.empty()) EXPECT_NE(r.run.out.find("Functions read: "), std::string::npos) << r.run.out;
         for (const std::string& skip : l.skips) {
             const size_t at = r.run.out.find(skip + "\n");
             EXPECT_NE(at, std::string::npos) << skip << "\n" << r.run.out;
