@@ -31,6 +31,9 @@ struct PlaybackState {
     // A # command waits for the command before it to end with the timer stopped (no display):
     // the end of that command starts the timer again.
     bool commandWait;
+    // Escape was already down when the timer started (the key that closed a dialog before the
+    // file began, its release not yet read): it aborts nothing until it has been released.
+    bool escapeHeld;
     char lastFile[4096];
 };
 PlaybackState& Prg_State();

@@ -726,6 +726,7 @@ void Prg_StartTimer()
     if (s_prg.running || s_prg.text == nullptr) return;
     s_prg.timer = Win_SetTimer(0, 0, s_prg.period, Prg_TimerProc);
     s_prg.running = s_prg.timer != 0;
+    s_prg.escapeHeld = (Win_GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
     s_lastTick = std::chrono::steady_clock::now();
 }
 
@@ -736,7 +737,10 @@ void Prg_TimerProc(HWND, UINT, uintptr_t, uint32_t)
         if (!WaitRealPeriod()) return;
         s_lastTick = std::chrono::steady_clock::now();
     }
-    if (Win_GetAsyncKeyState(VK_ESCAPE) & 0x8000) {
+    // Only an Escape pressed while the file plays stops it.
+    const bool escape = (Win_GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    if (!escape) s_prg.escapeHeld = false;
+    if (escape && !s_prg.escapeHeld) {
         Prg_Fail("Program File Aborted.");
         return;
     }

@@ -1,6 +1,6 @@
 // Neutral-file mode on a display, its question and read options answered as a user would: a neutral
 // file newer than the model, or alone, is replaced at the next save only when it was read; answered
-// No, or its read options closed, it is kept whole and the model goes to a new name.
+// No, or its read options closed or escaped, it is kept whole and the model goes to a new name.
 #include <gtest/gtest.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -64,14 +64,17 @@ TEST(NeutralStartDesktop, ANeutralFileIsReplacedOnlyWhenTheUserHadItRead)
         const char* name;
         bool withModel;       // an older model file beside it (else the neutral file is alone)
         KeySym question;      // the answer to "read the newer file?" (0: no question)
-        int options;          // the read options: 1 taken (Return), 2 closed by their close button, 0 none
+        KeySym options;       // the key that answers the read options (0: closed by their close button)
+        bool asked;           // the read options come up
         bool kept;            // the neutral file is left byte for byte
     } cases[] = {
-        {"newer, Yes, read", true, XK_y, 1, false},
-        {"newer, Yes, options closed", true, XK_y, 2, true},
-        {"newer, No", true, XK_n, 0, true},
-        {"lone, read", false, 0, 1, false},
-        {"lone, options closed", false, 0, 2, true},
+        {"newer, Yes, read", true, XK_y, XK_Return, true, false},
+        {"newer, Yes, options closed", true, XK_y, 0, true, true},
+        {"newer, Yes, options escaped", true, XK_y, XK_Escape, true, true},
+        {"newer, No", true, XK_n, 0, false, true},
+        {"lone, read", false, 0, XK_Return, true, false},
+        {"lone, options closed", false, 0, 0, true, true},
+        {"lone, options escaped", false, 0, XK_Escape, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,10 +100,10 @@ TEST(NeutralStartDesktop, ANeutralFileIsReplacedOnlyWhenTheUserHadItRead)
             EXPECT_NE(box, 0u) << DesktopReadAll(dir.File("tree.txt"));
             if (box != 0) NeutralDesktopPress(desk, box, c.question);
         }
-        if (c.options != 0) {
+        if (c.asked) {
             const unsigned long options = NeutralDesktopWindow(desk, "Neutral File Read Options");
             EXPECT_NE(options, 0u) << DesktopReadAll(dir.File("tree.txt"));
-            if (options != 0) NeutralDesktopPress(desk, options, c.options == 1 ? XK_Return : 0);
+            if (options != 0) NeutralDesktopPress(desk, options, c.options);
         }
         int status = 0;
         waitpid(program, &status, 0);
