@@ -36,7 +36,7 @@ constexpr int32_t STR_RUN_TITLE = 21480;
 constexpr LPARAM CHAR_PARAM = static_cast<LPARAM>(0xC0000001u);
 
 PlaybackState s_prg = {nullptr, 0, 0, false, 0,     false, PRG_DEFAULT_PERIOD, 0, false, 0, false, 0, {},
-                       nullptr, 0, 0, false, false, ""};
+                       nullptr, 0, 0, false, false, false, ""};
 
 void FreeText()
 {
