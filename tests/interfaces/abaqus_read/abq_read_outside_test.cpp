@@ -32,7 +32,7 @@ const OutsideDeck DECKS[] = {
     {"gmsh_tet4", BOX, "-3", false},
     {"gmsh_tet10", BOX, "-3 -order 2", false},
     {"gmsh_hex8", HEX, "-3", false},
-    {"gmsh_hex20", HEX, "-3 -order 2 -string 'Mesh.SecondOrderIncomplete=1;'", false},
+    {"gmsh_hex20", HEX, "-3 -order 2 -setnumber Mesh.SecondOrderIncomplete 1", false},
     {"gmsh_quad4", QUAD, "-2", false},
     {"gmsh_tri3", TRI, "-2", false},
     {"meshio_tet4", BOX, "-3", true},
