@@ -581,10 +581,6 @@ bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int
         exists = true;
     }
     if (Msg_Ask(MB_YESNO, LIB_MSG_SAVE_ASK, App_EntityTypeNameForFiles(kind), path) != 1) return false;
-    // The entry is added to the library's end in place; one that cannot be written whole (a full
-    // disk) is taken off again, so that the library ends where it ended.
-    struct stat before;
-    const bool extended = ::stat(path, &before) == 0 && S_ISREG(before.st_mode);
     if (!OutFile_Open(path, true)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY, path);
         return false;
@@ -595,14 +591,9 @@ bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int
     blocks->describe(record, &subType, title, sizeof title);
     Lib_WriteEntryTitle(subType, title);
     const bool ok = blocks->writeBlock(record, companion, functionId);
-    if (OutFile_Close() != 0) {
-        const int err = errno;
-        if (extended && ::truncate(path, before.st_size) != 0)
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno));
-        errno = err;
-        return false;
-    }
-    return ok;
+    // An entry that cannot be written whole (a full disk) is taken off the library's end again by
+    // the output's close.
+    return OutFile_Close() == 0 && ok;
 }
 
 bool Lib_DeleteEntry(HWND owner, int32_t kind)

@@ -1,9 +1,6 @@
 // Listing sessions: destinations, page counting and breaks, the page-full callback.
 #include "core/msg/listing.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +20,6 @@ struct ListingState {
     char fileName[260] = {};
     bool active = false;
     bool fileOpen = false;
-    int64_t fileSizeBefore = -1;  // the listing file's size when this listing began (-1: a new file)
     bool printing = false;
     bool printerFailed = false;
     ListPrinterHooks printer{};
@@ -56,10 +52,6 @@ bool List_Begin(ListPageCallback callback, int32_t lines, int32_t first, int32_t
     ls.linesPerPage = ls.pageLength > 0 ? ls.pageLength : LIST_NO_PAGE_BREAKS;
     ls.pageLineCounter = 0;
     if (s_list.destination & LIST_TO_FILE) {
-        // A listing is added to the file's end in place; one that cannot be written whole (a full
-        // disk) is taken off again at its end, so that the file ends where it ended.
-        struct stat st;
-        s_list.fileSizeBefore = stat(s_list.fileName, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
         if (!OutFile_Open(s_list.fileName, true)) {
             int32_t err = OutFile_Error();
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s_list.fileName,
@@ -126,12 +118,9 @@ void List_End()
     ls.abortFlag = false;
     ls.inCallback = false;
     s_list.active = false;
-    if (s_list.fileOpen && OutFile_Close() != 0 && s_list.fileSizeBefore >= 0) {
-        const int err = errno;
-        if (truncate(s_list.fileName, s_list.fileSizeBefore) != 0)
-            Msg_Print(MSGF_ERROR, MSG_FILE_WRITE_ERROR, s_list.fileName, std::strerror(errno));
-        errno = err;
-    }
+    // A listing that cannot be written whole (a full disk) is taken off the file's end again by the
+    // output's close, which notes the failure for the command's report.
+    if (s_list.fileOpen) OutFile_Close();
     s_list.fileOpen = false;
     if (s_list.printing && s_list.hasPrinter && s_list.printer.endJob != nullptr)
         s_list.printer.endJob(wasActive && !s_list.printerFailed);

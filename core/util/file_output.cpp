@@ -1,6 +1,8 @@
 // The output rule over the system-file layer (see the header).
 #include "core/util/file_output.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +75,7 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
 {
     *out = FileOutput{};
     out->errorsAtBegin = Msg_ErrorsPrinted();
+    out->appendFrom = -1;
     if (err) *err = 0;
     SetReason(why, whySize, "");
     if (!target || !target[0]) return Refuse(ENOENT, err, why, whySize, "has no name");
@@ -124,6 +127,7 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
                     const int32_t e = errno ? errno : EIO;
                     return Refuse(e, err, why, whySize, std::strerror(e));
                 }
+                out->appendFrom = static_cast<int64_t>(ftello(out->stream));
             }
             out->active = true;
             return true;
@@ -182,6 +186,12 @@ bool FileOut_Finish(FileOutput* out, int32_t* err)
     }
     if (failure == 0 && !out->inPlace && !Sys_RenameFile(out->written, out->target)) failure = errno ? errno : EIO;
     if (failure != 0 && !out->inPlace) Sys_DeleteFile(out->written);
+    // An append that could not be written whole (a full disk) is taken off again, so that the file
+    // ends where it ended; the failure is reported either way.
+    if (failure != 0 && out->inPlace && out->appendFrom >= 0 &&
+        truncate(out->target, static_cast<off_t>(out->appendFrom)) != 0) {
+        // Not cut back: the failure noted below still says the write failed.
+    }
     out->active = false;
     if (failure != 0) NoteFailureSince(out->target, failure, out->errorsAtBegin);
     if (err) *err = failure;

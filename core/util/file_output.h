@@ -13,7 +13,8 @@
 enum : int32_t {
     FILEOUT_STREAM = 1,    // a stdio stream is opened on the file; without it only the name is made
     FILEOUT_SEEKABLE = 2,  // the format is positioned in: a FIFO is refused
-    FILEOUT_APPEND = 4,    // an existing regular file is extended in place (a new one as without)
+    FILEOUT_APPEND = 4,    // an existing regular file is extended in place (a new one as without);
+                           // with a stream, an append that fails is cut back to the file's old end
     FILEOUT_PRIVATE = 8,   // a new file is readable and writable by its owner only
 };
 
@@ -27,6 +28,7 @@ struct FileOutput {
     bool inPlace;                      // written straight into the target (a device, a FIFO, an append)
     bool active;                       // begun and not yet finished or abandoned
     int32_t errorsAtBegin;             // errors the message service had printed when it began
+    int64_t appendFrom;                // an append's file size when it began (-1: no append)
 };
 
 // Prepares an output at target. False with the errno value in *err (may be null) and the reason in
