@@ -657,17 +657,52 @@ double DenseReadBack(const char* text)
     return std::strtod(t, nullptr);
 }
 
-// The fixed form with the most decimals that fits width, "0." before the point dropped; false when
-// even no decimals do not fit.
-bool DenseFixed(double v, int width, char* out)
+// The fixed form of v (its digits dd) with `decimals` decimals, "0." before the point dropped and
+// the trailing zeros of its fraction stripped; the digits rounded once, as Dec_Fixed rounds them.
+void DenseFixedText(double v, const DecDigits& dd, int decimals, char* s)
 {
-    if (std::fabs(v) >= 1e17) return false;
-    for (int decimals = width; decimals >= 0; --decimals) {
-        char s[SCRATCH];
-        Dec_Fixed(v, decimals, s, sizeof s);
+    const int keep = dd.exp + 1 + decimals;
+    if (keep < 1 || keep > 17) {
+        Dec_Fixed(v, decimals, s, SCRATCH);
         char* zero = std::strstr(s, "0.");
         if (zero && (zero == s || (zero == s + 1 && s[0] == '-'))) Str_Remove(s, static_cast<int>(zero - s));
         Step_StripZeros(s);
+        return;
+    }
+    char dig[20];
+    int exp = 0;
+    const int n = Dec_Round(&dd, keep, dig, &exp);
+    // The digits stand for places exp down to exp - n + 1; a carry (exp above dd.exp) adds a zero in
+    // the last place, which falls in the fraction or is stripped with it.
+    int o = 0;
+    if (std::signbit(v)) s[o++] = '-';
+    int place = exp;
+    int i = 0;
+    for (; place >= 0; --place, ++i) s[o++] = i < n ? dig[i] : '0';
+    s[o++] = '.';
+    for (int z = -1; z > exp && z >= -decimals; --z) s[o++] = '0';
+    for (place = exp < -1 ? exp : -1; place >= -decimals; --place, ++i) s[o++] = i < n ? dig[i] : '0';
+    while (o > 1 && s[o - 1] == '0') --o;
+    s[o] = '\0';
+}
+
+// The number of decimal digits of a nonnegative exponent.
+int DenseExponentDigits(int e) { return e < 10 ? 1 : e < 100 ? 2 : 3; }
+
+// The fixed form with the most decimals that fits width, "0." before the point dropped; false when
+// even no decimals do not fit. The count of decimals that fits follows from the digits before the
+// point, so the search starts one above it (rounding may carry into one digit more, and every count
+// above the one that fits gives the same text once its zeros are stripped) instead of at the width.
+bool DenseFixed(double v, const DecDigits& dd, int width, char* out)
+{
+    if (std::fabs(v) >= 1e17) return false;
+    const int sign = std::signbit(v) ? 1 : 0;
+    const int before = dd.exp >= 0 ? dd.exp + 1 : 0;
+    int start = width - sign - before;  // one above the count that fits
+    if (start > width) start = width;
+    for (int decimals = start; decimals >= 0; --decimals) {
+        char s[SCRATCH];
+        DenseFixedText(v, dd, decimals, s);
         if (static_cast<int>(std::strlen(s)) <= width) {
             std::strcpy(out, s);
             return std::strpbrk(s, "123456789") != nullptr;  // a value too small for the field is none
@@ -676,22 +711,47 @@ bool DenseFixed(double v, int width, char* out)
     return false;
 }
 
-// The exponent form with the most mantissa digits that fits width: "-5.538E-3", or with bare
-// "-5.538-3" (the exponent's sign always written).
-bool DenseExponent(double v, int width, bool bare, char* out)
+// The exponent form with `decimals` mantissa decimals: "-5.538E-3", or with bare "-5.538-3" (the
+// exponent's sign always written); the digits rounded once, as Dec_Exp rounds them. Returns its
+// length.
+int DenseExponentText(double v, const DecDigits& dd, int decimals, bool bare, char* t)
 {
-    for (int decimals = width; decimals >= 0; --decimals) {
-        char s[SCRATCH];
-        Dec_Exp(v, decimals, true, s, sizeof s);
-        char* e = std::strchr(s, 'e');
-        if (!e) return false;
-        const char sign = e[1];
-        const int exponent = std::atoi(e + 2);
-        *e = '\0';
-        Step_StripZeros(s);
+    char dig[SCRATCH];
+    int exp = 0;
+    if (decimals > SCRATCH / 2) decimals = SCRATCH / 2;
+    const int n = Dec_Round(&dd, decimals + 1, dig, &exp);
+    int o = 0;
+    if (std::signbit(v)) t[o++] = '-';
+    t[o++] = n > 0 ? dig[0] : '0';
+    t[o++] = '.';
+    for (int i = 1; i <= decimals; ++i) t[o++] = i < n ? dig[i] : '0';
+    while (t[o - 1] == '0') --o;  // the point stays
+    const int magnitude = exp < 0 ? -exp : exp;
+    if (bare) t[o++] = exp < 0 ? '-' : '+';
+    else {
+        t[o++] = 'E';
+        if (exp < 0) t[o++] = '-';
+    }
+    const int digits = DenseExponentDigits(magnitude);
+    for (int k = digits - 1, x = magnitude; k >= 0; --k, x /= 10) t[o + k] = static_cast<char>('0' + x % 10);
+    o += digits;
+    t[o] = '\0';
+    return o;
+}
+
+// The exponent form with the most mantissa digits that fits width; the search starts one above the
+// count the exponent leaves room for (a carry may lengthen the exponent by a digit).
+bool DenseExponent(double v, const DecDigits& dd, int width, bool bare, char* out)
+{
+    const int sign = std::signbit(v) ? 1 : 0;
+    const int magnitude = dd.exp < 0 ? -dd.exp : dd.exp;
+    const int exponentChars = (bare ? 1 : (dd.exp < 0 ? 2 : 1)) + DenseExponentDigits(magnitude);
+    int start = width - sign - 2 - exponentChars + 1;
+    if (start > width) start = width;
+    if (start < 0) start = 0;
+    for (int decimals = start; decimals >= 0; --decimals) {
         char t[SCRATCH];
-        if (bare) std::snprintf(t, sizeof t, "%s%c%d", s, sign, exponent);
-        else std::snprintf(t, sizeof t, "%sE%s%d", s, sign == '-' ? "-" : "", exponent);
+        DenseExponentText(v, dd, decimals, bare, t);
         if (static_cast<int>(std::strlen(t)) <= width) {
             std::strcpy(out, t);
             return true;
@@ -700,6 +760,121 @@ bool DenseExponent(double v, int width, bool bare, char* out)
     return false;
 }
 
+// A real text as its significant digits: the digits from the first nonzero one to the last
+// (at most 24, in digits), the first digit's decimal exponent and the last one's. False for a text
+// that holds no nonzero digit.
+struct DenseSpan {
+    char digits[24];
+    int count;
+    int first;
+    int last;
+};
+
+bool DenseDigitSpan(const char* text, DenseSpan* span)
+{
+    int point = -1, count = 0, firstAt = -1, lastAt = -1;
+    char all[SCRATCH];
+    const char* p = text;
+    if (*p == '-' || *p == '+') ++p;
+    for (; *p; ++p) {
+        if (*p == '.') {
+            point = count;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || count >= SCRATCH) break;
+        if (*p != '0') {
+            if (firstAt < 0) firstAt = count;
+            lastAt = count;
+        }
+        all[count++] = *p;
+    }
+    if (firstAt < 0 || lastAt - firstAt + 1 > static_cast<int>(sizeof span->digits)) return false;
+    if (point < 0) point = count;
+    int exponent = 0;
+    if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') ++p;
+    if (*p) exponent = std::atoi(p);  // "-3", "+3", "3"
+    span->count = lastAt - firstAt + 1;
+    std::memcpy(span->digits, all + firstAt, static_cast<size_t>(span->count));
+    span->first = point - 1 - firstAt + exponent;
+    span->last = point - 1 - lastAt + exponent;
+    return true;
+}
+
+bool DenseSameValue(const DenseSpan& a, const DenseSpan& b)
+{
+    return a.first == b.first && a.count == b.count && std::memcmp(a.digits, b.digits, static_cast<size_t>(a.count)) == 0;
+}
+
+// Whether the value's digits below the decimal place `last` lie so near one half of it that the
+// seventeen digits cannot tell which neighbour is the closer (the last three are left out: they
+// carry the conversion's own rounding).
+bool DenseNearHalfAt(const DecDigits& dd, int last)
+{
+    const int next = dd.exp - last + 1;  // the index of the first digit below `last`
+    if (next < 0 || next >= 17) return false;
+    const char fill = dd.d[next] == '5' ? '0' : dd.d[next] == '4' ? '9' : 'x';
+    if (fill == 'x') return false;
+    for (int i = next + 1; i < 14; ++i)
+        if (dd.d[i] != fill) return false;
+    return true;
+}
+
+// The plain text carries the value whole where the value's digits rounded to as many as the width
+// could ever hold are the text's own: then no dense form comes closer. In integer arithmetic on the
+// exact seventeen digits, for the values that have them (most deck values); false where it cannot
+// tell, and the general comparison decides.
+bool DensePlainIsWhole(double value, int width, const char* plain)
+{
+    uint64_t q = 0;
+    int k = 0;
+    if (!Dec_ExactInteger(value, &q, &k)) return false;
+    // The text's significant digits as an integer and the exponent of its first.
+    uint64_t digits = 0;
+    int count = 0, zeros = 0, point = -1, places = 0, firstAt = -1;
+    const char* p = plain;
+    if (*p == '-') ++p;
+    for (; *p; ++p) {
+        if (*p == '.') {
+            point = places;
+            continue;
+        }
+        if (*p < '0' || *p > '9') return false;  // an exponent form: the general comparison
+        const int d = *p - '0';
+        if (firstAt < 0 && d == 0) {
+            ++places;
+            continue;
+        }
+        if (firstAt < 0) firstAt = places;
+        ++places;
+        if (d == 0) {
+            ++zeros;
+            continue;
+        }
+        if (count + zeros + 1 > 17) return false;
+        for (; zeros > 0; --zeros, ++count) digits *= 10;
+        digits = digits * 10 + static_cast<uint64_t>(d);
+        ++count;
+    }
+    if (firstAt < 0) return false;
+    if (point < 0) point = places;
+    const int first = point - 1 - firstAt;
+    // The value rounded to the width's digits (half up on the exact digits), its zeros stripped.
+    const int keep = width < 17 ? width : 17;
+    const int drop = 17 - keep;
+    uint64_t units = Dec_DivPow10(q, drop);
+    if (drop > 0 && q - units * DECK_LINE_POWERS10[drop] >= 5 * DECK_LINE_POWERS10[drop - 1]) ++units;
+    if (units == DECK_LINE_POWERS10[keep]) {
+        units = DECK_LINE_POWERS10[keep - 1];
+        ++k;
+    }
+    while (units % 10 == 0) units /= 10;
+    return k == first && units == digits;
+}
+
+// Digits past these many leave a double's precision: texts so long are compared by the values
+// they read back as.
+constexpr int DENSE_EXACT_DIGITS = 14;
+
 }  // namespace
 
 int32_t Txt_FormatRealDenseTo(double value, int32_t width, int32_t digits, bool bareExponent, char* out)
@@ -707,23 +882,64 @@ int32_t Txt_FormatRealDenseTo(double value, int32_t width, int32_t digits, bool 
     if (width >= TXT_RING_CHARS || width <= 0) width = TXT_RING_CHARS - 1;
     const int32_t plain = Txt_FormatRealTo(value, width, digits, out);
     if (!std::isfinite(value) || value == 0.0) return plain;
+    if (DensePlainIsWhole(value, width, out)) return plain;
+    DecDigits dd;
+    Dec_Get(value, &dd);
+    DenseSpan plainSpan{};
+    bool exact = DenseDigitSpan(out, &plainSpan) && plainSpan.count <= DENSE_EXACT_DIGITS;
+    // The value rounded to as many digits as the width could ever hold: where that is the plain
+    // text's value, no dense form comes closer and the plain text stays (most deck values).
+    if (exact) {
+        DenseSpan rounded{};
+        int n = Dec_Round(&dd, width < 17 ? width : 17, rounded.digits, &rounded.first);
+        while (n > 0 && rounded.digits[n - 1] == '0') --n;
+        rounded.count = n;
+        if (n > 0 && DenseSameValue(rounded, plainSpan)) return plain;
+    }
     // The closer of the two dense forms (the shorter where they are as close), and that one only
     // where it is closer than the plain text, so that a value the plain text carries whole keeps it.
     char candidate[2][SCRATCH];
-    const bool made[2] = {DenseFixed(value, width, candidate[0]),
-                          DenseExponent(value, width, bareExponent, candidate[1])};
+    const bool made[2] = {DenseFixed(value, dd, width, candidate[0]),
+                          DenseExponent(value, dd, width, bareExponent, candidate[1])};
+    // Each dense text is the value rounded once at its last digit, so the one whose last digit lies
+    // lower is the closer; the values read back decide where the digits near a double's precision
+    // or the plain text, rounded in steps, may differ at the same last digit.
+    DenseSpan span[2]{};
+    for (int k = 0; k < 2; ++k)
+        if (made[k] && (!DenseDigitSpan(candidate[k], &span[k]) || span[k].count > DENSE_EXACT_DIGITS)) exact = false;
     int chosen = -1;
-    double best = 0.0;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; exact && k < 2; ++k) {
         if (!made[k]) continue;
-        const double error = std::fabs(DenseReadBack(candidate[k]) - value);
-        if (chosen < 0 || error < best ||
-            (error == best && std::strlen(candidate[k]) < std::strlen(candidate[chosen]))) {
+        if (chosen < 0 || span[k].last < span[chosen].last ||
+            (span[k].last == span[chosen].last && std::strlen(candidate[k]) < std::strlen(candidate[chosen])))
             chosen = k;
-            best = error;
-        }
     }
-    if (chosen < 0 || !(best < std::fabs(DenseReadBack(out) - value))) return plain;
+    // The plain text is rounded in steps where it runs past the width: it counts as the value rounded
+    // at its last digit only where it is. A value about halfway at the chosen text's last digit is
+    // decided by the values read back.
+    if (exact && chosen >= 0) {
+        DenseSpan once{};
+        int n = Dec_Round(&dd, dd.exp - plainSpan.last + 1, once.digits, &once.first);
+        while (n > 0 && once.digits[n - 1] == '0') --n;
+        once.count = n;
+        if (!DenseSameValue(once, plainSpan) || DenseNearHalfAt(dd, span[chosen].last)) exact = false;
+    }
+    if (exact) {
+        if (chosen < 0 || !(span[chosen].last < plainSpan.last)) return plain;
+    } else {
+        chosen = -1;
+        double best = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            if (!made[k]) continue;
+            const double error = std::fabs(DenseReadBack(candidate[k]) - value);
+            if (chosen < 0 || error < best ||
+                (error == best && std::strlen(candidate[k]) < std::strlen(candidate[chosen]))) {
+                chosen = k;
+                best = error;
+            }
+        }
+        if (chosen < 0 || !(best < std::fabs(DenseReadBack(out) - value))) return plain;
+    }
     const size_t len = std::strlen(candidate[chosen]);
     std::memcpy(out, candidate[chosen], len + 1);
     return static_cast<int32_t>(len);
