@@ -75,6 +75,9 @@ void Db_ResetCache();
 void Db_Shutdown();
 void Db_SetDirectIndex(int32_t type, int32_t set);
 void Db_BuildDirectIndex(int32_t type);
+// The direct index over the whole of the wanted set (up to 2^24 pages), for work that reads a
+// large set in no order; the next Db_BuildDirectIndex(es) returns to the settings' span.
+void Db_BuildWholeDirectIndex(int32_t type);
 void Db_BuildDirectIndexes();
 void Db_FreeDirectIndex(int32_t type);
 void Db_FreeAllDirectIndexes();

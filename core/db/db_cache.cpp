@@ -523,7 +523,10 @@ void Db_FreeAllDirectIndexes()
     for (int32_t t = 0; t < DBT_TABLE_SIZE; t++) Db_FreeDirectIndex(t);
 }
 
-void Db_BuildDirectIndex(int32_t type)
+namespace {
+
+// The direct index of the type's wanted set over at most `ids` IDs from its first page.
+void BuildDirectIndexOver(int32_t type, int64_t ids)
 {
     if (!Db_TypeOk(type)) return;
     Db_FreeDirectIndex(type);
@@ -532,7 +535,7 @@ void Db_BuildDirectIndex(int32_t type)
     const int32_t rpp = g_db.recordsPerPage[type];
     const DbSetNode& sn = g_db.setNodes[g_db.types[type].setCursor];
     const DbPageNode* P = g_db.pageNodes;
-    int64_t n = g_db.settings.maxCacheLabel / rpp + 1;
+    int64_t n = ids / rpp + 1;
     int64_t first = P[sn.firstPage].firstId;
     int64_t last = std::min<int64_t>(first + (n - 1) * rpp, P[sn.lastPage].firstId);
     if (last < first) last = first;
@@ -548,6 +551,19 @@ void Db_BuildDirectIndex(int32_t type)
     d.pages = pages;
     d.first = (int32_t)first;
     d.last = (int32_t)last;
+}
+
+// The most page positions a whole-set index holds (64 MB of page numbers).
+constexpr int64_t DB_WHOLE_INDEX_POSITIONS = int64_t{1} << 24;
+
+}  // namespace
+
+void Db_BuildDirectIndex(int32_t type) { BuildDirectIndexOver(type, g_db.settings.maxCacheLabel); }
+
+void Db_BuildWholeDirectIndex(int32_t type)
+{
+    if (!Db_TypeOk(type)) return;
+    BuildDirectIndexOver(type, DB_WHOLE_INDEX_POSITIONS * g_db.recordsPerPage[type]);
 }
 
 void Db_BuildDirectIndexes()

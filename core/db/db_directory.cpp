@@ -78,7 +78,27 @@ int32_t Db_AllocSetNode()
     return g_db.setCount++;
 }
 
+namespace {
+
+// A page made after the type's direct index was built enters it where its position lies within the
+// span: a lookup that found -1 there would take the page's IDs for free ones.
+void DirectIndexAdd(int32_t type, int32_t set, int32_t first, int32_t page)
+{
+    DbDirectIndex& d = g_db.direct[type];
+    const int32_t rpp = g_db.recordsPerPage[type];
+    if (d.pages && d.set == set && rpp > 0 && first >= d.first && first <= d.last) d.pages[(first - d.first) / rpp] = page;
+}
+
+}  // namespace
+
 bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first)
+{
+    if (!Db_LinkPageNode(page, type, set, first)) return false;
+    DirectIndexAdd(type, set, first, page);
+    return true;
+}
+
+bool Db_LinkPageNode(int32_t page, int32_t type, int32_t set, int32_t first)
 {
     DbTypeEntry& te = g_db.types[type];
     if (te.setCursor == 0) {

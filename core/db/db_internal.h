@@ -131,6 +131,8 @@ int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first);
 const DbPageHeader* Db_PageRunImage(int32_t p);
 void Db_ForgetPageRun();
 bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first);
+// Db_AddPageNode without the direct index: links the page node into its set's list.
+bool Db_LinkPageNode(int32_t page, int32_t type, int32_t set, int32_t first);
 void Db_UnlinkPageNode(int32_t type);
 int32_t Db_AllocSetNode();
 int32_t Db_AllocPage(bool* fromFreeList);

@@ -80,6 +80,14 @@ void AnchorAndReference(int32_t type, int32_t checkSet, double tolerance, Pos* a
     }
 }
 
+// The pairs in the order of the IDs they remove (stable: of two pairs of one ID the later still
+// wins), so that their records are written up the pair set's pages instead of all over it.
+void SortPairsByRemoved(std::vector<MergeFoundPair>* pairs)
+{
+    std::stable_sort(pairs->begin(), pairs->end(),
+                     [](const MergeFoundPair& a, const MergeFoundPair& b) { return a.removed < b.removed; });
+}
+
 bool WritePair(int32_t pairSet, int32_t removed, int32_t survivor, double distance)
 {
     IdSortRecord r{};
@@ -206,6 +214,7 @@ bool SearchInMemory(int32_t listSet, double tolerance)
     if (pairs.empty()) return true;
     const int32_t pairSet = FirstFreeSet(DBT_ID_SORT, 0);
     if (pairSet == 0) return false;
+    SortPairsByRemoved(&pairs);
     bool written = true;
     for (const MergeFoundPair& p : pairs)
         if (!WritePair(pairSet, p.removed, p.survivor, p.distance)) {
@@ -396,6 +405,14 @@ bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int
     const bool searchable =
         (type == DBT_NODE || type == DBT_POINT) && listType == DBT_ID_BITS && tolerance > 0 && std::isfinite(tolerance);
     const int32_t oldCursor = Win_SetCursor(IDC_WAIT);
+    // The search reads the entities in the order of their places and the merge rewrites and deletes
+    // them in that order: every page is found through an index of the whole set, not a walk of its
+    // page list (which made the merge grow with the square of the model).
+    struct WholeIndex {
+        int32_t type;
+        explicit WholeIndex(int32_t t) : type(t) { Db_BuildWholeDirectIndex(type); }
+        ~WholeIndex() { Db_BuildDirectIndex(type); }
+    } wholeIndex(type);
     if (searchable && type == DBT_NODE && checkSet == mergeSet && merge && !keepGroup && !mergeGroup && !list &&
         !keepPairs && !recordAll) {
         const bool ok = SearchInMemory(checkSet, tolerance);
@@ -413,6 +430,7 @@ bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int
     if (searchable) {
         std::vector<MergeFoundPair> pairs;
         ok = Merge_FindPairs(type, checkSet, mergeSet, tolerance, &report, &pairs);
+        SortPairsByRemoved(&pairs);
         for (size_t i = 0; ok && i < pairs.size(); ++i)
             ok = WritePair(MERGE_PAIR_SET, pairs[i].removed, pairs[i].survivor, pairs[i].distance);
     }

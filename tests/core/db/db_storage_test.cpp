@@ -254,6 +254,8 @@ TEST_F(DbTest, DirectIndexCoversTheConfiguredSpan)
     ASSERT_TRUE(Write(DBT_NODE, 1, 500000, rec.data()));
     ASSERT_TRUE(Read(DBT_NODE, 1, 500000, &got));
     EXPECT_EQ(got[0], 9);
+    // ... and enter the index: the search for a free ID never offers one of theirs.
+    EXPECT_EQ(Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, 1, 500000, 1), 500001);
     ASSERT_TRUE(Delete(DBT_NODE, 1, 1));
     EXPECT_EQ(d.pages[0], -1);
     ASSERT_TRUE(Write(DBT_NODE, 1, 2, rec.data()));
