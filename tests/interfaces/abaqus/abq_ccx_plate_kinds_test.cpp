@@ -1,0 +1,190 @@
+// Every plate kind the ABAQUS deck offers (Tria3, Tria6, Quad4, Quad8) through the CalculiX road as
+// a user meets it (File Export ABAQUS by a program file, tools/peers/ccx_solve.py, File Neutral
+// Read), on the simply supported square of 8 by 8 elements: the centre's deflection under a pressure
+// and the first frequency against Navier's series. CalculiX's own four-node shell came back 26 %
+// short at that mesh, its three-node one 16 %, and six-node triangles were refused; a long sweep
+// takes the square of 20 by 20.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/interfaces/abaqus/abq_ccx_road.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+using namespace abq_ccx_road;
+
+// Steel in N and mm: a square 1000 wide and 10 thick under a pressure of 0.001.
+constexpr double KIND_E = 200000, KIND_NU = 0.3, KIND_T = 10, KIND_A = 1000, KIND_Q = 0.001, KIND_RHO = 7.85e-9;
+
+double KindRigidity() { return KIND_E * std::pow(KIND_T, 3) / (12 * (1 - KIND_NU * KIND_NU)); }
+
+// Navier's series: the deflection at the centre.
+double KindNavierCentre()
+{
+    double w = 0;
+    for (int i = 1; i < 200; i += 2)
+        for (int j = 1; j < 200; j += 2)
+            w += 16 * KIND_Q * ((i + j) / 2 % 2 == 1 ? 1 : -1) /
+                 (std::pow(M_PI, 6) * i * j * KindRigidity() * std::pow((i * i + j * j) / (KIND_A * KIND_A), 2));
+    return w;
+}
+
+// The first frequency, of the mode (1, 1).
+double KindNavierFrequency()
+{
+    return M_PI / (KIND_A * KIND_A) * std::sqrt(KindRigidity() / (KIND_RHO * KIND_T));
+}
+
+// The square of n by n cells of the topology, a cell being one quadrilateral or two triangles
+// (cut along the diagonal from its first corner), quadratic kinds with a node amid every side;
+// its edges held out of plane, corner 1 in plane and the corner along X across. The node at the
+// centre is returned in *centre, the element count in *elements.
+std::string KindSquare(const std::string& topology, int n, int* centre, int* elements)
+{
+    const bool quadratic = topology == "Tria6" || topology == "Quad8";
+    const bool triangles = topology[0] == 'T';
+    const int m = quadratic ? 2 * n : n, s = quadratic ? 2 : 1;
+    auto node = [m](int i, int j) { return j * (m + 1) + i + 1; };
+    std::ostringstream t;
+    t.precision(12);
+    t << "title Square\nmaterial 1 E=" << KIND_E << " nu=" << KIND_NU << " rho=" << KIND_RHO << "\nproperty 1 PLATE 1 "
+      << KIND_T << "\n";
+    for (int j = 0; j <= m; ++j)
+        for (int i = 0; i <= m; ++i) t << "node " << node(i, j) << " " << KIND_A * i / m << " " << KIND_A * j / m << " 0\n";
+    int e = 0;
+    for (int j = 0; j < m; j += s)
+        for (int i = 0; i < m; i += s) {
+            const int a = node(i, j), b = node(i + s, j), c = node(i + s, j + s), d = node(i, j + s);
+            if (!triangles) {
+                t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c << " " << d;
+                if (quadratic)
+                    t << " " << node(i + 1, j) << " " << node(i + 2, j + 1) << " " << node(i + 1, j + 2) << " "
+                      << node(i, j + 1);
+            } else {
+                t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c;
+                if (quadratic) t << " " << node(i + 1, j) << " " << node(i + 2, j + 1) << " " << node(i + 1, j + 1);
+                t << "\nelement " << ++e << " PLATE " << topology << " 1 " << a << " " << c << " " << d;
+                if (quadratic) t << " " << node(i + 1, j + 1) << " " << node(i + 1, j + 2) << " " << node(i, j + 1);
+            }
+            t << "\n";
+        }
+    t << "constraintset 1 title=Edges\n";
+    for (int j = 0; j <= m; ++j)
+        for (int i = 0; i <= m; ++i)
+            if (i == 0 || i == m || j == 0 || j == m)
+                t << "constraint 1 " << node(i, j) << " "
+                  << (i == 0 && j == 0 ? "111000" : i == m && j == 0 ? "011000" : "001000") << "\n";
+    *centre = node(m / 2, m / 2);
+    *elements = e;
+    return t.str();
+}
+
+// Load set 1: the pressure on every element, as examples/scripts/plate.bas gives it.
+std::string KindPressure(int elements)
+{
+    std::ostringstream s;
+    s << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
+         "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n"
+         "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n    r = zub_LoadCreateSet(1, \"pressure\")\n"
+         "    For k = 1 To "
+      << elements << ": r = zub_ListAdd(2, k): Next\n    ev.value = " << KIND_Q
+      << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"load refused\"\nEnd Sub\n";
+    return s.str();
+}
+
+struct KindAnswer {
+    double centre = NAN, frequency = NAN;
+    std::string road, deck;
+};
+
+std::string CcxRoadRead(const std::string& path)
+{
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+// The translate dialog's keys with the element options of dialog 235 for shells of reduced
+// integration and five freedoms a node (S4R5, S8R5, and the triangles as quadrilaterals of a
+// repeated corner).
+constexpr const char* KIND_REDUCED_FIVE =
+    "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<@12002><PUSH><@13004><ON><@13005><ON><OK><OK>\n";
+
+// The square solved statically under the pressure (the deck written with the keys DECK) and, unless
+// staticOnly, for its first modes, through program files.
+KindAnswer KindSolve(const std::string& topology, int n, const std::string& deck = CCX_ROAD_STRUCTURAL,
+                     bool staticOnly = false)
+{
+    KindAnswer a;
+    int centre = 0, elements = 0;
+    const std::string model = KindSquare(topology, n, &centre, &elements);
+    {
+        TempFolder dir;
+        std::ofstream(dir.File("pressure.bas")) << KindPressure(elements);
+        const std::string listing =
+            CcxRoadSolve(dir, model, "<@14002><SP><OK>", &a.road, "#RUN(pressure.bas)\n", deck);
+        const auto values = CcxRoadValues(listing);
+        const auto w = values.find({1, 4, centre});
+        if (w != values.end()) a.centre = std::fabs(w->second);
+        a.deck = CcxRoadRead(dir.File("beam.inp"));
+    }
+    if (staticOnly) return a;
+    {
+        TempFolder dir;
+        std::string road;
+        // Dialog 236: the second type (Modes), six eigenvalues, no loads.
+        const std::string listing = CcxRoadSolve(dir, model, "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road);
+        const std::vector<double> hz = CcxRoadSetValues(listing, "Mode");
+        if (!hz.empty()) a.frequency = hz[0];
+        a.road += road;
+    }
+    return a;
+}
+
+void KindExpect(const std::string& topology, int n)
+{
+    const KindAnswer a = KindSolve(topology, n);
+    const double w = KindNavierCentre(), f = KindNavierFrequency();
+    std::printf("%s %d x %d: centre %.5g against Navier %.5g (%+.2f %%), first frequency %.5g Hz against %.5g (%+.2f %%)\n",
+                topology.c_str(), n, n, a.centre, w, 100 * (a.centre / w - 1), a.frequency, f,
+                100 * (a.frequency / f - 1));
+    EXPECT_NEAR(a.centre / w, 1, 0.05) << topology << " " << n << "\n" << a.road;
+    EXPECT_NEAR(a.frequency / f, 1, 0.05) << topology << " " << n << "\n" << a.road;
+    if (topology != "Quad8") EXPECT_NE(a.road.find("S8R"), std::string::npos) << topology << "\n" << a.road;
+}
+
+}  // namespace
+
+TEST(AbqCcxPlateKinds, EveryPlateKindOfAnEightByEightSquareBendsAsNavierSays)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const char* topology : {"Quad4", "Tria3", "Quad8", "Tria6"}) KindExpect(topology, 8);
+    // Written with reduced integration and five freedoms a node: the names CalculiX lacks go as
+    // the shells of their nodes.
+    const struct {
+        const char* topology;
+        const char* written;
+    } reduced[] = {{"Quad4", "TYPE=S4R5"}, {"Tria3", "TYPE=S4R5"}, {"Quad8", "TYPE=S8R5"}, {"Tria6", "TYPE=S8R5"}};
+    for (const auto& r : reduced) {
+        const KindAnswer a = KindSolve(r.topology, 8, KIND_REDUCED_FIVE, true);
+        EXPECT_NE(a.deck.find(r.written), std::string::npos) << r.topology;
+        std::printf("%s 8 x 8 as %s: centre %.5g against Navier %.5g (%+.2f %%)\n", r.topology, r.written, a.centre,
+                    KindNavierCentre(), 100 * (a.centre / KindNavierCentre() - 1));
+        EXPECT_NEAR(a.centre / KindNavierCentre(), 1, 0.05) << r.topology << "\n" << a.road;
+    }
+}
+
+TEST(AbqCcxPlateKinds, EveryPlateKindOfATwentyByTwentySquareBendsAsNavierSays)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const char* topology : {"Quad4", "Tria3", "Quad8", "Tria6"}) KindExpect(topology, 20);
+}
