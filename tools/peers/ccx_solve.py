@@ -63,9 +63,22 @@ own forms:
     node turned freely about its normal), where no side of the node is held across at both ends:
     an *EQUATION holding the mean turn of the node's sides about the normal; such a turn held in
     some steps only is named in the log and not carried;
+  - expanded two-node beams of a deck of no buckling step (CalculiX's expanded beam bends uniformly
+    along an element: a cantilever of one element came a quarter short under a tip force): each as
+    14 beams in a line, shorter at its ends, nodes amid them warmed as its ends; their stresses come
+    back as the parent's (the mean of its parts' points);
   - nodal moments at nodes of expanded beams (CalculiX's knot turns a beam along no global axis
-    wrong): across the axis as a couple of nodal forces over a beam element of the node, about the
-    axis of a beam along a global axis as they are;
+    wrong): across the axis as a couple of nodal forces over a beam element (the end part) of the
+    node, about the axis of a beam along a global axis as they are;
+  - plates: every shell as CalculiX's eight-node shell (S8R), which bends right on a coarse mesh:
+    four-node ones (S4, S4R, S4R5) with a node amid every edge, and in a model with triangles
+    every shell as parts, a triangle as three S8R from its corners to its centroid, a quadrilateral
+    as four to its centre (nodes on the parent's surface, held on a side where both its ends are and
+    the side borders the shells or parts shells each with a corner free of it), whose results come
+    back as the parent's; the names CalculiX lacks (STRI3, STRI35, STRI65, S4R5, S8R5, the last two
+    also as triangles of a repeated corner) as the shells of their nodes; where they would not fit (a
+    side shared with another element) four-node shells stay CalculiX's own, said, and triangles stop
+    the road;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
@@ -74,7 +87,7 @@ own forms:
     constants of a ply's material (*ELASTIC, TYPE=LAMINA): engineering constants;
   - four-node and three-node shells of a buckling analysis: eight-node and six-node shells made
     the same way (CalculiX's four-node shell buckles a third too late on a mesh of 8 by 8), or,
-    where they would not fit, a word in the log;
+    where they would not fit, a word in the log (the plates' form above then takes the six-node ones);
   - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
@@ -129,13 +142,20 @@ vector 1), the temperatures (vector 31) and the stresses:
     diagonals of a quadrilateral or the first edge of a triangle, z the normal, y = z x x (the
     program derives their principal and von Mises stresses);
   - of other elements averaged over each element's integration points (vectors 60010 to 60015
-    and the von Mises stress 60031).
+    and the von Mises stress 60031);
+  - in every static step the constraint forces at the deck's held translations (52, 53, 54, global
+    components), from CalculiX's nodal forces at the held nodes (set CCX_HELD) less the loads on the
+    held freedoms (nodal loads, pressures on shells, the shares of line loads the road gives the
+    supports), with the forces of beams given as their own stiffness from their spares' springs,
+    and there their constraint moments too (56, 57, 58); a held rotation of an expanded shell or
+    beam gives none (CalculiX has no reaction moment there), counted in a line.
 RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file was written,
 1 when CalculiX cannot be started, failed (an error in its output, even when it ends as if it had
 solved), ran past CCX_TIME_LIMIT, returned nothing or returned values that are not numbers, 2 when
-the arguments are wrong, the deck is missing, cannot be read or is no ABAQUS deck, or the results
-file is the deck, lies in no folder or cannot be written (each said in one line), 3 when a
-construct has no CalculiX form."""
+the arguments are wrong, the deck is missing, cannot be read, is no regular file (a folder, a FIFO,
+a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
+file or cannot be written (each said in one line), 3 when a construct has no CalculiX form. Where
+CalculiX stops, its whole error sentence is on the road's line."""
 import copy
 import math
 import os
@@ -712,7 +732,8 @@ def moment_couples(card, model, held, log):
             if max(abs(x) for x in t) < 1 - 1e-9:
                 raise Untranslatable("line %d: a twisting moment of %g at node %d of beam element %d, which runs along "
                                      "no global axis: CalculiX turns such a beam wrong under a nodal moment and a "
-                                     "twist has no couple of nodal forces" % (card.number, twist, node, beams[node]))
+                                     "twist has no couple of nodal forces"
+                                     % (card.number, twist, node, ROAD_BACK["parents"].get(beams[node], beams[node])))
             axis = max(range(3), key=lambda k: abs(t[k]))
             add(node, axis + 4, twist * t[axis])
         if math.sqrt(dot(bending, bending)) > 1e-9 * size:
@@ -1776,7 +1797,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     head, cards = split_cards(lines)
     model = Model(cards)
     parts = {} if parts is None else parts
-    ROAD_BACK["nodes"], ROAD_BACK["shares"], ROAD_BACK["step"] = {}, {}, -1
+    ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={})
     plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
@@ -1790,6 +1811,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     if own_stiffness:
         axes = {name: values[6] for name, values in beam_section_values(cards).items()}
     else:
+        cards = beam_parts(cards, model, parts, log)
         cards, axes = general_sections(cards, log)
         cards = circular_beams(cards, model, log)
         cards = expanded_beam_torsion(cards, model, log)
@@ -2278,6 +2300,104 @@ def drop_elements(cards, model, gone, sections):
     return out
 
 
+# CalculiX expands a beam element into one brick along its length, whose bending is uniform: a
+# cantilever of one element under a tip force deflects a quarter short, of two elements 7 %. The
+# road gives CalculiX every expanded two-node beam as beams in a line, from its ends at the
+# fractions BEAM_PARTS of its length, nodes amid them on the beam and warmed as its ends (linear
+# between them). The parts at the ends are shorter: a clamp or a knot at a beam node stiffens its
+# part, and a nodal moment goes as a couple over the end part (see moment_couples), short by a
+# share of a third of (part / beam length)^2. A cantilever of one element meeting a shell at its
+# clamped root: 0.5 % short under a tip force or a tip moment.
+BEAM_PARTS = (0.0, 0.025, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.975, 1.0)
+BEAM_PART_SET = "CCX_BEAMPARTS"
+
+
+def part_cards(cards, pieces):
+    """Every element set and element load of a parent element of PIECES (parent -> its parts, the
+    first of the parent's own ID) extended to its other parts; element sets generated by ranges
+    as lists where they hold a parent."""
+    for c in cards:
+        if c.keyword == "*ELSET" and "GENERATE" in c.params:
+            listed = []
+            for line in filter(is_data, c.data):
+                f = [v for v in fields(line) if v]
+                lo, hi = int(f[0]), int(f[1])
+                listed.extend(range(lo, hi + 1, int(f[2]) if len(f) > 2 else 1))
+            if any(e in pieces for e in listed):
+                c.text = [re.sub(r",\s*GENERATE\b", "", " ".join(t.strip() for t in c.text), flags=re.I)]
+                c.data = [", ".join(str(e) for e in listed[k:k + 16]) for k in range(0, len(listed), 16)]
+                del c.params["GENERATE"]
+        if c.keyword == "*ELSET":
+            data = []
+            for line in c.data:
+                f = [v for v in fields(line) if v] if is_data(line) else []
+                more = [str(i) for v in f if re.fullmatch(r"\d+", v) and int(v) in pieces for i in pieces[int(v)][1:]]
+                if not more:
+                    data.append(line)
+                    continue
+                every = f + more  # CalculiX reads 16 entries a line
+                data += [", ".join(every[k:k + 16]) + ("," if k + 16 < len(every) else "") for k in range(0, len(every), 16)]
+            c.data = data
+        elif c.keyword in ("*DLOAD", "*DSLOAD", "*SURFACE", "*FILM", "*RADIATE", "*DFLUX"):
+            data = []
+            for line in c.data:
+                f = fields(line) if is_data(line) else []
+                data.append(line)
+                if f and re.fullmatch(r"\d+", f[0]) and int(f[0]) in pieces:
+                    data += [", ".join([str(i)] + f[1:]) for i in pieces[int(f[0])][1:]]
+            c.data = data
+
+
+def beam_parts(cards, model, parts, log):
+    """The two-node beams (B31) CalculiX expands as beams in a line at BEAM_PARTS each (see above),
+    in a deck of no buckling step (whose factors the parts' shorter bricks lower: a column of ten
+    elements buckled 2 % early); PARTS gets parent -> ("B31", its end places, part IDs)."""
+    beams = sorted(e for e, (kind, nodes) in model.elements.items() if kind == "B31" and len(nodes) == 2)
+    if not beams or any(c.keyword == "*BUCKLE" for c in cards):
+        return cards  # a buckling analysis takes the expanded beams' own geometric stiffness as it is
+    next_node, next_element = max(model.nodes) + 1, max(model.elements) + 1
+    pieces, new_nodes, weights = {}, {}, {}
+    for e in beams:
+        a, b = model.elements[e][1]
+        line = [a]
+        for t in BEAM_PARTS[1:-1]:
+            new_nodes[next_node] = tuple(x + t * (y - x) for x, y in zip(model.nodes[a], model.nodes[b]))
+            weights[next_node] = [(a, 1 - t), (b, t)]
+            line.append(next_node)
+            next_node += 1
+        line.append(b)
+        ids = [e] + list(range(next_element, next_element + len(BEAM_PARTS) - 2))
+        next_element += len(BEAM_PARTS) - 2
+        pieces[e] = ids
+        parts[e] = ("B31", [model.nodes[a], model.nodes[b]], ids)
+        for i, k in zip(ids, range(len(ids))):
+            model.elements[i] = ("B31", [line[k], line[k + 1]])
+            ROAD_BACK["parents"][i] = e
+    for m, at in new_nodes.items():
+        model.nodes[m] = at
+    sets, out = node_sets(cards), []
+    for c in cards:
+        if c.keyword == "*ELEMENT" and (c.params.get("TYPE") or "").upper() == "B31":
+            ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+            if new_nodes:
+                nodes = Card(["*NODE, NSET=%s" % BEAM_PART_SET], c.number)
+                nodes.data = ["%d, %.12g, %.12g, %.12g" % ((m,) + new_nodes[m]) for m in sorted(new_nodes)]
+                out.append(nodes)
+                new_nodes = {}
+            c.data = ["%d, %d, %d" % ((i,) + tuple(model.elements[i][1])) for e in ids if e in pieces for i in pieces[e]]
+        elif c.keyword in ("*TEMPERATURE",) or (
+                c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            weighted_lines(c, weights, {}, sets)
+        out.append(c)
+    for members in model.elsets.values():
+        members.extend(i for e in list(members) if e in pieces for i in pieces[e][1:])
+    part_cards(out, pieces)
+    log.append("%d expanded beams (B31) as %d beams each in a line, shorter at the ends, with %d nodes amid them "
+               "(CalculiX's expanded beam bends uniformly along an element: a cantilever of one element deflects a "
+               "quarter short under a tip force)" % (len(beams), len(BEAM_PARTS) - 1, len(weights)))
+    return out
+
+
 def beam_form_blocker(cards, model):
     """Why the beams of the deck cannot be given as their own stiffness (None when they can)."""
     beams = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("B")}
@@ -2631,7 +2751,7 @@ def beam_stiffness_form(cards, model, log):
     # back, per step, as the load coefficient * value on the spare freedom.
     moved = {}
 
-    def equation(spare, coefficients, factor, drop):
+    def equation(spare, coefficients, factor, drop, stiffness=False):
         size = max(abs(v) for v in coefficients.values())
         items = [spare + (1.0,)]
         for (node, dof), v in sorted(local_coefficients(coefficients, axes).items()):
@@ -2643,13 +2763,15 @@ def beam_stiffness_form(cards, model, log):
             return
         if gone_terms and drop is prescribed:
             moved[spare] = gone_terms
+        if stiffness:  # the spare's spring force s gives the beam's forces -coefficient * s at its freedoms
+            ROAD_BACK["beam_terms"].append((spare, items[1:]))
         equations.data.append(str(len(items)))
         for at in range(0, len(items), 4):
             # CalculiX reads no more than 20 characters of a field.
             equations.data.append(", ".join("%d, %d, %.12g" % i for i in items[at:at + 4]))
 
     for k, (coefficients, stiffness) in enumerate(terms):
-        equation((first_spare + k // 3, k % 3 + 1), coefficients, math.sqrt(stiffness), prescribed)
+        equation((first_spare + k // 3, k % 3 + 1), coefficients, math.sqrt(stiffness), prescribed, True)
     # A mass spare carries no stiffness: a prescribed freedom may stay in its equation, but one held
     # in every eigenvalue step leaves it (CalculiX's eigenvalue solver fails on a held freedom in an
     # equation of masses: "coefficient should be 0").
@@ -3033,10 +3155,15 @@ def result_requests(filtered, translated, log, parts=None):
     # The forces at held freedoms of every static step, for its constraint forces.
     reactions, unknown = reaction_requests(cards, model)
     held_nodes = sorted({n for held, _, _ in reactions for n, _ in held})
+    spares = sorted({spare[0] for spare, _ in ROAD_BACK["beam_terms"]})
     result, step, asked, static = [], False, None, False
     for c in cards:
         if c.keyword == "*STEP" and not step:
             step = True
+            if held_nodes and spares:
+                nset = Card(["*NSET, NSET=%s" % SPARE_SET], 0)
+                nset.data = [", ".join(str(n) for n in spares[k:k + 16]) for k in range(0, len(spares), 16)]
+                result.append(nset)
             if held_nodes:
                 nset = Card(["*NSET, NSET=%s" % HELD_SET], 0)
                 nset.data = [", ".join(str(n) for n in held_nodes[k:k + 16]) for k in range(0, len(held_nodes), 16)]
@@ -3052,12 +3179,18 @@ def result_requests(filtered, translated, log, parts=None):
                 result.append(elset)
         if c.keyword == "*STEP":
             asked, static = None, False
-        if c.keyword == "*STATIC":
+        if c.keyword == "*STATIC" and not static and held_nodes:
+            # The road's own requests first, so that the deck's own tables stay the last of a step.
             static = True
-        if c.keyword == "*END STEP" and static and held_nodes:
+            result.append(c)
             request = Card(["*NODE PRINT, NSET=%s, GLOBAL=YES" % HELD_SET], 0)
             request.data = ["RF"]
             result.append(request)
+            if spares:
+                request = Card(["*NODE PRINT, NSET=%s" % SPARE_SET], 0)
+                request.data = ["U"]
+                result.append(request)
+            continue
         if c.keyword == "*EL PRINT" and asks_stress(c) and \
                 any(e in shells for e in model.members(c.params.get("ELSET") or "")):
             asked = c.params.get("FREQUENCY") or ""
@@ -3087,10 +3220,12 @@ def result_requests(filtered, translated, log, parts=None):
 
 # What the translations leave for the constraint forces: nodes the road adds whose held freedoms
 # stand for those of the deck's nodes (node -> [(deck node, weight, 0 for its translations or 3 for
-# its rotations)]), and the shares of loads the road gives to the supports itself ((node, freedom)
-# -> value, per step). Filled by translate.
-ROAD_BACK = {"nodes": {}, "shares": {}}
-HELD_SET = "CCX_HELD"
+# its rotations)]), the shares of loads the road gives to the supports itself ((node, freedom)
+# -> value, per step), and the equations of beams given as their own stiffness ((spare node,
+# freedom), [(node, freedom, coefficient)]): CalculiX's nodal forces hold no force of an equation,
+# so a beam's forces at its nodes come from its spares' spring forces. Filled by translate.
+ROAD_BACK = {"nodes": {}, "shares": {}, "beam_terms": [], "parents": {}}
+HELD_SET, SPARE_SET = "CCX_HELD", "CCX_SPARES"
 # Gauss points and weights: three by three on a quadrilateral, six of degree 4 on a triangle.
 GAUSS3 = ((-math.sqrt(0.6), 5 / 9), (0.0, 8 / 9), (math.sqrt(0.6), 5 / 9))
 TRIANGLE_POINTS = tuple(((a, a), w) for a, w in ((0.091576213509771, 0.109951743655322),
@@ -3181,21 +3316,29 @@ def reaction_requests(cards, model):
     return [(held, step, shares) for (held, shares), step in zip(static, loads)], other
 
 
-def constraint_forces(forces, held, loads, nodes, shares):
+def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None):
     """The constraint forces and moments of a static step at the deck's nodes (NODES), global:
     node -> six values, from CalculiX's nodal forces FORCES (K u at every held node, the loads on
-    its held freedoms among them) less LOADS and SHARES at the held freedoms; a node the road added
+    its held freedoms among them, and the forces of beams given as their own stiffness, from the
+    spring forces of their spares SPRING_FORCES) less LOADS and SHARES at the held freedoms; a node the road added
     gives its share to the deck's nodes it stands for. Returns them and the held rotations of the
     deck's nodes that none gives."""
-    out, missing = {}, 0
+    out, missing, spring_forces = {}, 0, spring_forces or {}
     back = ROAD_BACK["nodes"]
+    # The forces of beams given as their own stiffness at their freedoms: K u = -coefficient * s.
+    beam = {}
+    for (spare, slot), items in ROAD_BACK["beam_terms"]:
+        s = spring_forces.get(spare, [0.0, 0.0, 0.0])
+        for n, d, coefficient in items:
+            beam[(n, d)] = beam.get((n, d), 0.0) - coefficient * (s[slot - 1] if len(s) >= slot else 0.0)
     for (node, dof), _ in sorted(held.items()):
         if dof > 3:
             missing += node in nodes
             continue
-        if node not in forces or len(forces[node]) < dof:
+        if (node not in forces or len(forces[node]) < dof) and (node, dof) not in beam:
             continue
-        value = forces[node][dof - 1] - loads.get((node, dof), 0.0) - shares.get((node, dof), 0.0)
+        got = forces[node][dof - 1] if node in forces and len(forces[node]) >= dof else 0.0
+        value = got + beam.get((node, dof), 0.0) - loads.get((node, dof), 0.0) - shares.get((node, dof), 0.0)
         targets, seen = [(node, 1.0, 0)], 0
         while any(o not in nodes for o, _, _ in targets) and seen < 4:  # a node of nodes the road added
             targets = [(p, w * v, off + o2) for o, w, off in targets
@@ -3258,6 +3401,8 @@ def read_dat(dat):
                 "forces": "f"}[m.group(1)]
         if m.group(2).upper() == SHELL_SET:
             kind = "p" + kind  # the shells' own request: stresses in global components and the points' places
+        elif m.group(2).upper() == SPARE_SET:
+            kind = "b" + kind  # the spares of beams given as their own stiffness
         time = float(m.group(3))
         table = {}
         n += 1
@@ -3401,15 +3546,18 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
             if s.kind == "static" and s.tables.get("f") and reactions:
                 held, loads, shares = reactions[min(statics, len(reactions) - 1)]
                 statics += 1
-                forces, missed = constraint_forces(s.tables["f"], held, loads, nodes, shares)
+                forces, missed = constraint_forces(s.tables["f"], held, loads, nodes, shares, s.tables.get("bu", {}))
                 missing = max(missing, missed)
                 moments = any(v[3:] != [0.0] * 3 for v in forces.values())  # only where the road has them
                 for c, name in enumerate(("T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force",
                                           "R1 Constraint Moment", "R2 Constraint Moment", "R3 Constraint Moment")):
                     if c < 3 or moments:
                         vector(f, (52, 53, 54, 56, 57, 58)[c], name, {i: v[c] for i, v in forces.items()}, 3, 7)
-            stress = {e: [sum(p[c] for p in pts) / len(pts) for c in range(6)] for e, pts in s.tables.get("s", {}).items()
-                      if e not in shells and parent.get(e, e) == e}
+            points = {}  # the points of an element's parts as its own
+            for e, pts in s.tables.get("s", {}).items():
+                if e not in shells and pts:
+                    points.setdefault(parent.get(e, e), []).extend(pts)
+            stress = {e: [sum(p[c] for p in pts) / len(pts) for c in range(6)] for e, pts in points.items()}
             for vid, name, c in STRESSES:
                 vector(f, vid, name, {e: v[c] for e, v in stress.items()}, 4, 8)
             mises = {e: math.sqrt(0.5 * ((v[0] - v[1]) ** 2 + (v[1] - v[2]) ** 2 + (v[2] - v[0]) ** 2)
