@@ -118,7 +118,8 @@ form (orthotropic plies of a laminate that is not flat or has an orientation of 
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
 product of inertia, a pipe section of an expanded beam, a rotary inertia turned by an orientation,
 with products of inertia, or of expanded beams in a deck of a step that takes masses, a line load with an amplitude, a twisting moment on an expanded beam along no
-global axis, materials of different reference temperatures at a warmed node, a turn about a
+global axis, materials of different reference temperatures at a warmed node, temperatures in a
+buckling step, a turn about a
 shell's normal given a value, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
 set, or free in another step, conditions or loads of a node set holding a beam node in a local
@@ -1789,12 +1790,29 @@ def spare_equations(cards, model, count, log, massless=False):
     return cards[:at] + extra + cards[at:]
 
 
+def buckling_temperatures(cards):
+    """Stops the road on temperatures given in a buckling step: CalculiX stops on them ("temperature
+    loading is not allowed in a linear buckling step"), and moved to a step before they would be the
+    state the buckling starts from, not the load its factor scales."""
+    step, buckle = 0, False
+    for c in cards:
+        if c.keyword == "*STEP":
+            step, buckle = step + 1, False
+        elif c.keyword == "*BUCKLE":
+            buckle = True
+        elif buckle and c.keyword == "*TEMPERATURE":
+            raise Untranslatable("line %d: *TEMPERATURE in step %d, a buckling step: CalculiX takes no temperatures as "
+                                 "the load of a buckling step (they can warm the model in a static step before it, as "
+                                 "the state it buckles from)" % (c.number, step))
+
+
 def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=None):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
     equations for the eigenvalue solver (without mass where MASSLESS); clamped nodes of expanded
     beams held in CLAMP_ORDERS[CLAMP]; FLOOR (none: EIGEN_FLOOR) eigenvalues asked at least. PARTS
     gets the shells given as parts (parent -> its kind, corner places and parts)."""
     head, cards = split_cards(lines)
+    buckling_temperatures(cards)
     model = Model(cards)
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={})
