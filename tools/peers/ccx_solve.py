@@ -1055,10 +1055,13 @@ def buckling_shells(cards, model, log):
         return cards
 
 
-def midside_lines(card, midside, sets):
-    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
-    one by one or in node sets (SETS: name -> nodes)."""
-    named = {"ENCASTRE": (1, 6), "PINNED": (1, 3), "XSYMM": None, "YSYMM": None, "ZSYMM": None}
+def card_values(card, sets, what):
+    """The values a *BOUNDARY (held freedoms: {(node, freedom): value}) or a card of nodal values
+    (temperatures, thicknesses: {(node, 0): value}) gives its nodes, one by one or in node sets
+    (SETS: name -> nodes); the road's own sets of new nodes are passed over. A set the deck does not
+    define, or a named condition other than ENCASTRE and PINNED, stops the road (WHAT names the
+    new nodes in the message)."""
+    named = {"ENCASTRE": (1, 6), "PINNED": (1, 3)}
     values = {}
     boundary = card.keyword == "*BOUNDARY"
     for line in card.data:
@@ -1067,13 +1070,13 @@ def midside_lines(card, midside, sets):
             continue
         if re.fullmatch(r"\d+", f[0]):
             nodes, where = [int(f[0])], "node %s" % f[0]
-        elif f[0].upper() == MIDSIDE_SET:
+        elif f[0].upper() in (MIDSIDE_SET, SPLIT_SET, BEAM_PART_SET):
             continue
         elif f[0].upper() in sets:
             nodes, where = sorted(sets[f[0].upper()]), "node set %s" % f[0]
         else:
             raise Untranslatable("line %d: %s of node set %s, which the deck does not define, in a model whose shells "
-                                 "get nodes amid their edges: no form of it there" % (card.number, card.keyword, f[0]))
+                                 "get %s: no form of it there" % (card.number, card.keyword, f[0], what))
         if not boundary:
             for node in nodes:
                 values[(node, 0)] = number(f[1])
@@ -1081,8 +1084,8 @@ def midside_lines(card, midside, sets):
         if not re.fullmatch(r"\d+", f[1]):
             span = named.get(f[1].upper())
             if span is None:
-                raise Untranslatable("line %d: *BOUNDARY %s at %s in a model whose shells get nodes amid their edges: "
-                                     "no form of it there" % (card.number, f[1], where))
+                raise Untranslatable("line %d: *BOUNDARY %s at %s in a model whose shells get %s: no form of it there"
+                                     % (card.number, f[1], where, what))
             first, last, value = span[0], span[1], 0.0
         else:
             first = int(f[1])
@@ -1091,6 +1094,14 @@ def midside_lines(card, midside, sets):
         for node in nodes:
             for dof in range(first, last + 1):
                 values[(node, dof)] = value
+    return values
+
+
+def midside_lines(card, midside, sets):
+    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
+    one by one or in node sets (SETS: name -> nodes)."""
+    values = card_values(card, sets, "nodes amid their edges")
+    boundary = card.keyword == "*BOUNDARY"
     extra = []
     for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
@@ -1227,7 +1238,7 @@ def split_plates(cards, model, shells, parts, log):
             n = 3 if kind in ("S3", "S6") else 4
             for k in range(n):
                 sharers.setdefault(tuple(sorted((nodes[k], nodes[(k + 1) % n]))), []).append(nodes[:n])
-    part_of, pieces = {}, {}
+    pieces = {}
     for e in sorted(shells):
         kind, nodes = model.elements[e]
         corners = TRIANGLE_CORNERS if kind in ("S3", "S6") else QUADRILATERAL_CORNERS
@@ -1242,8 +1253,6 @@ def split_plates(cards, model, shells, parts, log):
         next_element += n - 1
         parts[e] = (kind, [model.nodes[m] for m in nodes[:n]], ids)
         pieces[e] = [(i, [node_at(e, kind, p) for p in q]) for i, q in zip(ids, quads)]
-        for i in ids[1:]:
-            part_of[i] = e
     for m, at in new_nodes.items():
         model.nodes[m] = at
         ROAD_BACK["nodes"][m] = [(n, w, 0) for n, w in weights_of[m]]
@@ -1271,41 +1280,13 @@ def split_plates(cards, model, shells, parts, log):
                     new_nodes = {}
                 out.append(c)
                 continue
-        if c.keyword == "*ELSET" and "GENERATE" in c.params:
-            listed = []
-            for line in filter(is_data, c.data):
-                f = [v for v in fields(line) if v]
-                lo, hi = int(f[0]), int(f[1])
-                listed.extend(range(lo, hi + 1, int(f[2]) if len(f) > 2 else 1))
-            if any(e in shells for e in listed):
-                c.text = [re.sub(r",\s*GENERATE\b", "", " ".join(t.strip() for t in c.text), flags=re.I)]
-                c.data = [", ".join(str(e) for e in listed[k:k + 16]) for k in range(0, len(listed), 16)]
-                del c.params["GENERATE"]
-        if c.keyword == "*ELSET":
-            data = []
-            for line in c.data:
-                f = [v for v in fields(line) if v] if is_data(line) else []
-                more = [str(i) for v in f if re.fullmatch(r"\d+", v) and int(v) in shells for i, _ in pieces[int(v)][1:]]
-                if not more:
-                    data.append(line)
-                    continue
-                every = f + more  # CalculiX reads 16 entries a line
-                data += [", ".join(every[k:k + 16]) + ("," if k + 16 < len(every) else "") for k in range(0, len(every), 16)]
-            c.data = data
-        elif c.keyword in ("*DLOAD", "*DSLOAD", "*SURFACE", "*FILM", "*RADIATE", "*DFLUX"):
-            data = []
-            for line in c.data:
-                f = fields(line) if is_data(line) else []
-                data.append(line)
-                if f and re.fullmatch(r"\d+", f[0]) and int(f[0]) in shells:
-                    data += [", ".join([str(i)] + f[1:]) for i, _ in pieces[int(f[0])][1:]]
-            c.data = data
-        elif c.keyword in ("*BOUNDARY", "*TEMPERATURE", "*NODAL THICKNESS") or (
+        if c.keyword in ("*BOUNDARY", "*TEMPERATURE", "*NODAL THICKNESS") or (
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
             weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets)
         out.append(c)
     for members in model.elsets.values():
         members.extend(i for e in list(members) if e in shells for i in parts[e][2][1:])
+    part_cards(out, {e: parts[e][2] for e in shells})
     count = {}
     for e in shells:
         count[model_kind_of(parts[e][0])] = count.get(model_kind_of(parts[e][0]), 0) + 1
@@ -1330,39 +1311,8 @@ def weighted_lines(card, weights, sides, sets):
     is on the border of the shells or parts shells each with a corner free of it (a line of
     supports across them; a side whose ends lie on two held borders, across a shell all of whose
     corners are held, is none); a node inside its parent held nowhere."""
-    named = {"ENCASTRE": (1, 6), "PINNED": (1, 3)}
-    values = {}
+    values = card_values(card, sets, "new nodes")
     boundary = card.keyword == "*BOUNDARY"
-    for line in card.data:
-        f = fields(line) if is_data(line) else []
-        if len(f) < 2:
-            continue
-        if re.fullmatch(r"\d+", f[0]):
-            nodes, where = [int(f[0])], "node %s" % f[0]
-        elif f[0].upper() in (MIDSIDE_SET, SPLIT_SET):
-            continue
-        elif f[0].upper() in sets:
-            nodes, where = sorted(sets[f[0].upper()]), "node set %s" % f[0]
-        else:
-            raise Untranslatable("line %d: %s of node set %s, which the deck does not define, in a model whose shells "
-                                 "get new nodes: no form of it there" % (card.number, card.keyword, f[0]))
-        if not boundary:
-            for node in nodes:
-                values[(node, 0)] = number(f[1])
-            continue
-        if not re.fullmatch(r"\d+", f[1]):
-            span = named.get(f[1].upper())
-            if span is None:
-                raise Untranslatable("line %d: *BOUNDARY %s at %s in a model whose shells get new nodes: no form of it "
-                                     "there" % (card.number, f[1], where))
-            first, last, value = span[0], span[1], 0.0
-        else:
-            first = int(f[1])
-            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
-            value = number(f[3]) if len(f) > 3 and f[3] else 0.0
-        for node in nodes:
-            for dof in range(first, last + 1):
-                values[(node, dof)] = value
     extra = []
     for m in sorted(weights):
         if boundary and m not in sides:
