@@ -42,18 +42,18 @@ std::string BsModel(int n, bool shell, bool moment)
     if (shell) m << "node 101 -100 0 0\nnode 102 -100 0 100\nnode 103 0 0 100\n";
     for (int i = 1; i <= n; ++i) m << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=-1,1,0\n";
     if (shell) m << "element 100 PLATE Quad4 2 1 101 102 103\n";
-    m << "constraintset 1 title=Root\nconstraint 1 1 111111\nloadset 1 title=Tip\nload 1 " << (moment ? "moment " : "force ")
-      << n + 1;
+    m << "constraintset 1 title=Root\nconstraint 1 1 111111\nloadset 1 title=Tip\nload 1 "
+      << (moment ? "moment " : "force ") << n + 1;
     const Vec3 v = (moment ? BS_M : BS_F) * across;
     m << " " << v.x << " " << v.y << " " << v.z << "\n";
     return m.str();
 }
 
 struct BsAnswer {
-    double tip = NAN;                // the tip's motion along the way the load bends it
-    double force[3] = {0, 0, 0};     // the sums of the constraint forces
-    double moment[3] = {0, 0, 0};    // and moments
-    bool moments = false;            // whether constraint moments came back
+    double tip = NAN;              // the tip's motion along the way the load bends it
+    double force[3] = {0, 0, 0};   // the sums of the constraint forces
+    double moment[3] = {0, 0, 0};  // and moments
+    bool moments = false;          // whether constraint moments came back
     std::string road;
 };
 

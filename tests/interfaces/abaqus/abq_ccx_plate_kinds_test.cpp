@@ -38,10 +38,7 @@ double KindNavierCentre()
 }
 
 // The first frequency, of the mode (1, 1).
-double KindNavierFrequency()
-{
-    return M_PI / (KIND_A * KIND_A) * std::sqrt(KindRigidity() / (KIND_RHO * KIND_T));
-}
+double KindNavierFrequency() { return M_PI / (KIND_A * KIND_A) * std::sqrt(KindRigidity() / (KIND_RHO * KIND_T)); }
 
 // The square of n by n cells of the topology, a cell being one quadrilateral or two triangles
 // (cut along the diagonal from its first corner), quadratic kinds with a node amid every side;
@@ -58,7 +55,8 @@ std::string KindSquare(const std::string& topology, int n, int* centre, int* ele
     t << "title Square\nmaterial 1 E=" << KIND_E << " nu=" << KIND_NU << " rho=" << KIND_RHO << "\nproperty 1 PLATE 1 "
       << KIND_T << "\n";
     for (int j = 0; j <= m; ++j)
-        for (int i = 0; i <= m; ++i) t << "node " << node(i, j) << " " << KIND_A * i / m << " " << KIND_A * j / m << " 0\n";
+        for (int i = 0; i <= m; ++i)
+            t << "node " << node(i, j) << " " << KIND_A * i / m << " " << KIND_A * j / m << " 0\n";
     int e = 0;
     for (int j = 0; j < m; j += s)
         for (int i = 0; i < m; i += s) {
@@ -81,23 +79,13 @@ std::string KindSquare(const std::string& topology, int n, int* centre, int* ele
         for (int i = 0; i <= m; ++i)
             if (i == 0 || i == m || j == 0 || j == m)
                 t << "constraint 1 " << node(i, j) << " "
-                  << (i == 0 && j == 0 ? "111000" : i == m && j == 0 ? "011000" : "001000") << "\n";
+                  << (i == 0 && j == 0   ? "111000"
+                      : i == m && j == 0 ? "011000"
+                                         : "001000")
+                  << "\n";
     *centre = node(m / 2, m / 2);
     *elements = e;
     return t.str();
-}
-
-// Load set 1: the pressure on every element, as examples/scripts/plate.bas gives it.
-std::string KindPressure(int elements)
-{
-    std::ostringstream s;
-    s << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
-         "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n"
-         "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n    r = zub_LoadCreateSet(1, \"pressure\")\n"
-         "    For k = 1 To "
-      << elements << ": r = zub_ListAdd(2, k): Next\n    ev.value = " << KIND_Q
-      << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"load refused\"\nEnd Sub\n";
-    return s.str();
 }
 
 struct KindAnswer {
@@ -129,9 +117,8 @@ KindAnswer KindSolve(const std::string& topology, int n, const std::string& deck
     const std::string model = KindSquare(topology, n, &centre, &elements);
     {
         TempFolder dir;
-        std::ofstream(dir.File("pressure.bas")) << KindPressure(elements);
-        const std::string listing =
-            CcxRoadSolve(dir, model, "<@14002><SP><OK>", &a.road, "#RUN(pressure.bas)\n", deck);
+        std::ofstream(dir.File("pressure.bas")) << abq_ccx_road::CcxRoadPressure(elements, KIND_Q);
+        const std::string listing = CcxRoadSolve(dir, model, "<@14002><SP><OK>", &a.road, "#RUN(pressure.bas)\n", deck);
         const auto values = CcxRoadValues(listing);
         const auto w = values.find({1, 4, centre});
         if (w != values.end()) a.centre = std::fabs(w->second);
@@ -154,9 +141,9 @@ void KindExpect(const std::string& topology, int n)
 {
     const KindAnswer a = KindSolve(topology, n);
     const double w = KindNavierCentre(), f = KindNavierFrequency();
-    std::printf("%s %d x %d: centre %.5g against Navier %.5g (%+.2f %%), first frequency %.5g Hz against %.5g (%+.2f %%)\n",
-                topology.c_str(), n, n, a.centre, w, 100 * (a.centre / w - 1), a.frequency, f,
-                100 * (a.frequency / f - 1));
+    std::printf(
+        "%s %d x %d: centre %.5g against Navier %.5g (%+.2f %%), first frequency %.5g Hz against %.5g (%+.2f %%)\n",
+        topology.c_str(), n, n, a.centre, w, 100 * (a.centre / w - 1), a.frequency, f, 100 * (a.frequency / f - 1));
     EXPECT_NEAR(a.centre / w, 1, 0.05) << topology << " " << n << "\n" << a.road;
     EXPECT_NEAR(a.frequency / f, 1, 0.05) << topology << " " << n << "\n" << a.road;
     if (topology != "Quad8") EXPECT_NE(a.road.find("S8R"), std::string::npos) << topology << "\n" << a.road;
