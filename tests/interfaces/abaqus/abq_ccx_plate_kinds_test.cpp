@@ -1,7 +1,8 @@
 // Every plate kind the ABAQUS deck offers (Tria3, Tria6, Quad4, Quad8) through the CalculiX road as
 // a user meets it (File Export ABAQUS by a program file, tools/peers/ccx_solve.py, File Neutral
 // Read), on the simply supported square of 8 by 8 elements: the centre's deflection under a pressure
-// and the first frequency against Navier's series. CalculiX's own four-node shell came back 26 %
+// and the first frequency against Navier's series, and the constraint forces summing to minus the
+// pressure's load (none came back). CalculiX's own four-node shell came back 26 %
 // short at that mesh, its three-node one 16 %, and six-node triangles were refused; a long sweep
 // takes the square of 20 by 20.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/interfaces/abaqus/abq_ccx_road.h"
@@ -90,6 +92,7 @@ std::string KindSquare(const std::string& topology, int n, int* centre, int* ele
 
 struct KindAnswer {
     double centre = NAN, frequency = NAN;
+    double held[3] = {0, 0, 0};  // the sums of the constraint forces, Z along the deflection
     std::string road, deck;
 };
 
@@ -122,6 +125,10 @@ KindAnswer KindSolve(const std::string& topology, int n, const std::string& deck
         const auto values = CcxRoadValues(listing);
         const auto w = values.find({1, 4, centre});
         if (w != values.end()) a.centre = std::fabs(w->second);
+        // The constraint forces along the deflection, summed.
+        for (const auto& [key, v] : values)
+            if (std::get<0>(key) == 1 && std::get<1>(key) >= 52 && std::get<1>(key) <= 54)
+                a.held[std::get<1>(key) - 52] += w != values.end() && w->second < 0 ? -v : v;
         a.deck = CcxRoadRead(dir.File("beam.inp"));
     }
     if (staticOnly) return a;
@@ -144,7 +151,14 @@ void KindExpect(const std::string& topology, int n)
     std::printf(
         "%s %d x %d: centre %.5g against Navier %.5g (%+.2f %%), first frequency %.5g Hz against %.5g (%+.2f %%)\n",
         topology.c_str(), n, n, a.centre, w, 100 * (a.centre / w - 1), a.frequency, f, 100 * (a.frequency / f - 1));
+    std::printf("%s %d x %d: constraint forces summed %.7g %.7g %.7g (Z along the deflection) under a load of %.7g\n",
+                topology.c_str(), n, n, a.held[0], a.held[1], a.held[2], KIND_Q * KIND_A * KIND_A);
     EXPECT_NEAR(a.centre / w, 1, 0.05) << topology << " " << n << "\n" << a.road;
+    // The supports hold the whole pressure.
+    const double load = KIND_Q * KIND_A * KIND_A;
+    EXPECT_NEAR(a.held[2], -load, 1e-5 * load) << topology << " " << n;
+    EXPECT_NEAR(a.held[0], 0, 1e-5 * load) << topology << " " << n;
+    EXPECT_NEAR(a.held[1], 0, 1e-5 * load) << topology << " " << n;
     EXPECT_NEAR(a.frequency / f, 1, 0.05) << topology << " " << n << "\n" << a.road;
     if (topology != "Quad8") EXPECT_NE(a.road.find("S8R"), std::string::npos) << topology << "\n" << a.road;
 }
