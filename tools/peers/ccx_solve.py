@@ -1765,7 +1765,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     buckling_temperatures(cards)
     model = Model(cards)
     parts = {} if parts is None else parts
-    ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={})
+    ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={})
     plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
@@ -2732,7 +2732,7 @@ def beam_stiffness_form(cards, model, log):
         if gone_terms and drop is prescribed:
             moved[spare] = gone_terms
         if stiffness:  # the spare's spring force s gives the beam's forces -coefficient * s at its freedoms
-            ROAD_BACK["beam_terms"].append((spare, items[1:]))
+            ROAD_BACK["beam_terms"].append((spare, items[1:] + gone_terms))
         equations.data.append(str(len(items)))
         for at in range(0, len(items), 4):
             # CalculiX reads no more than 20 characters of a field.
@@ -2864,6 +2864,7 @@ def beam_stiffness_form(cards, model, log):
                 k = stretch_term[e]
                 spare = (first_spare + k // 3, k % 3 + 1)
                 values[spare] = values.get(spare, 0.0) + math.sqrt(terms[k][1]) * stretch
+            ROAD_BACK["spare_loads"][len(ROAD_BACK["spare_loads"])] = dict(values)
             loads = Card(["*CLOAD"], 0)
             if procedure == "*STATIC":
                 # Every spare load of an earlier step is written again: CalculiX keeps a load from
@@ -3190,9 +3191,11 @@ def result_requests(filtered, translated, log, parts=None):
 # stand for those of the deck's nodes (node -> [(deck node, weight, 0 for its translations or 3 for
 # its rotations)]), the shares of loads the road gives to the supports itself ((node, freedom)
 # -> value, per step), and the equations of beams given as their own stiffness ((spare node,
-# freedom), [(node, freedom, coefficient)]): CalculiX's nodal forces hold no force of an equation,
-# so a beam's forces at its nodes come from its spares' spring forces. Filled by translate.
-ROAD_BACK = {"nodes": {}, "shares": {}, "beam_terms": [], "parents": {}}
+# freedom), [(node, freedom, coefficient)]) with the loads the road puts on their spares per step
+# (a prescribed freedom's term, a warmed beam's free stretch): CalculiX's nodal forces hold no force
+# of an equation, so a beam's forces at its nodes come from its spares' spring forces, less those
+# loads. Filled by translate.
+ROAD_BACK = {"nodes": {}, "shares": {}, "beam_terms": [], "parents": {}, "spare_loads": {}}
 HELD_SET, SPARE_SET = "CCX_HELD", "CCX_SPARES"
 # Gauss points and weights: three by three on a quadrilateral, six of degree 4 on a triangle.
 GAUSS3 = ((-math.sqrt(0.6), 5 / 9), (0.0, 8 / 9), (math.sqrt(0.6), 5 / 9))
@@ -3279,8 +3282,8 @@ def reaction_requests(cards, model):
     conditions = step_conditions(cards, sets)
     kinds = step_procedures(cards)
     loads, other = step_loads(cards, model, sets)
-    static = [(held, ROAD_BACK["shares"].get(k, {})) for k, (held, kind) in enumerate(zip(conditions, kinds))
-              if kind == "*STATIC"]
+    static = [(held, dict(ROAD_BACK["shares"].get(k, {}), spares=ROAD_BACK["spare_loads"].get(k, {})))
+              for k, (held, kind) in enumerate(zip(conditions, kinds)) if kind == "*STATIC"]
     return [(held, step, shares) for (held, shares), step in zip(static, loads)], other
 
 
@@ -3294,11 +3297,12 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None):
     out, missing, spring_forces = {}, 0, spring_forces or {}
     back = ROAD_BACK["nodes"]
     # The forces of beams given as their own stiffness at their freedoms: K u = -coefficient * s.
-    beam = {}
+    beam, loaded = {}, shares.get("spares", {})
     for (spare, slot), items in ROAD_BACK["beam_terms"]:
         s = spring_forces.get(spare, [0.0, 0.0, 0.0])
+        force = (s[slot - 1] if len(s) >= slot else 0.0) - loaded.get((spare, slot), 0.0)
         for n, d, coefficient in items:
-            beam[(n, d)] = beam.get((n, d), 0.0) - coefficient * (s[slot - 1] if len(s) >= slot else 0.0)
+            beam[(n, d)] = beam.get((n, d), 0.0) - coefficient * force
     for (node, dof), _ in sorted(held.items()):
         if dof > 3:
             missing += node in nodes

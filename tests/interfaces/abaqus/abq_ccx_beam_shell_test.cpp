@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "tests/interfaces/abaqus/abq_ccx_road.h"
 #include "tests/support/fixture_model.h"
@@ -116,3 +119,37 @@ TEST(AbqCcxBeamShell, BeamsMeetingAShellBendAsBeamTheoryAndTheClampHoldsTheLoad)
                 EXPECT_NEAR(a.moment[2], -held.z, 1e-6 * BS_M) << row;
             }
 }
+
+// A cantilever of beams given as their own stiffness whose tip is moved by a prescribed value (its
+// term leaves the beam's equations for a load on their spares): the constraint force at the tip is
+// the one that bends it there (3 E I d / L^3), the root's minus that, with the moment d L times it.
+TEST(AbqCcxBeamShell, APrescribedTipGivesTheForceThatMovesIt)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::ofstream(dir.File("tip.inp"))
+        << "*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 50., 0., 0.\n3, 100., 0., 0.\n*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n"
+           "2, 2, 3\n*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=RECT\n10., 20.\n0., 0., 1.\n*MATERIAL, NAME=M1\n"
+           "*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*BOUNDARY\n3, 2, 2, 0.1\n"
+           "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "tip.inp"});
+    ASSERT_EQ(road.status, 0) << road.out << road.err;
+    // The neutral file's vectors: a header line "-set,vector,0", its title and five lines, then
+    // "entity,value" lines up to "-1,0.".
+    std::ifstream neu(dir.File("tip.neu"));
+    std::map<std::pair<int, int>, double> at;
+    int vector = 0;
+    for (std::string line; std::getline(neu, line);) {
+        int a, b, c;
+        double v;
+        if (std::sscanf(line.c_str(), "-%d,%d,%d", &a, &b, &c) == 3) vector = b;
+        else if (std::sscanf(line.c_str(), "%d,%lf", &a, &v) == 2 && a > 0 && vector >= 52) at[{vector, a}] = v;
+    }
+    const double force = 3 * 210000.0 * (10.0 * 20 * 20 * 20 / 12) * 0.1 / 1e6;
+    const double tip = at[{53, 3}], root = at[{53, 1}], held = at[{58, 1}];
+    EXPECT_NEAR(tip, force, 1e-5 * force) << road.out;
+    EXPECT_NEAR(root, -force, 1e-5 * force) << road.out;
+    EXPECT_NEAR(held, -100 * force, 1e-3 * force) << road.out;
+}
+

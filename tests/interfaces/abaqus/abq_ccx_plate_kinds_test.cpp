@@ -25,6 +25,7 @@ using namespace abq_ccx_road;
 
 // Steel in N and mm: a square 1000 wide and 10 thick under a pressure of 0.001.
 constexpr double KIND_E = 200000, KIND_NU = 0.3, KIND_T = 10, KIND_A = 1000, KIND_Q = 0.001, KIND_RHO = 7.85e-9;
+constexpr double KIND_STRIP_WIDTH = 100;
 
 double KindRigidity() { return KIND_E * std::pow(KIND_T, 3) / (12 * (1 - KIND_NU * KIND_NU)); }
 
@@ -86,6 +87,43 @@ std::string KindSquare(const std::string& topology, int n, int* centre, int* ele
                                          : "001000")
                   << "\n";
     *centre = node(m / 2, m / 2);
+    *elements = e;
+    return t.str();
+}
+
+// A strip 1000 long and 100 wide of n cells along X, one across (as the square's), clamped along
+// x = 0; the free end's middle node in *tip.
+std::string KindStrip(const std::string& topology, int n, int* tip, int* elements)
+{
+    const bool quadratic = topology == "Tria6" || topology == "Quad8";
+    const bool triangles = topology[0] == 'T';
+    const int m = quadratic ? 2 * n : n, s = quadratic ? 2 : 1, rows = quadratic ? 2 : 1;
+    auto node = [m](int i, int j) { return j * (m + 1) + i + 1; };
+    std::ostringstream t;
+    t.precision(12);
+    t << "title Strip\nmaterial 1 E=" << KIND_E << " nu=" << KIND_NU << " rho=" << KIND_RHO << "\nproperty 1 PLATE 1 "
+      << KIND_T << "\n";
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= m; ++i)
+            t << "node " << node(i, j) << " " << KIND_A * i / m << " " << KIND_STRIP_WIDTH * j / rows << " 0\n";
+    int e = 0;
+    for (int i = 0; i < m; i += s) {
+        const int a = node(i, 0), b = node(i + s, 0), c = node(i + s, s), d = node(i, s);
+        if (!triangles) {
+            t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c << " " << d;
+            if (quadratic)
+                t << " " << node(i + 1, 0) << " " << node(i + 2, 1) << " " << node(i + 1, 2) << " " << node(i, 1);
+        } else {
+            t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c;
+            if (quadratic) t << " " << node(i + 1, 0) << " " << node(i + 2, 1) << " " << node(i + 1, 1);
+            t << "\nelement " << ++e << " PLATE " << topology << " 1 " << a << " " << c << " " << d;
+            if (quadratic) t << " " << node(i + 1, 1) << " " << node(i + 1, 2) << " " << node(i, 1);
+        }
+        t << "\n";
+    }
+    t << "constraintset 1 title=Root\n";
+    for (int j = 0; j <= rows; ++j) t << "constraint 1 " << node(0, j) << " 111111\n";
+    *tip = quadratic ? node(m, 1) : node(m, 0);
     *elements = e;
     return t.str();
 }
@@ -181,6 +219,34 @@ TEST(AbqCcxPlateKinds, EveryPlateKindOfAnEightByEightSquareBendsAsNavierSays)
         std::printf("%s 8 x 8 as %s: centre %.5g against Navier %.5g (%+.2f %%)\n", r.topology, r.written, a.centre,
                     KindNavierCentre(), 100 * (a.centre / KindNavierCentre() - 1));
         EXPECT_NEAR(a.centre / KindNavierCentre(), 1, 0.05) << r.topology << "\n" << a.road;
+    }
+}
+
+// The strip of 8 cells clamped at one end under the pressure, of every plate kind: the free end's
+// deflection within 5 % of beam theory (q b L^4 / 8 E I; the strip is narrow enough to bend freely
+// across), the constraint forces summing to minus the load.
+TEST(AbqCcxPlateKinds, EveryPlateKindOfAClampedStripBendsAsBeamTheory)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double inertia = KIND_STRIP_WIDTH * std::pow(KIND_T, 3) / 12, load = KIND_Q * KIND_STRIP_WIDTH * KIND_A;
+    const double want = load * std::pow(KIND_A, 3) / (8 * KIND_E * inertia);
+    for (const char* topology : {"Quad4", "Tria3", "Quad8", "Tria6"}) {
+        int tip = 0, elements = 0;
+        const std::string model = KindStrip(topology, 8, &tip, &elements);
+        TempFolder dir;
+        std::string road;
+        std::ofstream(dir.File("pressure.bas")) << abq_ccx_road::CcxRoadPressure(elements, KIND_Q);
+        const auto values =
+            CcxRoadValues(CcxRoadSolve(dir, model, "<@14002><SP><OK>", &road, "#RUN(pressure.bas)\n"));
+        const auto w = values.find({1, 4, tip});
+        ASSERT_NE(w, values.end()) << topology << "\n" << road;
+        double held = 0;
+        for (const auto& [key, v] : values)
+            if (std::get<0>(key) == 1 && std::get<1>(key) == 54) held += w->second < 0 ? -v : v;
+        std::printf("%s strip of 8: tip %.6g against beam theory %.6g (%+.2f %%), constraint forces %.7g under %.7g\n",
+                    topology, std::fabs(w->second), want, 100 * (std::fabs(w->second) / want - 1), held, load);
+        EXPECT_NEAR(std::fabs(w->second) / want, 1, 0.05) << topology << "\n" << road;
+        EXPECT_NEAR(held, -load, 1e-5 * load) << topology;
     }
 }
 
