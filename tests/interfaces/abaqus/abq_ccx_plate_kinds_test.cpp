@@ -43,88 +43,81 @@ double KindNavierCentre()
 // The first frequency, of the mode (1, 1).
 double KindNavierFrequency() { return M_PI / (KIND_A * KIND_A) * std::sqrt(KindRigidity() / (KIND_RHO * KIND_T)); }
 
-// The square of n by n cells of the topology, a cell being one quadrilateral or two triangles
-// (cut along the diagonal from its first corner), quadratic kinds with a node amid every side;
-// its edges held out of plane, corner 1 in plane and the corner along X across. The node at the
-// centre is returned in *centre, the element count in *elements.
-std::string KindSquare(const std::string& topology, int n, int* centre, int* elements)
+// A grid of nx by ny cells of the topology over width by height (nodes row by row, a node amid
+// every side of a quadratic kind), a cell being one quadrilateral or two triangles cut along the
+// diagonal from its first corner: the material, the plate property and the elements.
+struct KindMesh {
+    std::string text;
+    int columns = 0, rows = 0;  // the grid's nodes along X and Y, less one
+    int elements = 0;
+    int Node(int i, int j) const { return j * (columns + 1) + i + 1; }
+};
+
+KindMesh KindGrid(const std::string& topology, int nx, int ny, double width, double height)
 {
     const bool quadratic = topology == "Tria6" || topology == "Quad8";
     const bool triangles = topology[0] == 'T';
-    const int m = quadratic ? 2 * n : n, s = quadratic ? 2 : 1;
-    auto node = [m](int i, int j) { return j * (m + 1) + i + 1; };
+    const int s = quadratic ? 2 : 1;
+    KindMesh g;
+    g.columns = s * nx, g.rows = s * ny;
     std::ostringstream t;
     t.precision(12);
-    t << "title Square\nmaterial 1 E=" << KIND_E << " nu=" << KIND_NU << " rho=" << KIND_RHO << "\nproperty 1 PLATE 1 "
+    t << "title Plate\nmaterial 1 E=" << KIND_E << " nu=" << KIND_NU << " rho=" << KIND_RHO << "\nproperty 1 PLATE 1 "
       << KIND_T << "\n";
-    for (int j = 0; j <= m; ++j)
-        for (int i = 0; i <= m; ++i)
-            t << "node " << node(i, j) << " " << KIND_A * i / m << " " << KIND_A * j / m << " 0\n";
-    int e = 0;
-    for (int j = 0; j < m; j += s)
-        for (int i = 0; i < m; i += s) {
-            const int a = node(i, j), b = node(i + s, j), c = node(i + s, j + s), d = node(i, j + s);
+    for (int j = 0; j <= g.rows; ++j)
+        for (int i = 0; i <= g.columns; ++i)
+            t << "node " << g.Node(i, j) << " " << width * i / g.columns << " " << height * j / g.rows << " 0\n";
+    int& e = g.elements;
+    for (int j = 0; j < g.rows; j += s)
+        for (int i = 0; i < g.columns; i += s) {
+            const int a = g.Node(i, j), b = g.Node(i + s, j), c = g.Node(i + s, j + s), d = g.Node(i, j + s);
             if (!triangles) {
                 t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c << " " << d;
                 if (quadratic)
-                    t << " " << node(i + 1, j) << " " << node(i + 2, j + 1) << " " << node(i + 1, j + 2) << " "
-                      << node(i, j + 1);
+                    t << " " << g.Node(i + 1, j) << " " << g.Node(i + 2, j + 1) << " " << g.Node(i + 1, j + 2) << " "
+                      << g.Node(i, j + 1);
             } else {
                 t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c;
-                if (quadratic) t << " " << node(i + 1, j) << " " << node(i + 2, j + 1) << " " << node(i + 1, j + 1);
+                if (quadratic)
+                    t << " " << g.Node(i + 1, j) << " " << g.Node(i + 2, j + 1) << " " << g.Node(i + 1, j + 1);
                 t << "\nelement " << ++e << " PLATE " << topology << " 1 " << a << " " << c << " " << d;
-                if (quadratic) t << " " << node(i + 1, j + 1) << " " << node(i + 1, j + 2) << " " << node(i, j + 1);
+                if (quadratic)
+                    t << " " << g.Node(i + 1, j + 1) << " " << g.Node(i + 1, j + 2) << " " << g.Node(i, j + 1);
             }
             t << "\n";
         }
-    t << "constraintset 1 title=Edges\n";
+    g.text = t.str();
+    return g;
+}
+
+// The square of n by n cells, its edges held out of plane, corner 1 in plane and the corner along
+// X across. The node at the centre is returned in *centre, the element count in *elements.
+std::string KindSquare(const std::string& topology, int n, int* centre, int* elements)
+{
+    const KindMesh g = KindGrid(topology, n, n, KIND_A, KIND_A);
+    std::ostringstream t;
+    t << g.text << "constraintset 1 title=Edges\n";
+    const int m = g.columns;
     for (int j = 0; j <= m; ++j)
         for (int i = 0; i <= m; ++i)
             if (i == 0 || i == m || j == 0 || j == m)
-                t << "constraint 1 " << node(i, j) << " "
-                  << (i == 0 && j == 0   ? "111000"
-                      : i == m && j == 0 ? "011000"
-                                         : "001000")
-                  << "\n";
-    *centre = node(m / 2, m / 2);
-    *elements = e;
+                t << "constraint 1 " << g.Node(i, j) << " "
+                  << (i == 0 && j == 0 ? "111000" : i == m && j == 0 ? "011000" : "001000") << "\n";
+    *centre = g.Node(m / 2, m / 2);
+    *elements = g.elements;
     return t.str();
 }
 
-// A strip 1000 long and 100 wide of n cells along X, one across (as the square's), clamped along
-// x = 0; the free end's middle node in *tip.
+// A strip 1000 long and 100 wide of n cells along X, one across, clamped along x = 0; the free
+// end's middle node in *tip.
 std::string KindStrip(const std::string& topology, int n, int* tip, int* elements)
 {
-    const bool quadratic = topology == "Tria6" || topology == "Quad8";
-    const bool triangles = topology[0] == 'T';
-    const int m = quadratic ? 2 * n : n, s = quadratic ? 2 : 1, rows = quadratic ? 2 : 1;
-    auto node = [m](int i, int j) { return j * (m + 1) + i + 1; };
+    const KindMesh g = KindGrid(topology, n, 1, KIND_A, KIND_STRIP_WIDTH);
     std::ostringstream t;
-    t.precision(12);
-    t << "title Strip\nmaterial 1 E=" << KIND_E << " nu=" << KIND_NU << " rho=" << KIND_RHO << "\nproperty 1 PLATE 1 "
-      << KIND_T << "\n";
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= m; ++i)
-            t << "node " << node(i, j) << " " << KIND_A * i / m << " " << KIND_STRIP_WIDTH * j / rows << " 0\n";
-    int e = 0;
-    for (int i = 0; i < m; i += s) {
-        const int a = node(i, 0), b = node(i + s, 0), c = node(i + s, s), d = node(i, s);
-        if (!triangles) {
-            t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c << " " << d;
-            if (quadratic)
-                t << " " << node(i + 1, 0) << " " << node(i + 2, 1) << " " << node(i + 1, 2) << " " << node(i, 1);
-        } else {
-            t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c;
-            if (quadratic) t << " " << node(i + 1, 0) << " " << node(i + 2, 1) << " " << node(i + 1, 1);
-            t << "\nelement " << ++e << " PLATE " << topology << " 1 " << a << " " << c << " " << d;
-            if (quadratic) t << " " << node(i + 1, 1) << " " << node(i + 1, 2) << " " << node(i, 1);
-        }
-        t << "\n";
-    }
-    t << "constraintset 1 title=Root\n";
-    for (int j = 0; j <= rows; ++j) t << "constraint 1 " << node(0, j) << " 111111\n";
-    *tip = quadratic ? node(m, 1) : node(m, 0);
-    *elements = e;
+    t << g.text << "constraintset 1 title=Root\n";
+    for (int j = 0; j <= g.rows; ++j) t << "constraint 1 " << g.Node(0, j) << " 111111\n";
+    *tip = g.Node(g.columns, g.rows / 2);
+    *elements = g.elements;
     return t.str();
 }
 
