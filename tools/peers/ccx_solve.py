@@ -63,9 +63,22 @@ own forms:
     node turned freely about its normal), where no side of the node is held across at both ends:
     an *EQUATION holding the mean turn of the node's sides about the normal; such a turn held in
     some steps only is named in the log and not carried;
+  - expanded two-node beams of a deck of no buckling step (CalculiX's expanded beam bends uniformly
+    along an element: a cantilever of one element came a quarter short under a tip force): each as
+    14 beams in a line, shorter at its ends, nodes amid them warmed as its ends; their stresses come
+    back as the parent's (the mean of its parts' points);
   - nodal moments at nodes of expanded beams (CalculiX's knot turns a beam along no global axis
-    wrong): across the axis as a couple of nodal forces over a beam element of the node, about the
-    axis of a beam along a global axis as they are;
+    wrong): across the axis as a couple of nodal forces over a beam element (the end part) of the
+    node, about the axis of a beam along a global axis as they are;
+  - plates: every shell as CalculiX's eight-node shell (S8R), which bends right on a coarse mesh:
+    four-node ones (S4, S4R, S4R5) with a node amid every edge, and in a model with triangles
+    every shell as parts, a triangle as three S8R from its corners to its centroid, a quadrilateral
+    as four to its centre (nodes on the parent's surface, held on a side where both its ends are and
+    the side borders the shells or parts shells each with a corner free of it), whose results come
+    back as the parent's; the names CalculiX lacks (STRI3, STRI35, STRI65, S4R5, S8R5, the last two
+    also as triangles of a repeated corner) as the shells of their nodes; where they would not fit (a
+    side shared with another element) four-node shells stay CalculiX's own, said, and triangles stop
+    the road;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
@@ -74,7 +87,7 @@ own forms:
     constants of a ply's material (*ELASTIC, TYPE=LAMINA): engineering constants;
   - four-node and three-node shells of a buckling analysis: eight-node and six-node shells made
     the same way (CalculiX's four-node shell buckles a third too late on a mesh of 8 by 8), or,
-    where they would not fit, a word in the log;
+    where they would not fit, a word in the log (the plates' form above then takes the six-node ones);
   - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
@@ -105,7 +118,8 @@ form (orthotropic plies of a laminate that is not flat or has an orientation of 
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
 product of inertia, a pipe section of an expanded beam, a rotary inertia turned by an orientation,
 with products of inertia, or of expanded beams in a deck of a step that takes masses, a line load with an amplitude, a twisting moment on an expanded beam along no
-global axis, materials of different reference temperatures at a warmed node, a turn about a
+global axis, materials of different reference temperatures at a warmed node, temperatures in a
+buckling step, a turn about a
 shell's normal given a value, a prescribed
 displacement of a beam given as its own stiffness with an amplitude, on the rotations of a node
 set, or free in another step, conditions or loads of a node set holding a beam node in a local
@@ -129,18 +143,26 @@ vector 1), the temperatures (vector 31) and the stresses:
     diagonals of a quadrilateral or the first edge of a triangle, z the normal, y = z x x (the
     program derives their principal and von Mises stresses);
   - of other elements averaged over each element's integration points (vectors 60010 to 60015
-    and the von Mises stress 60031).
+    and the von Mises stress 60031);
+  - in every static step the constraint forces at the deck's held translations (52, 53, 54, global
+    components), from CalculiX's nodal forces at the held nodes (set CCX_HELD) less the loads on the
+    held freedoms (nodal loads, pressures on shells, the shares of line loads the road gives the
+    supports), with the forces of beams given as their own stiffness from their spares' springs,
+    and there their constraint moments too (56, 57, 58); a held rotation of an expanded shell or
+    beam gives none (CalculiX has no reaction moment there), counted in a line.
 RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file was written,
 1 when CalculiX cannot be started, failed (an error in its output, even when it ends as if it had
 solved), ran past CCX_TIME_LIMIT, returned nothing or returned values that are not numbers, 2 when
-the arguments are wrong, the deck is missing, cannot be read or is no ABAQUS deck, or the results
-file is the deck, lies in no folder or cannot be written (each said in one line), 3 when a
-construct has no CalculiX form."""
+the arguments are wrong, the deck is missing, cannot be read, is no regular file (a folder, a FIFO,
+a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
+file or cannot be written (each said in one line), 3 when a construct has no CalculiX form. Where
+CalculiX stops, its whole error sentence is on the road's line."""
 import copy
 import math
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 
@@ -546,6 +568,7 @@ def translate_steps(cards, model, per_element, log, couples=True):
             continue
         step.append(c)
         if c.keyword == "*END STEP":
+            ROAD_BACK["step"] = ROAD_BACK.get("step", -1) + 1
             active = keep_boundaries(step, active, log)
             translated = translate_step(step, model, per_element, active, log)
             for card in translated:
@@ -636,6 +659,9 @@ def translate_step(step, model, per_element, held, log):
     held_here = {(str(n).upper(), d) for n, d in held}
     for key, v in forces.items():
         if key not in merged and ((str(key[0]), key[1]) in held_here or abs(v) <= 1e-9 * size):
+            if (str(key[0]), key[1]) in held_here:
+                shares = ROAD_BACK["shares"].setdefault(ROAD_BACK.get("step", 0), {})
+                shares[key] = shares.get(key, 0.0) + v
             continue
         merged[key] = merged.get(key, 0.0) + v
     seen, lines = set(), []
@@ -707,7 +733,8 @@ def moment_couples(card, model, held, log):
             if max(abs(x) for x in t) < 1 - 1e-9:
                 raise Untranslatable("line %d: a twisting moment of %g at node %d of beam element %d, which runs along "
                                      "no global axis: CalculiX turns such a beam wrong under a nodal moment and a "
-                                     "twist has no couple of nodal forces" % (card.number, twist, node, beams[node]))
+                                     "twist has no couple of nodal forces"
+                                     % (card.number, twist, node, ROAD_BACK["parents"].get(beams[node], beams[node])))
             axis = max(range(3), key=lambda k: abs(t[k]))
             add(node, axis + 4, twist * t[axis])
         if math.sqrt(dot(bending, bending)) > 1e-9 * size:
@@ -982,6 +1009,7 @@ def quadratic_shells(cards, model, short, what, why, log):
                           for (a, b), m in sorted(midside.items(), key=lambda i: i[1])]
             new = COMPOSITE_FORM[kind]
             c.text = [re.sub(r"TYPE\s*=\s*%s\b" % kind, "TYPE=" + new, " ".join(t.strip() for t in c.text), flags=re.I)]
+            c.params["TYPE"] = new
             data = []
             for e in ids:
                 corners = model.elements[e][1]
@@ -999,6 +1027,7 @@ def quadratic_shells(cards, model, short, what, why, log):
         out.append(c)
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
+        ROAD_BACK["nodes"][m] = [(a, 0.5, 0), (b, 0.5, 0)]
     return out
 
 
@@ -1026,32 +1055,13 @@ def buckling_shells(cards, model, log):
         return cards
 
 
-def triangle_shells(cards, model, log):
-    """The three-node shells (S3) as six-node ones (S6) of the same corners with a node amid every
-    edge: CalculiX expands S3 into a wedge one layer thick, far too stiff in bending (a clamped
-    plate of 32 triangles deflects a thirtieth of plate theory), and its six-node shell bends
-    right. The four-node shells of such a model go with them as eight-node ones (S8R), so that the
-    edges they share fit. Where they would not fit (an edge shared with another element, an
-    element card holding other elements), the road stops naming the triangles."""
-    triangles = {e for e, (kind, nodes) in model.elements.items() if kind == "S3"}
-    if not triangles:
-        return cards
-    short = triangles | {e for e, (kind, nodes) in model.elements.items() if kind in ("S4", "S4R")}
-    saved = dict(model.elements)
-    try:
-        return quadratic_shells(copy.deepcopy(cards), model, short, "three-node and four-node",
-                                "CalculiX's three-node shell is far too stiff in bending", log)
-    except Untranslatable as e:
-        model.elements.clear()
-        model.elements.update(saved)
-        raise Untranslatable("%d three-node shells (S3) that cannot be made six-node ones (%s); CalculiX's own are "
-                             "far too stiff in bending" % (len(triangles), e))
-
-
-def midside_lines(card, midside, sets):
-    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
-    one by one or in node sets (SETS: name -> nodes)."""
-    named = {"ENCASTRE": (1, 6), "PINNED": (1, 3), "XSYMM": None, "YSYMM": None, "ZSYMM": None}
+def card_values(card, sets, what):
+    """The values a *BOUNDARY (held freedoms: {(node, freedom): value}) or a card of nodal values
+    (temperatures, thicknesses: {(node, 0): value}) gives its nodes, one by one or in node sets
+    (SETS: name -> nodes); the road's own sets of new nodes are passed over. A set the deck does not
+    define, or a named condition other than ENCASTRE and PINNED, stops the road (WHAT names the
+    new nodes in the message)."""
+    named = {"ENCASTRE": (1, 6), "PINNED": (1, 3)}
     values = {}
     boundary = card.keyword == "*BOUNDARY"
     for line in card.data:
@@ -1060,13 +1070,13 @@ def midside_lines(card, midside, sets):
             continue
         if re.fullmatch(r"\d+", f[0]):
             nodes, where = [int(f[0])], "node %s" % f[0]
-        elif f[0].upper() == MIDSIDE_SET:
+        elif f[0].upper() in (MIDSIDE_SET, SPLIT_SET, BEAM_PART_SET):
             continue
         elif f[0].upper() in sets:
             nodes, where = sorted(sets[f[0].upper()]), "node set %s" % f[0]
         else:
             raise Untranslatable("line %d: %s of node set %s, which the deck does not define, in a model whose shells "
-                                 "get nodes amid their edges: no form of it there" % (card.number, card.keyword, f[0]))
+                                 "get %s: no form of it there" % (card.number, card.keyword, f[0], what))
         if not boundary:
             for node in nodes:
                 values[(node, 0)] = number(f[1])
@@ -1074,8 +1084,8 @@ def midside_lines(card, midside, sets):
         if not re.fullmatch(r"\d+", f[1]):
             span = named.get(f[1].upper())
             if span is None:
-                raise Untranslatable("line %d: *BOUNDARY %s at %s in a model whose shells get nodes amid their edges: "
-                                     "no form of it there" % (card.number, f[1], where))
+                raise Untranslatable("line %d: *BOUNDARY %s at %s in a model whose shells get %s: no form of it there"
+                                     % (card.number, f[1], where, what))
             first, last, value = span[0], span[1], 0.0
         else:
             first = int(f[1])
@@ -1084,6 +1094,14 @@ def midside_lines(card, midside, sets):
         for node in nodes:
             for dof in range(first, last + 1):
                 values[(node, dof)] = value
+    return values
+
+
+def midside_lines(card, midside, sets):
+    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
+    one by one or in node sets (SETS: name -> nodes)."""
+    values = card_values(card, sets, "nodes amid their edges")
+    boundary = card.keyword == "*BOUNDARY"
     extra = []
     for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
@@ -1092,6 +1110,266 @@ def midside_lines(card, midside, sets):
                 extra.append("%d, %.12g" % (m, mean) if not boundary else
                              "%d, %d, %d, %.12g" % (m, dof, dof, mean) if mean else "%d, %d, %d" % (m, dof, dof))
     card.data += extra
+
+
+# ---------------------------------------------------------------- plates CalculiX bends right
+
+# CalculiX expands a shell into bricks (wedges for triangles) through its thickness. Its four-node
+# shell is too stiff on a coarse mesh (a simply supported square of 8 by 8 deflects 26 % short),
+# its three-node one far too stiff, and its six-node one 5 % short at 8 by 8; its eight-node shell
+# (S8R) bends within a per cent there. Every plate goes to it as S8R: a four-node one with a node
+# amid every edge, and where the model has triangles (whose S8R halves cannot fit a quadrilateral
+# of the same edge), each triangle as three S8R from its corners to its centroid and each
+# quadrilateral as four from its corners to its centre, with their nodes amid the parent's edges.
+# Names of shells the deck's solver knows and CalculiX does not go first to the form of their
+# nodes: the element's kind as three-node (S3), four-node (S4), six-node (S6) or eight-node (S8R).
+PLATE_KINDS = {"S3": "S3", "STRI3": "S3", "STRI35": "S3", "S4": "S4", "S4R5": "S4", "STRI65": "S6", "S6": "S6",
+               "S8R": "S8R", "S8R5": "S8R", "S8": "S8R"}
+SPLIT_SET = "CCX_PARTS"
+
+
+def plate_names(cards, model, log):
+    """The shells of names CalculiX lacks (STRI3, STRI35, STRI65, S4R5, S8R5, the last two also as
+    triangles of a repeated corner) as the three-node, four-node, six-node or eight-node shells of
+    their nodes, each element card as one of these; S8 as S8R (CalculiX's S8 expands into bricks
+    of 27 points, no better)."""
+    for c in cards:
+        if c.keyword != "*ELEMENT":
+            continue
+        kind = (c.params.get("TYPE") or "").upper()
+        if kind not in PLATE_KINDS or kind in ("S3", "S4", "S6", "S8R"):
+            continue
+        ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+        forms = {}
+        for e in ids:
+            nodes = model.elements[e][1]
+            form = PLATE_KINDS[kind]
+            if form == "S4" and len(nodes) >= 4 and nodes[3] == nodes[2]:
+                form, nodes = "S3", nodes[:3]
+            elif form == "S8R" and len(nodes) >= 8 and nodes[3] == nodes[2] and nodes[6] == nodes[2]:
+                form, nodes = "S6", [nodes[0], nodes[1], nodes[2], nodes[4], nodes[5], nodes[7]]
+            model.elements[e] = (form, nodes)
+            forms[form] = forms.get(form, 0) + 1
+        if len(forms) > 1:
+            raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds shells of %s: the road takes one kind a card"
+                                 % (c.number, kind, " and ".join("%d %s" % (n, k) for k, n in sorted(forms.items()))))
+        if not forms:
+            continue
+        form = next(iter(forms))
+        c.text = [re.sub(r"TYPE\s*=\s*%s\b" % kind, "TYPE=" + form, " ".join(t.strip() for t in c.text), flags=re.I)]
+        c.params["TYPE"] = form
+        c.data = ["%d, %s" % (e, ", ".join(str(n) for n in model.elements[e][1])) for e in ids]
+        log.append("line %d: %d shells of type %s as %s (CalculiX has no %s)" % (c.number, len(ids), kind, form, kind))
+
+
+# The places of a parent shell's parts in its own coordinates: a triangle's (r, s) from corner 1
+# (0, 0) to corner 2 (1, 0) and corner 3 (0, 1), a quadrilateral's (xi, eta) from (-1, -1).
+TRIANGLE_CORNERS = ((0.0, 0.0), (1.0, 0.0), (0.0, 1.0))
+QUADRILATERAL_CORNERS = ((-1.0, -1.0), (1.0, -1.0), (1.0, 1.0), (-1.0, 1.0))
+
+
+def shape_weights(kind, p):
+    """The weights of the parent's nodes (in its order) at its own coordinates P."""
+    r, s = p
+    if kind == "S3":
+        return [1 - r - s, r, s]
+    if kind == "S6":
+        t = 1 - r - s
+        return [t * (2 * t - 1), r * (2 * r - 1), s * (2 * s - 1), 4 * t * r, 4 * r * s, 4 * s * t]
+    if kind == "S4":
+        return [(1 + a * r) * (1 + b * s) / 4 for a, b in QUADRILATERAL_CORNERS]
+    w = [(1 + a * r) * (1 + b * s) * (a * r + b * s - 1) / 4 for a, b in QUADRILATERAL_CORNERS]
+    w += [(1 - r * r) * (1 - s) / 2, (1 + r) * (1 - s * s) / 2, (1 - r * r) * (1 + s) / 2, (1 - r) * (1 - s * s) / 2]
+    return w
+
+
+def split_plates(cards, model, shells, parts, log):
+    """The shells SHELLS (S3, S4, S6, S8R) as S8R parts: a triangle as three from its corners over
+    the middle of its sides to its centroid, a quadrilateral as four to its centre; the first part
+    keeps the element's ID (and its cards), the others take new IDs and join every element set and
+    element load of the parent. New nodes lie on the parent's surface; on its sides they are shared
+    with the neighbour of that side. PARTS gets parent -> (kind, corner places, part IDs)."""
+    # A node at a place of the parent: on a side, named by the side's corners and the fraction
+    # from the lower-numbered one (shared with the side's neighbour); inside, by the parent.
+    places, new_nodes, next_node = {}, {}, max(model.nodes) + 1
+    next_element = max(model.elements) + 1
+    weights_of, inside, side_of = {}, set(), {}
+
+    def node_at(e, kind, p):
+        nonlocal next_node
+        corners = TRIANGLE_CORNERS if kind in ("S3", "S6") else QUADRILATERAL_CORNERS
+        nodes = model.elements[e][1]
+        n = len(corners)
+        for k in range(n):
+            a, b = corners[k], corners[(k + 1) % n]
+            da, db = math.hypot(p[0] - a[0], p[1] - a[1]), math.hypot(p[0] - b[0], p[1] - b[1])
+            whole = math.hypot(b[0] - a[0], b[1] - a[1])
+            if abs(da + db - whole) < 1e-9:
+                if da < 1e-9:
+                    return nodes[k]
+                if db < 1e-9:
+                    return nodes[(k + 1) % n]
+                fraction = da / whole
+                lo, hi = nodes[k], nodes[(k + 1) % n]
+                if lo > hi:
+                    lo, hi, fraction = hi, lo, 1 - fraction
+                if abs(fraction - 0.5) < 1e-9 and len(nodes) > n:
+                    return nodes[n + k]  # the parent's own node amid the side
+                key = (lo, hi, round(fraction, 9))
+                break
+        else:
+            key = (e, round(p[0], 9), round(p[1], 9))
+        if key not in places:
+            w = shape_weights(kind, p)
+            places[key] = next_node
+            new_nodes[next_node] = tuple(sum(wi * model.nodes[m][i] for wi, m in zip(w, nodes)) for i in range(3))
+            weights_of[next_node] = [(m, wi) for m, wi in zip(nodes, w) if abs(wi) > 1e-12]
+            if isinstance(key[1], float):
+                inside.add(next_node)
+            else:
+                side_of[next_node] = key[:2]
+            next_node += 1
+        return places[key]
+
+    # The corners of the shells of every side.
+    sharers = {}
+    for e, (kind, nodes) in model.elements.items():
+        if kind in PLATE_KINDS.values():
+            n = 3 if kind in ("S3", "S6") else 4
+            for k in range(n):
+                sharers.setdefault(tuple(sorted((nodes[k], nodes[(k + 1) % n]))), []).append(nodes[:n])
+    pieces = {}
+    for e in sorted(shells):
+        kind, nodes = model.elements[e]
+        corners = TRIANGLE_CORNERS if kind in ("S3", "S6") else QUADRILATERAL_CORNERS
+        n = len(corners)
+        centre = (sum(c[0] for c in corners) / n, sum(c[1] for c in corners) / n)
+        mid = lambda a, b: ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        quads = []
+        for k in range(n):
+            q = [corners[k], mid(corners[k], corners[(k + 1) % n]), centre, mid(corners[k - 1], corners[k])]
+            quads.append(q + [mid(q[i], q[(i + 1) % 4]) for i in range(4)])
+        ids = [e] + list(range(next_element, next_element + n - 1))
+        next_element += n - 1
+        parts[e] = (kind, [model.nodes[m] for m in nodes[:n]], ids)
+        pieces[e] = [(i, [node_at(e, kind, p) for p in q]) for i, q in zip(ids, quads)]
+    for m, at in new_nodes.items():
+        model.nodes[m] = at
+        ROAD_BACK["nodes"][m] = [(n, w, 0) for n, w in weights_of[m]]
+    # The cards: the element cards of the shells, the element sets and loads naming them, the
+    # conditions, temperatures and thicknesses of the new nodes.
+    sets, out = node_sets(cards), []
+    for c in cards:
+        if c.keyword == "*ELEMENT":
+            ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+            if any(e in shells for e in ids):
+                if not all(e in shells for e in ids):
+                    raise Untranslatable("line %d: *ELEMENT holds shells and other elements" % c.number)
+                kind = (c.params.get("TYPE") or "").upper()
+                nodes = Card(["*NODE, NSET=%s" % SPLIT_SET], c.number)
+                nodes.data = ["%d, %.12g, %.12g, %.12g" % ((m,) + new_nodes[m]) for m in sorted(new_nodes)]
+                c.text = [re.sub(r"TYPE\s*=\s*%s\b" % kind, "TYPE=S8R", " ".join(t.strip() for t in c.text), flags=re.I)]
+                c.params["TYPE"] = "S8R"
+                c.data = []
+                for e in ids:
+                    for i, nodes_of in pieces[e]:
+                        c.data.append(", ".join(str(v) for v in [i] + nodes_of))
+                        model.elements[i] = ("S8R", nodes_of)
+                if new_nodes:
+                    out.append(nodes)
+                    new_nodes = {}
+                out.append(c)
+                continue
+        if c.keyword in ("*BOUNDARY", "*TEMPERATURE", "*NODAL THICKNESS") or (
+                c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets)
+        out.append(c)
+    for members in model.elsets.values():
+        members.extend(i for e in list(members) if e in shells for i in parts[e][2][1:])
+    part_cards(out, {e: parts[e][2] for e in shells})
+    count = {}
+    for e in shells:
+        count[model_kind_of(parts[e][0])] = count.get(model_kind_of(parts[e][0]), 0) + 1
+    log.append("%s as %d eight-node shells (S8R) with %d new nodes: a triangle as three, a quadrilateral as four "
+               "(CalculiX's own three-node and six-node shells bend too stiffly on a coarse mesh, and their S8R "
+               "halves would not fit); their results come back as the parents'"
+               % (", ".join("%d %s" % (n, k) for k, n in sorted(count.items())),
+                  sum(len(parts[e][2]) for e in shells), len(weights_of)))
+    return out
+
+
+def model_kind_of(kind):
+    return {"S3": "three-node shells", "S4": "four-node shells", "S6": "six-node shells",
+            "S8R": "eight-node shells"}[kind]
+
+
+def weighted_lines(card, weights, sides, sets):
+    """The conditions, temperatures or thicknesses of a card at the new nodes WEIGHTS (node -> the
+    parent's nodes and their weights): a temperature or thickness where every node of weight has
+    one; a condition at a node on a side of its parent (SIDES: node -> the corners of each shell of
+    the side) where every node of the side holds the freedom, at the weighted value, and the side
+    is on the border of the shells or parts shells each with a corner free of it (a line of
+    supports across them; a side whose ends lie on two held borders, across a shell all of whose
+    corners are held, is none); a node inside its parent held nowhere."""
+    values = card_values(card, sets, "new nodes")
+    boundary = card.keyword == "*BOUNDARY"
+    extra = []
+    for m in sorted(weights):
+        if boundary and m not in sides:
+            continue
+        for dof in (range(0, 1) if not boundary else range(1, 7)):
+            if boundary and len(sides[m]) > 1 and any(all((a, dof) in values for a in corners) for corners in sides[m]):
+                continue
+            if all((a, dof) in values for a, _ in weights[m]):
+                v = sum(w * values[(a, dof)] for a, w in weights[m])
+                v = 0.0 if abs(v) < 1e-15 else v
+                extra.append("%d, %.12g" % (m, v) if not boundary else
+                             "%d, %d, %d, %.12g" % (m, dof, dof, v) if v else "%d, %d, %d" % (m, dof, dof))
+    card.data += extra
+
+
+def plate_shells(cards, model, parts, log):
+    """Every shell the deck leaves of three, four or six nodes, and every shell of a model with
+    triangles, in the form CalculiX bends right (see above). Where they would not fit (a side shared
+    with an element of another kind, a beam or a membrane along it, or an element card holding
+    other elements), four-node shells stay as CalculiX's own, said in the log, and triangles stop
+    the road naming them (CalculiX's own are far too stiff)."""
+    kinds = {e: k for e, (k, nodes) in model.elements.items() if k in ("S3", "S4", "S6", "S8R")}
+    triangles = {e for e, k in kinds.items() if k in ("S3", "S6")}
+    short = set(kinds) if triangles else {e for e, k in kinds.items() if k == "S4"}
+    if not short:
+        return cards
+    why = None
+    sides = {}
+    for e in short:
+        kind, nodes = model.elements[e]
+        n = 3 if kind in ("S3", "S6") else 4
+        for k in range(n):
+            sides[tuple(sorted((nodes[k], nodes[(k + 1) % n])))] = e
+    for e, (kind, nodes) in model.elements.items():
+        if e in short or len(nodes) < 2 or why:
+            continue
+        held = set(nodes)
+        for side, shell in sides.items():
+            if side[0] in held and side[1] in held:
+                why = "element %d of type %s lies along the side of nodes %d and %d of shell %d" % (
+                    e, kind, side[0], side[1], shell)
+                break
+    for c in cards:
+        if c.keyword == "*ELEMENT" and not why:
+            ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+            if any(e in short for e in ids) and not all(e in short for e in ids):
+                why = "the element card of line %d holds shells and other elements" % c.number
+    if why and triangles:
+        raise Untranslatable("%d three-node and six-node shells that cannot be given as eight-node ones (%s); "
+                             "CalculiX's own are far too stiff in bending" % (len(triangles), why))
+    if why:
+        log.append("the %d four-node shells stay as CalculiX's S4 (%s): on a coarse mesh they come out too stiff (a "
+                   "simply supported square of 8 by 8 deflects 26 %% short)" % (len(short), why))
+        return cards
+    if triangles:
+        return split_plates(cards, model, short, parts, log)
+    return quadratic_shells(cards, model, short, "plate", "CalculiX's four-node shell is too stiff on a coarse mesh", log)
 
 
 def rotation_free_boundaries(cards, model, log):
@@ -1462,15 +1740,36 @@ def spare_equations(cards, model, count, log, massless=False):
     return cards[:at] + extra + cards[at:]
 
 
-def translate(lines, log, spare=0, clamp=0, massless=False, floor=None):
+def buckling_temperatures(cards):
+    """Stops the road on temperatures given in a buckling step: CalculiX stops on them ("temperature
+    loading is not allowed in a linear buckling step"), and moved to a step before they would be the
+    state the buckling starts from, not the load its factor scales."""
+    step, buckle = 0, False
+    for c in cards:
+        if c.keyword == "*STEP":
+            step, buckle = step + 1, False
+        elif c.keyword == "*BUCKLE":
+            buckle = True
+        elif buckle and c.keyword == "*TEMPERATURE":
+            raise Untranslatable("line %d: *TEMPERATURE in step %d, a buckling step: CalculiX takes no temperatures as "
+                                 "the load of a buckling step (they can warm the model in a static step before it, as "
+                                 "the state it buckles from)" % (c.number, step))
+
+
+def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=None):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
     equations for the eigenvalue solver (without mass where MASSLESS); clamped nodes of expanded
-    beams held in CLAMP_ORDERS[CLAMP]; FLOOR (none: EIGEN_FLOOR) eigenvalues asked at least."""
+    beams held in CLAMP_ORDERS[CLAMP]; FLOOR (none: EIGEN_FLOOR) eigenvalues asked at least. PARTS
+    gets the shells given as parts (parent -> its kind, corner places and parts)."""
     head, cards = split_cards(lines)
+    buckling_temperatures(cards)
     model = Model(cards)
+    parts = {} if parts is None else parts
+    ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={})
+    plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
-    cards = triangle_shells(cards, model, log)
+    cards = plate_shells(cards, model, parts, log)
     rotation_free_boundaries(cards, model, log)
     cards = spherical_transforms(cards, model, log)
     blocker = beam_form_blocker(cards, model)
@@ -1480,6 +1779,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None):
     if own_stiffness:
         axes = {name: values[6] for name, values in beam_section_values(cards).items()}
     else:
+        cards = beam_parts(cards, model, parts, log)
         cards, axes = general_sections(cards, log)
         cards = circular_beams(cards, model, log)
         cards = expanded_beam_torsion(cards, model, log)
@@ -1968,6 +2268,104 @@ def drop_elements(cards, model, gone, sections):
     return out
 
 
+# CalculiX expands a beam element into one brick along its length, whose bending is uniform: a
+# cantilever of one element under a tip force deflects a quarter short, of two elements 7 %. The
+# road gives CalculiX every expanded two-node beam as beams in a line, from its ends at the
+# fractions BEAM_PARTS of its length, nodes amid them on the beam and warmed as its ends (linear
+# between them). The parts at the ends are shorter: a clamp or a knot at a beam node stiffens its
+# part, and a nodal moment goes as a couple over the end part (see moment_couples), short by a
+# share of a third of (part / beam length)^2. A cantilever of one element meeting a shell at its
+# clamped root: 0.5 % short under a tip force or a tip moment.
+BEAM_PARTS = (0.0, 0.025, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.975, 1.0)
+BEAM_PART_SET = "CCX_BEAMPARTS"
+
+
+def part_cards(cards, pieces):
+    """Every element set and element load of a parent element of PIECES (parent -> its parts, the
+    first of the parent's own ID) extended to its other parts; element sets generated by ranges
+    as lists where they hold a parent."""
+    for c in cards:
+        if c.keyword == "*ELSET" and "GENERATE" in c.params:
+            listed = []
+            for line in filter(is_data, c.data):
+                f = [v for v in fields(line) if v]
+                lo, hi = int(f[0]), int(f[1])
+                listed.extend(range(lo, hi + 1, int(f[2]) if len(f) > 2 else 1))
+            if any(e in pieces for e in listed):
+                c.text = [re.sub(r",\s*GENERATE\b", "", " ".join(t.strip() for t in c.text), flags=re.I)]
+                c.data = [", ".join(str(e) for e in listed[k:k + 16]) for k in range(0, len(listed), 16)]
+                del c.params["GENERATE"]
+        if c.keyword == "*ELSET":
+            data = []
+            for line in c.data:
+                f = [v for v in fields(line) if v] if is_data(line) else []
+                more = [str(i) for v in f if re.fullmatch(r"\d+", v) and int(v) in pieces for i in pieces[int(v)][1:]]
+                if not more:
+                    data.append(line)
+                    continue
+                every = f + more  # CalculiX reads 16 entries a line
+                data += [", ".join(every[k:k + 16]) + ("," if k + 16 < len(every) else "") for k in range(0, len(every), 16)]
+            c.data = data
+        elif c.keyword in ("*DLOAD", "*DSLOAD", "*SURFACE", "*FILM", "*RADIATE", "*DFLUX"):
+            data = []
+            for line in c.data:
+                f = fields(line) if is_data(line) else []
+                data.append(line)
+                if f and re.fullmatch(r"\d+", f[0]) and int(f[0]) in pieces:
+                    data += [", ".join([str(i)] + f[1:]) for i in pieces[int(f[0])][1:]]
+            c.data = data
+
+
+def beam_parts(cards, model, parts, log):
+    """The two-node beams (B31) CalculiX expands as beams in a line at BEAM_PARTS each (see above),
+    in a deck of no buckling step (whose factors the parts' shorter bricks lower: a column of ten
+    elements buckled 2 % early); PARTS gets parent -> ("B31", its end places, part IDs)."""
+    beams = sorted(e for e, (kind, nodes) in model.elements.items() if kind == "B31" and len(nodes) == 2)
+    if not beams or any(c.keyword == "*BUCKLE" for c in cards):
+        return cards  # a buckling analysis takes the expanded beams' own geometric stiffness as it is
+    next_node, next_element = max(model.nodes) + 1, max(model.elements) + 1
+    pieces, new_nodes, weights = {}, {}, {}
+    for e in beams:
+        a, b = model.elements[e][1]
+        line = [a]
+        for t in BEAM_PARTS[1:-1]:
+            new_nodes[next_node] = tuple(x + t * (y - x) for x, y in zip(model.nodes[a], model.nodes[b]))
+            weights[next_node] = [(a, 1 - t), (b, t)]
+            line.append(next_node)
+            next_node += 1
+        line.append(b)
+        ids = [e] + list(range(next_element, next_element + len(BEAM_PARTS) - 2))
+        next_element += len(BEAM_PARTS) - 2
+        pieces[e] = ids
+        parts[e] = ("B31", [model.nodes[a], model.nodes[b]], ids)
+        for i, k in zip(ids, range(len(ids))):
+            model.elements[i] = ("B31", [line[k], line[k + 1]])
+            ROAD_BACK["parents"][i] = e
+    for m, at in new_nodes.items():
+        model.nodes[m] = at
+    sets, out = node_sets(cards), []
+    for c in cards:
+        if c.keyword == "*ELEMENT" and (c.params.get("TYPE") or "").upper() == "B31":
+            ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+            if new_nodes:
+                nodes = Card(["*NODE, NSET=%s" % BEAM_PART_SET], c.number)
+                nodes.data = ["%d, %.12g, %.12g, %.12g" % ((m,) + new_nodes[m]) for m in sorted(new_nodes)]
+                out.append(nodes)
+                new_nodes = {}
+            c.data = ["%d, %d, %d" % ((i,) + tuple(model.elements[i][1])) for e in ids if e in pieces for i in pieces[e]]
+        elif c.keyword in ("*TEMPERATURE",) or (
+                c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            weighted_lines(c, weights, {}, sets)
+        out.append(c)
+    for members in model.elsets.values():
+        members.extend(i for e in list(members) if e in pieces for i in pieces[e][1:])
+    part_cards(out, pieces)
+    log.append("%d expanded beams (B31) as %d beams each in a line, shorter at the ends, with %d nodes amid them "
+               "(CalculiX's expanded beam bends uniformly along an element: a cantilever of one element deflects a "
+               "quarter short under a tip force)" % (len(beams), len(BEAM_PARTS) - 1, len(weights)))
+    return out
+
+
 def beam_form_blocker(cards, model):
     """Why the beams of the deck cannot be given as their own stiffness (None when they can)."""
     beams = {e for e, (kind, nodes) in model.elements.items() if kind.startswith("B")}
@@ -2278,6 +2676,9 @@ def beam_stiffness_form(cards, model, log):
     # its rotations' node takes the local rotations; the node itself follows them by equations
     # and leaves the system (CalculiX mistakes an equation of two local freedoms of one node).
     axes = transformed_axes(cards, model, beam_nodes)
+    for n in beam_nodes:
+        if n not in axes:  # its rotations' node holds its rotations in global axes
+            ROAD_BACK["nodes"][turn[n]] = [(n, 1.0, 3)]
     proxy = {}
     for n in sorted(axes):
         proxy[n], next_node = next_node, next_node + 1
@@ -2318,7 +2719,7 @@ def beam_stiffness_form(cards, model, log):
     # back, per step, as the load coefficient * value on the spare freedom.
     moved = {}
 
-    def equation(spare, coefficients, factor, drop):
+    def equation(spare, coefficients, factor, drop, stiffness=False):
         size = max(abs(v) for v in coefficients.values())
         items = [spare + (1.0,)]
         for (node, dof), v in sorted(local_coefficients(coefficients, axes).items()):
@@ -2330,13 +2731,15 @@ def beam_stiffness_form(cards, model, log):
             return
         if gone_terms and drop is prescribed:
             moved[spare] = gone_terms
+        if stiffness:  # the spare's spring force s gives the beam's forces -coefficient * s at its freedoms
+            ROAD_BACK["beam_terms"].append((spare, items[1:] + gone_terms))
         equations.data.append(str(len(items)))
         for at in range(0, len(items), 4):
             # CalculiX reads no more than 20 characters of a field.
             equations.data.append(", ".join("%d, %d, %.12g" % i for i in items[at:at + 4]))
 
     for k, (coefficients, stiffness) in enumerate(terms):
-        equation((first_spare + k // 3, k % 3 + 1), coefficients, math.sqrt(stiffness), prescribed)
+        equation((first_spare + k // 3, k % 3 + 1), coefficients, math.sqrt(stiffness), prescribed, True)
     # A mass spare carries no stiffness: a prescribed freedom may stay in its equation, but one held
     # in every eigenvalue step leaves it (CalculiX's eigenvalue solver fails on a held freedom in an
     # equation of masses: "coefficient should be 0").
@@ -2461,6 +2864,7 @@ def beam_stiffness_form(cards, model, log):
                 k = stretch_term[e]
                 spare = (first_spare + k // 3, k % 3 + 1)
                 values[spare] = values.get(spare, 0.0) + math.sqrt(terms[k][1]) * stretch
+            ROAD_BACK["spare_loads"][len(ROAD_BACK["spare_loads"])] = dict(values)
             loads = Card(["*CLOAD"], 0)
             if procedure == "*STATIC":
                 # Every spare load of an earlier step is written again: CalculiX keeps a load from
@@ -2687,8 +3091,9 @@ def asks_stress(card):
     return any(v.upper() == "S" for l in card.data if is_data(l) for v in fields(l))
 
 
-def result_requests(filtered, translated, log):
-    """The translated deck with the requests the results need, and its shells (element -> Shell):
+def result_requests(filtered, translated, log, parts=None):
+    """The translated deck with the requests the results need, and its shells (element -> Shell;
+    the parts of a shell PARTS holds in the parent's axes):
     the set of every node of the filtered deck (NODE_SET, which its *NODE PRINT names), and in
     every step that asks for the stresses of shells their stresses in global components at every
     integration point with the points' places (SHELL_SET)."""
@@ -2704,18 +3109,34 @@ def result_requests(filtered, translated, log):
                 if kind in SHELL_POINTS:
                     kinds[e] = kind
     plies = shell_plies(cards, model)
+    parent = {i: e for e, (_, _, ids) in (parts or {}).items() for i in ids}
     for e, kind in kinds.items():
         nodes = model.elements[e][1]
         corners = [model.nodes[n] for n in nodes[:4 if kind in QUADRILATERALS else 3] if n in model.nodes]
+        if e in parent:  # a part of a shell: in the parent's axes
+            kind, corners, _ = parts[parent[e]]
+            kind = "S4" if len(corners) == 4 else "S3"
         if e in plies and len(corners) >= 3:
-            shells[e] = Shell(plate_axes(kind, corners), plies[e], SHELL_POINTS[kind])
+            shells[e] = Shell(plate_axes(kind, corners), plies[e], SHELL_POINTS[model.elements[e][0]])
     if len(shells) < len(kinds):
         log.append("%d shells without a thickness the road reads: no plate stresses come back for them"
-                   % (len(kinds) - len(shells)))
-    result, step, asked = [], False, None
+                   % (len({parent.get(e, e) for e in kinds}) - len({parent.get(e, e) for e in shells})))
+    # The forces at held freedoms of every static step, for its constraint forces.
+    reactions, unknown = reaction_requests(cards, model)
+    held_nodes = sorted({n for held, _, _ in reactions for n, _ in held})
+    spares = sorted({spare[0] for spare, _ in ROAD_BACK["beam_terms"]})
+    result, step, asked, static = [], False, None, False
     for c in cards:
         if c.keyword == "*STEP" and not step:
             step = True
+            if held_nodes and spares:
+                nset = Card(["*NSET, NSET=%s" % SPARE_SET], 0)
+                nset.data = [", ".join(str(n) for n in spares[k:k + 16]) for k in range(0, len(spares), 16)]
+                result.append(nset)
+            if held_nodes:
+                nset = Card(["*NSET, NSET=%s" % HELD_SET], 0)
+                nset.data = [", ".join(str(n) for n in held_nodes[k:k + 16]) for k in range(0, len(held_nodes), 16)]
+                result.append(nset)
             if any(NODE_SET in " ".join(k.text).upper() for k in cards if k.keyword == "*NODE PRINT"):
                 nset = Card(["*NSET, NSET=%s" % NODE_SET], 0)
                 nset.data = [", ".join(str(n) for n in own_nodes[k:k + 16]) for k in range(0, len(own_nodes), 16)]
@@ -2726,7 +3147,19 @@ def result_requests(filtered, translated, log):
                 elset.data = [", ".join(str(e) for e in ids[k:k + 16]) for k in range(0, len(ids), 16)]
                 result.append(elset)
         if c.keyword == "*STEP":
-            asked = None
+            asked, static = None, False
+        if c.keyword == "*STATIC" and not static and held_nodes:
+            # The road's own requests first, so that the deck's own tables stay the last of a step.
+            static = True
+            result.append(c)
+            request = Card(["*NODE PRINT, NSET=%s, GLOBAL=YES" % HELD_SET], 0)
+            request.data = ["RF"]
+            result.append(request)
+            if spares:
+                request = Card(["*NODE PRINT, NSET=%s" % SPARE_SET], 0)
+                request.data = ["U"]
+                result.append(request)
+            continue
         if c.keyword == "*EL PRINT" and asks_stress(c) and \
                 any(e in shells for e in model.members(c.params.get("ELSET") or "")):
             asked = c.params.get("FREQUENCY") or ""
@@ -2739,11 +3172,154 @@ def result_requests(filtered, translated, log):
     if shells:
         log.append("the stresses of %d shells asked at every integration point in global components with the points' "
                    "places (set %s): they come back as plate stresses at the top, bottom and mid-surface" %
-                   (len(shells), SHELL_SET))
+                   (len({parent.get(e, e) for e in shells}), SHELL_SET))
+    if held_nodes:
+        log.append("the forces at the %d held nodes asked in every static step (set %s): they come back as constraint "
+                   "forces, less the loads on the held freedoms" % (len(held_nodes), HELD_SET))
+    if held_nodes and unknown:
+        log.append("%d distributed loads that are no pressure on shells: the constraint forces hold their shares at "
+                   "the held nodes" % unknown)
     lines = list(head)
     for c in result:
         lines += c.text + c.data
-    return lines, shells
+    return lines, shells, reactions
+
+
+# ---------------------------------------------------------------- reactions
+
+# What the translations leave for the constraint forces: nodes the road adds whose held freedoms
+# stand for those of the deck's nodes (node -> [(deck node, weight, 0 for its translations or 3 for
+# its rotations)]), the shares of loads the road gives to the supports itself ((node, freedom)
+# -> value, per step), and the equations of beams given as their own stiffness ((spare node,
+# freedom), [(node, freedom, coefficient)]) with the loads the road puts on their spares per step
+# (a prescribed freedom's term, a warmed beam's free stretch): CalculiX's nodal forces hold no force
+# of an equation, so a beam's forces at its nodes come from its spares' spring forces, less those
+# loads. Filled by translate.
+ROAD_BACK = {"nodes": {}, "shares": {}, "beam_terms": [], "parents": {}, "spare_loads": {}}
+HELD_SET, SPARE_SET = "CCX_HELD", "CCX_SPARES"
+# Gauss points and weights: three by three on a quadrilateral, six of degree 4 on a triangle.
+GAUSS3 = ((-math.sqrt(0.6), 5 / 9), (0.0, 8 / 9), (math.sqrt(0.6), 5 / 9))
+TRIANGLE_POINTS = tuple(((a, a), w) for a, w in ((0.091576213509771, 0.109951743655322),
+                                                 (0.445948490915965, 0.223381589678011))) + \
+    tuple(((1 - 2 * a, a), w) for a, w in ((0.091576213509771, 0.109951743655322),
+                                           (0.445948490915965, 0.223381589678011))) + \
+    tuple(((a, 1 - 2 * a), w) for a, w in ((0.091576213509771, 0.109951743655322),
+                                           (0.445948490915965, 0.223381589678011)))
+
+
+def pressure_forces(model, e, p):
+    """The consistent nodal forces of a pressure P on shell E (S3, S4, S6, S8R), as CalculiX applies
+    it (along the normal of its first corners): node -> force."""
+    kind, nodes = model.elements[e]
+    kind = "S8R" if kind == "S8" else kind
+    if kind not in ("S3", "S4", "S6", "S8R"):
+        return None
+    triangle = kind in ("S3", "S6")
+    points = TRIANGLE_POINTS if triangle else tuple(((a, b), wa * wb) for a, wa in GAUSS3 for b, wb in GAUSS3)
+    out, h = {}, 1e-6
+    for (r, s), w in points:
+        weights = shape_weights(kind, (r, s))
+        at = lambda rr, ss: [sum(wi * model.nodes[n][k] for wi, n in zip(shape_weights(kind, (rr, ss)), nodes))
+                             for k in range(3)]
+        dr = [(a - b) / (2 * h) for a, b in zip(at(r + h, s), at(r - h, s))]
+        ds = [(a - b) / (2 * h) for a, b in zip(at(r, s + h), at(r, s - h))]
+        normal = cross(dr, ds)  # its length the area per unit of (r, s)
+        for wi, n in zip(weights, nodes):
+            f = out.setdefault(n, [0.0, 0.0, 0.0])
+            for k in range(3):
+                f[k] += p * w * wi * normal[k] * (0.5 if triangle else 1.0)
+    return out
+
+
+def step_loads(cards, model, sets):
+    """The nodal loads of every *STATIC step, as {(node, freedom): value} in the deck's terms: its
+    *CLOAD and the consistent nodal forces of pressures (P) on shells, going on from step to step
+    unless a card of the kind says OP=NEW; and the count of other distributed loads, whose shares at
+    supports the constraint forces then hold."""
+    loads, steps, other, current = {}, [], 0, None
+    for c in cards:
+        if c.keyword == "*STEP":
+            current = {k: dict(v) for k, v in loads.items()}
+            static = False
+        elif c.keyword == "*STATIC" and current is not None:
+            static = True
+        elif c.keyword == "*END STEP" and current is not None:
+            if static:
+                total = {}
+                for part in current.values():
+                    for key, v in part.items():
+                        total[key] = total.get(key, 0.0) + v
+                steps.append(total)
+            loads, current = current, None
+        elif c.keyword in ("*CLOAD", "*DLOAD") and current is not None:
+            if (c.params.get("OP") or "MOD").upper() == "NEW":
+                current[c.keyword] = {}
+            part = current.setdefault(c.keyword, {})
+            for line in filter(is_data, c.data):
+                f = fields(line)
+                if c.keyword == "*CLOAD" and len(f) >= 3 and re.fullmatch(r"\d+", f[1] or ""):
+                    nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+                    for n in nodes:
+                        part[(n, int(f[1]))] = part.get((n, int(f[1])), 0.0) + number(f[2])
+                elif c.keyword == "*DLOAD" and len(f) >= 3:
+                    got = [pressure_forces(model, e, number(f[2])) for e in model.members(f[0])] \
+                        if f[1].upper() == "P" else [None]
+                    if any(g is None for g in got) or not got:
+                        other += 1
+                        continue
+                    for g in got:
+                        for n, v in g.items():
+                            for k in range(3):
+                                part[(n, k + 1)] = part.get((n, k + 1), 0.0) + v[k]
+    return steps, other
+
+
+def reaction_requests(cards, model):
+    """For every *STATIC step of the translated deck its held freedoms, the loads on them and the
+    shares of loads the road gave to the supports: [(held, loads, shares)]; and the count of
+    distributed loads whose shares at the supports are not known."""
+    sets = node_sets(cards)
+    conditions = step_conditions(cards, sets)
+    kinds = step_procedures(cards)
+    loads, other = step_loads(cards, model, sets)
+    static = [(held, dict(ROAD_BACK["shares"].get(k, {}), spares=ROAD_BACK["spare_loads"].get(k, {})))
+              for k, (held, kind) in enumerate(zip(conditions, kinds)) if kind == "*STATIC"]
+    return [(held, step, shares) for (held, shares), step in zip(static, loads)], other
+
+
+def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None):
+    """The constraint forces and moments of a static step at the deck's nodes (NODES), global:
+    node -> six values, from CalculiX's nodal forces FORCES (K u at every held node, the loads on
+    its held freedoms among them, and the forces of beams given as their own stiffness, from the
+    spring forces of their spares SPRING_FORCES) less LOADS and SHARES at the held freedoms; a node the road added
+    gives its share to the deck's nodes it stands for. Returns them and the held rotations of the
+    deck's nodes that none gives."""
+    out, missing, spring_forces = {}, 0, spring_forces or {}
+    back = ROAD_BACK["nodes"]
+    # The forces of beams given as their own stiffness at their freedoms: K u = -coefficient * s.
+    beam, loaded = {}, shares.get("spares", {})
+    for (spare, slot), items in ROAD_BACK["beam_terms"]:
+        s = spring_forces.get(spare, [0.0, 0.0, 0.0])
+        force = (s[slot - 1] if len(s) >= slot else 0.0) - loaded.get((spare, slot), 0.0)
+        for n, d, coefficient in items:
+            beam[(n, d)] = beam.get((n, d), 0.0) - coefficient * force
+    for (node, dof), _ in sorted(held.items()):
+        if dof > 3:
+            missing += node in nodes
+            continue
+        if (node not in forces or len(forces[node]) < dof) and (node, dof) not in beam:
+            continue
+        got = forces[node][dof - 1] if node in forces and len(forces[node]) >= dof else 0.0
+        value = got + beam.get((node, dof), 0.0) - loads.get((node, dof), 0.0) - shares.get((node, dof), 0.0)
+        targets, seen = [(node, 1.0, 0)], 0
+        while any(o not in nodes for o, _, _ in targets) and seen < 4:  # a node of nodes the road added
+            targets = [(p, w * v, off + o2) for o, w, off in targets
+                       for p, v, o2 in ([(o, 1.0, 0)] if o in nodes else back.get(o, []))]
+            seen += 1
+        for o, w, off in targets:
+            if o in nodes:
+                out.setdefault(o, [0.0] * 6)[off + dof - 1] += w * value
+    return out, missing
 
 
 # ---------------------------------------------------------------- results
@@ -2788,14 +3364,17 @@ def read_dat(dat):
             sets.append(current)
             n += 1
             continue
-        m = re.match(r"\s*(displacements|temperatures|stresses|global coordinates)(?: \(.*\))? for set (\S+) and time"
-                     r"\s+(\S+)", line)
-        if not m:
-            n += 1
+        m = re.match(r"\s*(displacements|temperatures|stresses|global coordinates|forces)(?: \(.*\))? for set (\S+) "
+                     r"and time\s+(\S+)", line)
+        if not m or (m.group(1) == "forces" and m.group(2).upper() != HELD_SET):
+            n += 1  # forces at nodes: only those of the road's own request, at the held nodes
             continue
-        kind = {"displacements": "u", "temperatures": "t", "stresses": "s", "global coordinates": "c"}[m.group(1)]
+        kind = {"displacements": "u", "temperatures": "t", "stresses": "s", "global coordinates": "c",
+                "forces": "f"}[m.group(1)]
         if m.group(2).upper() == SHELL_SET:
             kind = "p" + kind  # the shells' own request: stresses in global components and the points' places
+        elif m.group(2).upper() == SPARE_SET:
+            kind = "b" + kind  # the spares of beams given as their own stiffness
         time = float(m.group(3))
         table = {}
         n += 1
@@ -2915,12 +3494,14 @@ def plate_stresses(shell, stresses, places):
     return at(fits[0], bottom), mid, at(fits[-1], top)
 
 
-def write_results(path, title, sets, shells=None):
+def write_results(path, title, sets, shells=None, parts=None, reactions=None, nodes=None):
     """A neutral file of the output sets: set k of the file is the model's k-th set after those it
     holds already. The stresses of SHELLS (element -> Shell) come as plate stresses at their faces
     and mid-surface, those of other elements as solid stresses averaged over their integration
     points. Returns the shells whose points did not give plate stresses."""
-    shells, lost = shells or {}, set()
+    shells, lost, parts, reactions, nodes = shells or {}, set(), parts or {}, reactions or [], nodes or set()
+    parent = {i: e for e, (_, _, ids) in parts.items() for i in ids}
+    statics, missing = 0, 0
     with open(path, "w") as f:
         f.write("   -1\n   100\n%s\n7.1\n   -1\n" % title)
         f.write("   -1\n   450\n")
@@ -2934,8 +3515,21 @@ def write_results(path, title, sets, shells=None):
                 vector(f, c + 2, name, {i: v[c] for i, v in u.items() if len(v) > c}, 1, 7)
             t = s.tables.get("t", {})
             vector(f, 31, "Temperature", {i: v[0] for i, v in t.items() if v}, 6, 7)
-            stress = {e: [sum(p[c] for p in pts) / len(pts) for c in range(6)] for e, pts in s.tables.get("s", {}).items()
-                      if e not in shells}
+            if s.kind == "static" and s.tables.get("f") and reactions:
+                held, loads, shares = reactions[min(statics, len(reactions) - 1)]
+                statics += 1
+                forces, missed = constraint_forces(s.tables["f"], held, loads, nodes, shares, s.tables.get("bu", {}))
+                missing = max(missing, missed)
+                moments = any(v[3:] != [0.0] * 3 for v in forces.values())  # only where the road has them
+                for c, name in enumerate(("T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force",
+                                          "R1 Constraint Moment", "R2 Constraint Moment", "R3 Constraint Moment")):
+                    if c < 3 or moments:
+                        vector(f, (52, 53, 54, 56, 57, 58)[c], name, {i: v[c] for i, v in forces.items()}, 3, 7)
+            points = {}  # the points of an element's parts as its own
+            for e, pts in s.tables.get("s", {}).items():
+                if e not in shells and pts:
+                    points.setdefault(parent.get(e, e), []).extend(pts)
+            stress = {e: [sum(p[c] for p in pts) / len(pts) for c in range(6)] for e, pts in points.items()}
             for vid, name, c in STRESSES:
                 vector(f, vid, name, {e: v[c] for e, v in stress.items()}, 4, 8)
             mises = {e: math.sqrt(0.5 * ((v[0] - v[1]) ** 2 + (v[1] - v[2]) ** 2 + (v[2] - v[0]) ** 2)
@@ -2948,11 +3542,16 @@ def write_results(path, title, sets, shells=None):
                     faces = plate_stresses(shells[e], pts, places.get(e, []))
                     if faces:
                         plate[e] = faces
+            for e, (_, _, ids) in parts.items():  # a shell given as parts: the mean of its parts
+                got = [plate.pop(i) for i in ids if i in plate]
+                if len(got) == len(ids):
+                    plate[e] = tuple(None if any(g[k] is None for g in got) else
+                                     tuple(sum(g[k][c] for g in got) / len(got) for c in range(3)) for k in range(3))
             for vid, name, face, c in PLATE_STRESSES:
                 vector(f, vid, name, {e: v[face][c] for e, v in plate.items() if v[face] is not None}, 4, 8)
-            lost.update(e for e in s.tables.get("ps", {}) if e in shells and e not in plate)
+            lost.update(parent.get(e, e) for e in s.tables.get("ps", {}) if e in shells and parent.get(e, e) not in plate)
         f.write("   -1\n")
-    return lost
+    return lost, missing
 
 
 def solver_errors(output):
@@ -2968,7 +3567,13 @@ def solver_errors(output):
             converged = re.search(r"converged eigenvalues=\s*(\d+)", lines[n + 1] if n + 1 < len(lines) else "")
             if converged and int(converged.group(1)) > 0:
                 continue
-        errors.append(line.strip())
+        # The whole sentence: CalculiX goes on over the lines after it up to a blank one.
+        sentence = [line.strip()]
+        for more in lines[n + 1:n + 8]:
+            if not more.strip() or "*ERROR" in more or "*WARNING" in more:
+                break
+            sentence.append(more.strip())
+        errors.append(" ".join(" ".join(sentence).split()))
     return errors
 
 
@@ -3062,9 +3667,26 @@ class BadInput(Exception):
     """An input that is no deck the road can read."""
 
 
+def not_a_file(path):
+    """What PATH is when it exists and is no regular file (a folder, a FIFO, a device, a socket),
+    else None: the road reads and writes regular files only (a FIFO would hold it for good)."""
+    try:
+        mode = os.stat(path).st_mode
+    except OSError:
+        return None
+    for test, what in ((stat.S_ISDIR, "a folder"), (stat.S_ISFIFO, "a FIFO"), (stat.S_ISCHR, "a device"),
+                       (stat.S_ISBLK, "a device"), (stat.S_ISSOCK, "a socket")):
+        if test(mode):
+            return what
+    return None if stat.S_ISREG(mode) else "no regular file"
+
+
 def read_deck(path):
     """The lines of the ABAQUS deck at PATH (bytes that are no UTF-8 kept as they are); BadInput
     says in a line why it cannot be read or is no deck."""
+    what = not_a_file(path)
+    if what:
+        raise BadInput("%s is %s, not a deck" % (path, what))
     try:
         with open(path, encoding="utf-8", errors="surrogateescape") as f:
             text = f.read()
@@ -3107,8 +3729,9 @@ def main():
             raise BadInput("the results file %s is the deck itself" % results)
         if not os.path.isdir(where):
             raise BadInput("the folder %s of the results file does not exist" % where)
-        if os.path.isdir(results):
-            raise BadInput("the results file %s is a folder" % results)
+        what = not_a_file(results)
+        if what:
+            raise BadInput("the results file %s is %s" % (results, what))
     except BadInput as e:
         print("ccx_solve: %s" % e)
         return 2
@@ -3122,8 +3745,9 @@ def main():
                                 "%d Lanczos vectors in step %d, more than the %d eigenvalues asked"
                                 % (overran[1], overran[0], overran[2]))
         try:
-            translated = translate(filtered, translations, spare, clamp, massless, floor)
-            translated, shells = result_requests(filtered, translated, translations)
+            parts = {}
+            translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
+            translated, shells, reactions = result_requests(filtered, translated, translations, parts)
         except Untranslatable as e:
             with open(log_path, "w") as log:
                 for c in changes:
@@ -3235,10 +3859,14 @@ def main():
         print("ccx_solve: no result table in %s" % dat)
         return 1
     try:
-        lost = write_results(results, name, sets, shells)
+        lost, missing = write_results(results, name, sets, shells, parts, reactions,
+                                      set(Model(split_cards(filtered)[1]).nodes))
     except OSError as e:
         print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
+    if missing:
+        notes.append("%d held rotations of shells or beams CalculiX expands give no constraint moment (CalculiX has no "
+                     "reaction moment there)" % missing)
     if lost:
         notes.append("%d shells (element %d first) whose integration points gave no plate stresses" %
                      (len(lost), min(lost)))

@@ -115,19 +115,6 @@ std::string CcxPlateModel(int n, bool clamped, bool turned)
     return t.str();
 }
 
-// Load set 1: the pressure on every element, by the script of examples/scripts/plate.bas.
-std::string CcxPlatePressure(int elements)
-{
-    std::ostringstream s;
-    s << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
-         "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n"
-         "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n    r = zub_LoadCreateSet(1, \"pressure\")\n"
-         "    For k = 1 To "
-      << elements << ": r = zub_ListAdd(2, k): Next\n    ev.value = " << CCX_PLATE_Q
-      << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"load refused\"\nEnd Sub\n";
-    return s.str();
-}
-
 // Navier's series of the simply supported unit square plate under the pressure: the surface
 // stresses 6 M / t^2 (x, y, xy) at (x, y) for a deflection along +Z.
 std::array<double, 3> CcxPlateNavier(double x, double y)
@@ -178,7 +165,8 @@ TEST(AbqCcxPlateResults, PlatesUnderPressureComeBackWithTheFaceStressesOfPlateTh
     {
         const int n = 10;
         TempFolder dir, turnedDir;
-        const CcxPlateRun r = CcxPlateSolve(dir, CcxPlateModel(n, true, false), CcxPlatePressure(n * n), step);
+        const std::string pressure = abq_ccx_road::CcxRoadPressure(n * n, CCX_PLATE_Q);
+        const CcxPlateRun r = CcxPlateSolve(dir, CcxPlateModel(n, true, false), pressure, step);
         EXPECT_NE(r.log.find("the stresses of 100 shells asked at every integration point"), std::string::npos) << r.log;
         EXPECT_EQ(r.listing.find("Solid"), std::string::npos) << r.listing;
         const double tip = CcxPlateAt(r, 4, (n + 1) * (n + 1));
@@ -200,7 +188,7 @@ TEST(AbqCcxPlateResults, PlatesUnderPressureComeBackWithTheFaceStressesOfPlateTh
         }
         CcxPlateExpectOpposite(r, n * n, root, "clamped");
 
-        const CcxPlateRun t = CcxPlateSolve(turnedDir, CcxPlateModel(n, true, true), CcxPlatePressure(n * n), step);
+        const CcxPlateRun t = CcxPlateSolve(turnedDir, CcxPlateModel(n, true, true), pressure, step);
         for (int e = 1; e <= n * n; ++e) {
             EXPECT_NEAR(CcxPlateAt(t, TOP_X, e), CcxPlateAt(r, TOP_Y, e), 1e-4 * root) << "element " << e;
             EXPECT_NEAR(CcxPlateAt(t, TOP_Y, e), CcxPlateAt(r, TOP_X, e), 1e-4 * root) << "element " << e;
@@ -210,7 +198,8 @@ TEST(AbqCcxPlateResults, PlatesUnderPressureComeBackWithTheFaceStressesOfPlateTh
     {
         const int n = 20;
         TempFolder dir;
-        const CcxPlateRun r = CcxPlateSolve(dir, CcxPlateModel(n, false, false), CcxPlatePressure(n * n), step);
+        const CcxPlateRun r =
+            CcxPlateSolve(dir, CcxPlateModel(n, false, false), abq_ccx_road::CcxRoadPressure(n * n, CCX_PLATE_Q), step);
         const double centre = CcxPlateAt(r, 4, (n / 2) * (n + 1) + n / 2 + 1);
         ASSERT_GT(std::fabs(centre), 0);
         const double sign = centre > 0 ? 1 : -1;

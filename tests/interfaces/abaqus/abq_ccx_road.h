@@ -89,6 +89,20 @@ inline std::string CcxRoadChain(const char* property, const char* element, doubl
     return t.str();
 }
 
+// A script making load set 1: the pressure q on elements 1 to elements, as examples/scripts/plate.bas
+// gives it.
+inline std::string CcxRoadPressure(int elements, double q)
+{
+    std::ostringstream s;
+    s << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
+         "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n"
+         "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n    r = zub_LoadCreateSet(1, \"pressure\")\n"
+         "    For k = 1 To "
+      << elements << ": r = zub_ListAdd(2, k): Next\n    ev.value = " << q
+      << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"load refused\"\nEnd Sub\n";
+    return s.str();
+}
+
 // The translate dialog's keys for a structural deck (ABAQUS) and dialog 393's (constraint set 1
 // as the model's boundary).
 inline constexpr const char* CCX_ROAD_STRUCTURAL = "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n";

@@ -1,13 +1,18 @@
-// The CalculiX road's answers to a results file it cannot write and to a CalculiX it cannot start:
-// one line and a status, before any work is lost (they ended in a traceback, the deck solved and
-// its answer thrown away, or the deck itself overwritten by the results).
+// The CalculiX road's answers to a deck or results file that is no regular file, to a results file
+// it cannot write and to a CalculiX it cannot start: one line and a status, before any work is lost
+// (they ended in a traceback, the deck solved and its answer thrown away, the deck itself
+// overwritten by the results, or the road waiting for good on a FIFO).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/support/full_device.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -69,4 +74,57 @@ TEST(AbqCcxRoadArguments, ACalculixThatCannotBeStartedIsOneLine)
     EXPECT_NE(run.out.find("CalculiX (ccx) cannot be started for"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
     EXPECT_FALSE(std::ifstream(dir.File("bar.neu")).good());
+}
+
+// A deck or results name that is a FIFO or a device (the test's own, in its folder): status 2 and
+// one line naming what it is, before anything is read or written (a FIFO held the road for good).
+TEST(AbqCcxRoadArguments, ADeckOrResultsFileThatIsNoRegularFileIsOneLine)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("bar.inp")) << ARGS_DECK;
+    ASSERT_EQ(mkfifo(dir.File("pipe.inp").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("pipe.neu").c_str(), 0600), 0);
+    const bool device = MakeOwnNullDevice(dir.File("null.inp")) && MakeOwnNullDevice(dir.File("null.neu"));
+    const struct {
+        const char* deck;
+        const char* results;
+        const char* says;
+        bool needsDevice;
+    } cases[] = {
+        {"pipe.inp", nullptr, "pipe.inp is a FIFO, not a deck", false},
+        {"bar.inp", "pipe.neu", "the results file pipe.neu is a FIFO", false},
+        {"null.inp", nullptr, "null.inp is a device, not a deck", true},
+        {"bar.inp", "null.neu", "the results file null.neu is a device", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        if (c.needsDevice && !device) {
+            std::printf("no device made in the test's folder: the row \"%s\" is not tried\n", c.says);
+            continue;
+        }
+        std::vector<std::string> args{ARGS_ROAD, c.deck};
+        if (c.results) args.push_back(c.results);
+        const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, args);
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+        EXPECT_FALSE(std::ifstream(dir.File("bar_ccx.inp")).good());
+        EXPECT_FALSE(std::ifstream(dir.File("bar_ccx.log")).good());
+    }
+}
+
+// A deck CalculiX stops on: status 1 and CalculiX's whole error sentence on the road's line (it
+// was cut after its first line, before the element type it names).
+TEST(AbqCcxRoadArguments, CalculixStoppingIsQuotedWhole)
+{
+    if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx (CalculiX) is not installed";
+    TempFolder dir;
+    std::string deck = ARGS_DECK;
+    deck.replace(deck.find("T3D2"), 4, "T3D7");
+    std::ofstream(dir.File("bar.inp")) << deck;
+    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {ARGS_ROAD, "bar.inp"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("*ERROR reading *ELEMENT: T3D7 is an unknown element type"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
 }

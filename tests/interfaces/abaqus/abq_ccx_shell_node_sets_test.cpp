@@ -1,6 +1,7 @@
-// Decks of three-node shells, which the CalculiX road gives CalculiX as six-node ones with a node
-// amid every edge, whose supports and temperatures name node sets: the nodes amid the edges take
-// the conditions and temperatures of the edge's ends from the sets as from lines of single nodes
+// Decks of three-node shells, which the CalculiX road gives CalculiX as eight-node ones (three a
+// triangle, with nodes amid and along its sides), whose supports and temperatures name node sets:
+// the nodes along the sides take the conditions and temperatures of the side's ends from the sets
+// as from lines of single nodes
 // (the road stopped on a set, and an initial temperature of a set other than GLOBAL left them at
 // CalculiX's 0, so that they strained by the whole temperature).
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST(AbqCcxShellNodeSets, TrianglesHeldAndWarmedThroughNodeSetsExpandFreely)
         const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path, {SETS_ROAD, "hand.inp"});
         EXPECT_EQ(road.status, 0) << road.out << road.err;
         if (road.status != 0) continue;
-        EXPECT_NE(road.out.find("18 three-node and four-node shells of type S3 as S6"), std::string::npos) << road.out;
+        EXPECT_NE(road.out.find("18 three-node shells as 54 eight-node shells (S8R)"), std::string::npos) << road.out;
         std::map<int, std::array<double, 3>> printed;
         std::istringstream lines(SetsReadFile(dir.File("hand_ccx.dat")));
         for (std::string line; std::getline(lines, line);) {

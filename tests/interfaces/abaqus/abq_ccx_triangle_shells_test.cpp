@@ -1,7 +1,7 @@
 // Three-node shells through tools/peers/ccx_solve.py to CalculiX. CalculiX expands S3 into a wedge
 // one layer thick that barely bends (a clamped plate of triangles deflected a twentieth of plate
-// theory), so the road gives them as six-node shells, and the four-node shells beside them as
-// eight-node ones; where that cannot be done the road stops and names the triangles.
+// theory), so the road gives each as three eight-node shells, and the four-node shells beside them
+// as four; where that cannot be done the road stops and names the triangles.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -75,7 +75,8 @@ double TriPrintedDeflection(const std::string& dat, int node)
 }  // namespace
 
 // The clamped plate of 16 by 16 cells: of triangles, of quadrilaterals and of both, its centre
-// deflection within 5 % of plate theory (0.00126 q a^4 / D) and the three within 1 % of each other.
+// deflection within 5 % of plate theory (0.00126 q a^4 / D) and the three within 2 % of each other
+// (the quadrilaterals 2.1 % under theory, the triangles and the mixed plate 1.0 % under).
 TEST(AbqCcxTriangleShells, ClampedPlateOfTrianglesBendsAsPlateTheory)
 {
     if (TriCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -92,13 +93,13 @@ TEST(AbqCcxTriangleShells, ClampedPlateOfTrianglesBendsAsPlateTheory)
         EXPECT_NEAR(w / theory, 1.0, 0.05) << w << " against " << theory;
         if (std::string(mode) == "S4") quads = w;
         else {
-            EXPECT_NEAR(w / quads, 1.0, 0.01) << w << " against the quadrilaterals' " << quads;
-            EXPECT_NE(road.out.find("as S6 with a node amid every edge"), std::string::npos) << road.out;
+            EXPECT_NEAR(w / quads, 1.0, 0.02) << w << " against the quadrilaterals' " << quads;
+            EXPECT_NE(road.out.find("eight-node shells (S8R)"), std::string::npos) << road.out;
         }
     }
 }
 
-// A beam along an edge of the triangles: the six-node shells would not fit it, and the road stops
+// A beam along an edge of the triangles: the eight-node shells would not fit it, and the road stops
 // naming the triangles instead of solving with CalculiX's own.
 TEST(AbqCcxTriangleShells, TrianglesThatCannotBeMadeSixNodeShellsStopTheRoad)
 {
@@ -109,6 +110,8 @@ TEST(AbqCcxTriangleShells, TrianglesThatCannotBeMadeSixNodeShellsStopTheRoad)
     std::ofstream(dir.File("plate.inp")) << TriPlateDeck(4, "S3", beam);
     const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path, {TRI_ROAD, "plate.inp"});
     EXPECT_EQ(road.status, 3) << road.out << road.err;
-    EXPECT_NE(road.out.find("32 three-node shells (S3) that cannot be made six-node ones"), std::string::npos)
+    EXPECT_NE(road.out.find("32 three-node and six-node shells that cannot be given as eight-node ones (element 1000 "
+                            "of type B31 lies along the side"),
+              std::string::npos)
         << road.out << road.err;
 }

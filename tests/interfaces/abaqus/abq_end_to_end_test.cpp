@@ -1022,8 +1022,9 @@ TEST(AbqEndToEnd, ScriptLoadsInLocalSystemsAtTransformedNodesMoveThemByTheirGlob
 // A folded laminate of lamina plies (CalculiX takes one orientation per ply for all its elements)
 // written by hand as the deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that
 // is no rectangle or circle, a moment about the axis of a beam along no global axis in a buckling
-// step (whose beams stay CalculiX's own) and two materials of different reference temperatures
-// meeting at a warmed node: each stops the road with the construct, its line and its element set
+// step (whose beams stay CalculiX's own), two materials of different reference temperatures
+// meeting at a warmed node and temperatures given in a buckling step (CalculiX stopped on them,
+// the road's line cut short of why): each stops the road with the construct, its line and its element set
 // or node named, before CalculiX is started.
 TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
 {
@@ -1058,6 +1059,12 @@ TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
                 "0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n"
                 "*BOUNDARY\n2, 5, 5, 0.01\n*END STEP\n*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 6\n*END STEP\n",
          "freedom 5 of beam node 2 is prescribed in one step and free in step 2"},
+        {"warmed buckling step",
+         head + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=RECT\n1., 1.\n"
+                "0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*EXPANSION\n1.2E-5\n*BOUNDARY\n1, 1, 6\n"
+                "2, 1, 1\n*STEP\n*BUCKLE\n1\n*TEMPERATURE\nGLOBAL, 100.\n*END STEP\n",
+         "line 24: *TEMPERATURE in step 1, a buckling step: CalculiX takes no temperatures as the load of a buckling "
+         "step"},
     };
     for (const auto& c : cases) {
         TempFolder dir;

@@ -1,0 +1,155 @@
+// Beams that meet shells through the CalculiX road (File Export ABAQUS by a program file,
+// tools/peers/ccx_solve.py, File Neutral Read), and the constraint forces it brings back. A beam
+// node shared with a shell keeps the beams CalculiX's expanded ones, whose bending is uniform
+// along an element: a skew cantilever of one or two elements clamped at a shell's corner came back
+// 25 % and 7 % short under a tip force, and a tip moment, carried as a couple over an element,
+// 52 % and 16 % short. The road gives each beam as parts, short at its ends: within 1 % of beam
+// theory at one, two and ten elements. The constraint forces at the clamp sum to minus the load.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "tests/interfaces/abaqus/abq_ccx_road.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+using namespace abq_ccx_road;
+
+constexpr double BS_E = 200000, BS_NU = 0.3, BS_L = 1000, BS_SIDE = 20;
+constexpr double BS_F = 10, BS_M = 10000;
+
+double BsInertia() { return std::pow(BS_SIDE, 4) / 12; }
+
+// A cantilever of n beam elements of a square section along (1, 1, 1) from node 1, clamped there,
+// loaded at its tip by a force across it or a moment about an axis across it (along (-1, 1, 0));
+// with a shell, a plate of one quadrilateral hangs from node 1.
+std::string BsModel(int n, bool shell, bool moment)
+{
+    const Vec3 t = Unit({1, 1, 1}), across = Unit({-1, 1, 0});
+    std::ostringstream m;
+    m.precision(12);
+    m << "title Frame\nmaterial 1 E=" << BS_E << " nu=" << BS_NU << "\nproperty 1 BEAM 1 " << BS_SIDE * BS_SIDE << " "
+      << BsInertia() << " " << BsInertia() << " 0 " << 0.1406 * std::pow(BS_SIDE, 4) << "\nproperty 2 PLATE 1 5\n";
+    for (int i = 0; i <= n; ++i) {
+        const Vec3 p = (BS_L * i / n) * t;
+        m << "node " << i + 1 << " " << p.x << " " << p.y << " " << p.z << "\n";
+    }
+    if (shell) m << "node 101 -100 0 0\nnode 102 -100 0 100\nnode 103 0 0 100\n";
+    for (int i = 1; i <= n; ++i) m << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=-1,1,0\n";
+    if (shell) m << "element 100 PLATE Quad4 2 1 101 102 103\n";
+    m << "constraintset 1 title=Root\nconstraint 1 1 111111\nloadset 1 title=Tip\nload 1 "
+      << (moment ? "moment " : "force ") << n + 1;
+    const Vec3 v = (moment ? BS_M : BS_F) * across;
+    m << " " << v.x << " " << v.y << " " << v.z << "\n";
+    return m.str();
+}
+
+struct BsAnswer {
+    double tip = NAN;              // the tip's motion along the way the load bends it
+    double force[3] = {0, 0, 0};   // the sums of the constraint forces
+    double moment[3] = {0, 0, 0};  // and moments
+    bool moments = false;          // whether constraint moments came back
+    std::string road;
+};
+
+BsAnswer BsSolve(int n, bool shell, bool moment)
+{
+    BsAnswer a;
+    TempFolder dir;
+    const std::string listing = CcxRoadSolve(dir, BsModel(n, shell, moment), "<@14002><SP><OK>", &a.road);
+    const auto values = CcxRoadValues(listing);
+    const Vec3 t = Unit({1, 1, 1}), across = Unit({-1, 1, 0});
+    const Vec3 way = moment ? Cross(across, t) : across;
+    const auto at = [&](int vec, int node) {
+        const auto v = values.find({1, vec, node});
+        return v == values.end() ? NAN : v->second;
+    };
+    a.tip = Dot(way, {at(2, n + 1), at(3, n + 1), at(4, n + 1)});
+    for (const auto& [key, v] : values) {
+        const int vec = std::get<1>(key);
+        if (std::get<0>(key) != 1) continue;
+        if (vec >= 52 && vec <= 54) a.force[vec - 52] += v;
+        if (vec >= 56 && vec <= 58) a.moment[vec - 56] += v, a.moments = true;
+    }
+    return a;
+}
+
+}  // namespace
+
+// The skew cantilever meeting a shell at its clamped root, and alone (its beams then their own
+// stiffness), at one, two and ten elements: the tip's motion within 1 % of beam theory (F L^3 / 3 E I,
+// M L^2 / 2 E I); the constraint forces sum to minus the load, and where the beams are their own
+// stiffness the constraint moment at the root is minus the load's moment about it.
+TEST(AbqCcxBeamShell, BeamsMeetingAShellBendAsBeamTheoryAndTheClampHoldsTheLoad)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const Vec3 t = Unit({1, 1, 1}), across = Unit({-1, 1, 0});
+    for (const bool shell : {true, false})
+        for (const bool moment : {false, true})
+            for (const int n : {1, 2, 10}) {
+                if (!shell && n == 10) continue;
+                const BsAnswer a = BsSolve(n, shell, moment);
+                const double want = moment ? BS_M * BS_L * BS_L / (2 * BS_E * BsInertia())
+                                           : BS_F * std::pow(BS_L, 3) / (3 * BS_E * BsInertia());
+                std::printf("%s, tip %s, %d elements: %.6g against beam theory %.6g (%+.3f %%)\n",
+                            shell ? "meeting a shell" : "alone", moment ? "moment" : "force", n, a.tip, want,
+                            100 * (a.tip / want - 1));
+                const std::string row = std::string(shell ? "shell " : "alone ") + (moment ? "moment " : "force ") +
+                                        std::to_string(n) + "\n" + a.road;
+                EXPECT_NEAR(a.tip / want, 1, 0.01) << row;
+                if (shell) EXPECT_NE(a.road.find("as 14 beams each in a line"), std::string::npos) << row;
+                const Vec3 load = moment ? Vec3{0, 0, 0} : BS_F * across;
+                EXPECT_NEAR(a.force[0], -load.x, 1e-6 * BS_F) << row;
+                EXPECT_NEAR(a.force[1], -load.y, 1e-6 * BS_F) << row;
+                EXPECT_NEAR(a.force[2], -load.z, 1e-6 * BS_F) << row;
+                if (shell) continue;
+                // About the root: the tip force's moment, or the moment itself.
+                const Vec3 held = moment ? BS_M * across : Cross(BS_L * t, load);
+                ASSERT_TRUE(a.moments) << row;
+                EXPECT_NEAR(a.moment[0], -held.x, 1e-6 * BS_M) << row;
+                EXPECT_NEAR(a.moment[1], -held.y, 1e-6 * BS_M) << row;
+                EXPECT_NEAR(a.moment[2], -held.z, 1e-6 * BS_M) << row;
+            }
+}
+
+// A cantilever of beams given as their own stiffness whose tip is moved by a prescribed value (its
+// term leaves the beam's equations for a load on their spares): the constraint force at the tip is
+// the one that bends it there (3 E I d / L^3), the root's minus that, with the moment d L times it.
+TEST(AbqCcxBeamShell, APrescribedTipGivesTheForceThatMovesIt)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::ofstream(dir.File("tip.inp"))
+        << "*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 50., 0., 0.\n3, 100., 0., 0.\n*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n"
+           "2, 2, 3\n*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=RECT\n10., 20.\n0., 0., 1.\n*MATERIAL, NAME=M1\n"
+           "*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*BOUNDARY\n3, 2, 2, 0.1\n"
+           "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "tip.inp"});
+    ASSERT_EQ(road.status, 0) << road.out << road.err;
+    // The neutral file's vectors: a header line "-set,vector,0", its title and five lines, then
+    // "entity,value" lines up to "-1,0.".
+    std::ifstream neu(dir.File("tip.neu"));
+    std::map<std::pair<int, int>, double> at;
+    int vector = 0;
+    for (std::string line; std::getline(neu, line);) {
+        int a, b, c;
+        double v;
+        if (std::sscanf(line.c_str(), "-%d,%d,%d", &a, &b, &c) == 3) vector = b;
+        else if (std::sscanf(line.c_str(), "%d,%lf", &a, &v) == 2 && a > 0 && vector >= 52) at[{vector, a}] = v;
+    }
+    const double force = 3 * 210000.0 * (10.0 * 20 * 20 * 20 / 12) * 0.1 / 1e6;
+    const double tip = at[{53, 3}], root = at[{53, 1}], held = at[{58, 1}];
+    EXPECT_NEAR(tip, force, 1e-5 * force) << road.out;
+    EXPECT_NEAR(root, -force, 1e-5 * force) << road.out;
+    EXPECT_NEAR(held, -100 * force, 1e-3 * force) << road.out;
+}
+

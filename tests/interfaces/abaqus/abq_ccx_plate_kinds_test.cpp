@@ -1,0 +1,250 @@
+// Every plate kind the ABAQUS deck offers (Tria3, Tria6, Quad4, Quad8) through the CalculiX road as
+// a user meets it (File Export ABAQUS by a program file, tools/peers/ccx_solve.py, File Neutral
+// Read), on the simply supported square of 8 by 8 elements: the centre's deflection under a pressure
+// and the first frequency against Navier's series, and the constraint forces summing to minus the
+// pressure's load (none came back). CalculiX's own four-node shell came back 26 %
+// short at that mesh, its three-node one 16 %, and six-node triangles were refused; a long sweep
+// takes the square of 20 by 20.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/interfaces/abaqus/abq_ccx_road.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+using namespace abq_ccx_road;
+
+// Steel in N and mm: a square 1000 wide and 10 thick under a pressure of 0.001.
+constexpr double KIND_E = 200000, KIND_NU = 0.3, KIND_T = 10, KIND_A = 1000, KIND_Q = 0.001, KIND_RHO = 7.85e-9;
+constexpr double KIND_STRIP_WIDTH = 100;
+
+double KindRigidity() { return KIND_E * std::pow(KIND_T, 3) / (12 * (1 - KIND_NU * KIND_NU)); }
+
+// Navier's series: the deflection at the centre.
+double KindNavierCentre()
+{
+    double w = 0;
+    for (int i = 1; i < 200; i += 2)
+        for (int j = 1; j < 200; j += 2)
+            w += 16 * KIND_Q * ((i + j) / 2 % 2 == 1 ? 1 : -1) /
+                 (std::pow(M_PI, 6) * i * j * KindRigidity() * std::pow((i * i + j * j) / (KIND_A * KIND_A), 2));
+    return w;
+}
+
+// The first frequency, of the mode (1, 1).
+double KindNavierFrequency() { return M_PI / (KIND_A * KIND_A) * std::sqrt(KindRigidity() / (KIND_RHO * KIND_T)); }
+
+// A grid of nx by ny cells of the topology over width by height (nodes row by row, a node amid
+// every side of a quadratic kind), a cell being one quadrilateral or two triangles cut along the
+// diagonal from its first corner: the material, the plate property and the elements.
+struct KindMesh {
+    std::string text;
+    int columns = 0, rows = 0;  // the grid's nodes along X and Y, less one
+    int elements = 0;
+    int Node(int i, int j) const { return j * (columns + 1) + i + 1; }
+};
+
+KindMesh KindGrid(const std::string& topology, int nx, int ny, double width, double height)
+{
+    const bool quadratic = topology == "Tria6" || topology == "Quad8";
+    const bool triangles = topology[0] == 'T';
+    const int s = quadratic ? 2 : 1;
+    KindMesh g;
+    g.columns = s * nx, g.rows = s * ny;
+    std::ostringstream t;
+    t.precision(12);
+    t << "title Plate\nmaterial 1 E=" << KIND_E << " nu=" << KIND_NU << " rho=" << KIND_RHO << "\nproperty 1 PLATE 1 "
+      << KIND_T << "\n";
+    for (int j = 0; j <= g.rows; ++j)
+        for (int i = 0; i <= g.columns; ++i)
+            t << "node " << g.Node(i, j) << " " << width * i / g.columns << " " << height * j / g.rows << " 0\n";
+    int& e = g.elements;
+    for (int j = 0; j < g.rows; j += s)
+        for (int i = 0; i < g.columns; i += s) {
+            const int a = g.Node(i, j), b = g.Node(i + s, j), c = g.Node(i + s, j + s), d = g.Node(i, j + s);
+            if (!triangles) {
+                t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c << " " << d;
+                if (quadratic)
+                    t << " " << g.Node(i + 1, j) << " " << g.Node(i + 2, j + 1) << " " << g.Node(i + 1, j + 2) << " "
+                      << g.Node(i, j + 1);
+            } else {
+                t << "element " << ++e << " PLATE " << topology << " 1 " << a << " " << b << " " << c;
+                if (quadratic)
+                    t << " " << g.Node(i + 1, j) << " " << g.Node(i + 2, j + 1) << " " << g.Node(i + 1, j + 1);
+                t << "\nelement " << ++e << " PLATE " << topology << " 1 " << a << " " << c << " " << d;
+                if (quadratic)
+                    t << " " << g.Node(i + 1, j + 1) << " " << g.Node(i + 1, j + 2) << " " << g.Node(i, j + 1);
+            }
+            t << "\n";
+        }
+    g.text = t.str();
+    return g;
+}
+
+// The square of n by n cells, its edges held out of plane, corner 1 in plane and the corner along
+// X across. The node at the centre is returned in *centre, the element count in *elements.
+std::string KindSquare(const std::string& topology, int n, int* centre, int* elements)
+{
+    const KindMesh g = KindGrid(topology, n, n, KIND_A, KIND_A);
+    std::ostringstream t;
+    t << g.text << "constraintset 1 title=Edges\n";
+    const int m = g.columns;
+    for (int j = 0; j <= m; ++j)
+        for (int i = 0; i <= m; ++i)
+            if (i == 0 || i == m || j == 0 || j == m)
+                t << "constraint 1 " << g.Node(i, j) << " "
+                  << (i == 0 && j == 0 ? "111000" : i == m && j == 0 ? "011000" : "001000") << "\n";
+    *centre = g.Node(m / 2, m / 2);
+    *elements = g.elements;
+    return t.str();
+}
+
+// A strip 1000 long and 100 wide of n cells along X, one across, clamped along x = 0; the free
+// end's middle node in *tip.
+std::string KindStrip(const std::string& topology, int n, int* tip, int* elements)
+{
+    const KindMesh g = KindGrid(topology, n, 1, KIND_A, KIND_STRIP_WIDTH);
+    std::ostringstream t;
+    t << g.text << "constraintset 1 title=Root\n";
+    for (int j = 0; j <= g.rows; ++j) t << "constraint 1 " << g.Node(0, j) << " 111111\n";
+    *tip = g.Node(g.columns, g.rows / 2);
+    *elements = g.elements;
+    return t.str();
+}
+
+struct KindAnswer {
+    double centre = NAN, frequency = NAN;
+    double held[3] = {0, 0, 0};  // the sums of the constraint forces, Z along the deflection
+    std::string road, deck;
+};
+
+std::string CcxRoadRead(const std::string& path)
+{
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+// The translate dialog's keys with the element options of dialog 235 for shells of reduced
+// integration and five freedoms a node (S4R5, S8R5, and the triangles as quadrilaterals of a
+// repeated corner).
+constexpr const char* KIND_REDUCED_FIVE =
+    "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<@12002><PUSH><@13004><ON><@13005><ON><OK><OK>\n";
+
+// The square solved statically under the pressure (the deck written with the keys DECK) and, unless
+// staticOnly, for its first modes, through program files.
+KindAnswer KindSolve(const std::string& topology, int n, const std::string& deck = CCX_ROAD_STRUCTURAL,
+                     bool staticOnly = false)
+{
+    KindAnswer a;
+    int centre = 0, elements = 0;
+    const std::string model = KindSquare(topology, n, &centre, &elements);
+    {
+        TempFolder dir;
+        std::ofstream(dir.File("pressure.bas")) << abq_ccx_road::CcxRoadPressure(elements, KIND_Q);
+        const std::string listing = CcxRoadSolve(dir, model, "<@14002><SP><OK>", &a.road, "#RUN(pressure.bas)\n", deck);
+        const auto values = CcxRoadValues(listing);
+        const auto w = values.find({1, 4, centre});
+        if (w != values.end()) a.centre = std::fabs(w->second);
+        // The constraint forces along the deflection, summed.
+        for (const auto& [key, v] : values)
+            if (std::get<0>(key) == 1 && std::get<1>(key) >= 52 && std::get<1>(key) <= 54)
+                a.held[std::get<1>(key) - 52] += w != values.end() && w->second < 0 ? -v : v;
+        a.deck = CcxRoadRead(dir.File("beam.inp"));
+    }
+    if (staticOnly) return a;
+    {
+        TempFolder dir;
+        std::string road;
+        // Dialog 236: the second type (Modes), six eigenvalues, no loads.
+        const std::string listing = CcxRoadSolve(dir, model, "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road);
+        const std::vector<double> hz = CcxRoadSetValues(listing, "Mode");
+        if (!hz.empty()) a.frequency = hz[0];
+        a.road += road;
+    }
+    return a;
+}
+
+void KindExpect(const std::string& topology, int n)
+{
+    const KindAnswer a = KindSolve(topology, n);
+    const double w = KindNavierCentre(), f = KindNavierFrequency();
+    std::printf(
+        "%s %d x %d: centre %.5g against Navier %.5g (%+.2f %%), first frequency %.5g Hz against %.5g (%+.2f %%)\n",
+        topology.c_str(), n, n, a.centre, w, 100 * (a.centre / w - 1), a.frequency, f, 100 * (a.frequency / f - 1));
+    std::printf("%s %d x %d: constraint forces summed %.7g %.7g %.7g (Z along the deflection) under a load of %.7g\n",
+                topology.c_str(), n, n, a.held[0], a.held[1], a.held[2], KIND_Q * KIND_A * KIND_A);
+    EXPECT_NEAR(a.centre / w, 1, 0.05) << topology << " " << n << "\n" << a.road;
+    // The supports hold the whole pressure.
+    const double load = KIND_Q * KIND_A * KIND_A;
+    EXPECT_NEAR(a.held[2], -load, 1e-5 * load) << topology << " " << n;
+    EXPECT_NEAR(a.held[0], 0, 1e-5 * load) << topology << " " << n;
+    EXPECT_NEAR(a.held[1], 0, 1e-5 * load) << topology << " " << n;
+    EXPECT_NEAR(a.frequency / f, 1, 0.05) << topology << " " << n << "\n" << a.road;
+    if (topology != "Quad8") EXPECT_NE(a.road.find("S8R"), std::string::npos) << topology << "\n" << a.road;
+}
+
+}  // namespace
+
+TEST(AbqCcxPlateKinds, EveryPlateKindOfAnEightByEightSquareBendsAsNavierSays)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const char* topology : {"Quad4", "Tria3", "Quad8", "Tria6"}) KindExpect(topology, 8);
+    // Written with reduced integration and five freedoms a node: the names CalculiX lacks go as
+    // the shells of their nodes.
+    const struct {
+        const char* topology;
+        const char* written;
+    } reduced[] = {{"Quad4", "TYPE=S4R5"}, {"Tria3", "TYPE=S4R5"}, {"Quad8", "TYPE=S8R5"}, {"Tria6", "TYPE=S8R5"}};
+    for (const auto& r : reduced) {
+        const KindAnswer a = KindSolve(r.topology, 8, KIND_REDUCED_FIVE, true);
+        EXPECT_NE(a.deck.find(r.written), std::string::npos) << r.topology;
+        std::printf("%s 8 x 8 as %s: centre %.5g against Navier %.5g (%+.2f %%)\n", r.topology, r.written, a.centre,
+                    KindNavierCentre(), 100 * (a.centre / KindNavierCentre() - 1));
+        EXPECT_NEAR(a.centre / KindNavierCentre(), 1, 0.05) << r.topology << "\n" << a.road;
+    }
+}
+
+// The strip of 8 cells clamped at one end under the pressure, of every plate kind: the free end's
+// deflection within 5 % of beam theory (q b L^4 / 8 E I; the strip is narrow enough to bend freely
+// across), the constraint forces summing to minus the load.
+TEST(AbqCcxPlateKinds, EveryPlateKindOfAClampedStripBendsAsBeamTheory)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double inertia = KIND_STRIP_WIDTH * std::pow(KIND_T, 3) / 12, load = KIND_Q * KIND_STRIP_WIDTH * KIND_A;
+    const double want = load * std::pow(KIND_A, 3) / (8 * KIND_E * inertia);
+    for (const char* topology : {"Quad4", "Tria3", "Quad8", "Tria6"}) {
+        int tip = 0, elements = 0;
+        const std::string model = KindStrip(topology, 8, &tip, &elements);
+        TempFolder dir;
+        std::string road;
+        std::ofstream(dir.File("pressure.bas")) << abq_ccx_road::CcxRoadPressure(elements, KIND_Q);
+        const auto values =
+            CcxRoadValues(CcxRoadSolve(dir, model, "<@14002><SP><OK>", &road, "#RUN(pressure.bas)\n"));
+        const auto w = values.find({1, 4, tip});
+        ASSERT_NE(w, values.end()) << topology << "\n" << road;
+        double held = 0;
+        for (const auto& [key, v] : values)
+            if (std::get<0>(key) == 1 && std::get<1>(key) == 54) held += w->second < 0 ? -v : v;
+        std::printf("%s strip of 8: tip %.6g against beam theory %.6g (%+.2f %%), constraint forces %.7g under %.7g\n",
+                    topology, std::fabs(w->second), want, 100 * (std::fabs(w->second) / want - 1), held, load);
+        EXPECT_NEAR(std::fabs(w->second) / want, 1, 0.05) << topology << "\n" << road;
+        EXPECT_NEAR(held, -load, 1e-5 * load) << topology;
+    }
+}
+
+TEST(AbqCcxPlateKinds, EveryPlateKindOfATwentyByTwentySquareBendsAsNavierSays)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const char* topology : {"Quad4", "Tria3", "Quad8", "Tria6"}) KindExpect(topology, 20);
+}
