@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -52,8 +53,17 @@ enum : int32_t {
     PROG_CODE_NE = 35
 };
 
+// A section of bulk data that is not the main model's (BEGIN SUPER=n, BEGIN BULK SUPER=n and the
+// like): its header line as the deck writes it and the cards pass 0 met in it.
+struct BulkPartSection {
+    std::string header;
+    int32_t cards = 0;
+};
+
 struct BulkModule {
     BulkReaderState* state = nullptr;
+    std::vector<BulkPartSection> parts;  // of the read in progress, in deck order
+    int32_t inPart = -1;                 // the part whose cards the pass is passing over (-1: the main bulk)
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
     bool solidFormsMixed = false;                   // the read met linear bricks of two forms
@@ -541,7 +551,11 @@ bool DispatchCard(int32_t pass, bool needed[4])
         if (pass == 0) NoteSkippedCard(s, name);
         return true;
     }
-    if (pass == 0) needed[c->pass] = true;
+    if (pass == 0) {
+        needed[c->pass] = true;
+        if (c == &BULK_CORD) Bulk_NoteCordCard();
+        else if (c->read == Bulk_ReadGridCard) Bulk_NoteGridCsys();
+    }
     if (c->pass == pass) RunBulk(c);
     return true;
 }
@@ -556,15 +570,71 @@ bool OpenDeck(const char* path)
     return true;
 }
 
-// Passes over everything up to the BEGIN BULK line; false when the deck has none.
-bool SkipToBulk()
+// The words of a BEGIN line (its "$" comment cut) in the field table; their count.
+int32_t SplitBeginLine(const char* line)
+{
+    char copy[BULK_LINE_CHARS];
+    std::memcpy(copy, line, sizeof copy);
+    copy[sizeof copy - 1] = '\0';
+    if (char* comment = std::strchr(copy, '$')) *comment = '\0';
+    Fld_Table()->continued = false;
+    return Fld_SplitFields(copy);
+}
+
+// A line in column 1 of "BEGIN" and more that is not the plain BEGIN BULK of the main model: the
+// header of a part's bulk data (BEGIN SUPER=n, BEGIN BULK SUPER=n, BEGIN BULK AUXMODEL=n, ...).
+bool IsPartHeader(const char* line)
+{
+    if (std::strncmp(line, "BEGIN", 5) != 0 || (line[5] != ' ' && line[5] != ',' && line[5] != '\t')) return false;
+    const int32_t n = SplitBeginLine(line);
+    return n >= 2 && !(n == 2 && std::strcmp(Fld_Table()->field[1], "BULK") == 0);
+}
+
+// From a part's header on, the pass reads none of the part's cards: pass 0 keeps the header and
+// counts the cards, every pass passes over them up to the next header or ENDDATA.
+void BeginPart(int32_t pass, const char* line)
+{
+    if (pass == 0) {
+        BulkPartSection part;
+        const int32_t n = SplitBeginLine(line);
+        for (int32_t i = 0; i < n; ++i) part.header += (i ? " " : "") + std::string(Fld_Table()->field[i]);
+        g_bulkRead.parts.push_back(part);
+    }
+    ++g_bulkRead.inPart;
+}
+
+// A line of a part's bulk data: true when it ends the bulk data (ENDDATA); in pass 0 a line that
+// opens a card counts it.
+bool PassOverPartLine(int32_t pass, const char* line)
+{
+    if (std::strncmp(line, "ENDDATA", 7) == 0) return true;
+    const char c = line[0];
+    if (pass == 0 && c != ' ' && c != '+' && c != '*' && c != ',' && c != '\t' && c != '\0')
+        ++g_bulkRead.parts[static_cast<size_t>(g_bulkRead.inPart)].cards;
+    return false;
+}
+
+// Each part's bulk data, refused by name: the model is the main bulk data's alone.
+void ReportParts()
+{
+    for (const BulkPartSection& p : g_bulkRead.parts) {
+        char text[BULK_LINE_CHARS + 96];
+        std::snprintf(text, sizeof text, "%.80s: %ld Card(s) of a part not read; the model holds the main bulk data alone",
+                      p.header.c_str(), 1L * p.cards);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+    }
+}
+
+// Passes over everything up to the BEGIN BULK line; false when the deck has none. A part's header
+// that comes first begins the bulk data, in that part.
+bool SkipToBulk(int32_t pass)
 {
     BulkReaderState* s = g_bulkRead.state;
     while (Txt_SkipToLineStarting("BEGIN", s->line)) {
-        char copy[BULK_LINE_CHARS];
-        std::memcpy(copy, s->line, sizeof copy);
-        Fld_Table()->continued = false;
-        if (Fld_SplitFields(copy) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) return true;
+        if (SplitBeginLine(s->line) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) {
+            if (IsPartHeader(s->line)) BeginPart(pass, s->line);
+            return true;
+        }
     }
     return false;
 }
@@ -618,6 +688,14 @@ void CardLoop(int32_t pass, bool needed[4])
             if (Txt_AtEnd()) break;
             Txt_ReadLine(s->line);
             if (s->line[0] == '$') continue;
+            if (IsPartHeader(s->line)) {
+                BeginPart(pass, s->line);
+                continue;
+            }
+            if (g_bulkRead.inPart >= 0) {
+                if (PassOverPartLine(pass, s->line)) break;
+                continue;
+            }
             const int32_t split = SplitUnlessPassed(pass, s->line);
             if (split == BULK_PEEK_NAMED) continue;
             if (split == BULK_PEEK_NO_CARD) {
@@ -628,6 +706,11 @@ void CardLoop(int32_t pass, bool needed[4])
         } else {
             s->needLine = 1;
             s->pendingSplit = 0;
+            // A card reader that looked for a continuation met the header of a part.
+            if (IsPartHeader(s->line)) {
+                BeginPart(pass, s->line);
+                continue;
+            }
         }
         if (!DispatchCard(pass, needed)) break;
         if (!s->continueRead) {
@@ -800,6 +883,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.thicknessMarks.clear();
     g_bulkRead.shapeProperties.clear();
     g_bulkRead.solidFormsMixed = false;
+    g_bulkRead.parts.clear();
+    g_bulkRead.inPart = -1;
     g_bulkRead.state = &state;
     Nas_DeckChoicesBegin();
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
@@ -808,6 +893,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool needed[4] = {true, false, false, false};
     bool noBeginBulk = false;
     bool opened = false;
+    bool refused = false;  // refused after pass 0: nothing was written
     for (int32_t pass = 0; pass < 4; ++pass) {
         if (needed[pass]) {
             Txt_SetProgressPart(pass + 1, 4);
@@ -821,7 +907,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
                 Txt_Close();
                 if (!OpenDeck(path)) break;
             }
-            if (!noBeginBulk && !SkipToBulk()) {
+            g_bulkRead.inPart = -1;
+            if (!noBeginBulk && !SkipToBulk(pass)) {
                 noBeginBulk = true;
                 Txt_Close();
                 --pass;
@@ -837,6 +924,13 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Elem_ReleaseNodePositions();
             Txt_Close();
             if (pass == 0) ReportSkippedCards(&state);
+            if (pass == 0) ReportParts();
+            // Systems that cannot be resolved refuse the deck before its grids are written.
+            if (pass == 0 && state.continueRead && !Bulk_CheckCsysDefinitions()) {
+                Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
+                refused = true;
+                break;
+            }
         }
         if (pass == 1 && !Bulk_ResolveCsys(&state.deckCsys1, &state.deckCsys2, &state.continueRead)) {
             Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
@@ -849,10 +943,16 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
         if (pass == 3) Bulk_CheckMaterialTables();
     }
-    if (opened) Bulk_KeepCaseControl();
-    if (opened) ReportNotKept(&state);
-    if (opened) EndBulkSteps(&state);
-    if (opened) Nas_DeckChoicesKeep();
+    if (refused) {
+        Db_SetTracking(true, true);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened) {
+        Bulk_KeepCaseControl();
+        ReportNotKept(&state);
+        EndBulkSteps(&state);
+        Nas_DeckChoicesKeep();
+    }
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);
     g_bulkRead.state = nullptr;
