@@ -14,6 +14,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
@@ -63,6 +64,8 @@ struct BulkPartSection {
 struct BulkModule {
     BulkReaderState* state = nullptr;
     std::vector<BulkPartSection> parts;  // of the read in progress, in deck order
+    int32_t setlessCards = 0;            // pass 0: load and constraint cards without a set ID
+    std::string firstSetless;            // the first one's line
     int32_t inPart = -1;                 // the part whose cards the pass is passing over (-1: the main bulk)
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
@@ -409,6 +412,33 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
 }
 
+// Pass 0: a load or constraint card whose set ID (field 2; TEMPD's fields 2, 4, 6 and 8) is no
+// number from 1 to 99999999 would stop the read at that card, after earlier passes wrote their
+// entities: it is counted here, and the deck refused before anything is written.
+void CheckSetId(const char* name, bool constraint)
+{
+    bool ok = true;
+    constraint = constraint || std::strcmp(name, "SPCADD") == 0 || std::strcmp(name, "MPCADD") == 0;
+    if (std::strcmp(name, "TEMPD") == 0) {
+        for (int32_t f = 2; f <= 8; f += 2) ok = ok && Bulk_FieldIntOr(f, 0) <= ID_MAX;
+    } else if (constraint) {
+        int32_t id = -1;
+        ok = Bulk_FieldInt(2, -1, &id) && id >= ID_MIN && id <= ID_MAX;
+    } else {
+        static const char* const LOAD_CARDS[] = {"FORCE",  "FORCE1", "MOMENT", "MOMENT1", "GRAV",   "RFORCE",
+                                                 "PLOAD",  "PLOAD1", "PLOAD2", "PLOAD3",  "PLOAD4", "PLOADX1",
+                                                 "SPCD",   "TEMP",   "TEMPP1", "TEMPRB",  "NOLIN1", "NOLIN2",
+                                                 "NOLIN3", "NOLIN4"};
+        bool named = false;
+        for (const char* c : LOAD_CARDS) named = named || std::strcmp(name, c) == 0;
+        if (!named) return;
+        const int32_t id = Bulk_FieldIntOr(2, -1);
+        ok = id >= ID_MIN && id <= ID_MAX;
+    }
+    if (ok) return;
+    if (g_bulkRead.setlessCards++ == 0) g_bulkRead.firstSetless = g_bulkRead.state->line;
+}
+
 // Element and constraint cards; false when the card is neither.
 bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEntry& entry)
 {
@@ -429,7 +459,10 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEnt
     }
     if (const BulkConstraintCard* found = BulkIndex_Take(entry.constraint)) {
         const BulkConstraintCard& c = *found;
-        if (pass == 0) needed[1] = needed[2] = true;
+        if (pass == 0) {
+            needed[1] = needed[2] = true;
+            CheckSetId(c.name, true);
+        }
         if (pass == 1) c.declare(c.kind);
         if (pass == 2) c.read(c.kind);
         return true;
@@ -555,6 +588,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
         needed[c->pass] = true;
         if (c == &BULK_CORD) Bulk_NoteCordCard();
         else if (c->read == Bulk_ReadGridCard) Bulk_NoteGridCsys();
+        else CheckSetId(c->name, false);
     }
     if (c->pass == pass) RunBulk(c);
     return true;
@@ -885,6 +919,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.solidFormsMixed = false;
     g_bulkRead.parts.clear();
     g_bulkRead.inPart = -1;
+    g_bulkRead.setlessCards = 0;
+    g_bulkRead.firstSetless.clear();
     g_bulkRead.state = &state;
     Nas_DeckChoicesBegin();
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
@@ -925,6 +961,14 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Txt_Close();
             if (pass == 0) ReportSkippedCards(&state);
             if (pass == 0) ReportParts();
+            if (pass == 0 && g_bulkRead.setlessCards > 0) {
+                char text[BULK_LINE_CHARS + 96];
+                std::snprintf(text, sizeof text, "%ld load or constraint card(s) without a set ID from 1 to %ld: %.60s",
+                              1L * g_bulkRead.setlessCards, 1L * ID_MAX, g_bulkRead.firstSetless.c_str());
+                Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+                refused = true;
+                break;
+            }
             // Systems that cannot be resolved refuse the deck before its grids are written.
             if (pass == 0 && state.continueRead && !Bulk_CheckCsysDefinitions()) {
                 Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
