@@ -64,8 +64,8 @@ struct BulkPartSection {
 struct BulkModule {
     BulkReaderState* state = nullptr;
     std::vector<BulkPartSection> parts;  // of the read in progress, in deck order
-    int32_t setlessCards = 0;            // pass 0: load and constraint cards without a set ID
-    std::string firstSetless;            // the first one's line
+    int32_t unusableIds = 0;             // pass 0: cards whose ID or set ID no record can take
+    std::string firstUnusable;           // the first one's line
     int32_t inPart = -1;                 // the part whose cards the pass is passing over (-1: the main bulk)
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
@@ -74,6 +74,8 @@ struct BulkModule {
 BulkModule g_bulkRead;
 
 void NoteSolidForm(int32_t cardCode);
+void NoteUnusableId();
+bool UsableId(int32_t n);
 
 // One row of the dispatch: the card, the pass that reads it, and its reader with its argument
 // (no reader: pass 0 only marks the pass as needed).
@@ -343,13 +345,17 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
             const int32_t layout =
                 c.layout != 0 ? c.layout : (code == PROG_CODE_JEL || code == PROG_CODE_COSMIC ? 4 : 1);
             Bulk_CollectIds(BULK_IDS_PROPERTIES, layout);
+            if (!UsableId(2)) NoteUnusableId();
         }
         if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
         return true;
     }
     if (const BulkTableCard* found = BulkIndex_Take(entry.table)) {
         const BulkTableCard& c = *found;
-        if (pass == 0) needed[1] = true;
+        if (pass == 0) {
+            needed[1] = true;
+            if (!UsableId(2)) NoteUnusableId();
+        }
         if (pass == 1) Bulk_ReadTableCard(c.type, c.form);
         return true;
     }
@@ -412,9 +418,22 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
 }
 
-// Pass 0: a load or constraint card whose set ID (field 2; TEMPD's fields 2, 4, 6 and 8) is no
-// number from 1 to 99999999 would stop the read at that card, after earlier passes wrote their
-// entities: it is counted here, and the deck refused before anything is written.
+// Pass 0: a card whose ID is no number from 1 to 99999999 would stop the read at that card, after
+// earlier passes wrote their entities: it is counted here, and the deck refused before anything
+// is written.
+void NoteUnusableId()
+{
+    if (g_bulkRead.unusableIds++ == 0) g_bulkRead.firstUnusable = g_bulkRead.state->line;
+}
+
+// The ID in field n (as the card readers parse it) is one a record can take.
+bool UsableId(int32_t n)
+{
+    const int32_t id = Bulk_FieldIntOr(n, -1);
+    return id >= ID_MIN && id <= ID_MAX;
+}
+
+// The same for the set ID of a load or constraint card (field 2; TEMPD's fields 2, 4, 6 and 8).
 void CheckSetId(const char* name, bool constraint)
 {
     bool ok = true;
@@ -435,8 +454,7 @@ void CheckSetId(const char* name, bool constraint)
         const int32_t id = Bulk_FieldIntOr(2, -1);
         ok = id >= ID_MIN && id <= ID_MAX;
     }
-    if (ok) return;
-    if (g_bulkRead.setlessCards++ == 0) g_bulkRead.firstSetless = g_bulkRead.state->line;
+    if (!ok) NoteUnusableId();
 }
 
 // Element and constraint cards; false when the card is neither.
@@ -448,6 +466,7 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEnt
         if (pass == 0) {
             needed[c.pass] = true;
             Bulk_CollectIds(BULK_IDS_ELEMENTS, TwoPerCard(c.code) && !Bulk_FieldEmpty(6) ? 2 : 1);
+            if (!UsableId(2) || (TwoPerCard(c.code) && !Bulk_FieldEmpty(6) && !UsableId(6))) NoteUnusableId();
             NoteSolidForm(c.code);
         }
         if (c.pass != pass) return true;
@@ -589,6 +608,8 @@ bool DispatchCard(int32_t pass, bool needed[4])
         if (c == &BULK_CORD) Bulk_NoteCordCard();
         else if (c->read == Bulk_ReadGridCard) Bulk_NoteGridCsys();
         else CheckSetId(c->name, false);
+        const bool material = c->readKind == Bulk_ReadMaterialCard || c->readKind == Bulk_ReadMaterialTableCard;
+        if ((material || c->read == Bulk_ReadGridCard) && !UsableId(2)) NoteUnusableId();
     }
     if (c->pass == pass) RunBulk(c);
     return true;
@@ -919,8 +940,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.solidFormsMixed = false;
     g_bulkRead.parts.clear();
     g_bulkRead.inPart = -1;
-    g_bulkRead.setlessCards = 0;
-    g_bulkRead.firstSetless.clear();
+    g_bulkRead.unusableIds = 0;
+    g_bulkRead.firstUnusable.clear();
     g_bulkRead.state = &state;
     Nas_DeckChoicesBegin();
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
@@ -961,10 +982,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Txt_Close();
             if (pass == 0) ReportSkippedCards(&state);
             if (pass == 0) ReportParts();
-            if (pass == 0 && g_bulkRead.setlessCards > 0) {
+            if (pass == 0 && g_bulkRead.unusableIds > 0) {
                 char text[BULK_LINE_CHARS + 96];
-                std::snprintf(text, sizeof text, "%ld load or constraint card(s) without a set ID from 1 to %ld: %.60s",
-                              1L * g_bulkRead.setlessCards, 1L * ID_MAX, g_bulkRead.firstSetless.c_str());
+                std::snprintf(text, sizeof text, "%ld card(s) without an ID or set ID from 1 to %ld: %.60s",
+                              1L * g_bulkRead.unusableIds, 1L * ID_MAX, g_bulkRead.firstUnusable.c_str());
                 Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
                 refused = true;
                 break;

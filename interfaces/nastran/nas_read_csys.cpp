@@ -178,7 +178,10 @@ void Bulk_ReadCordCard()
     name[sizeof name - 1] = '\0';
     int32_t id = 0;
     Bulk_FieldInt(2, 0, &id);
-    if (id <= 0) return;
+    if (id <= 0) {
+        Bulk_NoteNotKept((std::string(name) + " card(s) not read: no system ID above 0").c_str());
+        return;
+    }
     BulkPendingCsys p{};
     if (std::strchr(name, '2') == nullptr) {
         p.kind = CsysKindOf(name, '1');

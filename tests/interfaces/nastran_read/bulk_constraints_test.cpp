@@ -122,7 +122,7 @@ TEST_F(BulkReadTest, BadConstraintCards)
 
     ReadDeck("BEGIN BULK\n" + Grids(2) + Card({"SPC", "X", "1", "1"}) + Card({"GRID", "99"}) + "ENDDATA\n", "bad.bdf");
     // Refused before anything is written.
-    EXPECT_TRUE(Printed("1 load or constraint card(s) without a set ID from 1 to 99999999: SPC     X"));
+    EXPECT_TRUE(Printed("1 card(s) without an ID or set ID from 1 to 99999999: SPC     X"));
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 99));
 }
 

@@ -260,7 +260,7 @@ TEST_F(BulkReadTest, LoadCardWithoutItsSetRefusesTheDeck)
              Card({"FORCE", "1", "1", "0", "1.0", "1.0", "0.0", "0.0"}) + Card({"LOAD", "9", "1.0", "2.0", "1"}) +
              Card({"FORCE", "", "1", "0", "1.0", "0.0", "1.0", "0.0"}) + Card({"SPC1", "X", "123", "1"}) +
              Card({"FORCE", "2", "1", "0", "1.0", "0.0", "0.0", "1.0"}) + "ENDDATA\n");
-    EXPECT_TRUE(Printed("2 load or constraint card(s) without a set ID from 1 to 99999999: FORCE"));
+    EXPECT_TRUE(Printed("2 card(s) without an ID or set ID from 1 to 99999999: FORCE"));
     EXPECT_TRUE(Printed("Deck not read: the model is as it was before the import"));
     EXPECT_EQ(Count(DBT_NODE), 0);
     EXPECT_EQ(Count(DBT_LOAD_SET), 0);

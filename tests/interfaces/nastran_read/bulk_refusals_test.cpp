@@ -191,9 +191,10 @@ std::string RefusalCounts(const TempFolder& dir, const std::string& model)
     return out;
 }
 
-// A deck whose coordinate systems cannot be resolved is refused before anything is written: the
-// saved model holds what it held before the import, every record, and the fault is named.
-TEST(BulkRefusals, UnresolvableCoordinateSystemsLeaveTheModelAsItWas)
+// A deck whose coordinate systems cannot be resolved, or that holds a card whose ID or set ID no
+// record can take, is refused before anything is written: the saved model holds what it held
+// before the import, every record, and the fault is named.
+TEST(BulkRefusals, UnreadableDecksLeaveTheModelAsItWas)
 {
     const std::string grids = CardLine({"GRID", "10", "5", "1.", "90.", "0."}) + CardLine({"GRID", "11", "", "1.", "0.", "0."}) +
                               CardLine({"GRID", "12", "", "0.", "1.", "0."});
@@ -217,6 +218,13 @@ TEST(BulkRefusals, UnresolvableCoordinateSystemsLeaveTheModelAsItWas)
         {"grid in a system nothing defines", CardLine({"CORD2R", "6", "0", "0.", "0.", "0.", "0.", "0.", "1.", "+D"}) +
                                                  CardLine({"+D", "1.", "0.", "0."}),
          "Coordinate System 5 Does Not Exist."},
+        {"element without an ID", CardLine({"CORD2C", "5", "0", "0.", "0.", "0.", "0.", "0.", "1.", "+C"}) +
+                                      CardLine({"+C", "1.", "0.", "0."}) + CardLine({"CTRIA3", "", "1", "10", "11", "12"}),
+         "1 card(s) without an ID or set ID from 1 to 99999999: CTRIA3"},
+        {"force without its set", CardLine({"CORD2C", "5", "0", "0.", "0.", "0.", "0.", "0.", "1.", "+C"}) +
+                                      CardLine({"+C", "1.", "0.", "0."}) +
+                                      CardLine({"FORCE", "", "10", "0", "1.0", "1.0", "0.0", "0.0"}),
+         "1 card(s) without an ID or set ID from 1 to 99999999: FORCE"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -236,7 +244,8 @@ TEST(BulkRefusals, UnresolvableCoordinateSystemsLeaveTheModelAsItWas)
         const TarkoRun run = RefusalImport(dir, "m.mod", deck);
         EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_NE(run.out.find(row.named), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("Coordinate System Definition Error"), std::string::npos) << run.out;
+        if (std::string(row.named).find("card(s)") == std::string::npos)
+            EXPECT_NE(run.out.find("Coordinate System Definition Error"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("the model is as it was before the import"), std::string::npos) << run.out;
         const TarkoRun after = RunBuiltProgram(RefusalDbtool(), dir.path, {"dump", "m.mod", "--entities"});
         EXPECT_EQ(after.out, before.out);
