@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
@@ -52,8 +54,19 @@ enum : int32_t {
     PROG_CODE_NE = 35
 };
 
+// A section of bulk data that is not the main model's (BEGIN SUPER=n, BEGIN BULK SUPER=n and the
+// like): its header line as the deck writes it and the cards pass 0 met in it.
+struct BulkPartSection {
+    std::string header;
+    int32_t cards = 0;
+};
+
 struct BulkModule {
     BulkReaderState* state = nullptr;
+    std::vector<BulkPartSection> parts;  // of the read in progress, in deck order
+    int32_t unusableIds = 0;             // pass 0: cards whose ID or set ID no record can take
+    std::string firstUnusable;           // the first one's line
+    int32_t inPart = -1;                 // the part whose cards the pass is passing over (-1: the main bulk)
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
     bool solidFormsMixed = false;                   // the read met linear bricks of two forms
@@ -61,6 +74,8 @@ struct BulkModule {
 BulkModule g_bulkRead;
 
 void NoteSolidForm(int32_t cardCode);
+void NoteUnusableId();
+bool UsableId(int32_t n);
 
 // One row of the dispatch: the card, the pass that reads it, and its reader with its argument
 // (no reader: pass 0 only marks the pass as needed).
@@ -330,13 +345,17 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
             const int32_t layout =
                 c.layout != 0 ? c.layout : (code == PROG_CODE_JEL || code == PROG_CODE_COSMIC ? 4 : 1);
             Bulk_CollectIds(BULK_IDS_PROPERTIES, layout);
+            if (!UsableId(2)) NoteUnusableId();
         }
         if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
         return true;
     }
     if (const BulkTableCard* found = BulkIndex_Take(entry.table)) {
         const BulkTableCard& c = *found;
-        if (pass == 0) needed[1] = true;
+        if (pass == 0) {
+            needed[1] = true;
+            if (!UsableId(2)) NoteUnusableId();
+        }
         if (pass == 1) Bulk_ReadTableCard(c.type, c.form);
         return true;
     }
@@ -399,6 +418,45 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
 }
 
+// Pass 0: a card whose ID is no number from 1 to 99999999 would stop the read at that card, after
+// earlier passes wrote their entities: it is counted here, and the deck refused before anything
+// is written.
+void NoteUnusableId()
+{
+    if (g_bulkRead.unusableIds++ == 0) g_bulkRead.firstUnusable = g_bulkRead.state->line;
+}
+
+// The ID in field n (as the card readers parse it) is one a record can take.
+bool UsableId(int32_t n)
+{
+    const int32_t id = Bulk_FieldIntOr(n, -1);
+    return id >= ID_MIN && id <= ID_MAX;
+}
+
+// The same for the set ID of a load or constraint card (field 2; TEMPD's fields 2, 4, 6 and 8).
+void CheckSetId(const char* name, bool constraint)
+{
+    bool ok = true;
+    constraint = constraint || std::strcmp(name, "SPCADD") == 0 || std::strcmp(name, "MPCADD") == 0;
+    if (std::strcmp(name, "TEMPD") == 0) {
+        for (int32_t f = 2; f <= 8; f += 2) ok = ok && Bulk_FieldIntOr(f, 0) <= ID_MAX;
+    } else if (constraint) {
+        int32_t id = -1;
+        ok = Bulk_FieldInt(2, -1, &id) && id >= ID_MIN && id <= ID_MAX;
+    } else {
+        static const char* const LOAD_CARDS[] = {"FORCE",  "FORCE1", "MOMENT", "MOMENT1", "GRAV",   "RFORCE",
+                                                 "PLOAD",  "PLOAD1", "PLOAD2", "PLOAD3",  "PLOAD4", "PLOADX1",
+                                                 "SPCD",   "TEMP",   "TEMPP1", "TEMPRB",  "NOLIN1", "NOLIN2",
+                                                 "NOLIN3", "NOLIN4"};
+        bool named = false;
+        for (const char* c : LOAD_CARDS) named = named || std::strcmp(name, c) == 0;
+        if (!named) return;
+        const int32_t id = Bulk_FieldIntOr(2, -1);
+        ok = id >= ID_MIN && id <= ID_MAX;
+    }
+    if (!ok) NoteUnusableId();
+}
+
 // Element and constraint cards; false when the card is neither.
 bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEntry& entry)
 {
@@ -408,6 +466,7 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEnt
         if (pass == 0) {
             needed[c.pass] = true;
             Bulk_CollectIds(BULK_IDS_ELEMENTS, TwoPerCard(c.code) && !Bulk_FieldEmpty(6) ? 2 : 1);
+            if (!UsableId(2) || (TwoPerCard(c.code) && !Bulk_FieldEmpty(6) && !UsableId(6))) NoteUnusableId();
             NoteSolidForm(c.code);
         }
         if (c.pass != pass) return true;
@@ -419,7 +478,10 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEnt
     }
     if (const BulkConstraintCard* found = BulkIndex_Take(entry.constraint)) {
         const BulkConstraintCard& c = *found;
-        if (pass == 0) needed[1] = needed[2] = true;
+        if (pass == 0) {
+            needed[1] = needed[2] = true;
+            CheckSetId(c.name, true);
+        }
         if (pass == 1) c.declare(c.kind);
         if (pass == 2) c.read(c.kind);
         return true;
@@ -541,7 +603,14 @@ bool DispatchCard(int32_t pass, bool needed[4])
         if (pass == 0) NoteSkippedCard(s, name);
         return true;
     }
-    if (pass == 0) needed[c->pass] = true;
+    if (pass == 0) {
+        needed[c->pass] = true;
+        if (c == &BULK_CORD) Bulk_NoteCordCard();
+        else if (c->read == Bulk_ReadGridCard) Bulk_NoteGridCsys();
+        else CheckSetId(c->name, false);
+        const bool material = c->readKind == Bulk_ReadMaterialCard || c->readKind == Bulk_ReadMaterialTableCard;
+        if ((material || c->read == Bulk_ReadGridCard) && !UsableId(2)) NoteUnusableId();
+    }
     if (c->pass == pass) RunBulk(c);
     return true;
 }
@@ -556,15 +625,71 @@ bool OpenDeck(const char* path)
     return true;
 }
 
-// Passes over everything up to the BEGIN BULK line; false when the deck has none.
-bool SkipToBulk()
+// The words of a BEGIN line (its "$" comment cut) in the field table; their count.
+int32_t SplitBeginLine(const char* line)
+{
+    char copy[BULK_LINE_CHARS];
+    std::memcpy(copy, line, sizeof copy);
+    copy[sizeof copy - 1] = '\0';
+    if (char* comment = std::strchr(copy, '$')) *comment = '\0';
+    Fld_Table()->continued = false;
+    return Fld_SplitFields(copy);
+}
+
+// A line in column 1 of "BEGIN" and more that is not the plain BEGIN BULK of the main model: the
+// header of a part's bulk data (BEGIN SUPER=n, BEGIN BULK SUPER=n, BEGIN BULK AUXMODEL=n, ...).
+bool IsPartHeader(const char* line)
+{
+    if (std::strncmp(line, "BEGIN", 5) != 0 || (line[5] != ' ' && line[5] != ',' && line[5] != '\t')) return false;
+    const int32_t n = SplitBeginLine(line);
+    return n >= 2 && !(n == 2 && std::strcmp(Fld_Table()->field[1], "BULK") == 0);
+}
+
+// From a part's header on, the pass reads none of the part's cards: pass 0 keeps the header and
+// counts the cards, every pass passes over them up to the next header or ENDDATA.
+void BeginPart(int32_t pass, const char* line)
+{
+    if (pass == 0) {
+        BulkPartSection part;
+        const int32_t n = SplitBeginLine(line);
+        for (int32_t i = 0; i < n; ++i) part.header += (i ? " " : "") + std::string(Fld_Table()->field[i]);
+        g_bulkRead.parts.push_back(part);
+    }
+    ++g_bulkRead.inPart;
+}
+
+// A line of a part's bulk data: true when it ends the bulk data (ENDDATA); in pass 0 a line that
+// opens a card counts it.
+bool PassOverPartLine(int32_t pass, const char* line)
+{
+    if (std::strncmp(line, "ENDDATA", 7) == 0) return true;
+    const char c = line[0];
+    if (pass == 0 && c != ' ' && c != '+' && c != '*' && c != ',' && c != '\t' && c != '\0')
+        ++g_bulkRead.parts[static_cast<size_t>(g_bulkRead.inPart)].cards;
+    return false;
+}
+
+// Each part's bulk data, refused by name: the model is the main bulk data's alone.
+void ReportParts()
+{
+    for (const BulkPartSection& p : g_bulkRead.parts) {
+        char text[BULK_LINE_CHARS + 96];
+        std::snprintf(text, sizeof text, "%.80s: %ld Card(s) of a part not read; the model holds the main bulk data alone",
+                      p.header.c_str(), 1L * p.cards);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+    }
+}
+
+// Passes over everything up to the BEGIN BULK line; false when the deck has none. A part's header
+// that comes first begins the bulk data, in that part.
+bool SkipToBulk(int32_t pass)
 {
     BulkReaderState* s = g_bulkRead.state;
     while (Txt_SkipToLineStarting("BEGIN", s->line)) {
-        char copy[BULK_LINE_CHARS];
-        std::memcpy(copy, s->line, sizeof copy);
-        Fld_Table()->continued = false;
-        if (Fld_SplitFields(copy) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) return true;
+        if (SplitBeginLine(s->line) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) {
+            if (IsPartHeader(s->line)) BeginPart(pass, s->line);
+            return true;
+        }
     }
     return false;
 }
@@ -618,6 +743,14 @@ void CardLoop(int32_t pass, bool needed[4])
             if (Txt_AtEnd()) break;
             Txt_ReadLine(s->line);
             if (s->line[0] == '$') continue;
+            if (IsPartHeader(s->line)) {
+                BeginPart(pass, s->line);
+                continue;
+            }
+            if (g_bulkRead.inPart >= 0) {
+                if (PassOverPartLine(pass, s->line)) break;
+                continue;
+            }
             const int32_t split = SplitUnlessPassed(pass, s->line);
             if (split == BULK_PEEK_NAMED) continue;
             if (split == BULK_PEEK_NO_CARD) {
@@ -628,6 +761,11 @@ void CardLoop(int32_t pass, bool needed[4])
         } else {
             s->needLine = 1;
             s->pendingSplit = 0;
+            // A card reader that looked for a continuation met the header of a part.
+            if (IsPartHeader(s->line)) {
+                BeginPart(pass, s->line);
+                continue;
+            }
         }
         if (!DispatchCard(pass, needed)) break;
         if (!s->continueRead) {
@@ -800,6 +938,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.thicknessMarks.clear();
     g_bulkRead.shapeProperties.clear();
     g_bulkRead.solidFormsMixed = false;
+    g_bulkRead.parts.clear();
+    g_bulkRead.inPart = -1;
+    g_bulkRead.unusableIds = 0;
+    g_bulkRead.firstUnusable.clear();
     g_bulkRead.state = &state;
     Nas_DeckChoicesBegin();
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
@@ -808,6 +950,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool needed[4] = {true, false, false, false};
     bool noBeginBulk = false;
     bool opened = false;
+    bool refused = false;  // refused after pass 0: nothing was written
     for (int32_t pass = 0; pass < 4; ++pass) {
         if (needed[pass]) {
             Txt_SetProgressPart(pass + 1, 4);
@@ -821,7 +964,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
                 Txt_Close();
                 if (!OpenDeck(path)) break;
             }
-            if (!noBeginBulk && !SkipToBulk()) {
+            g_bulkRead.inPart = -1;
+            if (!noBeginBulk && !SkipToBulk(pass)) {
                 noBeginBulk = true;
                 Txt_Close();
                 --pass;
@@ -837,6 +981,21 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Elem_ReleaseNodePositions();
             Txt_Close();
             if (pass == 0) ReportSkippedCards(&state);
+            if (pass == 0) ReportParts();
+            if (pass == 0 && g_bulkRead.unusableIds > 0) {
+                char text[BULK_LINE_CHARS + 96];
+                std::snprintf(text, sizeof text, "%ld card(s) without an ID or set ID from 1 to %ld: %.60s",
+                              1L * g_bulkRead.unusableIds, 1L * ID_MAX, g_bulkRead.firstUnusable.c_str());
+                Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+                refused = true;
+                break;
+            }
+            // Systems that cannot be resolved refuse the deck before its grids are written.
+            if (pass == 0 && state.continueRead && !Bulk_CheckCsysDefinitions()) {
+                Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
+                refused = true;
+                break;
+            }
         }
         if (pass == 1 && !Bulk_ResolveCsys(&state.deckCsys1, &state.deckCsys2, &state.continueRead)) {
             Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
@@ -849,10 +1008,16 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
         if (pass == 3) Bulk_CheckMaterialTables();
     }
-    if (opened) Bulk_KeepCaseControl();
-    if (opened) ReportNotKept(&state);
-    if (opened) EndBulkSteps(&state);
-    if (opened) Nas_DeckChoicesKeep();
+    if (refused) {
+        Db_SetTracking(true, true);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened) {
+        Bulk_KeepCaseControl();
+        ReportNotKept(&state);
+        EndBulkSteps(&state);
+        Nas_DeckChoicesKeep();
+    }
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);
     g_bulkRead.state = nullptr;

@@ -3,7 +3,13 @@
 // grids placed in them; deck systems 1 and 2 are moved off the built-in IDs.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -114,9 +120,11 @@ bool FinishCsys(BulkPendingCsys& c)
 
 }  // namespace
 
-bool Bulk_ClaimReservedCsys(int32_t id)
+namespace {
+
+// Whether the current CORD card is one of the built-in systems the deck writer wrote.
+bool MarksBuiltInSystem()
 {
-    BulkReaderState* s = Bulk_State();
     // The deck writer labels the built-in systems it writes with the caption's first letters and "C",
     // of which its labels keep five characters right after the mark: those five are the marker.
     char marker[8];
@@ -127,7 +135,27 @@ bool Bulk_ClaimReservedCsys(int32_t id)
     marker[n++] = 'C';
     marker[n < 5 ? n : 5] = '\0';
     const char* label = Bulk_Field(10);
-    if ((label[0] == '+' || label[0] == '*') && std::strncmp(label + 1, marker, std::strlen(marker)) == 0) {
+    return (label[0] == '+' || label[0] == '*') && std::strncmp(label + 1, marker, std::strlen(marker)) == 0;
+}
+
+void SetBit(std::vector<bool>* bits, int32_t id, bool on)
+{
+    const size_t at = static_cast<size_t>(id);
+    if (at >= bits->size()) bits->resize(at < bits->size() * 2 ? bits->size() * 2 : at + 1);
+    (*bits)[at] = on;
+}
+
+bool Bit(const std::vector<bool>& bits, int32_t id)
+{
+    return id >= 0 && static_cast<size_t>(id) < bits.size() && bits[static_cast<size_t>(id)];
+}
+
+}  // namespace
+
+bool Bulk_ClaimReservedCsys(int32_t id)
+{
+    BulkReaderState* s = Bulk_State();
+    if (MarksBuiltInSystem()) {
         Msg_Print(MSGF_WARNING, BULK_MSG_RESERVED_CSYS, 1L * id);
         return false;
     }
@@ -150,7 +178,10 @@ void Bulk_ReadCordCard()
     name[sizeof name - 1] = '\0';
     int32_t id = 0;
     Bulk_FieldInt(2, 0, &id);
-    if (id <= 0) return;
+    if (id <= 0) {
+        Bulk_NoteNotKept((std::string(name) + " card(s) not read: no system ID above 0").c_str());
+        return;
+    }
     BulkPendingCsys p{};
     if (std::strchr(name, '2') == nullptr) {
         p.kind = CsysKindOf(name, '1');
@@ -304,4 +335,154 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
     for (const BulkPendingCsys& c : s->pendingCsys)
         Msg_Print(MSGF_ERROR, BULK_MSG_INVALID_DEFINITION, Shell_EntityTypeName(DBT_CSYS), 1L * c.id);
     return false;
+}
+
+void Bulk_NoteGridCsys()
+{
+    BulkCsysCheck& k = Bulk_State()->csysCheck;
+    int32_t id = -1;
+    Bulk_FieldInt(2, -1, &id);
+    if (id < 0 || id > ID_MAX) return;
+    SetBit(&k.gridSeen, id, true);
+    const bool blank = Bulk_Field(3)[0] == '\0';
+    SetBit(&k.gridBlankCp, id, blank);
+    int32_t cp = 0;
+    if (!blank) Bulk_FieldInt(3, 0, &cp);
+    if (cp != 0) k.gridCp.push_back({id, cp});
+}
+
+void Bulk_NoteCordCard()
+{
+    BulkReaderState* s = Bulk_State();
+    const std::string name = Bulk_Field(1);
+    int32_t id = 0;
+    Bulk_FieldInt(2, 0, &id);
+    if (id <= 0) return;
+    const bool marked = MarksBuiltInSystem();
+    auto allowed = [marked](int32_t sysId) { return sysId > 2 || ((sysId == 1 || sysId == 2) && !marked); };
+    BulkCordNote n{};
+    if (name.find('2') == std::string::npos) {
+        n.kind = CsysKindOf(name.c_str(), '1');
+        int32_t id2 = 0;
+        Bulk_FieldInt(6, 0, &id2);
+        for (int32_t k = 0; k < 2; ++k) {
+            const int32_t sysId = k == 0 ? id : id2;
+            if (sysId <= 0 || !allowed(sysId)) continue;
+            for (int32_t g = 0; g < 3; ++g) {
+                n.grid[g] = 0;
+                Bulk_FieldInt(3 + 4 * k + g, 0, &n.grid[g]);
+            }
+            if (n.grid[0] == 0) n.grid[0] = -1;
+            s->csysCheck.cords[sysId] = n;
+        }
+        return;
+    }
+    if (!allowed(id)) return;
+    n.kind = CsysKindOf(name.c_str(), '2');
+    Bulk_FieldInt(3, 0, &n.refCsys);
+    for (int32_t i = 0; i < 3; ++i) {
+        n.pa[i] = Bulk_FieldReal(4 + i, 0.0);
+        n.pb[i] = Bulk_FieldReal(7 + i, 0.0);
+    }
+    // Without its continuation the card is not read in pass 1 either.
+    if (!Bulk_ReadContinuation(s->line)) return;
+    for (int32_t i = 0; i < 3; ++i) n.pc[i] = Bulk_FieldReal(2 + i, 0.0);
+    s->csysCheck.cords[id] = n;
+}
+
+bool Bulk_CheckCsysDefinitions()
+{
+    BulkReaderState* s = Bulk_State();
+    BulkCsysCheck& k = s->csysCheck;
+    std::sort(k.gridCp.begin(), k.gridCp.end());
+    const auto inDeck = [&k](int32_t id) { return k.cords.count(id) != 0; };
+    // A system a card names: the deck's own (1 and 2 too, which are moved), else the model's.
+    const auto exists = [&](int32_t id) {
+        return id >= 0 && (id <= 2 || inDeck(id) || Db_RecordExists(DBT_CSYS, SET_MAIN, id));
+    };
+    // The system a grid of the deck is placed in; 0 for a grid the deck does not give.
+    const auto gridCp = [&](int32_t g) -> int32_t {
+        if (!Bit(k.gridSeen, g)) return 0;
+        if (Bit(k.gridBlankCp, g)) return s->grdsetGiven ? s->grdsetCp : 0;
+        const auto it = std::lower_bound(k.gridCp.begin(), k.gridCp.end(), std::make_pair(g, INT32_MIN));
+        return it != k.gridCp.end() && it->first == g ? it->second : 0;
+    };
+    bool ok = true;
+    const auto missingCsys = [&ok](int32_t id) {
+        Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_CSYS), 1L * id);
+        ok = false;
+    };
+    std::set<int32_t> cps;
+    for (const auto& [g, cp] : k.gridCp) cps.insert(cp);
+    if (s->grdsetGiven && s->grdsetCp != 0) {
+        for (size_t g = 0; g < k.gridBlankCp.size(); ++g)
+            if (k.gridBlankCp[g] && k.gridSeen[g]) {
+                cps.insert(s->grdsetCp);
+                break;
+            }
+    }
+    for (int32_t cp : cps)
+        if (!exists(cp)) missingCsys(cp);
+    // What each deck system waits for: the deck systems it is defined in.
+    std::map<int32_t, std::vector<int32_t>> waits;
+    for (const auto& [id, n] : k.cords) {
+        std::vector<int32_t>& w = waits[id];
+        if (n.grid[0] == 0) {
+            if (n.refCsys > 2 && !exists(n.refCsys)) missingCsys(n.refCsys);
+            if (inDeck(n.refCsys)) w.push_back(n.refCsys);
+            // Points given in a rectangular system lie on a line where they lie on one globally.
+            bool rectangular = n.refCsys == 0;
+            CsysRecord ref;
+            int32_t key = n.refCsys;
+            if (inDeck(n.refCsys)) rectangular = k.cords.at(n.refCsys).kind == CSYS_RECT;
+            else if (n.refCsys > 2 && Db_Read(key, &ref)) rectangular = ref.kind == CSYS_RECT;
+            if (rectangular && Vec_Collinear(n.pa, n.pb, n.pc)) {
+                Msg_Print(MSGF_ERROR, BULK_MSG_INVALID_DEFINITION, Shell_EntityTypeName(DBT_CSYS), 1L * id);
+                ok = false;
+            }
+            continue;
+        }
+        for (int32_t g : n.grid) {
+            if (g <= 0 || (!Bit(k.gridSeen, g) && !Db_RecordExists(DBT_NODE, SET_MAIN, g))) {
+                Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * g);
+                ok = false;
+                continue;
+            }
+            const int32_t cp = gridCp(g);
+            if (inDeck(cp)) w.push_back(cp);
+        }
+    }
+    // A ring of systems each defined in the next never resolves: each system on one is named.
+    std::map<int32_t, int32_t> state;  // 1 on the walk, 2 done
+    std::set<int32_t> inRing;
+    for (const auto& [start, unused] : waits) {
+        if (state[start] != 0) continue;
+        std::vector<std::pair<int32_t, size_t>> walk{{start, 0}};
+        state[start] = 1;
+        while (!walk.empty()) {
+            auto& [id, next] = walk.back();
+            const std::vector<int32_t>& w = waits[id];
+            if (next == w.size()) {
+                state[id] = 2;
+                walk.pop_back();
+                continue;
+            }
+            const int32_t to = w[next++];
+            if (state[to] == 1) {
+                for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+                    inRing.insert(it->first);
+                    if (it->first == to) break;
+                }
+            } else if (state[to] == 0) {
+                state[to] = 1;
+                walk.push_back({to, 0});
+            }
+        }
+    }
+    for (int32_t id : inRing) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_INVALID_DEFINITION, Shell_EntityTypeName(DBT_CSYS), 1L * id);
+        ok = false;
+    }
+    k = BulkCsysCheck{};
+    return ok;
 }

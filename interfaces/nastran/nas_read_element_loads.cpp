@@ -183,7 +183,10 @@ void ReadPload3(Pressure* p)
     p->value[0] = -Bulk_FieldReal(3, 0.0);
     while (true) {
         const int32_t deckId = Bulk_FieldIntOr(4, 0);
-        if (!ElementExists(deckId)) return;
+        if (!ElementExists(deckId)) {
+            if (deckId > 0) ElementMissing(deckId);  // the pressures of the card from here on are not read
+            return;
+        }
         const int32_t id = Mapped(deckId, CLASS_PLOAD3);
         ElementRecord e;
         if (!ReadLoadedElement(id, &e)) {

@@ -4,6 +4,7 @@
 // solid faces named by two nodes.
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -29,11 +30,17 @@ enum : int32_t { ELEM_PROG_CODE_COSMIC = 14 };
 
 bool Blank(int32_t n) { return Bulk_Field(n)[0] == '\0'; }
 
+// Why the card being read is dropped (null: not dropped, or named where it was dropped).
+const char* g_dropReason = nullptr;
+
 // CD of GA applied to a vector read from the card; false when the node does not exist.
 bool VectorFromNode(int32_t nodeId, double v[3])
 {
     NodeRecord node;
-    if (!Bulk_ReadNode(nodeId, &node)) return false;
+    if (!Bulk_ReadNode(nodeId, &node)) {
+        g_dropReason = "a grid of its ends, in whose output system its orientation or offsets are given, does not exist";
+        return false;
+    }
     if (node.outCsys != 0) Csys_NodeVectorToGlobal(node.outCsys, nodeId, v);
     return true;
 }
@@ -89,7 +96,11 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
     if (code == 3) {
         int32_t geom = 0;
         Bulk_FieldInt(9, 0, &geom);
-        if (geom != 3) return false;
+        if (geom != 3) {
+            // The model's curved beam keeps its center of curvature in the GEOM 3 form only.
+            g_dropReason = "GEOM other than 3, a center of curvature the model's curved beam cannot hold";
+            return false;
+        }
     }
     if (code == 12) {
         int32_t cid = -1;
@@ -274,7 +285,10 @@ bool ReadSolid(ElementRecord* e, int32_t variant)
         break;
     default:
         ReadSlots(4, 9, BRICK_FIRST, e);
-        if (!Bulk_ReadContinuation(s->line)) return false;
+        if (!Bulk_ReadContinuation(s->line)) {
+            if (s->continueRead) g_dropReason = "a brick without the continuation that holds its other corners";
+            return false;
+        }
         ReadSlots(2, 9, BRICK_SECOND, e);
         if (Bulk_ReadContinuation(s->line)) ReadSlots(2, 7, BRICK_THIRD, e);
         break;
@@ -352,6 +366,9 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     Ent_InitRecord(DBT_ELEMENT, &e);
     e.elemType = elemType;
     e.topology = topology;
+    char card[FLD_FIELD_CHARS];
+    Bulk_FieldText(1, card);
+    g_dropReason = nullptr;
     int32_t id = -1;
     Bulk_FieldInt(2, -1, &id);
     e.property = id;
@@ -389,6 +406,8 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
         break;
     default: break;
     }
+    if (!keep && s->continueRead && g_dropReason != nullptr)
+        Bulk_NoteNotKept((std::string(card) + " card(s) not read: " + g_dropReason).c_str());
     if (!keep || !s->continueRead) return;
     if (!Elem_CheckDefinition(0, id, &e, false, false, true, false, false, false)) {
         Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);

@@ -111,6 +111,8 @@ bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t le
             *highest = newId;
             s->idMap[MapKey(set, deckId)] = newId;
             if (storedId) *storedId = newId;
+            // The deck's number is not the model's: said with both, as the cards that name it are mapped.
+            Msg_Print(MSGF_WARNING, BULK_MSG_RENUMBERING, Shell_EntityTypeName(type), 1L * deckId, 1L * newId);
             return true;
         }
     }

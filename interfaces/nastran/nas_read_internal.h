@@ -77,6 +77,20 @@ struct BulkPendingCsys {
     double pa[3], pb[3], pc[3];
 };
 
+// What pass 0 notes of the deck's coordinate systems and of the systems its grids are placed in,
+// so that a deck whose systems cannot be resolved is refused before anything is written.
+struct BulkCordNote {
+    int32_t refCsys;  // the two-point forms
+    int32_t grid[3];  // the three-grid forms (first not 0)
+    uint8_t kind;
+    double pa[3], pb[3], pc[3];
+};
+struct BulkCsysCheck {
+    std::vector<bool> gridSeen, gridBlankCp;          // by grid ID
+    std::vector<std::pair<int32_t, int32_t>> gridCp;  // grids with a nonzero CP given: (ID, CP)
+    std::map<int32_t, BulkCordNote> cords;            // by system ID, the last card of each
+};
+
 // What a CONM2 made: the property that the next card with the same values shares.
 struct BulkMassEntry {
     int32_t csys;
@@ -167,6 +181,7 @@ struct BulkReaderState {
     // Work that waits for the coordinate-system resolution after pass 1.
     std::vector<int32_t> pendingNodes;
     std::vector<BulkPendingCsys> pendingCsys;
+    BulkCsysCheck csysCheck;  // pass 0
     // Duplicate check of pass 0 and the ID maps: (card kind, deck ID) to the model ID it was given.
     std::vector<bool> seenElements, seenProperties;  // by ID
     std::unordered_map<int64_t, int32_t> idMap;
@@ -237,6 +252,13 @@ void Bulk_ReadScalarPointCard(int32_t kind);
 void Bulk_ReadCordCard();
 bool Bulk_ClaimReservedCsys(int32_t id);
 bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueRead);
+// Pass 0: note a GRID card's CP, or a CORD card's definition, for Bulk_CheckCsysDefinitions.
+void Bulk_NoteGridCsys();
+void Bulk_NoteCordCard();
+// After pass 0: false, each fault named, when a system or grid names a system or grid that neither
+// the deck nor the model holds, systems depend on each other in a ring, or a system's points are
+// collinear: Bulk_ResolveCsys would fail after pass 1 had written the deck's grids.
+bool Bulk_CheckCsysDefinitions();
 
 // Duplicate IDs and the ID maps.
 enum : int32_t { BULK_IDS_ELEMENTS = 100, BULK_IDS_PROPERTIES = 101 };

@@ -121,7 +121,8 @@ TEST_F(BulkReadTest, BadConstraintCards)
     EXPECT_EQ(CountIn(DBT_CONSTRAINT_EQ, 5), 1);
 
     ReadDeck("BEGIN BULK\n" + Grids(2) + Card({"SPC", "X", "1", "1"}) + Card({"GRID", "99"}) + "ENDDATA\n", "bad.bdf");
-    EXPECT_TRUE(Printed("Aborting Translation. Last line read was: SPC     X"));
+    // Refused before anything is written.
+    EXPECT_TRUE(Printed("1 card(s) without an ID or set ID from 1 to 99999999: SPC     X"));
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 99));
 }
 

@@ -102,9 +102,14 @@ TEST_F(BulkReadTest, UnresolvableSystems)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
         const int32_t from = Msg_LineCount();
+        const int32_t nodes = Count(DBT_NODE), systems = Count(DBT_CSYS);
         ReadDeck(std::string("BEGIN BULK\n") + c.deck + "ENDDATA\n", "bad" + std::to_string(++k) + ".bdf");
         EXPECT_TRUE(PrintedSince(from, c.message));
         EXPECT_TRUE(PrintedSince(from, "Coordinate System Definition Error. Correct File and Try Again."));
-        EXPECT_TRUE(PrintedSince(from, "Node(s) Translated."));
+        // Refused before anything was written.
+        EXPECT_TRUE(PrintedSince(from, "Deck not read: the model is as it was before the import"));
+        EXPECT_FALSE(PrintedSince(from, "Node(s) Translated."));
+        EXPECT_EQ(Count(DBT_NODE), nodes);
+        EXPECT_EQ(Count(DBT_CSYS), systems);
     }
 }

@@ -278,7 +278,7 @@ TEST_F(BulkReadTest, DuplicateElementIds)
 }
 
 // Elements naming nodes the deck lacks fail the element check and are kept with the summary; an ID
-// beyond the model's range cannot be written and ends the read.
+// beyond the model's range cannot be written: the deck is refused before anything is read.
 TEST_F(BulkReadTest, ElementsNamingWhatIsMissing)
 {
     ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 9) + Card({"CQUAD4", "1", "1", "1", "2", "999", "4"}) +
@@ -290,7 +290,7 @@ TEST_F(BulkReadTest, ElementsNamingWhatIsMissing)
 
     ReadDeck("BEGIN BULK\nCTRIA3,100000000,1,1,2,5\n" + Card({"CTRIA3", "3", "1", "1", "2", "5"}) + "ENDDATA\n",
              "big.bdf");
-    EXPECT_TRUE(Printed("Aborting Translation. Last line read was: "));
+    EXPECT_TRUE(Printed("1 card(s) without an ID or set ID from 1 to 99999999: CTRIA3,100000000"));
     EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, SET_MAIN, 3));
-    EXPECT_TRUE(Printed("0 Element(s) Translated."));
+    EXPECT_EQ(Count(DBT_ELEMENT), 2);
 }

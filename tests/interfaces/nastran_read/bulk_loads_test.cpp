@@ -190,7 +190,9 @@ TEST_F(BulkReadTest, ElementPressures)
              Card({"PLOADX1", "9", "6", "5.0", "", "1", "3", "180.0"}) +
              Card({"PLOADX1", "9", "6", "5.0", "6.0", "6", "1", "90.0"}) +
              Card({"PLOAD1", "10", "1", "FZ", "FR", "0.", "1.", "1.", "2."}) + Card({"PLOAD1", "10", "1", "MZ", "FR"}) +
-             Card({"PLOAD1", "10", "1", "FZ", "LE"}) + "ENDDATA\n");
+             Card({"PLOAD1", "10", "1", "FZ", "LE"}) +
+             Card({"PLOAD3", "11", "4.0", "1", "1", "8", "77", "1", "8"}) +  // the second element does not exist
+             "ENDDATA\n");
     const std::vector<LoadRecord> p4 = Loads(5);
     ASSERT_EQ(p4.size(), 2u);
     EXPECT_EQ(p4[0].kind, 42);
@@ -230,6 +232,11 @@ TEST_F(BulkReadTest, ElementPressures)
     EXPECT_NEAR(dist[0].value[1], 2.0, 1e-12);
     EXPECT_TRUE(Printed("Skipping distributed moments on Element 1."));
     EXPECT_TRUE(Printed("Unable to interpret distributed loads on Element 1."));
+    const std::vector<LoadRecord> p3 = Loads(11);
+    ASSERT_EQ(p3.size(), 1u);
+    EXPECT_EQ(p3[0].entity, 1);
+    EXPECT_NEAR(p3[0].value[0], -4.0, 1e-12);
+    EXPECT_TRUE(Printed("Element 77 Does Not Exist."));
 }
 
 // Element temperatures: a list and a range on continuations; a range far past the model's elements
@@ -245,15 +252,17 @@ TEST_F(BulkReadTest, ElementTemperatures)
     EXPECT_NEAR(Temperature(DBT_ELEM_TEMP, 4, 2), 50.0, 1e-12);
 }
 
-// A load card without its set ID stops the read there, keeping what was read before it.
-TEST_F(BulkReadTest, LoadCardWithoutItsSetStopsTheRead)
+// A load or constraint card without its set ID would stop the read there: the deck is refused
+// before anything is written, the cards named with their count and the first one's line.
+TEST_F(BulkReadTest, LoadCardWithoutItsSetRefusesTheDeck)
 {
     ReadDeck("BEGIN BULK\n" + Card({"GRID", "1", "", "0.", "0.", "0."}) +
              Card({"FORCE", "1", "1", "0", "1.0", "1.0", "0.0", "0.0"}) + Card({"LOAD", "9", "1.0", "2.0", "1"}) +
-             Card({"FORCE", "", "1", "0", "1.0", "0.0", "1.0", "0.0"}) +
+             Card({"FORCE", "", "1", "0", "1.0", "0.0", "1.0", "0.0"}) + Card({"SPC1", "X", "123", "1"}) +
              Card({"FORCE", "2", "1", "0", "1.0", "0.0", "0.0", "1.0"}) + "ENDDATA\n");
-    EXPECT_TRUE(Printed("Aborting Translation. Last line read was: FORCE"));
-    EXPECT_FALSE(Db_RecordExists(DBT_LOAD_SET, SET_MAIN, 2));
-    EXPECT_EQ(Loads(1).size(), 1u);
-    EXPECT_FALSE(Db_RecordExists(DBT_LOAD_SET, SET_MAIN, 9));  // the read stopped before the combinations
+    EXPECT_TRUE(Printed("2 card(s) without an ID or set ID from 1 to 99999999: FORCE"));
+    EXPECT_TRUE(Printed("Deck not read: the model is as it was before the import"));
+    EXPECT_EQ(Count(DBT_NODE), 0);
+    EXPECT_EQ(Count(DBT_LOAD_SET), 0);
+    EXPECT_EQ(Count(DBT_CONSTRAINT_SET), 0);
 }

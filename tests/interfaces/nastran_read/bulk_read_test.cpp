@@ -182,19 +182,19 @@ TEST_F(BulkReadTest, ScalarAndExtraPoints)
     EXPECT_EQ(Count(DBT_NODE), 10);
 }
 
-// A node ID that cannot be stored ends the read with the last line named; the counts and the
-// database update still run.
-TEST_F(BulkReadTest, FailedWriteAborts)
+// A node ID that cannot be stored would end the read part-way: the deck is refused before anything
+// is written, the card named.
+TEST_F(BulkReadTest, UnusableIdRefusesTheDeck)
 {
     ReadDeck("BEGIN BULK\n"
              "GRID    1               0.      0.      1.\n"
              "GRID,123456789,,0.,0.,1.\n"
              "GRID    3               0.      0.      1.\n"
              "ENDDATA\n");
-    EXPECT_TRUE(Printed("Aborting Translation. Last line read was: GRID,123456789,,0.,0.,1."));
-    EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 1));
-    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 3));
-    EXPECT_TRUE(Printed("1 Node(s) Translated."));
+    EXPECT_TRUE(Printed("1 card(s) without an ID or set ID from 1 to 99999999: GRID,123456789,,0.,0.,1."));
+    EXPECT_TRUE(Printed("Deck not read: the model is as it was before the import"));
+    EXPECT_EQ(Count(DBT_NODE), 0);
+    EXPECT_FALSE(Printed("Node(s) Translated."));
 }
 
 // Deck text reaches messages only as an argument: format marks in it are printed as they stand.
