@@ -743,6 +743,10 @@ void EndBulkSteps(BulkReaderState* s)
                   {s->nLoadSets, DBT_LOAD_SET},
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    if (s->nNodes == 0 && s->nElements == 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Nothing was read: the deck's bulk data holds no grid point and no element (a restart deck "
+                      "names the model it continues without holding it).");
     // Cards that carry no property (CONM2, CELAS2, CONROD, a solid naming its material) or that
     // need one of their own (a spring's components on its card) bring properties of new numbers.
     if (s->madeProperties > 0)
@@ -852,7 +856,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     if (opened) Bulk_KeepCaseControl();
     if (opened) ReportNotKept(&state);
     if (opened) EndBulkSteps(&state);
-    if (opened) Nas_DeckChoicesKeep();
+    if (opened && (state.nNodes > 0 || state.nElements > 0)) Nas_DeckChoicesKeep();
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);
     g_bulkRead.state = nullptr;

@@ -183,7 +183,10 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {},
          {"text:GRDPNT"},
          {}},
-        {"a model with mass keeps GRDPNT", 0, mat + plate, {"text:PARAM,GRDPNT,0"}, {}, {}},
+        // What the deck asked is kept with the model: a later process asks the summary as it did.
+        {"a model with mass keeps the GRDPNT its deck asked", 0, mat + plate + Line({"PARAM", "GRDPNT", "3"}),
+         {"text:PARAM,GRDPNT,3"}, {}, {}},
+        {"a deck that asked no GRDPNT gets none in a later process", 0, mat + plate, {}, {"text:GRDPNT"}, {}},
         {"a COSMIC deck's AUTOSPC goes back in the solver's numeric form",
          14,
          mat + plate + "PARAM,AUTOSPC,1\n",
