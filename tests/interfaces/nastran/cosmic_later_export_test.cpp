@@ -6,6 +6,9 @@
 // isoparametric bricks its CIHEX1 form, a modal deck its own extraction card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -181,4 +184,64 @@ TEST(CosmicLaterExport, EveryLaterRunWritesTheDeckTheImportRunWrote)
         EXPECT_EQ(cmp.out.find("compared 0 displacement components (largest 0) and 0 eigenvalues"), std::string::npos)
             << cmp.out;
     }
+}
+
+// A bar of some 770 linear tetrahedra meshed by gmsh, made a model by dbtool: written in the
+// COSMIC dialect by nasdeck and by File, Export in runs of their own, the two decks are one, and
+// NASTRAN-95's tip deflection is CalculiX's on the same mesh to 1e-4 (a resequencing that spoils the
+// decomposition gives a tenth of it); the deck turns the resequencing off.
+TEST(CosmicLaterExport, TetrahedralBarSolvesToCalculixsTip)
+{
+    if (!RoadSolverPresent() || !std::ifstream("/usr/bin/gmsh").good() || !std::ifstream("/usr/bin/ccx").good())
+        GTEST_SKIP() << "the COSMIC solver, gmsh or CalculiX is missing";
+    TempFolder dir;
+    std::ofstream(dir.File("bar.geo")) << "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 10, 1, 1};\n"
+                                          "Mesh.CharacteristicLengthMax = 0.28;\nMesh.CharacteristicLengthMin = 0.28;\n";
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-3", "bar.geo", "-o", "bar.msh", "-format", "msh2"}).status,
+              0);
+    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {RoadScript("cosmic_tet_bar.py"), "bar.msh", "bar.txt", "ccx.inp"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::istringstream madeOut(made.out);
+    int grids = 0;
+    madeOut >> grids;
+    std::vector<int> tip;
+    for (int g; madeOut >> g;) tip.push_back(g);
+    ASSERT_GT(grids, 600);
+    ASSERT_FALSE(tip.empty());
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("bar.txt"), dir.File("bar.mod")), "");
+    const TarkoRun tool = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                          {"bar.mod", "bar.inp", "14", "0", "1"});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n{FTM}<@14001><SP><@19000>C<@19001>1<OK>\nagain.inp<OK>\n"
+                                             "<OK>\n<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written back)\n";
+    const TarkoRun again = RunTarko(dir.path, {"bar.mod", "-P", "export.prg"});
+    ASSERT_NE(again.out.find("written back"), std::string::npos) << again.out << again.err;
+    EXPECT_EQ(WithoutIdAndDate(dir.File("again.inp")), WithoutIdAndDate(dir.File("bar.inp")));
+    EXPECT_EQ(RoadRead(dir.File("bar.inp")).rfind("NASTRAN BANDIT=-1\r\n", 0), 0u);
+
+    RunBuiltProgram("/usr/bin/ccx", dir.path, {"-i", "ccx"});
+    std::ifstream dat(dir.File("ccx.dat"));
+    std::string line;
+    double ccx = 0.0;
+    int ccxRows = 0;
+    while (std::getline(dat, line)) {
+        int node = 0;
+        double ux = 0, uy = 0, uz = 0;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &node, &ux, &uy, &uz) == 4) ccx += uz, ++ccxRows;
+    }
+    ASSERT_EQ(ccxRows, static_cast<int>(tip.size()));
+    const TarkoRun disp = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {RoadScript("cosmic_listing.py"), "displacements", RoadSolve(dir, "bar.inp")});
+    ASSERT_EQ(disp.status, 0) << disp.out;
+    std::istringstream rows(disp.out);
+    double nas = 0.0;
+    int nasRows = 0;
+    for (int p = 0, c = 0; rows >> p >> c;) {
+        double v = 0.0;
+        rows >> v;
+        if (c == 3 && std::find(tip.begin(), tip.end(), p) != tip.end()) nas += v, ++nasRows;
+    }
+    ASSERT_EQ(nasRows, static_cast<int>(tip.size()));
+    EXPECT_NEAR(nas / nasRows, ccx / ccxRows, 1e-4 * std::abs(ccx / ccxRows));
 }
