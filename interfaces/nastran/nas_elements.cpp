@@ -14,6 +14,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
@@ -945,12 +946,13 @@ void Nas_WriteElements()
             kinds += Deck_ElementKindName(type);
             if (topology >= 0 && topology < 15) kinds += std::string(" ") + SHAPES[topology];
         }
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      "None of the model's %ld element(s) (%s) can be written in the %s dialect%s.",
+        char text[400];
+        std::snprintf(text, sizeof text, "None of the model's %ld element(s) (%s) can be written in the %s dialect%s.",
                       static_cast<long>(visited), kinds.c_str(), Nas_TranslatorName(),
                       s->programCode == PROG_COSMIC_NASTRAN
                           ? ": its solids are tetrahedra and wedges of corner nodes, bricks of 8 or 20 nodes"
                           : "");
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
     }
     if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
     if (g_pass.laminatesPlain) Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));

@@ -14,6 +14,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
 #include "core/shell.h"
@@ -744,9 +745,9 @@ void EndBulkSteps(BulkReaderState* s)
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     if (s->nNodes == 0 && s->nElements == 0)
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      "Nothing was read: the deck's bulk data holds no grid point and no element (a restart deck "
-                      "names the model it continues without holding it).");
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT,
+                  "Nothing was read: the deck's bulk data holds no grid point and no element (a restart deck "
+                  "names the model it continues without holding it).");
     // Cards that carry no property (CONM2, CELAS2, CONROD, a solid naming its material) or that
     // need one of their own (a spring's components on its card) bring properties of new numbers.
     if (s->madeProperties > 0)

@@ -11,6 +11,7 @@
 #include "core/record_address.h"
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/load_record.h"
 #include "core/records/material_record.h"
 #include "core/shell.h"
@@ -166,7 +167,10 @@ bool HeatTransferModel()
 void NoDeck(const char* cause)
 {
     s_nasLastCause = cause;
-    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "No deck was written: %s.", cause);
+    // An error the run counts: a headless run that wrote no deck ends with status 2.
+    char text[400];
+    std::snprintf(text, sizeof text, "No deck was written: %s.", cause);
+    Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
 }
 
 // The analysis sets of an imported deck that the export's dialect or analysis cannot take (the
@@ -180,10 +184,12 @@ bool AnalysisSetsRefused(const NastranWriterState* s, char* cause, size_t size)
         if (!s->setFlags[i] || s->setIds[i] <= 0) continue;
         const bool cannot = s->programCode == PROG_GENESIS || (s->heatTransfer && i == 3);
         if (!cannot) continue;
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "%s %ld holds the %s cards of the deck it was read from: %s.",
+        char text[240];
+        std::snprintf(text, sizeof text, "%s %ld holds the %s cards of the deck it was read from: %s.",
                       Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(s->setIds[i]), CARDS[i],
                       s->programCode == PROG_GENESIS ? "the GENESIS dialect writes no analysis sets"
                                                      : "a heat-transfer analysis takes no SUPORT cards");
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
         if (!refused)
             std::snprintf(cause, size, "%s %ld holds %s cards, which this %s cannot take",
                           Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(s->setIds[i]), CARDS[i],
