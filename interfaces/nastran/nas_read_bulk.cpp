@@ -506,6 +506,7 @@ void ReportNotKept(BulkReaderState* s)
         Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
     }
     s->notKept.clear();
+    Bulk_ReportTemperatureLosses(s);
 }
 
 // Dispatches the current card in pass p; false at ENDDATA.
