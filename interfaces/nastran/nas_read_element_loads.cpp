@@ -476,23 +476,20 @@ void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid)
 
 void Bulk_ReportTemperatureLosses(BulkReaderState* s)
 {
-    char line[240];
-    if (s->gradientElements[0] > 0) {
-        std::snprintf(line, sizeof line,
-                      "Thermal gradients of %ld element(s) not kept: TEMPP1 cards read as their mean temperature "
-                      "(TPRIME up to %.4g; T1 and T2 also not kept)",
-                      1L * s->gradientElements[0], s->gradientSize[0]);
-        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
+    static const char* const LOSSES[2] = {
+        "Thermal gradients of %ld element(s) not kept: TEMPP1 cards read as their mean temperature (TPRIME up to "
+        "%.4g; T1 and T2 also not kept)",
+        "Temperatures of %ld element(s) past their first not kept: TEMPRB cards read as their first (end B or "
+        "gradients up to %.4g)"};
+    for (int32_t k = 0; k < 2; ++k) {
+        if (s->gradientElements[k] > 0) {
+            char line[240];
+            std::snprintf(line, sizeof line, LOSSES[k], 1L * s->gradientElements[k], s->gradientSize[k]);
+            Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
+        }
+        s->gradientElements[k] = 0;
+        s->gradientSize[k] = 0.0;
     }
-    if (s->gradientElements[1] > 0) {
-        std::snprintf(line, sizeof line,
-                      "Temperatures of %ld element(s) past their first not kept: TEMPRB cards read as their first "
-                      "(end B or gradients up to %.4g)",
-                      1L * s->gradientElements[1], s->gradientSize[1]);
-        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
-    }
-    s->gradientElements[0] = s->gradientElements[1] = 0;
-    s->gradientSize[0] = s->gradientSize[1] = 0.0;
 }
 
 void Bulk_ResolveEdgePressures()
