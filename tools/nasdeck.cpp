@@ -5,7 +5,7 @@
 // dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
 // default: the writer's own); analysis type default 1 (static). Every error the writer reports
 // is printed on standard error. Exit status 0 when the deck was written to its end, 1 on a usage
-// or open error, 2 when the deck is incomplete or errors were reported.
+// or open error, 2 when the deck is incomplete (no deck is left then) or errors were reported.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,13 +130,32 @@ int main(int argc, char** argv)
     WinNull_InputKeystroke(VK_RETURN, 0);
     if (std::filesystem::exists(argv[2], ec)) WinNull_InputKeystroke('Y', 0);
     for (int32_t i = 0; i < NASDECK_ANSWERS; ++i) WinNull_InputKeystroke(VK_RETURN, 0);
+    struct {
+        bool existed = false;
+        std::filesystem::file_time_type time{};
+        uintmax_t size = 0;
+    } before;
+    if (std::filesystem::is_regular_file(argv[2], ec)) {
+        before.existed = true;
+        before.time = std::filesystem::last_write_time(argv[2], ec);
+        before.size = std::filesystem::file_size(argv[2], ec);
+    }
     uint8_t changed = 0, handed = 0;
     Nas_WriteModel(type, dialect, &changed, false, &handed);
     const bool complete = Nas_LastDeckComplete();
     const bool errors = Msg_ErrorsPrinted() > 0;
     ModelDirect_Close(false);
     if (!complete) {
-        std::fprintf(stderr, "nasdeck: deck %s incomplete: %s\n", argv[2], Nas_LastDeckCause());
+        // An incomplete deck is no deck: a regular file the export left is removed (a device or FIFO
+        // was written in place and stays).
+        // A file the export did not touch (refused before it opened the deck) is left as it was.
+        std::error_code kindEc;
+        const bool touched = !before.existed || std::filesystem::last_write_time(argv[2], kindEc) != before.time ||
+                             std::filesystem::file_size(argv[2], kindEc) != before.size;
+        const bool removed = touched && std::filesystem::is_regular_file(argv[2], kindEc) &&
+                             std::filesystem::remove(argv[2], kindEc);
+        std::fprintf(stderr, "nasdeck: deck %s incomplete: %s%s\n", argv[2], Nas_LastDeckCause(),
+                     removed ? " (the file was removed)" : "");
         return 2;
     }
     return errors ? 2 : 0;

@@ -1,6 +1,8 @@
 // Model notes (DBT_NOTES, 54): the user's notes (set 1) and the translation text (set 2, which the
 // deck writers copy into decks and the script functions read and write), each cut into pieces
-// stored as records 1, 2, 3 ...; joined in ID order they give the text and its NUL.
+// stored as records 1, 2, 3 ...; joined in ID order they give the text and its NUL. Set 90 holds
+// the forms a NASTRAN deck read into the model asked of its analysis (one piece of "key values"
+// lines, written and read by the NASTRAN interface), so that a later export finds them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 constexpr int32_t DBT_NOTES = 54;
 constexpr int32_t NOTES_SET_MODEL = 1;
 constexpr int32_t NOTES_SET_TRANSLATION = 2;
+constexpr int32_t NOTES_SET_NASTRAN_DECK = 90;
 constexpr int32_t NOTES_PIECE_CHARS = 1960;
 
 struct NotesRecord {

@@ -3,6 +3,8 @@
 // loop over the listing with its solver messages, case headings and the table dispatch, and the
 // finish of every output set made, with the companion binary file when the listing had none.
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -272,8 +274,26 @@ struct F06Module {
     // questions take their default answers and the solver messages are counted, not reviewed.
     bool nobodyToAsk = false;
     bool binaryRead = true;  // the OUTPUT2 file handed over last was read (false: refused or cut)
+    // The subcases whose decomposition the solver doubts (an EPSILON above 1e-3), by case number.
+    std::map<int32_t, double> doubtedCases;
 };
 F06Module s_f06;
+
+constexpr double F06_EPSILON_DOUBT = 1.0e-3;
+
+// COSMIC's "FOR SUBCASE NUMBER n, EPSILON SUB E = x" after message 3035: the solver's own measure
+// of its static answer's error, kept for the case when it is above what the solver trusts.
+void NoteEpsilon(const char* line)
+{
+    const char* at = std::strstr(line, "FOR SUBCASE NUMBER");
+    if (at == nullptr || std::strstr(at, "EPSILON") == nullptr) return;
+    long number = 0;
+    const char* eq = std::strchr(at, '=');
+    if (std::sscanf(at, "FOR SUBCASE NUMBER %ld", &number) != 1 || eq == nullptr) return;
+    char* end = nullptr;
+    const double eps = std::strtod(eq + 1, &end);
+    if (end != eq + 1 && std::fabs(eps) > F06_EPSILON_DOUBT) s_f06.doubtedCases[static_cast<int32_t>(number)] = eps;
+}
 
 void BuiltOp2(const char* path, int32_t code) { s_f06.binaryRead = Op2_ReadFile(path, code) != 0; }
 void BuiltVendor(const char* path, int32_t) { Nas_ReadBinaryResultsFile(path); }
@@ -649,6 +669,7 @@ void MainLoop()
     while (Txt_LineWasRead()) {
         const int64_t at = Txt_Tell();
         SolverMessage();
+        NoteEpsilon(s->line);
         if (std::strstr(s->line, "R E A L   E I G E N V A L U E S") != nullptr) {
             F06_ReadEigenvalueTable();
             continue;  // the line after the table is handled as any other
@@ -743,6 +764,20 @@ bool FinishF06()
     for (const auto& [title, count] : s->skippedTables)
         Msg_Print(MSGF_WARNING, F06_MSG_SKIP_TABLE, title.c_str(), static_cast<long>(count));
     s->skippedTables.clear();
+    for (const auto& [caseNumber, eps] : s_f06.doubtedCases) {
+        const auto set = s->caseSets.find(caseNumber);
+        char text[240];
+        if (set != s->caseSets.end())
+            std::snprintf(text, sizeof text,
+                          "Subcase %ld: the solver doubts its answer (EPSILON %.4g, above 1e-3); output set %ld holds "
+                          "that answer.",
+                          static_cast<long>(caseNumber), eps, static_cast<long>(set->second));
+        else
+            std::snprintf(text, sizeof text, "Subcase %ld: the solver doubts its answer (EPSILON %.4g, above 1e-3).",
+                          static_cast<long>(caseNumber), eps);
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+    }
+    s_f06.doubtedCases.clear();
     bool finished = false;
     for (const auto& [caseNumber, set] : s->caseSets) {
         Out_RunCleanup(set, true, true, true);
@@ -861,6 +896,7 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
     Out_ClearMessages();
     F06ReaderState* s = F06_State();
     StartState(s, programCode);
+    s_f06.doubtedCases.clear();
     char path[F06_PATH_CHARS] = "";
     bool listing = true;
     while (true) {

@@ -303,7 +303,11 @@ void Nas_WriteBulk()
     if (s->k6rotOn) Nas_Printf("PARAM,K6ROT,%s\n", Txt_FormatReal(s->k6rot, w, p));
     if (s->maxratioOn) Nas_Printf("PARAM,MAXRATIO,%s\n", Txt_FormatReal(s->maxratio, w, p));
     // The weight and balance output needs a mass matrix: a massless model goes without it.
-    if (s->grdpntOn && ModelHasMass()) Nas_Printf("PARAM,GRDPNT,%ld\n", static_cast<long>(s->grdpntNode));
+    const bool grdpntGrid = s->grdpntNode > 0 && Db_RecordExists(DBT_NODE, SET_MAIN, s->grdpntNode);
+    if (s->grdpntOn && code == PROG_COSMIC_NASTRAN && !grdpntGrid)
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT,
+                  "PARAM,GRDPNT not written: the COSMIC dialect takes only a grid of the model as its reference.");
+    else if (s->grdpntOn && ModelHasMass()) Nas_Printf("PARAM,GRDPNT,%ld\n", static_cast<long>(s->grdpntNode));
     else if (s->grdpntOn) Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, "PARAM,GRDPNT not written: the model has no mass.");
     if (s->wtmassOn) Nas_Printf("PARAM,WTMASS,%s\n", Txt_FormatReal(s->wtmass, w, p));
     if (s->ndampOn) Nas_Printf("PARAM,NDAMP,%s\n", Txt_FormatReal(s->ndamp, w, p));

@@ -370,7 +370,9 @@ void WriteExecutiveControl(const ControlWork& w)
 {
     const NastranWriterState* s = w.s;
     Nas_WriteRestart();
-    if (s->iterativeSolver) Nas_Printf("NASTRAN ITER=YES\n");
+    if (w.code == PROG_COSMIC_NASTRAN && s->noResequence)
+        Nas_Printf(s->iterativeSolver ? "NASTRAN ITER=YES, BANDIT=-1\n" : "NASTRAN BANDIT=-1\n");
+    else if (s->iterativeSolver) Nas_Printf("NASTRAN ITER=YES\n");
     WriteIdLine();
     WriteSolution(w);
     Nas_Printf("TIME 10000\n");

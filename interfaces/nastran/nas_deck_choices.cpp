@@ -1,22 +1,29 @@
-// The choices an imported deck asked of its analysis; see nas_deck_choices.h.
+// The choices an imported deck asked of its analysis; see nas_deck_choices.h. In the model file they
+// are one piece of the notes type's set NOTES_SET_NASTRAN_DECK, a text of "key values" lines after
+// its head line; a key it does not know is passed over, a key it lacks keeps its default.
 #include "interfaces/nastran/nas_deck_choices.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "core/db/model_file.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/notes_record.h"
 
 namespace {
 
+constexpr const char* CHOICES_HEAD = "NASTRAN deck forms 1";
+const char* const DECK_SET_CARDS[NAS_ASET_KINDS] = {"ASET", "BSET", "QSET", "OMIT", "CSET", "SUPORT"};
+
 struct DeckChoicesModule {
     NasDeckChoices reading{};
-    NasDeckChoices kept{};
-    bool haveKept = false;
-    std::string model;  // the file name of the model the kept choices belong to
+    NasDeckChoices stored{};  // the last one read from the model, which ForModel hands out
 };
 DeckChoicesModule g_choices;
 
-void Clear(NasDeckChoices* c)
+void ClearChoices(NasDeckChoices* c)
 {
     std::memset(c, 0, sizeof *c);
     c->autoSpc = -1;
@@ -24,31 +31,113 @@ void Clear(NasDeckChoices* c)
     c->grdpnt = -1;
 }
 
+std::string FormatChoices(const NasDeckChoices& c)
+{
+    char text[NOTES_PIECE_CHARS];
+    std::snprintf(text, sizeof text,
+                  "%s\neigen %d %d %ld %s %.17g %.17g %ld %ld\nautospc %ld\nsolidform %ld\ngrdpnt %ld\n"
+                  "sets %ld %ld %ld %ld %ld %ld\n",
+                  CHOICES_HEAD, c.eigenKept ? 1 : 0, c.eigenBuckling ? 1 : 0, 1L * c.eigenSid,
+                  c.eigenMethod[0] ? c.eigenMethod : "-", c.eigenF1, c.eigenF2, 1L * c.eigenNe, 1L * c.eigenNd,
+                  1L * c.autoSpc, 1L * c.solidForm, 1L * c.grdpnt, 1L * c.analysisSets[0], 1L * c.analysisSets[1],
+                  1L * c.analysisSets[2], 1L * c.analysisSets[3], 1L * c.analysisSets[4], 1L * c.analysisSets[5]);
+    return text;
+}
+
+// False when the text is not ours; each line it knows fills its fields, whole or not at all.
+bool ParseChoices(const char* text, NasDeckChoices* c)
+{
+    ClearChoices(c);
+    const size_t head = std::strlen(CHOICES_HEAD);
+    if (std::strncmp(text, CHOICES_HEAD, head) != 0 || (text[head] != '\n' && text[head] != '\0')) return false;
+    for (const char* line = std::strchr(text, '\n'); line != nullptr; line = std::strchr(line, '\n')) {
+        ++line;
+        int kept = 0, buckling = 0;
+        long a = 0, b = 0, d = 0, e = 0, f = 0, g = 0;
+        char method[16] = "";
+        double f1 = 0.0, f2 = 0.0;
+        if (std::sscanf(line, "eigen %d %d %ld %15s %lf %lf %ld %ld", &kept, &buckling, &a, method, &f1, &f2, &b, &d) ==
+            8) {
+            c->eigenKept = kept != 0;
+            c->eigenBuckling = buckling != 0;
+            c->eigenSid = static_cast<int32_t>(a);
+            std::snprintf(c->eigenMethod, sizeof c->eigenMethod, "%s", std::strcmp(method, "-") == 0 ? "" : method);
+            c->eigenF1 = f1;
+            c->eigenF2 = f2;
+            c->eigenNe = static_cast<int32_t>(b);
+            c->eigenNd = static_cast<int32_t>(d);
+        } else if (std::sscanf(line, "autospc %ld", &a) == 1) {
+            c->autoSpc = a >= -1 && a <= 1 ? static_cast<int32_t>(a) : -1;
+        } else if (std::sscanf(line, "solidform %ld", &a) == 1) {
+            c->solidForm = a >= -1 && a <= 2 ? static_cast<int32_t>(a) : -1;
+        } else if (std::sscanf(line, "grdpnt %ld", &a) == 1) {
+            c->grdpnt = a >= -1 && a <= ID_MAX ? static_cast<int32_t>(a) : -1;
+        } else if (std::sscanf(line, "sets %ld %ld %ld %ld %ld %ld", &a, &b, &d, &e, &f, &g) == 6) {
+            const long ids[NAS_ASET_KINDS] = {a, b, d, e, f, g};
+            for (int32_t k = 0; k < NAS_ASET_KINDS; ++k)
+                c->analysisSets[k] = ids[k] >= ID_MIN && ids[k] <= ID_MAX ? static_cast<int32_t>(ids[k]) : 0;
+        }
+    }
+    return true;
+}
+
+bool ReadStoredChoices(NasDeckChoices* c)
+{
+    NotesRecord rec;
+    if (!Db_RecordExists(DBT_NOTES, NOTES_SET_NASTRAN_DECK, 1) || !Db_Read(1, &rec, NOTES_SET_NASTRAN_DECK))
+        return false;
+    if (rec.length <= 0 || rec.length > NOTES_PIECE_CHARS) return false;
+    char text[NOTES_PIECE_CHARS + 1];
+    std::memcpy(text, rec.text, static_cast<size_t>(rec.length));
+    text[rec.length] = '\0';
+    return ParseChoices(text, c);
+}
+
 }  // namespace
 
 NasDeckChoices* Nas_DeckChoicesReading() { return &g_choices.reading; }
 
-void Nas_DeckChoicesBegin() { Clear(&g_choices.reading); }
+void Nas_DeckChoicesBegin() { ClearChoices(&g_choices.reading); }
 
 void Nas_DeckChoicesKeep()
 {
-    g_choices.kept = g_choices.reading;
-    g_choices.haveKept = true;
-    const char* name = Model_FileName();
-    g_choices.model = name ? name : "";
+    NasDeckChoices keep = g_choices.reading;
+    NasDeckChoices before;
+    if (ReadStoredChoices(&before))
+        for (int32_t k = 0; k < NAS_ASET_KINDS; ++k)
+            if (keep.analysisSets[k] == 0 && before.analysisSets[k] != 0 &&
+                Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, before.analysisSets[k]))
+                keep.analysisSets[k] = before.analysisSets[k];
+    const std::string text = FormatChoices(keep);
+    NotesRecord rec{};
+    rec.length = static_cast<int32_t>(text.size()) + 1;  // with the NUL, as every notes piece
+    std::memcpy(rec.text, text.c_str(), static_cast<size_t>(rec.length));
+    Db_DeleteSet(DBT_NOTES, NOTES_SET_NASTRAN_DECK);
+    Db_Write(1, &rec, NOTES_SET_NASTRAN_DECK);
 }
 
 const NasDeckChoices* Nas_DeckChoicesForModel()
 {
-    if (!g_choices.haveKept) return nullptr;
-    const char* name = Model_FileName();
-    return g_choices.model == (name ? name : "") ? &g_choices.kept : nullptr;
+    return ReadStoredChoices(&g_choices.stored) ? &g_choices.stored : nullptr;
+}
+
+int32_t Nas_DeckAnalysisSetKind(int32_t set)
+{
+    if (set <= 0 || !Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, set)) return -1;
+    const NasDeckChoices* c = Nas_DeckChoicesForModel();
+    if (c == nullptr) return -1;
+    for (int32_t k = 0; k < NAS_ASET_KINDS; ++k)
+        if (c->analysisSets[k] == set) return k;
+    return -1;
+}
+
+const char* Nas_DeckAnalysisSetCard(int32_t kind)
+{
+    return kind >= 0 && kind < NAS_ASET_KINDS ? DECK_SET_CARDS[kind] : "";
 }
 
 void Nas_DeckChoicesReset()
 {
-    Clear(&g_choices.reading);
-    Clear(&g_choices.kept);
-    g_choices.haveKept = false;
-    g_choices.model.clear();
+    ClearChoices(&g_choices.reading);
+    ClearChoices(&g_choices.stored);
 }

@@ -1,9 +1,22 @@
 // What an imported NASTRAN deck asked of its analysis that the model's records have no place for,
-// kept for an export of the same model in this session: the eigenvalue extraction card (EIGR or
-// EIGB) its kept subcase's METHOD names, whether it asked for PARAM,AUTOSPC and PARAM,GRDPNT, and
-// the COSMIC form its linear bricks were read in. The reader fills it; the writer's dialogs start from it.
+// kept in the model file for every later export of the same model: the eigenvalue extraction card
+// (EIGR or EIGB) its kept subcase's METHOD names, whether it asked for PARAM,AUTOSPC and
+// PARAM,GRDPNT, the COSMIC form its linear bricks were read in, and the constraint sets its
+// analysis-set cards (ASET ... SUPORT) were read into. The reader fills it; the writer's dialogs
+// start from it. A model file without it (older files, models of no deck) exports as it always did.
 #pragma once
 #include <cstdint>
+
+// The kinds of analysis-set cards, in the reader's order.
+enum : int32_t {
+    NAS_ASET_KIND_ASET = 0,
+    NAS_ASET_KIND_BSET = 1,
+    NAS_ASET_KIND_QSET = 2,
+    NAS_ASET_KIND_OMIT = 3,
+    NAS_ASET_KIND_CSET = 4,
+    NAS_ASET_KIND_SUPORT = 5,
+    NAS_ASET_KINDS = 6,
+};
 
 struct NasDeckChoices {
     bool eigenKept;      // an EIGR or EIGB named by the kept subcase's METHOD
@@ -15,13 +28,20 @@ struct NasDeckChoices {
     int32_t autoSpc;           // -1: the deck has no PARAM,AUTOSPC; else its value (0 no, 1 yes)
     int32_t solidForm;         // -1: no linear brick read, or bricks of several forms; 0 CHEXA1, 1 CHEXA2, 2 CIHEX1
     int32_t grdpnt;            // -1: no PARAM,GRDPNT or a negative one (no weight summary); else its grid (0 the origin)
+    int32_t analysisSets[NAS_ASET_KINDS];  // the constraint set each kind's cards were read into; 0 none
 };
 
 // The choices of the deck being read (cleared by Nas_DeckChoicesBegin at the start of a read).
 NasDeckChoices* Nas_DeckChoicesReading();
 void Nas_DeckChoicesBegin();
-// Ties what was read to the model now open (its file name): called at the end of a read.
+// Stores what was read in the model now open: called at the end of a read. The analysis sets of an
+// earlier deck read into the model stay where this deck has none of their kind.
 void Nas_DeckChoicesKeep();
-// The choices of the last deck read into the model now open in this session; null when none.
+// The choices stored in the model now open; null when it holds none (or they cannot be read).
 const NasDeckChoices* Nas_DeckChoicesForModel();
-void Nas_DeckChoicesReset();  // tests: forget everything
+// The kind (NAS_ASET_KIND_*) of a constraint set read from analysis-set cards of a deck, where it
+// still exists; -1 for any other set.
+int32_t Nas_DeckAnalysisSetKind(int32_t set);
+// The card name of a kind ("ASET", ... "SUPORT").
+const char* Nas_DeckAnalysisSetCard(int32_t kind);
+void Nas_DeckChoicesReset();  // tests: forget the deck being read

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
@@ -20,6 +23,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/deck_line.h"
+#include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -914,14 +918,41 @@ void Nas_WriteElements()
         g_pass.nodeBits[word] |= uint64_t{1} << (id & 63);
     }
     Nas_SetFieldMode(NAS_CLASS_ELEMENT);
-    int32_t visited = 0;
+    int32_t visited = 0, written = 0;
+    // The kinds of the elements the dialect took none of, for the refusal of a deck without elements.
+    std::set<std::pair<int32_t, int32_t>> refusedKinds;
     const ModelHeader* h = Db_Header();
     if (!h || h->highestId[DBT_ELEMENT] >= h->lowestId[DBT_ELEMENT]) {
         // A batch of elements at a time: one page lookup a batch instead of one a record.
         for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
             ++visited;
+            // An element is written when its cards reach the deck.
+            const int64_t before = OutFile_Tell();
             WriteNasElement(walk.Record(), walk.Id());
+            if (OutFile_Tell() != before) ++written;
+            else if (refusedKinds.size() < 16) refusedKinds.insert({walk.Record().elemType, walk.Record().topology});
         }
+    }
+    if (visited > 0 && written == 0) {
+        // A deck without elements solves nothing: it is not kept, and the dialect's kinds are named.
+        s->noElementWritten = 1;
+        s->deckDamaged = 1;
+        std::string kinds;
+        for (const auto& [type, topology] : refusedKinds) {
+            if (!kinds.empty()) kinds += ", ";
+            static const char* const SHAPES[] = {"Line2",  "Line3",   "Tria3",  "Tria6",   "Quad4",  "Quad8",
+                                                 "Tetra4", "Wedge6",  "Brick8", "Point1",  "Tetra10", "Wedge15",
+                                                 "Brick20", "Rigid",  "Pyramid"};
+            kinds += Deck_ElementKindName(type);
+            if (topology >= 0 && topology < 15) kinds += std::string(" ") + SHAPES[topology];
+        }
+        char text[400];
+        std::snprintf(text, sizeof text, "None of the model's %ld element(s) (%s) can be written in the %s dialect%s.",
+                      static_cast<long>(visited), kinds.c_str(), Nas_TranslatorName(),
+                      s->programCode == PROG_COSMIC_NASTRAN
+                          ? ": its solids are tetrahedra and wedges of corner nodes, bricks of 8 or 20 nodes"
+                          : "");
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
     }
     if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
     if (g_pass.laminatesPlain) Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
@@ -932,7 +963,7 @@ void Nas_WriteElements()
     Deck_NameElementsWrittenAs(g_pass.beamsAsBars, "CBAR (the dialect has no CBEAM)");
     Deck_NameElementsSkipped(g_pass.plotPlanar, "the deck has no plot-only card for a planar element");
     Deck_NameElementsSkipped(g_pass.slideLines, "the dialect has no slide line cards");
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_ELEMENT));
     g_pass.nodeBits = std::vector<uint64_t>();
     (void)s;
 }

@@ -16,6 +16,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
 #include "core/shell.h"
@@ -567,6 +568,7 @@ void ReportNotKept(BulkReaderState* s)
         Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
     }
     s->notKept.clear();
+    Bulk_ReportTemperatureLosses(s);
 }
 
 // Dispatches the current card in pass p; false at ENDDATA.
@@ -881,6 +883,10 @@ void EndBulkSteps(BulkReaderState* s)
                   {s->nLoadSets, DBT_LOAD_SET},
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    if (s->nNodes == 0 && s->nElements == 0)
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT,
+                  "Nothing was read: the deck's bulk data holds no grid point and no element (a restart deck "
+                  "names the model it continues without holding it).");
     // Cards that carry no property (CONM2, CELAS2, CONROD, a solid naming its material) or that
     // need one of their own (a spring's components on its card) bring properties of new numbers.
     if (s->madeProperties > 0)
@@ -1016,7 +1022,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         Bulk_KeepCaseControl();
         ReportNotKept(&state);
         EndBulkSteps(&state);
-        Nas_DeckChoicesKeep();
+        if (state.nNodes > 0 || state.nElements > 0) Nas_DeckChoicesKeep();
     }
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);

@@ -99,11 +99,14 @@ void KeepEigenCard(int32_t method)
     for (const EigenCard& c : g_eigenCards) {
         if (!kept && method > 0 && c.fields.eigenSid == method) {
             NasDeckChoices* into = Nas_DeckChoicesReading();
-            const int32_t autoSpc = into->autoSpc, solidForm = into->solidForm, grdpnt = into->grdpnt;
-            *into = c.fields;
-            into->autoSpc = autoSpc;
-            into->solidForm = solidForm;
-            into->grdpnt = grdpnt;
+            // Only the card's own fields: what the rest of the deck gave stays.
+            into->eigenBuckling = c.fields.eigenBuckling;
+            into->eigenSid = c.fields.eigenSid;
+            std::memcpy(into->eigenMethod, c.fields.eigenMethod, sizeof into->eigenMethod);
+            into->eigenF1 = c.fields.eigenF1;
+            into->eigenF2 = c.fields.eigenF2;
+            into->eigenNe = c.fields.eigenNe;
+            into->eigenNd = c.fields.eigenNd;
             into->eigenKept = true;
             kept = true;
         } else {

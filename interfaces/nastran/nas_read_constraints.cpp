@@ -16,6 +16,7 @@
 #include "core/shell.h"
 #include "core/util/txt_format.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_read_elements.h"
 #include "interfaces/nastran/nas_read_internal.h"
 #include "platform/win/win_defs.h"
@@ -26,7 +27,9 @@ const char* const SET_TITLES[] = {"NASTRAN SPC %ld", "NASTRAN MPC %ld", "NASTRAN
 const char* const DOF_SET_TITLES[] = {"NASTRAN ASET", "NASTRAN BSET", "NASTRAN QSET",
                                       "NASTRAN OMIT", "NASTRAN CSET", "NASTRAN SUPORT"};
 
-bool WriteSet(int32_t id, const char* title)
+// The set becomes the active one, but for a set of analysis-set cards (active false): the case
+// control's SPC request names the set an export constrains, never an ASET or SUPORT set.
+bool WriteSet(int32_t id, const char* title, bool active = true)
 {
     BulkReaderState* s = Bulk_State();
     ConstraintSetRecord rec;
@@ -37,7 +40,7 @@ bool WriteSet(int32_t id, const char* title)
     s->continueRead = ok ? 1 : 0;
     if (!ok) return false;
     ++s->nConstraintSets;
-    Db_Header()->activeId[DBT_CONSTRAINT_SET] = id;
+    if (active) Db_Header()->activeId[DBT_CONSTRAINT_SET] = id;
     return true;
 }
 
@@ -281,8 +284,10 @@ void Bulk_ReadDofSetCard(int32_t kind)
             s->continueRead = 0;
             return;
         }
-        if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, id) && !WriteSet(id, DOF_SET_TITLES[k])) return;
+        if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, id) && !WriteSet(id, DOF_SET_TITLES[k], false)) return;
         s->dofSetCsets[k] = id;
+        // An export writes the set back as the cards it was read from.
+        Nas_DeckChoicesReading()->analysisSets[k] = id;
     }
     const int32_t set = s->dofSetCsets[k];
     // A field without any of the digits names the one freedom of a scalar point.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -371,6 +373,7 @@ bool WriteElementTemperature(int32_t setId, int32_t deckId, int32_t elementClass
     int32_t key = Mapped(deckId, elementClass);
     const bool ok = key >= ID_MIN && key <= ID_MAX && Db_WriteAs(DBT_ELEM_TEMP, key, &t, setId);
     Bulk_State()->continueRead = ok ? 1 : 0;
+    if (ok) ++Bulk_State()->tempElementsWritten;
     return ok;
 }
 
@@ -406,6 +409,12 @@ void Bulk_ReadPressureCard(int32_t kind)
     }
 }
 
+namespace {
+
+void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid);
+
+}  // namespace
+
 void Bulk_ReadElementTempCard(int32_t kind)
 {
     BulkReaderState* s = Bulk_State();
@@ -413,13 +422,35 @@ void Bulk_ReadElementTempCard(int32_t kind)
     if (!Bulk_UseLoadSet(setId)) return;
     const int32_t eid = Bulk_FieldIntOr(3, 0);
     if (eid <= 0) return;
+    // An element temperature holds one value: a TEMPP1's gradient through the plate (TPRIME; T1 and
+    // T2 only move stresses) and a TEMPRB's other end and gradients are lost, measured by their
+    // largest value (of a TEMPRB: the largest difference from its first temperature).
+    double lost = 0.0;
+    bool losing = false;
+    if (kind == 0) {
+        losing = !Bulk_FieldEmpty(5) || !Bulk_FieldEmpty(6) || !Bulk_FieldEmpty(7);
+        lost = std::fabs(Bulk_FieldReal(5, 0.0));
+    } else {
+        losing = true;
+        const double first = Bulk_FieldReal(4, 0.0);
+        lost = std::fabs(Bulk_FieldReal(5, first) - first);
+        for (int32_t f = 6; f <= 9; ++f) lost = std::max(lost, std::fabs(Bulk_FieldReal(f, 0.0)));
+    }
+    const int32_t before = s->tempElementsWritten;
+    ReadElementTempElements(kind, setId, eid);
+    if (!losing) return;
+    s->gradientElements[kind] += s->tempElementsWritten - before;
+    s->gradientSize[kind] = std::max(s->gradientSize[kind], lost);
+}
+
+namespace {
+
+void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid)
+{
+    BulkReaderState* s = Bulk_State();
     const int32_t elementClass = kind == 0 ? CLASS_TEMPP1 : CLASS_TEMPRB;
     const double temperature = Bulk_FieldReal(4, 0.0);
     if (!WriteElementTemperature(setId, eid, elementClass, temperature)) return;
-    // An element temperature holds one value: a gradient through the plate is named as lost.
-    if (kind == 0 && (!Bulk_FieldEmpty(5) || !Bulk_FieldEmpty(6) || !Bulk_FieldEmpty(7)))
-        Bulk_NoteNotKept("TEMPP1 card(s) read as their mean temperature: TPRIME, T1 and T2 are not kept");
-    if (kind == 1) Bulk_NoteNotKept("TEMPRB card(s) read as their first temperature: the other temperatures are not kept");
     // The fibre temperatures of TEMPRB are passed over; the card needs them.
     if (kind == 1 && !Bulk_ReadContinuation(s->line)) {
         ++s->nTemps;
@@ -442,6 +473,26 @@ void Bulk_ReadElementTempCard(int32_t kind)
         }
     }
     ++s->nTemps;
+}
+
+}  // namespace
+
+void Bulk_ReportTemperatureLosses(BulkReaderState* s)
+{
+    static const char* const LOSSES[2] = {
+        "Thermal gradients of %ld element(s) not kept: TEMPP1 cards read as their mean temperature (TPRIME up to "
+        "%.4g; T1 and T2 also not kept)",
+        "Temperatures of %ld element(s) past their first not kept: TEMPRB cards read as their first (end B or "
+        "gradients up to %.4g)"};
+    for (int32_t k = 0; k < 2; ++k) {
+        if (s->gradientElements[k] > 0) {
+            char line[240];
+            std::snprintf(line, sizeof line, LOSSES[k], 1L * s->gradientElements[k], s->gradientSize[k]);
+            Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
+        }
+        s->gradientElements[k] = 0;
+        s->gradientSize[k] = 0.0;
+    }
 }
 
 void Bulk_ResolveEdgePressures()

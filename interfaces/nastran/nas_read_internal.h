@@ -199,6 +199,11 @@ struct BulkReaderState {
     std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
     std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
     std::map<std::string, int32_t> notKept;                  // what the model cannot hold, and how often
+    // Element temperatures written, and the elements of TEMPP1 (0) and TEMPRB (1) cards whose other
+    // temperatures (a gradient, the second end) were not kept, with the largest of them.
+    int32_t tempElementsWritten;
+    int32_t gradientElements[2];
+    double gradientSize[2];
     // Faces by their sorted grid IDs: the lowest element carrying each and its face number; built
     // for PLOAD when the count of elements read differs from faceIndexElements.
     std::map<std::array<int32_t, 4>, std::pair<int32_t, int32_t>> faceIndex;
@@ -310,4 +315,7 @@ void Bulk_ReadLoadCombinationCard();
 void Bulk_ResolveLoadCombinations();
 void Bulk_ReadPressureCard(int32_t kind);
 void Bulk_ReadElementTempCard(int32_t kind);
+// Names the temperatures the element temperature cards read lost, with their element counts and
+// sizes; called once at the end of a read.
+void Bulk_ReportTemperatureLosses(BulkReaderState* s);
 void Bulk_ResolveEdgePressures();

@@ -114,6 +114,25 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
         s.grdpntOn = c->grdpnt >= 0 ? 1 : 0;
         s.grdpntNode = c->grdpnt > 0 && Db_RecordExists(DBT_NODE, SET_MAIN, c->grdpnt) ? c->grdpnt : 0;
     }
+    // COSMIC takes only a grid of the model as the reference (of 0 it warns that no such grid exists):
+    // without one its decks ask no weight summary, and the bulk data names the one a deck asked.
+    if (programCode == PROG_COSMIC_NASTRAN && s.grdpntNode == 0)
+        if (const NasDeckChoices* c = Nas_DeckChoicesForModel(); c == nullptr || c->grdpnt < 0) s.grdpntOn = 0;
+    // The sets a deck's analysis-set cards were read into go back as those cards.
+    if (const NasDeckChoices* c = Nas_DeckChoicesForModel(); c != nullptr)
+        for (int32_t k = 0; k < NAS_ASET_KINDS; ++k) {
+            const int32_t set = c->analysisSets[k];
+            if (set <= 0 || !Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, set)) continue;
+            const int32_t at = Nas_WriterSetIndex(k);
+            s.setFlags[at] = 1;
+            s.setIds[at] = set;
+        }
+    if (programCode == PROG_COSMIC_NASTRAN)
+        for (DbBatchWalk<ElementRecord> walk; walk.Next();)
+            if (walk.Record().elemType == ELEM_SOLID || walk.Record().elemType == ELEM_SOLID_PARABOLIC) {
+                s.noResequence = 1;
+                break;
+            }
     s.zytPostFiles = 1;
     s.prgpstOn = 1;
     s.wtmass = 1.0;
@@ -157,6 +176,13 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
     if (Nas_KzwEdition()) s.maxratioOn = 1;
     Nas_ClearScratchTables();
     return &s;
+}
+
+int32_t Nas_WriterSetIndex(int32_t kind)
+{
+    // The writer's order (OMIT, ASET, QSET, SUPORT, CSET, BSET) of each reader kind.
+    static const int32_t AT[NAS_ASET_KINDS] = {1, 5, 2, 0, 4, 3};
+    return kind >= 0 && kind < NAS_ASET_KINDS ? AT[kind] : 0;
 }
 
 void Nas_EndState() { g_nas.current = nullptr; }
@@ -290,7 +316,9 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     if (!written) s->sectionCancelled = 1;
     const int32_t err = OutFile_Error();
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
-    if (OutFile_Close() != 0 && err == 0) {
+    if (s->noElementWritten) {
+        OutFile_Discard();  // a deck that holds none of the model's elements is not kept
+    } else if (OutFile_Close() != 0 && err == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
         s->deckDamaged = 1;
     }
@@ -305,7 +333,8 @@ void DefaultChoices(NasControlChoices* c, int32_t analysisType, int32_t loadSet,
     c->constraintSet = constraintSet;
     if (c->loadSet == 0 && h && Db_RecordExists(DBT_LOAD_SET, SET_MAIN, h->activeId[DBT_LOAD_SET]))
         c->loadSet = h->activeId[DBT_LOAD_SET];
-    if (c->constraintSet == 0 && h && Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, h->activeId[DBT_CONSTRAINT_SET]))
+    if (c->constraintSet == 0 && h && Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, h->activeId[DBT_CONSTRAINT_SET]) &&
+        Nas_DeckAnalysisSetKind(h->activeId[DBT_CONSTRAINT_SET]) < 0)
         c->constraintSet = h->activeId[DBT_CONSTRAINT_SET];
     c->outputType = 0;
     if (analysisType >= ATYPE_MODES && analysisType <= ATYPE_RANDOM) {

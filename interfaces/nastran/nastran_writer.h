@@ -144,6 +144,11 @@ struct NastranWriterState {
     uint8_t deckDamaged;
     uint8_t sectionCancelled;
     uint8_t endDataWritten;
+    // The model has elements and the dialect took none of them: the deck is not kept.
+    uint8_t noElementWritten;
+    // A COSMIC deck of solids asks the solver not to resequence (NASTRAN BANDIT=-1): on solid meshes
+    // its resequencing can spoil the decomposition (EPSILON far above 1e-3) and with it the answer.
+    uint8_t noResequence;
     char deckPath[NAS_PATH_SIZE];
 };
 
@@ -179,6 +184,8 @@ NastranWriterState* Nas_State();  // the state of the running export; null outsi
 // type and dialect (codes 22 and 35 folded); the ini keys are read through the hooks.
 NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested);
 void Nas_EndState();
+// The index in setFlags and setIds of an analysis-set kind of the reader (NAS_ASET_KIND_*).
+int32_t Nas_WriterSetIndex(int32_t kind);
 void NastranWriter_Reset();  // tests: no state, no hooks
 
 // ---- entry ----

@@ -22,6 +22,7 @@
 #include "input/dialog_runner.h"
 #include "interfaces/cmd/dialog_buttons.h"
 #include "interfaces/nastran/cmd/nas_analysis_dlg.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/cmd/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -73,7 +74,9 @@ int32_t Nas_ActiveSetOrZero(int32_t type)
 {
     const ModelHeader* h = Db_Header();
     const int32_t id = h ? h->activeId[type] : 0;
-    return Db_RecordExists(type, SET_MAIN, id) ? id : 0;
+    if (!Db_RecordExists(type, SET_MAIN, id)) return 0;
+    // A set of a deck's analysis-set cards is written as those cards, never as the SPC set.
+    return type == DBT_CONSTRAINT_SET && Nas_DeckAnalysisSetKind(id) >= 0 ? 0 : id;
 }
 
 void Nas_SelectEntityInCombo(HWND dlg, int32_t control, int32_t type, int32_t id)

@@ -22,7 +22,8 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
 double Nas_ElementSize(const ElementRecord& e);
 
 // Shared by the section dialogs.
-// The model's active set of a type when it exists, else 0.
+// The model's active set of a type when it exists, else 0 (0 too for a constraint set that holds
+// an imported deck's analysis set).
 int32_t Nas_ActiveSetOrZero(int32_t type);
 // Shows entity id of type in a combo of entity titles (nothing for 0 or a missing entity).
 void Nas_SelectEntityInCombo(HWND dlg, int32_t control, int32_t type, int32_t id);

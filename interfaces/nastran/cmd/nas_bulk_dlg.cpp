@@ -67,12 +67,16 @@ void InitBulk(HWND dlg)
         Dlg_FillEntityCombo(dlg, IDC_SET_COMBO + i, DBT_CONSTRAINT_SET);
         Dlg_Enable(dlg, IDC_SET_COMBO + i, false);
     }
-    if (at == ATYPE_MODES && s->spectrumKind) {
-        DlgButton_SetChecked(dlg, IDC_SET_BOX + 3, true);
-        Dlg_Enable(dlg, IDC_SET_COMBO + 3, true);
+    // The analysis sets the writer state holds (an imported deck's, the spectrum's SUPORT set) start
+    // checked, each with its set.
+    for (int32_t i = 0; i < 6; ++i) {
+        const bool spectrum = i == 3 && at == ATYPE_MODES && s->spectrumKind;
+        if (!spectrum && !(s->setFlags[i] && s->setIds[i] > 0)) continue;
+        DlgButton_SetChecked(dlg, IDC_SET_BOX + i, true);
+        Dlg_Enable(dlg, IDC_SET_COMBO + i, true);
         char text[DLG_TEXT_SIZE];
-        if (Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, s->setIds[3]))
-            Dlg_SelectComboString(dlg, IDC_SET_COMBO + 3, text);
+        if (Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, s->setIds[i]))
+            Dlg_SelectComboString(dlg, IDC_SET_COMBO + i, text);
     }
     if (code == PROG_ZYT_NASTRAN) {
         Dlg_ShowEnable(dlg, IDC_SPC_FORM, false);

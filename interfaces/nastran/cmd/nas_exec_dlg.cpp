@@ -100,11 +100,13 @@ bool WriteExec(HWND dlg)
     if (DlgButton_IsEnabled(dlg, IDC_EXEC_ITERATIVE))
         s->iterativeSolver = Win_IsChecked(dlg, IDC_EXEC_ITERATIVE) ? 1 : 0;
     s->processors = processors;
-    if (s->iterativeSolver || s->processors) {
+    const bool cosmic = code == PROG_COSMIC_NASTRAN && s->noResequence;
+    if (s->iterativeSolver || s->processors || cosmic) {
         Nas_Printf("NASTRAN");
-        if (s->iterativeSolver) Nas_Printf(" ITER=YES");
-        if (s->iterativeSolver && s->processors) Nas_Printf(",");
-        if (s->processors) Nas_Printf(" PARALLEL=%ld", static_cast<long>(s->processors));
+        const char* sep = " ";
+        if (s->iterativeSolver) Nas_Printf("%sITER=YES", sep), sep = ", ";
+        if (s->processors) Nas_Printf("%sPARALLEL=%ld", sep, static_cast<long>(s->processors)), sep = ", ";
+        if (cosmic) Nas_Printf("%sBANDIT=-1", sep);
         Nas_Printf("\n");
     }
     char id[160] = "";

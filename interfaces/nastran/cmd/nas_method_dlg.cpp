@@ -337,7 +337,8 @@ bool StoreSpectrum(HWND dlg)
         s->setFlags[3] = 1;
         s->setIds[3] = suport;
     } else {
-        s->setFlags[3] = 0;
+        // Without a spectrum the SUPORT cards are those of an imported deck's SUPORT set, if any.
+        s->setFlags[3] = s->setFlags[3] && Nas_DeckAnalysisSetKind(s->setIds[3]) == NAS_ASET_KIND_SUPORT ? 1 : 0;
     }
     return true;
 }

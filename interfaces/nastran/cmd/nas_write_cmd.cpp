@@ -8,8 +8,10 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
+#include "core/record_address.h"
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/load_record.h"
 #include "core/records/material_record.h"
 #include "core/shell.h"
@@ -100,7 +102,9 @@ bool WriteThroughDialog(const char* path, bool append)
     }
     const int32_t err = OutFile_Error();
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
-    if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
+    // A deck that holds none of the model's elements is not kept (the file as it was before stays).
+    if (s->noElementWritten) OutFile_Discard();
+    else if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
     return Nas_DeckComplete();
 }
 
@@ -125,6 +129,7 @@ const char* s_nasLastCause = "";     // and, when it is incomplete, why
 const char* IncompleteCause(const NastranWriterState* s)
 {
     if (s->sectionCancelled) return "a dialog of the export was cancelled before ENDDATA";
+    if (s->noElementWritten) return "the dialect takes none of the model's elements";
     if (s->deckDamaged) return "a card or field could not be written (see the errors above)";
     if (OutFile_Error() != 0) return "the deck file could not be written";
     if (!s->endDataWritten) return "the deck was not written to its ENDDATA";
@@ -162,7 +167,36 @@ bool HeatTransferModel()
 void NoDeck(const char* cause)
 {
     s_nasLastCause = cause;
-    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "No deck was written: %s.", cause);
+    // An error the run counts: a headless run that wrote no deck ends with status 2.
+    char text[400];
+    std::snprintf(text, sizeof text, "No deck was written: %s.", cause);
+    Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+}
+
+// The analysis sets of an imported deck that the export's dialect or analysis cannot take (the
+// GENESIS dialect writes none; a heat-transfer analysis has no free body to support): each named,
+// and the cause of the refusal filled; false when every set can be written.
+bool AnalysisSetsRefused(const NastranWriterState* s, char* cause, size_t size)
+{
+    static const char* const CARDS[6] = {"OMIT", "ASET", "QSET", "SUPORT", "CSET", "BSET"};
+    bool refused = false;
+    for (int32_t i = 0; i < 6; ++i) {
+        if (!s->setFlags[i] || s->setIds[i] <= 0) continue;
+        const bool cannot = s->programCode == PROG_GENESIS || (s->heatTransfer && i == 3);
+        if (!cannot) continue;
+        char text[240];
+        std::snprintf(text, sizeof text, "%s %ld holds the %s cards of the deck it was read from: %s.",
+                      Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(s->setIds[i]), CARDS[i],
+                      s->programCode == PROG_GENESIS ? "the GENESIS dialect writes no analysis sets"
+                                                     : "a heat-transfer analysis takes no SUPORT cards");
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+        if (!refused)
+            std::snprintf(cause, size, "%s %ld holds %s cards, which this %s cannot take",
+                          Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(s->setIds[i]), CARDS[i],
+                          s->programCode == PROG_GENESIS ? "dialect" : "analysis");
+        refused = true;
+    }
+    return refused;
 }
 
 }  // namespace
@@ -183,6 +217,20 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
         // heat-transfer model whatever analysis type was asked (a static deck of it solves nothing).
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_NO_COSMIC_HEAT);
         s_nasLastCause = "heat transfer is not written in the COSMIC dialect";
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        Nas_EndState();
+        return;
+    }
+    // A deck without grid points solves nothing (a model that an import left empty among them).
+    if (Id_IsNone(Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) {
+        NoDeck("the model holds no node, so its deck would hold nothing to solve");
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        Nas_EndState();
+        return;
+    }
+    static char setCause[160];
+    if (AnalysisSetsRefused(s, setCause, sizeof setCause)) {
+        NoDeck(setCause);
         if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;

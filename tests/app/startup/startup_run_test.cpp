@@ -104,7 +104,8 @@ TEST(StartupRun, StartUpActionsRunAfterTheBanner)
 {
     RunFolder dir;
     WriteTextFile(dir.File("go.prg"), "$ a comment only\n");
-    WriteTextFile(dir.File("deck.nas"), "BEGIN BULK\nENDDATA\n");
+    // A deck that makes a grid: one that makes nothing is a failed import.
+    WriteTextFile(dir.File("deck.nas"), "BEGIN BULK\nGRID    1               0.      0.      0.\nENDDATA\n");
     struct Case {
         std::vector<std::string> args;
         int status;

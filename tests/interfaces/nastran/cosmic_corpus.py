@@ -25,8 +25,12 @@ A row's result is one of:
   original    the original deck itself stops in this solver (nothing to compare)
   not taken   a rigid format or application the reader does not take (substructuring, aeroelastic,
               DMAP, dynamics): the row names it
-Exit status 1 when a row is SILENT, SINGULAR, ACCURACY or NO TABLES, or a heat-transfer deck was
-written.
+Each row's second column says what nasdeck, run on the model the import saved in a process of its
+own, wrote: "later same" (the deck File, Export wrote, but its ID and date lines), "later none"
+(neither wrote a deck), "later update" (a model whose update found errors, which the export was
+not confirmed to write and nasdeck writes as it is, saying so) or "LATER DIFFERS" (a fault).
+Exit status 1 when a row is SILENT, SINGULAR, ACCURACY, NO TABLES or LATER DIFFERS, or a
+heat-transfer deck was written.
 """
 import os
 import re
@@ -179,11 +183,19 @@ def singular_warning(listing):
     return ""
 
 
+def same_deck(first, second):
+    """Whether two decks are one but for the lines that name their file and hour."""
+    def body(path):
+        lines = open(path, encoding="latin-1").read().splitlines()
+        return [l for l in lines if not l.startswith("ID ") and "Date       :" not in l]
+    return body(first) == body(second)
+
+
 def judge(name, args):
     corpus, work, tarko, dbtool, solver = args
     deck = os.path.join(corpus, name + ".inp")
     atype, what = road(deck)
-    row = {"name": name, "what": what, "result": "not taken", "detail": "", "named": []}
+    row = {"name": name, "what": what, "result": "not taken", "detail": "", "named": [], "later": ""}
     if atype is None:
         row["detail"] = what
         return row
@@ -197,7 +209,7 @@ def judge(name, args):
     run([dbtool, "load", "trip.mod", "empty.txt"], folder)
     export_type = "1" if atype == "heat" else atype
     with open(os.path.join(folder, "trip.prg"), "w") as f:
-        f.write("#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n")
+        f.write("#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n")
         f.write("{FTM}<@14001><SP><@19000>C<@19001>%s<OK>\nback.inp<OK>\n" % export_type)
         f.write("<OK>\n<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written back)\n")
     status, out, err = run([tarko, "trip.mod", "-P", "trip.prg"], folder, env={"TARKO_HEADLESS": "1"})
@@ -205,6 +217,18 @@ def judge(name, args):
         f.write(out + err)
     row["named"] = sorted({l.strip() for l in (out + err).splitlines() if NAMED.search(l)})
     back = os.path.join(folder, "back.inp")
+    # The saved model written again by nasdeck in a process of its own: the same deck, or none.
+    nasdeck = os.path.join(os.path.dirname(dbtool), "nasdeck")
+    run([nasdeck, "trip.mod", "later.inp", "14", "0", export_type], folder)
+    later = os.path.join(folder, "later.inp")
+    if not os.path.exists(back) and os.path.exists(later) and "has not passed its update" in out:
+        row["later"] = "later update"  # nasdeck takes the update's question as Yes, and says so
+    elif os.path.exists(back) != os.path.exists(later):
+        row["later"] = "LATER DIFFERS"
+    elif os.path.exists(back):
+        row["later"] = "later same" if same_deck(back, later) else "LATER DIFFERS"
+    else:
+        row["later"] = "later none"
     if atype == "heat":
         if os.path.exists(back):
             row["result"], row["detail"] = "HEAT WRITTEN", "a heat-transfer model was written (status %d)" % status
@@ -287,7 +311,7 @@ def main(argv):
     counts = {}
     for r in rows:
         counts[r["result"]] = counts.get(r["result"], 0) + 1
-        print("%-9s %-15s %-10s %s" % (r["name"], r["what"], r["result"], r["detail"]))
+        print("%-9s %-15s %-10s %-13s %s" % (r["name"], r["what"], r["result"], r["later"], r["detail"]))
     print("\nnamed differences:")
     for r in rows:
         for line in r["named"]:
@@ -296,6 +320,7 @@ def main(argv):
     print("\n%d decks: %s" % (len(rows), ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
     print("solve both ways: %d; match to 1e-4: %d" % (solved, counts.get("match", 0)))
     bad = sum(counts.get(k, 0) for k in ("SILENT", "SINGULAR", "ACCURACY", "NO TABLES", "HEAT WRITTEN"))
+    bad += sum(1 for r in rows if r["later"] == "LATER DIFFERS")
     return 1 if bad else 0
 
 

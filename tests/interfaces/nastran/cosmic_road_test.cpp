@@ -179,7 +179,7 @@ TEST(CosmicCorpus, DemonstrationDecksSolveAsTheyDidOrNameWhy)
     // The delta wing's listing is sorted by point (one row a subcase under each point's title): its
     // membranes read as plates move it by a few per cent, not by fifty times its largest value.
     double wing = 1.0;
-    std::sscanf(row("d01012a").c_str(), "%*s %*s differs largest difference %lf", &wing);
+    std::sscanf(row("d01012a").c_str(), "%*s %*s differs %*s %*s largest difference %lf", &wing);
     EXPECT_LT(wing, 0.1) << row("d01012a");
     for (const char* name : {"d01122a", "d09041a", "t01201a"})
         EXPECT_NE(row(name).find("refused as asked"), std::string::npos) << row(name);

@@ -1,6 +1,7 @@
 // PARAM,GRDPNT of an imported COSMIC deck comes back as the deck asked it: the solver's weight
-// summary about the deck's grid, the origin where that grid is not in the model, and none where the
-// deck asked none (the solver warns of a reference grid of 0 it was given unasked).
+// summary about the deck's grid, and none where the deck asked none; a grid the model lacks is no
+// reference the solver takes (of 0 it warns that no such grid exists): the export names the card
+// it leaves out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +24,7 @@ TEST(CosmicWeightSummary, ExportAsksTheSummaryTheDeckAsked)
     } rows[] = {
         {cantilever, nullptr, nullptr},
         {withParam("PARAM   GRDPNT  5\n"), "PARAM,GRDPNT,5", "REFERENCE POINT =        5"},
-        {withParam("PARAM,GRDPNT,999\n"), "PARAM,GRDPNT,0", "REFERENCE POINT =        0"},
+        {withParam("PARAM,GRDPNT,999\n"), nullptr, nullptr},
         {withParam("PARAM   GRDPNT  -1\n"), nullptr, nullptr},
     };
     for (const Row& r : rows) {
@@ -31,7 +32,12 @@ TEST(CosmicWeightSummary, ExportAsksTheSummaryTheDeckAsked)
         TempFolder dir;
         const TarkoRun run = RoadTrip(dir, r.deck, "2");
         ASSERT_NE(run.out.find("written back"), std::string::npos) << run.out << run.err;
-        EXPECT_EQ(run.out.find("GRDPNT"), std::string::npos) << "the import named the parameter as lost\n" << run.out;
+        const std::string import = run.out.substr(0, run.out.find("File Export"));
+        EXPECT_EQ(import.find("GRDPNT"), std::string::npos) << "the import named the parameter as lost\n" << run.out;
+        if (r.deck.find("GRDPNT,999") != std::string::npos)
+            EXPECT_NE(run.out.find("PARAM,GRDPNT not written: the COSMIC dialect takes only a grid of the model"),
+                      std::string::npos)
+                << run.out;
         const std::string back = RoadRead(dir.File("back.inp"));
         if (r.card) EXPECT_NE(back.find(std::string(r.card) + "\r\n"), std::string::npos) << back.substr(0, 1500);
         else EXPECT_EQ(back.find("GRDPNT"), std::string::npos) << back.substr(0, 1500);

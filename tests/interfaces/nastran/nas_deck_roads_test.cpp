@@ -69,7 +69,8 @@ TEST(NasDeckRoads, NasdeckPrintsTheErrorsItCounts)
 {
     TempFolder dir;
     std::ofstream(dir.File("tube.txt")) << "material 1 E=210000 nu=0.3\nproperty 1 TUBE 1 2.0 1.5\n"
-                                           "node 1 0 0 0\nnode 2 1 0 0\nelement 7 TUBE Line2 1 1 2 orient=0,0,1\n";
+                                           "property 2 ROD 1 2.0\nnode 1 0 0 0\nnode 2 1 0 0\n"
+                                           "element 7 TUBE Line2 1 1 2 orient=0,0,1\nelement 8 ROD Line2 2 1 2\n";
     ASSERT_EQ(BuildModelFromFixtureFile(dir.File("tube.txt"), dir.File("tube.mod")), "");
     const TarkoRun tool = RunBuiltProgram(Nasdeck(), dir.path, {"tube.mod", "tube.dat", "24"});
     EXPECT_EQ(tool.status, 2);

@@ -183,7 +183,10 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {},
          {"text:GRDPNT"},
          {}},
-        {"a model with mass keeps GRDPNT", 0, mat + plate, {"text:PARAM,GRDPNT,0"}, {}, {}},
+        // What the deck asked is kept with the model: a later process asks the summary as it did.
+        {"a model with mass keeps the GRDPNT its deck asked", 0, mat + plate + Line({"PARAM", "GRDPNT", "3"}),
+         {"text:PARAM,GRDPNT,3"}, {}, {}},
+        {"a deck that asked no GRDPNT gets none in a later process", 0, mat + plate, {}, {"text:GRDPNT"}, {}},
         {"a COSMIC deck's AUTOSPC goes back in the solver's numeric form",
          14,
          mat + plate + "PARAM,AUTOSPC,1\n",
@@ -311,12 +314,20 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"CQUAD4|1|2|1|2|3|4|0|0|0|0|0.1|0.1|0.2|0.1", "PSHELL|2|1|0.1|1"},
          {},
          {}},
-        {"a TEMPP1 gradient is named when read",
+        {"a TEMPP1 gradient is named when read, with its elements and its size",
          14,
          mat + plate + Line({"TEMPD", "5", "20."}) + Line({"TEMPP1", "5", "1", "50.", "3.", "40.", "60."}),
          {"TEMPP1|5|1|50.0"},
          {},
-         {"1 TEMPP1 card(s) read as their mean temperature: TPRIME, T1 and T2 are not kept"}},
+         {"Thermal gradients of 1 element(s) not kept: TEMPP1 cards read as their mean temperature (TPRIME up to 3;"}},
+        {"a TEMPRB's second end is named when read, with its elements and its size",
+         14,
+         mat + Line({"PROD", "2", "1", "1."}) + Line({"CROD", "2", "2", "1", "2"}) + Line({"TEMPD", "5", "20."}) +
+             Line({"TEMPRB", "5", "2", "50.", "80."}),
+         {},
+         {},
+         {"Temperatures of 1 element(s) past their first not kept: TEMPRB cards read as their first (end B or "
+          "gradients up to 30)"}},
     };
     TempFolder dir;
     const bool manual = std::ifstream(Manual()).good();
