@@ -580,6 +580,8 @@ bool CaseHeading()
         char text[F06_LINE_MAX];
         std::snprintf(text, sizeof text, "%s", at);
         F06_BeginSubcaseOrMode(text, 1);
+    } else if (Starts(line, "COMPLEX EIGENVALUE =")) {
+        F06_BeginComplexMode(line);
     } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr && std::strstr(line, "TRIAL EIGENVALUE") == nullptr) {
         bool start = at == line;
         if (s->programCode == PROG_VYR_NASTRAN && HasEntryText(line, "MODE NUMBER =")) {

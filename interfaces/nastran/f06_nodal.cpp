@@ -99,6 +99,7 @@ F06HeadingState HeadingState(const F06ReaderState* s)
     h.currentStep = s->currentStep, h.optimizationColumn = s->optimizationColumn;
     h.carriedElementId = s->carriedElementId;
     h.frequency = s->frequency, h.eigenvalue = s->eigenvalue, h.stepValue = s->stepValue;
+    h.eigenvalueImaginary = s->eigenvalueImaginary, h.complexMode = s->complexMode;
     h.writeOk = s->writeOk, h.askNonlinear = s->askNonlinear, h.readNonlinear = s->readNonlinear;
     h.buckling = s->buckling, h.sort2 = s->sort2, h.complex = s->complex, h.magnitudePhase = s->magnitudePhase;
     h.askPsdFunctions = s->askPsdFunctions, h.skipPsdFunctions = s->skipPsdFunctions;

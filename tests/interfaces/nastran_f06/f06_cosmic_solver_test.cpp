@@ -2,7 +2,8 @@
 // through nasread: a buckling run (its executive control "SOL 5,1") gives its static case and one
 // set per buckling mode valued and titled by the factor of the listing's eigenvalue table; a modes
 // listing followed by a transient listing (the modes by mode, the time history by point) gives
-// every mode and every time step a set of its own, each holding the rows of every point.
+// every mode and every time step a set of its own, each holding the rows of every point; a complex
+// modes listing gives one set per complex mode, titled as the OUTPUT2 reader titles it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/support/tarko_child.h"
 
@@ -57,6 +59,7 @@ struct CosmicRead {
     int status = -1;
     std::map<int32_t, std::string> sets;           // "value title"
     std::map<int32_t, std::set<int32_t>> t2Grids;  // grids with a T2 translation, by set
+    std::map<std::tuple<int32_t, int32_t, int32_t>, double> values;  // set, vector, entity
 };
 
 CosmicRead CosmicNasread(const TempFolder& dir, const std::string& file)
@@ -77,8 +80,10 @@ CosmicRead CosmicNasread(const TempFolder& dir, const std::string& file)
             r.sets[set] = rest.substr(1);
         } else if (word == "value") {
             int32_t vector = 0, entity = 0;
-            w >> vector >> entity;
+            double value = 0;
+            w >> vector >> entity >> value;
             if (vector == 3) r.t2Grids[set].insert(entity);
+            r.values[{set, vector, entity}] = value;
         }
     }
     return r;
@@ -141,4 +146,35 @@ TEST(F06CosmicSolver, ModesThenATimeHistoryByPointFillASetPerModeAndStep)
     EXPECT_EQ(r.sets.at(5), "0.002 \"Case 5 Time 0.002\"");
     EXPECT_EQ(r.sets.at(154), "0.3000003 \"Case 154 Time 0.3\"");  // as the listing prints it
     for (int32_t set = 4; set <= 154; set++) EXPECT_EQ(r.t2Grids.at(set), (std::set<int32_t>{2, 11})) << set;
+}
+
+TEST(F06CosmicSolver, ComplexModesFillASetEach)
+{
+    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    TempFolder dir;
+    // The column with a damper at its tip: 14 complex roots, each printed with its eigenvalue.
+    const std::string listing = CosmicSolve(dir, "cmodes",
+                                            "ID CMODES,COLUMN\nAPP DISP\nSOL 7,1\nTIME 5\nCEND\nTITLE = COLUMN COMPLEX MODES\n"
+                                            "SPC = 1\nCMETHOD = 30\nDISP = ALL\n" +
+                                                CosmicColumnBulk() +
+                                                "CDAMP2  100     20.0    11      2\n"
+                                                "EIGC    30      FEER    MAX                                             +C1\n"
+                                                "+C1     0.0     0.0                                     10\nENDDATA\n");
+    ASSERT_FALSE(listing.empty()) << "the solver refused the deck";
+    ASSERT_NE(listing.find("COMPLEX EIGENVALUE =  5.109499E-03, -1.109587E+03"), std::string::npos) << listing;
+    const CosmicRead r = CosmicNasread(dir, "cmodes.out");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.sets.size(), 14u);
+    EXPECT_EQ(r.sets.at(1), "-20.02688 \"E1,-20.02688,-68.90429\"");
+    EXPECT_EQ(r.sets.at(3), "0.005109499 \"E3,0.0051095,-1109.587\"");
+    EXPECT_EQ(r.sets.at(14), "-11.757 \"E14,-11.757,3889.137\"");
+    for (int32_t set = 1; set <= 14; set++) {
+        int32_t grids = 0;
+        for (int32_t g = 1; g <= 11; g++) grids += r.values.count({set, 2000003, g}) != 0 ? 1 : 0;
+        EXPECT_EQ(grids, 11) << set;
+    }
+    // Mode 3 at the tip: T2 3.648680E-05 real, -2.726973E-05 imaginary; R3 3.423640E-05.
+    EXPECT_NEAR(r.values.at({3, 2000003, 11}), 3.648680e-05, 1e-10);
+    EXPECT_NEAR(r.values.at({3, 3000003, 11}), -2.726973e-05, 1e-10);
+    EXPECT_NEAR(r.values.at({3, 2000008, 11}), 3.423640e-05, 1e-10);
 }
