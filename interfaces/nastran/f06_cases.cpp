@@ -375,7 +375,8 @@ int32_t F06_StepOutputSet(double value, bool heat)
     while (s->cases.count(key) != 0 || s->caseSets.count(key) != 0) ++key;
     s->caseNumber = key;
     s->stepValue = value;
-    s->analysisType = heat ? ATYPE_TRANSIENT_HEAT : ATYPE_TRANSIENT;
+    // A complex table's steps are frequencies (a frequency response), a real table's times.
+    s->analysisType = heat ? ATYPE_TRANSIENT_HEAT : s->complex ? ATYPE_FREQUENCY : ATYPE_TRANSIENT;
     WriteCase(s->caseNumber, s->eigenvalue, s->caseNumber, s->stepValue);
     if (!F06_SelectCaseOutputSet(nullptr, false)) return 0;
     s->stepTable.push_back(F06StepEntry{value, s->currentSetId});
