@@ -58,6 +58,10 @@ const Op2BlockRow kBlocks[] = {
     {"OEENO1", OP2_READ_ELEMENT, 5, 3},
     // The names later solvers give the stress, strain and displacement tables of the same layouts.
     {"OES1X1", OP2_READ_ELEMENT, 4, 0},  {"OSTR1X", OP2_READ_ELEMENT, 5, 0},  {"OUG1", OP2_READ_NODAL, 0, 0},
+    // Displacements and eigenvectors in the basic system, which is the model's global system:
+    // stored as they stand, never turned.
+    {"BOUGV1", OP2_READ_NODAL, 0, 100},  {"BOPHIG", OP2_READ_NODAL, 0, 100},
+    {"OQGV1", OP2_READ_NODAL, 0, 0},  // constraint forces under the name of some solvers
 };
 
 // Reads one block by the table; true goes on with the next block. *known tells whether the table

@@ -135,7 +135,7 @@ TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
 {
     Op2Writer w;
     w.Start();
-    for (const char* name : {"OUGPSD2", "OESXRM1C", "OUGPSD2", "OGPWG", "BOUGV1", "OUGPSD2", "\x01\x02"}) {
+    for (const char* name : {"OUGPSD2", "OESXRM1C", "OUGPSD2", "OGPWG", "OUGATO2", "OUGPSD2", "\x01\x02"}) {
         w.BeginBlock(name);
         w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal(Op2Grids(1, 5)));
         w.EndBlock();
@@ -148,7 +148,7 @@ TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
     for (int32_t n = 1; n <= Msg_LineCount(); n++) skipping += Line(n).find("Skipping table ") == 0 ? 1 : 0;
     EXPECT_EQ(skipping, 5);
     for (const char* line : {"Skipping table OUGPSD2: 3 Table(s)", "Skipping table OESXRM1C: 1 Table(s)",
-                             "Skipping table OGPWG: 1 Table(s)", "Skipping table BOUGV1: 1 Table(s)",
+                             "Skipping table OGPWG: 1 Table(s)", "Skipping table OUGATO2: 1 Table(s)",
                              "Skipping table ??: 1 Table(s)", "No Output Data Found in File"})
         EXPECT_TRUE(Printed(line)) << line;
 }
