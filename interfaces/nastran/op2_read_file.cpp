@@ -62,6 +62,7 @@ const Op2BlockRow kBlocks[] = {
     // stored as they stand, never turned.
     {"BOUGV1", OP2_READ_NODAL, 0, 100},  {"BOPHIG", OP2_READ_NODAL, 0, 100},
     {"OQGV1", OP2_READ_NODAL, 0, 0},  // constraint forces under the name of some solvers
+    {"OES1A", OP2_READ_ELEMENT, 4, 0},  // element stresses of the older solvers' second table
 };
 
 // Reads one block by the table; true goes on with the next block. *known tells whether the table

@@ -3,7 +3,9 @@
 // set per buckling mode valued and titled by the factor of the listing's eigenvalue table; a modes
 // listing followed by a transient listing (the modes by mode, the time history by point) gives
 // every mode and every time step a set of its own, each holding the rows of every point; a complex
-// modes listing gives one set per complex mode, titled as the OUTPUT2 reader titles it.
+// modes listing gives one set per complex mode, titled as the OUTPUT2 reader titles it; the OUTPUT2
+// file the solver writes (an older form: keys as 8-byte integers, no record numbers) reads as the
+// listing of the same run.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -177,4 +179,51 @@ TEST(F06CosmicSolver, ComplexModesFillASetEach)
     EXPECT_NEAR(r.values.at({3, 2000003, 11}), 3.648680e-05, 1e-10);
     EXPECT_NEAR(r.values.at({3, 3000003, 11}), -2.726973e-05, 1e-10);
     EXPECT_NEAR(r.values.at({3, 2000008, 11}), 3.423640e-05, 1e-10);
+}
+
+TEST(F06CosmicSolver, ItsOutput2FileReadsAsItsListing)
+{
+    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    TempFolder dir;
+    // The judge's own command, with its first Fortran unit given a file: the OUTPUT2 module
+    // writes there.
+    std::string script;
+    {
+        std::ifstream in(kCosmicSolver);
+        std::ostringstream text;
+        text << in.rdbuf();
+        script = text.str();
+    }
+    const std::string where = "here=$(cd \"$(dirname \"$0\")\" && pwd)";
+    const size_t unit = script.find("FTN11=none");
+    const size_t here = script.find(where);
+    ASSERT_NE(unit, std::string::npos);
+    ASSERT_NE(here, std::string::npos);
+    script.replace(unit, 10, "FTN11=$base.op2");
+    script.replace(script.find(where), where.size(),
+                   "here=" + std::filesystem::path(kCosmicSolver).parent_path().string());
+    std::ofstream(dir.File("run2")) << script;
+    std::ofstream(dir.File("stat.inp")) << "ID STAT,COLUMN\nAPP DISP\nSOL 1,0\nTIME 5\nALTER 146\n"
+                                           "OUTPUT2  OUGV1,OES1,,,//C,N,-1/C,N,11 $\nOUTPUT2  ,,,,//C,N,-9/C,N,11 $\nENDALTER\n"
+                                           "CEND\nTITLE = COLUMN\nSPC = 1\nDISP = ALL\nSTRESS = ALL\nSUBCASE 1\n LOAD = 10\n"
+                                           "SUBCASE 2\n LOAD = 11\n" +
+                                               CosmicColumnBulk() +
+                                               "FORCE   10      11              1000.0  0.0     1.0     0.0\n"
+                                               "FORCE   11      11              1000.0  1.0     0.0     0.0\nENDDATA\n";
+    RunBuiltProgram("/bin/bash", dir.path, {dir.File("run2"), "stat.inp"});
+    std::ifstream listing(dir.File("stat.out"));
+    std::ostringstream text;
+    text << listing.rdbuf();
+    ASSERT_NE(text.str().find("TABLE DATA BLOCK OUGV1    WRITTEN ON FORTRAN UNIT  11"), std::string::npos) << text.str();
+    ASSERT_TRUE(std::filesystem::exists(dir.File("stat.op2")));
+    const CosmicRead r = CosmicNasread(dir, "stat.op2");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.sets.size(), 2u);
+    // As the listing prints them: the tip's T2 4.001600E-01 and R3 6.002401E-02 under the side
+    // load, T1 1.000000E-03 under the end load; every bar's axial stress 1.000000E+03.
+    EXPECT_NEAR(r.values.at({1, 3, 11}), 0.40016, 1e-5);
+    EXPECT_NEAR(r.values.at({1, 8, 11}), 0.06002401, 1e-7);
+    EXPECT_NEAR(r.values.at({2, 2, 11}), 1.0e-3, 1e-8);
+    EXPECT_EQ(r.t2Grids.at(1).size(), 11u);
+    for (int32_t bar = 1; bar <= 10; bar++) EXPECT_NEAR(r.values.at({2, 3107, bar}), 1000.0, 1e-3) << bar;
 }
