@@ -33,6 +33,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
+#include "results/output_read_undo.h"
 #include "results/solver_messages.h"
 #include "results/output_bulk.h"
 
@@ -747,10 +748,11 @@ bool FinishF06()
     s->skippedTables.clear();
     bool finished = false;
     for (const auto& [caseNumber, set] : s->caseSets) {
-        Out_RunCleanup(set, true, true, true);
         // A set that a case heading made but no table filled is no result (a load summary's
-        // "SUBCASE" column heading makes one).
-        if (!Id_IsNone(Out_FirstVectorFrom(set, 1))) finished = true;
+        // "SUBCASE" column heading makes one): it is not kept.
+        if (Id_IsNone(Out_FirstVectorFrom(set, 1))) continue;
+        Out_RunCleanup(set, true, true, true);
+        finished = true;
     }
     if (s->extraSetId != 0) Out_RunCleanup(s->extraSetId, true, true, true);
     if (s_f06.nobodyToAsk) {
@@ -932,9 +934,11 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         else if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
     } else if (cut) {
         // The listing stops inside a table: the read failed part-way, and the caller takes back
-        // what it made.
+        // what it made (saying what went).
         read = false;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
+        char text[F06_PATH_CHARS + 96];
+        std::snprintf(text, sizeof text, "File %s ends inside a table: the listing is cut, and no set of it is kept.", path);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
     }
     *unattended = 0;
     return read;
@@ -955,10 +959,13 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     s_f06.state = &state;
     s_f06.nobodyToAsk = *unattended != 0 && std::strcmp(Win_GetBackend()->name, "null") == 0;
     bool read = false;
+    const OutReadMark mark = Out_MarkRead();
     {
         OutBulkScope bulk;  // the values go to the pages a whole vector at a time
         read = ReadF06(unattended, programCode, path);
     }
+    // The sets a case made that no table filled: none is kept.
+    if (read) Out_DropEmptySets(mark);
     Txt_Close();
     s_f06.state = nullptr;
     s_f06.nobodyToAsk = false;

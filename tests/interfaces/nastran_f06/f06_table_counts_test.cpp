@@ -252,3 +252,50 @@ TEST(F06TableCounts, AFrequencyResponseByPointGivesASetPerFrequency)
         EXPECT_NE(out.find(set), std::string::npos) << set << "\n" << out;
     EXPECT_EQ(out.find(" Time "), std::string::npos) << out;
 }
+
+// What a listing cannot give is said: a listing cut inside a table is refused as cut and keeps no
+// set; a case whose table holds no row makes no set; eigenvector tables of harmonics (rows that
+// are no grid point's) are named with their count.
+TEST(F06TableCounts, CutListingsEmptyCasesAndTablesOfOtherRowsAreSaid)
+{
+    if (!std::filesystem::exists(kCountData + "/plate.f06")) GTEST_SKIP() << "no solver-written listings in " << kCountData;
+    const std::string plate = FileText(kCountData + "/plate.f06");
+    const std::string quadr = Repaged(plate, false);
+    const std::string end = "* * * END OF JOB * * *";
+    const std::string harmonics = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/d03031a.out";
+    const struct {
+        const char* name;
+        std::string text;
+        int status;
+        int32_t sets;
+        std::vector<std::string> said;
+    } cases[] = {
+        // Cut after the two centre lines of the 13th plate.
+        {"cut.f06", quadr.substr(0, quadr.find("\n", quadr.find("\n", quadr.find("    13    CEN/4")) + 1)),
+         2, 0,
+         {"File cut.f06 ends inside a table: the listing is cut, and no set of it is kept.",
+          "The read did not complete: 1 Output Set(s) and "}},
+        // A second subcase whose displacement table holds harmonics only: its set holds nothing.
+        {"empty_case.f06",
+         plate.substr(0, plate.rfind('\n', plate.rfind(end)) + 1) +
+             "1    MSC.NASTRAN JOB CREATED ON 12-MAR-13 AT 12:52:23                         MARCH  12, 2013  MSC.NASTRAN 11/25/11   PAGE    99\n"
+             "     DEFAULT\n0                                                                                                            SUBCASE 2\n"
+             "                                             D I S P L A C E M E N T   V E C T O R\n \n"
+             "     HARMONIC   POINT-ID     T1        POINT-ID     T1\n"
+             "           1*     1090   5.125281E-02    2090   1.013905E-01\n"
+             "                                        " + end + "\n",
+         0, 1,
+         {"Skipping table DISPLACEMENT VECTOR (HARMONIC): 1 Table(s)",
+          "1 Output Set(s) the read made held no Output Vector and were not kept."}},
+        {"harmonics.f06", std::filesystem::exists(harmonics) ? FileText(harmonics) : "", 0, 7,
+         {"Skipping table REAL EIGENVECTOR (HARMONIC): 7 Table(s)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text.empty()) continue;  // no NASTRAN-95 demonstration listings here
+        const CountRead r = ReadIntoEmptyModel(c.name, c.text);
+        EXPECT_EQ(r.run.status, c.status) << r.run.out;
+        EXPECT_EQ(static_cast<int32_t>(r.perSet.size()), c.sets) << r.run.out;
+        for (const std::string& text : c.said) EXPECT_NE(r.run.out.find(text), std::string::npos) << text << "\n" << r.run.out;
+    }
+}

@@ -230,7 +230,7 @@ def judge(ref, store, status):
     if status != 0:
         # A file may be refused when not one of its tables is of a kind the reader reads, and each
         # is named by a skip message.
-        unnamed = [t["table"] for t in tables if not table_named(store, t)]
+        unnamed = [t["table"] for t in tables if not table_named(store, t) and not beyond_ids(store, t)]
         if unnamed or not any(m.startswith("No Output Data Found") for m in store.messages):
             faults.append(f"exit status {status} where the file holds {len(tables)} tables"
                           + (f" ({', '.join(sorted(set(unnamed)))} not named)" if unnamed else ""))
@@ -453,9 +453,19 @@ def table_named(store, t):
                 return True
         return False
     family = base.split("_")[0]
-    codes = ELEMENTS.get(family, ())
+    codes = ELEMENTS.get(family, NAMED_ONLY.get(family, ()))
     codes = codes if isinstance(codes, tuple) else (codes,)
     return any(f"EType={c}," in m and "Skipping" in m for c in codes for m in store.messages)
+
+
+# Element families whose values are not judged, by their type codes, so that a skip names them.
+NAMED_ONLY = {"cfast": 126, "cbush": 102, "cbush1d": 40}
+
+
+def beyond_ids(store, t):
+    """Whether every ID of a table lies above the IDs a model holds, and the read said so."""
+    first = t.get("id_first")
+    return isinstance(first, int) and first > 99999999 and big_ids(store)
 
 
 # The block names of random tables: a nodal kind or an element result kind, and the random form.

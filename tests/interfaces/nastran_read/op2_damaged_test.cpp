@@ -2,6 +2,7 @@
 // bytes. The read ends cleanly, keeps what it stored and leaves no values outside its sets.
 #include <random>
 
+#include "core/db/db_typed.h"
 #include "tests/interfaces/nastran_read/op2_fixture.h"
 
 namespace {
@@ -122,10 +123,13 @@ TEST_F(Op2ReadTest, FlippedBytesNeverStoreOutsideTheSets)
             w.out[at] = (char)(rng() & 0xFF);
         }
         ReadDamaged(w, "flipped.op2");
-        // No vector outside a set the read made: none under set 0, -1 or past the last set.
-        for (int32_t s : {0, -1, SetCount() + 1})
+        // No vector outside a set the read made: none under set 0, -1 or past the last set (a
+        // set left without a vector is not kept, so the sets' IDs may have gaps).
+        int32_t last = 0;
+        for (int32_t id : Db_Ids(DBT_OUTPUT_SET, SET_MAIN)) last = id;
+        for (int32_t s : {0, -1, last + 1})
             EXPECT_TRUE(Id_IsNone(Out_FirstVectorFrom(s, 1))) << "round " << round << " set " << s;
-        ExpectOnlyFileValues(SetCount(), false);
+        ExpectOnlyFileValues(last, false);
     }
 }
 
