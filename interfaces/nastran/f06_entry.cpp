@@ -273,6 +273,7 @@ struct F06Module {
     // questions take their default answers and the solver messages are counted, not reviewed.
     bool nobodyToAsk = false;
     bool binaryRead = true;  // the OUTPUT2 file handed over last was read (false: refused or cut)
+    bool listingSets = false;  // the read's sets came from the listing itself (no file handed on)
 };
 F06Module s_f06;
 
@@ -918,7 +919,8 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
     }
     bool read = true;
     const bool cut = listing && (s->endedBeforeRows != 0 || EndsInsideTable(path));
-    if (!FinishF06()) {
+    s_f06.listingSets = FinishF06();
+    if (!s_f06.listingSets) {
         bool companionRead = true;
         read = Companion(path, programCode, false, &companionRead) && companionRead;
         // A listing whose tables gave neither a set nor a function (a design history, a curve)
@@ -959,13 +961,15 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     s_f06.state = &state;
     s_f06.nobodyToAsk = *unattended != 0 && std::strcmp(Win_GetBackend()->name, "null") == 0;
     bool read = false;
+    s_f06.listingSets = false;
     const OutReadMark mark = Out_MarkRead();
     {
         OutBulkScope bulk;  // the values go to the pages a whole vector at a time
         read = ReadF06(unattended, programCode, path);
     }
-    // The sets a case made that no table filled: none is kept.
-    if (read) Out_DropEmptySets(mark);
+    // The sets a case of the listing made that no table filled: none is kept.
+    if (read && s_f06.listingSets) Out_DropEmptySets(mark);
+    s_f06.listingSets = false;
     Txt_Close();
     s_f06.state = nullptr;
     s_f06.nobodyToAsk = false;
