@@ -20,6 +20,8 @@ constexpr const char* PAIR_ID_INEXACT_TEXT =
 constexpr const char* READ_UNDONE_TEXT =
     "The read did not complete: %ld Output Set(s) and %ld Output Vector(s) it made were removed. "
     "The model's output is as it was before the read.";
+constexpr const char* EMPTY_SETS_TEXT =
+    "%ld Output Set(s) the read made held no Output Vector and were not kept.";
 
 }  // namespace
 
@@ -27,6 +29,7 @@ void Out_PrintMessage(int32_t flags, int32_t msgId, ...)
 {
     const char* format = msgId == OUT_MSG_PAIR_ID_INEXACT ? PAIR_ID_INEXACT_TEXT
                          : msgId == OUT_MSG_READ_UNDONE   ? READ_UNDONE_TEXT
+                         : msgId == OUT_MSG_EMPTY_SETS    ? EMPTY_SETS_TEXT
                                                           : MsgStr_Find(msgId);
     if (format == nullptr) format = "";
     char text[512];

@@ -9,6 +9,7 @@ enum : int32_t {
     OUT_MSG_MISSING_ENTITIES = 10701,  // "Output Set %ld contains output that references ..."
     OUT_MSG_PAIR_ID_INEXACT = 0,       // no string number: the text below only
     OUT_MSG_READ_UNDONE = -1,          // no string number: "%ld Output Set(s) and %ld Output Vector(s) ..."
+    OUT_MSG_EMPTY_SETS = -2,           // no string number: "%ld Output Set(s) the read made held no ..."
 };
 
 // Prints message msgId (flags as Msg_Print) with printf-style arguments.

@@ -60,3 +60,22 @@ int32_t Out_UndoRead(const OutReadMark& mark)
     Out_PrintMessage(MSGF_ERROR, OUT_MSG_READ_UNDONE, (long)newSets.size(), (long)vectorsGone);
     return static_cast<int32_t>(newSets.size());
 }
+
+int32_t Out_DropEmptySets(const OutReadMark& mark)
+{
+    if (Db_Header() == nullptr) return 0;
+    std::vector<int32_t> empty;
+    for (int32_t id : Db_Ids(DBT_OUTPUT_SET, SET_MAIN))
+        if (id > mark.highestSet && Db_CountRecords(DBT_OUTPUT_VECTOR, id) == 0) empty.push_back(id);
+    for (int32_t set : empty) Db_Delete(DBT_OUTPUT_SET, set);
+    if (empty.empty()) return 0;
+    ModelHeader* h = Db_Header();
+    if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, h->activeId[DBT_OUTPUT_SET])) {
+        int32_t active = mark.highestSet;
+        for (int32_t id : Db_Ids(DBT_OUTPUT_SET, SET_MAIN)) active = id;  // the last set left
+        h->activeId[DBT_OUTPUT_SET] = active;
+    }
+    Display_InvalidateAllCaches(true, true, true, true, true, true);
+    Out_PrintMessage(MSGF_WARNING, OUT_MSG_EMPTY_SETS, static_cast<long>(empty.size()));
+    return static_cast<int32_t>(empty.size());
+}

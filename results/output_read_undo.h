@@ -1,6 +1,7 @@
 // A results read as one change to the model: the mark taken before a read starts, and the undoing
 // of what a read that failed part-way made (its output sets with their vectors and values), so
-// that a refused file leaves the output store as it was. Owns no state.
+// that a refused file leaves the output store as it was; and the drop of the sets a read made that
+// hold no vector. Owns no state.
 #pragma once
 #include <cstdint>
 
@@ -15,6 +16,9 @@ OutReadMark Out_MarkRead();
 // vector a set older than the mark was given since (its values with it). Says so once, with the
 // counts, when anything went. The number of output sets removed.
 int32_t Out_UndoRead(const OutReadMark& mark);
+// Removes every output set made since the mark that holds no vector (a case whose tables gave no
+// value), saying so once with the count. The number of sets removed.
+int32_t Out_DropEmptySets(const OutReadMark& mark);
 
 // Runs a results read as one change: read() answers whether the file was read; when it was not,
 // what it made before it stopped is removed again (and Out_UndoRead says so).

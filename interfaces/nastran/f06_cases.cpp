@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/analysis_codes.h"
@@ -90,6 +91,14 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
     case ATYPE_MODES: {
         int32_t mode = F06_ModeNumberOf(titleText);
         if (mode == 0) mode = s->caseNumber;
+        // A complex mode by its number and both parts of its eigenvalue, as the OUTPUT2 reader
+        // titles the same mode.
+        if (s->complexMode) {
+            const char* re = Txt_FormatRealFirst(s->eigenvalue, 10, 7, false);
+            const char* im = Txt_FormatRealFirst(s->eigenvalueImaginary, 10, 7, false);
+            std::snprintf(title, size, "E%ld,%s,%s", static_cast<long>(mode), re, im);
+            return;
+        }
         // A buckling mode by its factor, whatever the listing printed as its frequency.
         if (s->buckling)
             std::snprintf(title, size, "Eigenvalue %ld %s", static_cast<long>(mode),
@@ -133,7 +142,7 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
 void WriteCase(int32_t key, double eigenvalue, double caseValue, double stepValue)
 {
     F06ReaderState* s = F06_State();
-    s->cases[key] = F06Case{eigenvalue, caseValue, stepValue};
+    s->cases[key] = F06Case{eigenvalue, caseValue, stepValue, s->eigenvalueImaginary, s->complexMode != 0};
     s->writeOk = 1;
 }
 
@@ -153,6 +162,8 @@ void F06_BeginSubcaseOrMode(const char* text, int32_t kind)
 {
     F06ReaderState* s = F06_State();
     F06_Split(text);
+    s->complexMode = 0;
+    s->eigenvalueImaginary = 0.0;
     if (kind == 1) {
         int32_t n = 0;
         F06_FieldInt(2, &n);
@@ -163,7 +174,7 @@ void F06_BeginSubcaseOrMode(const char* text, int32_t kind)
         s->eigenvalue = F06_FieldReal(3);
         bool found = false;
         for (const auto& [key, c] : s->cases) {
-            if (c.eigenvalue == s->eigenvalue) {
+            if (c.eigenvalue == s->eigenvalue && !c.complexMode) {
                 s->caseNumber = key;
                 found = true;
                 break;
@@ -177,9 +188,40 @@ void F06_BeginSubcaseOrMode(const char* text, int32_t kind)
     ReadNextLine();
 }
 
+void F06_BeginComplexMode(const char* text)
+{
+    F06ReaderState* s = F06_State();
+    // "COMPLEX EIGENVALUE = re, im": the two parts after the equals sign, a comma between them.
+    const char* at = std::strchr(text, '=');
+    char* end = nullptr;
+    const double re = at != nullptr ? std::strtod(at + 1, &end) : 0.0;
+    const char* p = end != nullptr ? end : "";
+    while (*p == ' ' || *p == ',') ++p;
+    const double im = std::strtod(p, nullptr);
+    s->analysisType = ATYPE_MODES;
+    s->complexMode = 1;
+    s->eigenvalue = re;
+    s->eigenvalueImaginary = im;
+    bool found = false;
+    for (const auto& [key, c] : s->cases) {
+        if (c.complexMode && c.eigenvalue == re && c.imaginary == im) {
+            s->caseNumber = key;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        s->caseNumber = F06_FirstFreeCase(s->caseNumber);
+        WriteCase(s->caseNumber, re, 0.0, 0.0);
+    }
+    ReadNextLine();
+}
+
 void F06_BeginStep(const char* text, int32_t fieldIndex)
 {
     F06ReaderState* s = F06_State();
+    s->complexMode = 0;
+    s->eigenvalueImaginary = 0.0;
     if (s->programCode == PROG_VYR_NASTRAN && std::strchr(text, '.') == nullptr) {
         ReadNextLine();
         return;
@@ -233,7 +275,7 @@ bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
         return true;
     }
     const bool modes = s->analysisType == ATYPE_MODES;
-    if (modes) {
+    if (modes && !s->complexMode) {
         // The eigenvalue table the listing printed gives the mode's eigenvalue and frequency.
         int32_t mode = F06_ModeNumberOf(titleText);
         if (mode == 0) mode = s->caseNumber;
@@ -245,8 +287,11 @@ bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
     }
     char title[64];
     BuildTitle(s, titleText, title, sizeof title);
-    const int32_t type = modes && s->buckling ? ATYPE_BUCKLING : s->analysisType;
-    const double value = modes ? (s->buckling ? s->eigenvalue : s->frequency) : s->stepValue;
+    const bool buckling = s->buckling && !s->complexMode;
+    const int32_t type = modes && buckling ? ATYPE_BUCKLING : s->analysisType;
+    // A complex mode's set holds the real part of its eigenvalue.
+    const double value =
+        modes ? (buckling || s->complexMode ? s->eigenvalue : s->frequency) : s->stepValue;
     const int32_t set = Out_CreateSet(type, SetProgramCode(s->programCode), value, title);
     if (set <= 0) {
         // No set: nothing is current, so no table stores into a set that does not exist.
@@ -330,7 +375,8 @@ int32_t F06_StepOutputSet(double value, bool heat)
     while (s->cases.count(key) != 0 || s->caseSets.count(key) != 0) ++key;
     s->caseNumber = key;
     s->stepValue = value;
-    s->analysisType = heat ? ATYPE_TRANSIENT_HEAT : ATYPE_TRANSIENT;
+    // A complex table's steps are frequencies (a frequency response), a real table's times.
+    s->analysisType = heat ? ATYPE_TRANSIENT_HEAT : s->complex ? ATYPE_FREQUENCY : ATYPE_TRANSIENT;
     WriteCase(s->caseNumber, s->eigenvalue, s->caseNumber, s->stepValue);
     if (!F06_SelectCaseOutputSet(nullptr, false)) return 0;
     s->stepTable.push_back(F06StepEntry{value, s->currentSetId});

@@ -35,6 +35,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
+#include "results/output_read_undo.h"
 #include "results/solver_messages.h"
 #include "results/output_bulk.h"
 
@@ -276,6 +277,7 @@ struct F06Module {
     bool binaryRead = true;  // the OUTPUT2 file handed over last was read (false: refused or cut)
     // The subcases whose decomposition the solver doubts (an EPSILON above 1e-3), by case number.
     std::map<int32_t, double> doubtedCases;
+    bool listingSets = false;  // the read's sets came from the listing itself (no file handed on)
 };
 F06Module s_f06;
 
@@ -600,6 +602,8 @@ bool CaseHeading()
         char text[F06_LINE_MAX];
         std::snprintf(text, sizeof text, "%s", at);
         F06_BeginSubcaseOrMode(text, 1);
+    } else if (Starts(line, "COMPLEX EIGENVALUE =")) {
+        F06_BeginComplexMode(line);
     } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr && std::strstr(line, "TRIAL EIGENVALUE") == nullptr) {
         bool start = at == line;
         if (s->programCode == PROG_VYR_NASTRAN && HasEntryText(line, "MODE NUMBER =")) {
@@ -780,10 +784,11 @@ bool FinishF06()
     s_f06.doubtedCases.clear();
     bool finished = false;
     for (const auto& [caseNumber, set] : s->caseSets) {
-        Out_RunCleanup(set, true, true, true);
         // A set that a case heading made but no table filled is no result (a load summary's
-        // "SUBCASE" column heading makes one).
-        if (!Id_IsNone(Out_FirstVectorFrom(set, 1))) finished = true;
+        // "SUBCASE" column heading makes one): it is not kept.
+        if (Id_IsNone(Out_FirstVectorFrom(set, 1))) continue;
+        Out_RunCleanup(set, true, true, true);
+        finished = true;
     }
     if (s->extraSetId != 0) Out_RunCleanup(s->extraSetId, true, true, true);
     if (s_f06.nobodyToAsk) {
@@ -950,7 +955,8 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
     }
     bool read = true;
     const bool cut = listing && (s->endedBeforeRows != 0 || EndsInsideTable(path));
-    if (!FinishF06()) {
+    s_f06.listingSets = FinishF06();
+    if (!s_f06.listingSets) {
         bool companionRead = true;
         read = Companion(path, programCode, false, &companionRead) && companionRead;
         // A listing whose tables gave neither a set nor a function (a design history, a curve)
@@ -966,9 +972,11 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         else if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
     } else if (cut) {
         // The listing stops inside a table: the read failed part-way, and the caller takes back
-        // what it made.
+        // what it made (saying what went).
         read = false;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
+        char text[F06_PATH_CHARS + 96];
+        std::snprintf(text, sizeof text, "File %s ends inside a table: the listing is cut, and no set of it is kept.", path);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
     }
     *unattended = 0;
     return read;
@@ -989,10 +997,15 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     s_f06.state = &state;
     s_f06.nobodyToAsk = *unattended != 0 && std::strcmp(Win_GetBackend()->name, "null") == 0;
     bool read = false;
+    s_f06.listingSets = false;
+    const OutReadMark mark = Out_MarkRead();
     {
         OutBulkScope bulk;  // the values go to the pages a whole vector at a time
         read = ReadF06(unattended, programCode, path);
     }
+    // The sets a case of the listing made that no table filled: none is kept.
+    if (read && s_f06.listingSets) Out_DropEmptySets(mark);
+    s_f06.listingSets = false;
     Txt_Close();
     s_f06.state = nullptr;
     s_f06.nobodyToAsk = false;

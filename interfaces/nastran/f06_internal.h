@@ -45,6 +45,8 @@ struct F06Case {
     double eigenvalue;
     double caseValue;
     double stepValue;
+    double imaginary = 0.0;   // a complex mode: the imaginary part of its eigenvalue
+    bool complexMode = false;
 };
 
 // What the reading of a page's heading may change in the reader's state, compared whole: a page
@@ -52,7 +54,8 @@ struct F06Case {
 struct F06HeadingState {
     int32_t analysisType, currentCase, currentSetId, caseNumber, extraSetId, lastStep, currentStep;
     int32_t optimizationColumn, carriedElementId;
-    double frequency, eigenvalue, stepValue;
+    double frequency, eigenvalue, stepValue, eigenvalueImaginary;
+    uint8_t complexMode;
     uint8_t writeOk, askNonlinear, readNonlinear, buckling, sort2, complex, magnitudePhase;
     uint8_t askPsdFunctions, skipPsdFunctions, askPlateCorners, skipPlateCorners, nonlinearPlateRead;
     uint8_t askSolidCorners, skipSolidCorners, skipSolidOptional, askAxisymCorners, skipAxisymCorners;
@@ -82,6 +85,9 @@ struct F06ReaderState {
     double frequency;
     double eigenvalue;
     double stepValue;
+    // The current mode is a complex one ("COMPLEX EIGENVALUE = re, im"): its imaginary part.
+    uint8_t complexMode;
+    double eigenvalueImaginary;
     uint8_t askNonlinear, readNonlinear;
     int32_t programCode;
     uint8_t buckling;
@@ -168,6 +174,9 @@ int32_t F06_FieldCount();              // the fields of the last split
 // ---- cases (f06_cases.cpp) ----
 void F06_ParseModeFrequency(const char* text);
 void F06_BeginSubcaseOrMode(const char* text, int32_t kind);
+// A complex mode's heading, from "COMPLEX EIGENVALUE =" on: its case found again by both parts of
+// the eigenvalue, or a new one; then the next line.
+void F06_BeginComplexMode(const char* text);
 void F06_BeginStep(const char* text, int32_t fieldIndex);
 void F06_BeginSort2Entity(const char* text, int32_t fieldIndex);
 bool F06_TakeSort2Entity(int32_t* entityId);

@@ -3,6 +3,7 @@
 // scalar heat-transfer forms, temperatures, and the point-sorted (SORT2) form of each.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ F06HeadingState HeadingState(const F06ReaderState* s)
     h.currentStep = s->currentStep, h.optimizationColumn = s->optimizationColumn;
     h.carriedElementId = s->carriedElementId;
     h.frequency = s->frequency, h.eigenvalue = s->eigenvalue, h.stepValue = s->stepValue;
+    h.eigenvalueImaginary = s->eigenvalueImaginary, h.complexMode = s->complexMode;
     h.writeOk = s->writeOk, h.askNonlinear = s->askNonlinear, h.readNonlinear = s->readNonlinear;
     h.buckling = s->buckling, h.sort2 = s->sort2, h.complex = s->complex, h.magnitudePhase = s->magnitudePhase;
     h.askPsdFunctions = s->askPsdFunctions, h.skipPsdFunctions = s->skipPsdFunctions;
@@ -212,7 +214,7 @@ void ReadNodalRows(int32_t base, int32_t* slots, double* values)
 int32_t FirstGridOfTable()
 {
     F06ReaderState* s = F06_State();
-    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return 0;
+    if (!F06_ReadDataLine(true, false, "HARMONIC", nullptr, nullptr)) return 0;
     F06_Split(s->line);
     int32_t grid = 0;
     F06_FieldInt(1, &grid);
@@ -238,7 +240,21 @@ void F06_ReadNodalTable(int32_t analysisType, int32_t kind)
     std::memcpy(title, s->line, sizeof title);
     if (!F06_SelectCaseOutputSet(title, false)) return;
     const int32_t grid = FirstGridOfTable();
-    if (grid == 0) return;
+    if (grid == 0) {
+        // Rows that are no grid point's (the harmonics of a fluid or a ring, "1*  1090 ..."): the
+        // table is passed over, named by its title without its number.
+        if (Txt_LineWasRead()) {
+            char words[F06_LINE_MAX];
+            std::memcpy(words, title, sizeof words);
+            const bool harmonics = s->patternSeen[0] != 0;
+            if (char* number = std::strstr(words, "N O .")) *number = '\0';
+            else if (char* no = std::strstr(words, "NO.")) *no = '\0';
+            // by its rows' heading too: "REAL EIGENVECTOR (HARMONIC)"
+            if (harmonics) std::snprintf(words + std::strlen(words), sizeof words - std::strlen(words), "  (HARMONIC)");
+            F06_NoteSkippedTable(words);
+        }
+        return;
+    }
     int32_t base = 0, msg = 0;
     switch (kind) {
     case 1: base = 2, msg = MSG_READING_DISPLACEMENTS; break;

@@ -1,10 +1,14 @@
 // Plate element tables of a printed-output listing: forces (membrane forces, bending moments and
 // transverse shears per unit length), stresses and strains (two fibres, or mid-surface strains
 // and curvatures), at the element centre and, in tables with corner output that the user agrees
-// to read, at each corner grid (the corner's place among the element's nodes picks its vectors).
+// to read, at each corner grid (the corner's place among the element's nodes picks its vectors;
+// without the element in the model, the corner's place in the listing's order).
 #include <cstring>
 
 #include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "results/output_store.h"
 
@@ -73,7 +77,13 @@ bool PlateLinePlace(bool cornerOutput, int32_t* element, int32_t* position, int3
     ++*cornersRead;
     *element = s->carriedElementId;
     int32_t grid = 0;
-    F06_FieldInt(1, &grid);
+    if (!F06_FieldInt(1, &grid) || grid <= 0 || *element <= 0) return false;
+    // A model without the element (results read before, or without, the deck): the listing
+    // prints the corners in the element's order of nodes, so the order of the lines is the place.
+    if (!Db_RecordExists(DBT_ELEMENT, SET_MAIN, *element)) {
+        *position = *cornersRead <= 4 ? *cornersRead : -1;
+        return *position > 0;
+    }
     *position = F06_ElementNodePosition(*element, grid);
     return *position > 0;
 }

@@ -96,6 +96,9 @@ struct Op2ReaderState {
     uint8_t inPieces = 0;
     uint8_t continuationSeen = 0;
     uint8_t corrupt = 0;  // an end marker disagreed: the read of the file ends
+    // The block's records of a table are each led by a record number (a key 1 and the one word
+    // 0, as most solvers write them); clear for the older form without them.
+    uint8_t recordNumbers = 1;
     uint8_t endedEarly = 0;  // a record or block reached past the end of the file
     // Case and output set in use.
     char fileName[262] = {};

@@ -8,6 +8,8 @@
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
 #include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/util/file_util.h"
@@ -15,6 +17,7 @@
 #include "interfaces/nastran/op2_reader.h"
 #include "results/output_cleanup.h"
 #include "results/output_read_undo.h"
+#include "results/output_store.h"
 #include "results/output_bulk.h"
 
 Op2ReaderState* g_Op2 = nullptr;
@@ -58,6 +61,11 @@ const Op2BlockRow kBlocks[] = {
     {"OEENO1", OP2_READ_ELEMENT, 5, 3},
     // The names later solvers give the stress, strain and displacement tables of the same layouts.
     {"OES1X1", OP2_READ_ELEMENT, 4, 0},  {"OSTR1X", OP2_READ_ELEMENT, 5, 0},  {"OUG1", OP2_READ_NODAL, 0, 0},
+    // Displacements and eigenvectors in the basic system, which is the model's global system:
+    // stored as they stand, never turned.
+    {"BOUGV1", OP2_READ_NODAL, 0, 100},  {"BOPHIG", OP2_READ_NODAL, 0, 100},
+    {"OQGV1", OP2_READ_NODAL, 0, 0},  // constraint forces under the name of some solvers
+    {"OES1A", OP2_READ_ELEMENT, 4, 0},  // element stresses of the older solvers' second table
 };
 
 // Reads one block by the table; true goes on with the next block. *known tells whether the table
@@ -186,12 +194,22 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
     }
     s->nodeOutputCsys.clear();
     Op2_FreeValueList();
-    // Every set a case of this read landed in is finished, in the order of its links.
+    // Every set a case of this read landed in is finished, in the order of its links; a set no
+    // table gave a vector (its tables' rows all passed over) is none.
     const auto links = s->caseLinks;
+    const bool functions = s->historyFunctionBase != 0;
     for (const auto& link : links)
-        if (link.second > 0) Out_RunCleanup(link.second, true, true, true);
+        if (link.second > 0 && !Id_IsNone(Out_FirstVectorFrom(link.second, 1))) Out_RunCleanup(link.second, true, true, true);
     Op2_Reset();
     bulk.End();  // the values held back are written before any set is taken back
+    if (read && Out_DropEmptySets(mark) > 0 && !functions) {
+        bool kept = false;
+        for (const auto& link : links) kept = kept || (link.second > 0 && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, link.second));
+        if (!kept) {
+            read = 0;
+            Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_OUTPUT, path);
+        }
+    }
     if (!read) Out_UndoRead(mark);  // a file cut inside a table leaves no set behind
     return read;
 }

@@ -185,8 +185,21 @@ int32_t FirstRecordKind(int32_t offset, int32_t width, bool* swapped, bool* wide
         } else if (width == 4 && begin == 8 && more >= 8 && MarkerAt(bytes + 12, 4, sw) == 8) {
             const uint32_t low = MarkerAt(bytes + (sw ? 8 : 4), 4, sw);
             const uint32_t high = MarkerAt(bytes + (sw ? 4 : 8), 4, sw);
-            if (high == 0 && low == 3) kind = 3;
-            else if (high == 0 && low == 2 && BytesLeft() >= 20) {
+            if (high == 0 && low == 3) {
+                kind = 3;
+                // Keys of two words (the key, then 0) before a date of three 4-byte words: a file
+                // of 4-byte words whose writer gives its keys as 8-byte integers, which the first
+                // word of each key record holds. Its records are read as they stand.
+                uint8_t next[4] = {};
+                SeekTo(offset + 16);
+                if (BytesLeft() >= 4 && Op2_ReadBytes(4, next) && MarkerAt(next, 4, sw) == 12) {
+                    SeekTo(0);
+                    *wide = false;
+                    *swapped = sw;
+                    return kind;
+                }
+                SeekTo(0);
+            } else if (high == 0 && low == 2 && BytesLeft() >= 20) {
                 uint8_t next[4] = {};
                 SeekTo(offset + 16);
                 Op2_ReadBytes(4, next);
@@ -365,14 +378,39 @@ bool Op2_ReadBlockName(char name[10])
     // write after the last table: the file ends there when nothing follows it.
     for (;;) {
         if (!Op2_ReadRecord(buf, cap, 0, &got)) return false;
-        if (got != 4 || Op2_Word(buf[0]) != 0) break;
+        // (a key of two words, the key and 0, in files that write keys as 8-byte integers)
+        const bool zero = (got == 4 || (got == 8 && buf[1] == 0)) && Op2_Word(buf[0]) == 0;
+        if (!zero) break;
         if (BytesLeft() == 0) return false;
     }
     if (!Op2_ReadRecord(buf, cap, 0, &got)) return false;
     const char* text = reinterpret_cast<const char*>(buf);
     for (int32_t i = 0; i < 8 && i < got && text[i] != ' ' && text[i] != '\0'; i++) name[i] = text[i];
     if (!SkipNameInfo()) return false;
-    for (int32_t i = 0; i < 9; i++)
+    // The trailer's key, its length and the trailer, the next key; then a record number (the key
+    // 1 and the word 0) before the header record's length, or at once that length (the older
+    // form, whose records carry no numbers).
+    for (int32_t i = 0; i < 4; i++)
+        if (!Op2_ReadRecord(buf, cap, 0)) return false;
+    // The older form only where its records say so: a length K of at least 2, a record of K
+    // words, the key -3.
+    Op2ReaderState* s = g_Op2;
+    const int64_t pos = s->filePos, bytes = s->bytesRead;
+    const uint8_t endedEarly = s->endedEarly;
+    bool older = false;
+    if (Op2_ReadRecord(buf, cap, 0, &got) && got >= 4) {
+        const int32_t length = Op2_Word(buf[0]);
+        int64_t header = 0;
+        if (length >= 2 && Op2_ReadRecord(buf, cap, 0, &header) && header == (int64_t)length * 4)
+            older = Op2_ReadRecord(buf, cap, 0, &got) && got >= 4 && Op2_Word(buf[0]) == -3;
+    }
+    s->recordNumbers = older ? 0 : 1;
+    if (older) return true;
+    s->filePos = pos;
+    s->bytesRead = bytes;
+    s->endedEarly = endedEarly;
+    s->corrupt = 0;
+    for (int32_t i = 0; i < 5; i++)
         if (!Op2_ReadRecord(buf, cap, 0)) return false;
     return true;
 }
@@ -389,7 +427,7 @@ bool Op2_SkipPhysicalRecord(int64_t bytes)
 bool Op2_SkipBlockData(bool wholeBlock)
 {
     for (;;) {
-        if (!Op2_SkipPhysicalRecord(0) || !Op2_SkipPhysicalRecord(0)) return false;
+        if (g_Op2->recordNumbers && (!Op2_SkipPhysicalRecord(0) || !Op2_SkipPhysicalRecord(0))) return false;
         for (;;) {
             int32_t n = 0;
             if (!ReadLength(&n)) return false;
@@ -416,7 +454,7 @@ bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords)
     const bool small = capacityWords < s->pieceCapacity;
     if (small && s->inPieces) AbandonPieces();
     bool piece = s->inPieces != 0;
-    if (!piece && (!Op2_SkipPhysicalRecord(0) || !Op2_SkipPhysicalRecord(0))) return false;
+    if (!piece && s->recordNumbers && (!Op2_SkipPhysicalRecord(0) || !Op2_SkipPhysicalRecord(0))) return false;
     for (;;) {
         if (!piece) {
             int32_t n = 0;

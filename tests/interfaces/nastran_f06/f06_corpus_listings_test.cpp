@@ -125,7 +125,16 @@ TEST(F06CorpusListings, EachListingReadOrRefusedWithItsSkipsNamed)
          {{21, 2, 101, -1.67717099e-06}},
          {"Skipping table STRUCTURAL MONITOR POINT INTEGRATED LOADS: 90 Table(s)",
           "Skipping table AERODYNAMIC MONITOR POINT INTEGRATED LOADS: 65 Table(s)"}},
-        {"corpus/actuator_tf_modeling.f06", 0, 1, {}, {}, {}},
+        // Seven complex modes: a set each, titled as the OUTPUT2 file of the run titles them, T1
+        // real parts of mode 4 as the independent reader finds them (grid 1 1.034078, grid 3
+        // -0.2855392).
+        {"corpus/actuator_tf_modeling.f06",
+         0,
+         7,
+         {"set 1 0 \"E1,0.,-0.463393\"", "set 5 -10 \"E5,-10.,0.\"", "set 7 0 \"E7,0.,17.32414\""},
+         {{1, 2000002, 1, 0.6558146}, {1, 2000002, 1001, 0.000858931}, {4, 2000002, 1, 1.034078},
+          {4, 2000002, 3, -0.2855392}, {7, 2000002, 1001, 1.200504}},
+         {}},
         {"plate.f06", 0, 1, {}, {}, {}},
         {"mode_solid_shell_bar.f06", 0, 3, {}, {}, {}},
         // Listings that print no table the reader supports (eigenvalue summaries, monitor

@@ -2,7 +2,8 @@
 // listing or an OUTPUT2 file into an empty model ends with status 0 and the file's sets (the
 // solver messages' review and the model's missing entities stop nothing), and a script's read of
 // a COSMIC listing takes the default answer of each question it cannot ask (corner stresses: Yes),
-// reading what the menu's road reads, and ends with status 0.
+// reading what the menu's road reads, and ends with status 0; a listing's corner stresses come in
+// on both roads into an empty model.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -145,4 +146,39 @@ TEST(F06ProgramReads, AScriptsReadTakesTheDefaultAnswersAndReadsWhatTheMenuReads
     // would be 12.
     EXPECT_EQ(read.vectors, menuRead.vectors);
     EXPECT_GT(read.vectors, 100);
+}
+
+// A listing with corner output (BILIN) read into an empty model: the corner stresses come in on
+// the script's road and on the menu's alike, every plate's four corners (the model holds no
+// element to place them by, so the listing's order places them).
+TEST(F06ProgramReads, CornerStressesOfAListingComeInOnEveryRoad)
+{
+    if (!Exists(kData + "/plate.f06")) GTEST_SKIP() << "no solver-written results in " << kData;
+    TempFolder dir;
+    std::filesystem::copy_file(kData + "/plate.f06", dir.File("plate.f06"));
+    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", "script.mod"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", "menu.mod"}).status, 0);
+    std::ofstream(dir.File("script.bas")) << "Sub Main\n    If zub_FileNastranPost(\"plate.f06\", 4) = 0 Then Print \"not read\"\n"
+                                             "End Sub\n";
+    std::ofstream(dir.File("script.prg")) << "#RUN(script.bas)\n{FS}\n#ECHO(script done)\n";
+    const TarkoRun script = RunTarko(dir.path, {"script.mod", "-P", "script.prg"});
+    EXPECT_EQ(script.status, 0) << script.out << script.err;
+    EXPECT_EQ(script.out.find("not read"), std::string::npos) << script.out;
+    std::ofstream(dir.File("menu.prg")) << "#DELAY(1)\n{FIR}<OK>plate.f06<OK>\n{FS}\n#ECHO(menu done)\n";
+    const TarkoRun menu = RunTarko(dir.path, {"menu.mod", "-P", "menu.prg"});
+    EXPECT_EQ(menu.status, 0) << menu.out << menu.err;
+    for (const char* model : {"script.mod", "menu.mod"}) {
+        SCOPED_TRACE(model);
+        const std::string out = RunBuiltProgram(kDbtool, dir.path, {"output", model, "--values"}).out;
+        int32_t corners = 0;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            for (const char* v : {"value 1 100620 ", "value 1 150620 ", "value 1 200620 ", "value 1 250620 "})
+                corners += line.rfind(v, 0) == 0 ? 1 : 0;
+        EXPECT_EQ(corners, 100);  // 25 plates, four corners each
+        // Plate 1's first corner (grid 1) and third (grid 8), bottom fibre x, as printed.
+        EXPECT_NE(out.find("value 1 100620 1 227.861298"), std::string::npos);
+        EXPECT_NE(out.find("value 1 200620 1 193.322601"), std::string::npos);
+    }
+    EXPECT_EQ(ListOutput(dir, "script.mod").vectors, ListOutput(dir, "menu.mod").vectors);
 }

@@ -158,6 +158,9 @@ class Store:
                 self.values[(int(words[1]), int(words[2]), int(words[3]))] = float(words[4])
             else:
                 self.messages.append(line)
+        self.counts = {}    # (set, vector) -> entities with a value
+        for (s, v, _e) in self.values:
+            self.counts[(s, v)] = self.counts.get((s, v), 0) + 1
         self.by_title = {}
         for (s, v), title in self.vectors.items():
             if v < 1000000 or 2000000 <= v < 3000000:
@@ -227,7 +230,7 @@ def judge(ref, store, status):
     if status != 0:
         # A file may be refused when not one of its tables is of a kind the reader reads, and each
         # is named by a skip message.
-        unnamed = [t["table"] for t in tables if not table_named(store, t)]
+        unnamed = [t["table"] for t in tables if not table_named(store, t) and not beyond_ids(store, t)]
         if unnamed or not any(m.startswith("No Output Data Found") for m in store.messages):
             faults.append(f"exit status {status} where the file holds {len(tables)} tables"
                           + (f" ({', '.join(sorted(set(unnamed)))} not named)" if unnamed else ""))
@@ -285,6 +288,7 @@ def judge(ref, store, status):
         times = t.get("times") or [float("nan")]
         per = max(1, t["ids_count"] // max(1, t["ids_unique"]))
         largest = max([abs(x) for x in t.get("max_abs_per_time", [0]) if x == x] or [0])
+        counted = set()  # the times whose grid count was judged
         for sample in t["samples"]:
             ti = sample["time_index"]
             time = times[ti]
@@ -294,12 +298,27 @@ def judge(ref, store, status):
                 code_here = random  # one set of all RMS values, one of all crossings
             else:
                 code_here = code
-            sets = find_sets(store, code_here, subcase, time, ti, eigenvalues.get(subcase), cycle_wanted)
+            # A static table the reference stacks over design cycles (one "time" per cycle, with
+            # no value) is in the sets of the cycle of its time.
+            cycle_here = cycle_wanted
+            if cycle_here is None and code_here in (1, 7) and len(times) > 1:
+                cycle_here = ti + 1
+            sets = find_sets(store, code_here, subcase, time, ti, eigenvalues.get(subcase), cycle_here)
             where = f"{label} at {time:g}" if time == time else label
             if not sets:
                 if not table_named(store, t):
                     faults.append(f"{where}: no set")
                 break
+            if mode == "nodal" and ti not in counted and not random and not big_ids(store):
+                # Every grid of the table at this time: its first column holds as many grids as
+                # the reference finds (a set may hold more, of another table of its case).
+                counted.add(ti)
+                first = NODAL[base][0]
+                if base in HEAT_NODAL and any((x, 31) in store.vectors for x in sets):
+                    first = HEAT_NODAL[base]
+                held = max(store.counts.get((x, v), 0) for x in sets for v in (first, first + 2000000))
+                if held < t["ids_unique"]:
+                    faults.append(f"{where}: {held} of the table's {t['ids_unique']} grids read")
             entity = sample.get("id")
             if entity is None:
                 continue  # a row keyed otherwise (a ply, a station): not judged
@@ -369,7 +388,9 @@ def judge(ref, store, status):
 
 # The first letters of the names of the blocks that hold a nodal table: a skip message naming such
 # a block names the table (the reader does not read it, in what ever system it is given).
-NODAL_BLOCKS = {"displacements": ("OUG", "BOUG", "OCRUG"), "eigenvectors": ("OUG", "BOUG", "OPHIG", "BOPHIG"),
+# Displacements and eigenvectors in the basic system (BOUGV1, BOPHIG) are read: their skip names no
+# table of the reference.
+NODAL_BLOCKS = {"displacements": ("OUG", "OCRUG"), "eigenvectors": ("OUG", "OPHIG"),
                 "velocities": ("OUG", "BOUG"), "accelerations": ("OUG", "BOUG"), "temperatures": ("OUG", "BOUG"),
                 "spc_forces": ("OQG", "BOQG"), "mpc_forces": ("OQMG", "BOQMG"), "load_vectors": ("OPG", "BOPG", "OCRPG")}
 
@@ -432,9 +453,19 @@ def table_named(store, t):
                 return True
         return False
     family = base.split("_")[0]
-    codes = ELEMENTS.get(family, ())
+    codes = ELEMENTS.get(family, NAMED_ONLY.get(family, ()))
     codes = codes if isinstance(codes, tuple) else (codes,)
     return any(f"EType={c}," in m and "Skipping" in m for c in codes for m in store.messages)
+
+
+# Element families whose values are not judged, by their type codes, so that a skip names them.
+NAMED_ONLY = {"cfast": 126, "cbush": 102, "cbush1d": 40}
+
+
+def beyond_ids(store, t):
+    """Whether every ID of a table lies above the IDs a model holds, and the read said so."""
+    first = t.get("id_first")
+    return isinstance(first, int) and first > 99999999 and big_ids(store)
 
 
 # The block names of random tables: a nodal kind or an element result kind, and the random form.
@@ -460,6 +491,10 @@ def random_named(store, random, base):
         if random != "psd" and re.search(r"(PSD2|PK1)$", mm.group(1)):
             return True
     return False
+
+
+def big_ids(store):
+    return any(re.match(r"Skipping \d+ values of IDs above", m) for m in store.messages)
 
 
 def lookup(store, sets, what, entity, complex_value):

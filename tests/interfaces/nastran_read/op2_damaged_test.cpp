@@ -2,6 +2,7 @@
 // bytes. The read ends cleanly, keeps what it stored and leaves no values outside its sets.
 #include <random>
 
+#include "core/db/db_typed.h"
 #include "tests/interfaces/nastran_read/op2_fixture.h"
 
 namespace {
@@ -122,10 +123,13 @@ TEST_F(Op2ReadTest, FlippedBytesNeverStoreOutsideTheSets)
             w.out[at] = (char)(rng() & 0xFF);
         }
         ReadDamaged(w, "flipped.op2");
-        // No vector outside a set the read made: none under set 0, -1 or past the last set.
-        for (int32_t s : {0, -1, SetCount() + 1})
+        // No vector outside a set the read made: none under set 0, -1 or past the last set (a
+        // set left without a vector is not kept, so the sets' IDs may have gaps).
+        int32_t last = 0;
+        for (int32_t id : Db_Ids(DBT_OUTPUT_SET, SET_MAIN)) last = id;
+        for (int32_t s : {0, -1, last + 1})
             EXPECT_TRUE(Id_IsNone(Out_FirstVectorFrom(s, 1))) << "round " << round << " set " << s;
-        ExpectOnlyFileValues(SetCount(), false);
+        ExpectOnlyFileValues(last, false);
     }
 }
 
@@ -135,7 +139,7 @@ TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
 {
     Op2Writer w;
     w.Start();
-    for (const char* name : {"OUGPSD2", "OESXRM1C", "OUGPSD2", "OGPWG", "BOUGV1", "OUGPSD2", "\x01\x02"}) {
+    for (const char* name : {"OUGPSD2", "OESXRM1C", "OUGPSD2", "OGPWG", "OUGATO2", "OUGPSD2", "\x01\x02"}) {
         w.BeginBlock(name);
         w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal(Op2Grids(1, 5)));
         w.EndBlock();
@@ -148,7 +152,7 @@ TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
     for (int32_t n = 1; n <= Msg_LineCount(); n++) skipping += Line(n).find("Skipping table ") == 0 ? 1 : 0;
     EXPECT_EQ(skipping, 5);
     for (const char* line : {"Skipping table OUGPSD2: 3 Table(s)", "Skipping table OESXRM1C: 1 Table(s)",
-                             "Skipping table OGPWG: 1 Table(s)", "Skipping table BOUGV1: 1 Table(s)",
+                             "Skipping table OGPWG: 1 Table(s)", "Skipping table OUGATO2: 1 Table(s)",
                              "Skipping table ??: 1 Table(s)", "No Output Data Found in File"})
         EXPECT_TRUE(Printed(line)) << line;
 }

@@ -621,7 +621,10 @@ TEST_F(Op2ReadTest, HeatTransferElementOutputIsChosenByEntryWidth)
     w.Pair(ident, Entries({3}, 11));
     w.EndBlock();
     const int32_t lines = Msg_LineCount();
-    Read(w);
+    // Its only table passed over: the set it opened holds nothing and the file gives none.
+    const int32_t before = SetCount();
+    EXPECT_EQ(Op2_ReadFile(Save(w, "wide.op2").c_str(), 0), 0);
+    EXPECT_EQ(SetCount(), before);
     EXPECT_TRUE(PrintedSince(lines, "EType=107, OType=4, Set=1, Stride=11 )"));
 }
 
