@@ -7,6 +7,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_write_failure.h"
 #include "platform/cfb/cfb.h"
 
 bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill)
@@ -232,7 +233,10 @@ int32_t Db_AllocPage(bool* fromFreeList)
                                                                    g_db.zeroBlock, (size_t)g_db.bytesPerBlock)
                                                  : CFB_E_INVALID;
         g_db.modified = true;
-        if (rc != CFB_OK) return -1;
+        if (rc != CFB_OK) {
+            Db_NoteWriteResult(rc);
+            return -1;
+        }
     }
     return g_db.pageCount++;
 }

@@ -21,6 +21,8 @@ constexpr int32_t MSG_INFO_LOAD_FAILED = 11244;
 constexpr int32_t MSG_INFO_OPEN_FAILED = 11245;
 constexpr int32_t MSG_INFO_WRITE_FAILED = 11246;
 constexpr int32_t MSG_SAVING_DB = 11247;
+// "Unable to Write to Model Scratch File %s: %s. ..." (once a failure, an error of the run)
+constexpr int32_t MSG_SCRATCH_WRITE_FAILED = 11261;
 constexpr int32_t MSG_OPENING_DB = 11248;
 constexpr int32_t MSG_SAVE_FAILED = 11268;
 constexpr int32_t MSG_ASK_CONVERT_VERSION = 15150;

@@ -11,8 +11,11 @@ enum : int32_t { DB_WRITE_FAILURE_CONTINUE = 1, DB_WRITE_FAILURE_ABORT = 12001 }
 typedef int32_t (*DbWriteFailureAsk)(const char* scratchName);
 void Db_SetWriteFailureAsk(DbWriteFailureAsk ask);
 
-// Shows the failure and follows the answer; called by the database when a page cannot be had.
+// Shows the failure (once, until Db_ClearScratchWriteFailed; an error of the run, with its cause)
+// and follows the answer; called by the database when a page cannot be had.
 void Db_FatalWriteError();
+// The result of a failed write of the scratch file, for the cause Db_FatalWriteError names.
+void Db_NoteWriteResult(int32_t result);
 
 // After a failure the model is read-only (no save over the model file) and the scratch file is kept.
 bool Db_ScratchWriteFailed();

@@ -434,9 +434,11 @@ TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath)
     Msg_ResetUnattended();
     g_failAfter = 0;
     Cfb_SetIoHook(FailWrites);
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(Write(DBT_BOUNDARY, 1, 50, rec.data()));
+    EXPECT_GT(Msg_ErrorsPrinted(), errorsBefore);  // the run that met it fails
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Unable to Write to Model Scratch File"), std::string::npos) << err;
@@ -445,6 +447,19 @@ TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath)
     EXPECT_EQ(Msg_UnattendedCount(), 1);
     EXPECT_NE(out.find("Unable to Write to Database"), std::string::npos) << out;  // the flush after it
     EXPECT_FALSE(Db_RecordExists(DBT_BOUNDARY, 1, 50));
+    // Said once as an error of the run, with the file and its cause.
+    const std::string said = "Unable to Write to Model Scratch File " + path + ": ";
+    EXPECT_NE(out.find(said), std::string::npos) << out;
+    EXPECT_EQ(out.find(said), out.rfind(said)) << out;
+    // The writes after it fail too, asking and saying nothing more (a mesher asked millions of times).
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (int32_t id = 60; id <= 90; id += 10) EXPECT_FALSE(Write(DBT_BOUNDARY, 1, id, rec.data()));
+    out = testing::internal::GetCapturedStdout();
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Msg_UnattendedCount(), 1);
+    EXPECT_EQ(err.find("Unable to Write to Model Scratch File"), std::string::npos) << err;
+    EXPECT_EQ(out.find(said), std::string::npos) << out;
     // Records already in the cache can still be read; nothing of the failed page was linked.
     ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 3, &got));
     EXPECT_EQ(got, rec);
