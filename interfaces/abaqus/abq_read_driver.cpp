@@ -3,6 +3,7 @@
 // (completion, counts, database update).
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -31,6 +32,7 @@ enum : int32_t {
     ACT_STEP_PASS0,
     ACT_PRESCAN,
     ACT_PRESCAN_BEAM,
+    ACT_NODE_SET_NAME,
     ACT_NSET,
     ACT_ELSET,
     ACT_ORIENTATION,
@@ -87,6 +89,7 @@ struct AbqKeyword {
 
 const AbqKeyword PASS0_MODEL[] = {
     {"*STEP", true, ACT_STEP_PASS0},
+    {"*NODE", true, ACT_NODE_SET_NAME},
     {"*MATE", false, ACT_PRESCAN},
     {"*ELEMENT", true, ACT_PRESCAN},
     {"*NS", false, ACT_NSET},
@@ -207,6 +210,7 @@ void Run(int32_t action, int32_t pass)
     switch (action) {
     case ACT_STEP_PASS0: r->stepNumber = 1; break;
     case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
+    case ACT_NODE_SET_NAME: Abq_PrescanNodeSet(); break;
     case ACT_PRESCAN_BEAM:
         Abq_PrescanSectionNames();
         if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
@@ -368,6 +372,15 @@ void EndSteps(AbqInputReader* r)
                   {r->loadSetCount, DBT_LOAD_SET},
                   {r->constraintSetCount, DBT_CONSTRAINT_SET}};
     Abq_ReportResultKeywords();
+    for (const auto& [what, count] : r->unresolvedSetNames)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.",
+                      what.c_str(), count);
+    for (const auto& [what, count] : r->unresolvedLoadSets) {
+        const size_t tab = what.find('\t');
+        const std::string kind = what.substr(0, tab), name = what.substr(tab + 1);
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "No ID match for %sSET %s. Skipping Loads on %sSET %s: %ld Line(s).",
+                      kind.c_str(), name.c_str(), kind.c_str(), name.c_str(), count);
+    }
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     // A general beam section holds its elastic values itself: each becomes a material of its own.
     if (r->sectionMaterialCount > 0)

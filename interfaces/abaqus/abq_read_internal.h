@@ -160,6 +160,12 @@ struct AbqInputReader {
     std::set<int32_t> edgeSurfaces,
         faceSurfaces;  // contact segments whose whole elements await their free edges / faces
     std::map<int32_t, std::array<int32_t, 2>> stepSets;  // step number -> load set, constraint set
+    // Names that could not be resolved, by what named them ("NSET A" in set data, "Node B" in the
+    // lines of loads and constraints), with how often they were met.
+    std::map<std::string, long> unresolvedSetNames;
+    std::map<std::string, long> unresolvedLoadSets;
+    // The element set each section names, by property ID, in the deck's order.
+    std::vector<std::pair<int32_t, std::string>> sectionSets;
     std::map<int32_t, int32_t>
         functionPoints;  // function -> points written                  // properties of PLOT types made by *ELEMENT
 };
@@ -215,6 +221,11 @@ bool Abq_NoteSectionOrientation(int32_t propertyId, const char* orientationName)
 // ---- handlers ----
 bool Abq_ReadNset(int32_t pass);
 bool Abq_ReadElset(int32_t pass);
+// Adds the nodes of a *NODE, NSET= (table 7) or the elements of an *ELEMENT, ELSET= (table 8) to
+// the group of that set, made when it is not there yet.
+void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids);
+// Pass 0 of *NODE: its NSET= names a node set.
+void Abq_PrescanNodeSet();
 bool Abq_ReadNodes();
 bool Abq_ReadTransform(int32_t pass);
 // Csys_FromDefinition with a plane point on the first axis replaced by one off it.

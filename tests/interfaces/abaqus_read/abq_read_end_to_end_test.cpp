@@ -77,8 +77,9 @@ TEST(AbqReadEndToEnd, SectionPointsGivenInPartAreCompletedBySymmetry)
     std::ofstream(dir.File("import_beam.prg")) << "#DELAY(1)\n{FIM}<@14016><SP><OK>beam.inp<OK>\n{FS}\n";
     const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "import_beam.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The element set's group has no line of its own in this form (dbtool says so and exits 1).
     const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "new.mod", "--entities"});
-    ASSERT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("# group 1 cannot be written in this form"), std::string::npos) << dump.out;
     const size_t at = dump.out.find("property ");
     ASSERT_NE(at, std::string::npos) << dump.out;
     std::istringstream line(dump.out.substr(at, dump.out.find('\n', at) - at));
