@@ -244,10 +244,9 @@ void AssignSectionSets()
         ++moved;
     }
     if (!twice.empty())
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      "%ld Element(s) in the Element Sets of Two Sections, from Element %ld: Each Takes the "
-                      "Later Section of the Deck",
-                      static_cast<long>(twice.size()), 1L * *twice.begin());
+        Abq_PrintError("%ld Element(s) in the Element Sets of Two Sections, from Element %ld: Each Takes the "
+                       "Later Section of the Deck",
+                       static_cast<long>(twice.size()), 1L * *twice.begin());
     if (moved == 0) return;
     // The types of the properties by the elements they now have.
     r->propertyElemType.clear();

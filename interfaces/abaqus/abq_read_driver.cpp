@@ -33,6 +33,7 @@ enum : int32_t {
     ACT_PRESCAN,
     ACT_PRESCAN_BEAM,
     ACT_NODE_SET_NAME,
+    ACT_MATERIAL_ORPHAN,  // material data outside a *MATERIAL
     ACT_NSET,
     ACT_ELSET,
     ACT_ORIENTATION,
@@ -152,6 +153,18 @@ const AbqKeyword PASS1_MODEL[] = {
     {"*REL", false, ACT_RELEASE},
     {"*RIGIDB", false, ACT_RIGID_BODY},
     {"*RIGIDSU", false, ACT_RIGID_SURFACE},
+    {"*ELASTIC", false, ACT_MATERIAL_ORPHAN},
+    {"*DENSITY", false, ACT_MATERIAL_ORPHAN},
+    {"*EXPANSION", false, ACT_MATERIAL_ORPHAN},
+    {"*CONDUCTIVITY", false, ACT_MATERIAL_ORPHAN},
+    {"*SPECIFICHEAT", false, ACT_MATERIAL_ORPHAN},
+    {"*PLASTIC", true, ACT_MATERIAL_ORPHAN},
+    {"*LATENTHEAT", false, ACT_MATERIAL_ORPHAN},
+    {"*HYPERELASTIC", false, ACT_MATERIAL_ORPHAN},
+    {"*HYPERFOAM", false, ACT_MATERIAL_ORPHAN},
+    {"*CREEP", false, ACT_MATERIAL_ORPHAN},
+    {"*USERMATERIAL", false, ACT_MATERIAL_ORPHAN},
+    {"*DEPVAR", false, ACT_MATERIAL_ORPHAN},
 };
 
 const AbqKeyword PASS1_STEP[] = {
@@ -211,6 +224,7 @@ void Run(int32_t action, int32_t pass)
     case ACT_STEP_PASS0: r->stepNumber = 1; break;
     case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
     case ACT_NODE_SET_NAME: Abq_PrescanNodeSet(); break;
+    case ACT_MATERIAL_ORPHAN: ++r->materialOrphans[key]; break;
     case ACT_PRESCAN_BEAM:
         Abq_PrescanSectionNames();
         if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
@@ -320,6 +334,11 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         }
         if (!Abq_IsKeywordLine()) continue;
         if (Abq_SkipResultKeyword(pass)) continue;
+        // Boundary conditions on the faces of fluid elements, which no *BOUNDARY line means.
+        if (Abq_KeywordIs(Abq_Field(0), "*BOUNDARYF", true)) {
+            if (pass == 0) ++r->keywordSkips["*BOUNDARYF"];
+            continue;
+        }
         const bool inStep = r->stepNumber > 0;
         const bool wasStep1 = pass == 1 && !inStep && Abq_KeywordIs(Abq_Field(0), "*STEP", true);
         if (wasStep1 && *noStepYet) {
@@ -372,14 +391,24 @@ void EndSteps(AbqInputReader* r)
                   {r->loadSetCount, DBT_LOAD_SET},
                   {r->constraintSetCount, DBT_CONSTRAINT_SET}};
     Abq_ReportResultKeywords();
+    if (r->linesReadWhole > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Data Line(s) without Commas Read by their Blanks: their Values Run Past their Columns",
+                      r->linesReadWhole);
+    for (const auto& [what, count] : r->materialSkips)
+        Abq_PrintError("Skipping %ld %s Keyword(s) met in Material Definitions: their Data Are Not Kept.", count,
+                       what.c_str());
+    for (const auto& [what, count] : r->materialOrphans)
+        Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
+    for (const auto& [what, count] : r->keywordSkips)
+        Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
     for (const auto& [what, count] : r->unresolvedSetNames)
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.",
-                      what.c_str(), count);
+        Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
     for (const auto& [what, count] : r->unresolvedLoadSets) {
         const size_t tab = what.find('\t');
         const std::string kind = what.substr(0, tab), name = what.substr(tab + 1);
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "No ID match for %sSET %s. Skipping Loads on %sSET %s: %ld Line(s).",
-                      kind.c_str(), name.c_str(), kind.c_str(), name.c_str(), count);
+        Abq_PrintError("No ID match for %sSET %s. Skipping Loads on %sSET %s: %ld Line(s).", kind.c_str(), name.c_str(),
+                       kind.c_str(), name.c_str(), count);
     }
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     // A general beam section holds its elastic values itself: each becomes a material of its own.

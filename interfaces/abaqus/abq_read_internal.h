@@ -163,6 +163,10 @@ struct AbqInputReader {
     // Names that could not be resolved, by what named them ("NSET A" in set data, "Node B" in the
     // lines of loads and constraints), with how often they were met.
     std::map<std::string, long> unresolvedSetNames;
+    long linesReadWhole;  // comma-less data lines whose values ran past their columns
+    // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
+    // and keywords passed over that would be misread.
+    std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
     std::map<std::string, long> unresolvedLoadSets;
     // The element set each section names, by property ID, in the deck's order.
     std::vector<std::pair<int32_t, std::string>> sectionSets;
@@ -171,6 +175,8 @@ struct AbqInputReader {
 };
 
 AbqInputReader* Abq_Reader();
+// An error of the translation in the reader's own words (counted as Msg_Print's errors are).
+void Abq_PrintError(const char* format, ...);
 
 // ---- lines, fields and columns ----
 void Abq_ClearAllFields();
