@@ -34,6 +34,7 @@ enum : int32_t {
     ACT_PRESCAN_BEAM,
     ACT_NODE_SET_NAME,
     ACT_MATERIAL_ORPHAN,  // material data outside a *MATERIAL
+    ACT_PROCEDURE,        // a step's procedure
     ACT_NSET,
     ACT_ELSET,
     ACT_ORIENTATION,
@@ -168,6 +169,28 @@ const AbqKeyword PASS1_MODEL[] = {
 };
 
 const AbqKeyword PASS1_STEP[] = {
+    {"*STATIC", true, ACT_PROCEDURE},
+    {"*FREQUENCY", true, ACT_PROCEDURE},
+    {"*BUCKLE", true, ACT_PROCEDURE},
+    {"*HEATTRANSFER", true, ACT_PROCEDURE},
+    {"*DYNAMIC", true, ACT_PROCEDURE},
+    {"*MODALDYNAMIC", true, ACT_PROCEDURE},
+    {"*STEADYSTATEDYNAMICS", true, ACT_PROCEDURE},
+    {"*COUPLEDTEMPERATURE-DISPLACEMENT", true, ACT_PROCEDURE},
+    {"*UNCOUPLEDTEMPERATURE-DISPLACEMENT", true, ACT_PROCEDURE},
+    {"*VISCO", true, ACT_PROCEDURE},
+    {"*COMPLEXFREQUENCY", true, ACT_PROCEDURE},
+    {"*GREEN", true, ACT_PROCEDURE},
+    {"*SENSITIVITY", true, ACT_PROCEDURE},
+    {"*CFD", true, ACT_PROCEDURE},
+    {"*ELECTROMAGNETICS", true, ACT_PROCEDURE},
+    {"*GEOSTATIC", true, ACT_PROCEDURE},
+    {"*SOILS", true, ACT_PROCEDURE},
+    {"*RANDOMRESPONSE", true, ACT_PROCEDURE},
+    {"*RESPONSESPECTRUM", true, ACT_PROCEDURE},
+    {"*DIRECTCYCLIC", true, ACT_PROCEDURE},
+    {"*SUBSTRUCTUREGENERATE", true, ACT_PROCEDURE},
+    {"*MATRIXGENERATE", true, ACT_PROCEDURE},
     {"*CLO", false, ACT_CLOAD},
     {"*DLO", false, ACT_DLOAD},
     {"*BOU", false, ACT_BOUNDARY},
@@ -225,6 +248,7 @@ void Run(int32_t action, int32_t pass)
     case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
     case ACT_NODE_SET_NAME: Abq_PrescanNodeSet(); break;
     case ACT_MATERIAL_ORPHAN: ++r->materialOrphans[key]; break;
+    case ACT_PROCEDURE: ++r->procedures[key]; break;
     case ACT_PRESCAN_BEAM:
         Abq_PrescanSectionNames();
         if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
@@ -334,6 +358,14 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         }
         if (!Abq_IsKeywordLine()) continue;
         if (Abq_SkipResultKeyword(pass)) continue;
+        // A deck of parts placed by instances in an assembly: its parts' nodes and elements would
+        // all come in at the origin with one numbering. The deck is refused before anything is made.
+        if (pass == 0 && (Abq_KeywordIs(Abq_Field(0), "*PART", true) ||
+                          Abq_KeywordIs(Abq_Field(0), "*INSTANCE", true) ||
+                          Abq_KeywordIs(Abq_Field(0), "*ASSEMBLY", true))) {
+            std::snprintf(r->refusedKeyword, sizeof r->refusedKeyword, "%s", r->line);
+            break;
+        }
         // Boundary conditions on the faces of fluid elements, which no *BOUNDARY line means.
         if (Abq_KeywordIs(Abq_Field(0), "*BOUNDARYF", true)) {
             if (pass == 0) ++r->keywordSkips["*BOUNDARYF"];
@@ -402,6 +434,17 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
     for (const auto& [what, count] : r->keywordSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
+    if (!r->procedures.empty()) {
+        std::string named;
+        for (const auto& [what, count] : r->procedures)
+            named += (named.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "Step Procedures Not Kept (the Analysis Is Chosen on Export): %s", named.c_str());
+    }
+    if (!r->cutTitles.empty())
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Set Name(s) Too Long for a Group Title of 25 Characters, from %s: their Titles Are Cut",
+                      static_cast<long>(r->cutTitles.size()), r->cutTitles.begin()->c_str());
     for (const auto& [what, count] : r->unresolvedSetNames)
         Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
     for (const auto& [what, count] : r->unresolvedLoadSets) {
@@ -454,6 +497,7 @@ void Abq_ReadModel(const char* givenPath)
     for (int32_t pass = 0; pass < r->passCount; ++pass) {
         if (!ReadPass(path, pass, &noStepYet)) break;
         opened = true;
+        if (r->refusedKeyword[0]) break;
         if (!r->goOn) break;
         if (pass == 0) Abq_NumberNames();
         if (pass == 1) {
@@ -469,7 +513,11 @@ void Abq_ReadModel(const char* givenPath)
         r->stepNumber = 0;
         r->stepLoadSet = r->stepConstraintSet = 0;
     }
-    if (opened) {
+    if (opened && r->refusedKeyword[0]) {
+        Abq_PrintError("Parts, Instances and Assemblies Are Not Read: the Deck Is Refused at %s. Nothing Translated.",
+                       r->refusedKeyword);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened) {
         // An abort in pass 1 before its end still completes what was read.
         if (noStepYet && r->pass >= 1) {
             Abq_CompleteProperties();

@@ -167,6 +167,9 @@ struct AbqInputReader {
     // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
+    std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
+    std::set<std::string> cutTitles;         // set names whose group titles were cut
+    char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
     std::map<std::string, long> unresolvedLoadSets;
     // The element set each section names, by property ID, in the deck's order.
     std::vector<std::pair<int32_t, std::string>> sectionSets;
@@ -230,6 +233,8 @@ bool Abq_ReadElset(int32_t pass);
 // Adds the nodes of a *NODE, NSET= (table 7) or the elements of an *ELEMENT, ELSET= (table 8) to
 // the group of that set, made when it is not there yet.
 void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids);
+// The title of a set's group: its name and " NSET" or " ELSET", cut to 25 characters (counted).
+void Abq_SetTitle(char* title, size_t size, const char* name, const char* suffix);
 // Pass 0 of *NODE: its NSET= names a node set.
 void Abq_PrescanNodeSet();
 bool Abq_ReadNodes();

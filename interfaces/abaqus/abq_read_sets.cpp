@@ -135,7 +135,7 @@ bool ReadOne(const SetKind& k, bool nodes)
         if (g.listSet[k.list] <= 0) g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);
     } else {
         Ent_InitRecord(DBT_GROUP, &g);
-        std::snprintf(g.title, sizeof g.title, "%.*s", 25, (std::string(name) + k.suffix).c_str());
+        Abq_SetTitle(g.title, sizeof g.title, name, k.suffix);
         g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);
         g.ruleSet[ruleCode] = FreeSet(DBT_GROUP_RULE);
     }
@@ -223,6 +223,13 @@ bool ReadSets(const SetKind& k, bool nodes, int32_t pass)
 
 bool Abq_ReadNset(int32_t pass) { return ReadSets(NSET, true, pass); }
 
+void Abq_SetTitle(char* title, size_t size, const char* name, const char* suffix)
+{
+    const std::string whole = std::string(name) + suffix;
+    if (whole.size() > 25) Abq_Reader()->cutTitles.insert(name);
+    std::snprintf(title, size, "%.*s", 25, whole.c_str());
+}
+
 void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids)
 {
     const SetKind& k = table == ABQ_NAMES_NSET ? NSET : ELSET;
@@ -231,7 +238,7 @@ void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids
     GroupRecord g;
     if (!ReadGroup(groupId, &g)) {
         Ent_InitRecord(DBT_GROUP, &g);
-        std::snprintf(g.title, sizeof g.title, "%.*s", 25, (std::string(name) + k.suffix).c_str());
+        Abq_SetTitle(g.title, sizeof g.title, name, k.suffix);
     }
     if (g.ruleSet[k.rule] <= 0) g.ruleSet[k.rule] = FreeSet(DBT_GROUP_RULE);
     if (g.listSet[k.list] <= 0) g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);

@@ -214,3 +214,33 @@ TEST_F(AbqReadTest, MaterialDataOutsideAMaterialAndFaceConditionsAreNamed)
     EXPECT_EQ(Count(DBT_CONSTRAINT, 1), 0);
     EXPECT_TRUE(Printed("Errors have Occurred"));
 }
+
+// Step procedures, which the model does not hold, and set names too long for a group's title are
+// named; a deck of parts, instances and an assembly is refused before anything is made.
+TEST_F(AbqReadTest, ProceduresLongNamesAndAssembliesAreNamed)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET\n1, 2\n*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET_TOO\n3\n"
+             "*STEP\n*FREQUENCY\n10\n*END STEP\n*STEP\n*BUCKLE\n5\n*END STEP\n*STEP\n*HEAT TRANSFER, STEADY STATE\n"
+             "*END STEP\n*STEP\n*FREQUENCY\n4\n*END STEP\n");
+    EXPECT_TRUE(Printed("Step Procedures Not Kept (the Analysis Is Chosen on Export): 1 *BUCKLE, 2 *FREQUENCY, "
+                        "1 *HEATTRANSFER"))
+        << AllLines();
+    EXPECT_TRUE(Printed("2 Set Name(s) Too Long for a Group Title of 25 Characters, from A_VERY_LONG_NAME_OF_A_NODE_SET:"))
+        << AllLines();
+    // the two sets stay two groups
+    EXPECT_EQ(Count(DBT_GROUP), 2);
+    EXPECT_FALSE(Printed("Errors have Occurred"));
+
+    const int32_t nodes = Count(DBT_NODE), groups = Count(DBT_GROUP);
+    ReadDeck("*HEADING\n*NODE\n100, 5, 5, 5\n*PART, NAME=PLATE\n*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n*END PART\n"
+             "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=LEFT, PART=PLATE\n*END INSTANCE\n*END ASSEMBLY\n",
+             "assembly.inp");
+    EXPECT_TRUE(Printed("Parts, Instances and Assemblies Are Not Read: the Deck Is Refused at *PART,NAME=PLATE. "
+                        "Nothing Translated."))
+        << AllLines();
+    EXPECT_TRUE(Printed("Errors have Occurred"));
+    EXPECT_EQ(Count(DBT_NODE), nodes);
+    EXPECT_EQ(Count(DBT_GROUP), groups);
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 100));
+}
