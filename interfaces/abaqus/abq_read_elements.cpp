@@ -339,16 +339,7 @@ bool Abq_ReadElements(int32_t pass)
         if (templ.elemType == ELEM_PLOT_ONLY || templ.elemType == ELEM_PLOT_PLANAR)
             MakePlotProperty(templ.property, templ.elemType);
         int32_t lastProperty = -2, lastType = -1;
-        // The elements made join the element set of ELSET= however the keyword's lines end.
-        std::vector<int32_t> made;
-        struct SetOnReturn {
-            const char* name;
-            std::vector<int32_t>* ids;
-            ~SetOnReturn()
-            {
-                if (name[0]) Abq_AddSetMembers(ABQ_NAMES_ELSET, name, *ids);
-            }
-        } joinSet{setName, &made};
+        AbqSetJoin joinSet{ABQ_NAMES_ELSET, setName, {}};
         for (;;) {
             // A line continues only while its element lacks fields (its ID and nodes), as CalculiX
             // reads them: a complete line that ends in a comma does not take the next element's.
@@ -372,7 +363,7 @@ bool Abq_ReadElements(int32_t pass)
             } else if (!Id_IsNone(id) && Db_Write(key, &templ)) {
                 ++r->elementCount;
                 r->elementsRead.push_back(id);
-                made.push_back(id);
+                joinSet.ids.push_back(id);
             } else {
                 r->goOn = 0;
             }

@@ -233,6 +233,17 @@ bool Abq_ReadElset(int32_t pass);
 // Adds the nodes of a *NODE, NSET= (table 7) or the elements of an *ELEMENT, ELSET= (table 8) to
 // the group of that set, made when it is not there yet.
 void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids);
+// The IDs a keyword makes, added to the set of its NSET= or ELSET= (no name: none) when the
+// keyword's handler returns, however its lines end.
+struct AbqSetJoin {
+    int32_t table;
+    const char* name;
+    std::vector<int32_t> ids;
+    ~AbqSetJoin()
+    {
+        if (name[0]) Abq_AddSetMembers(table, name, ids);
+    }
+};
 // The title of a set's group: its name and " NSET" or " ELSET", cut to 25 characters (counted).
 void Abq_SetTitle(char* title, size_t size, const char* name, const char* suffix);
 // Pass 0 of *NODE: its NSET= names a node set.

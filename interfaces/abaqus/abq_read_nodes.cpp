@@ -76,16 +76,7 @@ bool Abq_ReadNodes()
                 node.outCsys = id < 0 ? 0 : id;
             }
         }
-        // The nodes of NSET= join that node set once the keyword's lines are read.
-        std::vector<int32_t> made;
-        struct SetOnReturn {
-            const char* name;
-            std::vector<int32_t>* ids;
-            ~SetOnReturn()
-            {
-                if (name[0]) Abq_AddSetMembers(ABQ_NAMES_NSET, name, *ids);
-            }
-        } joinSet{setName, &made};
+        AbqSetJoin joinSet{ABQ_NAMES_NSET, setName, {}};
         for (;;) {
             const int32_t got = Abq_NextDataLine();
             if (got < 0) return true;
@@ -107,7 +98,7 @@ bool Abq_ReadNodes()
             int32_t key = id;
             if (!Id_IsNone(id) && Db_Write(key, &node)) {
                 ++r->nodeCount;
-                made.push_back(id);
+                joinSet.ids.push_back(id);
             } else {
                 r->goOn = 0;
             }

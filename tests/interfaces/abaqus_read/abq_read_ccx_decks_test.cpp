@@ -199,16 +199,7 @@ TEST_F(AbqGroupDeckTest, PhysicalGroupsWithASectionAndAConstraint)
 {
     for (const GroupDeck& d : GROUP_DECKS) {
         SCOPED_TRACE(d.name);
-        Write("part.geo", GROUPS_GEO);
-        const std::string deck = File(std::string(d.name) + ".inp");
-        if (d.throughMeshio) {
-            MeshTest_Shell("cd " + dir + " && gmsh part.geo " + d.gmshArgs + " -o part.msh > /dev/null 2>&1");
-            MeshTest_Shell("/usr/bin/python3 -c \"import meshio; meshio.write('" + deck + "', meshio.read('" + dir +
-                           "/part.msh'), file_format='abaqus')\"");
-        } else {
-            MeshTest_Shell("cd " + dir + " && gmsh part.geo " + d.gmshArgs + " -format inp -o " + deck +
-                           " > /dev/null 2>&1");
-        }
+        const std::string deck = MesherDeck(d.name, GROUPS_GEO, d.gmshArgs, d.throughMeshio);
         {
             std::ofstream add(deck, std::ios::app);
             add << GROUPS_ANALYSIS;
