@@ -222,7 +222,11 @@ void AssignSectionSets()
     for (const auto& [property, name] : r->sectionSets) {
         if (!Db_RecordExists(DBT_PROPERTY, SET_MAIN, property)) continue;  // the section made none
         std::vector<int32_t> ids;
-        if (!Abq_SetMembers(ABQ_NAMES_ELSET, name.c_str(), &ids)) continue;
+        if (!Abq_SetMembers(ABQ_NAMES_ELSET, name.c_str(), &ids) || ids.empty()) {
+            Abq_PrintError("The Section of Property %ld Names the Element Set %s, Which Holds No Element.",
+                           1L * property, name.c_str());
+            continue;
+        }
         for (const int32_t id : ids) {
             auto [at, added] = take.emplace(id, property);
             if (!added && at->second != property) {

@@ -445,6 +445,9 @@ void EndSteps(AbqInputReader* r)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Set Name(s) Too Long for a Group Title of 25 Characters, from %s: their Titles Are Cut",
                       static_cast<long>(r->cutTitles.size()), r->cutTitles.begin()->c_str());
+    for (const auto& [what, count] : r->unreadLoadLabels)
+        Abq_PrintError("Skipping %ld Element(s) of *DLOAD Lines of the Label %s: No Load the Model Holds.", count,
+                       what.c_str());
     for (const auto& [what, count] : r->unresolvedSetNames)
         Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
     for (const auto& [what, count] : r->unresolvedLoadSets) {

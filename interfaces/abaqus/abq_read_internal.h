@@ -167,6 +167,7 @@ struct AbqInputReader {
     // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
+    std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
     std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
