@@ -113,7 +113,7 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
         const char* p = std::strchr(label, 'P');
         // A uniform pressure on a face or side (P, P2, PNEG) or a line load (P1, PX); other labels
         // (given at nodes, by a subroutine, tractions ...) are no load the model holds: named.
-        bool uniform = p != nullptr;
+        bool uniform = p == label;  // HP2 (hydrostatic) and the like are no uniform pressure
         for (const char* c = p ? p + 1 : ""; *c && uniform; ++c)
             if (!(*c >= '0' && *c <= '9')) uniform = false;
         if (p && (std::strcmp(p, "PNEG") == 0 || std::strcmp(p, "PPOS") == 0)) uniform = true;

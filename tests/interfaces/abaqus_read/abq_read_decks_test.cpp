@@ -202,15 +202,21 @@ TEST_F(AbqReadTest, CommaLessValuesAreReadWhole)
     EXPECT_TRUE(Printed("Skipping 1 *USERMATERIAL Keyword(s) met in Material Definitions")) << AllLines();
 }
 
-// Material data outside a *MATERIAL and the faces' conditions of fluid elements are named, never
-// read as something else.
+// Material data outside a *MATERIAL, the faces' conditions of fluid elements and pressures given
+// otherwise than by a value on a face are named, never read as something else.
 TEST_F(AbqReadTest, MaterialDataOutsideAMaterialAndFaceConditionsAreNamed)
 {
     ReadDeck(std::string(AbqCubeNodes()) +
              "*ELEMENT, TYPE=C3D8, ELSET=B\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
-             "*DENSITY\n7.8e-9\n*STEP\n*STATIC\n*BOUNDARYF\n1, S6, 1, 1, 1.\n*END STEP\n");
+             "*DENSITY\n7.8e-9\n*STEP\n*STATIC\n*BOUNDARYF\n1, S6, 1, 1, 1.\n"
+             "*DLOAD\n1, P2NP, 262\nB, P2NP, 262\n1, HP2, 5.\n1, P3, 5.\n*END STEP\n");
     EXPECT_TRUE(Printed("Skipping 1 *DENSITY Keyword(s) outside a *MATERIAL: their Data Are Not Kept.")) << AllLines();
     EXPECT_TRUE(Printed("Skipping 1 *BOUNDARYF Keyword(s): Not Read by the Translator.")) << AllLines();
+    EXPECT_TRUE(Printed("Skipping 2 Element(s) of *DLOAD Lines of the Label P2NP: No Load the Model Holds."))
+        << AllLines();
+    EXPECT_TRUE(Printed("Skipping 1 Element(s) of *DLOAD Lines of the Label HP2: No Load the Model Holds."))
+        << AllLines();
+    EXPECT_EQ(Count(DBT_LOAD, 1), 1) << "the pressure on face 3 alone";
     EXPECT_EQ(Count(DBT_CONSTRAINT, 1), 0);
     EXPECT_TRUE(Printed("Errors have Occurred"));
 }
