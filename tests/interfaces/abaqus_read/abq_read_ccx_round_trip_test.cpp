@@ -2,7 +2,8 @@
 // model (one run of the program), File, Export, ABAQUS of that model (another), and CalculiX on the
 // original deck and, through tools/peers/ccx_solve.py, on the deck written: every displacement the
 // original prints comes back the same to 1e-6 of the largest. The decks hold their sections on sets
-// that *ELSET makes and their loads and conditions on node sets.
+// that *ELSET makes and their loads and conditions on node sets; the heated beam's held ends are a
+// set whose last member is a comma-less line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,14 +16,32 @@
 
 namespace {
 
-class AbqCcxRoundTrip : public ::testing::TestWithParam<const char*> {};
+struct RoundTripDeck {
+    const char* name;
+    const char* exportKeys;  // dialogs 393 and 236
+};
+
+// The deck's model-level conditions as the model's boundary (393), every load set a step of its
+// own without a constraint set of the step (236).
+const char* const EVERY_LOAD_SET = "<@13001><SP><@19511>1<OK>\n<@13001><SP><@14002><SP><OK>\n";
+// The same, with the temperatures of *INITIAL CONDITIONS (load set 1) as the model's initial
+// conditions and the step's load set (2) as the one step.
+const char* const INITIAL_AND_STEP =
+    "<@13001><SP><@19511>1<@13002><SP><@19508>1<OK>\n<@13001><SP><@14001><SP><@19508>2<OK>\n";
+
+const RoundTripDeck ROUND_TRIP_DECKS[] = {
+    {"achtelp", EVERY_LOAD_SET}, {"achtelc", EVERY_LOAD_SET}, {"beampis", EVERY_LOAD_SET},
+    {"beampo2", EVERY_LOAD_SET}, {"beamt", INITIAL_AND_STEP},
+};
+
+class AbqCcxRoundTrip : public ::testing::TestWithParam<RoundTripDeck> {};
 
 }  // namespace
 
 TEST_P(AbqCcxRoundTrip, WrittenDeckSolvesAsTheOriginal)
 {
     const std::string decks = std::string(TARKO_SOURCE_DIR) + "/../shared/data/ccx-test/decks";
-    const std::string name = GetParam();
+    const std::string name = GetParam().name;
     if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx (CalculiX) is not installed";
     std::ifstream original(decks + "/" + name + ".inp", std::ios::binary);
     if (!original) GTEST_SKIP() << "no deck " << name << " in " << decks;
@@ -36,11 +55,8 @@ TEST_P(AbqCcxRoundTrip, WrittenDeckSolvesAsTheOriginal)
     std::ofstream(dir.File("import.prg")) << "{FIM}<@14016><SP><OK>orig.inp<OK>\n{FS}\n#ECHO(imported)\n";
     const TarkoRun import = RunTarko(dir.path, {"model.mod", "-P", "import.prg"});
     ASSERT_EQ(import.status, 0) << import.out << import.err;
-    // The deck's model-level conditions as the model's boundary (393), every load set a step of its
-    // own without a constraint set of the step (236).
-    std::ofstream(dir.File("export.prg"))
-        << "{FTM}<@14016><SP><OK>\nwritten.inp<OK>\n<@13001><SP><@19511>1<OK>\n<@13001><SP><@14002><SP><OK>\n"
-           "<Esc>\n#ECHO(exported)\n";
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14016><SP><OK>\nwritten.inp<OK>\n"
+                                          << GetParam().exportKeys << "<Esc>\n#ECHO(exported)\n";
     const TarkoRun exported = RunTarko(dir.path, {"model.mod", "-P", "export.prg"});
     ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
     const TarkoRun road = RunBuiltProgram(
@@ -61,5 +77,5 @@ TEST_P(AbqCcxRoundTrip, WrittenDeckSolvesAsTheOriginal)
     EXPECT_LE(difference, 1e-6 * largest) << compare.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(CcxTest, AbqCcxRoundTrip, ::testing::Values("achtelp", "achtelc", "beampis", "beampo2"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(CcxTest, AbqCcxRoundTrip, ::testing::ValuesIn(ROUND_TRIP_DECKS),
+                         [](const ::testing::TestParamInfo<RoundTripDeck>& i) { return std::string(i.param.name); });
