@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -205,9 +208,67 @@ int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definit
     return id;
 }
 
+namespace {
+
+// A section names an element set, which *ELEMENT, ELSET= and *ELSET (with names of other sets in
+// its data) may have filled alike: every member takes the section's property, the later section of
+// the deck where two name one element. The property of an *ELEMENT's own set is then left to those
+// of its elements no section reached.
+void AssignSectionSets()
+{
+    AbqInputReader* r = Abq_Reader();
+    std::map<int32_t, int32_t> take;  // element -> property
+    std::set<int32_t> twice;
+    for (const auto& [property, name] : r->sectionSets) {
+        if (!Db_RecordExists(DBT_PROPERTY, SET_MAIN, property)) continue;  // the section made none
+        std::vector<int32_t> ids;
+        if (!Abq_SetMembers(ABQ_NAMES_ELSET, name.c_str(), &ids) || ids.empty()) {
+            Abq_PrintError("The Section of Property %ld Names the Element Set %s, Which Holds No Element.",
+                           1L * property, name.c_str());
+            continue;
+        }
+        for (const int32_t id : ids) {
+            auto [at, added] = take.emplace(id, property);
+            if (!added && at->second != property) {
+                twice.insert(id);
+                at->second = property;
+            }
+        }
+    }
+    long moved = 0;
+    for (const auto& [id, property] : take) {
+        ElementRecord e;
+        if (!Abq_ReadElementRecord(id, &e) || e.property == property) continue;
+        e.property = property;
+        int32_t key = id;
+        if (!Db_Write(key, &e)) {
+            r->goOn = 0;
+            return;
+        }
+        ++moved;
+    }
+    if (!twice.empty())
+        Abq_PrintError("%ld Element(s) in the Element Sets of Two Sections, from Element %ld: Each Takes the "
+                       "Later Section of the Deck",
+                       static_cast<long>(twice.size()), 1L * *twice.begin());
+    if (moved == 0) return;
+    // The types of the properties by the elements they now have.
+    r->propertyElemType.clear();
+    std::vector<int32_t> read = r->elementsRead;
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    for (const int32_t id : read) {
+        ElementRecord e;
+        if (Abq_ReadElementRecord(id, &e)) r->propertyElemType[e.property] = e.elemType;
+    }
+}
+
+}  // namespace
+
 void Abq_CompleteProperties()
 {
     AbqInputReader* r = Abq_Reader();
+    AssignSectionSets();
     for (const auto& [id, elemType] : r->propertyElemType) {
         PropertyRecord p;
         int32_t key = id;

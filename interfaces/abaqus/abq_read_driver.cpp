@@ -3,6 +3,7 @@
 // (completion, counts, database update).
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -31,6 +32,9 @@ enum : int32_t {
     ACT_STEP_PASS0,
     ACT_PRESCAN,
     ACT_PRESCAN_BEAM,
+    ACT_NODE_SET_NAME,
+    ACT_MATERIAL_ORPHAN,  // material data outside a *MATERIAL
+    ACT_PROCEDURE,        // a step's procedure
     ACT_NSET,
     ACT_ELSET,
     ACT_ORIENTATION,
@@ -87,6 +91,7 @@ struct AbqKeyword {
 
 const AbqKeyword PASS0_MODEL[] = {
     {"*STEP", true, ACT_STEP_PASS0},
+    {"*NODE", true, ACT_NODE_SET_NAME},
     {"*MATE", false, ACT_PRESCAN},
     {"*ELEMENT", true, ACT_PRESCAN},
     {"*NS", false, ACT_NSET},
@@ -149,9 +154,43 @@ const AbqKeyword PASS1_MODEL[] = {
     {"*REL", false, ACT_RELEASE},
     {"*RIGIDB", false, ACT_RIGID_BODY},
     {"*RIGIDSU", false, ACT_RIGID_SURFACE},
+    {"*ELASTIC", false, ACT_MATERIAL_ORPHAN},
+    {"*DENSITY", false, ACT_MATERIAL_ORPHAN},
+    {"*EXPANSION", false, ACT_MATERIAL_ORPHAN},
+    {"*CONDUCTIVITY", false, ACT_MATERIAL_ORPHAN},
+    {"*SPECIFICHEAT", false, ACT_MATERIAL_ORPHAN},
+    {"*PLASTIC", true, ACT_MATERIAL_ORPHAN},
+    {"*LATENTHEAT", false, ACT_MATERIAL_ORPHAN},
+    {"*HYPERELASTIC", false, ACT_MATERIAL_ORPHAN},
+    {"*HYPERFOAM", false, ACT_MATERIAL_ORPHAN},
+    {"*CREEP", false, ACT_MATERIAL_ORPHAN},
+    {"*USERMATERIAL", false, ACT_MATERIAL_ORPHAN},
+    {"*DEPVAR", false, ACT_MATERIAL_ORPHAN},
 };
 
 const AbqKeyword PASS1_STEP[] = {
+    {"*STATIC", true, ACT_PROCEDURE},
+    {"*FREQUENCY", true, ACT_PROCEDURE},
+    {"*BUCKLE", true, ACT_PROCEDURE},
+    {"*HEATTRANSFER", true, ACT_PROCEDURE},
+    {"*DYNAMIC", true, ACT_PROCEDURE},
+    {"*MODALDYNAMIC", true, ACT_PROCEDURE},
+    {"*STEADYSTATEDYNAMICS", true, ACT_PROCEDURE},
+    {"*COUPLEDTEMPERATURE-DISPLACEMENT", true, ACT_PROCEDURE},
+    {"*UNCOUPLEDTEMPERATURE-DISPLACEMENT", true, ACT_PROCEDURE},
+    {"*VISCO", true, ACT_PROCEDURE},
+    {"*COMPLEXFREQUENCY", true, ACT_PROCEDURE},
+    {"*GREEN", true, ACT_PROCEDURE},
+    {"*SENSITIVITY", true, ACT_PROCEDURE},
+    {"*CFD", true, ACT_PROCEDURE},
+    {"*ELECTROMAGNETICS", true, ACT_PROCEDURE},
+    {"*GEOSTATIC", true, ACT_PROCEDURE},
+    {"*SOILS", true, ACT_PROCEDURE},
+    {"*RANDOMRESPONSE", true, ACT_PROCEDURE},
+    {"*RESPONSESPECTRUM", true, ACT_PROCEDURE},
+    {"*DIRECTCYCLIC", true, ACT_PROCEDURE},
+    {"*SUBSTRUCTUREGENERATE", true, ACT_PROCEDURE},
+    {"*MATRIXGENERATE", true, ACT_PROCEDURE},
     {"*CLO", false, ACT_CLOAD},
     {"*DLO", false, ACT_DLOAD},
     {"*BOU", false, ACT_BOUNDARY},
@@ -207,6 +246,9 @@ void Run(int32_t action, int32_t pass)
     switch (action) {
     case ACT_STEP_PASS0: r->stepNumber = 1; break;
     case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
+    case ACT_NODE_SET_NAME: Abq_PrescanNodeSet(); break;
+    case ACT_MATERIAL_ORPHAN: ++r->materialOrphans[key]; break;
+    case ACT_PROCEDURE: ++r->procedures[key]; break;
     case ACT_PRESCAN_BEAM:
         Abq_PrescanSectionNames();
         if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
@@ -316,6 +358,19 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         }
         if (!Abq_IsKeywordLine()) continue;
         if (Abq_SkipResultKeyword(pass)) continue;
+        // A deck of parts placed by instances in an assembly: its parts' nodes and elements would
+        // all come in at the origin with one numbering. The deck is refused before anything is made.
+        if (pass == 0 && (Abq_KeywordIs(Abq_Field(0), "*PART", true) ||
+                          Abq_KeywordIs(Abq_Field(0), "*INSTANCE", true) ||
+                          Abq_KeywordIs(Abq_Field(0), "*ASSEMBLY", true))) {
+            std::snprintf(r->refusedKeyword, sizeof r->refusedKeyword, "%s", r->line);
+            break;
+        }
+        // Boundary conditions on the faces of fluid elements, which no *BOUNDARY line means.
+        if (Abq_KeywordIs(Abq_Field(0), "*BOUNDARYF", true)) {
+            if (pass == 0) ++r->keywordSkips["*BOUNDARYF"];
+            continue;
+        }
         const bool inStep = r->stepNumber > 0;
         const bool wasStep1 = pass == 1 && !inStep && Abq_KeywordIs(Abq_Field(0), "*STEP", true);
         if (wasStep1 && *noStepYet) {
@@ -368,6 +423,39 @@ void EndSteps(AbqInputReader* r)
                   {r->loadSetCount, DBT_LOAD_SET},
                   {r->constraintSetCount, DBT_CONSTRAINT_SET}};
     Abq_ReportResultKeywords();
+    if (r->linesReadWhole > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Data Line(s) without Commas Read by their Blanks: their Values Run Past their Columns",
+                      r->linesReadWhole);
+    for (const auto& [what, count] : r->materialSkips)
+        Abq_PrintError("Skipping %ld %s Keyword(s) met in Material Definitions: their Data Are Not Kept.", count,
+                       what.c_str());
+    for (const auto& [what, count] : r->materialOrphans)
+        Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
+    for (const auto& [what, count] : r->keywordSkips)
+        Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
+    if (!r->procedures.empty()) {
+        std::string named;
+        for (const auto& [what, count] : r->procedures)
+            named += (named.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "Step Procedures Not Kept (the Analysis Is Chosen on Export): %s", named.c_str());
+    }
+    if (!r->cutTitles.empty())
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "%ld Set Name(s) Too Long for a Group Title of 25 Characters, from %s: their Titles Are Cut",
+                      static_cast<long>(r->cutTitles.size()), r->cutTitles.begin()->c_str());
+    for (const auto& [what, count] : r->unreadLoadLabels)
+        Abq_PrintError("Skipping %ld Element(s) of *DLOAD Lines of the Label %s: No Load the Model Holds.", count,
+                       what.c_str());
+    for (const auto& [what, count] : r->unresolvedSetNames)
+        Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
+    for (const auto& [what, count] : r->unresolvedLoadSets) {
+        const size_t tab = what.find('\t');
+        const std::string kind = what.substr(0, tab), name = what.substr(tab + 1);
+        Abq_PrintError("No ID match for %sSET %s. Skipping Loads on %sSET %s: %ld Line(s).", kind.c_str(), name.c_str(),
+                       kind.c_str(), name.c_str(), count);
+    }
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     // A general beam section holds its elastic values itself: each becomes a material of its own.
     if (r->sectionMaterialCount > 0)
@@ -412,6 +500,7 @@ void Abq_ReadModel(const char* givenPath)
     for (int32_t pass = 0; pass < r->passCount; ++pass) {
         if (!ReadPass(path, pass, &noStepYet)) break;
         opened = true;
+        if (r->refusedKeyword[0]) break;
         if (!r->goOn) break;
         if (pass == 0) Abq_NumberNames();
         if (pass == 1) {
@@ -427,7 +516,11 @@ void Abq_ReadModel(const char* givenPath)
         r->stepNumber = 0;
         r->stepLoadSet = r->stepConstraintSet = 0;
     }
-    if (opened) {
+    if (opened && r->refusedKeyword[0]) {
+        Abq_PrintError("Parts, Instances and Assemblies Are Not Read: the Deck Is Refused at %s. Nothing Translated.",
+                       r->refusedKeyword);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened) {
         // An abort in pass 1 before its end still completes what was read.
         if (noStepYet && r->pass >= 1) {
             Abq_CompleteProperties();

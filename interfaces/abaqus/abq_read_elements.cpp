@@ -1,7 +1,9 @@
 // *ELEMENT: the deck's element names matched against a table of name patterns (type, topology),
 // formulation bits from the letters of the name, nodes reordered into the model's node slots, and
 // the property of the element set. Also the first pass's registration of section and material names.
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -10,6 +12,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
+#include "core/util/fields.h"
 #include "entities/elements/elem_check.h"
 #include "interfaces/abaqus/abq_read_internal.h"
 
@@ -279,6 +282,9 @@ bool Abq_PrescanSectionNames()
             if (Abq_ParamIs(Abq_Field(i), "TYP")) type = Abq_ParamValue(Abq_Field(i));
         }
         if (!elset && type) Abq_RegisterName(ABQ_NAMES_SECTION_ELSET, type);
+        // The ELSET= of *ELEMENT is also an element set that sets, loads and sections can name.
+        for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+            if (Abq_ParamIs(Abq_Field(i), "ELSET")) Abq_RegisterName(ABQ_NAMES_ELSET, Abq_ParamValue(Abq_Field(i)));
     }
     for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
         const char* f = Abq_Field(i);
@@ -299,10 +305,12 @@ bool Abq_ReadElements(int32_t pass)
         bool found = false;
         bool typeGiven = false;
         bool elsetGiven = false;
+        char setName[FLD_FIELD_CHARS] = "";
         for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
             const char* f = Abq_Field(i);
             if (Abq_ParamIs(f, "ELSET")) {
                 elsetGiven = true;
+                std::snprintf(setName, sizeof setName, "%s", Abq_ParamValue(f));
                 templ.property = Abq_FindName(ABQ_NAMES_SECTION_ELSET, Abq_ParamValue(f));
             } else if (Abq_ParamIs(f, "TYP")) {
                 typeGiven = true;
@@ -331,6 +339,7 @@ bool Abq_ReadElements(int32_t pass)
         if (templ.elemType == ELEM_PLOT_ONLY || templ.elemType == ELEM_PLOT_PLANAR)
             MakePlotProperty(templ.property, templ.elemType);
         int32_t lastProperty = -2, lastType = -1;
+        AbqSetJoin joinSet{ABQ_NAMES_ELSET, setName, {}};
         for (;;) {
             // A line continues only while its element lacks fields (its ID and nodes), as CalculiX
             // reads them: a complete line that ends in a comma does not take the next element's.
@@ -354,6 +363,7 @@ bool Abq_ReadElements(int32_t pass)
             } else if (!Id_IsNone(id) && Db_Write(key, &templ)) {
                 ++r->elementCount;
                 r->elementsRead.push_back(id);
+                joinSet.ids.push_back(id);
             } else {
                 r->goOn = 0;
             }

@@ -160,11 +160,27 @@ struct AbqInputReader {
     std::set<int32_t> edgeSurfaces,
         faceSurfaces;  // contact segments whose whole elements await their free edges / faces
     std::map<int32_t, std::array<int32_t, 2>> stepSets;  // step number -> load set, constraint set
+    // Names that could not be resolved, by what named them ("NSET A" in set data, "Node B" in the
+    // lines of loads and constraints), with how often they were met.
+    std::map<std::string, long> unresolvedSetNames;
+    long linesReadWhole;  // comma-less data lines whose values ran past their columns
+    // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
+    // and keywords passed over that would be misread.
+    std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
+    std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
+    std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
+    std::set<std::string> cutTitles;         // set names whose group titles were cut
+    char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
+    std::map<std::string, long> unresolvedLoadSets;
+    // The element set each section names, by property ID, in the deck's order.
+    std::vector<std::pair<int32_t, std::string>> sectionSets;
     std::map<int32_t, int32_t>
         functionPoints;  // function -> points written                  // properties of PLOT types made by *ELEMENT
 };
 
 AbqInputReader* Abq_Reader();
+// An error of the translation in the reader's own words (counted as Msg_Print's errors are).
+void Abq_PrintError(const char* format, ...);
 
 // ---- lines, fields and columns ----
 void Abq_ClearAllFields();
@@ -215,6 +231,24 @@ bool Abq_NoteSectionOrientation(int32_t propertyId, const char* orientationName)
 // ---- handlers ----
 bool Abq_ReadNset(int32_t pass);
 bool Abq_ReadElset(int32_t pass);
+// Adds the nodes of a *NODE, NSET= (table 7) or the elements of an *ELEMENT, ELSET= (table 8) to
+// the group of that set, made when it is not there yet.
+void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids);
+// The IDs a keyword makes, added to the set of its NSET= or ELSET= (no name: none) when the
+// keyword's handler returns, however its lines end.
+struct AbqSetJoin {
+    int32_t table;
+    const char* name;
+    std::vector<int32_t> ids;
+    ~AbqSetJoin()
+    {
+        if (name[0]) Abq_AddSetMembers(table, name, ids);
+    }
+};
+// The title of a set's group: its name and " NSET" or " ELSET", cut to 25 characters (counted).
+void Abq_SetTitle(char* title, size_t size, const char* name, const char* suffix);
+// Pass 0 of *NODE: its NSET= names a node set.
+void Abq_PrescanNodeSet();
 bool Abq_ReadNodes();
 bool Abq_ReadTransform(int32_t pass);
 // Csys_FromDefinition with a plane point on the first axis replaced by one off it.

@@ -2,11 +2,13 @@
 // skipped, keyword and comma lines freed of blanks, upper-cased and split into fields,
 // continuation lines joined, fixed-format lines cut into columns.
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
@@ -222,9 +224,83 @@ void Abq_SetColumns(std::initializer_list<int32_t> widths)
     }
 }
 
+namespace {
+
+// A value a comma-less line writes across the end of its column (" 1420" in columns of 5, a real of
+// sixteen characters in columns of ten): the line is not in the columns and its values are read
+// whole, separated by blanks. Only a value that reads as a number or a name counts: values packed
+// column against column ("1.00000000-2.0000000") stay cut at the columns.
+bool ReadByBlanks(const char* text, int32_t count)
+{
+    AbqInputReader* r = Abq_Reader();
+    size_t ends[16];
+    int32_t columns = 0;
+    size_t end = 0;
+    for (int32_t i = 0; i < count && i < 16; ++i) {
+        const int32_t w = r->columnWidths[i];
+        if (w == 0) break;
+        if (w < 0) return false;  // a column whose blanks count
+        end += static_cast<size_t>(w);
+        ends[columns++] = end;
+    }
+    if (columns == 0) return false;
+    struct Token {
+        size_t from, to;
+    };
+    std::vector<Token> tokens;
+    bool crossing = false;
+    const size_t total = std::strlen(text);
+    for (size_t at = 0; at < total;) {
+        if (text[at] == ' ' || text[at] == '\t') {
+            ++at;
+            continue;
+        }
+        size_t to = at;
+        while (to < total && text[to] != ' ' && text[to] != '\t') ++to;
+        bool crosses = false;
+        for (int32_t c = 0; c < columns; ++c)
+            if (at < ends[c] && to > ends[c]) crosses = true;
+        if (crosses) {
+            char value[ABQ_LINE_CHARS];
+            std::snprintf(value, sizeof value, "%.*s", static_cast<int>(to - at), text + at);
+            double x = 0.0;
+            const bool name = std::isalpha(static_cast<unsigned char>(value[0])) != 0;
+            if (!name && !Fld_ParseReal(value, 0.0, &x)) return false;
+            crossing = true;
+        }
+        tokens.push_back({at, to});
+        at = to;
+    }
+    if (!crossing) return false;
+    ClearFields();
+    for (int32_t i = 0; i < columns && i < static_cast<int32_t>(tokens.size()); ++i) {
+        size_t take = tokens[static_cast<size_t>(i)].to - tokens[static_cast<size_t>(i)].from;
+        if (take > FLD_FIELD_CHARS - 1) take = FLD_FIELD_CHARS - 1;
+        char* f = Abq_Field(i);
+        NoteFieldsUsed(i + 1);
+        std::memcpy(f, text + tokens[static_cast<size_t>(i)].from, take);
+        f[take] = '\0';
+    }
+    ++r->linesReadWhole;
+    return true;
+}
+
+}  // namespace
+
+void Abq_PrintError(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+}
+
 void Abq_SplitColumns(const char* text, int32_t count)
 {
     AbqInputReader* r = Abq_Reader();
+    if (ReadByBlanks(text, count)) return;
     ClearFields();
     const size_t total = std::strlen(text);
     size_t at = 0;

@@ -111,11 +111,25 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
     const double value = Abq_FieldReal(2, 1.0);
     if (kind == LOAD_PRESSURE) {
         const char* p = std::strchr(label, 'P');
-        if (p == nullptr) return true;  // other labels are not loads the model holds
+        // A uniform pressure on a face or side (P, P2, PNEG) or a line load (P1, PX); other labels
+        // (given at nodes, by a subroutine, tractions ...) are no load the model holds: named.
+        bool uniform = p == label;  // HP2 (hydrostatic) and the like are no uniform pressure
+        for (const char* c = p ? p + 1 : ""; *c && uniform; ++c)
+            if (!(*c >= '0' && *c <= '9')) uniform = false;
+        if (p && (std::strcmp(p, "PNEG") == 0 || std::strcmp(p, "PPOS") == 0)) uniform = true;
+        if (p && (e.topology == TOPO_LINE2 || e.topology == TOPO_LINE3))
+            uniform = p[1] != '\0' && p[2] == '\0';
+        if (!uniform) {
+            ++Abq_Reader()->unreadLoadLabels[label];
+            return true;
+        }
         if (e.topology == TOPO_LINE2 || e.topology == TOPO_LINE3) {
             static const char DIRECTIONS[] = "12XYZ";
             const char* d = p[1] ? std::strchr(DIRECTIONS, p[1]) : nullptr;
-            if (d == nullptr) return true;
+            if (d == nullptr) {
+                ++Abq_Reader()->unreadLoadLabels[label];
+                return true;
+            }
             l.kind = LOAD_DISTRIBUTED;
             LoadRec_SetDirCode(l, static_cast<int32_t>(d - DIRECTIONS) + 2);
             l.value[0] = l.value[1] = value;

@@ -419,11 +419,17 @@ bool Abq_ReadMaterial()
             w.m.matlType = MATL_OTHER;
             w.m.librarySubType = 201;
             Abq_ReadHyperelastic(&w.m, w.id);
+        } else if (Abq_KeywordIs(key, "*USERMATERIAL", false) || Abq_KeywordIs(key, "*DEPVAR", false)) {
+            // Material data of a user subroutine: the definition goes on after them (a *DENSITY
+            // may follow); their constants are not kept, and said so.
+            ++r->materialSkips[key];
         } else if (Abq_IsMaterialEnd(key)) {
             StoreMaterial(&w);
             r->linePending = 1;
             return true;
+        } else {
+            // Other material keywords and their data lines are read over, named with their count.
+            ++r->materialSkips[key];
         }
-        // Other material keywords and their data lines are read over.
     }
 }

@@ -211,7 +211,9 @@ int32_t Abq_SectionElset(int32_t fieldIndex, PropertyRecord* property, const cha
     *name = value;
     std::snprintf(property->title, sizeof property->title, "%.25s", value);
     *seen = 1;
-    return Abq_FindName(ABQ_NAMES_SECTION_ELSET, value);
+    const int32_t id = Abq_FindName(ABQ_NAMES_SECTION_ELSET, value);
+    if (id >= 1) Abq_Reader()->sectionSets.emplace_back(id, value);
+    return id;
 }
 
 bool Abq_NoteSectionOrientation(int32_t propertyId, const char* orientationName)

@@ -1,7 +1,9 @@
 // *NODE and *TRANSFORM: nodes in global rectangular coordinates, and the coordinate systems of the
 // transforms that become the output systems of their node sets' nodes.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -10,6 +12,7 @@
 #include "core/records/csys_record.h"
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
+#include "core/util/fields.h"
 #include "core/util/vec_math.h"
 #include "entities/csys/csys_store.h"
 #include "interfaces/abaqus/abq_read_internal.h"
@@ -45,6 +48,12 @@ int32_t Abq_NodeFreedomCsys(const NodeRecord& n)
     return n.outCsys >= CSYS_FIRST_USER && Csys_Type(n.outCsys) >= 0 ? n.outCsys : 0;
 }
 
+void Abq_PrescanNodeSet()
+{
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+        if (Abq_ParamIs(Abq_Field(i), "NS")) Abq_RegisterName(ABQ_NAMES_NSET, Abq_ParamValue(Abq_Field(i)));
+}
+
 bool Abq_ReadNodes()
 {
     AbqInputReader* r = Abq_Reader();
@@ -54,6 +63,7 @@ bool Abq_ReadNodes()
         const bool inSystem = r->systemCsys >= 1;
         bool systemGiven = false;
         int32_t kind = 0;
+        char setName[FLD_FIELD_CHARS] = "";
         for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
             const char* f = Abq_Field(i);
             if (Abq_ParamIs(f, "SYS")) {
@@ -61,10 +71,12 @@ bool Abq_ReadNodes()
                 kind = c == 'C' ? 1 : (c == 'S' ? 2 : 0);
                 systemGiven = true;
             } else if (Abq_ParamIs(f, "NS")) {
-                const int32_t id = Abq_FindName(ABQ_NAMES_TRANSFORM, Abq_ParamValue(f));
+                std::snprintf(setName, sizeof setName, "%s", Abq_ParamValue(f));
+                const int32_t id = Abq_FindName(ABQ_NAMES_TRANSFORM, setName);
                 node.outCsys = id < 0 ? 0 : id;
             }
         }
+        AbqSetJoin joinSet{ABQ_NAMES_NSET, setName, {}};
         for (;;) {
             const int32_t got = Abq_NextDataLine();
             if (got < 0) return true;
@@ -84,8 +96,12 @@ bool Abq_ReadNodes()
             node.y = y;
             node.z = z;
             int32_t key = id;
-            if (!Id_IsNone(id) && Db_Write(key, &node)) ++r->nodeCount;
-            else r->goOn = 0;
+            if (!Id_IsNone(id) && Db_Write(key, &node)) {
+                ++r->nodeCount;
+                joinSet.ids.push_back(id);
+            } else {
+                r->goOn = 0;
+            }
         }
         if (!Abq_KeywordIs(Abq_Field(0), "*NODE", true) || !r->goOn) return true;
         r->linePending = 0;

@@ -1,8 +1,10 @@
 // *NSET and *ELSET: every node or element set of the deck becomes a group of the model titled after
 // the set, with ID-range rules and the evaluated member list.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -71,6 +73,18 @@ void ListToRules(int32_t listType, int32_t listSet, int32_t ruleSet)
     }
 }
 
+// An ID written as a real with nothing after its point ("12.0", as some writers give them).
+bool WholeReal(const char* text, int32_t* v)
+{
+    const char* point = std::strchr(text, '.');
+    if (!point || point == text) return false;
+    for (const char* c = point + 1; *c; ++c)
+        if (*c != '0') return false;
+    char whole[FLD_FIELD_CHARS];
+    std::snprintf(whole, sizeof whole, "%.*s", static_cast<int>(point - text), text);
+    return Fld_ParseInt(whole, 0, v);
+}
+
 struct SetKind {
     const char* nameParam;  // "NS" or "EL"
     int32_t table;
@@ -121,7 +135,7 @@ bool ReadOne(const SetKind& k, bool nodes)
         if (g.listSet[k.list] <= 0) g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);
     } else {
         Ent_InitRecord(DBT_GROUP, &g);
-        std::snprintf(g.title, sizeof g.title, "%.*s", 25, (std::string(name) + k.suffix).c_str());
+        Abq_SetTitle(g.title, sizeof g.title, name, k.suffix);
         g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);
         g.ruleSet[ruleCode] = FreeSet(DBT_GROUP_RULE);
     }
@@ -162,8 +176,17 @@ bool ReadOne(const SetKind& k, bool nodes)
             char text[FLD_FIELD_CHARS];
             std::memcpy(text, Abq_Field(i), sizeof text);
             if (text[0] == '\0') continue;
-            if (!Fld_ParseInt(text, 0, &v) || v < 1 || Id_IsNone(v)) continue;
-            IdList_Add(DBT_GROUP_LIST, listSet, v);
+            if (Fld_ParseInt(text, 0, &v) || WholeReal(text, &v)) {
+                if (v >= 1 && !Id_IsNone(v)) IdList_Add(DBT_GROUP_LIST, listSet, v);
+                continue;
+            }
+            // The name of a set of the same kind stands for its members as they are by now.
+            std::vector<int32_t> members;
+            if (!Abq_SetMembers(k.table, text, &members)) {
+                ++r->unresolvedSetNames[std::string(nodes ? "NSET " : "ELSET ") + text];
+                continue;
+            }
+            for (const int32_t m : members) IdList_Add(DBT_GROUP_LIST, listSet, m);
         }
     }
     if (generate || elsetMode) {
@@ -199,6 +222,37 @@ bool ReadSets(const SetKind& k, bool nodes, int32_t pass)
 }  // namespace
 
 bool Abq_ReadNset(int32_t pass) { return ReadSets(NSET, true, pass); }
+
+void Abq_SetTitle(char* title, size_t size, const char* name, const char* suffix)
+{
+    const std::string whole = std::string(name) + suffix;
+    if (whole.size() > 25) Abq_Reader()->cutTitles.insert(name);
+    std::snprintf(title, size, "%.*s", 25, whole.c_str());
+}
+
+void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids)
+{
+    const SetKind& k = table == ABQ_NAMES_NSET ? NSET : ELSET;
+    const int32_t groupId = Abq_FindName(table, name);
+    if (groupId < 1 || ids.empty()) return;
+    GroupRecord g;
+    if (!ReadGroup(groupId, &g)) {
+        Ent_InitRecord(DBT_GROUP, &g);
+        Abq_SetTitle(g.title, sizeof g.title, name, k.suffix);
+    }
+    if (g.ruleSet[k.rule] <= 0) g.ruleSet[k.rule] = FreeSet(DBT_GROUP_RULE);
+    if (g.listSet[k.list] <= 0) g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (size_t i = 0; i < ids.size();) {
+        size_t j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+        AppendRule(g.ruleSet[k.rule], ids[i], j == i ? 0 : ids[j], 1);
+        for (size_t m = i; m <= j; ++m) IdList_Add(DBT_GROUP_LIST, g.listSet[k.list], ids[m]);
+        i = j + 1;
+    }
+    Db_Write(groupId, &g);
+}
 bool Abq_ReadElset(int32_t pass) { return ReadSets(ELSET, false, pass); }
 
 int32_t Abq_FreeGroupSet(int32_t type) { return FreeSet(type); }

@@ -175,10 +175,10 @@ int32_t Abq_LineTargets(int32_t pass, int32_t table, uint8_t* onSetsFlag, std::v
         return 1;
     }
     if (Abq_SetMembers(table, Abq_Field(0), ids)) return 1;
-    if (!number) {
-        const char* kind = Shell_EntityTypeName(table == ABQ_NAMES_NSET ? DBT_NODE : DBT_ELEMENT);
-        Msg_Print(MSGF_ERROR, ABQ_MSG_NO_SET_MATCH, kind, kind);
-    }
+    // Named once at the end of the read, with the set's name and how many lines named it.
+    if (!number)
+        ++r->unresolvedLoadSets[std::string(Shell_EntityTypeName(table == ABQ_NAMES_NSET ? DBT_NODE : DBT_ELEMENT)) +
+                                "\t" + Abq_Field(0)];
     return 0;
 }
 

@@ -45,9 +45,11 @@ TEST(CommandWaitEndToEnd, ScriptAfterAnImportWithABoxSavesEveryImportedNode)
     EXPECT_LT(translated, saved) << run.out;
     EXPECT_LT(saved, after) << run.out;
 
+    // The element set BARS is a group, which has no line of its own in this form (dbtool says so
+    // and exits 1).
     const TarkoRun dump =
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "saved.mod", "--entities"});
-    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    EXPECT_NE(dump.out.find("# group 1 cannot be written in this form"), std::string::npos) << dump.out << dump.err;
     EXPECT_EQ(CountOf(dump.out, "\nnode "), 40) << dump.out;
     EXPECT_EQ(CountOf(dump.out, "\nelement "), 39) << dump.out;
 }

@@ -359,7 +359,8 @@ TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
     EXPECT_DOUBLE_EQ(find(44, 1)->value[0], 7.0);
     ASSERT_NE(find(47, 1), nullptr) << "a body flux is heat generation";
     EXPECT_DOUBLE_EQ(find(47, 1)->value[0], 8.0);
-    EXPECT_TRUE(Printed("No ID match for ElementSET. Skipping Loads on ElementSET."));
+    EXPECT_TRUE(Printed("No ID match for ElementSET NOSUCH. Skipping Loads on ElementSET NOSUCH: 1 Line(s)."))
+        << AllLines();
     const LoadSetRecord s2 = Rec<LoadSetRecord>(DBT_LOAD_SET, step2);
     EXPECT_EQ(s2.velocityBodyLoad, 1);
     EXPECT_NEAR(s2.rotVelocity[2], 10.0 * 0.5 / 3.14159265358979323846, 1e-12);

@@ -136,3 +136,117 @@ TEST_F(AbqReadTest, TransformsGiveTheOutputSystemsOfTheirNodes)
     EXPECT_EQ(Count(DBT_CSYS), 2);
     EXPECT_TRUE(Printed("2 Coordinate System(s) Translated."));
 }
+
+// Sections on sets that *ELSET makes (with GENERATE, and of other sets' names), sets of *NODE,
+// NSET= and *ELEMENT, ELSET=, names in set data, and a load on a set of sets.
+TEST_F(AbqReadTest, SectionsAndLoadsReachEveryMemberOfTheirSets)
+{
+    std::string deck = "*NODE, NSET=NALL\n";
+    for (int32_t i = 1; i <= 12; ++i) deck += std::to_string(i) + ", " + std::to_string(i) + ", 0, 0\n";
+    deck += "*ELEMENT, TYPE=S4, ELSET=EALL\n1, 1, 2, 3, 4\n2, 5, 6, 7, 8\n3, 9, 10, 11, 12\n"
+            "*ELEMENT, TYPE=C3D4, ELSET=TETS\n4, 1, 2, 3, 5\n"
+            "*ELSET, ELSET=SKIN, GENERATE\n1, 2\n*ELSET, ELSET=REST\nSKIN, 3\n"
+            "*NSET, NSET=TIPA\n1, 2, 3, 4, 5, 6, 7\n*NSET, NSET=TIPB\nTIPA, 9, 12\n*NSET, NSET=BAD\nNOSUCH, 10\n"
+            "*MATERIAL, NAME=AL\n*ELASTIC\n70000., 0.3\n*MATERIAL, NAME=ST\n*ELASTIC\n210000., 0.3\n"
+            "*SHELL SECTION, ELSET=REST, MATERIAL=AL\n2.5\n*SOLID SECTION, ELSET=TETS, MATERIAL=ST\n"
+            "*STEP\n*STATIC\n*BOUNDARY\nNALL, 3\n*CLOAD\nTIPB, 1, 10.\nMISSING, 1, 5.\n*END STEP\n";
+    ReadDeck(deck);
+    for (int32_t e = 1; e <= 3; ++e) {
+        const PropertyRecord p = Property(Element(e).property);
+        EXPECT_EQ(p.value[0], 2.5) << "element " << e;
+        EXPECT_EQ(p.propType, ELEM_PLATE) << "element " << e;
+        EXPECT_EQ(Rec<MaterialRecord>(DBT_MATERIAL, p.material).title, std::string("AL")) << "element " << e;
+    }
+    EXPECT_EQ(Rec<MaterialRecord>(DBT_MATERIAL, Property(Element(4).property).material).title, std::string("ST"));
+    EXPECT_EQ(GroupMembers(GroupTitled("NALL NSET"), 7).size(), 12u);
+    EXPECT_EQ(GroupMembers(GroupTitled("EALL ELSET"), 8), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(GroupMembers(GroupTitled("REST ELSET"), 8), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(GroupMembers(GroupTitled("TIPB NSET"), 7), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 9, 12}));
+    EXPECT_EQ(GroupMembers(GroupTitled("BAD NSET"), 7), (std::vector<int32_t>{10}));
+    EXPECT_EQ(Count(DBT_LOAD, 1), 9) << "a force at every node of TIPB\n" << AllLines();
+    EXPECT_EQ(Count(DBT_CONSTRAINT, 1), 12) << AllLines();
+    EXPECT_TRUE(Printed("No Set NSET NOSUCH for the Name in Set Data. 1 Member Name(s) Skipped.")) << AllLines();
+    EXPECT_TRUE(Printed("No ID match for NodeSET MISSING. Skipping Loads on NodeSET MISSING: 1 Line(s)."))
+        << AllLines();
+}
+
+// Comma-less data lines: values that run past their columns are read whole; lines in their columns,
+// and values packed column against column, as the columns give them.
+TEST_F(AbqReadTest, CommaLessValuesAreReadWhole)
+{
+    ReadDeck("*NODE\n"
+             "    1       0.0       0.0       0.0\n"
+             "    21.00000000-2.0000000\n"
+             "  1420  3.5  4.25  -1.5\n"
+             "*NSET, NSET=A\n  1420\n"
+             "*MATERIAL, NAME=EPS\n*ELASTIC\n 0.822000E+04, 0.3\n*DENSITY\n8.8541878176e-12\n"
+             "*MATERIAL, NAME=U\n*USER MATERIAL, CONSTANTS=2\n1.4e10, 1.e5\n*DENSITY\n2350.\n"
+             "*MATERIAL, NAME=PLAIN\n*DENSITY\n 7.85e-9\n");
+    ExpectAt(1, 0, 0, 0);
+    ExpectAt(2, 1, -2, 0);
+    ExpectAt(1420, 3.5, 4.25, -1.5);
+    EXPECT_EQ(GroupMembers(GroupTitled("A NSET"), 7), (std::vector<int32_t>{1420}));
+    auto material = [&](const char* title) {
+        for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+            const MaterialRecord m = Rec<MaterialRecord>(DBT_MATERIAL, id);
+            if (std::string(title) == m.title) return m;
+        }
+        ADD_FAILURE() << "no material " << title;
+        return MaterialRecord{};
+    };
+    EXPECT_DOUBLE_EQ(material("EPS").value[49], 8.8541878176e-12);
+    EXPECT_DOUBLE_EQ(material("EPS").value[0], 8220.0);
+    EXPECT_DOUBLE_EQ(material("U").value[49], 2350.0);
+    EXPECT_DOUBLE_EQ(material("PLAIN").value[49], 7.85e-9);
+    EXPECT_TRUE(Printed("3 Data Line(s) without Commas Read by their Blanks")) << AllLines();
+    EXPECT_TRUE(Printed("Skipping 1 *USERMATERIAL Keyword(s) met in Material Definitions")) << AllLines();
+}
+
+// Material data outside a *MATERIAL, the faces' conditions of fluid elements and pressures given
+// otherwise than by a value on a face are named, never read as something else.
+TEST_F(AbqReadTest, MaterialDataOutsideAMaterialAndFaceConditionsAreNamed)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=C3D8, ELSET=B\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*DENSITY\n7.8e-9\n*STEP\n*STATIC\n*BOUNDARYF\n1, S6, 1, 1, 1.\n"
+             "*DLOAD\n1, P2NP, 262\nB, P2NP, 262\n1, HP2, 5.\n1, P3, 5.\n*END STEP\n");
+    EXPECT_TRUE(Printed("Skipping 1 *DENSITY Keyword(s) outside a *MATERIAL: their Data Are Not Kept.")) << AllLines();
+    EXPECT_TRUE(Printed("Skipping 1 *BOUNDARYF Keyword(s): Not Read by the Translator.")) << AllLines();
+    EXPECT_TRUE(Printed("Skipping 2 Element(s) of *DLOAD Lines of the Label P2NP: No Load the Model Holds."))
+        << AllLines();
+    EXPECT_TRUE(Printed("Skipping 1 Element(s) of *DLOAD Lines of the Label HP2: No Load the Model Holds."))
+        << AllLines();
+    EXPECT_EQ(Count(DBT_LOAD, 1), 1) << "the pressure on face 3 alone";
+    EXPECT_EQ(Count(DBT_CONSTRAINT, 1), 0);
+    EXPECT_TRUE(Printed("Errors have Occurred"));
+}
+
+// Step procedures, which the model does not hold, and set names too long for a group's title are
+// named; a deck of parts, instances and an assembly is refused before anything is made.
+TEST_F(AbqReadTest, ProceduresLongNamesAndAssembliesAreNamed)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET\n1, 2\n*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET_TOO\n3\n"
+             "*STEP\n*FREQUENCY\n10\n*END STEP\n*STEP\n*BUCKLE\n5\n*END STEP\n*STEP\n*HEAT TRANSFER, STEADY STATE\n"
+             "*END STEP\n*STEP\n*FREQUENCY\n4\n*END STEP\n");
+    EXPECT_TRUE(Printed("Step Procedures Not Kept (the Analysis Is Chosen on Export): 1 *BUCKLE, 2 *FREQUENCY, "
+                        "1 *HEATTRANSFER"))
+        << AllLines();
+    EXPECT_TRUE(Printed("2 Set Name(s) Too Long for a Group Title of 25 Characters, from A_VERY_LONG_NAME_OF_A_NODE_SET:"))
+        << AllLines();
+    // the two sets stay two groups
+    EXPECT_EQ(Count(DBT_GROUP), 2);
+    EXPECT_FALSE(Printed("Errors have Occurred"));
+
+    const int32_t nodes = Count(DBT_NODE), groups = Count(DBT_GROUP);
+    ReadDeck("*HEADING\n*NODE\n100, 5, 5, 5\n*PART, NAME=PLATE\n*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n*END PART\n"
+             "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=LEFT, PART=PLATE\n*END INSTANCE\n*END ASSEMBLY\n",
+             "assembly.inp");
+    EXPECT_TRUE(Printed("Parts, Instances and Assemblies Are Not Read: the Deck Is Refused at *PART,NAME=PLATE. "
+                        "Nothing Translated."))
+        << AllLines();
+    EXPECT_TRUE(Printed("Errors have Occurred"));
+    EXPECT_EQ(Count(DBT_NODE), nodes);
+    EXPECT_EQ(Count(DBT_GROUP), groups);
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 100));
+}

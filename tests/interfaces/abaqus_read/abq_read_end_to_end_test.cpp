@@ -77,8 +77,9 @@ TEST(AbqReadEndToEnd, SectionPointsGivenInPartAreCompletedBySymmetry)
     std::ofstream(dir.File("import_beam.prg")) << "#DELAY(1)\n{FIM}<@14016><SP><OK>beam.inp<OK>\n{FS}\n";
     const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "import_beam.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The element set's group has no line of its own in this form (dbtool says so and exits 1).
     const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "new.mod", "--entities"});
-    ASSERT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("# group 1 cannot be written in this form"), std::string::npos) << dump.out;
     const size_t at = dump.out.find("property ");
     ASSERT_NE(at, std::string::npos) << dump.out;
     std::istringstream line(dump.out.substr(at, dump.out.find('\n', at) - at));
@@ -90,4 +91,30 @@ TEST(AbqReadEndToEnd, SectionPointsGivenInPartAreCompletedBySymmetry)
     // C (0.25, 0.5), D (0.25, -0.5), E (-0.25, -0.5), F (-0.25, 0.5), each moved by (1, 2).
     const double expected[8] = {1.25, 2.5, 1.25, 1.5, 0.75, 1.5, 0.75, 2.5};
     for (int k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(v[8 + k], expected[k]) << "value " << 8 + k << "\n" << dump.out;
+}
+
+// A deck of parts placed by instances in an assembly is refused by name with status 2; the model
+// it was imported into is saved as it was.
+TEST(AbqReadEndToEnd, AssemblyDeckIsRefusedAndTheModelKept)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("assembly.inp")) << "*HEADING\n*PART, NAME=PLATE\n*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n"
+                                               "*ELEMENT, TYPE=T3D2, ELSET=BAR\n1, 1, 2\n*END PART\n"
+                                               "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=LEFT, PART=PLATE\n5., 0., 0.\n"
+                                               "*END INSTANCE\n*END ASSEMBLY\n";
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("model.txt")) << "node 7 1 2 3\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "new.mod", "model.txt"}).status, 0);
+    std::ofstream(dir.File("import.prg")) << "{FIM}<@14016><SP><OK>assembly.inp<OK>\n{FS}\n#ECHO(after import)\n";
+    const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "import.prg"});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("Parts, Instances and Assemblies Are Not Read: the Deck Is Refused at *PART,NAME=PLATE."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("after import"), std::string::npos) << run.out;
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "new.mod", "--entities"});
+    EXPECT_EQ(dump.status, 0) << dump.out << dump.err;
+    EXPECT_NE(dump.out.find("node 7 1 2 3\n"), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("node 1 "), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("element "), std::string::npos) << dump.out;
 }

@@ -21,6 +21,7 @@
 #include "core/shell.h"
 #include "core/util/line_reader.h"
 #include "interfaces/abaqus/abaqus_reader.h"
+#include "tests/mesh/mesh_readback.h"
 #include "tests/support/scratch_model.h"
 
 class AbqReadTest : public ScratchModelTest {
@@ -66,6 +67,21 @@ protected:
     {
         Write(name, text);
         Abq_ReadModel(File(name).c_str());
+    }
+    // A deck NAME.inp that gmsh writes of the geometry, or that meshio writes of gmsh's mesh; its path.
+    std::string MesherDeck(const std::string& name, const char* geo, const char* gmshArgs, bool throughMeshio) const
+    {
+        Write("part.geo", geo);
+        const std::string deck = File(name + ".inp");
+        if (throughMeshio) {
+            MeshTest_Shell("cd " + dir + " && gmsh part.geo " + gmshArgs + " -o part.msh > /dev/null 2>&1");
+            MeshTest_Shell("/usr/bin/python3 -c \"import meshio; meshio.write('" + deck + "', meshio.read('" + dir +
+                           "/part.msh'), file_format='abaqus')\"");
+        } else {
+            MeshTest_Shell("cd " + dir + " && gmsh part.geo " + gmshArgs + " -format inp -o " + deck +
+                           " > /dev/null 2>&1");
+        }
+        return deck;
     }
     static bool Printed(const std::string& text) { return CountPrinted(text) > 0; }
     static int32_t CountPrinted(const std::string& text)

@@ -84,16 +84,7 @@ class AbqOutsideDeckTest : public AbqReadTest, public ::testing::WithParamInterf
 TEST_P(AbqOutsideDeckTest, ReadsAsMeshioReadsIt)
 {
     const OutsideDeck& d = GetParam();
-    Write("part.geo", d.geo);
-    const std::string deck = File(std::string(d.name) + ".inp");
-    if (d.throughMeshio) {
-        MeshTest_Shell("cd " + dir + " && gmsh part.geo " + d.gmshArgs + " -o part.msh > /dev/null 2>&1");
-        MeshTest_Shell("/usr/bin/python3 -c \"import meshio; meshio.write('" + deck + "', meshio.read('" + dir +
-                       "/part.msh'), file_format='abaqus')\"");
-    } else {
-        MeshTest_Shell("cd " + dir + " && gmsh part.geo " + d.gmshArgs + " -format inp -o " + deck +
-                       " > /dev/null 2>&1");
-    }
+    const std::string deck = MesherDeck(d.name, d.geo, d.gmshArgs, d.throughMeshio);
     const std::string view =
         MeshTest_Shell("/usr/bin/python3 " TARKO_FIXTURES "/../interfaces/abaqus_read/meshio_view.py " + deck);
     ASSERT_NE(view.find("NODES"), std::string::npos) << view;
