@@ -14,6 +14,7 @@ constexpr int32_t LMB_MSG_READING_ELEMENTAL = 10289;     // "Reading ELEMENTAL R
 constexpr int32_t LMB_MSG_READING_NODAL = 10290;         // "Reading NODAL RESULTS, Case %ld."
 constexpr int32_t LMB_MSG_ASK_READ_FILE = 15051;         // "OK to Read %s File ?"
 constexpr int32_t LMB_MSG_ASK_ADDITIONAL = 15052;        // "OK to Read Additional Files ?"
+constexpr int32_t LMB_MSG_DAMPING_UNSUPPORTED = 28140;   // "Damping not supported for %s %ld." (shared text)
 // The kind named when a results file holds no record ("File X is not a valid Lumbra Results File.").
 constexpr const char* LMB_RESULTS_KIND = "Lumbra Results File";
 constexpr int32_t LMB_MSG_SHORT_HEADER = 12522;          // "File %s ends within its header. Nothing read."

@@ -287,6 +287,9 @@ bool LmbWriteProperty(int32_t id, const PropertyRecord& p)
         values.assign(7, 0.0);
         const int32_t dof = p.optionC;
         if (dof >= 1 && dof <= 6) values[static_cast<size_t>(dof)] = v[0];
+        // The spring packet holds stiffness alone: its damping is named, never dropped unsaid.
+        if (v[1] != 0.0)
+            Msg_Print(MSGF_ERROR, LMB_MSG_DAMPING_UNSUPPORTED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(id));
         break;
     }
     case ELEM_SHEAR: values = {mid, v[0], v[7], v[8], v[9]}; break;

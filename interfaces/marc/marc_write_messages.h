@@ -31,6 +31,7 @@ constexpr int32_t MARC_MSG_SECOND_VALUE = 12751;      // "Multiple Displacements
 constexpr int32_t MARC_MSG_INITIAL_ACCEL = 12752;     // "Nodal Accelerations in Initial Conditions Set %ld ..."
 constexpr int32_t MARC_MSG_MISSING_PROPERTY = 12753;  // "Element %ld names Property %ld, which does not exist. ..."
 constexpr int32_t MARC_MSG_MISSING_NODE = 12754;      // "Element %ld names Node %ld, which does not exist. ..."
+constexpr int32_t MARC_MSG_INERTIA_NOT_WRITTEN = 12755;  // "Rotary inertias of Property %ld not written: %ld Mass ..."
 
 constexpr int32_t MARC_STR_DECK_FILTER = 26000;  // "MARC (*.DAT)|*.DAT|"
 constexpr int32_t MARC_STR_FOLLOWER = 26001;    // 26001 to 26006: the follower-force options

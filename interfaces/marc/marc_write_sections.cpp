@@ -2,12 +2,14 @@
 // COMPOSITE block of every property, ORIENTATION, SPRINGS, MASSES and TYING.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
@@ -16,6 +18,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/marc/marc_write_messages.h"
 #include "interfaces/marc/marc_writer.h"
 
 namespace {
@@ -224,11 +227,17 @@ void Marc_WriteSprings()
 
 void Marc_WriteMasses()
 {
+    std::map<int32_t, long> inertiaLost;  // property: mass elements whose inertias the deck lacks
     for (int32_t id : MarcActiveOptions->scratch.masses) {
         ElementRecord e{};
         PropertyRecord p{};
         if (!Db_Read(id, &e) || !Db_Read(e.property, &p)) continue;
         const double mass[3] = {p.value[7], p.value[11], p.value[12]};
+        // The block carries translational masses only: rotary inertias and their products are named,
+        // once a property with the count of its elements.
+        const double* v = p.value;
+        if (v[1] != 0.0 || v[2] != 0.0 || v[3] != 0.0 || v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0)
+            ++inertiaLost[e.property];
         long count = 0;
         for (double m : mass) count += m != 0 ? 1 : 0;
         if (count == 0) continue;  // a block without masses says nothing
@@ -238,6 +247,8 @@ void Marc_WriteMasses()
                 OutFile_Printf(" %1i, %s\n %ld,\n", static_cast<int>(d + 1), MarcSectReal(mass[d]),
                                static_cast<long>(e.node[0]));
     }
+    for (const auto& [property, elements] : inertiaLost)
+        Msg_Print(MSGF_ERROR, MARC_MSG_INERTIA_NOT_WRITTEN, static_cast<long>(property), elements);
 }
 
 void Marc_WriteTying()

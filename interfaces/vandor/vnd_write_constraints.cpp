@@ -65,7 +65,11 @@ void Vnd_WriteRigidCoupling()
             continue;
         }
         Vnd_ActivateCsys(csys);
+        // A coupling ties the freedoms of its nodes in their own systems: over nodes of different
+        // output systems it would tie unlike directions, so such an element is not written at all
+        // (the message names it), never as a coupling of the nodes before the first other system.
         std::vector<int32_t> nodes;
+        bool mixed = false;
         if (e.nodeListA > 0)
             for (int32_t entryId : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
                 NodeListEntry entry;
@@ -76,9 +80,11 @@ void Vnd_WriteRigidCoupling()
                 nodes.push_back(entry.node);
                 if (other != o->currentCs) {
                     VndMixedCsys(Shell_EntityTypeName(DBT_ELEMENT), id, e.node[0], entry.node);
+                    mixed = true;
                     break;
                 }
             }
+        if (mixed) continue;
         const bool spherical = Csys_Type(o->currentCs) == 2;
         for (int32_t k = 0; k < 6; ++k) {
             if (!e.releaseA[k]) continue;

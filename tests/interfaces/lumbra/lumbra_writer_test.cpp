@@ -102,6 +102,22 @@ TEST_F(LumbraWriterTest, FrameMatchesTheGoldenFileAndTheChecker)
     EXPECT_NE(out.find("node 17 0.125 1.5 -6.25\n"), std::string::npos) << out;
 }
 
+class LumbraDampedSpring : public LumbraWriterTest {
+protected:
+    std::string ModelText() override
+    {
+        return "property 4 DOF_SPRING 0 1000 0.01\nnode 1 0 0 0\nnode 2 1 0 0\nelement 1 DOF_SPRING Line2 4 1 2\n";
+    }
+};
+
+// The spring packet holds its stiffness alone: the damping (GE 0.01) is named, not dropped unsaid.
+TEST_F(LumbraDampedSpring, ASpringsDampingIsNamed)
+{
+    Write();
+    const std::string messages = MessageHistoryText();
+    EXPECT_NE(messages.find("Damping not supported for Property 4."), std::string::npos) << messages;
+}
+
 class LumbraCardCounts : public LumbraWriterTest {
 protected:
     std::string ModelText() override

@@ -208,6 +208,28 @@ TEST_F(MarcRules, ReportedLoadsAreLeftOut)
     EXPECT_EQ(Lint(deck), "");
 }
 
+class MarcMassRules : public MarcRules {
+protected:
+    std::string ModelText() override
+    {
+        // A mass of 2 with rotary inertias 2.5e-3, 3.5e-3 and 4.5e-3 on two nodes.
+        return std::string(MARC_BLOCKS) + "property 3 MASS 0 0 2.5e-3 0 3.5e-3 0 0 4.5e-3 2.0\n" +
+               "element 2 MASS Point1 3 1\nelement 3 MASS Point1 3 2\n";
+    }
+};
+
+// The MASSES block carries translations only: a mass's inertias are named, never dropped unsaid.
+TEST_F(MarcMassRules, RotaryInertiasAreNamedOnceAProperty)
+{
+    MarcWriteOptions o = Options(ATYPE_STATIC);
+    const std::string deck = Deck(&o);
+    const std::string messages = Messages();
+    EXPECT_NE(deck.find("MASSES"), std::string::npos) << deck;
+    const std::string said = "Rotary inertias of Property 3 not written: 2 Mass Element(s) keep only their masses.";
+    EXPECT_NE(messages.find(said), std::string::npos) << messages;
+    EXPECT_EQ(messages.find(said), messages.rfind(said)) << messages;
+}
+
 TEST_F(MarcRules, InitialAccelerationsStayInTheirSet)
 {
     AddLoad(2, 5, 8, LOAD_ACCELERATION, 2, 9.8);

@@ -13,6 +13,7 @@
 #include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
 #include "tests/interfaces/vandor/vnd_write_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -60,6 +61,38 @@ TEST_F(VndCouplingTest, RigidElementAndEquationCards)
     EXPECT_TRUE(Has(Messages(), "Constraint Equation 4 has too many terms.")) << Messages();
     // The element pass counts only the rod: the rigid element has no card of its own.
     EXPECT_TRUE(Has(Messages(), "1 Element(s) Translated.")) << Messages();
+}
+
+class VndMixedCouplingTest : public VndCouplingTest {
+protected:
+    std::string ModelText() override { return VndCouplingTest::ModelText() + "csys 3 cyl 0 0 0 0 0 0\n"; }
+};
+
+// A rigid element whose nodes lie in two output systems is written whole or not at all: never as a
+// coupling of the nodes before the first one of the other system.
+TEST_F(VndMixedCouplingTest, ARigidElementOverTwoOutputSystemsIsNamedAndNotWritten)
+{
+    NodeRecord n{};
+    ASSERT_TRUE(Db_ReadAs(DBT_NODE, 5, &n));
+    n.outCsys = 3;
+    ASSERT_TRUE(Db_WriteAs(DBT_NODE, 5, &n));
+    ElementRecord rigid{};
+    rigid.elemType = ELEM_RIGID;
+    rigid.topology = TOPO_RIGID;
+    rigid.node[0] = 3;
+    rigid.nodeListA = 7;
+    for (int k = 0; k < 6; ++k) rigid.releaseA[k] = 1;
+    ASSERT_TRUE(Db_WriteAs(DBT_ELEMENT, 401, &rigid));
+    for (int k = 0; k < 3; ++k) {
+        IdTableRecord entry{};
+        entry.node = k + 4;  // nodes 4, 5 (the other system) and 6
+        ASSERT_TRUE(Db_WriteAs(DBT_ID_TABLE, k + 1, &entry, 7));
+    }
+    const std::string text = Write(ATYPE_STATIC, {}, [](VndWriteOptions* o) { o->constraintSet = 1; });
+    EXPECT_FALSE(Has(text, "CPDOF")) << text;
+    EXPECT_TRUE(Has(Messages(), "Element 401 invalid. It references Node 3 and Node 5 which have different output "
+                                "coordinate systems."))
+        << Messages();
 }
 
 class VndHeatTest : public VndWriteTest {
