@@ -344,6 +344,17 @@ bool BrepEnterTrimmingSurface(int32_t surfaceDe, const IgesReaderState::Analytic
     double box[4];
     if (!BrepMakeAnalytic(a, f, file, &surface, box)) return false;
     Iges_EnterSurface(surfaceDe, surface, IGES_CLASS_FACE_OWN, box[0], box[1], box[2], box[3]);
+    // The engine's parameters of the file's: the turn from the file's reference direction in
+    // radians, the length along the side from the box's start in engine units, the latitude from
+    // the south pole. A whole torus takes the engine's own reference: no map.
+    IgesReaderState::Surface& e = s.surfaces[surfaceDe];
+    if (a.type == 192 || a.type == 194) {
+        e.mapped = true;
+        e.uvMap[0] = BrepDEG, e.uvMap[1] = 0.0, e.uvMap[2] = 1.0 / g, e.uvMap[3] = -file[1] / g;
+    } else if (a.type == 196) {
+        e.mapped = true;
+        e.uvMap[0] = BrepDEG, e.uvMap[1] = 0.0, e.uvMap[2] = BrepDEG, e.uvMap[3] = M_PI / 2;
+    }
     return true;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "solids/iges/iges_reader.h"
@@ -91,6 +92,10 @@ struct IgesReaderState {
         // A surface of revolution: the length of its generatrix's parameter range in the file's
         // own parameterisation (1 for a line, the turn of an arc or circle), 0 when not known.
         double generatrixSpan = 0.0;
+        // A B-rep face's own analytic surface: the engine's parameters of the file's, u' = a u + b
+        // and v' = c v + d ({a, b, c, d}), so that its loops' parameter curves can trim it.
+        bool mapped = false;
+        double uvMap[4] = {0.0, 0.0, 0.0, 0.0};
     };
     std::map<int32_t, Surface> surfaces;  // surface entity DE -> engine surface
     struct CurveOnSurface {
@@ -136,6 +141,7 @@ struct IgesReaderState {
     std::map<int32_t, std::vector<int32_t>> brepSolids;         // 186 DE -> its shells, the outer first
     std::map<int32_t, std::vector<int32_t>> faceHandles;        // 510 DE -> the engine faces made of it
     std::map<int32_t, int32_t> faceBodies;                      // 510 DE -> the sheet body made of it
+    std::set<int32_t> mappedCurves;                          // parameter curves carried into engine parameters
     std::vector<int32_t> lastSheetFaces;                        // the faces of the sheet saved last
     int32_t lastSheetBody = 0;
     std::map<int32_t, int32_t> skippedTypes;  // entity type -> entries of it no converter reads
@@ -253,6 +259,10 @@ bool Iges_WithinLoops(int32_t de, int32_t body);
 // The area of B-rep face de as the file gives it (its analytic surface and its loops' curves);
 // false when the file's curves cannot tell it (a B-spline surface, a loop that does not close).
 bool Iges_FileFaceArea(int32_t de, double* area);
+// B-rep face de made again of its loops' curves in its surface's parameters (carried into the
+// engine surface's own), for a face its edges' curves do not bound as the file does (a seam
+// through a hole); true when the sheet was saved.
+bool Iges_TrimFaceByParameters(int32_t de);
 // The faces of each manifold solid sewn into one solid; a solid that does not close is named.
 void Iges_CreateBrepSolids();
 // The plane A x + B y + C z = D (abcd) as an engine surface under the current entity's DE number

@@ -102,17 +102,20 @@ void Iges_CreateTrimmedSurfaces()
         Status_UpdateProgress(de);
         // A face of the B-rep form stands in the table under its own DE number.
         const bool face = s.faces.count(de) != 0;
-        bool made = Iges_TrimSurface(de);
-        // A face of the B-rep form is the file's only at the file's area: else it is not made.
+        // A face of the B-rep form is the file's only at the file's area (told before its curves
+        // are used): a sheet of another is made again of the loops' parameter curves, or the face
+        // is not made.
         double want = 0.0;
-        if (made && face && Iges_FileFaceArea(de, &want)) {
+        const bool judged = face && Iges_FileFaceArea(de, &want);
+        bool made = Iges_TrimSurface(de);
+        for (int attempt = 0; made && judged && attempt < 2; attempt++) {
             const double got = SheetArea(s.lastSheetBody);
-            if (!(std::fabs(got - want) <= 1e-7 * want)) {
+            if (std::fabs(got - want) <= 1e-7 * want) break;
+            Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+            made = attempt == 0 && Iges_TrimFaceByParameters(de);
+            if (!made)
                 Msg_PrintText(MSGF_NEWLINE, 0, "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g",
                               long(de), got, want);
-                Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
-                made = false;
-            }
         }
         if (made) {
             const auto surface = s.surfaces.find(t.surface);
