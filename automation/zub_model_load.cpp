@@ -192,9 +192,10 @@ bool StoreEach(const GeometryLoadRecord& tmpl, const std::vector<int32_t>& ids, 
     for (int32_t id : ids)
         if (!Db_RecordExists(onType, SET_MAIN, id)) return false;
     // A total given on several curves or surfaces is the total over all of them, as the load dialog
-    // stores it: each entity takes its part of the whole length or area.
+    // stores it: each entity takes its part of the whole length or area (where one cannot be
+    // measured each takes the whole, as in the dialog).
     std::vector<double> shares;
-    if (ids.size() > 1 && Load_IsGeometricTotalKind(kind) && !Load_TotalShares(onType, ids, &shares)) return false;
+    if (ids.size() > 1 && Load_IsGeometricTotalKind(kind)) Load_TotalShares(onType, ids, &shares);
     for (size_t at = 0; at < ids.size(); ++at) {
         const int32_t id = ids[at];
         GeometryLoadRecord g = tmpl;

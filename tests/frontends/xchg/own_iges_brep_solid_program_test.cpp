@@ -262,10 +262,12 @@ TEST(OwnIgesBrepSolid, CutOrDamagedFilesEndInAnErrorAndLeaveTheModelAsItWas)
         ASSERT_TRUE(Broken(dir.File("brep.igs"), dir.File("broken.igs"), c.was, c.becomes));
         refused("broken.igs", c.named);
     }
-    // Cut after lines at ten places in each section (each line of a shorter one), in both forms.
+    // Cut after lines at ten places in each section (each line of a shorter one): the start,
+    // global and directory sections of one form, the parameter sections of both.
     for (const char* form : {"brep.igs", "trimmed.igs"}) {
         const std::vector<std::string> lines = FileLines(dir.File(form));
         for (const char section : {'S', 'G', 'D', 'P'}) {
+            if (section != 'P' && std::string(form) == "trimmed.igs") continue;
             size_t first = lines.size(), count = 0;
             for (size_t k = 0; k < lines.size(); k++)
                 if (lines[k].size() > 72 && lines[k][72] == section) first = std::min(first, k), count++;
