@@ -43,6 +43,7 @@
 #include "views/workplane.h"
 #include "core/msg/message_ask.h"
 #include "input/program_file.h"
+#include "core/shell.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/proc/process.h"
 #include "platform/win/win.h"
@@ -120,8 +121,48 @@ bool RefusedAsEmpty(const char* path)
 // The actions of the command line, in their order; failures are reported by the readers. A file
 // that is there is confirmed a regular file first: a folder, FIFO or device named on the command
 // line is refused with the reason before a reader's open could wait on it or read it without end.
+bool IsScriptName(const char* p)
+{
+    return std::strstr(p, ".bas") || std::strstr(p, ".BAS") || std::strstr(p, ".bax") || std::strstr(p, ".BAX");
+}
+
+// The program file of the command line, loaded to play; false when it is missing or empty.
+bool LoadProgramFile(const char* p)
+{
+    char file[FILE_MAX_PATH];
+    std::snprintf(file, sizeof file, "%s", p);
+    File_SetExtension(file, ".prg", false);
+    return File_ConfirmInput(file, true) && !RefusedAsEmpty(file) && Prg_RunCommand(App_MainWindow(), file);
+}
+
+// A start-up read of a geometry file whose options dialog a program file of the command line is
+// to answer: the program file is loaded first and the read runs as a command, which the
+// program file's own commands wait for.
+struct StartupCommand {
+    bool on;
+    explicit StartupCommand(bool played) : on(played)
+    {
+        if (on) Shell_SetCommandRunning(true);
+    }
+    ~StartupCommand()
+    {
+        if (!on) return;
+        Shell_SetCommandRunning(false);
+        Prg_AfterCommand();
+    }
+};
+
 void RunStartupActions(const StartupRequest& req)
 {
+    // A program file (not a script) after an IGES file plays from the start, so that it answers
+    // the reader's options (the DXF options of -D are the user's, before the program file plays).
+    const bool answers = req.programFile[0] != '\0' && !IsScriptName(req.programFile) &&
+                         req.geometryFile[0] != '\0' && req.geometryKind == 3;
+    bool programLoaded = false;
+    if (answers) {
+        s_init.programRan = true;
+        programLoaded = LoadProgramFile(req.programFile);
+    }
     if (req.neutralFile[0] != '\0' && File_ConfirmInput(req.neutralFile, true)) {
         // A converted model is read whole, as it was: its read options have nothing to choose,
         // and no program file has started yet that could answer them.
@@ -129,6 +170,7 @@ void RunStartupActions(const StartupRequest& req)
         View_Redraw();
     }
     if (req.geometryFile[0] != '\0' && File_ConfirmInput(req.geometryFile, true)) {
+        const StartupCommand command(programLoaded);
         switch (req.geometryKind) {
         case 0:
             Dxf_Import(req.geometryFile);
@@ -148,17 +190,14 @@ void RunStartupActions(const StartupRequest& req)
             App_ReadResultsCmd(App_MainWindow(), true, req.resultsFormat, req.resultsFile);
         }
     }
-    if (req.programFile[0] != '\0') {
+    if (req.programFile[0] != '\0' && !answers) {
         s_init.programRan = true;
         const char* p = req.programFile;
-        if (std::strstr(p, ".bas") || std::strstr(p, ".BAS") || std::strstr(p, ".bax") || std::strstr(p, ".BAX")) {
+        if (IsScriptName(p)) {
             s_init.scriptRan = true;
             if (File_ConfirmInput(p, true) && !RefusedAsEmpty(p)) Basic_RunScript(p);
         } else {
-            char file[FILE_MAX_PATH];
-            std::snprintf(file, sizeof file, "%s", p);
-            File_SetExtension(file, ".prg", false);
-            if (File_ConfirmInput(file, true) && !RefusedAsEmpty(file)) Prg_RunCommand(App_MainWindow(), file);
+            LoadProgramFile(p);
         }
     }
 }

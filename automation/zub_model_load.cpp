@@ -21,6 +21,7 @@
 #include "core/records/node_record.h"
 #include "loads/loads/load_direction.h"
 #include "loads/loads/load_store.h"
+#include "loads/loads/load_total_shares.h"
 #include "loads/loads_hooks.h"
 
 namespace {
@@ -190,9 +191,17 @@ bool StoreEach(const GeometryLoadRecord& tmpl, const std::vector<int32_t>& ids, 
     const int32_t onType = Load_KindEntityType(kind);
     for (int32_t id : ids)
         if (!Db_RecordExists(onType, SET_MAIN, id)) return false;
-    for (int32_t id : ids) {
+    // A total given on several curves or surfaces is the total over all of them, as the load dialog
+    // stores it: each entity takes its part of the whole length or area (where one cannot be
+    // measured each takes the whole, as in the dialog).
+    std::vector<double> shares;
+    if (ids.size() > 1 && Load_IsGeometricTotalKind(kind)) Load_TotalShares(onType, ids, &shares);
+    for (size_t at = 0; at < ids.size(); ++at) {
+        const int32_t id = ids[at];
         GeometryLoadRecord g = tmpl;
         g.load.entity = id;
+        if (!shares.empty())
+            for (int32_t i = 0; i < 3; ++i) g.load.value[i] *= shares[at];
         if (kind == LOAD_NODAL_TEMPERATURE || kind == LOAD_ELEM_TEMPERATURE) {
             TemperatureRecord t;
             std::memset(&t, 0, sizeof t);

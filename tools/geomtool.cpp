@@ -1,6 +1,8 @@
 // geomtool: samples the geometry of a model file as gmsh meshes and tests boundary points.
-//   geomtool sample M curves N OUT.msh        N line elements along every curve
-//   geomtool sample M surface ID N OUT.msh    an N x N quadrilateral grid of evaluated points
+//   geomtool sample M curves N OUT.msh        N line elements along every curve (edges of solids,
+//                                             which the solid engine holds, named and passed over)
+//   geomtool sample M surface ID N OUT.msh    an N x N quadrilateral grid of evaluated points (a
+//                                             face of a solid is refused by name)
 //   geomtool sample M volume ID N OUT.msh     an N x N x N hexahedral grid of evaluated points
 //   geomtool inside M boundary ID U V         1 when normalised (U, V) lies inside the boundary, else 0
 #include <array>
@@ -19,6 +21,7 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/function_record.h"
+#include "core/records/surface_record.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "geometry/surf_definition.h"
@@ -96,10 +99,17 @@ int SampleCurves(int32_t n, const char* out)
         nodes.emplace(key, number);
         return number;
     };
+    // The edges of solids live in the solid engine, which this tool does not load: they are
+    // passed over and named with their count, the other curves sampled.
+    int32_t edges = 0, firstEdge = 0;
     for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord c;
         BsplineRecord b;
         if (!Curve_ReadById(id, &c, &b)) continue;
+        if (c.kind == CURVE_SOLID_EDGE) {
+            if (edges++ == 0) firstEdge = id;
+            continue;
+        }
         int32_t previous = 0;
         for (int32_t i = 0; i <= n; i++) {
             double p[3];
@@ -112,6 +122,9 @@ int SampleCurves(int32_t n, const char* out)
             previous = current;
         }
     }
+    if (edges > 0)
+        std::fprintf(stderr, "geomtool: %d curves not sampled (edges of solids, first curve %d): the solid engine holds them\n",
+                     edges, firstEdge);
     return Write(out, xyz, GMSH_LINE, 2, conn);
 }
 
@@ -120,6 +133,12 @@ int SampleSurface(int32_t id, int32_t n, const char* out)
     SurfaceRecord s;
     int32_t key = id;
     SurfaceDefinition* d = nullptr;
+    if (Db_Read(key, &s) && s.kind == SURF_SOLID_FACE) {
+        // Its geometry lives in the solid engine, which this tool does not load.
+        std::fprintf(stderr, "geomtool: surface %d is a face of a solid: the solid engine holds it\n", id);
+        return 1;
+    }
+    key = id;
     if (!Db_Read(key, &s) || !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
         std::fprintf(stderr, "geomtool: surface %d cannot be loaded\n", id);
         return 1;

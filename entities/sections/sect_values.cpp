@@ -324,6 +324,16 @@ bool Section_ComputePolygonValues(PropertyRecord* prop, const std::vector<std::v
     return true;
 }
 
+bool Section_SolvedValuesHold(const double* r)
+{
+    const double area = r[SR_AREA];
+    for (const int32_t k : {SR_ASY, SR_ASZ, SR_J, SR_WARP, SR_SCY_C, SR_SCZ_C})
+        if (!std::isfinite(r[k])) return false;
+    // Rounding of the solution allows a shear area a little above the whole area.
+    const double most = area * (1 + 1e-9);
+    return area > 0 && r[SR_ASY] > 0 && r[SR_ASY] <= most && r[SR_ASZ] > 0 && r[SR_ASZ] <= most && r[SR_J] > 0;
+}
+
 bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyRecord* prop)
 {
     Msg_Print(MSGF_HILITE, MSG_SECTION_PREPARING);
@@ -387,6 +397,12 @@ bool Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
             if (!Section_SolveShapeTorsion(w, shape, prop)) return false;
             // The exact area stands: the mesh of a circle is a polygon.
             r[SR_AREA] = S;
+            // A mesh that cannot resolve the section (a wall far thinner than its rounding allows)
+            // gives shear areas outside the section or below nothing: no value of it is stored.
+            if (!Section_SolvedValuesHold(r)) {
+                Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
+                return false;
+            }
         }
         xc = w->sumAx / S;
         yc = w->sumAy / S;

@@ -30,6 +30,10 @@ bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyReco
 // 0 unless its thinner wall is at most a thousandth of its smaller side, where the mesh across a
 // wall no longer resolves it (the mesh solution rose 9 % above the closed form at walls of 1e-8
 // of the width) and the closed form is exact to the wall's share of the side.
+// Whether the solved values of a section (results by SR_ index, the exact area in SR_AREA) can be
+// the section's: finite, shear areas above 0 and not above the area, and a positive torsion
+// constant.
+bool Section_SolvedValuesHold(const double* r);
 double Section_ThinBoxTorsion(double width, double height, double widthWall, double heightWall);
 double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop);
 // A section no standard shape can hold, given as polygon loops (loop 0 the outline, the others

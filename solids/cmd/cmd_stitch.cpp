@@ -39,6 +39,7 @@ enum : int32_t {
     MSG_BOUNDARY_FAILED = 11085,
     MSG_STITCH_FAILED = 11086,
     MSG_TOO_FEW = 11087,
+    MSG_STITCHED_OPEN = 11088,
 };
 
 typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
@@ -80,12 +81,25 @@ bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::v
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_STITCH_FAILED);
         return false;
     }
-    Msg_PrintText(MSGF_NEWLINE, 0, "Surfaces successfully stitched.");
-    if (mended) Msg_PrintText(MSGF_NEWLINE, 0, "New solid conforms to Parasolid modeling tolerances.");
+    // Success is told for a closed solid only: faces that sew into a sheet with free edges made
+    // no solid, and that is an error (the sheet stays for the user to mend).
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    std::vector<int32_t> open;
+    std::vector<int32_t> made;
+    for (int32_t id : Kernel_SolidsOfEngine(Kernel_Selected())) {
+        if (HasMember(before, id)) continue;
+        made.push_back(id);
+        SolidRecord r;
+        if (Kernel_ReadSolidRecord(id, &r) && (isSheet == nullptr || isSheet(r.bodyHandle))) open.push_back(id);
+    }
+    if (open.empty()) {
+        Msg_PrintText(MSGF_NEWLINE, 0, "Surfaces successfully stitched.");
+        if (mended) Msg_PrintText(MSGF_NEWLINE, 0, "New solid conforms to Parasolid modeling tolerances.");
+    }
     Msg_PrintText(MSGF_NEWLINE, 0, "Created %ld connected region.", (long)regions);
     View_Regenerate();
-    for (int32_t id : Kernel_SolidsOfEngine(Kernel_Selected()))
-        if (!HasMember(before, id)) ReportNewSolid(id);
+    for (int32_t id : made) ReportNewSolid(id);
+    for (int32_t id : open) Msg_Print(MSGF_ERROR, MSG_STITCHED_OPEN, (long)id);
     return true;
 }
 

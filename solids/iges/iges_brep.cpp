@@ -50,6 +50,9 @@ using BrepVec3 = std::array<double, 3>;
 
 bool BrepReadCount(int32_t* n, int32_t least) { return Iges_ReadInt(n, -1) && *n >= least && *n <= BREP_MAX_LIST; }
 
+// A flag of the form: 0 or 1, anything else a broken file.
+bool BrepFlag(int32_t v) { return v == 0 || v == 1; }
+
 bool BrepReadFinite(double* v, int32_t n)
 {
     for (int32_t k = 0; k < n; k++)
@@ -341,6 +344,17 @@ bool BrepEnterTrimmingSurface(int32_t surfaceDe, const IgesReaderState::Analytic
     double box[4];
     if (!BrepMakeAnalytic(a, f, file, &surface, box)) return false;
     Iges_EnterSurface(surfaceDe, surface, IGES_CLASS_FACE_OWN, box[0], box[1], box[2], box[3]);
+    // The engine's parameters of the file's: the turn from the file's reference direction in
+    // radians, the length along the side from the box's start in engine units, the latitude from
+    // the south pole. A whole torus takes the engine's own reference: no map.
+    IgesReaderState::Surface& e = s.surfaces[surfaceDe];
+    if (a.type == 192 || a.type == 194) {
+        e.mapped = true;
+        e.uvMap[0] = BrepDEG, e.uvMap[1] = 0.0, e.uvMap[2] = 1.0 / g, e.uvMap[3] = -file[1] / g;
+    } else if (a.type == 196) {
+        e.mapped = true;
+        e.uvMap[0] = BrepDEG, e.uvMap[1] = 0.0, e.uvMap[2] = BrepDEG, e.uvMap[3] = M_PI / 2;
+    }
     return true;
 }
 }  // namespace
@@ -419,7 +433,8 @@ bool Iges_ReadEdgeList()
     std::vector<IgesReaderState::Edge> list(static_cast<size_t>(n));
     for (IgesReaderState::Edge& e : list)
         if (!Iges_ReadInt(&e.curve, 0) || !Iges_ReadInt(&e.startList, 0) || !Iges_ReadInt(&e.startIndex, 0) ||
-            !Iges_ReadInt(&e.endList, 0) || !Iges_ReadInt(&e.endIndex, 0) || e.curve <= 0)
+            !Iges_ReadInt(&e.endList, 0) || !Iges_ReadInt(&e.endIndex, 0) || e.curve <= 0 || e.startList <= 0 ||
+            e.endList <= 0 || e.startIndex < 1 || e.endIndex < 1)
             return false;
     s.edgeLists[s.cur.de] = std::move(list);
     return true;
@@ -435,13 +450,13 @@ bool Iges_ReadLoop()
     for (IgesReaderState::LoopUse& use : uses) {
         int32_t orientation = 0, k = 0;
         if (!Iges_ReadInt(&use.type, -1) || (use.type != 0 && use.type != 1) || !Iges_ReadInt(&use.list, 0) ||
-            !Iges_ReadInt(&use.index, 0) || !Iges_ReadInt(&orientation, 1) || !Iges_ReadInt(&k, -1) || k < 0 ||
-            k > BREP_MAX_PARAM_CURVES)
+            !Iges_ReadInt(&use.index, 0) || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation) ||
+            !Iges_ReadInt(&k, -1) || k < 0 || k > BREP_MAX_PARAM_CURVES || use.list <= 0 || use.index < 1)
             return false;
         use.reversed = orientation == 0;
         for (int32_t j = 0; j < k; j++) {
             int32_t iso = 0, curve = 0;
-            if (!Iges_ReadInt(&iso, 0) || !Iges_ReadInt(&curve, 0)) return false;
+            if (!Iges_ReadInt(&iso, 0) || !BrepFlag(iso) || !Iges_ReadInt(&curve, 0) || curve < 0) return false;
             if (curve > 0) use.paramCurves.push_back(curve);
         }
     }
@@ -455,7 +470,8 @@ bool Iges_ReadFace()
     if (!BrepSkipType()) return false;
     IgesReaderState::Face face{};
     int32_t n = 0, outer = 0;
-    if (!Iges_ReadInt(&face.surface, 0) || face.surface <= 0 || !BrepReadCount(&n, 0) || !Iges_ReadInt(&outer, 0))
+    if (!Iges_ReadInt(&face.surface, 0) || face.surface <= 0 || !BrepReadCount(&n, 0) || !Iges_ReadInt(&outer, 0) ||
+        !BrepFlag(outer))
         return false;
     face.outerFirst = outer != 0;
     for (int32_t k = 0; k < n; k++) {
@@ -477,7 +493,8 @@ bool Iges_ReadShell()
     std::vector<int32_t> faces;
     for (int32_t k = 0; k < n; k++) {
         int32_t face = 0, orientation = 0;
-        if (!Iges_ReadInt(&face, 0) || face <= 0 || !Iges_ReadInt(&orientation, 1)) return false;
+        if (!Iges_ReadInt(&face, 0) || face <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation))
+            return false;
         faces.push_back(face);
     }
     s.shells[s.cur.de] = std::move(faces);
@@ -489,17 +506,27 @@ bool Iges_ReadBrepSolid()
     IgesReaderState& s = *g_iges;
     if (!BrepSkipType()) return false;
     int32_t shell = 0, orientation = 0, voids = 0;
-    if (!Iges_ReadInt(&shell, 0) || shell <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepReadCount(&voids, 0))
+    if (!Iges_ReadInt(&shell, 0) || shell <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation) ||
+        !BrepReadCount(&voids, 0))
         return false;
     std::vector<int32_t> shells = {shell};
     for (int32_t k = 0; k < voids; k++) {
         int32_t v = 0;
-        if (!Iges_ReadInt(&v, 0) || v <= 0 || !Iges_ReadInt(&orientation, 1)) return false;
+        if (!Iges_ReadInt(&v, 0) || v <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation)) return false;
         shells.push_back(v);
     }
     s.brepSolids[s.cur.de] = std::move(shells);
     return true;
 }
+
+namespace {
+// Whether vertex index (from 1) of the vertex list of DE number list is in the file.
+bool BrepVertexKnown(int32_t list, int32_t index)
+{
+    const auto v = g_iges->vertexLists.find(list);
+    return v != g_iges->vertexLists.end() && index >= 1 && size_t(index) <= v->second.size();
+}
+}  // namespace
 
 void Iges_EnterBrepFaces()
 {
@@ -511,7 +538,7 @@ void Iges_EnterBrepFaces()
         used.insert(face.surface);
         IgesReaderState::Trimmed t{};
         t.surface = face.surface;
-        bool ok = true;
+        bool ok = true, vertexMissing = false;
         for (size_t k = 0; k < face.loops.size() && ok; k++) {
             const int32_t loopDe = face.loops[k];
             const auto loop = s.loops.find(loopDe);
@@ -526,13 +553,23 @@ void Iges_EnterBrepFaces()
             for (const IgesReaderState::LoopUse& use : loop->second) {
                 everyParam = everyParam && !use.paramCurves.empty();
                 params.insert(params.end(), use.paramCurves.begin(), use.paramCurves.end());
-                if (use.type == 1) continue;  // a vertex (a pole) has a parameter curve only
+                if (use.type == 1) {  // a vertex (a pole) has a parameter curve only
+                    if (!BrepVertexKnown(use.list, use.index)) ok = false, vertexMissing = true;
+                    if (!ok) break;
+                    continue;
+                }
                 const auto list = s.edgeLists.find(use.list);
                 if (list == s.edgeLists.end() || use.index < 1 || size_t(use.index) > list->second.size()) {
                     ok = false;
                     break;
                 }
-                models.push_back(list->second[size_t(use.index) - 1].curve);
+                const IgesReaderState::Edge& edge = list->second[size_t(use.index) - 1];
+                if (!BrepVertexKnown(edge.startList, edge.startIndex) || !BrepVertexKnown(edge.endList, edge.endIndex)) {
+                    ok = false;
+                    vertexMissing = true;
+                    break;
+                }
+                models.push_back(edge.curve);
             }
             if (!ok || models.empty()) {
                 ok = false;
@@ -550,7 +587,10 @@ void Iges_EnterBrepFaces()
             else t.inner.push_back(loopDe);
         }
         if (!ok) {
-            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Face %ld: a loop or edge it names is missing", long(de));
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          vertexMissing ? "Face %ld: a vertex it names is missing"
+                                        : "Face %ld: a loop or edge it names is missing",
+                          long(de));
             Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Face %ld", long(de));
             s.surfacesLost++;
             it = s.faces.erase(it);

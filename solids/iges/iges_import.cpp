@@ -22,6 +22,8 @@ enum : int32_t {
     MSG_SUMMARY = 10492,
     MSG_SURFACES_LOST = 27601,
     MSG_NOT_READ = 27602,
+    MSG_NOTHING_KEPT = 27603,
+    MSG_NOT_REMOVED = 27604,
     MERGE_LIST = 1,
     ASK_CANCEL = 0,
     ASK_READ = 1,
@@ -83,16 +85,24 @@ IgesDialogs g_dialogs{};
 
 bool OpenFile(const char* path) { return Txt_Open(path, 0, 0, IGES_LINE_MAX); }
 
-// Both passes over the open file; false when the file could not be opened again.
+// Both passes over the open file; false when the file could not be opened again. A pass that
+// ran out of lines names every entity whose parameter data it did not reach.
 bool ReadPasses(const char* path)
 {
     IgesReaderState& s = *g_iges;
     if (!s.attributesPresent) {
-        Iges_ReadEntities(false);
+        if (!Iges_ReadEntities(false)) Iges_NameUnread();
         return true;
     }
-    if (!Iges_ReadEntities(true)) return true;
-    if (s.transformsPresent && !Iges_MatricesToCsys()) return true;
+    if (!Iges_ReadEntities(true)) {
+        Iges_NameUnread();
+        return true;
+    }
+    if (s.transformsPresent && !Iges_MatricesToCsys()) {
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "The transformation matrices of the file cannot be made");
+        Iges_NameUnread();
+        return true;
+    }
     Msg_Print(MSGF_WARNING, MSG_READING);
     Txt_Close();
     if (!OpenFile(path)) return false;
@@ -100,7 +110,7 @@ bool ReadPasses(const char* path)
     s.seq = 0;
     s.line[0] = '\0';
     s.pos = 0;
-    Iges_ReadEntities(false);
+    if (!Iges_ReadEntities(false)) Iges_NameUnread();
     return true;
 }
 
@@ -120,18 +130,26 @@ void MergePoints()
     Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
 }
 
-// Steps after the file: the database update, the merge, the summary and the closing message.
-void Finish()
+// Steps after the file: the database update, the merge, the summary and the closing message. A
+// file that did not come in whole (any error since the import began) leaves nothing in the model:
+// what it made is removed, so the model is as it was.
+void Finish(const IgesModelMark& mark, int32_t errorsBefore)
 {
     const IgesReaderState& s = *g_iges;
-    // "No Errors" closes the update only when the whole file's geometry came in.
-    bool lost = s.surfacesLost > 0;
+    bool lost = s.surfacesLost > 0 || s.entitiesLost > 0 || Msg_ErrorsPrinted() > errorsBefore;
     for (const auto& [type, n] : s.skippedTypes) lost = lost || IsGeometryType(type);
+    if (lost) {
+        const int32_t made = Iges_CountMadeSince(mark);
+        const int32_t left = Iges_RemoveMadeSince(mark);
+        Msg_Print(MSGF_ERROR, MSG_NOTHING_KEPT, long(made - left));
+        if (left > 0) Msg_Print(MSGF_ERROR, MSG_NOT_REMOVED, long(left));
+    }
     Model_UpdateDatabase(false, !lost);
-    if (s.o.mergePoints) MergePoints();
-    for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
-        if (s.counts.n[k] != 0)
-            Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
+    if (!lost && s.o.mergePoints) MergePoints();
+    if (!lost)
+        for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
+            if (s.counts.n[k] != 0)
+                Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
     // Geometry and topology not read is a loss of the model the file describes; annotation and
     // structure entities (groups, notes, views) are named as a warning.
     for (const auto& [type, n] : s.skippedTypes)
@@ -166,6 +184,8 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     }
     Msg_Print(MSGF_WARNING, MSG_READING);
     const int32_t errorsBefore = Msg_ErrorsPrinted();
+    IgesModelMark mark;
+    Iges_MarkModel(&mark);
     // What failed, for a file that ends (or is empty) before its entities: said, never a "No Errors".
     const char* cut = "it holds no IGES start section";
     bool ok = Iges_ReadStartSection();
@@ -200,10 +220,16 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
         if (Msg_ErrorsPrinted() == errorsBefore) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_READ_ERROR, path, cut);
         return true;  // the file was opened and judged: false is kept for a file that cannot be
     }
-    if (ok && !ReadPasses(path)) return true;
+    if (!ReadPasses(path)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        Finish(mark, errorsBefore);
+        return true;
+    }
+    Iges_CheckSections(path);
     Txt_Close();
     if (s.o.surfaces && s.engineAvailable) Iges_MakeRevolutions();
-    // Surfaces read before a failing entity still become sheets.
+    // The faces and solids are made (or named as not made) of a broken file too; a file that did
+    // not come in whole is removed again as a whole.
     if (s.o.surfaces && s.engineAvailable) {
         Iges_EnterBrepFaces();
         if (s.trimmedPresent) Iges_CreateTrimmedSurfaces();
@@ -211,7 +237,7 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
         if (s.trimmedPresent) Iges_RemoveConstructionGeometry();
         Iges_CreateUntrimmedSurfaces();
     }
-    Finish();
+    Finish(mark, errorsBefore);
     if (counts != nullptr) *counts = s.counts;
     return true;
 }

@@ -99,6 +99,13 @@ bool Iges_NextLine()
     }
     s.section = uint8_t(at - letters + 1);
     s.seq = ParseColumns(s.line, 73, IGES_LINE_MAX);
+    s.lastSeq[s.section] = s.seq;
+    if (s.section == IGES_SEC_T && !s.terminateSeen) {
+        // "S0000004G0000003D0000112P0000085": each count after its section's letter.
+        s.terminateSeen = true;
+        for (int32_t k = 0; k < 4; k++)
+            s.terminateCounts[k] = s.line[8 * k] == letters[k] ? ParseColumns(s.line, 8 * k + 1, 8 * k + 8) : -1;
+    }
     if (s.section == IGES_SEC_P) {
         s.backPointer = ParseColumns(s.line, 65, 72);
         s.line[65] = '\0';

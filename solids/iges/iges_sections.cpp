@@ -129,6 +129,10 @@ bool Iges_ReadGlobalSection()
     if (!Iges_ReadReal(&width, 0) || !SkipStrings(1)) return false;
     if (!Iges_ReadReal(&s.resolution, 0) || !Iges_ReadReal(&s.maxCoordinate, 0)) return false;
     if (!(s.resolution >= MIN_RESOLUTION)) s.resolution = MIN_RESOLUTION;
+    // The rest of the section is not needed, but a file that ends in it is cut short: it is
+    // refused before its options are asked.
+    while (s.section == IGES_SEC_G)
+        if (!Iges_NextLine()) return false;
     return true;
 }
 
@@ -198,4 +202,30 @@ bool Iges_ReadEntities(bool attributePass)
         it = attributePass ? std::next(it) : s.directory.erase(it);
     }
     return true;
+}
+
+void Iges_NameUnread()
+{
+    IgesReaderState& s = *g_iges;
+    for (const auto& [ptr, e] : s.directory) Iges_ReportUnconverted(e);
+    s.directory.clear();
+}
+
+bool Iges_CheckSections(const char* path)
+{
+    IgesReaderState& s = *g_iges;
+    while (!s.terminateSeen && s.section != IGES_SEC_T)
+        if (!Iges_NextLine()) break;
+    const char* reason = nullptr;
+    if (!s.terminateSeen) {
+        reason = "it ends before its terminate section: the file is cut short";
+    } else {
+        const uint8_t sections[4] = {IGES_SEC_S, IGES_SEC_G, IGES_SEC_D, IGES_SEC_P};
+        for (int32_t k = 0; k < 4 && reason == nullptr; k++)
+            if (s.terminateCounts[k] != s.lastSeq[sections[k]])
+                reason = "its sections hold other numbers of lines than its terminate section gives";
+    }
+    if (reason == nullptr) return true;
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_READ_ERROR, path, reason);
+    return false;
 }

@@ -184,6 +184,7 @@ void Iges_ReportUnconverted(const IgesDirectoryEntry& entry)
 {
     Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Unable to Convert Entity %ld (Type %ld)", long(entry.de),
                   long(entry.type));
+    g_iges->entitiesLost++;
     // Planes, ruled, revolved, tabulated and B-spline surfaces, offset surfaces and trimmed and
     // bounded surfaces: each is a face of the model the file describes.
     switch (entry.type) {

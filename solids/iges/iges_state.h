@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "solids/iges/iges_reader.h"
@@ -91,6 +92,10 @@ struct IgesReaderState {
         // A surface of revolution: the length of its generatrix's parameter range in the file's
         // own parameterisation (1 for a line, the turn of an arc or circle), 0 when not known.
         double generatrixSpan = 0.0;
+        // A B-rep face's own analytic surface: the engine's parameters of the file's, u' = a u + b
+        // and v' = c v + d ({a, b, c, d}), so that its loops' parameter curves can trim it.
+        bool mapped = false;
+        double uvMap[4] = {0.0, 0.0, 0.0, 0.0};
     };
     std::map<int32_t, Surface> surfaces;  // surface entity DE -> engine surface
     struct CurveOnSurface {
@@ -136,13 +141,33 @@ struct IgesReaderState {
     std::map<int32_t, std::vector<int32_t>> brepSolids;         // 186 DE -> its shells, the outer first
     std::map<int32_t, std::vector<int32_t>> faceHandles;        // 510 DE -> the engine faces made of it
     std::map<int32_t, int32_t> faceBodies;                      // 510 DE -> the sheet body made of it
+    std::set<int32_t> mappedCurves;                          // parameter curves carried into engine parameters
     std::vector<int32_t> lastSheetFaces;                        // the faces of the sheet saved last
     int32_t lastSheetBody = 0;
     std::map<int32_t, int32_t> skippedTypes;  // entity type -> entries of it no converter reads
     int32_t surfacesLost = 0;  // surface entities named as not made: the import ends in an error
+    int32_t entitiesLost = 0;  // entities of any type named as not converted
+    // The sequence number of the last line read of each section, and the line counts the
+    // terminate section gives (start, global, directory, parameter): a file cut short lacks it or
+    // holds fewer lines than it says.
+    int32_t lastSeq[IGES_SEC_T + 1] = {};
+    bool terminateSeen = false;
+    int32_t terminateCounts[4] = {};
 };
 
 extern IgesReaderState* g_iges;
+
+// The model before an import: the IDs (lowest first) of each entity type an import makes. An
+// import that fails removes what it made, so that the model is left as it was.
+constexpr int32_t IGES_MARK_TYPES = 7;
+struct IgesModelMark {
+    std::vector<int32_t> ids[IGES_MARK_TYPES];
+};
+void Iges_MarkModel(IgesModelMark* mark);
+// The entities made since the mark, and their removal (solids with their faces, edges and
+// vertices first); the removal gives how many it could not remove.
+int32_t Iges_CountMadeSince(const IgesModelMark& mark);
+int32_t Iges_RemoveMadeSince(const IgesModelMark& mark);
 
 // Names a surface entity that could not be made ("Unable to Convert Entity"); surfaces lost are
 // counted, so the import ends in an error that names how many.
@@ -164,6 +189,11 @@ bool Iges_ReadStartSection();
 bool Iges_ReadGlobalSection();
 bool Iges_ReadDirectory();
 bool Iges_ReadEntities(bool attributePass);
+// Names each entity of the directory whose parameter data was not reached (the file ended first).
+void Iges_NameUnread();
+// Reads on to the terminate section and checks the file's line counts against it; false (the
+// reason said as a read error of path) when it is missing or the sections are cut short.
+bool Iges_CheckSections(const char* path);
 
 void Iges_EntityColor(uint16_t* color);
 void Iges_EntityLayer(int32_t* layer);
@@ -226,6 +256,13 @@ void Iges_EnterBrepFaces();
 bool Iges_MakeBoxFace(int32_t de, bool* made);
 // Whether a sheet made for B-rep face de lies within the box of its loops' curves.
 bool Iges_WithinLoops(int32_t de, int32_t body);
+// The area of B-rep face de as the file gives it (its analytic surface and its loops' curves);
+// false when the file's curves cannot tell it (a B-spline surface, a loop that does not close).
+bool Iges_FileFaceArea(int32_t de, double* area);
+// B-rep face de made again of its loops' curves in its surface's parameters (carried into the
+// engine surface's own), for a face its edges' curves do not bound as the file does (a seam
+// through a hole); true when the sheet was saved.
+bool Iges_TrimFaceByParameters(int32_t de);
 // The faces of each manifold solid sewn into one solid; a solid that does not close is named.
 void Iges_CreateBrepSolids();
 // The plane A x + B y + C z = D (abcd) as an engine surface under the current entity's DE number

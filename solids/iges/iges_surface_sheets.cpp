@@ -19,6 +19,7 @@
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/engine_entries.h"
 #include "solids/cmd_repair_sheet.h"
+#include "solids/solid_cmd.h"
 
 namespace {
 typedef bool (*BodyFromBSurfFn)(int32_t surface, double box[4], int32_t* body);
@@ -81,6 +82,18 @@ bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title
     return Iges_FinishSheet(body, title);
 }
 
+namespace {
+typedef double (*SheetAreaFn)(int32_t entity, uint8_t accurate);
+
+// The area of a sheet body in the model's units (the body carries the model's scale); 0 when it
+// cannot be measured.
+double SheetArea(int32_t body)
+{
+    auto area = KernelFirstEngineEntry<SheetAreaFn>(SOLID_ORD_AREA_FACE);
+    return area != nullptr ? area(body, 1) : 0.0;
+}
+}  // namespace
+
 void Iges_CreateTrimmedSurfaces()
 {
     IgesReaderState& s = *g_iges;
@@ -89,7 +102,22 @@ void Iges_CreateTrimmedSurfaces()
         Status_UpdateProgress(de);
         // A face of the B-rep form stands in the table under its own DE number.
         const bool face = s.faces.count(de) != 0;
-        if (Iges_TrimSurface(de)) {
+        // A face of the B-rep form is the file's only at the file's area (told before its curves
+        // are used): a sheet of another is made again of the loops' parameter curves, or the face
+        // is not made.
+        double want = 0.0;
+        const bool judged = face && Iges_FileFaceArea(de, &want);
+        bool made = Iges_TrimSurface(de);
+        for (int attempt = 0; made && judged && attempt < 2; attempt++) {
+            const double got = SheetArea(s.lastSheetBody);
+            if (std::fabs(got - want) <= 1e-7 * want) break;
+            Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+            made = attempt == 0 && Iges_TrimFaceByParameters(de);
+            if (!made)
+                Msg_PrintText(MSGF_NEWLINE, 0, "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g",
+                              long(de), got, want);
+        }
+        if (made) {
             const auto surface = s.surfaces.find(t.surface);
             if (surface != s.surfaces.end()) surface->second.trimCount++;
             s.counts.n[face ? IGES_CNT_FACES : IGES_CNT_TRIMMED]++;

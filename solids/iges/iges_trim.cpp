@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "core/db/db.h"
 #include "core/records/curve_record.h"
+#include "core/records/point_record.h"
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_sheets.h"
 #include "geometry/curve_eval.h"
@@ -309,4 +311,74 @@ bool Iges_TrimSurface(int32_t de)
     // The fitted face leaves out the holes: a face of the B-rep form is bounded by its loops or
     // not made.
     return !face && Iges_TrimSurfaceByEdges(de);
+}
+
+namespace {
+// Carries the points of a parameter curve (a line or a B-spline curve) into the engine surface's
+// parameters, once; false for a curve of another kind.
+bool MapParameterCurve(int32_t curveDe, const double map[4])
+{
+    IgesReaderState& s = *g_iges;
+    if (s.mappedCurves.count(curveDe) != 0) return true;
+    const auto reg = s.curves.find(curveDe);
+    if (reg == s.curves.end() || reg->second.id == 0) return false;
+    auto curve = std::make_unique<CurveRecord>();
+    auto bspline = std::make_unique<BsplineRecord>();
+    if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) return false;
+    std::vector<int32_t> points;
+    if (curve->kind == CURVE_LINE) points = {curve->point[0], curve->point[1]};
+    else if (curve->kind == CURVE_BSPLINE) points.assign(bspline->point, bspline->point + bspline->count);
+    else return false;
+    // Each point once, though a curve may name one twice (a closed B-spline).
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    for (const int32_t id : points) {
+        PointRecord p;
+        int32_t key = id;
+        if (id <= 0 || !Db_Read(key, &p)) return false;
+        p.x = map[0] * p.x + map[1];
+        p.y = map[2] * p.y + map[3];
+        key = id;
+        if (!Db_Write(key, &p)) return false;
+    }
+    s.mappedCurves.insert(curveDe);
+    return true;
+}
+}  // namespace
+
+bool Iges_TrimFaceByParameters(int32_t de)
+{
+    IgesReaderState& s = *g_iges;
+    const IgesReaderState::Trimmed* found = nullptr;
+    const IgesReaderState::Surface* surface = nullptr;
+    if (s.faces.count(de) == 0 || !Iges_FindTrimmed(de, &found, &surface) || !surface->mapped) return false;
+    const IgesReaderState::Trimmed& t = *found;
+    const IgesReaderState::Surface& e = *surface;
+    std::vector<int32_t> boundaries;
+    if (t.outer > 0) boundaries.push_back(t.outer);
+    boundaries.insert(boundaries.end(), t.inner.begin(), t.inner.end());
+    for (const int32_t boundary : boundaries) {
+        const auto cos = s.curvesOnSurface.find(boundary);
+        if (cos == s.curvesOnSurface.end() || cos->second.paramCurve == 0) return false;
+        for (const int32_t piece : Pieces(cos->second.paramCurve))
+            if (!MapParameterCurve(piece, e.uvMap)) return false;
+    }
+    std::vector<TrimCurveEntry> entries;
+    if (!CollectCurves(t, e.handle, REP_PARAMETER, false, &entries) || entries.empty()) return false;
+    TrimmedFaceData d{};
+    d.surface = e.handle;
+    d.outerLoops = t.outer > 0 ? 1 : 0;
+    d.innerLoops = static_cast<int32_t>(t.inner.size());
+    d.uLow = e.range[0];
+    d.uHigh = e.range[2];
+    d.vLow = e.range[1];
+    d.vHigh = e.range[3];
+    d.curveCount = static_cast<int32_t>(entries.size());
+    d.curves = entries.data();
+    auto make = KernelFirstEngineEntry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
+    int32_t body = 0, face = 0;
+    char title[64];
+    std::snprintf(title, sizeof title, "IGES 510 - %ld", long(de));
+    return make != nullptr && make(&d, &body, &face, s.resolution / Iges_GeometryScale()) &&
+           Iges_FinishSheet(body, title);
 }

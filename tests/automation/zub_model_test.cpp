@@ -339,6 +339,53 @@ TEST_F(ModelFunctions, PlateMeshedLoadedAndConstrained)
     EXPECT_NE(out.find("quads 100 nodes 121"), std::string::npos) << out;
 }
 
+// A total force and heat flux given by script on two surfaces of areas 1 and 3 is the total over
+// both, as the load dialog stores it (each surface used to take the whole total); a load per area
+// stays as given on each.
+TEST_F(ModelFunctions, TotalsOverSeveralSurfacesShareByArea)
+{
+    const double corners[][4] = {{0, 0, 1, 1}, {1, 0, 4, 1}};
+    int32_t curve = 1;
+    for (const auto& c : corners) {
+        ASSERT_TRUE(Ent_CreateLine(c[0], c[1], 0, c[2], c[1], 0, false));
+        ASSERT_TRUE(Ent_CreateLine(c[2], c[1], 0, c[2], c[3], 0, false));
+        ASSERT_TRUE(Ent_CreateLine(c[2], c[3], 0, c[0], c[3], 0, false));
+        ASSERT_TRUE(Ent_CreateLine(c[0], c[3], 0, c[0], c[1], 0, false));
+        int32_t curves[6] = {curve, curve + 1, curve + 2, curve + 3, 0, 0};
+        uint8_t reversed[6] = {};
+        SurfaceRecord surface;
+        Surf_InitFromCurves(&surface, 0, curves, reversed);
+        ASSERT_TRUE(Surf_Store(curve / 4 + 1, &surface, 0, false));
+        curve += 4;
+    }
+    const std::vector<std::string> lines = Run(
+        "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n phase As Single\n"
+        " phasefn As Long\nEnd Type\n"
+        "Type LoadDir\n bx As Double\n by As Double\n bz As Double\n tx As Double\n ty As Double\n tz As Double\n"
+        " u As Double\n curve As Long\n surface As Long\nEnd Type\n"
+        "Dim lv As LoadVals, ld As LoadDir\n"
+        "r = zub_ListAdd(1, 1): r = zub_ListAdd(1, 2): r = zub_LoadCreateSet(1, \"totals\")\n"
+        "lv.z = -100: Print zub_LoadSurface(1, 1, 0, lv, 0, ld); \" \";\n"
+        "lv.z = 0: lv.value = 8: Print zub_LoadSurface(10, 1, 0, lv, 0, ld); \" \";\n"
+        "lv.value = 5: Print zub_LoadSurface(42, 1, 0, lv, 0, ld)\n");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "-1 -1 -1");
+    std::map<int32_t, double> force, flux, pressure;
+    for (int32_t id = 1; id <= 6; ++id) {
+        GeometryLoadRecord g;
+        ASSERT_TRUE(Get(DBT_GEOM_LOAD, 1, id, &g)) << id;
+        if (g.load.kind == LOAD_SURFACE_FORCE) force[g.load.entity] = g.load.value[2];
+        else if (g.load.kind == LOAD_SURFACE_HEAT_FLUX) flux[g.load.entity] = g.load.value[0];
+        else pressure[g.load.entity] = g.load.value[0];
+    }
+    EXPECT_NEAR(force[1], -25, 1e-9);
+    EXPECT_NEAR(force[2], -75, 1e-9);
+    EXPECT_NEAR(flux[1], 2, 1e-9);
+    EXPECT_NEAR(flux[2], 6, 1e-9);
+    EXPECT_EQ(pressure[1], 5);
+    EXPECT_EQ(pressure[2], 5);
+}
+
 TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
 {
     const std::vector<std::string> lines = Run(

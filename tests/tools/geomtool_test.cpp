@@ -3,10 +3,12 @@
 // and numpy) is the shell's; surfaces and curves sample to quads and lines; bad calls are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -98,4 +100,31 @@ TEST(Geomtool, RefusesBadCalls)
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"inside", "shell.mod", "boundary", "1", "0.5", "0.5"}).status, 1);
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "shell.mod", "volume", "1", "0", "x.msh"}).status, 2);
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "none.mod", "curves", "3", "x.msh"}).status, 1);
+}
+
+// A model holding the sheets of an IGES file and a line of its own: a face of a sheet, whose
+// geometry the solid engine holds, is refused by name, and the curves are sampled without the
+// sheets' edges, which are named with their count. The face was written as 25 points at the
+// origin with status 0, and a model with any solid stopped the curves whole.
+TEST(Geomtool, FacesAndEdgesOfSolidsAreRefusedByName)
+{
+    TempFolder dir;
+    std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/iges/plate_hole.igs", dir.File("plate_hole.igs"));
+    ASSERT_EQ(BuildModelFromText("point 1 0 0 50\npoint 2 10 0 50\nline 1 1 2\n", dir.File("m.mod")), "");
+    std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIG}plate_hole.igs<OK><@13007><SP><OK>\n{FS}\n#ECHO(saved)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "read.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const TarkoRun face = RunBuiltProgram(Geomtool(), dir.path, {"sample", "m.mod", "surface", "1", "4", "f.msh"});
+    EXPECT_EQ(face.status, 1);
+    EXPECT_NE(face.err.find("surface 1 is a face of a solid"), std::string::npos) << face.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("f.msh")));
+    const TarkoRun curves = RunBuiltProgram(Geomtool(), dir.path, {"sample", "m.mod", "curves", "2", "c.msh"});
+    ASSERT_EQ(curves.status, 0) << curves.err;
+    EXPECT_NE(curves.err.find("31 curves not sampled (edges of solids"), std::string::npos) << curves.err;
+    // The line alone: three nodes at z = 50.
+    const TarkoRun read = RunBuiltProgram(
+        "/usr/bin/python3", dir.path,
+        {"-c", "import meshio, sys; p = meshio.read(sys.argv[1]).points; print(len(p), p[:, 2].min(), p[:, 2].max())",
+         dir.File("c.msh")});
+    EXPECT_NE(read.out.find("3 50.0 50.0\n"), std::string::npos) << read.out << read.err;
 }

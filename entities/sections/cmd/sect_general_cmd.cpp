@@ -23,6 +23,7 @@
 #include "core/records/property_record.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "entities/sections/sect_values.h"
 #include "editing/delete/del_delete.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "entities/properties/cmd/prop_edit.h"
@@ -356,6 +357,11 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
         mesh = copy;
         ok = Section_IntegrateMesh(&mesh, out);
         if (!ok) Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
+    }
+    // Shear areas outside the section are no computed values: nothing of them is given.
+    if (ok && out[SR_AREA] > 0 && !Section_SolvedValuesHold(out)) {
+        Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
+        ok = false;
     }
     if (ok && out[SR_AREA] > 0) std::copy(out, out + SR_COUNT, result);
     if (!quiet) Sect_PrintResults(result);

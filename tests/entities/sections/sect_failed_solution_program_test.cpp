@@ -1,6 +1,7 @@
 // A BEAM property given a box section through its Shape... button from a program file, OK on the
 // section and on the property, Escape twice and File Save: a wall the solver can mesh gives the
-// property its values; a wall of 1e-11 makes the solution fail, and then the section dialog stays
+// property its values; a wall of 1e-11 makes the solution fail, and walls of 1e-8 and 3e-10 give
+// shear areas outside the section (one stored negative, 27 times the area) and are refused alike, and then the section dialog stays
 // open (the second OK fails again, Escape leaves it and the next cancels the property dialog) and
 // the saved model holds no property. It was stored with the exact inertias beside the torsion and
 // shear values the failed solution left.
@@ -28,7 +29,7 @@ TEST(SectionFailedSolutionProgram, AFailedBoxSolutionStoresNoProperty)
     const struct {
         const char* wall;
         bool stored;
-    } cases[] = {{"0.1", true}, {"1e-11", false}};
+    } cases[] = {{"0.1", true}, {"1e-8", false}, {"3e-10", false}, {"1e-11", false}};
     for (const auto& c : cases) {
         TempFolder dir;
         ASSERT_EQ(BuildModelFromText(BOX_BEAM_MODEL, dir.File("box.mod")), "");
@@ -54,6 +55,10 @@ TEST(SectionFailedSolutionProgram, AFailedBoxSolutionStoresNoProperty)
             EXPECT_NEAR(p.value[0], 8 - 1.8 * 3.8, 1e-6);
             EXPECT_NEAR(p.value[1], (2 * 64 - 1.8 * 3.8 * 3.8 * 3.8) / 12, 1e-5);
             EXPECT_GT(p.value[4], 0) << "a torsion constant from the solution";
+            for (const int v : {5, 6}) {
+                EXPECT_GT(p.value[v], 0) << "a shear area within the section";
+                EXPECT_LE(p.value[v], p.value[0]) << "a shear area within the section";
+            }
         }
     }
 }

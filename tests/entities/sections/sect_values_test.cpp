@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "entities/sections/sect_shapes.h"
@@ -220,14 +221,43 @@ TEST(SectionValues, EveryPolygonalShapeAgreesWithTheShoelaceFormulas)
 // twice as tall as wide: the torsion solve ends (its mesh refinement is bounded) with the
 // thin-walled tube's torsion constant within 2 %, Bredt's 4 A^2 t / s over the walls' mid-line
 // (the mesh solution rose 9 % above it at walls of 1e-8 of the width).
-TEST(SectionValues, ATubeWithAVeryThinWallKeepsTheThinWalledTorsionConstant)
+// A tube of a very thin wall either keeps the thin-walled torsion constant with shear areas within
+// the section, or, where the mesh across its wall no longer resolves the shear, is refused with
+// the solver's message and gives no value at all (walls of 1e-8 and thinner stored a negative
+// shear area many times the section's area).
+TEST(SectionValues, ATubeWithAVeryThinWallKeepsTheThinWalledTorsionConstantOrIsRefused)
 {
+    int refused = 0;
     for (const double h : {1.0, 2.0})
-        for (const double t : {1e-2, 1e-3, 1e-4, 1e-6, 1e-7, 1e-8, 1e-9}) {
-            SCOPED_TRACE(std::to_string(h) + " " + std::to_string(t));
-            const SectionWork w = ShapeWork(SHAPE_RECT_TUBE, {h, 1, 0, 0, 0, t}, 0, true);
-            EXPECT_NEAR(w.prop.value[0], h - (h - 2 * t) * (1 - 2 * t), 1e-9 * h);
+        for (const double t : {1e-2, 1e-3, 1e-4, 1e-6, 1e-7, 1e-8, 1e-9, 3e-11}) {
+            char trace[64];
+            std::snprintf(trace, sizeof trace, "height %g wall %g", h, t);
+            SCOPED_TRACE(trace);
+            SectionWork w;
+            w.points.assign(SECT_STANDARD_POINTS, SectionPoint{});
+            w.recompute = w.computeShearCentre = w.computeWarping = 1;
+            PropertyRecord p;
+            memset(&p, 0, sizeof p);
+            p.optionB = SHAPE_RECT_TUBE;
+            const double dims[] = {h, 1, 0, 0, 0, t};
+            for (int k = 0; k < 6; k++) p.value[SECT_V_DIM + k] = dims[k];
+            Section_DefaultRecoveryPoints(&w, SHAPE_RECT_TUBE);
+            Section_BuildShapeOutline(&w, SHAPE_RECT_TUBE, &p.value[SECT_V_DIM], 0);
+            const PropertyRecord before = p;
+            if (!Section_ComputeShapeValues(&w, 0, &p, true)) {
+                refused++;
+                EXPECT_EQ(memcmp(&p, &before, sizeof p), 0);
+                EXPECT_LE(t, 1e-8) << "a wall the solver resolves was refused";
+                continue;
+            }
+            const double area = h - (h - 2 * t) * (1 - 2 * t);
+            EXPECT_NEAR(w.prop.value[0], area, 1e-9 * h);
             const double b = 1 - t, c = h - t, bredt = 4 * (b * c) * (b * c) * t / (2 * (b + c));
             EXPECT_NEAR(w.prop.value[4], bredt, 0.02 * bredt);
+            for (const int v : {5, 6}) {
+                EXPECT_GT(w.prop.value[v], 0.0) << v;
+                EXPECT_LE(w.prop.value[v], w.prop.value[0] * (1 + 1e-9)) << v;
+            }
         }
+    EXPECT_GT(refused, 0);
 }

@@ -2,7 +2,8 @@
 # kernel and meshio.
 #   make DIR          writes sphere.brep (off the origin), capsule.brep, hollow.brep (a sphere
 #                     less a sphere), fat.brep and thin.brep (tori) and tee.brep (two boxes fused)
-#                     into DIR
+#                     into DIR, and cyltee.brep and pipetee.brep (two cylinders of radius 5 and 4, and
+#                     6 and 3, fused square to each other)
 #   judge BREP DECK   prints "tets N volume V kernel K": the tetrahedra of a NASTRAN deck, their
 #                     volume and the kernel's volume of the solid
 import sys
@@ -38,6 +39,10 @@ def make(folder):
     gmsh.model.add("tee")
     occ.fuse([(3, occ.addBox(0, 0, 0, 40, 10, 10))], [(3, occ.addBox(15, 0, 10, 10, 10, 30))])
     done("tee")
+    for name, big, small in (("cyltee", 5, 4), ("pipetee", 6, 3)):
+        gmsh.model.add(name)
+        occ.fuse([(3, occ.addCylinder(-20, 0, 0, 40, 0, 0, big))], [(3, occ.addCylinder(0, 0, 0, 0, 0, 20, small))])
+        done(name)
     gmsh.finalize()
 
 

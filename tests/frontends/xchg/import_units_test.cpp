@@ -181,18 +181,20 @@ TEST(ImportUnits, OwnIgesReaderReadsPlanesAndSurfacesOfRevolution)
         const char* file;
         const char* shape;
         int sheets;
-    } CASES[] = {{"block", "block", 6}, {"hole", "hole", 7}, {"bracket", "bracket", 9}, {"broken", "block", 5}};
+    } CASES[] = {{"block", "block", 6}, {"hole", "hole", 7}, {"bracket", "bracket", 9}, {"broken", "block", 0}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.file);
         const OwnRead r = ReadWithOwnReader(dir, c.file);
         ASSERT_NE(r.run.out.find("read"), std::string::npos) << r.run.out << r.run.err;
         EXPECT_EQ(r.sheets, c.sheets) << r.run.out;
         if (std::string(c.file) == "broken") {
-            // The face that was not made is named, and the run ends in an error.
+            // The face that was not made is named, the run ends in an error, and nothing of the
+            // file is kept.
             EXPECT_NE(r.run.out.find("Unable to Convert Entity 3 (Type 144)"), std::string::npos) << r.run.out;
             EXPECT_NE(r.run.out.find("Surfaces of the file not made: 1 "), std::string::npos) << r.run.out;
+            EXPECT_NE(r.run.out.find("The file was not read whole: nothing of it is kept"), std::string::npos)
+                << r.run.out;
             EXPECT_EQ(r.run.status, 2) << r.run.out;
-            EXPECT_NEAR(r.area, gmsh["block"].area - 30 * 10, 1e-3 * gmsh["block"].area) << r.run.out;
         } else {
             EXPECT_EQ(r.run.out.find("Unable to Convert"), std::string::npos) << r.run.out;
             EXPECT_EQ(r.run.status, 0) << r.run.out;

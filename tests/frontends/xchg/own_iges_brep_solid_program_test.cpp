@@ -10,10 +10,14 @@
 #include <IGESControl_Controller.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/frontends/xchg/xchg_kit_iges.h"
 #include "tests/support/fixture_model.h"
@@ -166,5 +170,118 @@ TEST(OwnIgesBrepSolid, BrokenTopologyIsNamedAndEndsInAnError)
         EXPECT_NE(run.out.find("Failed to Create Solid 3"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("Created Solid 3"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+    }
+}
+
+namespace {
+const std::string BREP_SOLID_BIN = TARKO_BINARY_DIR;
+
+// The model's points, curves and solids as dbtool dumps them.
+std::string ModelDump(const TempFolder& dir, const std::string& model)
+{
+    std::string out;
+    for (const char* what : {"--entities", "--solids"}) {
+        const TarkoRun r = RunBuiltProgram(BREP_SOLID_BIN + "/tools/dbtool", dir.path, {"dump", model, what});
+        out += r.out;
+    }
+    return out;
+}
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+}  // namespace
+
+// A file cut short in any of its sections, or with a pointer, count, index or flag out of range,
+// ends in an error that names what could not be made, never says "No Errors", and leaves the
+// model as it was: the points and line it held before, and no sheet, point or curve of the file
+// (each damaged file used to leave the sheets and curves read before the damage, and a file cut
+// in its parameter section read nothing and ended with "No Errors" and status 0).
+TEST(OwnIgesBrepSolid, CutOrDamagedFilesEndInAnErrorAndLeaveTheModelAsItWas)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {BREP_SHAPES_SCRIPT, "make", dir.path}).status, 0);
+    IGESControl_Controller::Init();
+    ASSERT_TRUE(XchgWriteKitIges(dir.File("capsule.brep"), dir.File("brep.igs"), 1));
+    ASSERT_TRUE(XchgWriteKitIges(dir.File("capsule.brep"), dir.File("trimmed.igs"), 0));
+    ASSERT_EQ(BuildModelFromText("title \"Kept\"\npoint 1 0 0 0\npoint 2 50 0 0\nline 1 1 2\n", dir.File("base.mod")),
+              "");
+    const std::string before = ModelDump(dir, "base.mod");
+    ASSERT_NE(before.find("line 1"), std::string::npos) << before;
+    // A file refused before its options are asked answers only the box of the error.
+    auto refused = [&](const std::string& file, const std::string& named, bool asked = true) {
+        std::filesystem::copy_file(dir.File("base.mod"), dir.File("m.mod"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}" << file << (asked ? BREP_READ : "<OK>#OPT(OK)\n")
+                                           << "#ECHO(read)\n{FS}\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
+        ASSERT_NE(run.out.find("read"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(named), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Created Solid"), std::string::npos) << run.out;
+        EXPECT_EQ(ModelDump(dir, "m.mod"), before) << run.out;
+    };
+    // The capsule in the B-rep form: its solid (DE 3) of the shell (DE 5) of three faces, the
+    // cylinder's face (DE 7) on its surface (DE 9) with its loop (DE 17) over the edge list (DE 19)
+    // and the vertex list (DE 25); a sphere's face (DE 47) on its surface (DE 49) at point DE 51.
+    const struct {
+        const char* what;
+        const char* was;
+        const char* becomes;
+        const char* named;
+    } CASES[] = {
+        {"a loop over an edge list the file lacks", "508,4,0,19,", "508,4,0,97,",
+         "Face 7: a loop or edge it names is missing"},
+        {"an edge of the list past its end", "508,4,0,19,1,", "508,4,0,19,9,", "Face 7: a loop or edge it names is missing"},
+        {"an edge list of a negative count", "504,5,", "504,-5,", "Unable to Convert Entity 19 (Type 504)"},
+        {"an edge list of a count past any file", "504,5,", "504,99999999,", "Unable to Convert Entity 19 (Type 504)"},
+        {"an edge's vertex index past its list", "504,5,21,25,1,", "504,5,21,25,9,", "Face 7: a vertex it names is missing"},
+        {"an edge's vertex list the file lacks", "504,5,21,25,", "504,5,21,97,", "Face 7: a vertex it names is missing"},
+        {"an edge of no curve", "504,5,21,", "504,5,0,", "Unable to Convert Entity 19 (Type 504)"},
+        {"a loop use neither edge nor vertex", "508,4,0,", "508,4,7,", "Unable to Convert Entity 17 (Type 508)"},
+        {"a loop use's orientation flag of 5", "508,4,0,19,1,0,", "508,4,0,19,1,5,", "Unable to Convert Entity 17 (Type 508)"},
+        {"a loop of a negative count", "508,4,", "508,-4,", "Unable to Convert Entity 17 (Type 508)"},
+        {"a loop's vertex use past its list", "59,1,25,3,", "59,1,25,9,", "Face 47: a vertex it names is missing"},
+        {"an outer-loop flag of 7", "510,9,1,1,", "510,9,1,7,", "Unable to Convert Entity 7 (Type 510)"},
+        {"a face on a surface the file lacks", "510,9,", "510,3,", "Underlying Surface 3 not available."},
+        {"a face of a negative loop count", "510,9,1,", "510,9,-1,", "Unable to Convert Entity 7 (Type 510)"},
+        {"a cylinder of no radius", "192,11,13,5.,", "192,11,13,0.,", "Unable to Convert Entity 9 (Type 192)"},
+        {"a sphere about a point the file lacks", "196,51,", "196,97,", "Underlying Surface 49 not available."},
+        {"a vertex list of a negative count", "502,4,", "502,-4,", "Unable to Convert Entity 25 (Type 502)"},
+        {"a shell of a face the file lacks", "514,3,7,", "514,3,99,", "Failed to Create Solid 3: faces of it"},
+        {"a shell's orientation flag of 4", "514,3,7,1,", "514,3,7,4,", "Unable to Convert Entity 5 (Type 514)"},
+        {"a solid's orientation flag of 6", "186,5,1,", "186,5,6,", "Unable to Convert Entity 3 (Type 186)"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Broken(dir.File("brep.igs"), dir.File("broken.igs"), c.was, c.becomes));
+        refused("broken.igs", c.named);
+    }
+    // Cut after lines at ten places in each section (each line of a shorter one): the start,
+    // global and directory sections of one form, the parameter sections of both.
+    for (const char* form : {"brep.igs", "trimmed.igs"}) {
+        const std::vector<std::string> lines = FileLines(dir.File(form));
+        for (const char section : {'S', 'G', 'D', 'P'}) {
+            if (section != 'P' && std::string(form) == "trimmed.igs") continue;
+            size_t first = lines.size(), count = 0;
+            for (size_t k = 0; k < lines.size(); k++)
+                if (lines[k].size() > 72 && lines[k][72] == section) first = std::min(first, k), count++;
+            ASSERT_GT(count, 0u) << section;
+            std::set<size_t> keeps;
+            for (size_t k = 0; k < 10; k++) keeps.insert(first + (count * k) / 10);
+            for (const size_t keep : keeps) {
+                SCOPED_TRACE(std::string(form) + " cut in " + section + " after line " + std::to_string(keep));
+                std::ofstream cut(dir.File("cut.igs"));
+                for (size_t k = 0; k < keep; k++) cut << lines[k] << "\n";
+                cut.close();
+                // The options are asked once the global section is read whole.
+                refused("cut.igs", "Error Reading File", (section == 'D' && keep > first) || section == 'P');
+            }
+        }
     }
 }

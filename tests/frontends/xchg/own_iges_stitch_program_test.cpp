@@ -104,3 +104,25 @@ TEST(OwnIgesStitch, SheetsSewIntoOneSolidThatMeshesClosed)
         EXPECT_GE(volume, kernel * (1 - c.shortfall)) << judged.out;
     }
 }
+
+// Sheets that sew into no closed solid (the box of the first case less one face) are no success:
+// Stitch names the sheet it sewed as not closing, makes no solid and ends in an error. It said
+// "Surfaces successfully stitched." of a sheet with free edges.
+TEST(OwnIgesStitch, SheetsThatDoNotCloseAreNoSuccess)
+{
+    IGESControl_Controller::Init();
+    TempFolder dir;
+    std::ofstream(dir.File("open.geo")) << "SetFactory(\"OpenCASCADE\");\nBox(1) = {1, 2, 3, 30, 20, 10};\n"
+                                           "Delete { Volume{1}; }\nDelete { Surface{6}; }\n";
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-0", "open.geo", "-o", "open.brep"}).status, 0);
+    ASSERT_TRUE(XchgWriteKitIges(dir.File("open.brep"), dir.File("open.igs"), 0));
+    ASSERT_EQ(BuildModelFromText("title \"Open\"\n", dir.File("m.mod")), "");
+    std::ofstream(dir.File("stitch.prg")) << "#DELAY(1)\n{FIG}open.igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+                                             "{~1274}<@11701>1<@11702>9999<OK><OK>\n#OPT(OK)\n#ECHO(stitched)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "stitch.prg"});
+    ASSERT_NE(run.out.find("stitched"), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("which does not close: no solid was made"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Created Solid "), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 2) << run.out;
+}

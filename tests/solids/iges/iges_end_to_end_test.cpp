@@ -85,3 +85,25 @@ TEST(IgesEndToEnd, PlateWithAHoleReadThroughTheFileMenu)
     if (at != std::string::npos) theirs = std::atoi(gmsh.out.c_str() + at + 9);
     EXPECT_EQ(theirs, Records(dump, 39)) << gmsh.out << gmsh.err;
 }
+
+// The same file named by the start switch -IGES, with a program file after it: the program file
+// answers the read options (3-D Trim Curves) and its later lines wait for the read. The options
+// dialog used to be answered Cancel before the program file played: nothing read, status 0.
+TEST(IgesEndToEnd, TheStartSwitchTakesItsOptionsFromTheProgramFile)
+{
+    TempFolder dir;
+    std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/iges/plate_hole.igs", dir.File("plate_hole.igs"));
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(
+        RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File("options.prg")) << "#DELAY(1)\n<@13007><SP><OK>\n{FS}\n#ECHO(saved)\n";
+    const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-IGES", "plate_hole.igs", "-P", "options.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    EXPECT_EQ(Occurrences(run.out, "Created Trimmed Surface"), 7u) << run.out;
+    ASSERT_NE(run.out.find("saved"), std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("7 Trimmed Surface (Type 144) have been read."), run.out.find("saved")) << run.out;
+    const std::string dump =
+        RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod"}).out;
+    EXPECT_EQ(Records(dump, 39), 7) << dump;
+}

@@ -267,7 +267,7 @@ TEST_F(IgesTest, ColoursLevelsAndLineFonts)
     EXPECT_EQ(r4.layer, fresh.layer);
 }
 
-TEST_F(IgesTest, HostileFilesEndCleanlyAndKeepWhatWasRead)
+TEST_F(IgesTest, HostileFilesEndCleanlyAndKeepNothing)
 {
     auto PointerTo = [](int32_t ptr) {
         std::string t = IgesFile({{116, ",1.,2.,3."}});
@@ -284,8 +284,8 @@ TEST_F(IgesTest, HostileFilesEndCleanlyAndKeepWhatWasRead)
     noLetter[noLetter.find("P      2")] = ' ';  // the second point's line loses its section letter
     std::string shortLine = good.substr(0, good.find("P      2") - 20) + "\n";
     const Case cases[] = {
-        {"line without a section letter", noLetter, 1, "Invalid Data in File"},
-        {"file cut inside an entity", shortLine, 1, "Invalid Data in File"},
+        {"line without a section letter", noLetter, 0, "Invalid Data in File"},
+        {"file cut inside an entity", shortLine, 0, "Invalid Data in File"},
         {"string without its H", IgesFile({{116, ",1.,2.,3."}}, "1H,,1H;,4Xtest;"), 0, "Error in string constant"},
         {"string count past the file", IgesFile({{116, ",1.,2.,3."}}, "1H,,1H;,99999999999H"), 0, nullptr},
         {"huge member and segment counts",

@@ -257,10 +257,8 @@ TEST_F(IgesSurfaceTest, TrimmedSurfacesWithoutBoundariesBecomeWholeSheets)
     const Case cases[] = {
         {"whole surface", ",1,0,0,0", {"IGES 144 - 3", "IGES Untr Surf 5"}, "Created Trimmed Surface 3"},
         {"outer pointer ignored without its flag", ",1,0,0,9", {"IGES 144 - 3", "IGES Untr Surf 5"}, nullptr},
-        {"missing surface",
-         ",11,0,0,0",
-         {"IGES Untr Surf 1", "IGES Untr Surf 5"},
-         "Underlying Surface 11 not available."},
+        // A file not read whole keeps nothing, not even the surfaces no trimmed surface used.
+        {"missing surface", ",11,0,0,0", {}, "Underlying Surface 11 not available."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,9 +282,9 @@ TEST_F(IgesSurfaceTest, TrimmedSurfacesWithoutBoundariesBecomeWholeSheets)
     }
 }
 
-// Broken curve-on-surface and trimmed-surface records are named by their DE numbers; what came
-// before them stays and what follows is still read.
-TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsAreReportedAndTheRestRead)
+// Broken curve-on-surface and trimmed-surface records are named by their DE numbers; the file is
+// then not read whole, and nothing of it stays: neither the surface before them nor the line after.
+TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsAreReportedAndNothingIsKept)
 {
     const char* records[][2] = {
         {"142", ",0,0,0,0,1"},   // no surface
@@ -302,7 +300,9 @@ TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsAreReportedAndTheRestRead)
             Read(IgesFile({{128, Plate().Params()}, {std::atoi(r[0]), r[1]}, {110, ",0.,0.,0.,1.,1.,1."}}));
         EXPECT_EQ(n.n[IGES_CNT_LINES], 1);
         EXPECT_TRUE(HasMessage(std::string("Unable to Convert Entity 3 (Type ") + r[0] + ")"));
-        ASSERT_EQ(Sheets().size(), 1u);  // the surface read before the fault
+        // Neither the surface read before the fault nor the line after it stays.
+        EXPECT_TRUE(HasMessage("The file was not read whole: nothing of it is kept"));
+        EXPECT_EQ(Sheets().size(), 0u);
     }
 }
 
@@ -481,8 +481,8 @@ TEST_F(IgesSurfaceTest, LargeBoundaryCurveAndAMatrix)
 // Boundaries given in the surface's parameters only (no model-space curves): a plate whose u and
 // v are its x and y. The outer boundary is four lines, or four straight B-spline segments that
 // make an axis-parallel rectangle; the hole two half arcs about (1.5, 1) of radius 0.5, or one
-// whole circle, which has no parameter-space form, so that trimmed surface fails and the plate
-// stays whole. Entities: 1 the plate, 3 to 9 the outer pieces, 11 their composite, 13 and 15 the
+// whole circle, which has no parameter-space form, so that trimmed surface fails and nothing of
+// the file is kept. Entities: 1 the plate, 3 to 9 the outer pieces, 11 their composite, 13 and 15 the
 // hole's pieces, 17 their composite, 19 and 21 the curves on the surface, 23 the trimmed surface.
 TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
 {
@@ -511,7 +511,7 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
     const Case cases[] = {
         {"plate with a hole", lines, {top, bottom}, ",2,13,15", ",1,1,1,19,21", "IGES 144 - 23", 6.0 - M_PI / 4, true},
         {"rectangle", rectangle, {top, bottom}, ",2,13,15", ",1,1,0,19", "IGES 144 - 23", 2.0, true},
-        {"whole circle", lines, {circle, bottom}, ",1,13", ",1,1,1,19,21", "IGES Untr Surf 1", 6.0, false},
+        {"whole circle", lines, {circle, bottom}, ",1,13", ",1,1,1,19,21", "", 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,13 +533,16 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
         const std::string text = IgesFile(file);
         Read(text);
         const auto sheets = Sheets();
+        if (!c.judge) {
+            // The surface is not made, so nothing of the file is kept.
+            EXPECT_TRUE(HasMessage("Failed to Create Trimmed Surface 23"));
+            EXPECT_TRUE(HasMessage("The file was not read whole: nothing of it is kept"));
+            EXPECT_TRUE(sheets.empty());
+            continue;
+        }
         ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(sheets[0].title, c.title);
         EXPECT_NEAR(sheets[0].area, c.area, 1e-3 * c.area);
-        if (!c.judge) {
-            EXPECT_TRUE(HasMessage("Failed to Create Trimmed Surface 23"));
-            continue;
-        }
         EXPECT_TRUE(HasMessage("Created Trimmed Surface 23"));
         // The parameter-space curves served the surface only.
         for (int32_t id : Db_Ids(DBT_CURVE)) {
@@ -598,11 +601,12 @@ TEST_F(IgesSurfaceTest, ConicArcsAsEngineCurves)
                                       o);
         EXPECT_EQ(n.n[IGES_CNT_CONICS], c.ellipses);
         const auto sheets = Sheets();
-        ASSERT_EQ(sheets.size(), 1u);
         if (c.ellipses == 0) {
             EXPECT_TRUE(HasMessage("Failed to Create Trimmed Surface 21"));
+            EXPECT_TRUE(sheets.empty());
             continue;
         }
+        ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(sheets[0].title, "IGES 144 - 21");
         EXPECT_NEAR(sheets[0].area, c.area, 1e-3 * c.area);
         EXPECT_NEAR(sheets[0].centroid[0], 1.5, 1e-3);
