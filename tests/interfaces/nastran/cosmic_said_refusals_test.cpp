@@ -19,7 +19,7 @@ const char* const TET_MODEL = "material 1 E=1e7 nu=0.3\nproperty 1 SOLID 1\n"
                               "node 10 0 .5 .5\n"
                               "element 1 SOLID_PARABOLIC Tetra10 1 1 2 3 4 5 6 7 8 9 10\n";
 
-std::string Nasdeck() { return std::string(TARKO_BINARY_DIR) + "/tools/nasdeck"; }
+std::string NasdeckTool() { return std::string(TARKO_BINARY_DIR) + "/tools/nasdeck"; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ TEST(CosmicSaidRefusals, NothingMadeSaysWhyAndFails)
     TempFolder dir;
     // Parabolic tetrahedra only: no deck, the kinds named; an older deck of that name stays.
     ASSERT_EQ(BuildModelFromText(TET_MODEL, dir.File("tet10.mod")), "");
-    TarkoRun tool = RunBuiltProgram(Nasdeck(), dir.path, {"tet10.mod", "tet10.inp", "14"});
+    TarkoRun tool = RunBuiltProgram(NasdeckTool(), dir.path, {"tet10.mod", "tet10.inp", "14"});
     EXPECT_EQ(tool.status, 2);
     EXPECT_NE(tool.err.find("None of the model's 1 element(s) (Parabolic Solid Tetra10) can be written in the COSMIC "
                             "NASTRAN dialect: its solids are tetrahedra and wedges of corner nodes"),
@@ -36,7 +36,7 @@ TEST(CosmicSaidRefusals, NothingMadeSaysWhyAndFails)
         << tool.err;
     EXPECT_FALSE(std::ifstream(dir.File("tet10.inp")).good());
     std::ofstream(dir.File("old.inp")) << "an older deck\n";
-    tool = RunBuiltProgram(Nasdeck(), dir.path, {"tet10.mod", "old.inp", "14"});
+    tool = RunBuiltProgram(NasdeckTool(), dir.path, {"tet10.mod", "old.inp", "14"});
     EXPECT_EQ(tool.status, 2);
     EXPECT_EQ(RoadRead(dir.File("old.inp")), "an older deck\n");
 
@@ -61,7 +61,7 @@ TEST(CosmicSaidRefusals, NothingMadeSaysWhyAndFails)
     EXPECT_NE(run.out.find("Nothing was read: the deck's bulk data holds no grid point and no element"),
               std::string::npos)
         << run.out;
-    tool = RunBuiltProgram(Nasdeck(), dir.path, {"restart.mod", "restart.inp", "14"});
+    tool = RunBuiltProgram(NasdeckTool(), dir.path, {"restart.mod", "restart.inp", "14"});
     EXPECT_EQ(tool.status, 2);
     EXPECT_NE(tool.err.find("No deck was written: the model holds no node"), std::string::npos) << tool.err;
     EXPECT_FALSE(std::ifstream(dir.File("restart.inp")).good());
