@@ -136,11 +136,14 @@ solved), ran past CCX_TIME_LIMIT, returned nothing or returned values that are n
 the arguments are wrong, the deck is missing, cannot be read or is no ABAQUS deck, or the results
 file is the deck, lies in no folder or cannot be written (each said in one line), 3 when a
 construct has no CalculiX form."""
+import contextlib
 import copy
+import errno
 import math
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 
@@ -152,6 +155,78 @@ LINE_LOADS = {"PX": (1.0, 0.0, 0.0), "PY": (0.0, 1.0, 0.0), "PZ": (0.0, 0.0, 1.0
 
 class Untranslatable(Exception):
     """A construct of the deck with no CalculiX form."""
+
+
+# FIFOs and devices the results go to, opened before CalculiX runs and held until written.
+HELD_OUTPUTS = {}
+
+
+def hold_output(path):
+    """Opens PATH now when it is a FIFO or device, without waiting: a FIFO no program reads raises
+    OSError at once (so that no solution is spent on it), one that is read is held open until the
+    results are written (a trial open closed again would end its reader). A file is left alone."""
+    try:
+        kind = os.stat(path).st_mode
+    except OSError:
+        return
+    if not (stat.S_ISFIFO(kind) or stat.S_ISCHR(kind) or stat.S_ISBLK(kind)):
+        return
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    except OSError as e:
+        if e.errno == errno.ENXIO and stat.S_ISFIFO(kind):
+            raise OSError(errno.ENXIO, "no program reads FIFO %s" % path) from None
+        raise
+    os.set_blocking(fd, True)
+    HELD_OUTPUTS[path] = fd
+
+
+def remove_dead_temps(target):
+    """Removes what a killed earlier run left beside TARGET: its own "TARGET.<process>.tmp" files of
+    this user whose process is gone."""
+    folder, name = os.path.split(target)
+    try:
+        names = os.listdir(folder or ".")
+    except OSError:
+        return
+    for other in names:
+        pid = other[len(name) + 1:-4] if other.startswith(name + ".") and other.endswith(".tmp") else ""
+        if not pid.isdigit():
+            continue
+        full = os.path.join(folder, other)
+        try:
+            os.kill(int(pid), 0)
+            continue  # still running (or another user's)
+        except ProcessLookupError:
+            pass
+        except (PermissionError, OverflowError, ValueError):
+            continue
+        with contextlib.suppress(OSError):
+            st = os.lstat(full)
+            if stat.S_ISREG(st.st_mode) and st.st_uid == os.getuid():
+                os.remove(full)
+
+
+@contextlib.contextmanager
+def output_file(path):
+    """A text file opened for writing PATH whole: a held FIFO or device is written in place; a file
+    is written under a temporary name beside it and renamed over it only once closed whole (through a
+    link, over the file the link names), so that a failed write keeps the old file."""
+    if path in HELD_OUTPUTS:
+        with os.fdopen(HELD_OUTPUTS.pop(path), "w") as f:
+            yield f
+        return
+    target = os.path.realpath(path) if os.path.islink(path) else path
+    remove_dead_temps(target)
+    temp = "%s.%d.tmp" % (target, os.getpid())
+    try:
+        with open(temp, "w") as f:
+            yield f
+        os.replace(temp, target)
+    except BaseException:
+        with contextlib.suppress(OSError):
+            os.remove(temp)
+        raise
 
 
 def filter_deck(lines, log):
@@ -2921,7 +2996,7 @@ def write_results(path, title, sets, shells=None):
     and mid-surface, those of other elements as solid stresses averaged over their integration
     points. Returns the shells whose points did not give plate stresses."""
     shells, lost = shells or {}, set()
-    with open(path, "w") as f:
+    with output_file(path) as f:
         f.write("   -1\n   100\n%s\n7.1\n   -1\n" % title)
         f.write("   -1\n   450\n")
         for k, s in enumerate(sets, 1):
@@ -3111,6 +3186,11 @@ def main():
             raise BadInput("the results file %s is a folder" % results)
     except BadInput as e:
         print("ccx_solve: %s" % e)
+        return 2
+    try:
+        hold_output(results)
+    except OSError as e:
+        print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
     spare, clamp, massless, overran, floor, base, lanczos_tries = 0, 0, False, None, EIGEN_FLOOR, None, 0

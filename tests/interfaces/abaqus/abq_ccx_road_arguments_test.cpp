@@ -2,6 +2,7 @@
 // one line and a status, before any work is lost (they ended in a traceback, the deck solved and
 // its answer thrown away, or the deck itself overwritten by the results).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -69,4 +70,25 @@ TEST(AbqCcxRoadArguments, ACalculixThatCannotBeStartedIsOneLine)
     EXPECT_NE(run.out.find("CalculiX (ccx) cannot be started for"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
     EXPECT_FALSE(std::ifstream(dir.File("bar.neu")).good());
+}
+
+// A results file that is a FIFO no program reads: status 2 and one line saying so, before the deck
+// is translated or solved; the FIFO stays a FIFO.
+TEST(AbqCcxRoadArguments, AResultsFifoNobodyReadsIsNamedBeforeTheSolve)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("bar.inp")) << ARGS_DECK;
+    ASSERT_EQ(mkfifo(dir.File("bar.neu").c_str(), 0600), 0);
+    TarkoRunOptions options;
+    options.limitSeconds = 20;
+    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {ARGS_ROAD, "bar.inp", "bar.neu"}, "", options);
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("cannot write the results file bar.neu: no program reads FIFO bar.neu"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+    EXPECT_FALSE(std::ifstream(dir.File("bar_ccx.inp")).good());
+    struct stat st;
+    ASSERT_EQ(lstat(dir.File("bar.neu").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
