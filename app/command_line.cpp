@@ -13,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
+#include "core/util/line_reader.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -171,6 +172,11 @@ bool App_ReadHandOverFile(const char* path, StartupRequest* req, CommandLineOpti
     // An empty one hands nothing over: it is an error, and the file is kept for its maker to see.
     if (File_HoldsOnlyBlanks(path)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_HANDOVER_EMPTY, path);
+        return false;
+    }
+    // Bytes that are no text hand nothing over either: refused at once, and kept.
+    if (!Txt_FileIsText(path)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, "Not a text file");
         return false;
     }
     std::FILE* f = std::fopen(path, "rb");

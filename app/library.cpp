@@ -582,7 +582,9 @@ bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int
     }
     if (Msg_Ask(MB_YESNO, LIB_MSG_SAVE_ASK, App_EntityTypeNameForFiles(kind), path) != 1) return false;
     if (!OutFile_Open(path, true)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY, path);
+        // A FIFO that no program reads is named as such: "Unable to Open or Create" would not say it.
+        if (OutFile_Error() == ENXIO) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
+        else Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY, path);
         return false;
     }
     if (!exists) Lib_WriteHeader(kind);

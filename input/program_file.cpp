@@ -12,6 +12,7 @@
 #include "core/shell.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
+#include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "input/dialog_runner.h"
 #include "core/util/expr_eval.h"
@@ -590,6 +591,12 @@ bool Prg_Load(int32_t kind, const char* source)
     long length = 0;
     std::FILE* f = nullptr;
     if (kind == 0) {
+        // A file of bytes that are no text (a binary file, random bytes) is no program: refused at
+        // its first block, in one message, whatever its size.
+        if (!Txt_FileIsText(source)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, source, "Not a text file");
+            return false;
+        }
         f = std::fopen(source, "rb");
         if (f == nullptr) return false;
         if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
@@ -607,9 +614,11 @@ bool Prg_Load(int32_t kind, const char* source)
         s_prg.size = static_cast<int32_t>(length + 1);
     } else {
         char text[200];
+        // The file's own size, and the limit it must stay below (its text and an end byte below
+        // PRG_MAX_TEXT).
         std::snprintf(text, sizeof text,
                       "Program File too large.\n\r\nProgram files must be less than %ld bytes. This one is %ld bytes.",
-                      static_cast<long>(PRG_MAX_TEXT), length + 1);
+                      static_cast<long>(PRG_MAX_TEXT - 1), length);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
     }
     s_prg.accel.clear();

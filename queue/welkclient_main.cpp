@@ -15,8 +15,12 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "-cmd") == 0) {
         if (Queue_WriteFormatList(argv[2])) return 0;
         const int err = errno;
-        std::fprintf(stderr, "welkclient: unable to write the format list %s: %s\n", argv[2],
-                     std::strerror(err != 0 ? err : EIO));
+        if (err == ENXIO)  // a FIFO that no program reads
+            std::fprintf(stderr, "welkclient: unable to write the format list %s: no program reads FIFO %s\n", argv[2],
+                         argv[2]);
+        else
+            std::fprintf(stderr, "welkclient: unable to write the format list %s: %s\n", argv[2],
+                         std::strerror(err != 0 ? err : EIO));
         return 1;
     }
     const char* headless = std::getenv("TARKO_HEADLESS");

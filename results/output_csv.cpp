@@ -314,7 +314,7 @@ bool Out_WriteCsvFile(const char* path, bool append, const OutCsvWriteOptions* o
                       const std::vector<int32_t>& entities)
 {
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     const bool ok = Out_WriteCsvRows(options, entities);

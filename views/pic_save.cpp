@@ -1,6 +1,7 @@
 // The Picture commands: Save (bitmap, metafile, placeable metafile, JPEG; for an animating
 // window an animation bitmap file, a bitmap series or an AVI video), Save Desktop, Copy to the
 // clipboard and Replay with the outside viewer.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,8 @@
 #include "core/msg/message_output.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
+#include "core/msg/msg_common.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
@@ -223,8 +226,17 @@ bool Pic_WriteAvi(const char* path, const PicFrames& f, int32_t mode)
         h.biClrUsed = 0;
         format.assign(reinterpret_cast<const uint8_t*>(&h), reinterpret_cast<const uint8_t*>(&h) + sizeof h);
     }
-    AviFile* avi = Avi_Create(path, format.data(), format.size(), mode == 1 ? AVI_FOURCC_MJPG : 0, 15, h.biSizeImage);
+    // Under the output rule: the movie is positioned in (a FIFO is refused) and replaces an old file
+    // only once written whole.
+    FileOutput out;
+    char why[FILEOUT_PATH_CHARS + 40] = "";
+    if (!FileOut_Begin(&out, path, FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, why);
+        return false;
+    }
+    AviFile* avi = Avi_Create(out.written, format.data(), format.size(), mode == 1 ? AVI_FOURCC_MJPG : 0, 15, h.biSizeImage);
     if (avi == nullptr) {
+        FileOut_Abandon(&out);
         Msg_Print(MSGF_ERROR | MSGF_BOX, mode == 1 ? PIC_MSG_AVI_FORMAT : PIC_MSG_SAVE_FAILED);
         return false;
     }
@@ -250,7 +262,14 @@ bool Pic_WriteAvi(const char* path, const PicFrames& f, int32_t mode)
         }
         result = true;
     }
-    Avi_Close(avi);
+    const bool closed = Avi_Close(avi);
+    if (result && closed) {
+        result = FileOut_Finish(&out, nullptr);  // a failure is noted for the command's report
+    } else {
+        if (result) FileOut_NoteFailure(path, errno);
+        FileOut_Abandon(&out);
+        result = false;
+    }
     Win_SetCursor(prev);
     return result;
 }

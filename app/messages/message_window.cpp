@@ -601,7 +601,7 @@ void Msg_SaveList()
                         STR_LISTING_FILTER, DLG_FILE_SAVE | DLG_FILE_APPEND, nullptr, &append))
         return;
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, OutFile_ErrorText());
         return;
     }
     int32_t first = 0, last = 0;

@@ -3,6 +3,7 @@
 // written whole, so that a failed run leaves no partial file for the main program to import.
 #include "converters/current/conv_program.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/cfb/cfb.h"
@@ -85,7 +87,8 @@ constexpr const char* CONV_NAME_TOO_LONG = "the name is too long";
 
 bool Fits(const char* text) { return std::strlen(text) < static_cast<size_t>(CONV_PATH_CHARS); }
 
-// A unique empty file beside path, named for it: "<folder>/<name>.<6 letters><extension>".
+// A unique empty file beside path, named for it and this run: "<folder>/<name>~<process>[.<n>]
+// <extension>". What a killed run left under such a name goes first.
 bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
 {
     char folder[CONV_PATH_CHARS];
@@ -97,13 +100,22 @@ bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
     if (char* dot = std::strchr(stem, '.')) *dot = '\0';
     if (slash != nullptr) slash[1] = '\0';
     else folder[0] = '\0';
-    char pattern[CONV_PATH_CHARS + 32];
-    const int n = std::snprintf(pattern, sizeof pattern, "%s%s~XXXXXX%s", folder, stem, ext);
-    if (n < 0 || n >= CONV_PATH_CHARS) {
-        errno = ENAMETOOLONG;
-        return false;
+    char before[CONV_PATH_CHARS + 2];
+    std::snprintf(before, sizeof before, "%s~", stem);
+    FileOut_RemoveDeadFiles(folder[0] != '\0' ? folder : ".", before, ext);
+    char pattern[CONV_PATH_CHARS + 64];
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        const long pid = static_cast<long>(getpid());
+        const int n = tries == 0 ? std::snprintf(pattern, sizeof pattern, "%s%s~%ld%s", folder, stem, pid, ext)
+                                 : std::snprintf(pattern, sizeof pattern, "%s%s~%ld.%d%s", folder, stem, pid, tries, ext);
+        if (n < 0 || n >= CONV_PATH_CHARS) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        fd = open(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    const int fd = mkstemps(pattern, static_cast<int>(std::strlen(ext)));
     if (fd < 0) return false;
     // The file gets the permissions of any file the user makes, not the private ones of a
     // temporary file: it becomes the output.

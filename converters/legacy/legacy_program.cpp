@@ -3,6 +3,7 @@
 // the close, which deletes the scratch copy on every path out.
 #include "converters/legacy/legacy_program.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "converters/legacy/legacy_lists.h"
 #include "converters/legacy/neutral/neu_legacy.h"
 #include "core/msg/message_output.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "platform/proc/sys_file.h"
 
@@ -43,7 +45,8 @@ void Lconv_DropScratch()
     g_lconv.scratch[0] = '\0';
 }
 
-// A unique empty scratch file "<TEMP>/<model name up to its first dot>.scr.XXXXXX".
+// A unique empty scratch file "<TEMP>/<model name up to its first dot>~<process>[.<n>].scr"; what a
+// killed run left under such a name goes first.
 bool Lconv_MakeScratch(const char* model)
 {
     const char* slash = std::strrchr(model, '/');
@@ -53,10 +56,19 @@ bool Lconv_MakeScratch(const char* model)
     const char* tmp = std::getenv("TEMP");
     if (tmp == nullptr || tmp[0] == '\0') tmp = std::getenv("TMPDIR");
     if (tmp == nullptr || tmp[0] == '\0') tmp = "/tmp";
+    char before[CONV_PATH_CHARS + 2];
+    std::snprintf(before, sizeof before, "%s~", stem);
+    FileOut_RemoveDeadFiles(tmp, before, ".scr");
     char pattern[CONV_PATH_CHARS + 64];
-    const int n = std::snprintf(pattern, sizeof pattern, "%s/%s.scr.XXXXXX", tmp, stem);
-    if (n < 0 || n >= CONV_PATH_CHARS) return false;
-    const int fd = mkstemp(pattern);
+    int fd = -1, n = 0;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        const long pid = static_cast<long>(getpid());
+        n = tries == 0 ? std::snprintf(pattern, sizeof pattern, "%s/%s~%ld.scr", tmp, stem, pid)
+                       : std::snprintf(pattern, sizeof pattern, "%s/%s~%ld.%d.scr", tmp, stem, pid, tries);
+        if (n < 0 || n >= CONV_PATH_CHARS) return false;
+        fd = open(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     close(fd);
     std::memcpy(g_lconv.scratch, pattern, static_cast<size_t>(n) + 1);

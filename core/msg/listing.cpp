@@ -20,6 +20,7 @@ struct ListingState {
     char fileName[260] = {};
     bool active = false;
     bool fileOpen = false;
+    bool replaceFile = false;  // the next listing to the file replaces it instead of adding to it
     bool printing = false;
     bool printerFailed = false;
     ListPrinterHooks printer{};
@@ -42,7 +43,10 @@ const char* List_FileName() { return s_list.fileName; }
 void List_SetFileName(const char* path)
 {
     std::snprintf(s_list.fileName, sizeof s_list.fileName, "%s", path != nullptr ? path : "");
+    s_list.replaceFile = false;
 }
+
+void List_StartFileEmpty() { s_list.replaceFile = true; }
 
 bool List_Active() { return s_list.active; }
 
@@ -52,10 +56,8 @@ bool List_Begin(ListPageCallback callback, int32_t lines, int32_t first, int32_t
     ls.linesPerPage = ls.pageLength > 0 ? ls.pageLength : LIST_NO_PAGE_BREAKS;
     ls.pageLineCounter = 0;
     if (s_list.destination & LIST_TO_FILE) {
-        if (!OutFile_Open(s_list.fileName, true)) {
-            int32_t err = OutFile_Error();
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s_list.fileName,
-                      std::strerror(err != 0 ? err : EIO));
+        if (!OutFile_Open(s_list.fileName, !s_list.replaceFile)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s_list.fileName, OutFile_ErrorText());
             return false;
         }
         s_list.fileOpen = true;
@@ -120,7 +122,9 @@ void List_End()
     s_list.active = false;
     // A listing that cannot be written whole (a full disk) is taken off the file's end again by the
     // output's close, which notes the failure for the command's report.
-    if (s_list.fileOpen) OutFile_Close();
+    // The file replaced by a listing written whole is added to by the next ones; one that failed
+    // left the old file, which the next listing replaces again.
+    if (s_list.fileOpen && OutFile_Close() == 0) s_list.replaceFile = false;
     s_list.fileOpen = false;
     if (s_list.printing && s_list.hasPrinter && s_list.printer.endJob != nullptr)
         s_list.printer.endJob(wasActive && !s_list.printerFailed);

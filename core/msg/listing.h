@@ -67,7 +67,10 @@ ListingSettings& List_Settings();
 int32_t List_Destination();
 void List_SetDestination(int32_t destination);
 const char* List_FileName();
-void List_SetFileName(const char* path);
+void List_SetFileName(const char* path);  // listings are added to the file's end
+// The next listing to the file replaces it (written whole under the output rule, the old file kept
+// until then and on a failure) and the ones after it are added to it.
+void List_StartFileEmpty();
 bool List_Active();
 
 // Opens a session: the file (appending), the print job, then a page check of the caller's block.

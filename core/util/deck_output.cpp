@@ -23,13 +23,14 @@ constexpr size_t OUTFILE_BUFFER_BYTES = 16 * 1024;
 struct OutFileState {
     std::FILE* stream;
     int32_t openError;  // errno of the last failed open
+    char openWhy[FILEOUT_PATH_CHARS + 40];  // its reason in words
     char* buffer;       // the stream's buffer, kept from one deck to the next (null: stdio's own)
     bool seekFailed;    // a return to a remembered offset failed (a FIFO or device cannot)
     int32_t writeError; // errno of the first write that failed, taken when it failed
     FileOutput file;    // the output under the rule of file_output.h
 };
 
-OutFileState g_out = {nullptr, 0, nullptr, false, 0, {}};
+OutFileState g_out = {nullptr, 0, "", nullptr, false, 0, {}};
 
 // Notes the reason of a failed write while errno still holds it; false, for the caller to return.
 bool WriteFailed()
@@ -73,6 +74,7 @@ bool OutFile_Open(const char* path, bool append)
 {
     if (g_out.stream) {
         g_out.openError = EBUSY;  // another writer's file is open
+        g_out.openWhy[0] = '\0';
         return false;
     }
     // Binary mode (line feeds are expanded here). A new deck goes to a temporary name beside its
@@ -83,7 +85,9 @@ bool OutFile_Open(const char* path, bool append)
     g_out.seekFailed = false;
     g_out.writeError = 0;
     int32_t err = 0;
-    if (!path || !FileOut_Begin(&g_out.file, path, FILEOUT_STREAM | (append ? FILEOUT_APPEND : 0), &err, nullptr, 0)) {
+    g_out.openWhy[0] = '\0';
+    if (!path || !FileOut_Begin(&g_out.file, path, FILEOUT_STREAM | (append ? FILEOUT_APPEND : 0), &err, g_out.openWhy,
+                                sizeof g_out.openWhy)) {
         g_out.openError = err ? err : ENOENT;
         errno = g_out.openError;
         return false;
@@ -186,6 +190,14 @@ int32_t OutFile_Error()
     return g_out.openError;
 }
 
+const char* OutFile_ErrorText()
+{
+    const int32_t err = OutFile_Error();
+    // A FIFO that no program reads is named as such: the system's text of ENXIO would not say it.
+    if (!g_out.stream && err == ENXIO && g_out.openWhy[0] != '\0') return g_out.openWhy;
+    return std::strerror(err != 0 ? err : EIO);
+}
+
 bool OutFile_CopyFrom(const char* path)
 {
     if (!g_out.stream) return false;
@@ -231,6 +243,7 @@ void OutFile_Reset()
     OutFile_Discard();
     g_out.stream = nullptr;
     g_out.openError = 0;
+    g_out.openWhy[0] = '\0';
     g_out.seekFailed = false;
     g_out.writeError = 0;
 }

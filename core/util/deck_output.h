@@ -29,6 +29,9 @@ bool OutFile_WriteLine(DeckLine* line);
 // With a file open: 0, or once a write has failed the error number of the first failed write
 // (ESPIPE when a return to an offset failed). With none: the error number of the last failed open.
 int32_t OutFile_Error();
+// OutFile_Error in words for a message: "no program reads FIFO <name>" for a FIFO refused for want of
+// a reader, otherwise the system's text of the error.
+const char* OutFile_ErrorText();
 bool OutFile_CopyFrom(const char* path);  // appends a whole file, its line feeds converted
 int64_t OutFile_Tell();                   // stored bytes
 void OutFile_Seek(int64_t offset);        // -1: the end; clears the error state

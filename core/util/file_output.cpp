@@ -61,6 +61,39 @@ void NoteFailureSince(const char* target, int32_t err, int32_t errorsBefore)
     f.errorsBefore = errorsBefore;
 }
 
+// The process number in name when it is before + <process> + ["." <n>] + after; 0 when not.
+int64_t NamedProcess(const char* name, const char* before, const char* after)
+{
+    const size_t n = std::strlen(before);
+    if (std::strncmp(name, before, n) != 0) return 0;
+    const char* p = name + n;
+    int64_t pid = 0;
+    int32_t digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
+    if (digits == 0) return 0;
+    if (std::strcmp(p, after) == 0) return pid;
+    if (p[0] != '.' || p[1] < '0' || p[1] > '9') return 0;
+    for (++p; *p >= '0' && *p <= '9'; ++p) {
+    }
+    return std::strcmp(p, after) == 0 ? pid : 0;
+}
+
+struct DeadFileSweep {
+    const char* folder;
+    const char* before;
+    const char* after;
+};
+
+void RemoveIfDead(const char* name, void* context)
+{
+    const DeadFileSweep* sweep = static_cast<const DeadFileSweep*>(context);
+    const int64_t pid = NamedProcess(name, sweep->before, sweep->after);
+    if (pid <= 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid)) return;
+    char path[2 * FILEOUT_PATH_CHARS];
+    const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
+    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+}
+
 }  // namespace
 
 bool FileOut_TempName(const char* target, int32_t n, char* out)
@@ -95,13 +128,27 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
         // Written in place: the device or FIFO stays what it is.
         out->inPlace = true;
         Copy(out->written, target);
-        if (flags & FILEOUT_STREAM) {
-            errno = 0;
-            out->stream = std::fopen(target, "wbe");
-            if (!out->stream) {
-                const int32_t e = errno ? errno : EIO;
-                return Refuse(e, err, why, whySize, std::strerror(e));
+        // Opened without waiting: a FIFO that no program reads is refused at once, not waited on.
+        int32_t e = 0;
+        const int32_t fd = Sys_OpenInPlace(target, &e);
+        if (fd == SYS_INVALID_HANDLE) {
+            if (e == ENXIO && kind == SYS_KIND_FIFO) {
+                char text[FILEOUT_PATH_CHARS + 40];
+                std::snprintf(text, sizeof text, "no program reads FIFO %s", target);
+                return Refuse(e, err, why, whySize, text);
             }
+            return Refuse(e ? e : EIO, err, why, whySize, std::strerror(e ? e : EIO));
+        }
+        if (flags & FILEOUT_STREAM) {
+            out->stream = fdopen(fd, "wb");
+            if (!out->stream) {
+                const int32_t fe = errno ? errno : ENOMEM;
+                Sys_CloseFile(fd);
+                return Refuse(fe, err, why, whySize, std::strerror(fe));
+            }
+        } else {
+            // Only the name was asked for: the FIFO's reader is there, and the writer opens it itself.
+            Sys_CloseFile(fd);
         }
         out->active = true;
         return true;
@@ -133,7 +180,16 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
             return true;
         }
     }
-    // A new file under a temporary name beside the target, with the old file's permissions.
+    // A new file under a temporary name beside the target, with the old file's permissions; what a
+    // killed earlier write to it left goes first.
+    {
+        char folder[FILEOUT_PATH_CHARS], before[FILEOUT_PATH_CHARS];
+        std::snprintf(folder, sizeof folder, "%s", out->target);
+        char* slash = std::strrchr(folder, '/');
+        std::snprintf(before, sizeof before, "%s.", slash ? slash + 1 : folder);
+        if (slash) *slash = '\0';
+        FileOut_RemoveDeadFiles(slash ? (folder[0] ? folder : "/") : ".", before, ".tmp");
+    }
     const int32_t oldMode = kind == SYS_KIND_REGULAR ? Sys_FileMode(out->target) : -1;
     const int32_t mode = (flags & FILEOUT_PRIVATE) ? 0600 : 0666;
     int32_t fd = SYS_INVALID_HANDLE, e = 0;
@@ -165,6 +221,32 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
         return Refuse(ce, err, why, whySize, std::strerror(ce));
     }
     out->active = true;
+    return true;
+}
+
+bool FileOut_Probe(const char* target, int32_t* err, char* why, size_t whySize)
+{
+    if (err) *err = 0;
+    SetReason(why, whySize, "");
+    if (!target || !target[0]) return Refuse(ENOENT, err, why, whySize, "has no name");
+    const int32_t kind = Sys_PathKind(target);
+    if (kind == SYS_KIND_FOLDER) return Refuse(EISDIR, err, why, whySize, "is a folder");
+    if (kind == SYS_KIND_FIFO || kind == SYS_KIND_DEVICE) return true;
+    if (kind == SYS_KIND_REGULAR) {
+        errno = 0;
+        std::FILE* f = std::fopen(target, "abe");
+        if (!f) {
+            const int32_t e = errno ? errno : EIO;
+            return Refuse(e, err, why, whySize, std::strerror(e));
+        }
+        std::fclose(f);
+        return true;
+    }
+    int32_t e = 0;
+    const int32_t fd = Sys_CreateNewFile(target, 0600, &e);
+    if (fd == SYS_INVALID_HANDLE) return Refuse(e ? e : EIO, err, why, whySize, std::strerror(e ? e : EIO));
+    Sys_CloseFile(fd);
+    Sys_DeleteFile(target);
     return true;
 }
 
@@ -210,6 +292,13 @@ void FileOut_Abandon(FileOutput* out)
     if (!out->inPlace) Sys_DeleteFile(out->written);
     out->active = false;
     errno = e;
+}
+
+void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after)
+{
+    if (!folder || !before || !after || !before[0]) return;
+    const DeadFileSweep sweep = {folder, before, after};
+    Sys_ListFolder(folder, RemoveIfDead, const_cast<DeadFileSweep*>(&sweep));
 }
 
 bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t flags, char* why, size_t whySize)

@@ -2,7 +2,8 @@
 // temporary name beside the target, renamed over it only once written whole, and only when the
 // target is a regular file (a link to one: the file it names) or free; a device or FIFO is written
 // in place (a FIFO refused where the format must be positioned in); a folder is always refused. Every
-// write, flush and close is checked, and a failed output's temporary file is removed.
+// write, flush and close is checked, and a failed output's temporary file is removed; one a killed
+// process left is removed by the next write to its target.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,16 @@ struct FileOutput {
 
 // Prepares an output at target. False with the errno value in *err (may be null) and the reason in
 // words in why (whySize bytes, may be null): "is a folder", "is a FIFO, not a file" ... Nothing is
-// created or changed on a refusal. Opening a FIFO waits for its reader, as any writer of one does.
+// created or changed on a refusal. A FIFO or device is opened without waiting: a FIFO that no
+// program reads is refused at once (ENXIO, "no program reads FIFO <target>"); one that is read is
+// written whole.
 bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* err, char* why, size_t whySize);
+// Whether an output could begin at target, told before the work that would go into it, changing
+// nothing: a folder is refused, an existing file must open for writing, a new one must be creatable
+// in its folder (it is made and removed again). A FIFO or device is not opened (a trial open closed
+// again would end a FIFO's reader's read): FileOut_Begin says whether it is read. False with the
+// errno value in *err (may be null) and the reason in words in why (whySize bytes, may be null).
+bool FileOut_Probe(const char* target, int32_t* err, char* why, size_t whySize);
 // Closes the stream (flush and close checked) and moves the temporary file over the target. False
 // with the errno value in *err (and errno) when a write, the flush, the close or the rename failed:
 // the temporary file is then removed and the target is as it was before.
@@ -48,6 +57,11 @@ void FileOut_Abandon(FileOutput* out);
 bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t flags, char* why, size_t whySize);
 // A temporary name of this process beside target (FILEOUT_PATH_CHARS bytes), whether or not it exists.
 bool FileOut_TempName(const char* target, int32_t n, char* out);
+// Removes what killed processes left in folder under names of their own: the regular files of this
+// user named before + <process number> + ["." <n>] + after whose process is gone (this process's
+// own and those of running processes, or of processes that cannot be asked about, are kept).
+// FileOut_Begin does so for the temporary names of its target.
+void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after);
 
 // Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
 // write of its stream failed, and what a writer notes itself), each with the count of errors the

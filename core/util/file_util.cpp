@@ -464,7 +464,8 @@ const char* Txt_SystemErrorText()
 {
     int32_t err = Sys_LastError();
     std::memset(g_file.errorText, 0, sizeof g_file.errorText);
-    Sys_ErrorText(err, g_file.errorText, sizeof g_file.errorText);
+    if (err == FILE_ERR_NOT_TEXT) std::snprintf(g_file.errorText, sizeof g_file.errorText, "Not a text file");
+    else Sys_ErrorText(err, g_file.errorText, sizeof g_file.errorText);
     return g_file.errorText;
 }
 

@@ -12,6 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
+#include "core/util/file_internal.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "platform/proc/sys_file.h"
@@ -23,6 +24,24 @@
 namespace {
 
 constexpr int MSG_NO_READ_BUFFER = 10612;
+constexpr int32_t TEXT_PROBE_BYTES = 4096;  // the first block, which tells text from other bytes
+constexpr int64_t TEXT_STRAY_CONTROLS = 8;  // control bytes (NUL among them) a damaged text may hold
+
+// Whether the first bytes of a file can be text: control bytes (NUL among them; not the line and
+// page ends, tabs, escapes or an end-of-file mark) a few strays or at most one in sixteen. Random
+// bytes hold one in ten, zeros and most binary files far more; read as lines they would be read to
+// their end as thousands of cut lines.
+bool LooksLikeText(const unsigned char* bytes, int64_t n)
+{
+    int64_t controls = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A && c != 0x1B) ||
+            c == 0x7F)
+            ++controls;
+    }
+    return controls <= TEXT_STRAY_CONTROLS || controls * 16 <= n;
+}
 constexpr int SHOWN_CHARS = 80;  // characters of an overlong line shown in its message
 
 struct LineReader {
@@ -53,6 +72,7 @@ struct LineReader {
     bool lastFiltered;
     bool lastRead;     // the last Txt_ReadLine delivered a line of the file (not a read past its end)
     bool quiet;        // lines too long are cut without their message (a read ahead, read again later)
+    bool refusedNotText;  // the last open was refused (and said so): its first block is no text
     char* tabScratch;  // maxLine bytes, allocated on the first tab of the file
     // Progress of the meter that the status bar shows while a large file is read.
     int64_t bytesRead;
@@ -398,6 +418,19 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
 
 }  // namespace
 
+bool Txt_RefusedAsNotText() { return g_rd.refusedNotText; }
+
+bool Txt_FileIsText(const char* path)
+{
+    if (!path || Sys_PathKind(path) != SYS_KIND_REGULAR) return true;  // its reader tells why it is refused
+    FileHandle h = File_Open(path, false, false);
+    if (h == FILE_INVALID_HANDLE) return true;
+    unsigned char first[TEXT_PROBE_BYTES];
+    const int64_t got = File_Read(h, first, sizeof first);
+    File_Close(h);
+    return got < 0 || LooksLikeText(first, got);
+}
+
 bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxLineLength)
 {
     if (g_rd.file != FILE_INVALID_HANDLE) Txt_Close();
@@ -414,6 +447,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.lastFiltered = false;
     g_rd.lastRead = false;
     g_rd.quiet = false;
+    g_rd.refusedNotText = false;
     if (maxLineLength < 1 || !path) return false;
     // Only a regular file is opened: a FIFO or a device would block the open or never end, and a
     // folder holds no lines. The system error then tells the caller's message why.
@@ -428,6 +462,24 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     File_Size(path, &size);
     FileHandle h = File_Open(path, false, false);
     if (h == FILE_INVALID_HANDLE) return false;
+    {
+        unsigned char first[TEXT_PROBE_BYTES];
+        const int64_t got = File_Read(h, first, sizeof first);
+        if (got < 0 || File_Seek(h, 0, 0) != 0) {
+            const int32_t e = Sys_LastError();
+            File_Close(h);
+            Sys_SetLastError(e != 0 ? e : EIO);
+            return false;
+        }
+        if (!LooksLikeText(first, got)) {
+            // Refused before a line is read, in one message, whatever the file's size.
+            File_Close(h);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, "Not a text file");
+            g_rd.refusedNotText = true;
+            Sys_SetLastError(FILE_ERR_NOT_TEXT);
+            return false;
+        }
+    }
     char* buf = nullptr;
     int32_t bufSize = TXT_READ_BUFFER_MAX;
     for (; bufSize >= TXT_READ_BUFFER_MIN; bufSize -= 1024) {

@@ -21,9 +21,16 @@ constexpr int32_t TXT_READ_BUFFER_MIN = 1024;
 constexpr int32_t TXT_FILTER_CHARS = 20;  // a filter text: 19 characters (longer ones are cut)
 
 // Opens a file for reading (writes by others denied). maxLineLength is the size of the caller's line
-// buffer, terminator included. False when the file cannot be opened (no message) or no read buffer
-// can be had (message 10612). A file still open from an earlier read is closed first.
+// buffer, terminator included. False when the file cannot be opened (no message: Txt_SystemErrorText
+// tells why), when its first block is not text (said at once, "Unable to Open File <path>: Not a
+// text file.", whatever the file's size; Txt_RefusedAsNotText then tells the caller not to say it
+// again) or when no read buffer can be had (message 10612). A file still open from an earlier read
+// is closed first.
 bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxLineLength);
+bool Txt_RefusedAsNotText();
+// Whether the first block of the regular file at path can be text, as Txt_Open judges it (true
+// for a file that cannot be read: its reader says why). For a reader of text files of its own.
+bool Txt_FileIsText(const char* path);
 // A line holds the filter when it holds text, alternative or another (either may be null). A third
 // filter is ignored.
 void Txt_AddLineFilter(const char* text, const char* alternative, const char* another = nullptr);

@@ -188,7 +188,7 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t)
 bool Units_SaveFactors(const char* path, UnitFactorTable* t)
 {
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     OutFile_Printf("%s\n", Header(MODEL_VERSION).c_str());

@@ -8,6 +8,9 @@
 
 constexpr int32_t FE_PATH_SIZE = 260;
 constexpr int32_t FE_PATH_FIELDS[3] = {1, 261, 521};  // input, output and log paths
+// The exit status of a front end that refuses its command line or record before any work (the
+// main program never hands over such a one; a status of 0 would tell a caller it had run).
+constexpr int FE_EXIT_REFUSED = 2;
 
 // True when n bytes are a record of exactly size bytes whose three path fields each end in a
 // NUL; a shorter or longer block, or a path without its end, would be read with a garbage tail.

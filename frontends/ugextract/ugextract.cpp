@@ -79,7 +79,10 @@ const char* Ug_ErrorText(int32_t code, char* buffer, int size)
 int Ug_ExtractorMain(int argc, char** argv)
 {
     UgParams p;
-    if (!Fe_ReadRecord(argc, argv, &p, static_cast<int32_t>(sizeof p))) return 0;
+    if (!Fe_ReadRecord(argc, argv, &p, static_cast<int32_t>(sizeof p))) {
+        std::printf("ugextract: expected one argument, a parameter file of %d bytes\n", static_cast<int>(sizeof p));
+        return FE_EXIT_REFUSED;
+    }
     s_log = Fe_OpenLog(p.head.logPath, nullptr);
     int exitCode = 0;
     try {

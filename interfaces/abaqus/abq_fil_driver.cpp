@@ -430,7 +430,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
             break;
         }
         if (!Txt_Open(s->path, 0, 0, ABQ_FIL_LINE_CHARS + 1)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s->path, Txt_SystemErrorText());
+            if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s->path, Txt_SystemErrorText());
             break;
         }
         opened = true;

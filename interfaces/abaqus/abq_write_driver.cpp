@@ -163,7 +163,7 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
     }
     ActiveWriterOptions = &o;
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         ActiveWriterOptions = nullptr;
         return false;
     }
@@ -266,7 +266,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         return;
     }
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         ClearWriteScratch();
         ActiveWriterOptions = nullptr;
         if (errorsBefore) Msg_SetErrorOccurred(true);

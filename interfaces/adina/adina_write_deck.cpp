@@ -184,7 +184,7 @@ bool Adina_WriteDeckFile(const char* path, bool append, AdinaWriterState* s)
 {
     AdinaActiveWriter = s;
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         AdinaActiveWriter = nullptr;
         return false;
     }

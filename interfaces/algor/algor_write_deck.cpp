@@ -156,7 +156,7 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
     Deck_ExpandGeometry(&expansion, AlgorExpandedSets(o), o->constraintOn ? o->constraintSet : 0);
     bool complete = false;
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
     } else {
         o->highestNode = 0;
         for (int32_t id : Db_Ids(DBT_NODE)) o->highestNode = id;

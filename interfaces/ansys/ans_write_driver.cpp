@@ -490,7 +490,7 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
         return false;
     }
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         AnsysActiveWriter = nullptr;
         return false;
     }
@@ -609,7 +609,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     Ans_SetStepDialogs(true);
     if (!ChooseLoadSet(deck, true)) return stop();
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return stop();
     }
     bool complete = WriteDeckBody(deck);

@@ -211,7 +211,7 @@ void Brt_WriteHeaderBlock()
 bool Brt_WriteDeckFile(const char* path, bool append)
 {
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     BrtWriteFile();

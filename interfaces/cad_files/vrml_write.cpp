@@ -373,7 +373,7 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
 {
     // Always a new file: appended VRML is not a valid scene.
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     VrmlRun r;

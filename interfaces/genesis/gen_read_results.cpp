@@ -255,7 +255,7 @@ int32_t Genesis_ReadResults(uint8_t* modelChanged, const char* path)
     }
     int32_t made = 0;
     if (chosen && !Txt_Open(s->path, 0, 0, GEN_LINE_CHARS + 1)) {
-        Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, s->path, Txt_SystemErrorText());
+        if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, s->path, Txt_SystemErrorText());
     } else if (chosen) {
         OutBulkScope bulk;
         Msg_Print(MSGF_WARNING, MSG_READING);

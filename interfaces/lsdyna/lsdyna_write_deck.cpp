@@ -20,6 +20,7 @@
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_file.h"
@@ -182,7 +183,7 @@ void Dyna_WriteControlCards()
 bool Dyna_WriteDeckFile(const char* path, bool append, DynaWriteOptions* o)
 {
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     DynaActiveOptions = o;
@@ -265,12 +266,14 @@ int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t*, uint8_t run)
         delete o;
         return finish(static_cast<int32_t>(answer));
     }
-    if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+    // A file that cannot be written is told before any work; the probe changes nothing (an open
+    // closed again would have replaced the old deck with an empty one before a byte was written).
+    char why[128] = "";
+    if (!FileOut_Probe(path, nullptr, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
         delete o;
         return finish(0);
     }
-    OutFile_Close();
     const bool complete = Dyna_WriteDeckFile(path, append, o);
     s_dyna.lastComplete = complete;
     delete o;

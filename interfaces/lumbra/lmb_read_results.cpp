@@ -107,7 +107,7 @@ constexpr int32_t LMB_DISPLACEMENT_IDS[6] = {2, 3, 4, 6, 7, 8};
 bool Lmb_ReadResultsFile(int32_t kind, const char* path, int32_t* setId)
 {
     if (!Txt_Open(path, 0, 0, LMB_RESULTS_LINE_CHARS)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         return false;
     }
     char header[4][LMB_RESULTS_LINE_CHARS] = {};

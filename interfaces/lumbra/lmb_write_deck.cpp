@@ -36,7 +36,7 @@ void LmbWriteTitle()
 bool Lmb_WriteFile(const char* path, bool append)
 {
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     void (*const steps[])() = {LmbWriteTitle,     Lmb_WriteSummary,   Lmb_WriteNodes,

@@ -17,6 +17,7 @@
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_file.h"
@@ -297,7 +298,7 @@ void Marc_WriteParameters()
 bool Marc_WriteDeckFile(const char* path, bool append, MarcWriteOptions* o)
 {
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     MarcActiveOptions = o;
@@ -342,15 +343,15 @@ int32_t Marc_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t)
     go = go && Deck_ChooseFile(false, "MARC", ".dat", "*.dat", MARC_STR_PROGRAM, MARC_STR_DECK_FILTER, path, &append);
     MarcActiveOptions = o;
     go = go && IfacePrompt_RunDialog(Shell_MainWindow(), MARC_IDD_OPTIONS) == IDOK;
-    if (go && !OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+    // A file that cannot be written is told before the step's dialog; the probe changes nothing
+    // (an open closed again would have replaced the old deck with an empty one), so that Cancel
+    // leaves the file as it was.
+    char why[128] = "";
+    if (go && !FileOut_Probe(path, nullptr, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
         go = false;
     }
-    if (go) {
-        // The model definition's dialog runs with the file open; Cancel leaves it as it was.
-        OutFile_Close();
-        go = IfacePrompt_RunDialog(Shell_MainWindow(), MARC_IDD_STEP) == IDOK;
-    }
+    if (go) go = IfacePrompt_RunDialog(Shell_MainWindow(), MARC_IDD_STEP) == IDOK;
     MarcActiveOptions = nullptr;
     if (go) {
         s_marcDeck.lastComplete = Marc_WriteDeckFile(path, append, o);

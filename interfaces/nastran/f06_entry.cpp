@@ -925,7 +925,7 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         }
         std::snprintf(s->fileName, sizeof s->fileName, "%s", path);
         if (!Txt_Open(path, F06_OPEN_FLAGS, 1, F06_LINE_MAX)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+            if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
             return false;
         }
         Txt_Close();

@@ -620,7 +620,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
 bool OpenDeck(const char* path)
 {
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, BULK_LINE_CHARS)) {
-        Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
+        if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
         return false;
     }
     Txt_SetTabWidth(8);

@@ -293,7 +293,7 @@ bool Nas_OpenDeck(const char* path, bool append)
     NastranWriterState* s = Nas_State();
     Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);

@@ -223,7 +223,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         c.file = binaryOut.stream;
         std::setvbuf(c.file, nullptr, _IONBF, 0);
     } else if (!OutFile_Open(path, o->append != 0)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     NeutralWriteContext* previous = Neu_WriteState();

@@ -218,7 +218,7 @@ bool Olm_ReadResults(const char* givenPath)
         state.ok = 1;
         if (!given && !OlmChooseFile(path)) break;
         if (!Txt_Open(path, 0, 0, OLM_LINE_CHARS + 1)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+            if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
             break;
         }
         Olm_NextLine();

@@ -420,7 +420,7 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
 {
     OlmidWriterState* s = g_OlmWriter;
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
     Olm_ClearTables();

@@ -25,6 +25,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
@@ -298,7 +299,7 @@ bool Pnd_WriteDeckFile(const char* path, bool append, PndWriteOptions* o)
 {
     PndActiveOptions = o;
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         PndActiveOptions = nullptr;
         return false;
     }
@@ -341,17 +342,13 @@ void Pnd_WriteDeck(int32_t analysisType)
         if (answer == 0) break;          // No: keep the name
         if (answer != 1) return done();  // Cancel
     }
-    // A file that cannot be written is told before the dialog; the probe opens it for appending,
-    // so that Cancel in the dialog leaves an existing file as it was (a new one is removed again).
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(path, ec);
-    FILE* probe = std::fopen(path, "ab");
-    if (probe == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
+    // A file that cannot be written is told before the dialog; the probe changes nothing, so that
+    // Cancel in the dialog leaves an existing file as it was (and a FIFO's reader still waiting).
+    char why[128] = "";
+    if (!FileOut_Probe(path, nullptr, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
         return done();
     }
-    std::fclose(probe);
-    if (!existed) std::remove(path);
     PndActiveOptions = &o;
     const intptr_t ok = IfacePrompt_RunDialog(Shell_MainWindow(), PND_IDD_OPTIONS);
     PndActiveOptions = nullptr;

@@ -105,7 +105,7 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
     Deck_ExpandGeometry(&expansion, SapUsedLoadSets(o), o->constraintsOn ? o->constraintSet : 0);
     bool complete = false;
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
     } else {
         WriteSections(o);
         // Enforced motions go out only as the boundary elements of the set chosen for them.

@@ -248,7 +248,7 @@ std::vector<int32_t> Tvl_ListingElementMap()
 bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int32_t>* sets)
 {
     if (!Txt_Open(path, TXT_TRIM | TXT_SKIP_SHORT, 3, TVL_LISTING_LINE_CHARS)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         return false;
     }
     TvlListing r;

@@ -329,7 +329,7 @@ bool Tvl_WriteDefinitionFile(const char* path, bool append, TovelWriteOptions* o
 {
     TvlActiveOptions = o;
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         o->definitionComplete = 0;
         TvlActiveOptions = nullptr;
         return false;

@@ -361,7 +361,7 @@ bool Tvl_WriteSolutionFile(const char* path, bool append, TovelWriteOptions* o, 
 {
     TvlActiveOptions = o;
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         TvlActiveOptions = nullptr;
         return false;
     }

@@ -52,7 +52,7 @@ bool Unv_ReadFile(const char* path)
     UnvReadContext* c = Unv_Context();
     Unv_ResetReadContext();
     if (!Txt_Open(path, 0, 0, UNV_LINE_CHARS)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         return false;
     }
     s_reading = true;

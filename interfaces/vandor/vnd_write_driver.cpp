@@ -298,7 +298,7 @@ void Vnd_WriteDeck(int32_t analysisType, uint8_t* modelChanged)
     const bool heat = analysisType == ATYPE_SS_HEAT || analysisType == ATYPE_TRANSIENT_HEAT;
     if (IfacePrompt_RunDialog(Shell_MainWindow(), heat ? VND_IDD_HEAT_OPTIONS : VND_IDD_OPTIONS) != IDOK) return stop();
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return stop();
     }
     VndWriteSections();

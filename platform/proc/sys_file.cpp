@@ -164,6 +164,39 @@ int32_t Sys_CreateNewFile(const char* path, int32_t mode, int32_t* err)
     return fd < 0 ? SYS_INVALID_HANDLE : fd;
 }
 
+int32_t Sys_OpenInPlace(const char* path, int32_t* err)
+{
+    int32_t dummy = 0;
+    if (!err) err = &dummy;
+    *err = 0;
+    if (!path || !path[0]) {
+        *err = ENOENT;
+        return SYS_INVALID_HANDLE;
+    }
+    int fd;
+    do {
+        fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *err = errno;
+        return SYS_INVALID_HANDLE;
+    }
+    struct stat st;
+    const bool examined = fstat(fd, &st) == 0;
+    if (!examined || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+        *err = examined ? EINVAL : errno;  // the name names a file by now: it is not written in place
+        close(fd);
+        return SYS_INVALID_HANDLE;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (S_ISFIFO(st.st_mode)) {
+        // A reader that closes its end early must not end the program with its work unsaved.
+        struct sigaction now;
+        if (sigaction(SIGPIPE, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
+    }
+    return fd;
+}
+
 int32_t Sys_FileMode(const char* path)
 {
     struct stat st;
@@ -203,6 +236,12 @@ bool Sys_ProcessIsGone(int64_t pid)
 }
 
 int64_t Sys_ProcessId() { return static_cast<int64_t>(getpid()); }
+
+bool Sys_IsOwnRegularFile(const char* path)
+{
+    struct stat st;
+    return path && lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
 
 int64_t Sys_FreeBytes(const char* path)
 {

@@ -47,6 +47,11 @@ int32_t Sys_PathKind(const char* path);
 // A new file that must not exist yet, for writing only, created with mode (less the umask). The
 // handle, or SYS_INVALID_HANDLE with the errno value in *err. No lock is taken.
 int32_t Sys_CreateNewFile(const char* path, int32_t mode, int32_t* err);
+// An existing FIFO or device opened for writing in place, without waiting: a FIFO that no program
+// reads is refused at once with ENXIO in *err. Once open, writes wait as to any file (the reader
+// takes what is written), and a reader that goes away makes a write fail with EPIPE instead of
+// ending this process. The handle, or SYS_INVALID_HANDLE with the errno value in *err.
+int32_t Sys_OpenInPlace(const char* path, int32_t* err);
 // The permission bits of an existing file (-1 when it cannot be examined), and setting them on a handle.
 int32_t Sys_FileMode(const char* path);
 bool Sys_SetHandleMode(int32_t fd, int32_t mode);
@@ -57,6 +62,8 @@ bool Sys_ListFolder(const char* folder, void (*visit)(const char* name, void* co
 // True only when no process of that number runs (the system says so): a process of another user,
 // or one that cannot be asked about, counts as running.
 bool Sys_ProcessIsGone(int64_t pid);
+// True when path itself (not a file a link names) is a regular file of this process's user.
+bool Sys_IsOwnRegularFile(const char* path);
 int64_t Sys_ProcessId();  // this process's number
 // The bytes free to this process in the file system that holds path; -1 when it cannot be told.
 int64_t Sys_FreeBytes(const char* path);

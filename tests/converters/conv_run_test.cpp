@@ -425,18 +425,27 @@ TEST(Converters, OldestLayoutsAndResultsNames)
         const char* name;
         std::string text;
         const char* nodes;  // the entity dump's node line, or null for none
+        bool notText = false;  // refused at its first block, which is no text
     };
     std::string oldest = head;
     for (int id : {1, 2, 4, 5, 7, 8, 101, 102}) oldest += "   -1\n" + std::to_string(id) + "\n1,2,3,\n   -1\n";
     const std::vector<Case> cases = {
         {"oldest layouts", "old.neu", oldest, nullptr},
         {"old node block", "nodes.neu", head + "   -1\n     3\n" + node + "   -1\n", "node 1 "},
-        {"results name", "r.tno.neu", "1234ZUB" + std::string(64, '\0') + "\n" + head, nullptr},
+        // A results file's head under a neutral file's name is never handed to the results
+        // reader; its zero bytes are no text, so the neutral reader refuses it at once.
+        {"results name", "r.tno.neu", "1234ZUB" + std::string(64, '\0') + "\n" + head, nullptr, true},
     };
     for (const Case& c : cases) {
         TempFolder dir;
         std::ofstream(dir.File(c.name), std::ios::binary) << c.text;
         const TarkoRun r = Conv("modconv_71", dir.path, {c.name});
+        if (c.notText) {
+            EXPECT_NE(r.status, 0) << c.label << "\n" << r.out << r.err;
+            EXPECT_NE(r.out.find("Not a text file"), std::string::npos) << c.label << "\n" << r.out;
+            EXPECT_EQ(r.out.find("Translated"), std::string::npos) << c.label << "\n" << r.out;
+            continue;
+        }
         EXPECT_EQ(r.status, 0) << c.label << "\n" << r.out << r.err;
         EXPECT_EQ(r.out.find("Unknown"), std::string::npos) << c.label << "\n" << r.out;
         std::string model = c.name;

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fifo_reader.h"
 #include "tests/support/full_device.h"
 #include "tests/support/tarko_child.h"
 
@@ -116,32 +117,6 @@ char Kind(const std::string& path)
     if (lstat(path.c_str(), &st) != 0) return '-';
     return S_ISREG(st.st_mode) ? 'r' : S_ISDIR(st.st_mode) ? 'd' : S_ISFIFO(st.st_mode) ? 'p' : S_ISCHR(st.st_mode) ? 'c' : '?';
 }
-
-// A reader of a FIFO for as long as a run lasts: opened before the run (so the writer's open
-// does not wait) and drained until stopped.
-struct FifoReader {
-    int fd = -1;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-    explicit FifoReader(const std::string& path)
-    {
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        thread = std::thread([this] {
-            char buf[65536];
-            while (!stop) {
-                pollfd p{fd, POLLIN, 0};
-                if (poll(&p, 1, 50) > 0 && read(fd, buf, sizeof buf) <= 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
-    }
-    ~FifoReader()
-    {
-        stop = true;
-        thread.join();
-        if (fd >= 0) close(fd);
-    }
-};
 
 // One tool: how it is run with an input and an output name, and how a good input is made.
 struct Tool {
@@ -265,6 +240,12 @@ std::vector<Tool> Tools()
                      return std::vector<std::string>{engine, "--wrap", in, "--save", out};
                  },
                  ""});
+    t.push_back({"enginetool facet --stl", BIN + "/tools/enginetool", "out.stl", "", nullptr,
+                 [engine](const std::string&, const std::string& out) {
+                     return std::vector<std::string>{engine, "facet", "block", "1", "2", "3", "--stl", out};
+                 },
+                 ""});
+    t.back().hasInput = false;
     t.push_back(noOutput({"enginetool --load", BIN + "/tools/enginetool", "", "in.x_t",
                           [engine](const std::string& p, const std::string& dir) {
                               const TarkoRun r = RunBuiltProgram(BIN + "/tools/enginetool", dir,
@@ -453,7 +434,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
         }
         if (!tool.hasOutput) continue;
         // ---- outputs
-        for (const char* output : {"device", "fifo", "folder", "full", "linked", "symlink", "read-only"}) {
+        for (const char* output : {"device", "fifo", "unread fifo", "folder", "full", "linked", "symlink", "read-only"}) {
             const std::string kind = output;
             SCOPED_TRACE(std::string(tool.name) + " with an output that is " + output);
             if (kind == "full" && full.empty()) {
@@ -470,7 +451,7 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             if (kind == "full") {
                 ASSERT_EQ(symlink(full.c_str(), out.c_str()), 0);
             }
-            if (kind == "fifo") {
+            if (kind == "fifo" || kind == "unread fifo") {
                 ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
             }
             if (kind == "folder") fs::create_directory(out);
@@ -492,6 +473,19 @@ TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
             }
             if (r.status == 137) {
                 ADD_FAILURE() << "the run was held and killed\n" << r.said;
+                continue;
+            }
+            if (kind == "unread fifo") {
+                // No program reads it: refused at once, saying so (or, for a format that is
+                // positioned in, that it is a FIFO), with the tool's failure status (the main
+                // program's 2, the utilities' 99); the FIFO stays a FIFO.
+                EXPECT_NE(r.status, 0) << r.said;
+                EXPECT_LT(r.status, 128) << r.said;
+                // (A converter never puts its output over a name that exists: it says so.)
+                EXPECT_TRUE(r.said.find("FIFO") != std::string::npos || r.said.find("File exists") != std::string::npos)
+                    << r.said;
+                EXPECT_EQ(Kind(out), 'p') << "the FIFO was replaced\n" << r.said;
+                ExpectNothingLeft(c, before, tool.outName, r);
                 continue;
             }
             if (kind == "read-only") {
@@ -728,4 +722,38 @@ TEST(ToolFiles, TheNextRunRemovesWhatAKilledRunLeft)
     EXPECT_NE(next.said.find("quick"), std::string::npos) << next.said;
     EXPECT_EQ(Names(c.temp), std::set<std::string>{fs::path(living).filename().string()});
     EXPECT_TRUE(Names(sockets).empty()) << *Names(sockets).begin();
+}
+
+// The model converters' files of a killed run (the output under a name of its process beside its
+// place, the model's scratch copy in TEMP) go with the next run on a model of that name; those of
+// a running process stay.
+TEST(ToolFiles, TheNextConversionRemovesWhatAKilledConversionLeft)
+{
+    TempFolder root;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), alive = std::to_string(getpid());
+    for (const char* name : {"modconv_71", "modconv_60"}) {
+        SCOPED_TRACE(name);
+        const Case c = NewCase(root, name);
+        const bool legacy = name == std::string("modconv_60");
+        const std::string stem = legacy ? "old" : "in";
+        for (const Tool& tool : Tools())
+            if (tool.name == std::string(name)) tool.makeInput(c.dir + "/" + tool.inName, c.dir);
+        // The old-model converters write their neutral file through the program's output, whose
+        // temporary name is the output's own.
+        const std::string output = legacy ? c.dir + "/old.neu." + dead + ".tmp" : c.dir + "/in~" + dead + ".neu";
+        const std::string gone[] = {output, c.temp + "/" + stem + "~" + dead + ".scr",
+                                    c.temp + "/" + stem + "~" + dead + ".2.scr"};
+        const std::string kept[] = {c.dir + "/" + stem + "~" + alive + ".neu", c.temp + "/" + stem + "~" + alive + ".scr",
+                                    c.temp + "/other~" + dead + ".scr"};
+        for (const std::string& p : gone) WriteText(p, "left by a killed run");
+        for (const std::string& p : kept) WriteText(p, "kept");
+        const ToolRun r = RunTool(BIN + "/" + name, {stem + ".mod"}, c.dir, c.temp, c.logs, "", 60);
+        EXPECT_EQ(r.status, 0) << r.said;
+        EXPECT_EQ(Kind(c.dir + "/" + stem + ".neu"), 'r') << r.said;
+        for (const std::string& p : gone) EXPECT_EQ(Kind(p), '-') << p;
+        for (const std::string& p : kept) EXPECT_EQ(Kind(p), 'r') << p;
+    }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,18 +30,19 @@ struct ZeroInputsEnv {
     ~ZeroInputsEnv() { had ? setenv(name.c_str(), old.c_str(), 1) : unsetenv(name.c_str()); }
 };
 
-}  // namespace
 
-TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
+struct ZeroInputsCase {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;  // "IN" stands for the input's name
+    const char* input;
+    const char* programFile = "";  // run.prg beside the input, for a menu's read
+};
+
+std::vector<ZeroInputsCase> ZeroInputsCases()
 {
     const std::string bin = TARKO_BINARY_DIR, engine = bin + "/libparaengine.so";
-    const struct {
-        const char* name;
-        std::string program;
-        std::vector<std::string> args;  // "IN" stands for the input's name
-        const char* input;
-        const char* programFile = "";  // run.prg beside the input, for a menu's read
-    } cases[] = {
+    return {
         {"tetmeshtool", bin + "/tetmeshtool", {"IN", "out.msh"}, "in.msh"},
         {"meshqa", bin + "/tools/meshqa", {"--geo", "out.geo", "IN"}, "in.msh"},
         {"meshdemo", bin + "/tools/meshdemo", {"IN", "out.msh"}, "in.geo"},
@@ -68,9 +71,17 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         {"File Import Analysis Model, universal", bin + "/tarko", {"-P", "run.prg"}, "in.unv",
          "{FIM}<@14021><SP><OK>in.unv<OK>\n<OK>\n<OK>\n"},
     };
+}
+
+// Runs every case on a GiB input (sparse) that begins with head, and judges each run.
+void RefuseGibInputs(const std::string& head)
+{
     TempFolder root;
     int n = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : ZeroInputsCases()) {
+        // A binary STL file is any bytes after its head: random ones are read as triangles (zeros
+        // hold none), so that reader is judged by the zeros alone.
+        if (!head.empty() && std::string(c.name) == "File Import Geometry, STL") continue;
         SCOPED_TRACE(c.name);
         const std::string dir = root.File("c" + std::to_string(++n)), temp = dir + ".tmp";
         std::filesystem::create_directories(dir);
@@ -78,22 +89,46 @@ TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall)
         const ZeroInputsEnv headless("TARKO_HEADLESS", "1"), tmp("TMPDIR", temp), tmp2("TEMP", temp),
             config("XDG_CONFIG_HOME", temp + "/config"), run("XDG_RUNTIME_DIR", temp);
         const std::string in = dir + "/" + c.input;
-        std::ofstream(in).close();
-        ASSERT_EQ(truncate(in.c_str(), int64_t(1) << 30), 0);  // sparse: no disk used
+        std::ofstream(in, std::ios::binary) << head;
+        ASSERT_EQ(truncate(in.c_str(), int64_t(1) << 30), 0);  // sparse past the head: no disk used
         if (c.programFile[0] != '\0') std::ofstream(dir + "/run.prg") << c.programFile;
         std::vector<std::string> args;
         for (const std::string& a : c.args) args.push_back(a == "IN" ? c.input : a);
+        const auto start = std::chrono::steady_clock::now();
         const PeakRun r = RunWithPeak(c.program, args, dir, "", 120);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE(r.status, 0) << r.said;
         EXPECT_LT(r.status, 128) << r.said;  // not killed by a signal
         EXPECT_GT(r.said.size(), 0u);
         EXPECT_LT(r.peakMegabytes, PEAK_RUN_LIMIT_MB) << r.said.substr(0, 2000);
+        if (!head.empty()) {
+            // Refused at its first block: at once (a loaded machine is given some seconds), in
+            // one message, no line of it read as text.
+            EXPECT_LT(seconds, 10.0) << r.said.substr(0, 2000);
+            EXPECT_EQ(r.said.find("Line Truncated"), std::string::npos) << r.said.substr(0, 2000);
+            EXPECT_LT(r.said.size(), 4000u) << r.said.substr(0, 4000);
+        }
         for (const auto& e : std::filesystem::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
             EXPECT_TRUE(name == c.input || name == "said.txt" || name == "no_input.txt" || name == "run.prg")
                 << "written: " << name;
         }
     }
+}
+
+}  // namespace
+
+TEST(ZeroInputs, EveryProgramRefusesAGibOfZerosAndStaysSmall) { RefuseGibInputs(""); }
+
+// Random bytes are no text either, and a GiB of them is refused as soon as zeros are: the same
+// programs on a GiB that begins with 64 KiB of random bytes (the rest sparse, so that the case
+// costs no disk).
+TEST(ZeroInputs, EveryProgramRefusesAGibOfRandomBytesAtItsFirstBlock)
+{
+    std::mt19937 random(20270101);
+    std::string head(65536, '\0');
+    for (char& b : head) b = static_cast<char>(random());
+    RefuseGibInputs(head);
 }
 
 // A settings file of zeros is no settings file: the program goes on with its defaults (the queue

@@ -157,7 +157,9 @@ the arguments are wrong, the deck is missing, cannot be read, is no regular file
 a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
 file or cannot be written (each said in one line), 3 when a construct has no CalculiX form. Where
 CalculiX stops, its whole error sentence is on the road's line."""
+import contextlib
 import copy
+import errno
 import math
 import os
 import re
@@ -174,6 +176,78 @@ LINE_LOADS = {"PX": (1.0, 0.0, 0.0), "PY": (0.0, 1.0, 0.0), "PZ": (0.0, 0.0, 1.0
 
 class Untranslatable(Exception):
     """A construct of the deck with no CalculiX form."""
+
+
+# FIFOs and devices the results go to, opened before CalculiX runs and held until written.
+HELD_OUTPUTS = {}
+
+
+def hold_output(path):
+    """Opens PATH now when it is a FIFO or device, without waiting: a FIFO no program reads raises
+    OSError at once (so that no solution is spent on it), one that is read is held open until the
+    results are written (a trial open closed again would end its reader). A file is left alone."""
+    try:
+        kind = os.stat(path).st_mode
+    except OSError:
+        return
+    if not (stat.S_ISFIFO(kind) or stat.S_ISCHR(kind) or stat.S_ISBLK(kind)):
+        return
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    except OSError as e:
+        if e.errno == errno.ENXIO and stat.S_ISFIFO(kind):
+            raise OSError(errno.ENXIO, "no program reads FIFO %s" % path) from None
+        raise
+    os.set_blocking(fd, True)
+    HELD_OUTPUTS[path] = fd
+
+
+def remove_dead_temps(target):
+    """Removes what a killed earlier run left beside TARGET: its own "TARGET.<process>.tmp" files of
+    this user whose process is gone."""
+    folder, name = os.path.split(target)
+    try:
+        names = os.listdir(folder or ".")
+    except OSError:
+        return
+    for other in names:
+        pid = other[len(name) + 1:-4] if other.startswith(name + ".") and other.endswith(".tmp") else ""
+        if not pid.isdigit():
+            continue
+        full = os.path.join(folder, other)
+        try:
+            os.kill(int(pid), 0)
+            continue  # still running (or another user's)
+        except ProcessLookupError:
+            pass
+        except (PermissionError, OverflowError, ValueError):
+            continue
+        with contextlib.suppress(OSError):
+            st = os.lstat(full)
+            if stat.S_ISREG(st.st_mode) and st.st_uid == os.getuid():
+                os.remove(full)
+
+
+@contextlib.contextmanager
+def output_file(path):
+    """A text file opened for writing PATH whole: a held FIFO or device is written in place; a file
+    is written under a temporary name beside it and renamed over it only once closed whole (through a
+    link, over the file the link names), so that a failed write keeps the old file."""
+    if path in HELD_OUTPUTS:
+        with os.fdopen(HELD_OUTPUTS.pop(path), "w") as f:
+            yield f
+        return
+    target = os.path.realpath(path) if os.path.islink(path) else path
+    remove_dead_temps(target)
+    temp = "%s.%d.tmp" % (target, os.getpid())
+    try:
+        with open(temp, "w") as f:
+            yield f
+        os.replace(temp, target)
+    except BaseException:
+        with contextlib.suppress(OSError):
+            os.remove(temp)
+        raise
 
 
 def filter_deck(lines, log):
@@ -3502,7 +3576,7 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
     shells, lost, parts, reactions, nodes = shells or {}, set(), parts or {}, reactions or [], nodes or set()
     parent = {i: e for e, (_, _, ids) in parts.items() for i in ids}
     statics, missing = 0, 0
-    with open(path, "w") as f:
+    with output_file(path) as f:
         f.write("   -1\n   100\n%s\n7.1\n   -1\n" % title)
         f.write("   -1\n   450\n")
         for k, s in enumerate(sets, 1):
@@ -3734,6 +3808,11 @@ def main():
             raise BadInput("the results file %s is %s" % (results, what))
     except BadInput as e:
         print("ccx_solve: %s" % e)
+        return 2
+    try:
+        hold_output(results)
+    except OSError as e:
+        print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
     spare, clamp, massless, overran, floor, base, lanczos_tries = 0, 0, False, None, EIGEN_FLOOR, None, 0

@@ -178,7 +178,7 @@ bool Neu_Write(int32_t, int32_t programCode, int32_t*, int32_t, const char* path
         return false;
     }
     if (!OutFile_Open(g_lwr.path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_CANNOT_OPEN, g_lwr.path, LwrErrorText(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_CANNOT_OPEN, g_lwr.path, OutFile_ErrorText());
         return false;
     }
     NeutralWriteContext* before = Neu_WriteState();

@@ -1,9 +1,7 @@
 // The listing dialogs: Listing Destination (159), Listing Options (41) and the per-entity
 // listing options (149, 150, 151, 196, 212, 218).
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -82,20 +80,6 @@ void SelectFile(HWND dlg)
     UpdateFileControls(dlg);
 }
 
-// A listing file chosen to be overwritten starts empty: a file of that name is deleted, and one a
-// link names is emptied (the link stays, the listing goes into the file it names). A device or
-// FIFO of that name is what the listing is written into, and is left as it is.
-void StartListingFileEmpty(const char* path)
-{
-    struct stat st;
-    if (lstat(path, &st) != 0) return;
-    if (S_ISREG(st.st_mode)) {
-        File_Delete(path);
-    } else if (S_ISLNK(st.st_mode) && stat(path, &st) == 0 && S_ISREG(st.st_mode) && truncate(path, 0) != 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
-    }
-}
-
 bool ReadDestination(HWND dlg)
 {
     int32_t flags = 0;
@@ -117,11 +101,12 @@ bool ReadDestination(HWND dlg)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_FILE);
         return false;
     }
-    if (s_dest.overwrite) StartListingFileEmpty(s_dest.fileName);
-    s_dest.overwrite = false;
     List_SetDestination(flags);
     List_Settings().pageLength = pageLength;
     List_SetFileName(s_dest.fileName);
+    // Replaced by the next listing once it is written whole, not emptied now.
+    if (s_dest.overwrite) List_StartFileEmpty();
+    s_dest.overwrite = false;
     return true;
 }
 

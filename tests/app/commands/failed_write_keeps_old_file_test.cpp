@@ -13,6 +13,7 @@
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/write_roads.h"
 
 namespace {
 
@@ -93,6 +94,31 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\n" + std::string(c.target) + "\n");
+    }
+}
+
+// Every writer of the menus (each analysis program's deck, the neutral file, messages, pictures,
+// geometry and listings) onto a full file system: the old file is kept byte for byte, nothing is
+// left beside it, the failure is said and the run ends with status 2.
+TEST(FailedWriteKeepsOldFile, EveryWriterOnAFullFileSystemKeepsTheOldFile)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    // A few pages: more than one buffer of any writer, so that its writes fail before its close.
+    const std::string old = std::string("older bytes\r\n\0kept whole\n", 26) + std::string(9000, 'x');
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    for (const FailedWriteCase& c : kFailedWrites) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(dir.File("small"), ec);
+        std::ofstream(dir.File("p.prg")) << FailedWriteProgram(c.program, "small/old.out") << "#ECHO(program done)\n";
+        const TarkoRun run = RunOnFullFileSystem(dir, "old.out", old);
+        if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find("small/old.out: No space left on device"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
+        EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nold.out\n");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,4 +157,75 @@ TEST(FileOutput, AModelIsSavedOnlyOverARegularFileOrAFreeName)
     }
     ModelDirect_Close(false);
     EXPECT_EQ(Entries(dir.path), 4u + (fs::exists(dir.File("null.mod")) ? 1u : 0u));
+}
+
+// A FIFO no program reads is refused at once, in words that say so, for a stream and for the deck
+// stream; one that is read gets every byte, and the FIFO stays a FIFO.
+TEST(FileOutput, AFifoIsRefusedAtOnceWithoutAReaderAndWrittenWholeWithOne)
+{
+    TempFolder dir;
+    const std::string fifo = dir.File("out.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FileOutput out;
+    int32_t err = 0;
+    char why[FILEOUT_PATH_CHARS + 40] = "";
+    EXPECT_FALSE(FileOut_Begin(&out, fifo.c_str(), FILEOUT_STREAM, &err, why, sizeof why));
+    EXPECT_EQ(err, ENXIO);
+    EXPECT_EQ(std::string(why), "no program reads FIFO " + fifo);
+    EXPECT_FALSE(OutFile_Open(fifo.c_str(), false));
+    EXPECT_EQ(std::string(OutFile_ErrorText()), "no program reads FIFO " + fifo);
+    EXPECT_FALSE(OutFile_Open(fifo.c_str(), true));
+    EXPECT_EQ(OutFile_Error(), ENXIO);
+    EXPECT_EQ(Entries(dir.path), 1u);
+
+    // A reader that takes the bytes as they come, in a child of its own.
+    const pid_t reader = fork();
+    if (reader == 0) {
+        std::ifstream in(fifo, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::ofstream(dir.File("got")) << s.str();
+        _exit(0);
+    }
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + "\n";
+    bool written = false;
+    for (int tries = 0; tries < 200 && !written; ++tries) {
+        written = OutFile_Open(fifo.c_str(), false);
+        if (!written) usleep(10000);  // until the reader has opened its end
+    }
+    ASSERT_TRUE(written);
+    OutFile_Printf("%s", text.c_str());
+    EXPECT_EQ(OutFile_Close(), 0);
+    int status = 0;
+    waitpid(reader, &status, 0);
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(Read(dir.File("got")), crlf);
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The temporary files a killed write left beside its target go with the next write to it: only
+// names of the rule for that target, regular files, whose process is gone.
+TEST(FileOutput, TheNextWriteRemovesWhatAKilledWriteLeft)
+{
+    TempFolder dir;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child), alive = std::to_string(getppid());
+    const std::string gone[] = {"a.out." + dead + ".tmp", "a.out." + dead + ".7.tmp"};
+    const std::string kept[] = {"a.out." + alive + ".tmp", "a.out." + dead + ".tmpx", "b.out." + dead + ".tmp",
+                                "a.out." + dead + "x.tmp", "a.out.." + dead + ".tmp"};
+    for (const std::string& n : gone) std::ofstream(dir.File(n)) << "left";
+    for (const std::string& n : kept) std::ofstream(dir.File(n)) << "kept";
+    fs::create_directory(dir.File("a.out." + dead + ".1.tmp"));  // a folder is never ours
+    ASSERT_TRUE(Write(dir.File("a.out"), "new"));
+    EXPECT_EQ(Read(dir.File("a.out")), "new");
+    for (const std::string& n : gone) EXPECT_FALSE(fs::exists(dir.File(n))) << n;
+    for (const std::string& n : kept) EXPECT_EQ(Read(dir.File(n)), "kept") << n;
+    EXPECT_TRUE(fs::is_directory(dir.File("a.out." + dead + ".1.tmp")));
 }

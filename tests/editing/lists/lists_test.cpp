@@ -196,14 +196,15 @@ TEST_F(ListsTest, MissingAndDamagedRecordsPrintWhatTheyCan)
     EXPECT_EQ(SplitLines(ReadWhole(File("damaged.LST"))), want);
 }
 
-// The listing file chosen with overwrite is emptied only when the dialog ends with OK; append
-// keeps what it holds.
+// The listing file chosen with overwrite is replaced only when the dialog ends with OK, and then
+// only by the next listing, once written whole (the old file is kept until then); append keeps
+// what it holds and adds the listing to it.
 TEST_F(ListsTest, DestinationFileChoiceWaitsForOk)
 {
     struct Case {
         char answer;   // to the overwrite question
         uint32_t end;  // key that ends the destination dialog
-        bool kept;
+        bool kept;     // the old listing is still in the file after the next listing
     } cases[] = {{'Y', VK_ESCAPE, true}, {'Y', VK_RETURN, false}, {'N', VK_RETURN, true}};
     for (const Case& c : cases) {
         std::ofstream(File("old.lst")) << "earlier listing\n";
@@ -219,10 +220,16 @@ TEST_F(ListsTest, DestinationFileChoiceWaitsForOk)
         WinNull_InputKeystroke(c.end, 0);
         const intptr_t result = Lst_DestinationCmd(0);
         EXPECT_EQ(result, c.end == VK_RETURN ? IDOK : IDCANCEL) << c.answer;
-        EXPECT_EQ(std::filesystem::exists(File("old.lst")), c.kept) << c.answer << " " << c.end;
+        EXPECT_EQ(ReadWhole(File("old.lst")), "earlier listing\n") << c.answer << " " << c.end;
         if (c.end == VK_RETURN) {
             EXPECT_EQ(List_Destination(), LIST_TO_WINDOW | LIST_TO_FILE);
             EXPECT_NE(std::string(List_FileName()).find("old."), std::string::npos) << List_FileName();
+            ASSERT_TRUE(List_Begin(nullptr, 0, 0, 0));
+            Lst_ElementBlock(1, 6);
+            List_End();
+            const std::string now = ReadWhole(File("old.lst"));
+            EXPECT_EQ(now.find("earlier listing") != std::string::npos, c.kept) << c.answer << "\n" << now;
+            EXPECT_NE(now.find("Element 6"), std::string::npos) << c.answer << "\n" << now;
         } else {
             EXPECT_EQ(List_Destination(), LIST_TO_WINDOW);
         }

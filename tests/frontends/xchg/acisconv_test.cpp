@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/records/translator_params_record.h"
+#include "frontends/common/fe_frame.h"
 #include "tests/frontends/xchg/xchg_test_util.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(Acisconv, RefusesOtherFilesAndBadScales)
         EXPECT_NE(Slurp(P("acis.log")).find("Error: "), std::string::npos);
     }
     std::ofstream(P("short.acp"), std::ios::binary) << std::string(799, '\0');
-    EXPECT_EQ(RunProgram({TARKO_ACISCONV, P("short.acp")}), 0);
+    EXPECT_EQ(RunProgram({TARKO_ACISCONV, P("short.acp")}), FE_EXIT_REFUSED);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/records/translator_params_record.h"
+#include "frontends/common/fe_frame.h"
 #include "tests/frontends/xchg/xchg_test_util.h"
 
 namespace {
@@ -139,10 +140,10 @@ TEST_F(Stepconv, RecordOfWrongSizeOrArgumentsIsRefused)
     ::unlink(P("sized.X_T").c_str());
     std::ofstream(P("short.stp"), std::ios::binary) << good.substr(0, good.size() - 1);
     std::ofstream(P("long.stp"), std::ios::binary) << good << 'x';
-    EXPECT_EQ(RunProgram({TARKO_STEPCONV, P("short.stp")}), 0);
-    EXPECT_EQ(RunProgram({TARKO_STEPCONV, P("long.stp")}), 0);
-    EXPECT_EQ(RunProgram({TARKO_STEPCONV}), 0);
-    EXPECT_EQ(RunProgram({TARKO_STEPCONV, P("params.stp"), "extra"}), 0);
+    EXPECT_EQ(RunProgram({TARKO_STEPCONV, P("short.stp")}), FE_EXIT_REFUSED);
+    EXPECT_EQ(RunProgram({TARKO_STEPCONV, P("long.stp")}), FE_EXIT_REFUSED);
+    EXPECT_EQ(RunProgram({TARKO_STEPCONV}), FE_EXIT_REFUSED);
+    EXPECT_EQ(RunProgram({TARKO_STEPCONV, P("params.stp"), "extra"}), FE_EXIT_REFUSED);
     EXPECT_FALSE(Exists(P("sized.X_T")));
 }
 

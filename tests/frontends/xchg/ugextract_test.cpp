@@ -12,6 +12,7 @@
 #include "frontends/ugextract/ug_prt_reader.h"
 #include "frontends/ugextract/ugextract.h"
 #include "core/records/translator_params_record.h"
+#include "frontends/common/fe_frame.h"
 #include "tests/frontends/xchg/xchg_test_util.h"
 
 namespace {
@@ -146,8 +147,8 @@ TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead)
         EXPECT_NE(Slurp(P("ug.log")).find(c.text), std::string::npos);
         EXPECT_FALSE(Exists(P("out.x_t")));
     }
-    EXPECT_EQ(RunProgram({TARKO_UGEXTRACT}), 0);
-    EXPECT_EQ(RunProgram({TARKO_UGEXTRACT, P("params.ugp"), "more"}), 0);
+    EXPECT_EQ(RunProgram({TARKO_UGEXTRACT}), FE_EXIT_REFUSED);
+    EXPECT_EQ(RunProgram({TARKO_UGEXTRACT, P("params.ugp"), "more"}), FE_EXIT_REFUSED);
 
     // No temporary folder to extract the sections into (code 5); the record is the last run's.
     {

@@ -207,7 +207,7 @@ TEST_F(PlayerTest, LoadRefusesEmptyMissingAndTooLargeTexts)
     std::string big(PRG_MAX_TEXT - 1, ' ');
     EXPECT_FALSE(Prg_Load(1, big.c_str()));
     EXPECT_FALSE(Prg_Playing());
-    EXPECT_NE(Lines().find("Program files must be less than 10000000 bytes. This one is 10000000 bytes."),
+    EXPECT_NE(Lines().find("Program files must be less than 9999999 bytes. This one is 9999999 bytes."),
               std::string::npos);
 }
 

@@ -128,3 +128,23 @@ TEST(AbqCcxRoadArguments, CalculixStoppingIsQuotedWhole)
     EXPECT_NE(run.out.find("*ERROR reading *ELEMENT: T3D7 is an unknown element type"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
 }
+
+// A results file that is a FIFO no program reads: status 2 and one line saying so, before the deck
+// is translated or solved (the road takes no FIFO for its results); the FIFO stays a FIFO.
+TEST(AbqCcxRoadArguments, AResultsFifoNobodyReadsIsNamedBeforeTheSolve)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("bar.inp")) << ARGS_DECK;
+    ASSERT_EQ(mkfifo(dir.File("bar.neu").c_str(), 0600), 0);
+    TarkoRunOptions options;
+    options.limitSeconds = 20;
+    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {ARGS_ROAD, "bar.inp", "bar.neu"}, "", options);
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("the results file bar.neu is a FIFO"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+    EXPECT_FALSE(std::ifstream(dir.File("bar_ccx.inp")).good());
+    struct stat st;
+    ASSERT_EQ(lstat(dir.File("bar.neu").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
