@@ -28,9 +28,18 @@ struct OutFileState {
     bool seekFailed;    // a return to a remembered offset failed (a FIFO or device cannot)
     int32_t writeError; // errno of the first write that failed, taken when it failed
     FileOutput file;    // the output under the rule of file_output.h
+    int64_t handed;     // bytes handed to the stream since it opened: the position where it has none
 };
 
-OutFileState g_out = {nullptr, 0, "", nullptr, false, 0, {}};
+OutFileState g_out = {nullptr, 0, "", nullptr, false, 0, {}, 0};
+
+// fwrite onto the deck's stream, counting what it took.
+size_t PutBytes(const char* bytes, size_t n)
+{
+    const size_t put = fwrite_unlocked(bytes, 1, n, g_out.stream);
+    g_out.handed += static_cast<int64_t>(put);
+    return put;
+}
 
 // Notes the reason of a failed write while errno still holds it; false, for the caller to return.
 bool WriteFailed()
@@ -55,16 +64,16 @@ bool WriteConverted(const char* text, size_t len)
             std::memcpy(staged + n, p, run);
             n += run;
         } else {
-            if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return WriteFailed();
+            if (n > 0 && PutBytes(staged, n) != n) return WriteFailed();
             n = 0;
-            if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run) return WriteFailed();
+            if (run > 0 && PutBytes(p, run) != run) return WriteFailed();
         }
         if (!lf) break;
         staged[n++] = '\r';
         staged[n++] = '\n';
         p = lf + 1;
     }
-    if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return WriteFailed();
+    if (n > 0 && PutBytes(staged, n) != n) return WriteFailed();
     return !ferror_unlocked(g_out.stream) || WriteFailed();
 }
 
@@ -93,6 +102,7 @@ bool OutFile_Open(const char* path, bool append)
         return false;
     }
     g_out.stream = g_out.file.stream;
+    g_out.handed = 0;
     // Decks run to hundreds of megabytes: a larger buffer means fewer system calls. The C library
     // takes a size only with a buffer of the caller's (without one it keeps a page-sized one).
     if (!g_out.buffer) g_out.buffer = new (std::nothrow) char[OUTFILE_BUFFER_BYTES];
@@ -175,7 +185,7 @@ bool OutFile_WriteLine(DeckLine* line)
     }
     line->text[len] = '\r';
     line->text[len + 1] = '\n';
-    const bool ok = fwrite_unlocked(line->text, 1, len + 2, g_out.stream) == len + 2 || WriteFailed();
+    const bool ok = PutBytes(line->text, len + 2) == len + 2 || WriteFailed();
     line->text[len] = '\0';  // the line as it was
     return ok && (!ferror_unlocked(g_out.stream) || WriteFailed());
 }
@@ -216,7 +226,10 @@ bool OutFile_CopyFrom(const char* path)
 int64_t OutFile_Tell()
 {
     if (!g_out.stream) return -1;
-    return static_cast<int64_t>(ftello(g_out.stream));
+    // A FIFO or device has no position: the bytes written so far stand in for it, so that a writer
+    // that tells whether a call wrote anything still can.
+    const int64_t at = static_cast<int64_t>(ftello(g_out.stream));
+    return at >= 0 ? at : g_out.handed;
 }
 
 void OutFile_Seek(int64_t offset)
