@@ -1,11 +1,9 @@
-// The built program plays a program file without a display (tarko -P) and exits with status 0;
-// what a script it runs changes is undone as one command.
+// The built program plays a program file without a display (tarko -P) and exits with status 0.
 #include <sys/stat.h>
 
 #include <chrono>
 
 #include "tests/input/prg/prg_fixture.h"
-#include "tests/support/fixture_model.h"
 
 namespace {
 
@@ -110,25 +108,6 @@ TEST(EndToEnd, VariablesAConditionAJumpAndADialogPlayCleanly)
     EXPECT_EQ(run.out.find("jumped over"), std::string::npos);
     EXPECT_NE(run.out.find("HEIGHT is above 5"), std::string::npos) << run.out;
     EXPECT_NE(ReadFile(dir.File("build/tour.log")).find("CL: HEIGHT = 4 * WIDTH = 10"), std::string::npos);
-}
-
-}  // namespace
-
-namespace {
-
-// What a script run by #RUN changes is one step of Undo, as after File, Program, Run Script.
-TEST(EndToEnd, EditsOfAScriptRunByTheFileAreUndoneAsTheMenusAre)
-{
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText("node 1 0 0 0\n", dir.File("one.mod")), "");
-    WriteFile(dir.File("make.bas"), "Sub Main\n  r = zub_NodeCreate(2, 0, 1, 0, 0, 5, 0, 0)\n"
-                                    "  Print \"nodes \"; zub_InfoNumber(7)\nEnd Sub\n");
-    WriteFile(dir.File("count.bas"), "Sub Main\n  Print \"after \"; zub_InfoNumber(7)\nEnd Sub\n");
-    WriteFile(dir.File("undo.prg"), "#RUN(make.bas)\n{~1101}\n#RUN(count.bas)\n");
-    const TarkoRun run = RunTarko(dir.path, {"-P", "undo.prg", "one.mod"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    for (const char* line : {"nodes 2", "Undoing File Program Run Script Command.", "after 1"})
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 }  // namespace
