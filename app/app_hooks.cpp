@@ -269,7 +269,17 @@ void App_InstallInputHooks()
     select.repaintViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
     select.showSelection = [](HWND owner, int32_t type, int32_t, int32_t set) { View_ShowDialog(owner, type, set); };
     // graphic picking: region outlines, the feedback of the definition dialogs, PickAllInside
-    select.finishRegion = [](HWND, int32_t) { Pick_FinishRegion(); };
+    select.finishRegion = [](HWND dlg, int32_t) {
+        // the pick serves the field the dialog focused, not a control that had the focus when
+        // the pointer last crossed a view (the Pick button, the picking dialog's Cancel)
+        HWND focus = Win_GetFocus();
+        for (HWND h = focus; h != 0; h = Win_GetParent(h))
+            if (Win_GetParent(h) == dlg) {
+                Pick_RememberFocus(focus);
+                break;
+            }
+        Pick_FinishRegion();
+    };
     Pick_InstallFeedbackHooks();
     Pick_SetAllInsideReader(App_PickAllInside);
     Pick_SetTrackPickReader([]() { return Pref_Record().TrackPick; });

@@ -68,7 +68,13 @@ const char* CallRow(intptr_t tag, BasArg* args, int32_t count, double* result)
         }
     }
     if (!s_api.handlers[tag]) return nullptr;  // a family not built yet answers 0
-    return s_api.handlers[tag](args, result);
+    // A call refused with an error says which call it was: the error makes the run's status 2,
+    // and a script calls many functions.
+    const int32_t errors = Msg_ErrorsPrinted();
+    const char* why = s_api.handlers[tag](args, result);
+    if (why == nullptr && Msg_ErrorsPrinted() != errors)
+        Msg_PrintText(MSGF_NEWLINE | MSGF_ERROR, 0, "zub_%s refused the call.", f.name);
+    return why;
 }
 
 const char* PrintCall(intptr_t, BasArg* args, int32_t count, double* result)

@@ -11,3 +11,4 @@ constexpr int32_t MSG_NO_EDITOR = 10940;
 constexpr int32_t MSG_SCRIPT_COMPILED = 11235;
 constexpr int32_t MSG_SCRIPT_COMPILE_ERRORS = 11236;
 constexpr int32_t MSG_SCRIPT_ERROR = 11237;
+constexpr int32_t MSG_SCRIPT_NOTHING_TO_RUN = 11238;

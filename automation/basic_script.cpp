@@ -364,7 +364,8 @@ int32_t Basic_RunScript(const char* path)
         char expanded[FILE_MAX_PATH] = {};
         bool haveExpanded = false;
         if (AddSources(c, path, expanded, &haveExpanded)) {
-            if (Bas_Execute(c) == BAS_OK) result = 0;
+            if (!Bas_HasWork(c)) Msg_Print(MSGF_ERROR, MSG_SCRIPT_NOTHING_TO_RUN, path);  // said, not silent
+            else if (Bas_Execute(c) == BAS_OK) result = 0;
             else Msg_Print(MSGF_ERROR, MSG_SCRIPT_ERROR, Bas_LastError(c));
         }
         if (haveExpanded) std::remove(expanded);

@@ -39,6 +39,7 @@ struct Connection {
     bool lost = false;
     bool hungUp = false;           // the partner went away while feeding
     bool paused = false;           // out of the poll set until the transaction is done
+    bool scripting = false;        // a script a poke asked for runs: the connection is kept
     std::vector<uint8_t> pending;  // read while feeding, fed afterwards
     std::vector<uint8_t> out;      // the answers to the last bytes read, its memory kept for the next
 };
@@ -58,7 +59,7 @@ std::vector<std::unique_ptr<Connection>> s_ddeRetired;
 
 void Drop(Connection* c, bool lost)
 {
-    if (c->feeding) {
+    if (c->feeding || c->scripting) {
         if (c->closed) return;
         c->closed = true;
         c->lost = lost;
@@ -93,10 +94,10 @@ void OnConnection(int, void* user);
 
 enum DdeFeedResult { DDE_FEED_OPEN, DDE_FEED_CLOSE, DDE_FEED_GONE };
 
-// Carries out what the partner sent. A transaction may run a message loop (a poke whose script
-// shows a box); that loop must neither feed the same session again nor free it, so whatever the
-// partner sends meanwhile is kept and fed once the transaction is done, and a hang-up waits for
-// it too. GONE: c has been freed.
+// Carries out what the partner sent. A transaction may run a message loop (a poke that shows a
+// box); that loop must neither feed the same session again nor free it, so whatever the partner
+// sends meanwhile is kept and fed once the transaction is done, and a hang-up waits for it too.
+// Scripts of PRG pokes run after this, once their answers are out. GONE: c has been freed.
 DdeFeedResult Feed(Connection* c, const uint8_t* data, size_t size, std::vector<uint8_t>* out)
 {
     std::vector<uint8_t> chunk(data, data + size);
@@ -170,6 +171,20 @@ void OnConnection(int, void* user)
         if (out.capacity() > DDE_OUT_KEPT) std::vector<uint8_t>().swap(out);
         if (fed == DDE_FEED_CLOSE || !sent) {
             Drop(c, !sent);
+            return;
+        }
+        // The pokes are answered; their scripts run now, one after the other. Meanwhile the
+        // partner's further frames are served as they come (its disconnect too, a further
+        // script queued behind these), and the connection is kept for the scripts' end
+        // whatever happens to it.
+        // A partner that went away meanwhile still has the scripts it was told it poked run.
+        if (c->scripting) continue;
+        c->scripting = true;
+        while (IpcServer_RunScript(&c->session)) {
+        }
+        c->scripting = false;
+        if (c->closed) {
+            Drop(c, c->lost);
             return;
         }
     }

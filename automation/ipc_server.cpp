@@ -315,6 +315,12 @@ bool PostPoke(const Item& it, const IpcFrame& f)
         return true;
     }
     case 1: {
+        // a vector of a set that does not exist would be written where nothing reads it
+        OutputSetRecord set{};
+        if (!Out_ReadSet(it.Int(1), &set)) {
+            s_ipc.lastCreated = 0;
+            return false;
+        }
         const int32_t ds = Out_FindOrCreateVector(it.Int(1), it.Int(2), it.Int(3), it.field(4).c_str());
         s_ipc.lastCreated = ds;
         return ds != 0;
@@ -333,6 +339,8 @@ bool PostPoke(const Item& it, const IpcFrame& f)
     }
     case 3: {
         // Fields: set, three option flags (their low bytes), the hold flag.
+        OutputSetRecord set{};
+        if (!Out_ReadSet(it.Int(1), &set)) return false;
         bool& principal = Core_Settings().ComputePrinStress;
         const bool old = principal;
         if (it.Int(5) != 0) principal = false;
@@ -345,7 +353,7 @@ bool PostPoke(const Item& it, const IpcFrame& f)
     }
 }
 
-void PrgPoke(const Item& it, const IpcFrame& f)
+void PrgPoke(IpcSession* s, const Item& it, const IpcFrame& f)
 {
     const HWND main = Shell_MainWindow();
     if (main != 0 && Win_IsIconic(main)) Win_ShowWindow(main, SW_RESTORE);
@@ -355,10 +363,7 @@ void PrgPoke(const Item& it, const IpcFrame& f)
     if (mode == 0) {
         Prg_Load(1, text.c_str());
     } else if (mode == 1) {
-        const bool old = Shell_CommandRunning();
-        Shell_SetCommandRunning(true);
-        Basic_RunScript(text.c_str());
-        Shell_SetCommandRunning(old);
+        s->scripts.push_back(text);  // run once the answer is out
     }
 }
 
@@ -446,7 +451,7 @@ bool Handle(IpcSession* s, const IpcFrame& f, uint32_t* status, std::vector<uint
     case IPC_TOPIC_POST: ok = PostPoke(it, f); break;
     case IPC_TOPIC_INFO: ok = InfoPoke(it, f); break;
     case IPC_TOPIC_SYNC: ok = SyncPoke(s, f); break;
-    case IPC_TOPIC_PRG: PrgPoke(it, f); break;
+    case IPC_TOPIC_PRG: PrgPoke(s, it, f); break;
     case IPC_TOPIC_NOTIFY: ok = NotifyPoke(s, it); break;
     default: break;
     }
@@ -462,6 +467,7 @@ void IpcServer_OpenSession(IpcSession* s)
     s->topic = IPC_TOPIC_NONE;
     s->input.clear();
     s->peerPid = -1;
+    s->scripts.clear();
 }
 
 void IpcServer_SetMessageHook(IpcMessageHook hook) { s_messageHook = hook; }
@@ -498,6 +504,18 @@ bool IpcServer_Feed(IpcSession* s, const uint8_t* data, size_t size, std::vector
     }
     s->input.erase(s->input.begin(), s->input.begin() + (long)at);
     return open;
+}
+
+bool IpcServer_RunScript(IpcSession* s)
+{
+    if (s->scripts.empty()) return false;
+    const std::string path = s->scripts.front();
+    s->scripts.erase(s->scripts.begin());
+    const bool old = Shell_CommandRunning();
+    Shell_SetCommandRunning(true);
+    Basic_RunScript(path.c_str());
+    Shell_SetCommandRunning(old);
+    return true;
 }
 
 void IpcServer_Lost(IpcSession* s)

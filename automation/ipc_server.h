@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum : int32_t {
@@ -24,6 +25,7 @@ struct IpcSession {
     int32_t topic;               // the conversation's topic once connected, else IPC_TOPIC_NONE
     std::vector<uint8_t> input;  // bytes received and not yet a whole frame
     int32_t peerPid;             // the process that connected, -1 when unknown
+    std::vector<std::string> scripts;  // scripts PRG pokes asked for, run once their answers are out
 };
 
 // A registered window message a partner poked on NOTIFY (item "name,wParam,lParam"), with the
@@ -35,7 +37,13 @@ void IpcServer_SetMessageHook(IpcMessageHook hook);
 void IpcServer_OpenSession(IpcSession* s);
 // Takes bytes the partner sent and appends the answers of the whole frames among them to out.
 // False when the connection is to be closed once out was sent (a bad frame, a disconnect).
+// A PRG poke that runs a script is answered here and its script queued in the session: the
+// caller sends the answers, then runs the scripts (IpcServer_RunScript), so that the partner
+// hears back whatever a script does or how long it takes.
 bool IpcServer_Feed(IpcSession* s, const uint8_t* data, size_t size, std::vector<uint8_t>* out);
+// Runs the first of the session's queued scripts with the command-running flag set; false when
+// none is queued.
+bool IpcServer_RunScript(IpcSession* s);
 // The partner's connection ended without a disconnect frame: its conversation ends, and a wait
 // it held is cleared so that a partner that died cannot lock the user out.
 void IpcServer_Lost(IpcSession* s);

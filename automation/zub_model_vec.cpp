@@ -41,11 +41,13 @@ const char* Coinc(int32_t type, BasArg* a, double* result)
     *result = 0;
     if (!Api_ModelOpen() || std::isnan(a[2].d)) return nullptr;
     Db_DeleteSet(DBT_ID_BITS, ZUB_MERGE_SET);
-    if (ZubModel_FillBits(a[0].l, ZUB_CHECK_SET) <= 0) return nullptr;
-    if (a[1].l != 0 && ZubModel_FillBits(a[1].l, ZUB_MERGE_SET) <= 0) return nullptr;
-    const int32_t errors = Msg_ErrorsPrinted();
-    Merge_CoincidentNodesCmd(type, true, ZUB_CHECK_SET, a[1].l != 0 ? ZUB_MERGE_SET : 0, a[2].d);
-    *result = Msg_ErrorsPrinted() == errors ? -1 : 0;
+    // An empty list (or an empty other list) has nothing to merge: the check is done, -1, as
+    // after any merge, whatever it reported.
+    const bool some = ZubModel_FillBits(a[0].l, ZUB_CHECK_SET) > 0 &&
+                      (a[1].l == 0 || ZubModel_FillBits(a[1].l, ZUB_MERGE_SET) > 0);
+    const double tolerance = a[2].d >= 0 ? a[2].d : 1e-8;  // negative: the script interface's own 1e-8
+    if (some) Merge_CoincidentNodesCmd(type, true, ZUB_CHECK_SET, a[1].l != 0 ? ZUB_MERGE_SET : 0, tolerance);
+    *result = -1;
     return nullptr;
 }
 
@@ -143,7 +145,7 @@ const char* VecNormal(BasArg* a, double* result)
 {
     *result = 0;
     const double *p1 = In3(&a[0]), *p2 = In3(&a[1]), *p3 = In3(&a[2]);
-    if (Vec_Collinear(p1, p2, p3)) return nullptr;
+    // three points on one line give a zero direction, and the call still succeeds
     const double e1[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     const double e2[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
     double d[3];

@@ -103,7 +103,9 @@ void Def_ShowMethods(HWND dlg, int32_t menuId, int32_t currentMethod)
     if (hooks.trackMethodPopup == nullptr) return;
     RECT r{};
     Win_GetWindowRect(Win_GetDlgItem(dlg, DEF_METHODS), &r);
-    const int32_t chosen = hooks.trackMethodPopup(dlg, r.left, r.bottom, menuId, currentMethod, 0, 0);
+    POINT below{r.left, r.bottom};  // the popup takes the dialog's client coordinates
+    Win_ScreenToClient(dlg, &below);
+    const int32_t chosen = hooks.trackMethodPopup(dlg, below.x, below.y, menuId, currentMethod, 0, 0);
     if (chosen != 0) Win_PostMessage(dlg, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
 }
 

@@ -116,11 +116,24 @@ void Dlg_LimitText(HWND dlg, int32_t id, int32_t bufferSize)
                     static_cast<WPARAM>(bufferSize - 1), 0);
 }
 
+namespace {
+
+// A number shown in the field that has the focus is selected whole, as on entering the field,
+// so that what is typed next replaces it instead of joining it.
+void SetNumberText(HWND dlg, int32_t id, const char* text)
+{
+    Win_SetDlgItemText(dlg, id, text);
+    HWND c = Win_GetDlgItem(dlg, id);
+    if (c != 0 && Win_GetFocus() == c && Ui_ControlKind(c) == CTL_EDIT) Win_SendMessage(c, EM_SETSEL, 0, -1);
+}
+
+}  // namespace
+
 void Dlg_SetInt(HWND dlg, int32_t id, int32_t value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-    Win_SetDlgItemText(dlg, id, text);
+    SetNumberText(dlg, id, text);
 }
 
 void Dlg_SetReal(HWND dlg, int32_t id, double value, int32_t width, int32_t digits)
@@ -129,7 +142,7 @@ void Dlg_SetReal(HWND dlg, int32_t id, double value, int32_t width, int32_t digi
     std::snprintf(text, sizeof text, "%s", Txt_FormatRealFirst(value, width, digits, true));
     Txt_Trim(text);
     Txt_ToLocaleDecimal(text);
-    Win_SetDlgItemText(dlg, id, text);
+    SetNumberText(dlg, id, text);
 }
 
 void Dlg_SetTitle(HWND dlg, int32_t id, char* title)

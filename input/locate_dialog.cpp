@@ -656,7 +656,9 @@ void ShowMethods(HWND dlg)
     if (hooks.trackMethodPopup == nullptr) return;
     RECT r{};
     Win_GetWindowRect(Win_GetDlgItem(dlg, B_METHODS), &r);
-    const int32_t chosen = hooks.trackMethodPopup(dlg, r.left, r.bottom, LOCATE_MENU, s_loc.method.locateMethod, 0, 0);
+    POINT below{r.left, r.bottom};  // the popup takes the dialog's client coordinates
+    Win_ScreenToClient(dlg, &below);
+    const int32_t chosen = hooks.trackMethodPopup(dlg, below.x, below.y, LOCATE_MENU, s_loc.method.locateMethod, 0, 0);
     if (chosen != 0) Win_PostMessage(dlg, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
 }
 

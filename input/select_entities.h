@@ -91,7 +91,7 @@ struct SelectUiHooks {
     void (*repaintViews)();
     void (*showSelection)(HWND owner, int32_t entityType, int32_t bitsType, int32_t bitsSet);
     // Region picks (Box, Circle, Polygon, Freehand): appends entries for a finished region of
-    // the shape code; null while graphic picking is not there.
+    // the shape code into the dialog's focused field; null while graphic picking is not there.
     void (*finishRegion)(HWND dlg, int32_t shape);
 };
 void Sel_SetUiHooks(const SelectUiHooks* hooks);  // null: none

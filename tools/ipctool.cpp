@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int32_t IPCTOOL_TIMEOUT_MS = 600000;  // a PRG poke answers when its script ended
+constexpr int32_t IPCTOOL_TIMEOUT_MS = 600000;  // a large DB answer on a loaded machine
 
 int Usage()
 {

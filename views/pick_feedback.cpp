@@ -15,6 +15,7 @@
 #include "views/workplane.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
+#include "platform/win/win_paint.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
@@ -48,6 +49,7 @@ void AnchorPixel(HWND view, const PickCursor& a, int32_t* x, int32_t* y)
 }
 
 struct XorPen {
+    HWND window = 0;
     HDC dc = 0;
     HGDIOBJ oldPen = 0, oldBrush = 0;
     HPEN pen = 0;
@@ -56,6 +58,7 @@ struct XorPen {
     {
         dc = View_WindowDC(view);
         if (dc == 0) return false;
+        window = view;
         pen = style < 0 ? 0 : CreatePen(style, 1, WHITE);
         if (style >= 0 && pen == 0) return false;
         oldPen = SelectObject(dc, pen != 0 ? static_cast<HGDIOBJ>(pen) : GetStockObject(WHITE_PEN));
@@ -66,6 +69,7 @@ struct XorPen {
     ~XorPen()
     {
         if (dc == 0) return;
+        Win_MarkPainted(window);  // the display shows the band at the loop's next wait
         SetROP2(dc, oldRop);
         SelectObject(dc, oldBrush);
         SelectObject(dc, oldPen);

@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
@@ -240,7 +241,10 @@ void PrintCannotPick()
     char a[160] = "", b[160] = "";
     Res_LoadString(STR_CANNOT_PICK, a, sizeof a);
     Res_LoadString(STR_SELECT_FIELD_FIRST, b, sizeof b);
-    Msg_PrintText(MSGF_ERROR | MSGF_BOX, 0, "%s\n\r\n%s", a, b);
+    // the box shows the two lines, the messages window one line
+    char text[340];
+    std::snprintf(text, sizeof text, "%s\n\r\n%s", a, b);
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
 }
 
 void RecordEntry(HWND dlg, int32_t id, int32_t focused)

@@ -23,6 +23,7 @@
 #include "input/select_entities.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
+#include "platform/win/win_paint.h"
 #include "platform/win/win_dialog.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -413,6 +414,7 @@ void Pick_DrawMarkerAt(HWND view, int32_t x, int32_t y, int32_t radius)
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     if (pen != 0) DeleteObject(pen);
+    Win_MarkPainted(view);
 }
 
 void Pick_DrawMarker(const ViewDrawState* ds, double u, double v)

@@ -140,6 +140,10 @@ void Pick_FinishRegion()
     RubberBandState& rb = Pick_Feedback();
     if (!rb.regionActive || rb.regionCount < 1) return;
     const int32_t shape = rb.shapeCode;
+    // the outline goes from the screen first, drawn again as it was shown: closing it below would
+    // make that drawing differ and leave a segment behind
+    Pick_EraseShape();
+    Pick_SetShape(shape);
     const int32_t n = rb.regionCount;
     rb.regionPixels[n][0] = rb.regionPixels[0][0];
     rb.regionPixels[n][1] = rb.regionPixels[0][1];

@@ -201,7 +201,8 @@ void View_SetupWindowScale(ViewDrawState* ds, int32_t left, int32_t top, int32_t
 
 void View_EndDraw(HWND window, ViewDrawState* ds)
 {
-    (void)window;
+    // what was drawn outside WM_PAINT (highlights, feedback) shows when the loop next waits
+    if (ds->dc != 0 && window != 0) Win_MarkPainted(window);
     if (!ds->changesOnly && ds->groupShown) {
         View_RestoreGroupList(ds, 2, &ds->savedGroupLists[0]);
         View_RestoreGroupList(ds, 3, &ds->savedGroupLists[1]);

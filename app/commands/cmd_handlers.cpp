@@ -40,6 +40,7 @@
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/pic_print.h"
+#include "views/view_redraw.h"
 #include "views/view_windows.h"
 #include "render_gl/gl_module.h"
 
@@ -272,9 +273,11 @@ void Cmd_OnEditUndo(int32_t, CmdFrame*)
         return;
     }
     Journal_Undo();
-    // What undo brought back may differ anywhere: every window rebuilds in a new context.
+    // What undo brought back may differ anywhere: every window rebuilds in a new context and
+    // shows the model as it now is.
     for (int32_t slot = 0; slot < View_WindowCount(); slot++)
         Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
+    View_Regenerate(0, true);
     Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
 }
 
@@ -285,6 +288,9 @@ void Cmd_OnEditRedo(int32_t, CmdFrame*)
         return;
     }
     Journal_Redo();
+    for (int32_t slot = 0; slot < View_WindowCount(); slot++)
+        Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
+    View_Regenerate(0, true);
     Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
 }
 

@@ -401,19 +401,24 @@ void RegionPick(HWND dlg, int32_t command)
     Local::Shape() = shape;
     Pick_BeginRegion(shape);
     const intptr_t r = Dlg_Modal(dlg, REGION_DIALOG, Local::Proc);
+    // the region's entities go into the ID field (or the kind list), whatever held the focus
+    // while the outline was drawn
+    Dlg_FocusControl(dlg, FirstField());
     if (r == IDOK && Sel_UiHooks().finishRegion != nullptr) Sel_UiHooks().finishRegion(dlg, shape);
     Pick_EndRegion();
     Local::Shape() = 0;
 }
 
-// Screen position below the lower-left corner of a button.
+// The lower-left corner of a button in the dialog's client coordinates, where the popups open.
 void BelowButton(HWND dlg, int32_t id, int32_t* x, int32_t* y)
 {
     RECT r{};
     HWND button = Win_GetDlgItem(dlg, id);
     if (button != 0) Win_GetWindowRect(button, &r);
-    *x = r.left;
-    *y = r.bottom;
+    POINT p{r.left, r.bottom};
+    Win_ScreenToClient(dlg, &p);
+    *x = p.x;
+    *y = p.y;
 }
 
 void MethodButton(HWND dlg)

@@ -70,6 +70,9 @@ int32_t Bas_LoadCode(BasContext* c, const char* path);
 // Loads code from memory (the file's bytes).
 int32_t Bas_LoadCodeBytes(BasContext* c, const uint8_t* data, size_t size);
 int32_t Bas_Execute(BasContext* c);
+// False for compiled text that would run nothing: no Sub Main and only declarations outside the
+// procedures (saved code is taken to have something to run).
+bool Bas_HasWork(const BasContext* c);
 void Bas_FreeContext(BasContext* c);
 // "name:line: reason" of the last failure, empty when none.
 const char* Bas_LastError(const BasContext* c);

@@ -279,6 +279,8 @@ int32_t Bas_Execute(BasContext* c)
     return Bas_Run(c) ? BAS_OK : BAS_FAIL;
 }
 
+bool Bas_HasWork(const BasContext* c) { return c != nullptr && c->compiled && c->hasWork; }
+
 void Bas_FreeContext(BasContext* c)
 {
     if (!c) return;

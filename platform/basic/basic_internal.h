@@ -228,6 +228,7 @@ struct BasContext {
     std::vector<Label> labels;
     int32_t mainBody = -1;  // top-level statements
     int32_t mainProc = -1;  // Sub Main
+    bool hasWork = true;    // a Sub Main or a statement outside the procedures (saved code: taken as so)
 
     // Run state.
     std::unique_ptr<Frame> globalFrame;

@@ -1100,6 +1100,7 @@ struct Parser {
             Fail("statement outside a procedure (the script has a Sub Main)");
         }
         c->mainBody = Add(S_BLOCK, 0, -1, List(top), (int32_t)top.size());
+        c->hasWork = c->mainProc >= 0 || !onlyDecls;
         for (const auto& g : gotos) {
             const Node& n = c->nodes[g.first];
             const std::string& name = c->pool[g.second];
@@ -1143,6 +1144,7 @@ bool Bas_Parse(BasContext* c)
     c->udts.clear();
     c->labels.clear();
     c->mainBody = c->mainProc = -1;
+    c->hasWork = true;
     Token eof{};
     eof.kind = TK_EOF;
     eof.line = c->toks.empty() ? 1 : c->toks.back().line;

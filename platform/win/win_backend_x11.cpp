@@ -43,6 +43,10 @@ struct X11State {
     HWND pressTarget = 0;
     POINT pressAt{0, 0};
     Time pressTime = 0;
+    // The keyboard follows the layer's active window: the mapped top windows, and the X window
+    // given the input focus last (its FocusIn is our own and activates nothing).
+    std::unordered_set<HWND> mapped;
+    Window focusGiven = 0;
 };
 X11State xs;
 
@@ -234,11 +238,28 @@ void Created(HWND h)
     xs.dirty.insert(h);
 }
 
+// Gives the X input focus to the top window of the layer's active window once it is mapped, so
+// that keys reach a box or dialog the program opened wherever the pointer rests (without a window
+// manager the server would send them to the window under the pointer, or to none).
+void FollowActiveWindow()
+{
+    if (xs.lost) return;
+    HWND active = Win_GetActiveWindow();
+    if (active == 0) return;
+    HWND top = Win_GetTopLevel(active);
+    auto it = xs.windows.find(top);
+    if (it == xs.windows.end() || xs.mapped.count(top) == 0 || xs.focusGiven == it->second) return;
+    XSetInputFocus(xs.display, it->second, RevertToPointerRoot, CurrentTime);
+    xs.focusGiven = it->second;
+}
+
 void Destroyed(HWND h)
 {
+    xs.mapped.erase(h);
     xs.dirty.erase(h);
     auto it = xs.windows.find(h);
     if (it == xs.windows.end()) return;
+    if (xs.focusGiven == it->second) xs.focusGiven = 0;
     if (!xs.lost) XDestroyWindow(xs.display, it->second);
     xs.cursorShapes.erase(h);
     xs.handles.erase(it->second);
@@ -258,6 +279,7 @@ void Changed(HWND h, uint32_t what)
     if (top == h && (what & WINCHG_ORDER) && Win_IsWindowVisible(h)) XRaiseWindow(xs.display, it->second);
     if (top == h && (what & WINCHG_TEXT)) Name(h, it->second);
     if (top == h && (what & WINCHG_CURSOR)) DefineCursor(h, it->second);
+    if (what & (WINCHG_FOCUS | WINCHG_SHOW | WINCHG_ORDER)) FollowActiveWindow();
     if (what == WINCHG_CURSOR) return;  // nothing to paint
     xs.dirty.insert(top);
     if (what & WINCHG_PAINTED) PresentDirty();  // nothing else will run the loop meanwhile
@@ -467,6 +489,15 @@ bool Translate(const XEvent& e)
     const HWND h = it->second;
     switch (e.type) {
     case Expose: xs.dirty.insert(h); return false;
+    case MapNotify:
+        xs.mapped.insert(h);
+        FollowActiveWindow();
+        return false;
+    case UnmapNotify:
+        xs.mapped.erase(h);
+        if (xs.focusGiven == e.xany.window) xs.focusGiven = 0;
+        FollowActiveWindow();
+        return false;
     case ButtonPress:
     case ButtonRelease: {
         const bool down = e.type == ButtonPress;
@@ -520,6 +551,13 @@ bool Translate(const XEvent& e)
         return true;
     }
     case FocusIn:
+        if (e.xfocus.window == xs.focusGiven) return false;  // the focus we gave
+        // The server's own moves are no user's choice: the focus falling back to the window
+        // under the pointer when the focused window went (a dialog closed) activates nothing.
+        if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyPointerRoot ||
+            e.xfocus.detail == NotifyDetailNone || e.xfocus.mode != NotifyNormal)
+            return false;
+        xs.focusGiven = e.xfocus.window;
         if (Win_GetActiveWindow() != h && Win_IsWindowEnabled(h)) Win_SetActiveWindow(h);
         return false;
     default: return false;

@@ -302,9 +302,15 @@ LRESULT Win_DefDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (f && Win_IsChild(dlg, f)) d->lastFocus = f;
         } else {
             HWND f = d->lastFocus;
-            if (!f || !Win_IsWindow(f) || !Win_IsChild(dlg, f)) f = FirstTabItem(dlg);
-            if (f) Win_SetFocus(f);
-            else Win_SetFocus(dlg);
+            if (f && Win_IsWindow(f) && Win_IsChild(dlg, f)) {
+                Win_SetFocus(f);  // back where the user left it, the caret as it was
+            } else if (HWND h = Win_GetFocus(); h && Win_IsChild(dlg, h)) {
+                // the dialog's own choice stands (the procedure focused a field itself)
+            } else if ((f = FirstTabItem(dlg)) != 0) {
+                DlgSetFocus(f);  // a field the dialog opens on has its text selected
+            } else {
+                Win_SetFocus(dlg);
+            }
         }
         return 0;
     case WM_SETFOCUS: {

@@ -242,6 +242,13 @@ intptr_t FileProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         else if (id == ID_FILES && code == LBN_SELCHANGE) {
             int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FILES, LB_GETCURSEL, 0, 0);
             if (i >= 0) Win_SetDlgItemText(dlg, ID_NAME, ItemText(dlg, ID_FILES, i).c_str());
+        } else if (id == ID_FILES && code == LBN_DBLCLK) {
+            // a double-click on a file opens it, as its name and OK would
+            int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FILES, LB_GETCURSEL, 0, 0);
+            if (i >= 0) {
+                Win_SetDlgItemText(dlg, ID_NAME, ItemText(dlg, ID_FILES, i).c_str());
+                Ok(dlg, run);
+            }
         } else if (id == ID_FOLDERS && code == LBN_DBLCLK) {
             int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_GETCURSEL, 0, 0);
             if (i >= 0) ChangeDir(dlg, run, ItemText(dlg, ID_FOLDERS, i));

@@ -631,13 +631,25 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
                 Select(owner, lv.menu, lv.hilite);
                 break;
             case VK_LEFT:
-            case VK_RIGHT:
-                if (bar && stack.size() >= 2) {
+            case VK_RIGHT: {
+                // Right opens the submenu of the lit row, Left closes an open submenu; past the
+                // outermost drop-down they go to the bar's next or previous menu.
+                const MenuRec* rec = M(lv.menu);
+                const bool rowOpens = rec && lv.hilite >= 0 && (size_t)lv.hilite < rec->items.size() &&
+                                      (rec->items[(size_t)lv.hilite].flags & MF_POPUP) &&
+                                      !(rec->items[(size_t)lv.hilite].flags & (MF_GRAYED | MF_DISABLED));
+                const size_t outermost = bar ? 2 : 1;  // the drop-down's level in the stack
+                if (m.wParam == VK_RIGHT && rowOpens && (!bar || stack.size() >= 2)) {
+                    activate(lv.hilite);
+                } else if (m.wParam == VK_LEFT && stack.size() > outermost) {
+                    stack.pop_back();
+                } else if (bar && stack.size() >= 2) {
                     int32_t next = Step(bar, stack[0].hilite, m.wParam == VK_RIGHT ? 1 : -1);
                     stack.erase(stack.begin() + 1, stack.end());
                     activate(next);
                 }
                 break;
+            }
             case VK_MENU:
             case VK_F10: stack.clear(); break;
             default:

@@ -829,6 +829,11 @@ HDC Win_GetDC(HWND h)
 
 void Win_RenderWindow(HWND h, HDC dc, int32_t x, int32_t y) { RenderTree(h, dc, x, y, true); }
 
+void Win_MarkPainted(HWND h)
+{
+    if (Win_IsWindow(h)) Win_GetBackend()->WindowChanged(h, 0);
+}
+
 void Win_PresentWindow(HWND h)
 {
     if (Win_IsWindow(h)) Win_GetBackend()->WindowChanged(h, WINCHG_PAINTED);

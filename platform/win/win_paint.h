@@ -91,6 +91,9 @@ WinTextFit Win_ControlTextFit(const char* className, uint32_t style, int32_t w, 
 // Tells the back end that h's raster was painted outside WM_PAINT (a progress meter during a
 // long operation, with no message loop running): a display shows it at once.
 void Win_PresentWindow(HWND h);
+// The same while the loop runs (a rubber band, a highlight drawn on a view's raster between two
+// messages): a display shows it when the loop next waits, once however often it is marked.
+void Win_MarkPainted(HWND h);
 
 void Win_PaintForget(HWND h);  // a window goes: its raster with it
 void Win_PaintReset();

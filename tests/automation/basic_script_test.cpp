@@ -185,6 +185,34 @@ TEST_F(BasicRuns, SyntaxErrorsAreReportedWithTheirLineAndNothingRuns)
     EXPECT_EQ(LastLine(), "Script error: " + script + ":2: expected an expression");
 }
 
+// A script whose text runs nothing (procedures and declarations only, no Sub Main) says so and
+// fails; one with statements outside its procedures, or a Sub Main, runs.
+TEST_F(BasicRuns, AScriptWithNothingToRunSaysSo)
+{
+    Write("basichdr.zub", Api_HeaderText());
+    struct Row {
+        const char* text;
+        bool runs;
+    };
+    const Row rows[] = {
+        {"Dim x As Long\nSub Other\n  Print \"other\"\nEnd Sub\n", false},
+        {"' only a remark\n", false},
+        {"Sub Other\n  Print \"other\"\nEnd Sub\nPrint \"top\"\n", true},
+        {"Dim x As Long\nSub Main\n  Print \"main\"\nEnd Sub\n", true},
+    };
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    for (const Row& row : rows) {
+        const std::string script = Write("quiet.bas", row.text);
+        EXPECT_EQ(Basic_RunScript(script.c_str()), row.runs ? 0 : BASIC_E_FAIL) << row.text;
+        if (!row.runs)
+            EXPECT_EQ(LastLine(), "Script " + script +
+                                      " has nothing to run: no Sub Main and no statement outside a procedure.")
+                << row.text;
+    }
+    std::filesystem::current_path(cwd);
+}
+
 TEST_F(BasicRuns, EditorPathPastItsBufferIsRefused)
 {
     Basic_ScriptFromMessages(2, 1);

@@ -357,9 +357,9 @@ TEST_F(IpcServer, SyncWaitRefusesCommandsUntilClearedOrItsHolderDies)
     EXPECT_FALSE(Dde_ConversationActive());
 }
 
-// A poke whose script shows a box runs a message loop inside the read of its partner. The
-// partner's next poke and its hang-up are taken only after the script has ended: the session is
-// neither fed again from inside the box nor freed under it.
+// A poke whose script shows a box runs a message loop after its answer went out. The partner's
+// next poke, taken inside that loop, is answered there and its script runs only after the first
+// has ended; its hang-up frees the session only then, not under the box.
 TEST_F(IpcServer, PokeShowingABoxEndsBeforeThePartnersNextBytesAreRead)
 {
     const auto script = [&](const char* name, const char* text) {

@@ -228,7 +228,8 @@ TEST_F(SolidScripts, RefusedSweepsStoreNothing)
     Run(PLATE);
     const int32_t solids = Count(DBT_SOLID), surfaces = Count(DBT_SURFACE);
     EXPECT_EQ(Result(Run("Dim v(6) As Double\nPrint \"R=\"; zub_SolidExtrude(1, 0, v)\n")), 0);
-    EXPECT_NE(Line(Msg_LineCount() - 1).find("Extrusion Length must be nonzero"), std::string::npos);
+    EXPECT_NE(Line(Msg_LineCount() - 2).find("Extrusion Length must be nonzero"), std::string::npos);
+    EXPECT_EQ(Line(Msg_LineCount() - 1), "zub_SolidExtrude refused the call.");
     EXPECT_EQ(Result(Run("Dim v(6) As Double: v(5) = 1: v(6) = 2\nPrint \"R=\"; zub_SolidExtrude(77, 0, v)\n")), 0);
     EXPECT_EQ(Result(Run("Dim v(6) As Double: v(5) = 1: v(6) = 2\nPrint \"R=\"; zub_SolidExtrude(1, 1, v)\n")), 0);
     EXPECT_EQ(Count(DBT_SOLID), solids);

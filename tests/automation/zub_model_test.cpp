@@ -101,7 +101,7 @@ TEST_F(ModelFunctions, NodesElementsAndMeasures)
             "Print zub_NodeAttach(1, 6, 1); \" \"; zub_LayerCreate(5, \"abcdefghijklmnopqrstuvwxyz1234\", 7); \" \"; "
             "zub_LayerCreate(5, \"again\", 7)\n");
     const std::vector<std::string> expected = {
-        "9 10 0 0", "1 1",   "2 1 0", "Element References Node 1 more than One Time.",
+        "9 10 0 0", "1 1",   "2 1 0", "Element References Node 1 more than One Time.", "zub_ElemCreate refused the call.",
         "0 0 0 0",  "-1 -9", "-1 0",  "0 -1 0",
     };
     EXPECT_EQ(lines, expected);
@@ -401,17 +401,70 @@ TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
         "For k = 1 To 3: r = zub_NodeCreate(k, 0, 1, 0, 0, 0, 0, 0): r = zub_ListAdd(1, k): Next\n"
         "r = zub_NodeCreate(4, 0, 1, 0, 0, 1, 0, 0): r = zub_ListAdd(1, 4)\n"
         "Print zub_ChkCoincNodes(1, 0, -1); \" \"; zub_InfoNumber(7); \" \"; zub_ChkCoincNodes(5, 0, 0)\n");
-    ASSERT_GE(lines.size(), 9u);
+    ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[0], "-1 .6 .8 5");
     EXPECT_EQ(lines[1], "-1 1 1");
-    EXPECT_EQ(lines[2], "0 7");  // collinear points have no normal
+    EXPECT_EQ(lines[2], "-1 2");  // collinear points: a zero direction, and still done
     EXPECT_EQ(lines[3], "Vectors/Locations are Colinear.");
-    EXPECT_EQ(lines[4], "0");
-    EXPECT_EQ(lines[5], "-1 -1 3");
-    EXPECT_EQ(lines[6], "-1 [my var] 0");  // the script's text stays as it was
-    EXPECT_EQ(lines[7], "-1 2.5 2.5 0");
-    EXPECT_EQ(lines[8], "-1 0 -1 a+1");
-    EXPECT_EQ(lines.back(), "-1 2 0");
+    EXPECT_EQ(lines[4], "zub_VecBisect refused the call.");
+    EXPECT_EQ(lines[5], "0");
+    EXPECT_EQ(lines[6], "-1 -1 3");
+    EXPECT_EQ(lines[7], "-1 [my var] 0");  // the script's text stays as it was
+    EXPECT_EQ(lines[8], "-1 2.5 2.5 0");
+    EXPECT_EQ(lines[9], "-1 0 -1 a+1");
+    EXPECT_EQ(lines.back(), "-1 2 -1");  // an empty list is checked too
+    ExpectRecountAgrees();
+}
+
+// The examples of the vector, variable and coincidence functions, a row each: the script's lines
+// and what they print.
+TEST_F(ModelFunctions, VectorVariableAndCoincidenceExamples)
+{
+    const std::string dims =
+        "Dim v(6) As Double, p1(2) As Double, p2(2) As Double, p3(2) As Double, g As Double, e As String\n"
+        "p2(0) = 1: p3(1) = 1\n";
+    struct Row {
+        const char* what;
+        const char* script;
+        std::vector<std::string> printed;
+    };
+    const Row rows[] = {
+        {"VecLocate from (1, 0, 0) to (4, 4, 0)",
+         "v(0) = 1: v(3) = 4: v(4) = 4: r = zub_VecLocate(v(0)): Print r; \" \"; v(3); \" \"; v(4); \" \"; v(6)\n",
+         {"-1 .6 .8 5"}},
+        {"VecNormal of length 0 stores 1", "Print zub_VecNormal(p1(0), p2(0), p3(0), 0, v(0)); \" \"; v(5); \" \"; v(6)\n",
+         {"-1 1 1"}},
+        {"VecNormal of length -5 stores 1", "Print zub_VecNormal(p1(0), p2(0), p3(0), -5, v(0)); \" \"; v(6)\n",
+         {"-1 1"}},
+        {"VecNormal of length 2 stores 2", "Print zub_VecNormal(p1(0), p2(0), p3(0), 2, v(0)); \" \"; v(6)\n", {"-1 2"}},
+        {"VecNormal of points on one line: a zero direction",
+         "p3(0) = 2: p3(1) = 0: Print zub_VecNormal(p1(0), p2(0), p3(0), 3, v(0)); \" \"; Abs(v(3)) + Abs(v(4)) + "
+         "Abs(v(5)); \" \"; v(6)\n",
+         {"-1 0 3"}},
+        {"VecBisect of opposite directions", "p3(0) = -1: p3(1) = 0: Print zub_VecBisect(p1(0), p2(0), p3(0), 2, v(0))\n",
+         {"Vectors/Locations are Colinear.", "zub_VecBisect refused the call.", "0"}},
+        {"VecAxis 5 is Z", "Print zub_VecAxis(p1(0), 0, 5, 1, 3, v(0)); \" \"; v(5); \" \"; v(6)\n", {"-1 1 3"}},
+        {"VecAxis positive 0 points the negative way", "Print zub_VecAxis(p1(0), 0, 1, 0, 1, v(0)); \" \"; v(3)\n",
+         {"-1 -1"}},
+        {"VarCreate of a name that begins with a digit", "Print zub_VarCreate(\"9abc\", 1, \"\")\n", {"0"}},
+        {"VarCreate with an empty equation keeps the value as text",
+         "r = zub_VarCreate(\"abc\", 2.5, \"\"): r = zub_VarGet(\"abc\", g, e): Print r; \" \"; g; \" \"; e\n",
+         {"-1 2.5 2.5"}},
+        {"VarGet compares names exactly", "Print zub_VarGet(\"ABC\", g, e)\n", {"0"}},
+        {"ChkCoincNodes of an empty list", "Print zub_ChkCoincNodes(7, 0, 0)\n", {"-1"}},
+        {"ChkCoincNodes with other 0 and a negative tolerance (1e-8) merges within the list",
+         "r = zub_NodeCreate(11, 0, 1, 0, 0, 5, 5, 0): r = zub_ListAdd(8, 11)\n"
+         "r = zub_NodeCreate(12, 0, 1, 0, 0, 5, 5, 0): r = zub_ListAdd(8, 12)\n"
+         "r = zub_NodeCreate(13, 0, 1, 0, 0, 5, 5.001, 0): r = zub_ListAdd(8, 13)\n"
+         "n = zub_InfoNumber(7): Print zub_ChkCoincNodes(8, 0, -1); \" \"; n - zub_InfoNumber(7)\n",
+         {"-1 1"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> lines = Run(dims + row.script);
+        // what the merge itself reports comes before the script's own line
+        if (lines.size() > row.printed.size()) lines.erase(lines.begin(), lines.end() - (long)row.printed.size());
+        EXPECT_EQ(lines, row.printed) << row.what;
+    }
     ExpectRecountAgrees();
 }
 

@@ -105,6 +105,19 @@ inline const XWindow* Named(const std::vector<XWindow>& windows, const std::stri
     return nullptr;
 }
 
+// The top window whose name ends with suffix, once there is one (within tenths of a second: a
+// loaded machine opens a model slowly); null when none came.
+inline const XWindow* AwaitTopWindow(const VirtualDesktop& desk, std::vector<XWindow>* windows,
+                                     const std::string& suffix, int tenths = 300)
+{
+    for (int i = 0; i < tenths; i++) {
+        *windows = TopWindows(desk);
+        if (const XWindow* w = Named(*windows, suffix)) return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+}
+
 inline bool OnScreen(const XWindow& w) { return w.x >= 0 && w.y >= 0 && w.x + w.w <= SCREEN_W && w.y + w.h <= SCREEN_H; }
 
 // Pixels that differ between two screenshots within a rectangle.

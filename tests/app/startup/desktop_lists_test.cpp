@@ -6,38 +6,13 @@
 
 #include <filesystem>
 
-#include "platform/win/win_dialog.h"
 #include "platform/win/win_paint.h"
+#include "tests/support/dialog_place.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/virtual_desktop.h"
 
 namespace {
-
-// The file list of the file dialog (1120 at 6, 32, 92 x 68 dialog units, as many pixels as the
-// dialog base units make them) in the dialog's window, whose client lies inside its border and
-// under its caption.
-struct ListPlace {
-    int x, y, w, h;
-};
-ListPlace FileList()
-{
-    const int bx = LOWORD(Win_GetDialogBaseUnits()), by = HIWORD(Win_GetDialogBaseUnits());
-    return {WIN_FRAME_BORDER + 6 * bx / 4, WIN_FRAME_BORDER + WIN_CAPTION_HEIGHT + 32 * by / 8,
-            (6 + 92) * bx / 4 - 6 * bx / 4, (32 + 68) * by / 8 - 32 * by / 8};
-}
-
-// The top window whose name ends with suffix, once there is one (within half a minute: a loaded
-// machine opens a model slowly).
-const XWindow* Awaited(const VirtualDesktop& desk, std::vector<XWindow>* windows, const std::string& suffix)
-{
-    for (int i = 0; i < 300; i++) {
-        *windows = TopWindows(desk);
-        if (const XWindow* w = Named(*windows, suffix)) return w;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return nullptr;
-}
 
 TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThere)
 {
@@ -57,10 +32,10 @@ TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThe
     VirtualDesktop desk(dir.path);
     ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
     const pid_t program = StartTarkoOnDesktop(desk, "-NOSPL -P open.prg");
-    const ListPlace list = FileList();
+    const ListPlace list = FileDialogList();
     const int LIST_X = list.x, LIST_Y = list.y, LIST_W = list.w, LIST_H = list.h;
     std::vector<XWindow> windows;
-    const XWindow* found = Awaited(desk, &windows, "Open");
+    const XWindow* found = AwaitTopWindow(desk, &windows, "Open");
     ASSERT_NE(found, nullptr) << DesktopReadAll(dir.File("tree.txt"));
     const XWindow dialog = *found;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -103,7 +78,7 @@ TEST(DesktopLists, FileOpenListScrollsByItsBarAndTheWheelAndAClickOpensTheRowThe
     SendKey(d, dialog.id, XK_Return, 0, true);
     SendKey(d, dialog.id, XK_Return, 0, false);
     XFlush(d);
-    const XWindow* main = Awaited(desk, &windows, "part20 - TARKO");
+    const XWindow* main = AwaitTopWindow(desk, &windows, "part20 - TARKO");
     EXPECT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt")) << DesktopReadAll(dir.File("out.txt"))
                              << DesktopReadAll(dir.File("err.txt"));
     // The opened model starts a session of its own; the desktop's close request ends it.

@@ -59,6 +59,22 @@ TEST_F(MenuTest, GreyedItemsAndEscapeChooseNothing)
     EXPECT_EQ(MainTrace(), want);
 }
 
+// Right on a lit row that holds a submenu opens it, Left in it closes it again: the keys move
+// between the bar's menus only from the outermost drop-down.
+TEST_F(MenuTest, RightOpensTheLitSubmenuAndLeftClosesIt)
+{
+    Press('F', WINKEY_ALT);
+    Press(VK_DOWN);   // Open
+    Press(VK_DOWN);   // Program
+    Press(VK_RIGHT);  // its submenu
+    Press(VK_LEFT);   // back to File, Program lit
+    Press(VK_DOWN);   // Exit, past the separator
+    Press(VK_RETURN);
+    RunLoop();
+    std::vector<std::string> want = {"initmenupopup", "initmenupopup", "command 1025"};
+    EXPECT_EQ(MainTrace(), want);
+}
+
 TEST_F(MenuTest, MenusChangeAtRunTime)
 {
     HMENU file = Win_GetSubMenu(bar, 0);
