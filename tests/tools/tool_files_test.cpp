@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,6 +62,28 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
     std::ofstream(in) << input;
     mkdir(run.c_str(), 0700);
     ToolRun result;
+    // Everything the child needs is made before the fork: a test may have a thread running (a FIFO's
+    // reader), and a child of a threaded process may only make async-signal-safe calls before exec
+    // (under the address sanitizer a setenv there waited for good on the allocator's lock).
+    std::vector<std::string> env;
+    const std::pair<const char*, std::string> settings[] = {{"TARKO_HEADLESS", "1"},
+                                                            {"TMPDIR", temp},
+                                                            {"TEMP", temp},
+                                                            {"XDG_RUNTIME_DIR", run},
+                                                            {"XDG_CONFIG_HOME", logs + "/config"}};
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const auto& [name, value] : settings)
+            replaced = replaced || (std::strncmp(*e, name, std::strlen(name)) == 0 && (*e)[std::strlen(name)] == '=');
+        if (!replaced) env.emplace_back(*e);
+    }
+    for (const auto& [name, value] : settings) env.push_back(std::string(name) + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         const int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -73,15 +96,7 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
         dup2(i, 0);
         dup2(o, 1);
         dup2(o, 2);
-        setenv("TARKO_HEADLESS", "1", 1);
-        setenv("TMPDIR", temp.c_str(), 1);
-        setenv("TEMP", temp.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (logs + "/config").c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
