@@ -887,15 +887,6 @@ int32_t Txt_FormatRealDenseTo(double value, int32_t width, int32_t digits, bool 
     Dec_Get(value, &dd);
     DenseSpan plainSpan{};
     bool exact = DenseDigitSpan(out, &plainSpan) && plainSpan.count <= DENSE_EXACT_DIGITS;
-    // The value rounded to as many digits as the width could ever hold: where that is the plain
-    // text's value, no dense form comes closer and the plain text stays (most deck values).
-    if (exact) {
-        DenseSpan rounded{};
-        int n = Dec_Round(&dd, width < 17 ? width : 17, rounded.digits, &rounded.first);
-        while (n > 0 && rounded.digits[n - 1] == '0') --n;
-        rounded.count = n;
-        if (n > 0 && DenseSameValue(rounded, plainSpan)) return plain;
-    }
     // The closer of the two dense forms (the shorter where they are as close), and that one only
     // where it is closer than the plain text, so that a value the plain text carries whole keeps it.
     char candidate[2][SCRATCH];
