@@ -171,8 +171,10 @@ TEST(ImportUnits, OwnIgesReaderReadsPlanesAndSurfacesOfRevolution)
     // The block with its first trimmed surface (DE 3, the 30 x 10 face at x = 0) broken: its surface
     // pointer is not a number.
     std::string block = xchg_test::Slurp(dir.File("block.igs"));
-    const size_t first = block.find("144,");
-    ASSERT_NE(first, std::string::npos);
+    // At the start of a parameter line: the global section's time stamp may hold "144," too.
+    const size_t line = block.find("\n144,");
+    ASSERT_NE(line, std::string::npos);
+    const size_t first = line + 1;
     const size_t comma = block.find(',', first + 4);
     block.replace(first + 4, comma - first - 4, std::string(comma - first - 4, 'X'));
     std::ofstream(dir.File("broken.igs"), std::ios::binary) << block;
