@@ -46,20 +46,18 @@ void TrackNextFree(int32_t type, int32_t set, int32_t count, const int32_t* ids,
 }
 
 // Whether every ID is in range and each is above the one before; the test runs without an early
-// exit inside a stretch, so that the compiler can use wide compares on millions of values.
+// exit inside a stretch (a loop the compiler turns into wide compares), a stretch at a time.
 bool DbBulk_IdsRiseInRange(int32_t count, const int32_t* ids)
 {
     if (!InRange(ids[0])) return false;
     // Rising from an ID in range: each one is at least ID_MIN, so only the top bound is checked.
-    constexpr int32_t STRIDE = 16;
-    int32_t i = 1;
-    for (; i + STRIDE <= count; i += STRIDE) {
+    constexpr int32_t STRIDE = 4096;
+    for (int32_t i = 1; i < count; i += STRIDE) {
+        const int32_t end = std::min(count, i + STRIDE);
         int32_t bad = 0;
-        for (int32_t k = 0; k < STRIDE; k++) bad |= (ids[i + k] <= ids[i + k - 1]) | (ids[i + k] > ID_MAX);
+        for (int32_t k = i; k < end; k++) bad |= (int32_t)(ids[k] <= ids[k - 1]) | (int32_t)(ids[k] > ID_MAX);
         if (bad) return false;
     }
-    for (; i < count; i++)
-        if (ids[i] <= ids[i - 1] || ids[i] > ID_MAX) return false;
     return true;
 }
 

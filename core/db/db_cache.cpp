@@ -60,6 +60,7 @@ bool Db_AddCacheBlock()
     if (g_db.newest != DB_NO_BLOCK) g_db.blocks[g_db.newest].next = (uint16_t)b;
     g_db.newest = (uint16_t)b;
     if (g_db.oldest == DB_NO_BLOCK) g_db.oldest = (uint16_t)b;
+    if (g_db.arena) Db_PrefaultGrowing();
     return true;
 }
 

@@ -228,10 +228,17 @@ int32_t Db_AllocPage(bool* fromFreeList)
         if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0)) return -1;
     }
     if (g_db.pageCount % g_db.pagesPerBlock == 0) {
-        // The data stream always holds whole cache blocks; extend it by one in one write.
-        int32_t rc = g_db.data && g_db.zeroBlock ? Cfb_WriteStream(g_db.data, (uint64_t)g_db.pageCount * DB_PAGE_SIZE,
-                                                                   g_db.zeroBlock, (size_t)g_db.bytesPerBlock)
-                                                 : CFB_E_INVALID;
+        // The data stream always holds whole cache blocks; extend it by one. Its zeros take their
+        // room on the disk now (reserved past the file's end, else written), so that a full disk
+        // stops the write that needs the block.
+        const uint64_t at = (uint64_t)g_db.pageCount * DB_PAGE_SIZE;
+        uint64_t size = 0;
+        int32_t rc = CFB_E_INVALID;
+        if (g_db.data && g_db.zeroBlock) {
+            rc = Cfb_GetStreamSize(g_db.data, &size) == CFB_OK && size == at
+                     ? Cfb_GrowStreamZeroed(g_db.data, at + (uint64_t)g_db.bytesPerBlock)
+                     : Cfb_WriteStream(g_db.data, at, g_db.zeroBlock, (size_t)g_db.bytesPerBlock);
+        }
         g_db.modified = true;
         if (rc != CFB_OK) {
             Db_NoteWriteResult(rc);

@@ -199,6 +199,9 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
 // Stops the faulting-in of the arena ahead of cached runs of new pages and gives back what it
 // faulted in that no block took (db_new_pages.cpp): when a read budget ends or the arena goes.
 void Db_StopPrefault();
+// Told when the cache takes a new block of the arena: a cache that keeps growing has the arena
+// past its blocks faulted in ahead of it by the same helper thread.
+void Db_PrefaultGrowing();
 
 // The fatal write failure of the scratch file (db_write_failure.cpp)
 void Db_FatalWriteError();

@@ -37,6 +37,7 @@ int32_t g_dbKeepNewPages = 0;  // Db_BeginKeepNewPages begun and not ended
 // (blocks given back keep theirs, which the read-ahead may have traded for another piece).
 constexpr size_t DB_PREFAULT_AHEAD = (size_t)32 << 20;  // bytes faulted in past those handed out
 constexpr size_t DB_PREFAULT_STEP = (size_t)2 << 20;    // one call of the thread
+constexpr size_t DB_PREFAULT_GROWING = (size_t)8 << 20;  // a growing cache is faulted in ahead from here
 struct DbPrefault {
     std::mutex lock;
     std::condition_variable wake, idle;
@@ -75,10 +76,14 @@ size_t DbPrefault_Untouched(DbPrefault* p)
     return (size_t)b * (size_t)g_db.bytesPerBlock;
 }
 
-// Asks for the stretch past the blocks handed out to be faulted in (while a budget runs).
-void DbPrefault_Ahead()
+// Asks for the stretch past the blocks handed out to be faulted in: while a budget runs, or, with
+// growing true, while the cache grows past DB_PREFAULT_GROWING (then a stretch no longer than the
+// blocks in use, so that a cache that stops growing holds at most twice what it used).
+void DbPrefault_Ahead(bool growing)
 {
-    if (!g_db.arena || g_db.budgetBlocks <= 0) return;
+    if (!g_db.arena || (g_db.budgetBlocks <= 0 && !growing)) return;
+    const size_t inUse = (size_t)g_db.blockCount * (size_t)g_db.bytesPerBlock;
+    if (g_db.budgetBlocks <= 0 && inUse < DB_PREFAULT_GROWING) return;
     if (g_dbPrefaultForked) return;
     if (!g_dbPrefault) {
         g_dbPrefault = new DbPrefault;
@@ -88,7 +93,9 @@ void DbPrefault_Ahead()
     DbPrefault* p = g_dbPrefault;
     std::lock_guard<std::mutex> hold(p->lock);
     const size_t from = DbPrefault_Untouched(p);
-    const size_t end = std::min((size_t)g_db.capBlocks * (size_t)g_db.bytesPerBlock, from + DB_PREFAULT_AHEAD);
+    const int32_t limit = std::min(g_db.capBlocks, Db_BlockLimit());
+    const size_t ahead = g_db.budgetBlocks > 0 ? DB_PREFAULT_AHEAD : std::min(DB_PREFAULT_AHEAD, inUse);
+    const size_t end = std::min((size_t)limit * (size_t)g_db.bytesPerBlock, from + ahead);
     if (p->arena != g_db.arena) {
         p->arena = g_db.arena;
         p->done = p->wanted = from;
@@ -111,6 +118,22 @@ int32_t DbNewPages_LastFirstId(int32_t type, int32_t set)
     while (S[c].set < set && S[c].next != -1) c = S[c].next;
     while (S[c].set > set && S[c].prev != -1) c = S[c].prev;
     return S[c].set == set ? g_db.pageNodes[S[c].lastPage].firstId : 0;
+}
+
+// Sets the use bits of slots from .. to - 1 (slot r is bit 0x8000 >> (r & 15) of word r >> 4): the
+// words between the first and the last whole.
+inline void DbNewPages_SetUseBits(uint16_t* bits, int32_t from, int32_t to)
+{
+    const int32_t w0 = from >> 4, w1 = (to - 1) >> 4;
+    const uint16_t head = (uint16_t)(0xFFFFu >> (from & 15));
+    const uint16_t tail = (uint16_t)~(0x7FFFu >> ((to - 1) & 15));  // bits 0 .. (to - 1) & 15
+    if (w0 == w1) {
+        bits[w0] |= (uint16_t)(head & tail);
+        return;
+    }
+    bits[w0] |= head;
+    for (int32_t w = w0 + 1; w < w1; w++) bits[w] = 0xFFFFu;
+    bits[w1] |= tail;
 }
 
 // Fills the page at mem (whatever it held) with the records of ids[from ..] that it covers, every
@@ -147,12 +170,7 @@ int32_t DbNewPages_Compose(uint8_t* mem, int32_t type, int32_t set, int32_t firs
             for (int32_t k = 0; k < n; k++) memcpy(rec + (size_t)k * rs, src + (size_t)(i + k) * stride, (size_t)len);
         }
         filled = r0 + n;
-        for (int32_t r = r0; r < r0 + n;) {
-            const int32_t w = r >> 4, lo = r & 15;
-            const int32_t hi = std::min(16, lo + (r0 + n - r));
-            h->useBits[w] |= (uint16_t)((0xFFFFu >> lo) & ~(0xFFFFu >> hi));
-            r += hi - lo;
-        }
+        DbNewPages_SetUseBits(h->useBits, r0, r0 + n);
         h->usedCount = (uint16_t)(h->usedCount + n);
         i += n;
     }
@@ -240,7 +258,7 @@ int32_t DbNewPages_CachedRun(int32_t type, int32_t set, int32_t done, int32_t co
         n++;
     }
     *pages = n;
-    DbPrefault_Ahead();
+    DbPrefault_Ahead(false);
     // The pages of the last group that the run leaves empty are what an extension leaves: zeros.
     if (n % ppb != 0)
         memset(Db_PageMem(block[groups - 1], n % ppb), 0, (size_t)(ppb - n % ppb) * DB_PAGE_SIZE);
@@ -291,6 +309,8 @@ bool DbNewPages_KeepInCache(int32_t runPages)
 }
 
 }  // namespace
+
+void Db_PrefaultGrowing() { DbPrefault_Ahead(true); }
 
 void Db_StopPrefault()
 {

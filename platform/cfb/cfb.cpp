@@ -252,6 +252,18 @@ int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size)
     }
 }
 
+int32_t Cfb_GrowStreamZeroed(CfbStream* stream, uint64_t size)
+{
+    CfbFile* f = CfbApi_StreamFile(stream);
+    if (!f) return CFB_E_INVALID;
+    if (!f->writable) return CFB_E_ACCESS;
+    try {
+        return CfbData_GrowZeroed(f, stream->entry, size);
+    } catch (...) {
+        return CFB_E_NOMEM;
+    }
+}
+
 int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size)
 {
     CfbFile* f = CfbApi_StreamFile(stream);

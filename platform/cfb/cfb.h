@@ -108,6 +108,11 @@ int32_t Cfb_ReadStreamPieces(CfbStream* stream, uint64_t offset, uint8_t* const*
                              int32_t count, size_t* got);
 int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len);
 int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size);
+// Grows the stream to size with zeros for which the file takes its blocks now, so that a full
+// disk fails here (CFB_E_IO with the system's error), as a write of those zeros would, and leaves
+// the stream as it was. Past the file's end the blocks are reserved where the file system allows
+// it, not written. A size at or below the stream's changes nothing.
+int32_t Cfb_GrowStreamZeroed(CfbStream* stream, uint64_t size);
 int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size);
 // The most bytes the stream may hold in its file: the larger sectors' limit in a file open for
 // writing, else its own version's (2 GB in a 512-byte-sector file); no more than the process's

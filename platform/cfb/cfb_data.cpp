@@ -187,6 +187,25 @@ int32_t CfbData_Resize(CfbFile* f, uint32_t entry, uint64_t size)
     return CfbData_SetLength(f, entry, size, size);
 }
 
+int32_t CfbData_GrowZeroed(CfbFile* f, uint32_t entry, uint64_t size)
+{
+    const uint64_t old = f->entries[entry].size;
+    if (size <= old) return CFB_OK;
+    int32_t rc = CfbGrow_MakeRoom(f, size);
+    if (rc != CFB_OK) return rc;
+    rc = CfbData_SetLength(f, entry, size, old);  // zeroes nothing: the runs below do
+    if (rc != CFB_OK) return rc;
+    const CfbEntry& e = f->entries[entry];
+    for (uint64_t from = old; rc == CFB_OK && from < size;) {
+        uint64_t run = 0;
+        const uint64_t at = CfbData_Run(f, e.chain, e.mini, from, size - from, &run);
+        rc = CfbIo_WriteZeros(f, at, run);
+        from += run;
+    }
+    if (rc != CFB_OK) CfbData_SetLength(f, entry, old, old);
+    return rc;
+}
+
 int32_t CfbData_Write(CfbFile* f, uint32_t entry, uint64_t off, const void* buf, size_t len)
 {
     if (len == 0) return CFB_OK;

@@ -90,6 +90,10 @@ int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len);
 // The same read into the iovcnt buffers of iov (filled in order, len bytes in all).
 int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len);
 int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len);
+// Zeros over [off, off + len) with the file's blocks for them taken: a full disk fails here. Past
+// the file's end, where the file system reserves blocks, they are reserved instead of written
+// (the file keeps its length; the bytes read as zeros).
+int32_t CfbIo_WriteZeros(CfbFile* f, uint64_t off, uint64_t len);
 int32_t CfbIo_Resize(CfbFile* f, uint64_t size);
 void CfbIo_GiveBackReserve(CfbFile* f);  // blocks reserved past the end, before the file is closed
 int32_t CfbIo_OsError(int err);          // maps errno to a result code and remembers it
@@ -110,6 +114,9 @@ int32_t CfbData_ReadPieces(CfbFile* f, uint32_t entry, uint64_t off, uint8_t* co
                            size_t len);
 int32_t CfbData_Write(CfbFile* f, uint32_t entry, uint64_t off, const void* buf, size_t len);
 int32_t CfbData_Resize(CfbFile* f, uint32_t entry, uint64_t size);  // new bytes read as zero
+// Grows the stream to size, its new bytes zeros that hold their blocks (CfbIo_WriteZeros); on
+// failure the stream keeps its length.
+int32_t CfbData_GrowZeroed(CfbFile* f, uint32_t entry, uint64_t size);
 uint64_t CfbData_MaxStream(const CfbFile* f);  // the format's limit for the file's sector size
 
 // Growing past the 512-byte-sector limit (cfb_grow.cpp). The most a stream of f may reach before

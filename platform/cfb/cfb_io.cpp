@@ -160,14 +160,11 @@ void CfbIo_GiveBackReserve(CfbFile* f)
     f->reserved = 0;
 }
 
-int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len)
+// The bytes written where the hook allowed them.
+static int32_t CfbIo_Put(CfbFile* f, uint64_t off, const void* buf, size_t len)
 {
     const uint8_t* p = static_cast<const uint8_t*>(buf);
-    if (len == 0) return CFB_OK;
-    if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
-    if (!CfbIo_Allowed(f, CFB_IO_WRITE, off, len)) return CFB_E_IO;
-    uint64_t end = off + len;
-    CfbIo_ReserveAhead(f, end);
+    const uint64_t end = off + len;
     while (len > 0) {
         ssize_t n = pwrite(f->fd, p, len, off_t(off));
         if (n < 0) {
@@ -180,6 +177,35 @@ int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len)
         len -= size_t(n);
     }
     if (end > f->physSize) f->physSize = end;
+    return CFB_OK;
+}
+
+int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len)
+{
+    if (len == 0) return CFB_OK;
+    if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
+    if (!CfbIo_Allowed(f, CFB_IO_WRITE, off, len)) return CFB_E_IO;
+    CfbIo_ReserveAhead(f, off + len);
+    return CfbIo_Put(f, off, buf, len);
+}
+
+int32_t CfbIo_WriteZeros(CfbFile* f, uint64_t off, uint64_t len)
+{
+    if (len == 0) return CFB_OK;
+    if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
+    if (!CfbIo_Allowed(f, CFB_IO_WRITE, off, size_t(len))) return CFB_E_IO;
+    const uint64_t end = off + len;
+    // Past the file's end the bytes read as zeros already: blocks reserved for them hold the room
+    // a write of zeros would take, without writing it.
+    CfbIo_ReserveAhead(f, end);
+    if (off >= f->physSize && end <= f->reserved) return CFB_OK;
+    static const uint8_t zeros[65536] = {};
+    while (off < end) {
+        const size_t n = size_t(std::min<uint64_t>(end - off, sizeof zeros));
+        const int32_t rc = CfbIo_Put(f, off, zeros, n);
+        if (rc != CFB_OK) return rc;
+        off += n;
+    }
     return CFB_OK;
 }
 

@@ -434,3 +434,54 @@ TEST(CfbOpen, MissingOrUnusableFiles)
 }
 
 }  // namespace
+
+namespace {
+bool CfbStreamTest_FailWrites(int32_t op, const char*, uint64_t, size_t) { return op != CFB_IO_WRITE; }
+}  // namespace
+
+// A stream grown a block of zeros at a time, from below to past the size where the file is given
+// blocks ahead of its end, over sectors another stream left: every grown byte reads as zero until
+// written, the file holds blocks for the whole stream while it grows, a refused write fails the
+// growth and leaves the stream as it was, and the bytes come back after a reopen.
+TEST_F(CfbStreamFixture, AStreamGrownWithZerosHoldsItsBlocksAndReadsBackAsWritten)
+{
+    CfbTest_PutStream(root, "old", CfbTest_Pattern(1u << 20, 9));
+    ASSERT_EQ(Cfb_Flush(root), CFB_OK);
+    ASSERT_EQ(Cfb_DestroyElement(root, "old"), CFB_OK);  // its sectors, still holding its bytes, are free
+    const size_t block = 64 * 1024, total = 12u << 20;
+    const std::vector<uint8_t> pattern = CfbTest_Pattern(total, 4);
+    std::vector<uint8_t> want;
+    CfbStream* s = nullptr;
+    ASSERT_EQ(Cfb_CreateStream(root, "pages", &s), CFB_OK);
+    for (size_t at = 0; at < total; at += block) {
+        ASSERT_EQ(Cfb_GrowStreamZeroed(s, at + block), CFB_OK) << at;
+        want.resize(at + block, 0);
+        if ((at / block) % 3 == 0) {
+            std::vector<uint8_t> got(block, 0xEE);
+            size_t n = 0;
+            ASSERT_EQ(Cfb_ReadStream(s, at, got.data(), block, &n), CFB_OK);
+            ASSERT_EQ(n, block);
+            ASSERT_TRUE(got == std::vector<uint8_t>(block, 0)) << "grown bytes not zero at " << at;
+        }
+        if ((at / block) % 2 == 0) {
+            ASSERT_EQ(Cfb_WriteStream(s, at, pattern.data() + at, block), CFB_OK);
+            memcpy(want.data() + at, pattern.data() + at, block);
+        }
+    }
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_GE((uint64_t)st.st_blocks * 512, (uint64_t)total) << "the grown stream holds no blocks on the disk";
+    // A growth whose zeros cannot be written fails and changes nothing.
+    Cfb_SetIoHook(CfbStreamTest_FailWrites);
+    EXPECT_EQ(Cfb_GrowStreamZeroed(s, total + block), CFB_E_IO);
+    Cfb_SetIoHook(nullptr);
+    uint64_t size = 0;
+    ASSERT_EQ(Cfb_GetStreamSize(s, &size), CFB_OK);
+    EXPECT_EQ(size, (uint64_t)total);
+    EXPECT_EQ(Cfb_GrowStreamZeroed(s, total / 2), CFB_OK);  // not a growth: nothing changes
+    EXPECT_TRUE(CfbTest_ReadAll(s) == want);
+    Cfb_CloseStream(s);
+    Reopen(CFB_OPEN_READWRITE);
+    EXPECT_TRUE(CfbTest_GetStream(root, "pages") == want);
+    EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing({{"pages", want}}));
+}
