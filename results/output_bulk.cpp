@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -63,6 +66,7 @@ struct BulkState {
     std::vector<int32_t> stageSlots;
     std::vector<int32_t> stageIds;
     std::vector<float> stageValues;  // stageSlots.size() a row
+    std::vector<float*> stageOut;    // where each staged column goes while they are drained
     bool stageRising = true;
 } s_bulk;
 
@@ -120,8 +124,16 @@ void DrainStage()
     if (rows == 0) return;
     const size_t columns = s_bulk.stageSlots.size();
     const int32_t* ids = s_bulk.stageIds.data();
+    // Each column's place at the end of its vector (no slot is twice in a staged list, so growing
+    // one vector moves no other's), then the rows copied into them.
+    float** out = s_bulk.stageOut.data();
+    if (s_bulk.stageOut.size() < columns) {
+        s_bulk.stageOut.resize(columns);
+        out = s_bulk.stageOut.data();
+    }
     for (size_t k = 0; k < columns; k++) {
         const int32_t slot = s_bulk.stageSlots[k];
+        out[k] = nullptr;
         if (slot < 0) continue;
         PendingVector& v = s_bulk.vectors[(size_t)slot];
         v.ranged = false;
@@ -129,10 +141,32 @@ void DrainStage()
         v.ids.insert(v.ids.end(), ids, ids + rows);
         const size_t at = v.values.size();
         v.values.resize(at + rows);
-        float* out = v.values.data() + at;
-        const float* in = s_bulk.stageValues.data() + k;
-        for (size_t r = 0; r < rows; r++) out[r] = in[r * columns];
+        out[k] = v.values.data() + at;
     }
+    const float* in = s_bulk.stageValues.data();
+    size_t r = 0;
+#ifdef __SSE2__
+    // Four rows of four columns at a time, turned in registers (the values' bits are only moved).
+    for (; r + 4 <= rows; r += 4) {
+        const float* row = in + r * columns;
+        size_t k = 0;
+        for (; k + 4 <= columns; k += 4) {
+            __m128 a = _mm_loadu_ps(row + k), b = _mm_loadu_ps(row + columns + k);
+            __m128 c = _mm_loadu_ps(row + 2 * columns + k), d = _mm_loadu_ps(row + 3 * columns + k);
+            _MM_TRANSPOSE4_PS(a, b, c, d);
+            if (out[k]) _mm_storeu_ps(out[k] + r, a);
+            if (out[k + 1]) _mm_storeu_ps(out[k + 1] + r, b);
+            if (out[k + 2]) _mm_storeu_ps(out[k + 2] + r, c);
+            if (out[k + 3]) _mm_storeu_ps(out[k + 3] + r, d);
+        }
+        for (; k < columns; k++)
+            if (out[k])
+                for (size_t j = 0; j < 4; j++) out[k][r + j] = row[j * columns + k];
+    }
+#endif
+    for (; r < rows; r++)
+        for (size_t k = 0; k < columns; k++)
+            if (out[k]) out[k][r] = in[r * columns + k];
     s_bulk.stageIds.clear();
     s_bulk.stageValues.clear();
     s_bulk.stageRising = true;
