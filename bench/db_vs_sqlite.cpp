@@ -9,12 +9,13 @@
 // and a walk in ID order then missed every page). Our write includes saving the model file, which
 // SQLite in memory never writes: the line before the last splits our write into the records and
 // the save, and gives the ratio of the records alone. Within the records' time, each new cache
-// block first extends the model file by a block of zeros (so that a full disk stops the write at
-// the record that needs the block, with the model still whole) and its memory is touched for the
-// first time (the system finds and zeroes it); the floor line measures both on their own, as much
-// memory touched and as long a file grown by zero blocks of the same size, and gives the ratio the
-// records would reach without them: SQLite in memory does neither, and the write cannot come near
-// ten times its rate while a model lives in a file. The last line, "db_vs_sqlite write_ratio=W
+// block first extends the model file by a block that holds its room on the disk (so that a full
+// disk stops the write at the record that needs the block, with the model still whole: zeros
+// written in a small file, blocks reserved past the end of a large one) and its memory is touched
+// for the first time (the system finds and zeroes it, a helper thread ahead of a growing cache);
+// the floor line measures both on their own, as much memory touched and as long a file grown the
+// same way by blocks of the same size, and gives the ratio the records would reach without the
+// growth: SQLite in memory does neither. The save then writes pages the system has not yet held. The last line, "db_vs_sqlite write_ratio=W
 // read_ratio=R", is our rate over SQLite's with the model held in the cache; the lines before it
 // give the defaults'.
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,8 +95,22 @@ double GrowSeconds(const std::string& path, int64_t bytes, int32_t blockBytes)
     std::vector<uint8_t> zeros((size_t)blockBytes, 0);
     const auto t0 = std::chrono::steady_clock::now();
     bool ok = true;
-    for (int64_t at = 0; ok && at + blockBytes <= bytes; at += blockBytes)
+    // As the model file grows: zeros written up to 8 MB, past that blocks reserved past the end
+    // (an eighth of the length ahead, 8 to 32 MB), where the file system reserves them.
+    constexpr int64_t MB = 1 << 20;
+    int64_t reserved = 0;
+    bool reserves = true;
+    for (int64_t at = 0; ok && at + blockBytes <= bytes; at += blockBytes) {
+        const int64_t end = at + blockBytes;
+        if (reserves && end >= 8 * MB && end > reserved) {
+            const int64_t to = end + std::min(std::max(end / 8, 8 * MB), 32 * MB);
+            const int64_t from = std::max(reserved, 8 * MB);
+            if (fallocate(fd, FALLOC_FL_KEEP_SIZE, (off_t)from, (off_t)(to - from)) == 0) reserved = to;
+            else reserves = false;
+        }
+        if (end <= reserved) continue;
         ok = pwrite(fd, zeros.data(), zeros.size(), (off_t)at) == (ssize_t)zeros.size();
+    }
     const double t = Seconds(t0);
     close(fd);
     unlink(path.c_str());
@@ -315,10 +331,11 @@ int main(int argc, char** argv)
                ratio(g_rates.dbRead[cfg], g_rates.sqlRead), ratio(g_rates.dbWalk[cfg], g_rates.sqlWalk),
                g_rates.dbRssKb[cfg] / 1024.0);
     const double records = g_rates.dbRecordSeconds[1];
-    const double rest = records - g_touchSeconds - g_growSeconds;
+    // The memory is touched on a helper thread beside the records: only the file's growth is theirs.
+    const double rest = records - g_growSeconds;
     printf("db_vs_sqlite_write_floor records=%.3f s save=%.3f s (a model file of %.0f MB written to disk) "
-           "records_alone_ratio=%.2f; within the records, as much fresh memory touched takes %.3f s and the "
-           "model file grown by as many zero blocks %.3f s: without them ratio=%.2f\n",
+           "records_alone_ratio=%.2f; as much fresh memory touched alone takes %.3f s (a helper thread touches "
+           "it ahead of the cache) and the model file grown by as many blocks %.3f s: without that ratio=%.2f\n",
            records, g_rates.dbSaveSeconds[1], g_rates.dbFileBytes[1] / 1e6,
            records > 0 ? ratio(2.0 * kCount / records, g_rates.sqlWrite) : 0.0, g_touchSeconds, g_growSeconds,
            rest > 0 ? ratio(2.0 * kCount / rest, g_rates.sqlWrite) : 0.0);

@@ -363,7 +363,9 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
 bool Db_FlushCache()
 {
     Db_BeforeAccess(-1, -1);  // records held back by a writer reach the pages before they are saved
-    return DbCache_WriteDirtyFrom(0) && DbCache_GiveBack();
+    const bool ok = DbCache_WriteDirtyFrom(0) && DbCache_GiveBack();
+    Db_StopPrefault();  // what was faulted in ahead of the cache that no block took goes back
+    return ok;
 }
 
 namespace {

@@ -37,7 +37,8 @@ int32_t g_dbKeepNewPages = 0;  // Db_BeginKeepNewPages begun and not ended
 // (blocks given back keep theirs, which the read-ahead may have traded for another piece).
 constexpr size_t DB_PREFAULT_AHEAD = (size_t)32 << 20;  // bytes faulted in past those handed out
 constexpr size_t DB_PREFAULT_STEP = (size_t)2 << 20;    // one call of the thread
-constexpr size_t DB_PREFAULT_GROWING = (size_t)8 << 20;  // a growing cache is faulted in ahead from here
+// A growing cache is faulted in ahead from this size on, as far again past its blocks.
+constexpr size_t DB_PREFAULT_GROWING = (size_t)8 << 20;
 struct DbPrefault {
     std::mutex lock;
     std::condition_variable wake, idle;
@@ -77,8 +78,8 @@ size_t DbPrefault_Untouched(DbPrefault* p)
 }
 
 // Asks for the stretch past the blocks handed out to be faulted in: while a budget runs, or, with
-// growing true, while the cache grows past DB_PREFAULT_GROWING (then a stretch no longer than the
-// blocks in use, so that a cache that stops growing holds at most twice what it used).
+// growing true, while the cache grows past DB_PREFAULT_GROWING (then a stretch of that length, so
+// that a cache that stops growing holds little more than it used, and that goes back at a flush).
 void DbPrefault_Ahead(bool growing)
 {
     if (!g_db.arena || (g_db.budgetBlocks <= 0 && !growing)) return;
@@ -94,7 +95,7 @@ void DbPrefault_Ahead(bool growing)
     std::lock_guard<std::mutex> hold(p->lock);
     const size_t from = DbPrefault_Untouched(p);
     const int32_t limit = std::min(g_db.capBlocks, Db_BlockLimit());
-    const size_t ahead = g_db.budgetBlocks > 0 ? DB_PREFAULT_AHEAD : std::min(DB_PREFAULT_AHEAD, inUse);
+    const size_t ahead = g_db.budgetBlocks > 0 ? DB_PREFAULT_AHEAD : std::min(DB_PREFAULT_GROWING, inUse);
     const size_t end = std::min((size_t)limit * (size_t)g_db.bytesPerBlock, from + ahead);
     if (p->arena != g_db.arena) {
         p->arena = g_db.arena;
