@@ -341,8 +341,86 @@ bool Out_SolvePrincipal3D(const double in[6], double p[3])
     return true;
 }
 
-void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean, double* maxShear,
-                        double* vonMises)
+void Out_SolvePrincipal3DBatch(int32_t n, const double in[6][OUT_SOLVE_BATCH], double p[3][OUT_SOLVE_BATCH],
+                               bool ok[OUT_SOLVE_BATCH])
+{
+    // The tensors that take the cubic's three-root branch go through it here; the others (a zero
+    // or diagonal tensor, a zero deviator, a double root, a skipped one) are solved one by one.
+    constexpr int32_t B = OUT_SOLVE_BATCH;
+    double s[B], t[6][B], m[B], e[B], dev[6][B], a2[B], q[B], theta[B], r[3][B];
+    bool general[B];
+    for (int32_t i = 0; i < n; i++) s[i] = 0;
+    for (int32_t k = 0; k < 6; k++)
+        for (int32_t i = 0; i < n; i++) s[i] = MaxOfMagnitudes(s[i], std::fabs(in[k][i]));
+    for (int32_t k = 0; k < 6; k++)
+        for (int32_t i = 0; i < n; i++) t[k][i] = in[k][i] / s[i];
+    for (int32_t i = 0; i < n; i++) {
+        const double d =
+            MaxOfMagnitudes(std::fabs(t[0][i]), MaxOfMagnitudes(std::fabs(t[1][i]), std::fabs(t[2][i])));
+        const bool diagonal = d > OUT_TINY && std::fabs(t[3][i]) / d < OUT_TINY &&
+                              std::fabs(t[4][i]) / d < OUT_TINY && std::fabs(t[5][i]) / d < OUT_TINY;
+        general[i] = s[i] >= OUT_TINY && !diagonal;
+        m[i] = (t[0][i] + t[1][i] + t[2][i]) / 3;
+        e[i] = 0;
+    }
+    for (int32_t k = 0; k < 6; k++)
+        for (int32_t i = 0; i < n; i++) {
+            dev[k][i] = k < 3 ? t[k][i] - m[i] : t[k][i];
+            e[i] = MaxOfMagnitudes(e[i], std::fabs(dev[k][i]));
+        }
+    for (int32_t k = 0; k < 6; k++)
+        for (int32_t i = 0; i < n; i++) dev[k][i] /= e[i];
+    for (int32_t i = 0; i < n; i++) {
+        const double X = dev[0][i], Y = dev[1][i], Z = dev[2][i], XY = dev[3][i], YZ = dev[4][i], ZX = dev[5][i];
+        const double A2 = -(X + Y + Z);
+        const double a1 = X * Y + Y * Z + X * Z - XY * XY - YZ * YZ - ZX * ZX;
+        const double a0 = -(X * Y * Z + 2 * XY * YZ * ZX - X * YZ * YZ - Y * ZX * ZX - Z * XY * XY);
+        const double Q = (3 * a1 - A2 * A2) / 9;
+        const double R = (9 * A2 * a1 - 27 * a0 - 2 * A2 * A2 * A2) / 54;
+        general[i] = general[i] && e[i] != 0 && std::fabs(Q * Q * Q + R * R) >= OUT_TINY && !(Q > -OUT_TINY);
+        double c = R / std::sqrt(-Q * Q * Q);
+        if (c > 1) c = 1;
+        if (c < -1) c = -1;
+        a2[i] = A2;
+        q[i] = Q;
+        theta[i] = general[i] ? c : 0.0;  // the cosine until the loop below
+    }
+    for (int32_t i = 0; i < n; i++) theta[i] = std::acos(theta[i]);
+    for (int32_t i = 0; i < n; i++) r[0][i] = std::cos(theta[i] / 3);
+    for (int32_t i = 0; i < n; i++) r[1][i] = std::cos(theta[i] / 3 + OUT_PHI2);
+    for (int32_t i = 0; i < n; i++) r[2][i] = std::cos(theta[i] / 3 + OUT_PHI3);
+    for (int32_t i = 0; i < n; i++) {
+        const double k = 2 * std::sqrt(-q[i]);
+        double v[3] = {k * r[0][i] - a2[i] / 3, k * r[1][i] - a2[i] / 3, k * r[2][i] - a2[i] / 3};
+        for (int32_t j = 0; j < 3; j++) {
+            v[j] = v[j] * e[i] + m[i];
+            v[j] *= s[i];
+            if (std::isnan(v[j])) v[j] = 0;
+        }
+        // Neighbours swapped while one is smaller than the next: two passes order three values.
+        for (int32_t pass = 0; pass < 2; pass++)
+            for (int32_t j = 0; j < 2; j++) {
+                const double a = v[j], b = v[j + 1];
+                const bool swap = a < b;
+                v[j] = swap ? b : a;
+                v[j + 1] = swap ? a : b;
+            }
+        for (int32_t j = 0; j < 3; j++) p[j][i] = v[j];
+        ok[i] = true;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        if (general[i]) continue;
+        const double one[6] = {in[0][i], in[1][i], in[2][i], in[3][i], in[4][i], in[5][i]};
+        double solved[3];
+        ok[i] = Out_SolvePrincipal3D(one, solved);
+        for (int32_t j = 0; j < 3; j++) p[j][i] = solved[j];
+    }
+}
+
+namespace {
+
+inline void OutDerived_Measures(bool plane, bool strain, const double t[6], const double p[3], double* mean,
+                                double* maxShear, double* vonMises)
 {
     const double X = t[0], Y = t[1], Z = t[2], XY = t[3], YZ = t[4], ZX = t[5];
     if (plane) {
@@ -362,6 +440,14 @@ void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double
             std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) + (p[2] - p[0]) * (p[2] - p[0])) /
                       0.5) *
             0.5;
+}
+
+}  // namespace
+
+void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean, double* maxShear,
+                        double* vonMises)
+{
+    OutDerived_Measures(plane, strain, t, p, mean, maxShear, vonMises);
 }
 
 // ---------------------------------------------------------------- magnitude and average
@@ -567,7 +653,55 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
     int32_t* outIds = w->outIds + begin;
     float* outColumns = w->outColumns + begin;
     const size_t length = w->columnLength;
-    for (size_t i = first; i < w->from + (size_t)end; i++) {
+    // The entities kept are gathered a batch at a time: the solid ones' principal values are
+    // solved together, each as it would be alone.
+    const bool solid = w->principalNeeded && !w->plane;
+    int32_t batchIds[OUT_SOLVE_BATCH];
+    double batch[9][OUT_SOLVE_BATCH];  // X, Y, Z, XY, YZ, ZX, P1, P2, P3 of each
+    int32_t n = 0;
+    auto flush = [&] {
+        bool ok[OUT_SOLVE_BATCH];
+        if (solid) Out_SolvePrincipal3DBatch(n, batch, batch + 6, ok);
+        for (int32_t j = 0; j < n; j++) {
+            if (solid && !ok[j]) continue;
+            double v[9];
+            for (int32_t k = 0; k < 9; k++) v[k] = batch[k][j];
+            double* p = v + 6;
+            if (w->principalNeeded && w->plane) Out_PlanePrincipal(v[0], v[1], v[3], &p[0], &p[1]);
+            double mean, shear, vm;
+            OutDerived_Measures(w->plane, w->strain, v, p, &mean, &shear, &vm);
+            const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
+            outIds[kept] = batchIds[j];
+            for (int32_t k = 0; k < 6; k++) outColumns[(size_t)k * length + (size_t)kept] = Out_NarrowValue(row[k]);
+            kept++;
+        }
+        n = 0;
+    };
+    // Every column read at the walk's own indices: each entity has all its values, taken a batch
+    // at a time column by column.
+    bool allAligned = true;
+    for (int32_t k = 0; k < 9; k++) allAligned = allAligned && (!cols[k]->used || cols[k]->aligned);
+    const size_t stop = w->from + (size_t)end;
+    if (allAligned) {
+        const bool halve = w->componentsRead && w->strain;
+        for (size_t at = first; at < stop; at += OUT_SOLVE_BATCH) {
+            n = (int32_t)std::min<size_t>(OUT_SOLVE_BATCH, stop - at);
+            for (int32_t j = 0; j < n; j++) batchIds[j] = w->walk[at + (size_t)j];
+            for (int32_t k = 0; k < 9; k++) {
+                if (!cols[k]->used) {
+                    for (int32_t j = 0; j < n; j++) batch[k][j] = 0;
+                    continue;
+                }
+                const float* values = cols[k]->values + at;
+                for (int32_t j = 0; j < n; j++) batch[k][j] = values[j];
+            }
+            if (halve)
+                for (int32_t k = 3; k < 6; k++)
+                    for (int32_t j = 0; j < n; j++) batch[k][j] *= 0.5;  // engineering to tensor shear
+            flush();
+        }
+    }
+    for (size_t i = allAligned ? stop : first; i < stop; i++) {
         const int32_t id = w->walk[i];
         double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // X, Y, Z, XY, YZ, ZX, P1, P2, P3
         bool skip = false;
@@ -580,18 +714,11 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
             else v[k] = value;
         }
         if (skip) continue;
-        double* p = v + 6;
-        if (w->principalNeeded) {
-            if (w->plane) Out_PlanePrincipal(v[0], v[1], v[3], &p[0], &p[1]);
-            else if (!Out_SolvePrincipal3D(v, p)) continue;
-        }
-        double mean, shear, vm;
-        Out_TensorMeasures(w->plane, w->strain, v, p, &mean, &shear, &vm);
-        const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
-        outIds[kept] = id;
-        for (int32_t k = 0; k < 6; k++) outColumns[(size_t)k * length + (size_t)kept] = Out_NarrowValue(row[k]);
-        kept++;
+        batchIds[n] = id;
+        for (int32_t k = 0; k < 9; k++) batch[k][n] = v[k];
+        if (++n == OUT_SOLVE_BATCH) flush();
     }
+    if (n > 0) flush();
     w->blockRows[begin / OUT_PRINCIPAL_GRAIN] = kept;
     if (w->blockRanges)
         for (int32_t k = 0; k < 6; k++)

@@ -47,6 +47,13 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
 void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2);
 // Principal values of t = X, Y, Z, XY, YZ, ZX in descending order; false when the entity is skipped.
 bool Out_SolvePrincipal3D(const double t[6], double p[3]);
+// The same for n tensors at once (n at most OUT_SOLVE_BATCH): in[k][i] is component k of tensor i,
+// p[j][i] its principal value j and ok[i] whether it is kept. Each tensor's values are those that
+// Out_SolvePrincipal3D gives it, bit for bit: the same arithmetic in the same order, done stage by
+// stage over the batch so that one tensor's steps overlap another's.
+constexpr int32_t OUT_SOLVE_BATCH = 16;
+void Out_SolvePrincipal3DBatch(int32_t n, const double in[6][OUT_SOLVE_BATCH], double p[3][OUT_SOLVE_BATCH],
+                               bool ok[OUT_SOLVE_BATCH]);
 // Mean, maximum shear and von Mises of a tensor with principal values p (p[2] unused when plane).
 void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean, double* maxShear,
                         double* vonMises);

@@ -3,6 +3,7 @@
 // the derivations of an output set: totals, principal families, layers and plies, their limits.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -44,6 +45,49 @@ void Compose(std::mt19937_64& rng, const double l[3], double t[6])
 }
 
 }  // namespace
+
+// The batch gives every tensor the bits the single solve gives it, whatever its neighbours: zero,
+// tiny, diagonal, hydrostatic and double-root tensors, NaN and huge components, and tensors the
+// solve skips, mixed with plain ones in batches of every length.
+TEST(OutTensor, BatchSolvesEachTensorAsAlone)
+{
+    const double nan = std::nan("");
+    const std::vector<std::array<double, 6>> special = {
+        {0, 0, 0, 0, 0, 0},          {-0.0, 0, -0.0, 0, 0, -0.0}, {1e-16, 0, 0, 1e-17, 0, 0},
+        {3, -2, 7, 0, 0, 0},         {3, -2, 7, 1e-18, 0, 0},     {5, 5, 5, 0, 0, 0},
+        {5, 5, 5, 1, 0, 0},          {2, 2, -1, 0, 0, 0},         {1, 1, 1, 1, 1, 1},
+        {nan, 1, 2, 3, 4, 5},        {1, 2, 3, nan, 0, 0},        {1e30, -1e30, 3, 1e29, 0, 1},
+        {1e6 + 1, 1e6, 1e6 - 1, 0.5, 0.25, 0.125},               {INFINITY, 0, 0, 1, 0, 0},
+        {-4, 1, 1, 2, 2, 2},         {7, 7, 7, 7, 7, 7}};
+    std::mt19937_64 rng(20270101);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<std::array<double, 6>> tensors = special;
+    for (int i = 0; i < 3000; i++) {
+        std::array<double, 6> t;
+        for (double& v : t) v = (float)(u(rng) * 1000);
+        if (i % 5 == 0) t = special[(size_t)i / 5 % special.size()];
+        if (i % 7 == 0) t[3] = t[4] = t[5] = 0;
+        if (i % 11 == 0) t[1] = t[2] = t[0];
+        tensors.push_back(t);
+    }
+    int32_t wrong = 0;
+    for (size_t at = 0, length = 1; at < tensors.size(); at += length, length = length % OUT_SOLVE_BATCH + 1) {
+        const int32_t n = (int32_t)std::min(length, tensors.size() - at);
+        double in[6][OUT_SOLVE_BATCH], p[3][OUT_SOLVE_BATCH];
+        bool ok[OUT_SOLVE_BATCH];
+        for (int32_t i = 0; i < n; i++)
+            for (int32_t k = 0; k < 6; k++) in[k][i] = tensors[at + (size_t)i][(size_t)k];
+        Out_SolvePrincipal3DBatch(n, in, p, ok);
+        for (int32_t i = 0; i < n; i++) {
+            double alone[3] = {0, 0, 0};
+            const bool kept = Out_SolvePrincipal3D(tensors[at + (size_t)i].data(), alone);
+            bool same = kept == ok[i];
+            for (int32_t j = 0; j < 3 && same && kept; j++) same = memcmp(&alone[j], &p[j][i], sizeof(double)) == 0;
+            wrong += !same;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST(OutTensor, PrincipalValuesAndInvariantsMatchNumpy)
 {
