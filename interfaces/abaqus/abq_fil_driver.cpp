@@ -200,6 +200,8 @@ void ReadIncrementEnd(int32_t)
         return;
     }
     Abq_FilSkipRecord();
+    // A decoded increment end: the decoder passed over the padding and blank lines.
+    if (Abq_FilReadingAhead()) return;
     // The rest of the line after an increment is padding; blank lines after it are passed over.
     s->linePos = s->lineLen = 0;
     char next[ABQ_FIL_LINE_CHARS + 1];
@@ -436,6 +438,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
         opened = true;
         s->linePos = s->lineLen = 0;
         s_endRead = false;
+        Abq_FilStartReadAhead(s->path, modelMode);
         bool restart = false;
         int32_t records = 0;
         while (!s_endRead && Abq_FilNextRecord()) {
@@ -453,6 +456,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
             // The file ended before the words its record announced.
             if (s->wordsLeft > 0 && Txt_AtEnd()) truncated = true;
         }
+        Abq_FilStopReadAhead();
         Abq_FilFlushNodalRows();
         // Words left over at the end of the file that make no record: the file was cut.
         if (!restart && !s_endRead && Txt_AtEnd())

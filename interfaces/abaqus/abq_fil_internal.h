@@ -85,6 +85,10 @@ double Abq_FilReadReal(bool take);  // 0.0 when no D or E word is next
 // that are wholly in the buffer are taken in place, without a call each.
 void Abq_FilReadReals(int32_t n, double* values);
 void Abq_FilSkipRecord();
+// The read ahead of the open file (see abq_fil_ahead.h): false when the file is read as text only.
+bool Abq_FilStartReadAhead(const char* path, bool modelMode);
+void Abq_FilStopReadAhead();
+bool Abq_FilReadingAhead();  // the record being read came decoded
 // The letter of the next word (a line is read when none is buffered); 0 at the end of the file.
 char Abq_FilPeekLetter();
 bool Abq_FilNextRecord();

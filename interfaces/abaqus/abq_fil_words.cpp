@@ -1,13 +1,19 @@
 // The words of an ABAQUS ASCII results file: A (8 characters), I (a 2-digit width and that many
 // digits) and D (22 characters of a real) words written one after another, a word running over a
-// line end; records start with "*", their length and their key.
+// line end; records start with "*", their length and their key. While the file is read ahead,
+// the words of its records come decoded from the stretches the workers made; from the first
+// record a stretch leaves to it, the text is read here.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
+#include "core/msg/progress.h"
+#include "interfaces/abaqus/abq_fil_ahead.h"
 #include "interfaces/abaqus/abq_fil_internal.h"
+#include "interfaces/abaqus/abq_fil_real.h"
 
 AbqResultsState* g_AbqFil = nullptr;
 
@@ -16,6 +22,60 @@ namespace {
 constexpr int32_t A_WORD = 9, D_WORD = 23;
 
 int32_t Unread() { return g_AbqFil->lineLen - g_AbqFil->linePos; }
+
+// The record being read from a decoded stretch: its words left in [word, wordEnd).
+struct AheadCursor {
+    bool on = false;
+    const AbqFilStretch* stretch = nullptr;
+    size_t record = 0;  // the next record of the stretch
+    const AbqFilWord* word = nullptr;
+    const AbqFilWord* wordEnd = nullptr;
+    int64_t progressScale = 0;  // bytes a count of the progress meter; 0 when the read shows none
+};
+AheadCursor s_cursor;
+
+// The letter of the next decoded word; past the record's words, the next record's "*".
+char AheadLetter() { return s_cursor.word < s_cursor.wordEnd ? s_cursor.word->letter : '*'; }
+
+// Reading the text from the record at offset (its line starting at lineStart), as a reading from
+// the file's start would hold it: the rest of that line unread, the file read on after it.
+void ReadTextFrom(int64_t offset, int64_t lineStart)
+{
+    AbqResultsState* s = g_AbqFil;
+    s_cursor = AheadCursor{};
+    AbqFilAhead_Stop();
+    s->linePos = s->lineLen = 0;
+    Txt_Seek(lineStart);
+    if (offset > lineStart) {
+        Txt_ReadLine(s->line);
+        s->lineLen = (int32_t)strnlen(s->line, ABQ_FIL_LINE_CHARS);
+        s->line[s->lineLen] = '\0';
+        s->linePos = std::min<int32_t>(s->lineLen, (int32_t)(offset - lineStart));
+    }
+}
+
+// The next decoded record into the cursor; false when the text is read from there on.
+bool AheadNextRecord()
+{
+    AheadCursor& a = s_cursor;
+    while (a.record >= a.stretch->records.size()) {
+        const int64_t next = a.stretch->next, nextLine = a.stretch->nextLineStart;
+        if (a.stretch->how != ABQ_STRETCH_GOES_ON) {
+            ReadTextFrom(next, nextLine);
+            return false;
+        }
+        const AbqFilStretch* following = AbqFilAhead_Next(next, nextLine);
+        if (following == nullptr) {
+            ReadTextFrom(next, nextLine);
+            return false;
+        }
+        a.stretch = following;
+        a.record = 0;
+        if (a.progressScale > 0) Status_UpdateProgress((int32_t)(next / a.progressScale));
+    }
+    a.record++;
+    return true;
+}
 
 // The next line of the file after the unread rest. A line that would not fit is not appended (the
 // word that needed it then cannot be read); false at the end of the file.
@@ -127,57 +187,34 @@ bool IntValue(const char* p, int32_t n, int32_t* value)
     return true;
 }
 
-// The value of eight decimal digits, read as one 64-bit word; false when one of them is no digit.
-// firstIsZero: the first character is taken for a 0 whatever it is.
-[[gnu::always_inline]] inline bool EightDigits(const char* p, uint64_t* value, bool firstIsZero)
-{
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (firstIsZero) w = (w & ~0xFFull) | 0x30u;  // the first character in the lowest byte
-    // Every byte 0x30 to 0x39: its high half 3, and adding 6 does not carry out of the low half.
-    if ((w & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u ||
-        ((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u)
-        return false;
-    w -= 0x3030303030303030u;  // the first digit in the lowest byte (little-endian)
-    w = (w * 10) + (w >> 8);  // pairs
-    w = (((w & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((w >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-        32;
-    *value = w;
-    return true;
-}
-
-// The usual form of a real word, " 0.123456789012345D+01" (sign or blank, "0.", 15 digits, the
-// exponent letter, its sign and 2 digits), read without the general parser; false for any other
-// form. The 15 digits are exact as an integer, and a power of ten up to 1e22 is exact, so the one
-// multiplication or division rounds once, as the general parser does.
-[[gnu::always_inline]] inline bool FastReal(const char* p, double* value)
-{
-    static const double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if ((p[0] != ' ' && p[0] != '-' && p[0] != '+') || p[1] != '0' || p[2] != '.') return false;
-    // The 15 digits p[3..17] as a run of seven behind the point taken for a zero, and one of eight.
-    uint64_t high = 0, low = 0;
-    if (!EightDigits(p + 2, &high, true) || !EightDigits(p + 10, &low, false)) return false;
-    const int64_t mantissa = (int64_t)(high * 100000000u + low);
-    const char letter = p[18];
-    if (letter != 'D' && letter != 'E' && letter != 'd' && letter != 'e') return false;
-    if ((p[19] != '+' && p[19] != '-') || p[20] < '0' || p[20] > '9' || p[21] < '0' || p[21] > '9') return false;
-    int32_t exponent = (p[20] - '0') * 10 + (p[21] - '0');
-    if (p[19] == '-') exponent = -exponent;
-    exponent -= 15;
-    double v = (double)mantissa;
-    if (mantissa == 0) v = 0.0;
-    else if (exponent >= 0 && exponent <= 22) v *= kPow10[exponent];
-    else if (exponent < 0 && exponent >= -22) v /= kPow10[-exponent];
-    else return false;
-    *value = p[0] == '-' ? -v : v;
-    return true;
-}
-
 }  // namespace
 
-char Abq_FilPeekLetter() { return Peek(); }
+bool Abq_FilStartReadAhead(const char* path, bool modelMode)
+{
+    s_cursor = AheadCursor{};
+    if (!AbqFilAhead_Start(path, modelMode)) return false;
+    const AbqFilStretch* first = AbqFilAhead_Next(0, 0);
+    if (first == nullptr) {
+        AbqFilAhead_Stop();
+        return false;
+    }
+    s_cursor.on = true;
+    s_cursor.stretch = first;
+    // The meter the line reader started for a file of more than its buffer.
+    const int64_t size = AbqFilAhead_FileBytes();
+    if (size > TXT_READ_BUFFER_MAX) s_cursor.progressScale = Progress_Scale(size);
+    return true;
+}
+
+void Abq_FilStopReadAhead()
+{
+    s_cursor = AheadCursor{};
+    AbqFilAhead_Stop();
+}
+
+bool Abq_FilReadingAhead() { return s_cursor.on; }
+
+char Abq_FilPeekLetter() { return s_cursor.on ? AheadLetter() : Peek(); }
 
 void Abq_FilBadWord()
 {
@@ -191,6 +228,16 @@ void Abq_FilBadWord()
 const char* Abq_FilReadText(bool copy, char* destination)
 {
     AbqResultsState* s = g_AbqFil;
+    if (s_cursor.on) {
+        if (AheadLetter() != 'A' || s->wordsLeft <= 0) return nullptr;
+        if (copy && destination != nullptr) {
+            std::memcpy(destination, s_cursor.word->text, 8);
+            destination[8] = '\0';
+        }
+        s_cursor.word++;
+        s->wordsLeft--;
+        return copy ? destination : "";
+    }
     if (Peek() != 'A' || s->wordsLeft <= 0) return nullptr;
     if (!Have(A_WORD)) {
         Abq_FilBadWord();
@@ -207,6 +254,13 @@ const char* Abq_FilReadText(bool copy, char* destination)
 int32_t Abq_FilReadInt(bool take)
 {
     AbqResultsState* s = g_AbqFil;
+    if (s_cursor.on) {
+        if (AheadLetter() != 'I' || s->wordsLeft <= 0) return -1;
+        const int32_t value = (int32_t)s_cursor.word->integer;
+        s_cursor.word++;
+        s->wordsLeft--;
+        return take ? value : 0;
+    }
     if (Peek() != 'I' || s->wordsLeft <= 0) return -1;
     const int32_t width = Have(3) ? IntWidth(s->line + s->linePos) : -1;
     if (width <= 0 || !Have(width + 3)) {
@@ -225,6 +279,19 @@ int32_t Abq_FilReadInt(bool take)
 double Abq_FilReadReal(bool take)
 {
     AbqResultsState* s = g_AbqFil;
+    if (s_cursor.on) {
+        const char letter = AheadLetter();
+        if ((letter != 'D' && letter != 'E') || s->wordsLeft <= 0) return 0.0;
+        const AbqFilWord* w = s_cursor.word++;
+        s->wordsLeft--;
+        if (!take) return 0.0;
+        if (w->bad) {
+            if (!s->badWord) Msg_Print(MSGF_WARNING, ABQ_MSG_BAD_WORD, (long)s->recordKey);
+            s->badWord = 1;
+            return 0.0;
+        }
+        return w->real;
+    }
     const char c = Peek();
     if ((c != 'D' && c != 'E') || s->wordsLeft <= 0) return 0.0;
     if (!Have(D_WORD)) {
@@ -232,7 +299,7 @@ double Abq_FilReadReal(bool take)
         return 0.0;
     }
     double value = 0.0;
-    if (take && !FastReal(s->line + s->linePos + 1, &value)) {
+    if (take && !AbqFil_FastReal(s->line + s->linePos + 1, &value)) {
         char text[D_WORD];
         std::memcpy(text, s->line + s->linePos + 1, D_WORD - 1);
         text[D_WORD - 1] = '\0';
@@ -251,13 +318,27 @@ void Abq_FilReadReals(int32_t n, double* values)
 {
     AbqResultsState* s = g_AbqFil;
     int32_t i = 0;
+    if (s_cursor.on) {
+        // The decoded reals of the record one after another; any other word by the word reader.
+        const AbqFilWord* w = s_cursor.word;
+        int32_t left = s->wordsLeft;
+        while (i < n && left > 0 && w < s_cursor.wordEnd && (w->letter == 'D' || w->letter == 'E') && !w->bad) {
+            values[i++] = w->real;
+            w++;
+            left--;
+        }
+        s_cursor.word = w;
+        s->wordsLeft = left;
+        for (; i < n; i++) values[i] = Abq_FilReadReal(true);
+        return;
+    }
     while (i < n) {
         // The words of the usual form already in the buffer, taken one after another as the word
         // reader takes them when it has nothing to read: the letter, the 22 characters, one word less.
         const char* p = s->line + s->linePos;
         const char* end = s->line + s->lineLen;
         int32_t left = s->wordsLeft;
-        while (i < n && left > 0 && end - p >= D_WORD && (p[0] == 'D' || p[0] == 'E') && FastReal(p + 1, values + i)) {
+        while (i < n && left > 0 && end - p >= D_WORD && (p[0] == 'D' || p[0] == 'E') && AbqFil_FastReal(p + 1, values + i)) {
             p += D_WORD;
             left--;
             i++;
@@ -276,6 +357,14 @@ void Abq_FilReadReals(int32_t n, double* values)
 void Abq_FilSkipRecord()
 {
     AbqResultsState* s = g_AbqFil;
+    if (s_cursor.on) {
+        // Every decoded word is one the word reader takes.
+        while (s->wordsLeft > 0 && s_cursor.word < s_cursor.wordEnd) {
+            s_cursor.word++;
+            s->wordsLeft--;
+        }
+        return;
+    }
     while (s->wordsLeft > 0) {
         const int32_t before = s->wordsLeft;
         switch (Peek()) {
@@ -292,6 +381,9 @@ void Abq_FilSkipRecord()
 bool Abq_FilNextRecord()
 {
     AbqResultsState* s = g_AbqFil;
+    if (s_cursor.on) {
+        if (AheadNextRecord()) return true;
+    }
     if (Unread() <= 0 && Txt_AtEnd()) return false;
     if (Peek() != '*') return false;
     s->linePos++;
@@ -301,6 +393,16 @@ bool Abq_FilNextRecord()
 int32_t Abq_FilRecordKey()
 {
     AbqResultsState* s = g_AbqFil;
+    if (s_cursor.on) {
+        // A decoded record's length and key are I words of a length of 2 or more.
+        const AbqFilRecordSpan& r = s_cursor.stretch->records[s_cursor.record - 1];
+        s->badWord = 0;
+        s->recordKey = r.key;
+        s->wordsLeft = r.length - 2;
+        s_cursor.word = s_cursor.stretch->words.data() + r.firstWord;
+        s_cursor.wordEnd = s_cursor.word + (r.length - 2);
+        return r.key;
+    }
     s->wordsLeft = 2;
     s->recordKey = -1;
     s->badWord = 0;
