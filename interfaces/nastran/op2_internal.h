@@ -136,7 +136,7 @@ struct Op2ReaderState {
     std::vector<int32_t> storeIds;
     std::vector<float> storeValues;
     std::vector<float> storeLows, storeHighs;  // the extremes of each stretch of a stored column
-    std::vector<float> storeClean;             // a block of entries as floats, NaN and -0.0 made +0
+    std::vector<int32_t> storeColumns;         // each column's run among the stored ones, -1 not stored
 };
 
 // The state of the read in progress (null between reads).
