@@ -8,6 +8,7 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "core/record_address.h"
@@ -32,13 +33,38 @@ void Drain(IfaceColumns* c)
     if (rows == 0) return;
     const float* from = c->tile.data();
     const int32_t* ids = c->ids.data() + c->drained;
-    for (size_t k = 0; k < columns; k++) {
-        float* to = c->block.get() + k * c->capacity + c->drained;
+    float* const base = c->block.get() + c->drained;
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four rows of four columns at a time turned in registers; the last four columns end at the
+    // last column (those it shares with the four before are written again, the same values).
+    if (columns >= 4) {
+        const size_t quads = rows / 4 * 4;
+        for (size_t k0 = 0; k0 < columns; k0 += 4) {
+            const size_t at = std::min(k0, columns - 4);
+            for (size_t r = 0; r < quads; r += 4) {
+                const float* in = from + r * columns + at;
+                __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + columns), d = _mm_loadu_ps(in + 2 * columns),
+                       e = _mm_loadu_ps(in + 3 * columns);
+                _MM_TRANSPOSE4_PS(a, b, d, e);
+                _mm_storeu_ps(base + at * c->capacity + r, a);
+                _mm_storeu_ps(base + (at + 1) * c->capacity + r, b);
+                _mm_storeu_ps(base + (at + 2) * c->capacity + r, d);
+                _mm_storeu_ps(base + (at + 3) * c->capacity + r, e);
+            }
+            for (size_t q = 0; q < 4; q++)
+                for (size_t r = quads; r < rows; r++) base[(at + q) * c->capacity + r] = from[r * columns + at + q];
+        }
+        k = columns;
+    }
+#endif
+    for (; k < columns; k++) {
+        float* to = base + k * c->capacity;
         const float* in = from + k;
 #pragma GCC unroll 8
         for (size_t r = 0; r < rows; r++, in += columns) to[r] = *in;
-        IfaceCol_Range(&c->ranges[k], rows, ids, to, 1);
     }
+    for (k = 0; k < columns; k++) IfaceCol_Range(&c->ranges[k], rows, ids, base + k * c->capacity, 1);
     c->drained += rows;
 }
 

@@ -266,8 +266,7 @@ void FinishAns5()
 {
     Ans5ReaderState* s = g_Ans5;
     if (Progress_On()) Status_ShowProgress(false, 0);
-    File_Close(s->file);
-    s->file = FILE_INVALID_HANDLE;
+    Ans5_CloseFile();
     ClearAns5Scratch();
     Ans5_FreeBuffers();
     Ans_CleanupSetsFrom(s->firstOutputSet);
@@ -276,7 +275,7 @@ void FinishAns5()
 bool AllocateBuffers()
 {
     Ans5ReaderState* s = g_Ans5;
-    s->record = new (std::nothrow) uint8_t[ANS5_RECORD_BYTES];
+    s->record = new (std::nothrow) uint8_t[ANS5_RECORD_BYTES + 4];
     s->slots = new (std::nothrow) int32_t[ANS5_SLOTS]();
     bool ok = s->record != nullptr && s->slots != nullptr;
     if (ok) {
@@ -298,7 +297,7 @@ bool AllocateBuffers()
 void Ans_ReadResultsReset()
 {
     if (g_Ans5 != nullptr) {
-        if (g_Ans5->file != FILE_INVALID_HANDLE) File_Close(g_Ans5->file);
+        Ans5_CloseFile();
         Ans5_FreeBuffers();
         delete g_Ans5;
         g_Ans5 = nullptr;
@@ -354,8 +353,7 @@ bool Ans_ReadResults(bool pathGiven, const char* path)
         int32_t header[41] = {};
         const bool headersRead = ReadHeaders(pathGiven, &again, header);
         if (again) {
-            File_Close(s->file);
-            s->file = FILE_INVALID_HANDLE;
+            Ans5_CloseFile();
             Ans5_FreeBuffers();
             continue;
         }

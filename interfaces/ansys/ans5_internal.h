@@ -75,14 +75,18 @@ struct Ans5ReaderState {
     uint8_t stop = 0;  // a refused position or record ends the read
     uint8_t layoutNoted = 0, plyNoted = 0;
 
-    // The buffered view of the file: bytes [viewStart, viewStart + viewLength) are in view.
+    // The buffered view of the file: bytes [viewStart, viewStart + viewLength) are in view, from
+    // view.data() + viewOffset on; the part of the file after it is read meanwhile by ahead.
     std::vector<uint8_t> view;
+    int32_t viewOffset = 0;
+    struct Ans5ReadAhead* ahead = nullptr;
+    uint8_t aheadRefused = 0;  // no helper thread could be had: every view is read by the reader
     int64_t viewStart = 0;
     int32_t viewLength = 0;
     int64_t position = 0;       // next byte to read
     int64_t progressScale = 1;  // bytes a meter count
 
-    // The record buffer and what the last record gave: words[0] is N of an integer record (or the
+    // The record buffer (room for a record's body and trailer) and what the last record gave: words[0] is N of an integer record (or the
     // first word of a raw read), values[] the doubles of a double record, valueCount their number.
     uint8_t* record = nullptr;
     int32_t* slots = nullptr;
@@ -165,7 +169,10 @@ inline int32_t Ans5_CachedVectorQuick(int32_t vectorId)
     return Ans5_CachedVector(vectorId);
 }
 bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value);
-void Ans5_FreeBuffers();
+void Ans5_FreeBuffers();  // the read-ahead stopped first
+// Stops the read-ahead and closes the file (the read-ahead reads the file until it is stopped).
+void Ans5_CloseFile();
+void Ans5_StopReadAhead();
 void Ans5_ShowProgress();  // the meter at the current position in the file
 int32_t Ans_ResAsk(int32_t msgId, const char* argument);
 

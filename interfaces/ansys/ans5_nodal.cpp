@@ -94,10 +94,28 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     // The nodes' values go to the store as whole columns, one a degree of freedom.
     IfaceColumns columns;
     IfaceCol_Start(&columns, dofs, slots);
+    // The nodes' records are read a run at a time where the file holds the run whole, else a node
+    // at a time as far as the file goes.
+    const int32_t run = dofs > 0 ? ANS5_SLOTS / dofs : 1;
+    int32_t runFirst = 1, runNodes = 0;
+    bool runs = true;  // until a run is not held whole
     for (int32_t n = 1; n <= nodes; n++) {
-        if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
+        if (n >= runFirst + runNodes) {
+            runFirst = n;
+            runNodes = std::min(run, nodes - n + 1);
+            const int64_t at = s->position;
+            if (runs && runNodes > 1 && Ans5_ReadRecord(2, dofs * runNodes, true)) {
+                // The values behind those of a record start at 0 for the element records after.
+                s->valuesHigh = std::max(s->valuesHigh, dofs * runNodes);
+            } else {
+                s->position = at;
+                runs = runs && runNodes == 1;
+                runNodes = 1;
+                if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
+            }
+        }
         if ((n & 4095) == 0) Ans5_ShowProgress();
-        double* row = s->values;  // the node's values, turned and stored in place
+        double* row = s->values + (size_t)(n - runFirst) * (size_t)dofs;  // the node's values, turned and stored in place
         if (n > known) continue;
         const int32_t nodeId = s->nodeIds[(size_t)n];
         for (int32_t k = 0; k < dofs; k++) {

@@ -1,10 +1,16 @@
-// Record access of the revision 5 results reader: a buffered view of the file, big-endian words and
+// Record access of the revision 5 results reader: a buffered view of the file (the part after it
+// read on a helper thread meanwhile), big-endian words and
 // doubles decoded byte by byte, framed integer and double records, positions in words (inside a
 // result set from its 64-bit base) checked against the file size, and the output vectors and sets.
 #include <algorithm>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
@@ -20,6 +26,88 @@ namespace {
 
 constexpr int32_t VIEW_BYTES = 1 << 20;
 constexpr int32_t VIEW_BACK = 16 << 10;  // more than the longest record and its framing
+// Room before the bytes read ahead for what a new view keeps of the old one (at most VIEW_BACK
+// and a record), and what is read ahead.
+constexpr int32_t AHEAD_FRONT = 64 << 10;
+constexpr int32_t AHEAD_BYTES = VIEW_BYTES - AHEAD_FRONT;
+
+}  // namespace
+
+// The part of the file after the view, read on a helper thread while the view is decoded: the
+// thread only seeks and reads the reader's own file handle into its own buffer, and the reader
+// waits for it before it reads the file itself or closes it, so that one read of the file runs
+// at a time and bytes reach the view in the order a read without it would give.
+struct Ans5ReadAhead {
+    std::mutex lock;
+    std::condition_variable wake, done;
+    std::thread thread;
+    bool posted = false, quit = false;  // under lock
+    FileHandle file = FILE_INVALID_HANDLE;
+    std::vector<uint8_t> bytes;  // VIEW_BYTES; the bytes read from AHEAD_FRONT on
+    int64_t from = -1;           // where the read posted last begins (-1 none)
+    int64_t got = 0;             // what it gave (-1 a failed seek or read), once posted is false
+};
+
+namespace {
+
+void AheadLoop(Ans5ReadAhead* a)
+{
+    std::unique_lock<std::mutex> lk(a->lock);
+    for (;;) {
+        a->wake.wait(lk, [a] { return a->posted || a->quit; });
+        if (a->quit) return;
+        const int64_t from = a->from;
+        lk.unlock();
+        int64_t got = -1;
+        if (File_Seek(a->file, from, 0) == from) got = File_Read(a->file, a->bytes.data() + AHEAD_FRONT, AHEAD_BYTES);
+        lk.lock();
+        a->got = got;
+        a->posted = false;
+        a->done.notify_all();
+    }
+}
+
+// Waits until no read ahead is under way.
+void WaitAhead(Ans5ReadAhead* a)
+{
+    std::unique_lock<std::mutex> lk(a->lock);
+    a->done.wait(lk, [a] { return !a->posted; });
+}
+
+// Starts reading the file ahead from position from (nothing at the file's end, or when no helper
+// thread can be had: the reader then reads every view itself).
+void PostAhead(int64_t from)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (from >= s->fileBytes || s->aheadRefused) return;
+    Ans5ReadAhead* a = s->ahead;
+    if (a == nullptr) {
+        a = new (std::nothrow) Ans5ReadAhead;
+        bool started = false;
+        if (a != nullptr) {
+            try {
+                a->bytes.resize(VIEW_BYTES);
+                a->thread = std::thread(AheadLoop, a);
+                started = true;
+            } catch (const std::bad_alloc&) {
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!started) {
+            delete a;
+            s->aheadRefused = 1;
+            return;
+        }
+        s->ahead = a;
+    }
+    std::lock_guard<std::mutex> lk(a->lock);
+    a->file = s->file;
+    a->from = from;
+    a->posted = true;
+    a->wake.notify_one();
+}
+
+inline uint8_t* ViewBytes(Ans5ReaderState* s) { return s->view.data() + s->viewOffset; }
 
 uint32_t BigU32(const uint8_t* p)
 {
@@ -45,18 +133,33 @@ bool Refill()
     const int64_t start = std::max<int64_t>(0, s->position - VIEW_BACK);
     const int64_t oldEnd = s->viewStart + s->viewLength;
     int64_t keep = 0;
-    if (s->viewLength > 0 && start >= s->viewStart && start < oldEnd) {
-        keep = oldEnd - start;
-        std::memmove(s->view.data(), s->view.data() + (start - s->viewStart), (size_t)keep);
-    }
-    // A failed read leaves no view: the bytes moved are no longer where the old one says.
-    s->viewLength = 0;
+    if (s->viewLength > 0 && start >= s->viewStart && start < oldEnd) keep = oldEnd - start;
     const int64_t from = start + keep;
-    if (File_Seek(s->file, from, 0) != from) return false;
-    const int64_t got = File_Read(s->file, s->view.data() + keep, VIEW_BYTES - keep);
+    const uint8_t* kept = keep > 0 ? ViewBytes(s) + (start - s->viewStart) : nullptr;
+    Ans5ReadAhead* a = s->ahead;
+    if (a != nullptr) WaitAhead(a);
+    int64_t got = 0;
+    if (a != nullptr && a->from == from && a->got > 0 && keep <= AHEAD_FRONT) {
+        // The bytes read ahead are the ones wanted: what is kept goes in front of them.
+        got = a->got;
+        uint8_t* front = a->bytes.data() + (AHEAD_FRONT - keep);
+        if (keep > 0) std::memcpy(front, kept, (size_t)keep);
+        s->view.swap(a->bytes);
+        s->viewOffset = (int32_t)(AHEAD_FRONT - keep);
+        a->from = -1;
+        s->viewLength = 0;
+    } else {
+        if (keep > 0) std::memmove(s->view.data(), kept, (size_t)keep);
+        s->viewOffset = 0;
+        // A failed read leaves no view: the bytes moved are no longer where the old one says.
+        s->viewLength = 0;
+        if (File_Seek(s->file, from, 0) != from) return false;
+        got = File_Read(s->file, s->view.data() + keep, VIEW_BYTES - keep);
+    }
     if (got <= 0 || from + got <= s->position) return false;
     s->viewStart = start;
     s->viewLength = (int32_t)(keep + got);
+    PostAhead(s->viewStart + s->viewLength);
     return true;
 }
 
@@ -73,7 +176,7 @@ bool ReadBytes(void* out, int32_t n)
             continue;
         }
         const int32_t take = (int32_t)std::min<int64_t>(n, s->viewLength - at);
-        std::memcpy(dst, s->view.data() + at, (size_t)take);
+        std::memcpy(dst, ViewBytes(s) + at, (size_t)take);
         dst += take;
         n -= take;
         s->position += take;
@@ -96,7 +199,7 @@ const uint8_t* ViewAt(int32_t n)
         if (at < 0 || at + n > s->viewLength) return nullptr;
     }
     s->position += n;
-    return s->view.data() + at;
+    return ViewBytes(s) + at;
 }
 
 // n bytes at the current position: in the view where they lie there, else copied into copy
@@ -121,12 +224,19 @@ const uint8_t* FramedBody(uint8_t* buffer, int32_t* outLength, bool copy)
         return nullptr;
     }
     if (length < 0) return nullptr;
-    const uint8_t* body = copy ? (ReadBytes(buffer, length) ? buffer : nullptr) : TakeBytes(length, buffer);
-    if (!body) return nullptr;
+    if (!copy) {
+        // The body and its trailer are had together: reading the trailer on its own could take a
+        // new view, over the bytes of a body that ends where the old view ends.
+        const uint8_t* body = TakeBytes(length + 4, buffer);  // buffer: room for both
+        if (!body) return nullptr;
+        *outLength = length;
+        return body;
+    }
+    if (!ReadBytes(buffer, length)) return nullptr;
     int32_t trailer;
     if (!Ans5_ReadWord(&trailer)) return nullptr;
     *outLength = length;
-    return body;
+    return buffer;
 }
 
 }  // namespace
@@ -346,12 +456,38 @@ void Ans5_ShowProgress()
     Status_UpdateProgress((int32_t)(s->position / s->progressScale));
 }
 
+void Ans5_StopReadAhead()
+{
+    Ans5ReaderState* s = g_Ans5;
+    Ans5ReadAhead* a = s->ahead;
+    if (a == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lk(a->lock);
+        a->quit = true;
+        a->wake.notify_one();
+    }
+    a->thread.join();  // after a read under way has ended
+    delete a;
+    s->ahead = nullptr;
+}
+
+void Ans5_CloseFile()
+{
+    Ans5ReaderState* s = g_Ans5;
+    Ans5_StopReadAhead();
+    if (s->file != FILE_INVALID_HANDLE) File_Close(s->file);
+    s->file = FILE_INVALID_HANDLE;
+}
+
 void Ans5_FreeBuffers()
 {
     Ans5ReaderState* s = g_Ans5;
+    Ans5_StopReadAhead();
     delete[] s->record;
     delete[] s->slots;
     s->record = nullptr;
     s->slots = nullptr;
     std::vector<uint8_t>().swap(s->view);
+    s->viewOffset = 0;
+    s->viewStart = s->viewLength = 0;
 }

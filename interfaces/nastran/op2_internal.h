@@ -19,7 +19,10 @@
 constexpr int32_t OP2_RECORD_WORDS = 50000;  // markers, names and length words
 constexpr int32_t OP2_PIECE_WORDS = 100000;  // table data of one piece
 constexpr int32_t OP2_IDENT_WORDS = 146;     // the header record of a table
-constexpr int32_t OP2_IO_BYTES = 1 << 20;    // read-ahead of the file
+constexpr int32_t OP2_IO_BYTES = 1 << 20;    // room of the read-ahead of the file
+// What the read-ahead takes at a time; a read of at least this much goes past it into its
+// destination (after what the read-ahead holds of it), not copied twice.
+constexpr int32_t OP2_IO_DIRECT_BYTES = 128 << 10;
 
 // Messages of the reader.
 enum : int32_t {
@@ -136,7 +139,7 @@ struct Op2ReaderState {
     std::vector<int32_t> storeIds;
     std::vector<float> storeValues;
     std::vector<float> storeLows, storeHighs;  // the extremes of each stretch of a stored column
-    std::vector<float> storeClean;             // a block of entries as floats, NaN and -0.0 made +0
+    std::vector<int32_t> storeColumns;         // each column's run among the stored ones, -1 not stored
 };
 
 // The state of the read in progress (null between reads).

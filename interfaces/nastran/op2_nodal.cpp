@@ -11,6 +11,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "core/msg/message_output.h"
@@ -169,24 +170,89 @@ void Op2_SetIntList(int32_t* array, int32_t count, ...)
 
 namespace {
 
-constexpr int32_t STORE_BLOCK = 512;    // entries cleaned at a time (a block stays in the cache)
-constexpr int32_t STORE_STRETCH = 256;  // values whose extremes are kept together (a block holds whole ones)
+constexpr int32_t STORE_STRETCH = 256;  // values whose extremes are kept together
 
-// The words as floats, NaN and -0.0 made +0, everything else as it is.
-void Op2_CleanFloats(const int32_t* words, size_t count, float* out)
+// A word as a float, NaN and -0.0 made +0 (adding +0 turns -0 into +0), everything else as it is.
+inline float CleanFloat(int32_t word)
 {
-    size_t i = 0;
+    float v;
+    memcpy(&v, &word, 4);
+    return v == v ? v + 0.0f : 0.0f;
+}
+
 #if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps();
-    for (; i + 4 <= count; i += 4) {
-        const __m128 v = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
-        _mm_storeu_ps(out + i, _mm_and_ps(_mm_add_ps(v, zero), _mm_cmpeq_ps(v, v)));
+inline __m128 CleanFour(const int32_t* words)
+{
+    const __m128 v = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)));
+    return _mm_and_ps(_mm_add_ps(v, _mm_setzero_ps()), _mm_cmpeq_ps(v, v));
+}
+#endif
+
+// Entries [first, last) of one stretch: each stored column (outOf[c], its run at outOf[c] * entries
+// of values; -1 not stored) cleaned and copied out of the entries to its run, and the extremes of
+// the stretch of each run into lows and highs (run k's at k * stretches). Four entries and four
+// columns at a time are turned from rows into columns while they are in registers, their extremes
+// taken on the way; the entries past the last four, one at a time. Cleaned values hold no NaN, so
+// the extremes are the same in whatever order the values are met.
+void TakeStretch(const int32_t* buffer, int32_t width, int32_t first, int32_t last, const int32_t* outOf,
+                 float* values, int32_t entries, float* lows, float* highs, int32_t stretches)
+{
+    int32_t quads = first;
+#if defined(__SSE2__)
+    if (width >= 4) {
+        quads = first + (last - first) / 4 * 4;
+        for (int32_t c0 = 0; c0 < width; c0 += 4) {
+            // The last four columns end at the last column; those of the four before are skipped.
+            const int32_t at = std::min(c0, width - 4);
+            int32_t k[4];
+            bool any = false;
+            for (int32_t q = 0; q < 4; q++) {
+                k[q] = at + q >= c0 ? outOf[at + q] : -1;
+                any = any || k[q] >= 0;
+            }
+            if (!any) continue;
+            __m128 lo[4], hi[4];
+            for (int32_t q = 0; q < 4; q++) {
+                lo[q] = _mm_set1_ps(INFINITY);
+                hi[q] = _mm_set1_ps(-INFINITY);
+            }
+            for (int32_t e = first; e < quads; e += 4) {
+                const int32_t* p = buffer + (size_t)e * width + at;
+                __m128 r[4] = {CleanFour(p), CleanFour(p + width), CleanFour(p + 2 * width), CleanFour(p + 3 * width)};
+                _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+                for (int32_t q = 0; q < 4; q++) {
+                    if (k[q] < 0) continue;
+                    _mm_storeu_ps(values + (size_t)k[q] * (size_t)entries + e, r[q]);
+                    lo[q] = _mm_min_ps(lo[q], r[q]);
+                    hi[q] = _mm_max_ps(hi[q], r[q]);
+                }
+            }
+            for (int32_t q = 0; q < 4; q++) {
+                if (k[q] < 0) continue;
+                float l[4], h[4];
+                _mm_storeu_ps(l, lo[q]);
+                _mm_storeu_ps(h, hi[q]);
+                const size_t t = (size_t)k[q] * (size_t)stretches;
+                lows[t] = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+                highs[t] = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
+            }
+        }
     }
 #endif
-    for (; i < count; i++) {
-        float v;
-        memcpy(&v, words + i, 4);
-        out[i] = v == v ? v + 0.0f : 0.0f;
+    for (int32_t c = 0; c < width; c++) {
+        const int32_t k = outOf[c];
+        if (k < 0) continue;
+        const size_t t = (size_t)k * (size_t)stretches;
+        float low = quads > first ? lows[t] : INFINITY, high = quads > first ? highs[t] : -INFINITY;
+        float* out = values + (size_t)k * (size_t)entries;
+        for (int32_t e = quads; e < last; e++) {
+            const float v = CleanFloat(buffer[(size_t)e * width + c]);
+            out[e] = v;
+            low = v < low ? v : low;
+            high = v > high ? v : high;
+        }
+        lows[t] = low;
+        highs[t] = high;
     }
 }
 
@@ -221,94 +287,62 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
     std::vector<float>& values = g_Op2->storeValues;
     ids.resize((size_t)entries);
     for (int32_t e = 0; e < entries; e++) ids[(size_t)e] = buffer[(size_t)e * width + idColumn];
-    // The columns stored, a group at a time, each taken out of the entries into a run of its
-    // own: the buffer is read from memory once a group, not once a column.
-    constexpr int32_t GROUP = 8;
-    int32_t c = 0;
-    while (c < width) {
-        int32_t columns[GROUP];
-        int32_t n = 0;
-        for (; c < width && n < GROUP; c++)
-            if (c != idColumn && dataSets[c] != 0) columns[n++] = c;
-        if (n == 0) break;
-        values.resize((size_t)entries * (size_t)n);
-        // NaN and -0.0 are stored as +0 (adding +0 turns -0 into +0), infinities as they are:
-        // a block of entries is so cleaned whole, four words at a time, and each column of the
-        // group then copied out of it to a run of its own. The extremes of each stretch of a run
-        // are taken as it is copied, while it is in the cache, four at a time; the extremes of
-        // the run are then found in the first stretch that holds them: the first of equal
-        // extremes stays, as the store's walk in ID order keeps it when the IDs rise; the store
-        // is handed the range.
-        const int32_t stretches = (entries + STORE_STRETCH - 1) / STORE_STRETCH;
-        std::vector<float>& lows = g_Op2->storeLows;
-        std::vector<float>& highs = g_Op2->storeHighs;
-        lows.resize((size_t)stretches * (size_t)n);
-        highs.resize((size_t)stretches * (size_t)n);
-        float* outs[GROUP];
-        for (int32_t k = 0; k < n; k++) outs[k] = values.data() + (size_t)k * (size_t)entries;
-        std::vector<float>& clean = g_Op2->storeClean;
-        clean.resize((size_t)STORE_BLOCK * (size_t)width);
-        for (int32_t from = 0; from < entries; from += STORE_BLOCK) {
-            const int32_t to = std::min(entries, from + STORE_BLOCK);
-            Op2_CleanFloats(buffer + (size_t)from * width, (size_t)(to - from) * (size_t)width, clean.data());
-            for (int32_t k = 0; k < n; k++) {
-                float* out = outs[k];
-                float* block = out + from;
-                const float* word = clean.data() + columns[k];
-                for (int32_t e = 0; e < to - from; e++) block[e] = word[(size_t)e * width];
-                for (int32_t first = from; first < to; first += STORE_STRETCH) {
-                    const int32_t last = std::min(to, first + STORE_STRETCH);
-                    float low[4] = {out[first], out[first], out[first], out[first]};
-                    float high[4] = {out[first], out[first], out[first], out[first]};
-                    int32_t e = first;
-                    for (; e + 4 <= last; e += 4)
-                        for (int32_t q = 0; q < 4; q++) {
-                            low[q] = out[e + q] < low[q] ? out[e + q] : low[q];
-                            high[q] = out[e + q] > high[q] ? out[e + q] : high[q];
-                        }
-                    for (; e < last; e++) {
-                        low[0] = out[e] < low[0] ? out[e] : low[0];
-                        high[0] = out[e] > high[0] ? out[e] : high[0];
-                    }
-                    const size_t t = (size_t)k * (size_t)stretches + (size_t)(first / STORE_STRETCH);
-                    lows[t] = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
-                    highs[t] = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
-                }
+    // Every stored column is taken out of the entries into a run of its own, a stretch of entries
+    // at a time (read from memory once, not once a column), with the extremes of each stretch; the
+    // extremes of the run are then found in the first stretch that holds them: the first of equal
+    // extremes stays, as the store's walk in ID order keeps it when the IDs rise; the store is
+    // handed the range. NaN and -0.0 are stored as +0, infinities as they are.
+    std::vector<int32_t>& outOf = g_Op2->storeColumns;
+    outOf.assign((size_t)width, -1);
+    int32_t n = 0;
+    for (int32_t c = 0; c < width; c++)
+        if (c != idColumn && dataSets[c] != 0) outOf[(size_t)c] = n++;
+    if (n == 0) return true;
+    values.resize((size_t)entries * (size_t)n);
+    const int32_t stretches = (entries + STORE_STRETCH - 1) / STORE_STRETCH;
+    std::vector<float>& lows = g_Op2->storeLows;
+    std::vector<float>& highs = g_Op2->storeHighs;
+    lows.resize((size_t)stretches * (size_t)n);
+    highs.resize((size_t)stretches * (size_t)n);
+    for (int32_t first = 0; first < entries; first += STORE_STRETCH) {
+        const size_t t = (size_t)(first / STORE_STRETCH);
+        TakeStretch(buffer, width, first, std::min(entries, first + STORE_STRETCH), outOf.data(), values.data(),
+                    entries, lows.data() + t, highs.data() + t, stretches);
+    }
+    for (int32_t c = 0; c < width; c++) {
+        const int32_t k = outOf[(size_t)c];
+        if (k < 0) continue;
+        const float* out = values.data() + (size_t)k * (size_t)entries;
+        const int32_t* id = ids.data();
+        const float* low = lows.data() + (size_t)k * (size_t)stretches;
+        const float* high = highs.data() + (size_t)k * (size_t)stretches;
+        OutValueRange piece{true, low[0], high[0], id[0], id[0]};
+        for (int32_t t = 1; t < stretches; t++) {
+            piece.minValue = std::min(piece.minValue, low[t]);
+            piece.maxValue = std::max(piece.maxValue, high[t]);
+        }
+        int32_t t = 0;
+        while (low[t] != piece.minValue) t++;
+        int32_t at = t * STORE_STRETCH;
+        while (out[at] != piece.minValue) at++;
+        piece.minId = id[at];
+        t = 0;
+        while (high[t] != piece.maxValue) t++;
+        at = t * STORE_STRETCH;
+        while (out[at] != piece.maxValue) at++;
+        piece.maxId = id[at];
+        if (ranges) {
+            Op2VectorRange& range = ranges[c];
+            if (piece.minValue < range.minValue) {
+                range.minValue = piece.minValue;
+                range.minEntity = piece.minId;
+            }
+            if (piece.maxValue > range.maxValue) {
+                range.maxValue = piece.maxValue;
+                range.maxEntity = piece.maxId;
             }
         }
-        for (int32_t k = 0; k < n; k++) {
-            const float* out = outs[k];
-            const int32_t* id = ids.data();
-            const float* low = lows.data() + (size_t)k * (size_t)stretches;
-            const float* high = highs.data() + (size_t)k * (size_t)stretches;
-            OutValueRange piece{true, low[0], high[0], id[0], id[0]};
-            for (int32_t t = 1; t < stretches; t++) {
-                piece.minValue = std::min(piece.minValue, low[t]);
-                piece.maxValue = std::max(piece.maxValue, high[t]);
-            }
-            int32_t t = 0;
-            while (low[t] != piece.minValue) t++;
-            int32_t at = t * STORE_STRETCH;
-            while (out[at] != piece.minValue) at++;
-            piece.minId = id[at];
-            t = 0;
-            while (high[t] != piece.maxValue) t++;
-            at = t * STORE_STRETCH;
-            while (out[at] != piece.maxValue) at++;
-            piece.maxId = id[at];
-            if (ranges) {
-                Op2VectorRange& range = ranges[columns[k]];
-                if (piece.minValue < range.minValue) {
-                    range.minValue = piece.minValue;
-                    range.minEntity = piece.minId;
-                }
-                if (piece.maxValue > range.maxValue) {
-                    range.maxValue = piece.maxValue;
-                    range.maxEntity = piece.maxId;
-                }
-            }
-            if (!Out_PutRangedIdValuePairs(entries, dataSets[columns[k]], ids.data(), out, piece)) return false;
-        }
+        if (!Out_PutRangedIdValuePairs(entries, dataSets[c], ids.data(), out, piece)) return false;
     }
     return true;
 }

@@ -115,7 +115,7 @@ bool Op2_ReadBytes(int64_t count, void* buffer)
             continue;
         }
         if (File_Seek(s->file, s->filePos, 0) != s->filePos) return false;
-        if (count >= OP2_IO_BYTES) {
+        if (count >= OP2_IO_DIRECT_BYTES) {
             // A large read goes straight into the caller's buffer.
             const int64_t got = File_Read(s->file, out, (size_t)count);
             s->ioFill = 0;
@@ -124,7 +124,7 @@ bool Op2_ReadBytes(int64_t count, void* buffer)
             s->bytesRead += got;
             return true;
         }
-        const int64_t got = File_Read(s->file, s->io.get(), OP2_IO_BYTES);
+        const int64_t got = File_Read(s->file, s->io.get(), OP2_IO_DIRECT_BYTES);
         s->ioStart = s->filePos;
         s->ioFill = got > 0 ? (int32_t)got : 0;
         if (got <= 0) return false;
