@@ -189,7 +189,7 @@ void Marc_AverageCentroids(const MarcPositions& pos, int32_t per, int32_t elemen
 {
     std::vector<int32_t> copy = pos.ids;
     const size_t n = copy.size();
-    std::vector<float> mean((size_t)elements);
+    std::vector<float> mean;  // made for the first average (most groups have centroid entries)
     for (size_t p = 0; p < n; p++) {
         if (copy[p] == 0) continue;
         const int32_t id = copy[p], layer = pos.layers[p];
@@ -205,6 +205,7 @@ void Marc_AverageCentroids(const MarcPositions& pos, int32_t per, int32_t elemen
         if (hasCentroid) continue;
         const int32_t dataSet = Marc_VectorFor(id, layer, MARC_NONE, plies);
         if (dataSet == 0) continue;
+        mean.resize((size_t)elements);
         for (int32_t e = 0; e < elements; e++) {
             float sum = 0;
             for (size_t q : members) sum += block[(size_t)e * per + q];
