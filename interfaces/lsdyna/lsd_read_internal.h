@@ -52,6 +52,9 @@ struct DynaReaderState {
     std::vector<uint32_t> geometry;
     int64_t solidAt, tshellAt, beamAt, shellAt;
     std::vector<int32_t> ids[DYNA_KINDS];  // model ID of each position
+    std::vector<int32_t> blockIds[DYNA_KINDS];  // model ID of each entity of a state's block
+    uint8_t blockIdsRise[DYNA_KINDS];           // and whether those rise
+    std::vector<float> columnValues;            // the columns of a block taken out for the store
     std::vector<int32_t> materialUser;     // user number of each material position
     std::vector<DynaMaterialSlot> slots;
     std::vector<int32_t> globalFunctions;

@@ -15,8 +15,10 @@
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/util/txt_format.h"
+#include "interfaces/lsdyna/lsd_columns.h"
 #include "interfaces/lsdyna/lsd_read_internal.h"
 #include "platform/res/res.h"
+#include "results/output_bulk.h"
 #include "results/output_store.h"
 
 namespace {
@@ -114,6 +116,26 @@ int32_t Dyna_EntityFunction(int32_t vectorId, int32_t entity, const char* title,
     return id;
 }
 
+// The model IDs of the positions of a block of kind, made once a read (the positions do not change
+// from state to state), and whether they rise.
+const int32_t* Dyna_BlockIds(int32_t kind, int64_t count, bool* rising)
+{
+    DynaReaderState* s = g_DynaRead;
+    std::vector<int32_t>& ids = s->blockIds[kind];
+    if ((int64_t)ids.size() != count) {
+        ids.resize((size_t)count);
+        for (int64_t i = 0; i < count; i++) ids[(size_t)i] = Dyna_BlockEntity(kind, i);
+        uint8_t up = 1;
+        for (int64_t i = 1; i < count && up; i++) up = ids[(size_t)i] > ids[(size_t)(i - 1)] ? 1 : 0;
+        s->blockIdsRise[kind] = up;
+    }
+    *rising = s->blockIdsRise[kind] != 0;
+    return ids.data();
+}
+
+// Columns taken out of a block at a time: their values are held beside the block.
+constexpr int32_t DYNA_COLUMNS_AT_ONCE = 8;
+
 // Stores the columns of a block held in the work buffer: values of count entities of words each.
 bool Dyna_StoreColumns(int32_t kind, int64_t count, int32_t words, const float* data, const DynaColumn* columns,
                        int32_t columnCount)
@@ -121,33 +143,74 @@ bool Dyna_StoreColumns(int32_t kind, int64_t count, int32_t words, const float* 
     DynaReaderState* s = g_DynaRead;
     if (count <= 0) return true;
     const bool functions = s->choices.asFunctions != 0;
-    std::vector<int32_t> ids((size_t)count);
-    for (int64_t i = 0; i < count; i++) ids[(size_t)i] = Dyna_BlockEntity(kind, i);
-    std::vector<float> values((size_t)count);
+    bool rising = false;
+    const int32_t* ids = Dyna_BlockIds(kind, count, &rising);
+    // The columns kept, in their order, with their vectors' IDs and titles.
+    struct Kept {
+        int32_t column, vectorId;
+        char title[96];
+    };
+    std::vector<Kept> kept;
     for (int32_t c = 0; c < columnCount; c++) {
         const DynaColumn& col = columns[c];
         if (col.word < 0 || col.word >= words || !Dyna_SwitchOn(col.sw)) continue;
-        int32_t vectorId = col.id;
-        char title[96];
-        if (col.plate) Dyna_PlateTitle(&vectorId, col.layer, title, col.title);
-        else std::snprintf(title, sizeof title, "%s", col.title);
-        for (int64_t i = 0; i < count; i++) {
-            values[(size_t)i] = data[(size_t)(i * words + col.word)];
-        }
-        if (functions) {
+        Kept k;
+        k.column = c;
+        k.vectorId = col.id;
+        if (col.plate) Dyna_PlateTitle(&k.vectorId, col.layer, k.title, col.title);
+        else std::snprintf(k.title, sizeof k.title, "%s", col.title);
+        kept.push_back(k);
+    }
+    if (functions) {
+        std::vector<float> values((size_t)count);
+        for (const Kept& k : kept) {
+            const DynaColumn& col = columns[k.column];
+            for (int64_t i = 0; i < count; i++) values[(size_t)i] = data[(size_t)(i * words + col.word)];
             for (int64_t i = 0; i < count; i++) {
-                const int32_t f = Dyna_EntityFunction(vectorId, ids[(size_t)i], title, kind == DYNA_NODE);
+                const int32_t f = Dyna_EntityFunction(k.vectorId, ids[(size_t)i], k.title, kind == DYNA_NODE);
                 if (f == 0) return false;
                 const FunctionPointRecord p{s->time, (double)values[(size_t)i]};
                 if (!Db_Write(s->accepted, &p, f)) return false;
             }
-            continue;
         }
-        const int32_t dataSet = Dyna_VectorTarget(vectorId, col.type, title);
-        if (dataSet == 0) continue;
-        if (!Out_PutIdValuePairs((int32_t)count, dataSet, ids.data(), values.data())) return false;
+        return true;
     }
-    return true;
+    // The columns are taken out a few at a time, the next few on the workers while the store
+    // writes the ones before; with rising IDs their extremes are handed to the store with them.
+    const int32_t n = (int32_t)kept.size();
+    const int32_t slots = std::min(n, DYNA_COLUMNS_AT_ONCE);
+    const size_t halves = n > slots ? 2 : 1;
+    std::vector<float>& held = s->columnValues;
+    if (held.size() < (size_t)slots * halves * (size_t)count) held.resize((size_t)slots * halves * (size_t)count);
+    int32_t wordOf[2][DYNA_COLUMNS_AT_ONCE];
+    WordColumns jobs[2];
+    auto start = [&](int32_t first, int32_t half) {
+        const int32_t m = std::min(slots, n - first);
+        for (int32_t j = 0; j < m; j++) wordOf[half][j] = columns[kept[(size_t)(first + j)].column].word;
+        WordColumns_Init(&jobs[half], data, words, count, wordOf[half], m, rising ? ids : nullptr,
+                         held.data() + (size_t)half * (size_t)slots * (size_t)count);
+        WordColumns_Start(&jobs[half]);
+    };
+    if (n > 0) start(0, 0);
+    bool ok = true;
+    for (int32_t first = 0, half = 0; first < n && ok; first += slots, half ^= 1) {
+        WordColumns_Finish(&jobs[half]);
+        if (first + slots < n) start(first + slots, half ^ 1);
+        const WordColumns& job = jobs[half];
+        for (int32_t j = 0; j < job.columns; j++) {
+            const Kept& k = kept[(size_t)(first + j)];
+            const int32_t dataSet = Dyna_VectorTarget(k.vectorId, columns[k.column].type, k.title);
+            if (dataSet == 0) continue;
+            const float* values = job.out + (size_t)j * (size_t)count;
+            if (!(rising ? Out_PutRangedIdValuePairs((int32_t)count, dataSet, ids, values, WordColumns_Range(&job, j))
+                         : Out_PutIdValuePairs((int32_t)count, dataSet, ids, values))) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok && first + slots < n) WordColumns_Finish(&jobs[half ^ 1]);
+    }
+    return ok;
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // title, the model blocks (header, element variables, connectivity, coordinates, node codes,
 // transformations, sets), the contact geometry, the increments, the failure messages, the final
 // element check and the cleanup of every set made.
-#include <cstdint>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -47,6 +47,15 @@ int32_t Marc_BlockName(int32_t block)
     return block >= 0 && block < 28 ? kNames[block] : 0;
 }
 
+// A record mark that does not fit: said now, or when the read is off the calling thread, held
+// for the caller to say when it reaches the words that failed (Marc_SayHeldMark).
+void Marc_BadMark()
+{
+    MarcPostReader* s = g_MarcRead;
+    if (s->quiet) s->heldBadMark = 1;
+    else Msg_Print(MSGF_ERROR, MARC_MSG_BAD_MARK);
+}
+
 // The next record's leading mark (the trailing mark of the one before checked first).
 bool Marc_NextRecord()
 {
@@ -55,7 +64,7 @@ bool Marc_NextRecord()
     if (s->inRecord) {
         if (!WordFile_ReadRaw(&s->file, 4, &mark)) return false;
         if (mark != s->recordLead) {
-            Msg_Print(MSGF_ERROR, MARC_MSG_BAD_MARK);
+            Marc_BadMark();
             s->file.failure = WORDFILE_SHORT;
             return false;
         }
@@ -65,7 +74,7 @@ bool Marc_NextRecord()
     int32_t length = mark;
     if (s->swapped) WordFile_SwapWords(&length, 1);
     if (length < 0 || length > WordFile_Left(&s->file)) {
-        Msg_Print(MSGF_ERROR, MARC_MSG_BAD_MARK);
+        Marc_BadMark();
         s->file.failure = WORDFILE_SHORT;
         return false;
     }
@@ -132,6 +141,36 @@ bool Marc_ReadVector(int64_t count, std::vector<int32_t>* out)
     return Marc_ReadBytes(count * 4, out->data());
 }
 
+// The file's node IDs, asked whether they hold an ID: a bit an ID over their span when that is
+// not much wider than their count, else the sorted IDs searched.
+struct MarcNodeSet {
+    int32_t low = 0;
+    std::vector<uint64_t> bits;
+    std::vector<int32_t> sorted;
+    explicit MarcNodeSet(const std::vector<int32_t>& ids)
+    {
+        if (ids.empty()) return;
+        const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+        const int64_t span = (int64_t)*hi - *lo + 1;
+        if (span <= 64 * (int64_t)ids.size() + 4096) {
+            low = *lo;
+            bits.assign((size_t)((span + 63) / 64), 0);
+            for (int32_t id : ids) bits[(size_t)(id - low) / 64] |= (uint64_t)1 << ((id - low) % 64);
+        } else {
+            sorted = ids;
+            std::sort(sorted.begin(), sorted.end());
+        }
+    }
+    bool Has(int32_t id) const
+    {
+        if (!bits.empty()) {
+            const int64_t at = (int64_t)id - low;
+            return at >= 0 && at < (int64_t)bits.size() * 64 && ((bits[(size_t)(at / 64)] >> (at % 64)) & 1) != 0;
+        }
+        return std::binary_search(sorted.begin(), sorted.end(), id);
+    }
+};
+
 bool Marc_HeaderOk()
 {
     const MarcPostReader* s = g_MarcRead;
@@ -176,7 +215,7 @@ bool Marc_ReadModelData(bool create)
     // Every ID in its range and every element node among the file's nodes.
     for (int32_t id : s->nodeIds)
         if (id < ID_MIN || id > ID_MAX) return Marc_BlockFailed(8) && false;
-    std::unordered_set<int32_t> known(s->nodeIds.begin(), s->nodeIds.end());
+    const MarcNodeSet known(s->nodeIds);
     for (int64_t e = 0; e < Marc_ElemCount() && !elements.empty(); e++) {
         const int32_t* w = &elements[(size_t)(e * perElem)];
         if (w[0] < ID_MIN || w[0] > ID_MAX || w[2] < 0 || w[2] > Marc_MaxNodesPerElem()) {
@@ -184,7 +223,7 @@ bool Marc_ReadModelData(bool create)
             return false;
         }
         for (int32_t k = 0; k < w[2]; k++)
-            if (!known.count(w[3 + k])) {
+            if (!known.Has(w[3 + k])) {
                 Msg_Print(MSGF_ERROR, MARC_MSG_CORRUPT);
                 return false;
             }
@@ -337,6 +376,13 @@ bool Marc_ReadBytes(int64_t size, void* buffer)
     if (size < 0 || size % 4 != 0 || !Marc_Stream(size, static_cast<uint8_t*>(buffer))) return false;
     if (s->swapped) WordFile_SwapWords(buffer, size / 4);
     return true;
+}
+
+void Marc_SayHeldMark()
+{
+    MarcPostReader* s = g_MarcRead;
+    if (s->heldBadMark) Msg_Print(MSGF_ERROR, MARC_MSG_BAD_MARK);
+    s->heldBadMark = 0;
 }
 
 bool Marc_SkipBytes(int64_t size)

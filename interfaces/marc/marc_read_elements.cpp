@@ -1,9 +1,13 @@
 // The element results of a MARC post file: the element groups and classes, the code tables of the
 // element variables, the integration points that map to corners, the centroid averages, the ply
 // counts of laminated shells, and the IDs and titles of the elemental vectors.
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "core/db/db.h"
@@ -12,7 +16,9 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
+#include "interfaces/lsdyna/lsd_columns.h"
 #include "interfaces/marc/marc_read_internal.h"
+#include "results/output_bulk.h"
 #include "results/output_store.h"
 
 namespace {
@@ -183,7 +189,7 @@ void Marc_AverageCentroids(const MarcPositions& pos, int32_t per, int32_t elemen
 {
     std::vector<int32_t> copy = pos.ids;
     const size_t n = copy.size();
-    std::vector<float> mean((size_t)elements);
+    std::vector<float> mean;  // made for the first average (most groups have centroid entries)
     for (size_t p = 0; p < n; p++) {
         if (copy[p] == 0) continue;
         const int32_t id = copy[p], layer = pos.layers[p];
@@ -199,6 +205,7 @@ void Marc_AverageCentroids(const MarcPositions& pos, int32_t per, int32_t elemen
         if (hasCentroid) continue;
         const int32_t dataSet = Marc_VectorFor(id, layer, MARC_NONE, plies);
         if (dataSet == 0) continue;
+        mean.resize((size_t)elements);
         for (int32_t e = 0; e < elements; e++) {
             float sum = 0;
             for (size_t q : members) sum += block[(size_t)e * per + q];
@@ -288,6 +295,143 @@ bool Marc_ElementVector(int32_t b, int32_t layer, int32_t corner, int32_t plies,
     return true;
 }
 
+namespace {
+
+// Values of a chunk of the element results block read at a time.
+constexpr int64_t MARC_CHUNK_VALUES = (int64_t)1 << 18;
+
+// Elements of one type and ply count that follow one another in a chunk, with the positions their
+// type stores and those positions' values taken out column by column.
+struct MarcGroup {
+    int64_t start, end;  // rows of the chunk
+    int32_t plies;
+    bool has;  // the type has a group of element results
+    MarcPositions pos;
+    std::vector<int32_t> taken;  // positions with a vector ID, in order
+    size_t columnsAt;            // where their columns start in the chunk's columns
+    bool rising;                 // the elements' IDs rise: the extremes below are the store's
+    std::vector<OutValueRange> ranges;
+};
+
+// A chunk of the block: read and taken apart on a worker while the store takes the one before.
+struct MarcChunk {
+    int64_t first, count, per;
+    const std::unordered_map<int32_t, int32_t>* plies;
+    bool laminated;
+    bool ok;
+    std::vector<float> rows, columns;
+    std::vector<MarcGroup> groups;
+};
+
+void Marc_DecodeChunk(MarcChunk* c)
+{
+    const MarcPostReader* s = g_MarcRead;
+    const int64_t per = c->per;
+    if ((int64_t)c->rows.size() < c->count * per) c->rows.resize((size_t)(c->count * per));
+    c->ok = Marc_ReadBytes(c->count * per * 4, c->rows.data());
+    c->groups.clear();
+    if (!c->ok) return;
+    int32_t groupType = -1, groupPlies = -1;
+    for (int64_t i = 0; i < c->count; i++) {
+        const int32_t type = s->elemTypes[(size_t)(c->first + i)];
+        int32_t p = 0;
+        if (c->laminated) {
+            const auto it = c->plies->find(s->elemIds[(size_t)(c->first + i)]);
+            if (it != c->plies->end()) p = it->second;
+        }
+        if (type != groupType || p != groupPlies) {
+            if (!c->groups.empty()) c->groups.back().end = i;
+            c->groups.emplace_back();
+            MarcGroup& g = c->groups.back();
+            g.start = i;
+            g.plies = p;
+            g.has = Marc_ElementVectorIds(type, &g.pos, p);
+            groupType = type;
+            groupPlies = p;
+        }
+    }
+    if (!c->groups.empty()) c->groups.back().end = c->count;
+    size_t at = 0;
+    for (MarcGroup& g : c->groups) {
+        g.columnsAt = at;
+        if (!g.has) continue;
+        for (int32_t q = 0; q < (int32_t)g.pos.ids.size(); q++)
+            if (g.pos.ids[(size_t)q] != 0) g.taken.push_back(q);
+        at += g.taken.size() * (size_t)(g.end - g.start);
+    }
+    if (c->columns.size() < at) c->columns.resize(at);
+    for (MarcGroup& g : c->groups) {
+        if (!g.has || g.taken.empty()) continue;
+        const int64_t n = g.end - g.start;
+        const int32_t* ids = &s->elemIds[(size_t)(c->first + g.start)];
+        g.rising = true;
+        for (int64_t i = 1; i < n && g.rising; i++) g.rising = ids[i] > ids[i - 1];
+        WordColumns job;
+        WordColumns_Init(&job, c->rows.data() + (size_t)(g.start * per), (int32_t)per, n, g.taken.data(),
+                         (int32_t)g.taken.size(), g.rising ? ids : nullptr, c->columns.data() + g.columnsAt);
+        WordColumns_RunHere(&job);
+        if (g.rising)
+            for (int32_t k = 0; k < (int32_t)g.taken.size(); k++) g.ranges.push_back(WordColumns_Range(&job, k));
+    }
+}
+
+// The chunks of a block decoded on a thread of their own, a few ahead of the store: the thread
+// decodes chunk k into slot k % MARC_AHEAD_SLOTS once the store has given that slot back.
+
+struct MarcAhead {
+    std::mutex lock;
+    std::condition_variable changed;
+    int64_t decoded = 0;  // chunks ready, in file order
+    int64_t released = 0;  // chunks the store is done with
+    bool stop = false;
+    int64_t rowsPerChunk = 0, elements = 0;
+    MarcChunk slots[MARC_AHEAD_SLOTS];
+};
+
+void Marc_DecodeAhead(MarcAhead* a)
+{
+    for (int64_t k = 0, first = 0; first < a->elements; k++, first += a->rowsPerChunk) {
+        {
+            std::unique_lock<std::mutex> lk(a->lock);
+            a->changed.wait(lk, [&] { return a->stop || a->released > k - MARC_AHEAD_SLOTS; });
+            if (a->stop) return;
+        }
+        MarcChunk& c = a->slots[k % MARC_AHEAD_SLOTS];
+        c.first = first;
+        c.count = std::min(a->rowsPerChunk, a->elements - first);
+        Marc_DecodeChunk(&c);
+        {
+            std::lock_guard<std::mutex> lk(a->lock);
+            a->decoded = k + 1;
+        }
+        a->changed.notify_all();
+        if (!c.ok) return;  // nothing is read past a failed chunk
+    }
+}
+
+// The values of a group of a decoded chunk into their vectors, the centroid averages first.
+void Marc_StoreGroup(const MarcChunk& c, const MarcGroup& g)
+{
+    const MarcPostReader* s = g_MarcRead;
+    const int32_t* ids = &s->elemIds[(size_t)(c.first + g.start)];
+    const float* block = c.rows.data() + (size_t)(g.start * c.per);
+    const int32_t n = (int32_t)(g.end - g.start);
+    Marc_AverageCentroids(g.pos, (int32_t)c.per, n, ids, block, g.plies);
+    std::vector<int32_t> sets = g.pos.ids;
+    Marc_ResolveVectors((int32_t)sets.size(), sets.data(), g.pos.layers.data(), g.pos.corners.data(), g.plies);
+    // The columns of the positions that have a vector, in their order, until a write fails.
+    for (size_t k = 0; k < g.taken.size(); k++) {
+        const int32_t dataSet = sets[(size_t)g.taken[k]];
+        if (dataSet == 0) continue;
+        const float* values = c.columns.data() + g.columnsAt + k * (size_t)n;
+        if (!(g.rising ? Out_PutRangedIdValuePairs(n, dataSet, ids, values, g.ranges[k])
+                       : Out_PutIdValuePairs(n, dataSet, ids, values)))
+            return;
+    }
+}
+
+}  // namespace
+
 bool Marc_ReadElementResults()
 {
     MarcPostReader* s = g_MarcRead;
@@ -310,41 +454,68 @@ bool Marc_ReadElementResults()
         Marc_CountPlies(&plies);
         if (s->maxLayer % 2 == 0) s->maxLayer++;
     }
-    const int64_t chunk = std::max<int64_t>(1, (int64_t)s->work.size() / per);
-    MarcPositions pos;
-    for (int64_t first = 0; first < elements; first += chunk) {
-        const int64_t count = std::min(chunk, elements - first);
-        if ((int64_t)s->work.size() < count * per) s->work.resize((size_t)(count * per));
-        if (!Marc_ReadBytes(count * per * 4, s->work.data())) return false;
-        int64_t groupStart = 0;
-        int32_t groupType = -1, groupPlies = -1;
-        bool groupHas = false;
-        auto store = [&](int64_t end) {
-            if (!groupHas || end <= groupStart) return;
-            const int32_t* ids = &s->elemIds[(size_t)(first + groupStart)];
-            const float* block = &s->work[(size_t)(groupStart * per)];
-            const int32_t n = (int32_t)(end - groupStart);
-            Marc_AverageCentroids(pos, (int32_t)per, n, ids, block, groupPlies);
-            std::vector<int32_t> sets = pos.ids;
-            Marc_ResolveVectors((int32_t)sets.size(), sets.data(), pos.layers.data(), pos.corners.data(), groupPlies);
-            Marc_StoreValues((int32_t)per, n, ids, block, sets.data());
-        };
-        for (int64_t i = 0; i < count; i++) {
-            const int32_t type = s->elemTypes[(size_t)(first + i)];
-            int32_t p = 0;
-            if (laminated) {
-                const auto it = plies.find(s->elemIds[(size_t)(first + i)]);
-                if (it != plies.end()) p = it->second;
-            }
-            if (type != groupType || p != groupPlies) {
-                store(i);
-                groupStart = i;
-                groupType = type;
-                groupPlies = p;
-                groupHas = Marc_ElementVectorIds(type, &pos, p);
-            }
-        }
-        store(count);
+    // Each chunk is read and taken apart on a thread of its own a few chunks ahead of this one,
+    // which stores them in file order: that thread touches only the file and the chunks, and a
+    // bad record mark it meets is said here, after the chunks before it are stored, where a read
+    // in turn would say it. Without that thread each chunk is decoded here before it is stored.
+    MarcAhead ahead;
+    ahead.rowsPerChunk = std::max<int64_t>(1, MARC_CHUNK_VALUES / per);
+    ahead.elements = elements;
+    for (int32_t k = 0; k < MARC_AHEAD_SLOTS; k++) {
+        MarcChunk& c = ahead.slots[k];
+        c.per = per;
+        c.plies = &plies;
+        c.laminated = laminated;
+        c.rows.swap(s->chunkRows[k]);  // the buffers of the last increment's block
+        c.columns.swap(s->chunkColumns[k]);
     }
-    return true;
+    s->quiet = 1;
+    std::thread decoder;
+    try {
+        decoder = std::thread(Marc_DecodeAhead, &ahead);
+    } catch (...) {
+    }
+    const bool threaded = decoder.joinable();
+    auto join = [&] {
+        if (!decoder.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lk(ahead.lock);
+            ahead.stop = true;
+        }
+        ahead.changed.notify_all();
+        decoder.join();
+    };
+    bool ok = true;
+    for (int64_t k = 0, first = 0; first < elements; k++, first += ahead.rowsPerChunk) {
+        MarcChunk& c = ahead.slots[k % MARC_AHEAD_SLOTS];
+        if (threaded) {
+            std::unique_lock<std::mutex> lk(ahead.lock);
+            ahead.changed.wait(lk, [&] { return ahead.decoded > k; });
+        } else {
+            c.first = first;
+            c.count = std::min(ahead.rowsPerChunk, elements - first);
+            Marc_DecodeChunk(&c);
+        }
+        if (!c.ok) {
+            ok = false;
+            break;
+        }
+        for (const MarcGroup& g : c.groups)
+            if (g.has && g.end > g.start) Marc_StoreGroup(c, g);
+        if (threaded) {
+            {
+                std::lock_guard<std::mutex> lk(ahead.lock);
+                ahead.released = k + 1;
+            }
+            ahead.changed.notify_all();
+        }
+    }
+    join();
+    s->quiet = 0;
+    if (!ok) Marc_SayHeldMark();
+    for (int32_t k = 0; k < MARC_AHEAD_SLOTS; k++) {
+        s->chunkRows[k].swap(ahead.slots[k].rows);
+        s->chunkColumns[k].swap(ahead.slots[k].columns);
+    }
+    return ok;
 }

@@ -12,6 +12,7 @@
 
 constexpr int32_t MARC_TITLE_BYTES = 280;
 constexpr int32_t MARC_NONE = -9999;
+constexpr int32_t MARC_AHEAD_SLOTS = 3;  // chunks of element results decoded ahead of their store
 
 enum : int32_t {
     MARC_MSG_BLOCK = 13539,       // "Error Reading Data Block %ld, %s. ..."
@@ -44,6 +45,10 @@ struct MarcPostReader {
     std::vector<int32_t> sets;
     int32_t block;     // the block being read, for the failure message
     int32_t maxLayer;  // highest layer number of the element variables met
+    // While the element results are read ahead of their store on another thread, a bad record
+    // mark is held (heldBadMark) instead of said, and said by the reader's thread in its turn.
+    uint8_t quiet, heldBadMark;
+    std::vector<float> chunkRows[MARC_AHEAD_SLOTS], chunkColumns[MARC_AHEAD_SLOTS];  // kept for the next block
 };
 
 extern MarcPostReader* g_MarcRead;
@@ -69,6 +74,8 @@ inline int32_t Marc_DieCount() { return g_MarcRead->header[17]; }
 // ---- frame (marc_read_driver) ----
 bool Marc_ReadBytes(int64_t size, void* buffer);
 bool Marc_SkipBytes(int64_t size);
+// Says the bad record mark held while reading quietly (nothing when none is held).
+void Marc_SayHeldMark();
 int64_t Marc_BytesLeft();  // an upper bound: the file's bytes left, marks included
 // True at the end of the file (a framed file's last trailing mark checked on the way).
 bool Marc_AtEnd();

@@ -1,7 +1,11 @@
 // The states of an LS-DYNA database: the step choices of dialog 386, the global variables and the
 // time-history database as functions of time, and the enabling rules of the dialog's switches.
+#include <cstdio>
+#include <cstring>
 #include <set>
 
+#include "results/output_bulk.h"
+#include "results/output_workers.h"
 #include "tests/interfaces/lsdyna/lsd_fixture.h"
 
 namespace {
@@ -144,6 +148,110 @@ TEST(DynaChoices, EnablingRulesFollowTheSwitchesAndTheControlBlock)
     Dyna_ApplyEnablingRules(&c);
     EXPECT_EQ(c.displacement, 0);  // OK stores only what is enabled
     EXPECT_EQ(c.velocity, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A state database of many beams between two nodes: two states of six result words a beam, the
+// first column NaN over its first 33,000 beams, the second negative zero before positive zero,
+// the others repeating their values so that each extreme is met many times.
+constexpr int32_t kManyBeams = 40000;
+
+float ManyBeamValue(int32_t state, int32_t beam, int32_t word)
+{
+    if (word == 0) return beam < 33000 ? std::nanf("") : (float)(beam % 300 + state);
+    if (word == 1) return beam < 35000 ? -0.0f : 0.0f;
+    return (float)((beam * 7 + word) % 500) - 250.0f * (float)state;
+}
+
+void WriteManyBeams(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    int32_t control[64] = {};
+    std::memcpy(control, "many beams", 10);
+    const float version = 960.0f;
+    std::memcpy(&control[14], &version, 4);
+    control[15] = 3, control[16] = 2, control[18] = 13, control[20] = 1;
+    control[28] = kManyBeams, control[29] = 1, control[30] = 6, control[36] = 3, control[43] = 1;
+    std::fwrite(control, 4, 64, f);
+    const float coords[6] = {0, 0, 0, 1, 0, 0};
+    std::fwrite(coords, 4, 6, f);
+    for (int32_t b = 0; b < kManyBeams; b++) {
+        const int32_t w[6] = {1, 2, 2, 0, 0, 1};
+        std::fwrite(w, 4, 6, f);
+    }
+    std::vector<float> values((size_t)kManyBeams * 6), globals(13, 1.0f);
+    for (int32_t state = 0; state < 2; state++) {
+        const float time = 0.001f * (float)(state + 1);
+        for (int32_t b = 0; b < kManyBeams; b++)
+            for (int32_t w = 0; w < 6; w++) values[(size_t)b * 6 + (size_t)w] = ManyBeamValue(state, b, w);
+        std::fwrite(&time, 4, 1, f);
+        std::fwrite(globals.data(), 4, globals.size(), f);
+        std::fwrite(coords, 4, 6, f);
+        std::fwrite(values.data(), 4, values.size(), f);
+    }
+    const float end = -999999.0f;
+    std::fwrite(&end, 4, 1, f);
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+struct ManyBeamsRead {
+    std::vector<OutputVectorRecord> vectors;
+    std::vector<std::vector<float>> values;
+};
+
+TEST_F(DynaReadTest, ManyBeamsStoreTheSameValuesAndExtremesOnOneThreadOrMany)
+{
+    static constexpr int32_t kVectors[6] = {3022, 3018, 3019, 3014, 3015, 3024};
+    ManyBeamsRead reads[2];
+    for (int32_t threads : {1, 0}) {
+        SCOPED_TRACE(threads);
+        CloseScratchModel();
+        OpenScratchModel("dyna", 6000);
+        const std::string path = dir + "/d3plot";
+        WriteManyBeams(path);
+        OutWorkers_SetLimit(threads);
+        Read(path);
+        OutWorkers_SetLimit(0);
+        const std::vector<int32_t> sets = Sets();
+        ASSERT_EQ(sets.size(), 2u);
+        ManyBeamsRead& r = reads[threads == 0];
+        for (int32_t state = 0; state < 2; state++)
+            for (int32_t w = 0; w < 6; w++) {
+                OutputVectorRecord v;
+                ASSERT_TRUE(Out_ReadVector(sets[(size_t)state], kVectors[w], &v)) << w;
+                r.vectors.push_back(v);
+                std::vector<int32_t> ids;
+                std::vector<float> values;
+                ASSERT_TRUE(Out_GetVectorValues(v.dataSet, &ids, &values));
+                ASSERT_EQ(ids.size(), (size_t)kManyBeams);
+                for (int32_t b = 0; b < kManyBeams; b += 997) {
+                    const float want = ManyBeamValue(state, b, w);
+                    EXPECT_EQ(ids[(size_t)b], b + 1);
+                    if (std::isnan(want)) EXPECT_TRUE(std::isnan(values[(size_t)b])) << w << " " << b;
+                    else EXPECT_EQ(values[(size_t)b], want) << w << " " << b;
+                }
+                r.values.push_back(values);
+            }
+    }
+    // The extremes as a walk in ID order finds them: the first beam that holds each.
+    ASSERT_EQ(reads[0].vectors.size(), reads[1].vectors.size());
+    EXPECT_EQ(reads[0].vectors[0].maxId, 33000 + 299 + 1);
+    EXPECT_EQ(reads[0].vectors[0].minId, 33000 + 1);
+    EXPECT_EQ(reads[0].vectors[1].maxId, 1);
+    EXPECT_TRUE(std::signbit(reads[0].vectors[1].maxValue));
+    for (size_t k = 0; k < reads[0].vectors.size(); k++) {
+        SCOPED_TRACE(k);
+        const OutputVectorRecord &a = reads[0].vectors[k], &b = reads[1].vectors[k];
+        EXPECT_EQ(std::memcmp(&a.maxValue, &b.maxValue, 4), 0);
+        EXPECT_EQ(std::memcmp(&a.minValue, &b.minValue, 4), 0);
+        EXPECT_EQ(a.maxId, b.maxId);
+        EXPECT_EQ(a.minId, b.minId);
+        EXPECT_EQ(std::memcmp(reads[0].values[k].data(), reads[1].values[k].data(), 4 * (size_t)kManyBeams), 0);
+    }
 }
 
 }  // namespace

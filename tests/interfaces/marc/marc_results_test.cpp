@@ -40,6 +40,12 @@ protected:
         return sets;
     }
     static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
+    static int32_t FirstLineWith(const std::string& text)
+    {
+        for (int32_t i = 1; i <= Msg_LineCount(); i++)
+            if (Line(i).find(text) != std::string::npos) return i;
+        return 0;
+    }
     static int32_t LinesWith(const std::string& text)
     {
         int32_t n = 0;
@@ -221,6 +227,53 @@ TEST_F(MarcReadTest, ElementResultsAtCornersAndCentroids)
         EXPECT_EQ(VectorTitle(sets[0], 7088 + 200), "Plate Mid Plastic Strain");
         ExpectValues({{0, sets[0]}, {1, sets[1]}});  // nodal, corner and centroid values alike
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarcReadTest, ElementResultsOfManyPiecesAndAMarkCutLateInTheirBlock)
+{
+    // 14,000 elements of 40 values: each increment's element results are read in several pieces.
+    const std::string many = R"({"elem_vars": [311, 301, 7, 1311, 2311], "copies": 2000, "expect_every": 97)";
+    for (const std::string tail : {"}", R"(, "framed": 1, "chunk": 4096, "endian": ">"})"}) {
+        SCOPED_TRACE(tail);
+        CloseScratchModel();
+        OpenScratchModel("marc", 6000);
+        EXPECT_TRUE(Marc_ReadResults(nullptr, Write(many + tail).c_str(), false));
+        const std::vector<int32_t> sets = Sets();
+        ASSERT_EQ(sets.size(), 2u);
+        ExpectValues({{0, sets[0]}, {1, sets[1]}});
+    }
+    // A bad trailing mark late in the last increment's element results: the mark is said once,
+    // before the block's failure, and the values read before it stay.
+    CloseScratchModel();
+    OpenScratchModel("marc", 6000);
+    EXPECT_FALSE(Marc_ReadResults(
+        nullptr, Write(many + R"(, "framed": 1, "chunk": 4096, "bad_trail_at": 0.9})").c_str(), false));
+    EXPECT_EQ(LinesWith("Corrupted Results Record"), 1);
+    EXPECT_EQ(LinesWith("Error Reading Data Block 23"), 1);
+    EXPECT_LT(FirstLineWith("Corrupted Results Record"), FirstLineWith("Error Reading Data Block 23"));
+    const std::vector<int32_t> sets = Sets();
+    ASSERT_EQ(sets.size(), 2u);
+    ExpectValues({{0, sets[0]}});
+    std::ifstream in(dir + "/expected.txt");
+    std::string tag;
+    int32_t inc, vector, element, before = 0, after = 0;
+    double value;
+    while (in >> tag >> inc >> vector >> element >> value) {
+        if (inc != 1 || vector < 3000) continue;
+        if (element < 100 * 97) {  // the first copies: the block's first piece
+            ASSERT_NEAR(Value(sets[1], vector, element), value, 1e-6 * (1 + std::fabs(value))) << vector << " " << element;
+            before++;
+        } else if (element > 100 * 1999) {  // the last copy lies past the mark
+            EXPECT_TRUE(std::isnan(Value(sets[1], vector, element))) << vector << " " << element;
+            after++;
+        }
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@ must store are made with numpy and listed in expected.txt beside the file.
 usage: t16_writer.py FILE 'JSON options'
 options: endian "<" or ">"; framed 0/1 (Fortran record marks); chunk (record data size of a framed
 file after the title, cutting blocks anywhere); version (6 or 7); increments; bad_trail (the
-index of the record whose trailing mark is wrong, negative from the end); new_model (the second increment repeats blocks 2-13)
+index of the record whose trailing mark is wrong, negative from the end); bad_trail_at (instead, the
+record that holds this fraction of the file's bytes); new_model (the second increment repeats blocks
+2-13); copies (the elements repeated under IDs raised by 100 a copy, expected.txt listing the
+values of every expect_every-th copy and of the last)
 """
 import json
 import os
@@ -36,12 +39,12 @@ BASE = {("SO", 311): 60010, ("SO", 301): 60050, ("SO", 7): 60072, ("SH", 311): 7
         ("SH", 7): 7088, ("PA", 311): 7020, ("PA", 301): 7065, ("PA", 7): 7088}
 
 
-def element_expected(inc, ev, codes):
+def element_expected(inc, ev, codes, elements, listed):
     """The corner and centroid values of every element: corners as read, centroids their mean."""
     out = []
     max_layer = max([c // 1000 for c in codes] + [0])
-    for e, (eid, mtype, _) in enumerate(ELEMENTS):
-        if mtype not in GROUPS:
+    for e, (eid, mtype, _) in enumerate(elements):
+        if mtype not in GROUPS or not listed(e):
             continue
         table, corners = GROUPS[mtype]
         for i, code in enumerate(codes):
@@ -94,12 +97,16 @@ def main():
     title = b"".join(I(0x20202000 | ord(c)) for c in "MARC fixture post file".ljust(70))
     node_list = nodes()
     elem_vars = opts.get("elem_vars", [])
+    copies = opts.get("copies", 1)
+    every = opts.get("expect_every", 1)
+    elements = [(eid + 100 * c, t, ns) for c in range(copies) for eid, t, ns in ELEMENTS]
+    listed = lambda e: (e // len(ELEMENTS)) % every == 0 or e // len(ELEMENTS) == copies - 1
     # Element node numbers are node IDs (the file's own numbering).
     node_id = {k + 1: nid for k, (nid, _) in enumerate(node_list)}
     rotation = np.array([[0.0, -1.0, 0.0], [1.0, 0.0, 0.0], [0.0, 0.0, 1.0]])
     def model_blocks():
         b = bytearray()
-        header = [len(elem_vars), len(node_list), len(ELEMENTS), 3, POINTS if elem_vars else 1, 0, 1, 0, 3,
+        header = [len(elem_vars), len(node_list), len(elements), 3, POINTS if elem_vars else 1, 0, 1, 0, 3,
                   MAX_NODES, 1, 0, 1, version, 0, 0, 0, 0]
         b += I(*header)
         b += I(*([0] * 12))
@@ -108,7 +115,7 @@ def main():
             b += I(0, 0)
         for code in elem_vars:
             b += I(code, *([0] * 24))
-        for eid, mtype, ns in ELEMENTS:
+        for eid, mtype, ns in elements:
             ids = [node_id[n] for n in ns] + [0] * (MAX_NODES - len(ns))
             b += I(eid, mtype, len(ns), *ids)
         for nid, p in node_list:
@@ -131,9 +138,9 @@ def main():
             stream += model_blocks()
         if elem_vars:
             ev = np.array([[[100.0 * (inc + 1) + 10 * eid + k + 0.01 * i for i in range(len(elem_vars))]
-                            for k in range(POINTS)] for eid, _, _ in ELEMENTS], dtype=np.float32)
-            stream += F(*ev.flatten())
-            expected.extend(element_expected(inc, ev, elem_vars))
+                            for k in range(POINTS)] for eid, _, _ in elements], dtype=np.float32)
+            stream += ev.astype(e + "f4").tobytes()
+            expected.extend(element_expected(inc, ev, elem_vars, elements, listed))
         vals = np.array([[0.01 * (inc + 1) * (k + 1) * (c + 1) for c in range(6)] for k in range(len(node_list))],
                         dtype=np.float32)
         stream += F(*vals.flatten())
@@ -152,6 +159,8 @@ def main():
         for at in range(0, len(rest), chunk):
             records.append(rest[at:at + chunk])
         out = bytearray()
+        if "bad_trail_at" in opts:
+            opts["bad_trail"] = int(opts["bad_trail_at"] * len(rest)) // chunk + 1
         for k, r in enumerate(records):
             bad = opts.get("bad_trail", -1)
             trail = len(r) + (4 if k == (bad if bad >= 0 else len(records) + bad) and "bad_trail" in opts else 0)
