@@ -331,10 +331,8 @@ bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSet
         static std::vector<float> s_outNarrowed;
         if (s_outNarrowed.size() < (size_t)count) s_outNarrowed.resize((size_t)count);
         float* narrowed = s_outNarrowed.data();
-        for (int32_t i = 0; i < count; i++) {
-            if (dataSets[i] != 0 && !IdInRange(dataSets[i])) valid = false;
-            narrowed[i] = Narrow(values[i]);
-        }
+        for (int32_t i = 0; i < count; i++) narrowed[i] = Narrow(values[i]);
+        for (int32_t i = 0; i < count; i++) valid &= dataSets[i] == 0 || IdInRange(dataSets[i]);
         // An invalid data set fails the call where the single writes would: the loop below.
         if (valid) return Out_BulkAddEntity(count, entityId, dataSets, narrowed);
     }

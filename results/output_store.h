@@ -13,8 +13,10 @@
 // hardware would give.
 inline float Out_NarrowValue(double v)
 {
-    if (std::fabs(v) <= (double)FLT_MAX || std::isnan(v)) return (float)v;
-    return v > 0 ? INFINITY : -INFINITY;
+    // Without a branch, so that loops of them run on wide registers (NaN compares false: kept).
+    const float narrowed = (float)v;
+    const float beyond = std::copysign(INFINITY, narrowed);  // the sign of v beyond the range
+    return std::fabs(v) > (double)FLT_MAX ? beyond : narrowed;
 }
 
 // A new output set at the first free ID from the model's highest; it becomes the active set.

@@ -364,7 +364,9 @@ bool Db_FlushCache()
 {
     Db_BeforeAccess(-1, -1);  // records held back by a writer reach the pages before they are saved
     const bool ok = DbCache_WriteDirtyFrom(0) && DbCache_GiveBack();
-    Db_StopPrefault();  // what was faulted in ahead of the cache that no block took goes back
+    // What was faulted in ahead of a growing cache that no block took goes back (a read budget's
+    // goes back when the budget ends).
+    if (g_db.budgetBlocks <= 0) Db_StopPrefault();
     return ok;
 }
 

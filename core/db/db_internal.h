@@ -74,7 +74,7 @@ struct DbState {
     DbCacheBlock* blocks;
     uint8_t* arena;  // reserved memory of all blocks, or null when blocks are allocated singly
     size_t arenaBytes;
-    uint8_t* zeroBlock;  // one block of zeros: what extends the data stream
+    uint8_t* zeroBlock;  // one block of zeros: written where the data stream grows other than at its end
     int32_t maxBlocks;     // the cache's limit outside a read budget
     int32_t budgetBlocks;  // the limit while a read budget runs (0: none runs)
     int32_t capBlocks;     // blocks the block table and the arena have room for

@@ -1,9 +1,11 @@
 // The output store: set numbering and notes, vector creation by ID class, value storage (the
 // float-ID pairs included), ranges with and without values, data-set numbers and active IDs.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
 #include "core/model_header.h"
+#include "results/output_bulk.h"
 #include "results/output_ids.h"
 #include "tests/results/out_fixture.h"
 
@@ -183,6 +185,50 @@ TEST_F(OutTest, ValuesAreStoredAsFloats)
     // A run past the last ID stops there and says so.
     EXPECT_FALSE(Out_PutValueRange(3, ID_MAX - 1, b, run));
     EXPECT_EQ(Value(set, 3, ID_MAX), -INFINITY);
+}
+
+// Doubles become the floats they round to; beyond the float range, infinities of their sign (also
+// those the hardware would round down to the largest float); NaN stays NaN and a zero keeps its
+// sign. One entity's values in many vectors, in a batch and one by one, store the same.
+TEST_F(OutTest, ValuesBeyondTheFloatRangeBecomeInfinitiesOfTheirSign)
+{
+    const double justAbove = std::nextafter((double)FLT_MAX, INFINITY);
+    const struct {
+        double in;
+        float want;
+    } cases[] = {{0.1, 0.1f},           {-0.0, -0.0f},        {(double)FLT_MAX, FLT_MAX}, {-(double)FLT_MAX, -FLT_MAX},
+                 {justAbove, INFINITY}, {-justAbove, -INFINITY}, {1e300, INFINITY},       {-1e300, -INFINITY},
+                 {INFINITY, INFINITY},  {-INFINITY, -INFINITY}, {1e-300, 0.0f},           {-1e-300, -0.0f},
+                 {NAN, NAN},            {3.0, 3.0f},           {-2.5e38, -2.5e38f},      {7e-46, 0.0f}};
+    constexpr int32_t N = (int32_t)(sizeof cases / sizeof cases[0]);
+    const int32_t set = Out_CreateSet(0, 1, 0, "s");
+    int32_t batched[N], single[N];
+    double values[N];
+    for (int32_t k = 0; k < N; k++) {
+        batched[k] = Out_FindOrCreateVector(set, 2 + k, 1, "b");
+        single[k] = Out_FindOrCreateVector(set, 100 + k, 1, "s");
+        values[k] = cases[k].in;
+    }
+    {
+        OutBulkScope bulk;
+        for (int32_t id = 1; id <= 3; id++) ASSERT_TRUE(Out_PutEntityValues(N, id, batched, values));
+        ASSERT_TRUE(bulk.End());
+    }
+    ASSERT_TRUE(Out_PutEntityValues(N, 2, single, values));
+    for (int32_t k = 0; k < N; k++) {
+        SCOPED_TRACE(cases[k].in);
+        const float narrowed = Out_NarrowValue(cases[k].in);
+        EXPECT_EQ(std::isnan(narrowed), std::isnan(cases[k].want));
+        if (!std::isnan(cases[k].want)) {
+            EXPECT_EQ(narrowed, cases[k].want);
+            EXPECT_EQ(std::signbit(narrowed), std::signbit(cases[k].want));
+        }
+        for (int32_t ds : {batched[k], single[k]}) {
+            float stored = 0;
+            ASSERT_TRUE(Out_GetValue(ds, 2, &stored));
+            EXPECT_EQ(memcmp(&stored, &narrowed, sizeof stored), 0) << "data set " << ds;
+        }
+    }
 }
 
 TEST_F(OutTest, FloatPairsCarryOnlyIdsThatAFloatHoldsExactly)
