@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int64_t RING_STRETCH_BYTES = 1024 * 1024;
-constexpr int32_t RING_WORKERS_MAX = 8;
+constexpr int64_t RING_STRETCH_BYTES = 256 * 1024;
+constexpr int32_t RING_WORKERS_MAX = 4;
 constexpr int32_t RING_SPARE = 3;  // stretches of the ring beyond one a worker
 
 struct AheadRing {
