@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int64_t RING_STRETCH_BYTES = 1024 * 1024;
-constexpr int32_t RING_WORKERS_MAX = 8;
+constexpr int64_t RING_STRETCH_BYTES = 256 * 1024;
+constexpr int32_t RING_WORKERS_MAX = 4;
 constexpr int32_t RING_SPARE = 3;  // stretches of the ring beyond one a worker
 
 struct AheadRing {
@@ -29,7 +29,9 @@ struct AheadRing {
     std::vector<AbqFilStretch> ring;
     std::vector<int64_t> ringIndex;  // the stretch a slot holds once decoded, -1 while none
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable room;   // the workers wait for a free slot of the ring
+    std::condition_variable ready;  // the reader waits for the stretch it is to take
+    int64_t unannounced = 0;        // slots given back since the workers were last woken
     int64_t nextToDecode = 0;
     int64_t released = 0;  // stretches before this one are given back
     int64_t taken = 0;     // stretches handed on
@@ -67,7 +69,7 @@ void RingWork(size_t worker)
         int64_t index = 0;
         {
             std::unique_lock<std::mutex> hold(a.lock);
-            a.changed.wait(hold, [&] { return a.stopping || (a.nextToDecode < a.count && a.nextToDecode < a.released + ring); });
+            a.room.wait(hold, [&] { return a.stopping || (a.nextToDecode < a.count && a.nextToDecode < a.released + ring); });
             if (a.stopping) return;
             index = a.nextToDecode++;
         }
@@ -77,7 +79,7 @@ void RingWork(size_t worker)
             std::lock_guard<std::mutex> hold(a.lock);
             a.ringIndex[(size_t)(index % ring)] = index;
         }
-        a.changed.notify_all();
+        a.ready.notify_one();
     }
 }
 
@@ -123,7 +125,7 @@ bool AbqFilAhead_Start(const char* path, bool modelMode)
     }
     a.ring.assign((size_t)(workers + RING_SPARE), AbqFilStretch{});
     a.ringIndex.assign(a.ring.size(), -1);
-    a.nextToDecode = a.released = a.taken = 0;
+    a.nextToDecode = a.released = a.taken = a.unannounced = 0;
     a.stopping = false;
     a.on = true;
     for (int32_t i = 1; i <= workers; i++) {
@@ -142,22 +144,34 @@ const AbqFilStretch* AbqFilAhead_Next(int64_t expected, int64_t expectedLine)
     if (!a.on) return nullptr;
     const int64_t ring = (int64_t)a.ring.size();
     const int64_t index = a.taken;
+    // The stretch handed on before is given back. The workers are woken for a few slots at a time
+    // (each wake is a call of the system), and always before the reader waits.
+    bool wake = false;
     {
-        // The stretch handed on before is given back.
         std::lock_guard<std::mutex> hold(a.lock);
         if (a.taken > a.released) {
             a.ringIndex[(size_t)(a.released % ring)] = -1;
             a.released = a.taken;
+            wake = ++a.unannounced >= RING_SPARE;
         }
     }
-    a.changed.notify_all();
-    if (index >= a.count) return nullptr;
+    if (index >= a.count) {
+        if (wake) a.room.notify_all();
+        return nullptr;
+    }
     AbqFilStretch* slot = &a.ring[(size_t)(index % ring)];
     if (a.threads.empty()) {
         RingDecode(a.handles[0], index, slot);
     } else {
         std::unique_lock<std::mutex> hold(a.lock);
-        a.changed.wait(hold, [&] { return a.ringIndex[(size_t)(index % ring)] == index; });
+        if (a.ringIndex[(size_t)(index % ring)] != index) wake = a.unannounced > 0;
+        if (wake) {
+            a.unannounced = 0;
+            hold.unlock();
+            a.room.notify_all();
+            hold.lock();
+        }
+        a.ready.wait(hold, [&] { return a.ringIndex[(size_t)(index % ring)] == index; });
     }
     a.taken = index + 1;
     if (slot->first == expected) return slot;
@@ -185,7 +199,7 @@ void AbqFilAhead_Stop()
         std::lock_guard<std::mutex> hold(a.lock);
         a.stopping = true;
     }
-    a.changed.notify_all();
+    a.room.notify_all();
     for (std::thread& t : a.threads) t.join();
     a.threads.clear();
     RingCloseHandles();

@@ -331,15 +331,33 @@ bool ReadInModelMode(int32_t key)
     return (key >= 1900 && key <= 1902) || key == 1911 || key == 1921 || (key >= 1931 && key <= 1934) || key == 2001;
 }
 
+constexpr int32_t LAST_ACTION_KEY = 2001;
+
+// The entry of kActions of each key up to the last with one (1 on; 0: none), made once.
+struct KeyTable {
+    uint8_t entry[LAST_ACTION_KEY + 1];
+};
+const KeyTable& Keys()
+{
+    static const KeyTable table = [] {
+        KeyTable t{};
+        for (size_t i = 0; i < sizeof kActions / sizeof kActions[0]; i++)
+            for (int32_t key = kActions[i].first; key <= kActions[i].last && key <= LAST_ACTION_KEY; key++)
+                if (t.entry[key] == 0) t.entry[key] = (uint8_t)(i + 1);
+        return t;
+    }();
+    return table;
+}
+
 void Dispatch(int32_t key)
 {
     if (g_AbqFil->modelMode && !ReadInModelMode(key)) return;
-    for (const KeyAction& a : kActions)
-        if (key >= a.first && key <= a.last) {
-            if (StoresValues(key) && !Abq_FilHaveOutputSet()) return;
-            a.action(key);
-            return;
-        }
+    const int32_t entry = key >= 0 && key <= LAST_ACTION_KEY ? Keys().entry[key] : 0;
+    if (entry != 0) {
+        if (StoresValues(key) && !Abq_FilHaveOutputSet()) return;
+        kActions[entry - 1].action(key);
+        return;
+    }
     if (key <= 999 && !Abq_FilHaveOutputSet()) return;
     ReadUnsupportedKey(key);
 }
