@@ -105,11 +105,21 @@ void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor,
     if (target < 0 || target + n > ANS5_SLOTS + 8) return;
     if (target + n > s->valuesHigh) s->valuesHigh = target + n;
     for (int32_t j = 0; j < n; j++) s->values[target + j] = 0.0;
-    for (int32_t i = 0; i < corners; i++) {
-        if (gap && i == 3) continue;
-        for (int32_t j = 0; j < n; j++) {
-            const int32_t from = first + m * i + j;
-            if (from >= 0 && from < ANS5_SLOTS + 8) s->values[target + j] += s->values[from];
+    if (corners > 0 && n > 0 && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= ANS5_SLOTS + 8) {
+        // Every corner's values lie in the buffer: summed without a check a value.
+        for (int32_t i = 0; i < corners; i++) {
+            if (gap && i == 3) continue;
+            const double* from = s->values + first + m * i;
+            double* to = s->values + target;
+            for (int32_t j = 0; j < n; j++) to[j] += from[j];
+        }
+    } else {
+        for (int32_t i = 0; i < corners; i++) {
+            if (gap && i == 3) continue;
+            for (int32_t j = 0; j < n; j++) {
+                const int32_t from = first + m * i + j;
+                if (from >= 0 && from < ANS5_SLOTS + 8) s->values[target + j] += s->values[from];
+            }
         }
     }
     const int32_t d = gap ? divisor - 1 : divisor;

@@ -243,6 +243,14 @@ const uint8_t* FramedBody(uint8_t* buffer, int32_t* outLength, bool copy)
 
 bool Ans5_ReadWord(int32_t* out)
 {
+    Ans5ReaderState* s = g_Ans5;
+    const int64_t at = s->position - s->viewStart;
+    if (s->position >= 0 && at >= 0 && at + 4 <= s->viewLength) {
+        // In view: decoded where it lies.
+        *out = (int32_t)BigU32(ViewBytes(s) + at);
+        s->position += 4;
+        return true;
+    }
     uint8_t b[4];
     if (!ReadBytes(b, 4)) return false;
     *out = (int32_t)BigU32(b);
