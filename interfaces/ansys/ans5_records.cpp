@@ -315,10 +315,10 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
     }
     int32_t length = 0;
     // An integer record stays in the record buffer (the header's texts are read from it); the
-    // values of a double record are decoded where they lie.
+    // values of a double record, and the words of kind 3, are decoded where they lie.
     const uint8_t* body = FramedBody(s->record, &length, kind == 1);
     if (!body) return false;
-    if (kind == 1) {
+    if (kind == 1 || kind == 3) {
         const int32_t words = length / 4;
         if (words < 1) return false;
         for (int32_t k = 0; k < words; k++) s->words[k] = (int32_t)BigU32(body + 4 * k);
