@@ -105,11 +105,21 @@ void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor,
     if (target < 0 || target + n > ANS5_SLOTS + 8) return;
     if (target + n > s->valuesHigh) s->valuesHigh = target + n;
     for (int32_t j = 0; j < n; j++) s->values[target + j] = 0.0;
-    for (int32_t i = 0; i < corners; i++) {
-        if (gap && i == 3) continue;
-        for (int32_t j = 0; j < n; j++) {
-            const int32_t from = first + m * i + j;
-            if (from >= 0 && from < ANS5_SLOTS + 8) s->values[target + j] += s->values[from];
+    if (corners > 0 && n > 0 && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= ANS5_SLOTS + 8) {
+        // Every corner's values lie in the buffer: summed without a check a value.
+        for (int32_t i = 0; i < corners; i++) {
+            if (gap && i == 3) continue;
+            const double* from = s->values + first + m * i;
+            double* to = s->values + target;
+            for (int32_t j = 0; j < n; j++) to[j] += from[j];
+        }
+    } else {
+        for (int32_t i = 0; i < corners; i++) {
+            if (gap && i == 3) continue;
+            for (int32_t j = 0; j < n; j++) {
+                const int32_t from = first + m * i + j;
+                if (from >= 0 && from < ANS5_SLOTS + 8) s->values[target + j] += s->values[from];
+            }
         }
     }
     const int32_t d = gap ? divisor - 1 : divisor;
@@ -443,18 +453,31 @@ bool ReadElementSolution(int32_t position, int32_t elements)
         if ((k & 1023) == 0) Ans5_ShowProgress();
         const int32_t id = s->elementIds[(size_t)k];
         if (id < ID_MIN || id > ID_MAX) continue;
-        ElementRecord e;
-        int32_t rid = id;
-        if (!Db_Read(rid, &e)) continue;
+        if (s->elementRead.size() != s->elementIds.size()) {
+            s->elementRead.assign(s->elementIds.size(), 0);
+            s->elementTopology.assign(s->elementIds.size(), 0);
+            s->elementType.assign(s->elementIds.size(), 0);
+        }
+        if (s->elementRead[(size_t)k] == 0) {
+            ElementRecord e;
+            int32_t rid = id;
+            const bool held = Db_Read(rid, &e);
+            s->elementRead[(size_t)k] = held ? 1 : 2;
+            if (held) {
+                s->elementTopology[(size_t)k] = e.topology;
+                s->elementType[(size_t)k] = e.elemType;
+            }
+        }
+        if (s->elementRead[(size_t)k] != 1) continue;
         const int32_t p = s->resultIndex[(size_t)k];
         if (p <= 0 || !Ans5_SeekWord(p, true)) {
             if (s->stop) return false;
             continue;
         }
-        if (!Ans5_ReadRecord(1, indexWords, false)) continue;
+        if (!Ans5_ReadRecord(3, indexWords, false)) continue;
         int32_t w[26] = {};
         std::memcpy(w, s->words, sizeof(int32_t) * (size_t)(indexWords + 1));
-        const int32_t topo = e.topology, type = e.elemType;
+        const int32_t topo = s->elementTopology[(size_t)k], type = s->elementType[(size_t)k];
         bool ok = true;
         if (s->structural) {
             ok = ok && Ans5_ReadElementForces(w[1], id, topo, type) && !s->stop;

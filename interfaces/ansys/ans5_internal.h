@@ -103,6 +103,10 @@ struct Ans5ReaderState {
     std::vector<Ans5ElementType> types;
     std::unordered_map<int32_t, int32_t> kindOfElement;
     std::vector<int32_t> nodeSystems;                  // output system by internal node index (-1 missing), read once
+    // Topology and type by internal element index, read from the model once a read (the read
+    // writes no element); elementRead 0 not yet read, 1 in the model, 2 not in it.
+    std::vector<int32_t> elementTopology, elementType;
+    std::vector<uint8_t> elementRead;
     std::unordered_map<int32_t, int32_t> vectorCache;  // vector ID -> data set of outputSet
     int32_t cacheSet = 0;
     // The entries of vectorCache last found, each at a place given by its key: an element asks for
@@ -146,7 +150,8 @@ void Ans_CleanupSetsFrom(int32_t firstSet);
 // ---- records (ans5_records.cpp) ----
 // One framed record: the body into the record buffer; the body length or -1.
 int32_t Ans5_ReadFramed(uint8_t* buffer, int32_t* outLength);
-// kind 1 words into s->words, kind 2 doubles into s->values (framed: s->valueCount of them).
+// kind 1 words into s->words, kind 2 doubles into s->values (framed: s->valueCount of them); kind
+// 3 (framed) as kind 1, the record's bytes not kept in the record buffer.
 // Framed kind 1 with count != 0 checks the first word against count.
 bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw);
 bool Ans5_SeekWord(int64_t position, bool inSet);

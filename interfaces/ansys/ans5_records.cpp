@@ -243,6 +243,14 @@ const uint8_t* FramedBody(uint8_t* buffer, int32_t* outLength, bool copy)
 
 bool Ans5_ReadWord(int32_t* out)
 {
+    Ans5ReaderState* s = g_Ans5;
+    const int64_t at = s->position - s->viewStart;
+    if (s->position >= 0 && at >= 0 && at + 4 <= s->viewLength) {
+        // In view: decoded where it lies.
+        *out = (int32_t)BigU32(ViewBytes(s) + at);
+        s->position += 4;
+        return true;
+    }
     uint8_t b[4];
     if (!ReadBytes(b, 4)) return false;
     *out = (int32_t)BigU32(b);
@@ -307,10 +315,10 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
     }
     int32_t length = 0;
     // An integer record stays in the record buffer (the header's texts are read from it); the
-    // values of a double record are decoded where they lie.
+    // values of a double record, and the words of kind 3, are decoded where they lie.
     const uint8_t* body = FramedBody(s->record, &length, kind == 1);
     if (!body) return false;
-    if (kind == 1) {
+    if (kind == 1 || kind == 3) {
         const int32_t words = length / 4;
         if (words < 1) return false;
         for (int32_t k = 0; k < words; k++) s->words[k] = (int32_t)BigU32(body + 4 * k);

@@ -2,6 +2,8 @@
 // at corners and centroids of shells, planar elements, solids and laminate plies, the tetrahedron
 // corner move, thermal results, energies, and records that do not fit their layouts.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/interfaces/ansys_results/ans_res_fixture.h"
 
@@ -188,6 +190,46 @@ TEST_F(AnsResElementTest, ManyElementsAcrossTheFileReadEveryValue)
     for (int32_t id = 1; id <= ELEMENTS; id++)
         if (Value(1, 70010, id) != 100.0f * id || Value(1, 71410, id) != 100.0f * id + 77.0f) wrong++;
     EXPECT_EQ(wrong, 0);
+}
+
+// The same file cut past its first views: each element keeps its own values or none, never another
+// place's bytes, and the longer the file the more elements keep theirs.
+TEST_F(AnsResElementTest, ManyElementsOfACutFileKeepTheirOwnValuesOrNone)
+{
+    constexpr int32_t ELEMENTS = 3000;
+    std::vector<int32_t> ids;
+    std::vector<std::vector<R>> results;
+    for (int32_t id = 1; id <= ELEMENTS; id++) {
+        PutElement(id, ELEM_SOLID, TOPO_BRICK8, {});
+        ids.push_back(id);
+        results.push_back({R{3, Ramp(88, 100.0 * id)}});
+    }
+    Ans5Fixture f = Elements(ids, std::move(results));
+    const std::string full = Save(f, "full.rst");
+    std::ifstream in(full, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 2u << 20);
+    int32_t before = 0;
+    for (size_t n : {(size_t)(1 << 20) + 7, (size_t)(3 << 19), bytes.size() - 100}) {
+        SCOPED_TRACE(n);
+        TearDown();
+        SetUp();
+        for (int32_t id = 1; id <= ELEMENTS; id++) PutElement(id, ELEM_SOLID, TOPO_BRICK8, {});
+        const std::string cut = dir + "/cut.rst";
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), (std::streamsize)n);
+        Ans_ReadResults(true, cut.c_str());
+        int32_t kept = 0, wrong = 0;
+        for (int32_t id = 1; id <= ELEMENTS; id++) {
+            const float a = Value(1, 70010, id), b = Value(1, 71410, id);
+            if (std::isnan(a) && std::isnan(b)) continue;
+            if (a == 100.0f * id && b == 100.0f * id + 77.0f) kept++;
+            else if (++wrong < 5) ADD_FAILURE() << "element " << id << ": " << a << ", " << b;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GE(kept, before);
+        before = kept;
+    }
+    EXPECT_GT(before, ELEMENTS / 2);
 }
 
 // A laminate stress record of 176 values (P = 2) gives plies 1 and 2, their corners and centroids;
