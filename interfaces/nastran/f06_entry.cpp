@@ -36,6 +36,7 @@
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/output_read_undo.h"
+#include "results/output_store.h"
 #include "results/solver_messages.h"
 #include "results/output_bulk.h"
 
