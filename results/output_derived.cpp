@@ -411,7 +411,7 @@ void Out_SolvePrincipal3DBatch(int32_t n, const double in[6][OUT_SOLVE_BATCH], d
     for (int32_t i = 0; i < n; i++) {
         if (general[i]) continue;
         const double one[6] = {in[0][i], in[1][i], in[2][i], in[3][i], in[4][i], in[5][i]};
-        double solved[3];
+        double solved[3] = {0, 0, 0};
         ok[i] = Out_SolvePrincipal3D(one, solved);
         for (int32_t j = 0; j < 3; j++) p[j][i] = solved[j];
     }

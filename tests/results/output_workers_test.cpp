@@ -133,8 +133,8 @@ TEST(OutWorkers, AStartedRunLeavesTheCallerFreeAndRunsBesideItWorkOnTheCaller)
     EXPECT_EQ(nested.items.load(), 640);
 }
 
-// Solid stresses at 150,000 elements (more than two of the pieces the workers are handed), some
-// without one of the components, derived with one thread and with all of them.
+// Solid stresses and strains at 150,000 elements (more than two of the pieces the workers are
+// handed), some stresses without one of the components, derived with one thread and with all of them.
 TEST_F(OutTest, PrincipalValuesOfManyEntitiesAreTheSameWhateverTheThreads)
 {
     constexpr int32_t N = 150000;
@@ -187,42 +187,48 @@ TEST_F(OutTest, PrincipalValuesOfManyEntitiesAreTheSameWhateverTheThreads)
 
     // Each element's row is its own tensor's, at the element.
     const int32_t set = sets[1];
-    std::vector<int32_t> ds(6);
-    const int32_t derived[6] = {60016, 60018, 60017, 60029, 60028, 60031};  // P1, P2, P3, mean, shear, VM
-    for (int32_t k = 0; k < 6; k++) ds[(size_t)k] = Out_GetVectorDataSet(set, derived[k]);
-    int32_t wrong = 0, missing = 0, unexpected = 0;
-    for (int32_t id : elements) {
-        bool complete = true;
-        double t[6];
-        for (int32_t k = 0; k < 6; k++) {
-            complete = complete && has(id, k);
-            t[k] = component(id, k);
+    // The stresses (some elements without a component) and the strains (complete at every
+    // element, their shears engineering ones) against the single solve of each element's tensor.
+    const int32_t stressDerived[6] = {60016, 60018, 60017, 60029, 60028, 60031};  // P1, P2, P3, mean, shear, VM
+    const int32_t strainDerived[6] = {60056, 60058, 60057, 60060, 60059, 60061};
+    for (const bool strain : {false, true}) {
+        std::vector<int32_t> ds(6);
+        for (int32_t k = 0; k < 6; k++) ds[(size_t)k] = Out_GetVectorDataSet(set, (strain ? strainDerived : stressDerived)[k]);
+        int32_t wrong = 0, missing = 0, unexpected = 0;
+        for (int32_t id : elements) {
+            bool complete = true;
+            double t[6];
+            for (int32_t k = 0; k < 6; k++) {
+                complete = complete && (strain || has(id, k));
+                t[k] = strain ? component(id, k + 6) * 1e-6f : component(id, k);
+                if (strain && k >= 3) t[k] *= 0.5;
+            }
+            float got[6];
+            bool stored = true;
+            for (int32_t k = 0; k < 6; k++) stored = Out_GetValue(ds[(size_t)k], id, &got[k]) && stored;
+            if (!complete) {
+                unexpected += stored;
+                continue;
+            }
+            double p[3];
+            if (!Out_SolvePrincipal3D(t, p)) {
+                unexpected += stored;
+                continue;
+            }
+            if (!stored) {
+                missing++;
+                continue;
+            }
+            double mean, shear, vm;
+            Out_TensorMeasures(false, strain, t, p, &mean, &shear, &vm);
+            const double want[6] = {p[0], p[1], p[2], mean, shear, vm};
+            for (int32_t k = 0; k < 6; k++) {
+                const float w = Out_NarrowValue(want[k]);
+                wrong += memcmp(&got[k], &w, sizeof w) != 0;
+            }
         }
-        float got[6];
-        bool stored = true;
-        for (int32_t k = 0; k < 6; k++) stored = Out_GetValue(ds[(size_t)k], id, &got[k]) && stored;
-        if (!complete) {
-            unexpected += stored;
-            continue;
-        }
-        double p[3];
-        if (!Out_SolvePrincipal3D(t, p)) {
-            unexpected += stored;
-            continue;
-        }
-        if (!stored) {
-            missing++;
-            continue;
-        }
-        double mean, shear, vm;
-        Out_TensorMeasures(false, false, t, p, &mean, &shear, &vm);
-        const double want[6] = {p[0], p[1], p[2], mean, shear, vm};
-        for (int32_t k = 0; k < 6; k++) {
-            const float w = Out_NarrowValue(want[k]);
-            wrong += memcmp(&got[k], &w, sizeof w) != 0;
-        }
+        EXPECT_EQ(wrong, 0) << (strain ? "strains" : "stresses");
+        EXPECT_EQ(missing, 0) << (strain ? "strains" : "stresses");
+        EXPECT_EQ(unexpected, 0) << (strain ? "strains" : "stresses");
     }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(unexpected, 0);
 }
