@@ -84,12 +84,17 @@ inline void WordColumns_RunHere(WordColumns* job)
         wordcolumns_detail::WordColumns_Piece(job, begin, std::min(job->count, begin + job->grain));
 }
 
-// Starts it on the workers alone and returns at once (on one thread it is done here);
+// Starts it on the workers alone and returns at once (on one thread, or for a single piece, it is
+// done here);
 // WordColumns_Finish must follow before the arrays go or the columns are used.
 inline void WordColumns_Start(WordColumns* job)
 {
     job->started = false;
     if (job->count <= 0 || job->columns <= 0) return;
+    if (job->count <= job->grain) {  // a single piece: waking the workers would cost more
+        WordColumns_RunHere(job);
+        return;
+    }
     job->started = OutWorkers_Start(job->count, job->grain, wordcolumns_detail::WordColumns_Piece, job);
     if (!job->started) WordColumns_Run(job);
 }

@@ -457,7 +457,8 @@ bool Marc_ReadElementResults()
     // Each chunk is read and taken apart on a thread of its own a few chunks ahead of this one,
     // which stores them in file order: that thread touches only the file and the chunks, and a
     // bad record mark it meets is said here, after the chunks before it are stored, where a read
-    // in turn would say it. Without that thread each chunk is decoded here before it is stored.
+    // in turn would say it. Without that thread (or for a block of one chunk) each chunk is
+    // decoded here before it is stored.
     MarcAhead ahead;
     ahead.rowsPerChunk = std::max<int64_t>(1, MARC_CHUNK_VALUES / per);
     ahead.elements = elements;
@@ -472,7 +473,7 @@ bool Marc_ReadElementResults()
     s->quiet = 1;
     std::thread decoder;
     try {
-        decoder = std::thread(Marc_DecodeAhead, &ahead);
+        if (elements > ahead.rowsPerChunk) decoder = std::thread(Marc_DecodeAhead, &ahead);  // one chunk: here
     } catch (...) {
     }
     const bool threaded = decoder.joinable();
