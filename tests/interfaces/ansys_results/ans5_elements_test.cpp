@@ -35,6 +35,18 @@ protected:
         f.sets.back().elements = std::move(results);
         return f;
     }
+    // Bricks 1 to count in the model, each with corner stresses 100 * ID, 100 * ID + 1, ...
+    Ans5Fixture ManyBricks(int32_t count)
+    {
+        std::vector<int32_t> ids;
+        std::vector<std::vector<R>> results;
+        for (int32_t id = 1; id <= count; id++) {
+            PutElement(id, ELEM_SOLID, TOPO_BRICK8, {});
+            ids.push_back(id);
+            results.push_back({R{3, Ramp(88, 100.0 * id)}});
+        }
+        return Elements(ids, std::move(results));
+    }
 };
 
 TEST_F(AnsResElementTest, LineElementForces)
@@ -176,14 +188,7 @@ TEST_F(AnsResElementTest, MixedSolidsKeepTheirOwnLayoutsInEverySet)
 TEST_F(AnsResElementTest, ManyElementsAcrossTheFileReadEveryValue)
 {
     constexpr int32_t ELEMENTS = 3000;
-    std::vector<int32_t> ids;
-    std::vector<std::vector<R>> results;
-    for (int32_t id = 1; id <= ELEMENTS; id++) {
-        PutElement(id, ELEM_SOLID, TOPO_BRICK8, {});
-        ids.push_back(id);
-        results.push_back({R{3, Ramp(88, 100.0 * id)}});
-    }
-    Ans5Fixture f = Elements(ids, std::move(results));
+    Ans5Fixture f = ManyBricks(ELEMENTS);
     ASSERT_GT(std::filesystem::file_size(Save(f)), 2u << 20);
     Read(f);
     int32_t wrong = 0;
@@ -197,14 +202,7 @@ TEST_F(AnsResElementTest, ManyElementsAcrossTheFileReadEveryValue)
 TEST_F(AnsResElementTest, ManyElementsOfACutFileKeepTheirOwnValuesOrNone)
 {
     constexpr int32_t ELEMENTS = 3000;
-    std::vector<int32_t> ids;
-    std::vector<std::vector<R>> results;
-    for (int32_t id = 1; id <= ELEMENTS; id++) {
-        PutElement(id, ELEM_SOLID, TOPO_BRICK8, {});
-        ids.push_back(id);
-        results.push_back({R{3, Ramp(88, 100.0 * id)}});
-    }
-    Ans5Fixture f = Elements(ids, std::move(results));
+    Ans5Fixture f = ManyBricks(ELEMENTS);
     const std::string full = Save(f, "full.rst");
     std::ifstream in(full, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
