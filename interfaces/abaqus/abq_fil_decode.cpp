@@ -223,35 +223,9 @@ private:
             p += n - rest;
             w = joined;
         }
-        if (w == nullptr) return false;
-        return IntDigits(w + STRETCH_I_HEAD, width, value);
-    }
-
-    // The digits of an I word as the word reader takes them (blanks, then a sign, before them).
-    static bool IntDigits(const char* d, int32_t n, int64_t* value)
-    {
-        if (n <= 9 && d[0] >= '0' && d[0] <= '9') {
-            int64_t v = 0;
-            for (int32_t i = 0; i < n; i++) {
-                const uint32_t digit = (uint32_t)(unsigned char)d[i] - '0';
-                if (digit > 9) return false;
-                v = v * 10 + digit;
-            }
-            *value = v;
-            return true;
-        }
-        int64_t v = 0;
-        int32_t i = 0;
-        while (i < n && d[i] == ' ') i++;
-        bool negative = false;
-        if (i < n && (d[i] == '-' || d[i] == '+')) negative = d[i++] == '-';
-        if (i == n) return false;
-        for (; i < n; i++) {
-            if (d[i] < '0' || d[i] > '9') return false;
-            v = v * 10 + (d[i] - '0');
-            if (v > 2147483647LL) return false;
-        }
-        *value = negative ? -v : v;
+        int32_t digits = 0;
+        if (w == nullptr || !AbqFil_IntDigits(w + STRETCH_I_HEAD, width, &digits)) return false;
+        *value = digits;
         return true;
     }
 

@@ -1,5 +1,5 @@
-// The usual form of an ABAQUS results file's real word read without the general parser, for the
-// word reader and the decoder of stretches of the file.
+// The words of an ABAQUS results file read without the general parser, for the word reader and the
+// decoder of stretches of the file: the usual form of a real word, and the digits of an I word.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -52,3 +52,32 @@
     return true;
 }
 
+// The digits of an I word (blanks, then a sign, allowed before them); false when they are no 32-bit
+// integer.
+inline bool AbqFil_IntDigits(const char* p, int32_t n, int32_t* value)
+{
+    if (n <= 9 && p[0] >= '0' && p[0] <= '9') {
+        // Digits alone, too few to overflow: the usual word.
+        int32_t d = 0;
+        for (int32_t i = 0; i < n; i++) {
+            const uint32_t digit = (uint32_t)(unsigned char)p[i] - '0';
+            if (digit > 9) return false;
+            d = d * 10 + (int32_t)digit;
+        }
+        *value = d;
+        return true;
+    }
+    int64_t v = 0;
+    int32_t i = 0;
+    while (i < n && p[i] == ' ') i++;
+    bool negative = false;
+    if (i < n && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
+    if (i == n) return false;
+    for (; i < n; i++) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + (p[i] - '0');
+        if (v > 2147483647LL) return false;
+    }
+    *value = (int32_t)(negative ? -v : v);
+    return true;
+}

@@ -158,35 +158,6 @@ int32_t IntWidth(const char* p)
     return width;
 }
 
-// The digits of an I word (blanks before them allowed); false when they are no 32-bit integer.
-bool IntValue(const char* p, int32_t n, int32_t* value)
-{
-    if (n <= 9 && p[0] >= '0' && p[0] <= '9') {
-        // Digits alone, too few to overflow: the usual word.
-        int32_t d = 0;
-        for (int32_t i = 0; i < n; i++) {
-            const uint32_t digit = (uint32_t)(unsigned char)p[i] - '0';
-            if (digit > 9) return false;
-            d = d * 10 + (int32_t)digit;
-        }
-        *value = d;
-        return true;
-    }
-    int64_t v = 0;
-    int32_t i = 0;
-    while (i < n && p[i] == ' ') i++;
-    bool negative = false;
-    if (i < n && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
-    if (i == n) return false;
-    for (; i < n; i++) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        v = v * 10 + (p[i] - '0');
-        if (v > 2147483647LL) return false;
-    }
-    *value = (int32_t)(negative ? -v : v);
-    return true;
-}
-
 }  // namespace
 
 bool Abq_FilStartReadAhead(const char* path, bool modelMode)
@@ -268,7 +239,7 @@ int32_t Abq_FilReadInt(bool take)
         return -1;
     }
     int32_t value = 0;
-    if (!IntValue(s->line + s->linePos + 3, width, &value)) {
+    if (!AbqFil_IntDigits(s->line + s->linePos + 3, width, &value)) {
         Abq_FilBadWord();
         return -1;
     }
