@@ -15,7 +15,7 @@
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/util/txt_format.h"
-#include "interfaces/lsdyna/lsd_columns.h"
+#include "interfaces/iface_word_columns.h"
 #include "interfaces/lsdyna/lsd_read_internal.h"
 #include "platform/res/res.h"
 #include "results/output_bulk.h"

@@ -16,7 +16,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
-#include "interfaces/lsdyna/lsd_columns.h"
+#include "interfaces/iface_word_columns.h"
 #include "interfaces/marc/marc_read_internal.h"
 #include "results/output_bulk.h"
 #include "results/output_store.h"
