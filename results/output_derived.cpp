@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -29,8 +33,6 @@
 namespace {
 
 constexpr double OUT_TINY = 1e-15;
-constexpr double OUT_PHI2 = 2.0943951023931953;  // 2 pi / 3
-constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
 // Principal values and measures go to the store this many entities at a time (a whole number of
 // blocks), computed in blocks of OUT_PRINCIPAL_GRAIN by the workers.
 constexpr size_t OUT_PRINCIPAL_ROWS = 65536;
@@ -51,10 +53,6 @@ struct MagnitudeEntry {
     double sum;  // sum of squares; negative while no component has a value
 };
 static_assert(sizeof(MagnitudeEntry) == 16);
-
-// fmax of magnitudes (no negative zero among them): the larger, a NaN giving way to the other.
-// Inline, where the library's fmax is a call for every component of every entity.
-inline double MaxOfMagnitudes(double a, double b) { return (b > a || a != a) ? b : a; }
 
 inline int32_t NextUsed(int32_t type, int32_t set, int32_t after)
 {
@@ -269,151 +267,177 @@ void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2)
     *p2 = m - r;
 }
 
-bool Out_SolvePrincipal3D(const double in[6], double p[3])
+namespace {
+
+// The solid solve runs on two tensors at a time, one in each half of a 16-byte register: the
+// compiler's vectors of two doubles, so that the single solve and the batch run the same lane
+// arithmetic and give a tensor the same bits whatever its neighbour.
+typedef double OutLanes __attribute__((vector_size(16)));
+typedef int64_t OutLaneMask __attribute__((vector_size(16)));
+typedef uint64_t OutLaneBits __attribute__((vector_size(16)));
+constexpr int32_t OUT_PAIRS = OUT_SOLVE_BATCH / 2;
+static_assert(OUT_SOLVE_BATCH % 2 == 0);
+
+inline OutLanes OutLanes_Abs(OutLanes x) { return (OutLanes)((OutLaneBits)x & 0x7fffffffffffffffull); }
+// The larger in each lane (b where either is NaN: the compiler's single max instruction). The
+// lanes with a NaN component are answered apart, so which way a NaN goes does not matter.
+inline OutLanes OutLanes_Max(OutLanes a, OutLanes b) { return a > b ? a : b; }
+inline OutLanes OutLanes_Min(OutLanes a, OutLanes b) { return a < b ? a : b; }
+inline OutLanes OutLanes_Sqrt(OutLanes x)
 {
-    double s = 0;
-    for (int i = 0; i < 6; i++) s = MaxOfMagnitudes(s, std::fabs(in[i]));
-    if (!(s >= OUT_TINY)) {
-        p[0] = p[1] = p[2] = 0;
-        return true;
-    }
-    double t[6];
-    for (int i = 0; i < 6; i++) t[i] = in[i] / s;
-    const double d = MaxOfMagnitudes(std::fabs(t[0]), MaxOfMagnitudes(std::fabs(t[1]), std::fabs(t[2])));
-    if (d > OUT_TINY && std::fabs(t[3]) / d < OUT_TINY && std::fabs(t[4]) / d < OUT_TINY &&
-        std::fabs(t[5]) / d < OUT_TINY) {
-        p[0] = t[0];
-        p[1] = t[1];
-        p[2] = t[2];
-    } else {
+#ifdef __SSE2__
+    return _mm_sqrt_pd(x);
+#else
+    return OutLanes{std::sqrt(x[0]), std::sqrt(x[1])};
+#endif
+}
+// The power of two at or below a positive x, kept within 2^-1000 .. 2^1000 so that it and its
+// reciprocal are normal numbers: scaling by either is exact.
+inline OutLanes OutLanes_PowerOfTwo(OutLanes x)
+{
+    const OutLanes p = (OutLanes)((OutLaneBits)x & 0x7ff0000000000000ull);
+    return OutLanes_Min(OutLanes_Max(p, OutLanes{0x1p-1000, 0x1p-1000}), OutLanes{0x1p1000, 0x1p1000});
+}
+// 1 / p of such a power of two, from its exponent bits.
+inline OutLanes OutLanes_InversePowerOfTwo(OutLanes p)
+{
+    return (OutLanes)((OutLaneBits){0x7fe0000000000000ull, 0x7fe0000000000000ull} - (OutLaneBits)p);
+}
+
+// Principal values of the first `pairs` pairs of tensors of `in` (component k of tensor i at
+// in[k][i]) into p[j][i], descending; skip[i] set where a tensor is skipped.
+void OutSolve_Pairs(int32_t pairs, const double in[6][OUT_SOLVE_BATCH], double p[3][OUT_SOLVE_BATCH],
+                    bool skipped[OUT_SOLVE_BATCH])
+{
+    constexpr int32_t P = OUT_PAIRS;
+    // Stage by stage over the pairs, so that the long chain of each tensor's steps overlaps the
+    // other pairs' chains.
+    OutLanes scale[P], t[3][P], m[P], devScale[P], a2[P], negQ[P], R[P], S[P], k[P], c[P], sn[P], u[P], v[P];
+    OutLaneMask special[P], skip[P];
+    for (int32_t j = 0; j < P && j < pairs; j++) {
+        OutLanes x[6], s = {0, 0}, poison = {0, 0};
+        for (int32_t q = 0; q < 6; q++) {
+            memcpy(&x[q], &in[q][2 * j], sizeof(OutLanes));
+            s = OutLanes_Max(s, OutLanes_Abs(x[q]));
+            poison += x[q] * 0;  // NaN where a component is NaN or infinite
+        }
+        const OutLaneMask zero = (s < OUT_TINY) | (s != s) | (poison != 0);
+        // Scaled to the largest component by a power of two, which loses no bit either way.
+        scale[j] = OutLanes_PowerOfTwo(zero ? 1.0 : s);
+        const OutLanes down = OutLanes_InversePowerOfTwo(scale[j]);
+        for (int32_t q = 0; q < 6; q++) x[q] *= down;
+        const OutLanes d = OutLanes_Max(OutLanes_Abs(x[0]), OutLanes_Max(OutLanes_Abs(x[1]), OutLanes_Abs(x[2])));
+        const OutLanes limit = OUT_TINY * d;
+        const OutLaneMask diagonal = ~zero & (d > OUT_TINY) & (OutLanes_Abs(x[3]) < limit) & (OutLanes_Abs(x[4]) < limit) &
+                                     (OutLanes_Abs(x[5]) < limit);
+        m[j] = (x[0] + x[1] + x[2]) / 3;
         // The cubic is solved for the deviator scaled to its own size. Solved for the whole tensor,
         // a large hydrostatic part shrinks the deviator below the tolerances of the root tests and
         // distinct principal values collapse into one (a von Mises of 0 under pressure).
-        const double m = (t[0] + t[1] + t[2]) / 3;
-        double dev[6] = {t[0] - m, t[1] - m, t[2] - m, t[3], t[4], t[5]};
-        double e = 0;
-        for (int i = 0; i < 6; i++) e = MaxOfMagnitudes(e, std::fabs(dev[i]));
-        if (e == 0) {
-            p[0] = p[1] = p[2] = m;
-        } else {
-            for (int i = 0; i < 6; i++) dev[i] /= e;
-            const double X = dev[0], Y = dev[1], Z = dev[2], XY = dev[3], YZ = dev[4], ZX = dev[5];
-            const double a2 = -(X + Y + Z);
-            const double a1 = X * Y + Y * Z + X * Z - XY * XY - YZ * YZ - ZX * ZX;
-            const double a0 = -(X * Y * Z + 2 * XY * YZ * ZX - X * YZ * YZ - Y * ZX * ZX - Z * XY * XY);
-            const double Q = (3 * a1 - a2 * a2) / 9;
-            const double R = (9 * a2 * a1 - 27 * a0 - 2 * a2 * a2 * a2) / 54;
-            double r[3];
-            if (std::fabs(Q * Q * Q + R * R) >= OUT_TINY) {
-                if (Q > -OUT_TINY) return false;
-                // Rounding can carry the ratio just past 1 in size; acos would then give NaN.
-                double c = R / std::sqrt(-Q * Q * Q);
-                if (c > 1) c = 1;
-                if (c < -1) c = -1;
-                const double theta = std::acos(c);
-                const double k = 2 * std::sqrt(-Q);
-                r[0] = k * std::cos(theta / 3) - a2 / 3;
-                r[1] = k * std::cos(theta / 3 + OUT_PHI2) - a2 / 3;
-                r[2] = k * std::cos(theta / 3 + OUT_PHI3) - a2 / 3;
-            } else {
-                const double c = R >= 0 ? std::cbrt(R) : -std::cbrt(std::fabs(R));
-                r[0] = 2 * c - a2 / 3;
-                r[1] = r[2] = -c - a2 / 3;
-            }
-            for (int i = 0; i < 3; i++) p[i] = r[i] * e + m;
+        OutLanes dev[6] = {x[0] - m[j], x[1] - m[j], x[2] - m[j], x[3], x[4], x[5]};
+        OutLanes e = {0, 0};
+        for (int32_t q = 0; q < 6; q++) e = OutLanes_Max(e, OutLanes_Abs(dev[q]));
+        const OutLaneMask flat = e == 0;
+        devScale[j] = OutLanes_PowerOfTwo(flat ? 1.0 : e);
+        const OutLanes devDown = OutLanes_InversePowerOfTwo(devScale[j]);
+        for (int32_t q = 0; q < 6; q++) dev[q] *= devDown;
+        const OutLanes X = dev[0], Y = dev[1], Z = dev[2], XY = dev[3], YZ = dev[4], ZX = dev[5];
+        const OutLanes A2 = -(X + Y + Z);
+        const OutLanes a1 = X * Y + Y * Z + X * Z - XY * XY - YZ * YZ - ZX * ZX;
+        const OutLanes a0 = -(X * Y * Z + 2 * XY * YZ * ZX - X * YZ * YZ - Y * ZX * ZX - Z * XY * XY);
+        const OutLanes q = (3 * a1 - A2 * A2) * (1.0 / 9);
+        const OutLanes r = (9 * A2 * a1 - 27 * a0 - 2 * A2 * A2 * A2) * (1.0 / 54);
+        const OutLanes D = q * q * q + r * r;  // -1/108 of the discriminant: 0 at a double root
+        skip[j] = ~zero & ~diagonal & ~flat & (OutLanes_Abs(D) >= OUT_TINY) & (q > -OUT_TINY);
+        special[j] = zero | diagonal | flat | skip[j];
+        // The lanes answered without the cubic carry a harmless one through the steps below.
+        a2[j] = special[j] ? 0.0 : A2;
+        negQ[j] = special[j] ? 1.0 : -q;
+        R[j] = special[j] ? 0.0 : r;
+        S[j] = special[j] ? 1.0 : (D < 0 ? -D : 0.0);  // rounding can leave D just above 0
+        const OutLanes answer = zero ? 0.0 : m[j];
+        for (int32_t i = 0; i < 3; i++) t[i][j] = diagonal ? x[i] : answer;
+    }
+    // The roots of y^3 + 3Qy - 2R (the cubic less its a2 / 3) are 2 Re(w), 2 Re(w w3), 2 Re(w w3^2)
+    // for w the principal cube root of R + i sqrt(-(Q^3 + R^2)) and w3 the cube root of 1: no
+    // acos, no cosines, and a double root (the imaginary part 0) needs no branch of its own. The
+    // cube root is taken of that number scaled to 1 in size, xi = c + i sn, whose angle lies in
+    // 0 .. pi.
+    for (int32_t j = 0; j < P && j < pairs; j++) {
+        S[j] = OutLanes_Sqrt(S[j]);
+        k[j] = OutLanes_Sqrt(negQ[j]);
+        const OutLanes inv = 1 / (negQ[j] * k[j]);
+        c[j] = R[j] * inv;
+        sn[j] = S[j] * inv;
+        // A start within 0.0095 of the root over the whole half circle (a least-largest-error fit
+        // of cos and sin of a third of the angle in 1, c, sn, sn c).
+        u[j] = 0.75545324324894503 + 0.24972537861707664 * c[j] + sn[j] * (0.11227202187687366 - 0.10032117254900778 * c[j]);
+        v[j] = 0.43688459595300883 - 0.42930571571785447 * c[j] + sn[j] * (0.063924484811615612 + 0.16552365924794515 * c[j]);
+    }
+    // Two of Halley's steps, w (w^3 + 2 xi) / (2 w^3 + xi): the error goes to 2/3 of its cube,
+    // 0.0095 to 6e-7 to 1e-19, below the rounding of the last step.
+    for (int32_t step = 0; step < 2; step++)
+        for (int32_t j = 0; j < P && j < pairs; j++) {
+            const OutLanes uu = u[j] * u[j], vv = v[j] * v[j], sqRe = uu - vv, sqIm = (u[j] + u[j]) * v[j];
+            const OutLanes cuRe = sqRe * u[j] - sqIm * v[j], cuIm = sqRe * v[j] + sqIm * u[j];
+            const OutLanes aRe = cuRe + 2 * c[j], aIm = cuIm + 2 * sn[j];
+            const OutLanes numRe = u[j] * aRe - v[j] * aIm, numIm = u[j] * aIm + v[j] * aRe;
+            const OutLanes denRe = 2 * cuRe + c[j], denIm = 2 * cuIm + sn[j];
+            const OutLanes w = 1 / (denRe * denRe + denIm * denIm);
+            u[j] = (numRe * denRe + numIm * denIm) * w;
+            v[j] = (numIm * denRe - numRe * denIm) * w;
         }
+    for (int32_t j = 0; j < P && j < pairs; j++) {
+        const OutLanes shift = a2[j] * (1.0 / 3), kv = k[j] * 1.7320508075688772 * v[j], ku = k[j] * u[j];
+        OutLanes r0 = (2 * ku - shift) * devScale[j] + m[j];
+        OutLanes r1 = (-ku - kv - shift) * devScale[j] + m[j];
+        OutLanes r2 = (kv - ku - shift) * devScale[j] + m[j];
+        r0 = special[j] ? t[0][j] : r0;
+        r1 = special[j] ? t[1][j] : r1;
+        r2 = special[j] ? t[2][j] : r2;
+        // Ordered by three exchanges (no NaN among them: a lane with one is answered apart).
+        const OutLanes hi = OutLanes_Max(r0, r2), lo = OutLanes_Min(r0, r2);
+        const OutLanes mid = OutLanes_Min(hi, r1);
+        const OutLanes values[3] = {OutLanes_Max(hi, r1) * scale[j], OutLanes_Max(lo, mid) * scale[j],
+                                    OutLanes_Min(lo, mid) * scale[j]};
+        for (int32_t i = 0; i < 3; i++) memcpy(&p[i][2 * j], &values[i], sizeof(OutLanes));
+        skipped[2 * j] = skip[j][0] != 0;
+        skipped[2 * j + 1] = skip[j][1] != 0;
     }
-    for (int i = 0; i < 3; i++) {
-        p[i] *= s;
-        if (std::isnan(p[i])) p[i] = 0;
-    }
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int i = 0; i < 2; i++) {
-            if (p[i] < p[i + 1]) {
-                const double tmp = p[i];
-                p[i] = p[i + 1];
-                p[i + 1] = tmp;
-                swapped = true;
-            }
-        }
-    }
-    return true;
+}
+
+}  // namespace
+
+bool Out_SolvePrincipal3D(const double in[6], double p[3])
+{
+    double lanes[6][OUT_SOLVE_BATCH], solved[3][OUT_SOLVE_BATCH];
+    bool skipped[OUT_SOLVE_BATCH];
+    for (int32_t k = 0; k < 6; k++) lanes[k][0] = in[k], lanes[k][1] = 0;
+    OutSolve_Pairs(1, lanes, solved, skipped);
+    for (int32_t j = 0; j < 3; j++) p[j] = solved[j][0];
+    return !skipped[0];
 }
 
 void Out_SolvePrincipal3DBatch(int32_t n, const double in[6][OUT_SOLVE_BATCH], double p[3][OUT_SOLVE_BATCH],
                                bool ok[OUT_SOLVE_BATCH])
 {
-    // The tensors that take the cubic's three-root branch go through it here; the others (a zero
-    // or diagonal tensor, a zero deviator, a double root, a skipped one) are solved one by one.
-    constexpr int32_t B = OUT_SOLVE_BATCH;
-    double s[B], t[6][B], m[B], e[B], dev[6][B], a2[B], q[B], theta[B], r[3][B];
-    bool general[B];
-    for (int32_t i = 0; i < n; i++) s[i] = 0;
-    for (int32_t k = 0; k < 6; k++)
-        for (int32_t i = 0; i < n; i++) s[i] = MaxOfMagnitudes(s[i], std::fabs(in[k][i]));
-    for (int32_t k = 0; k < 6; k++)
-        for (int32_t i = 0; i < n; i++) t[k][i] = in[k][i] / s[i];
-    for (int32_t i = 0; i < n; i++) {
-        const double d =
-            MaxOfMagnitudes(std::fabs(t[0][i]), MaxOfMagnitudes(std::fabs(t[1][i]), std::fabs(t[2][i])));
-        const bool diagonal = d > OUT_TINY && std::fabs(t[3][i]) / d < OUT_TINY &&
-                              std::fabs(t[4][i]) / d < OUT_TINY && std::fabs(t[5][i]) / d < OUT_TINY;
-        general[i] = s[i] >= OUT_TINY && !diagonal;
-        m[i] = (t[0][i] + t[1][i] + t[2][i]) / 3;
-        e[i] = 0;
-    }
-    for (int32_t k = 0; k < 6; k++)
-        for (int32_t i = 0; i < n; i++) {
-            dev[k][i] = k < 3 ? t[k][i] - m[i] : t[k][i];
-            e[i] = MaxOfMagnitudes(e[i], std::fabs(dev[k][i]));
+    n = std::clamp<int32_t>(n, 0, OUT_SOLVE_BATCH);
+    double solved[3][OUT_SOLVE_BATCH];
+    bool skipped[OUT_SOLVE_BATCH];
+    const double(*lanes)[OUT_SOLVE_BATCH] = in;
+    double padded[6][OUT_SOLVE_BATCH];
+    if (n % 2 != 0) {
+        // The odd last tensor shares its pair with a zero one, not with whatever lies past n.
+        for (int32_t k = 0; k < 6; k++) {
+            memcpy(padded[k], in[k], (size_t)n * sizeof(double));
+            padded[k][n] = 0;
         }
-    for (int32_t k = 0; k < 6; k++)
-        for (int32_t i = 0; i < n; i++) dev[k][i] /= e[i];
-    for (int32_t i = 0; i < n; i++) {
-        const double X = dev[0][i], Y = dev[1][i], Z = dev[2][i], XY = dev[3][i], YZ = dev[4][i], ZX = dev[5][i];
-        const double A2 = -(X + Y + Z);
-        const double a1 = X * Y + Y * Z + X * Z - XY * XY - YZ * YZ - ZX * ZX;
-        const double a0 = -(X * Y * Z + 2 * XY * YZ * ZX - X * YZ * YZ - Y * ZX * ZX - Z * XY * XY);
-        const double Q = (3 * a1 - A2 * A2) / 9;
-        const double R = (9 * A2 * a1 - 27 * a0 - 2 * A2 * A2 * A2) / 54;
-        general[i] = general[i] && e[i] != 0 && std::fabs(Q * Q * Q + R * R) >= OUT_TINY && !(Q > -OUT_TINY);
-        double c = R / std::sqrt(-Q * Q * Q);
-        if (c > 1) c = 1;
-        if (c < -1) c = -1;
-        a2[i] = A2;
-        q[i] = Q;
-        theta[i] = general[i] ? c : 0.0;  // the cosine until the loop below
+        lanes = padded;
     }
-    for (int32_t i = 0; i < n; i++) theta[i] = std::acos(theta[i]);
-    for (int32_t i = 0; i < n; i++) r[0][i] = std::cos(theta[i] / 3);
-    for (int32_t i = 0; i < n; i++) r[1][i] = std::cos(theta[i] / 3 + OUT_PHI2);
-    for (int32_t i = 0; i < n; i++) r[2][i] = std::cos(theta[i] / 3 + OUT_PHI3);
+    OutSolve_Pairs((n + 1) / 2, lanes, solved, skipped);
     for (int32_t i = 0; i < n; i++) {
-        const double k = 2 * std::sqrt(-q[i]);
-        double v[3] = {k * r[0][i] - a2[i] / 3, k * r[1][i] - a2[i] / 3, k * r[2][i] - a2[i] / 3};
-        for (int32_t j = 0; j < 3; j++) {
-            v[j] = v[j] * e[i] + m[i];
-            v[j] *= s[i];
-            if (std::isnan(v[j])) v[j] = 0;
-        }
-        // Neighbours swapped while one is smaller than the next: two passes order three values.
-        for (int32_t pass = 0; pass < 2; pass++)
-            for (int32_t j = 0; j < 2; j++) {
-                const double a = v[j], b = v[j + 1];
-                const bool swap = a < b;
-                v[j] = swap ? b : a;
-                v[j + 1] = swap ? a : b;
-            }
-        for (int32_t j = 0; j < 3; j++) p[j][i] = v[j];
-        ok[i] = true;
-    }
-    for (int32_t i = 0; i < n; i++) {
-        if (general[i]) continue;
-        const double one[6] = {in[0][i], in[1][i], in[2][i], in[3][i], in[4][i], in[5][i]};
-        double solved[3] = {0, 0, 0};
-        ok[i] = Out_SolvePrincipal3D(one, solved);
-        for (int32_t j = 0; j < 3; j++) p[j][i] = solved[j];
+        for (int32_t j = 0; j < 3; j++) p[j][i] = solved[j][i];
+        ok[i] = !skipped[i];
     }
 }
 

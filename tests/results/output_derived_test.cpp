@@ -8,6 +8,10 @@
 #include <random>
 #include <sstream>
 #include <array>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "results/output_derived.h"
 #include "results/output_ids.h"
@@ -42,6 +46,39 @@ void Compose(std::mt19937_64& rng, const double l[3], double t[6])
     t[3] = m[0][1];
     t[4] = m[1][2];
     t[5] = m[2][0];
+}
+
+// numpy's eigvalsh of each tensor, descending; false when python or numpy could not be run.
+bool NumpyEigenvalues(const std::vector<std::array<double, 6>>& tensors, std::vector<std::array<double, 3>>* values)
+{
+    char dir[] = "/tmp/tarko_tensor_XXXXXX";
+    if (!mkdtemp(dir)) return false;
+    const std::string in = std::string(dir) + "/t.txt", out = std::string(dir) + "/e.txt";
+    {
+        std::ofstream f(in);
+        f.precision(17);
+        for (auto& t : tensors)
+            f << t[0] << ' ' << t[1] << ' ' << t[2] << ' ' << t[3] << ' ' << t[4] << ' ' << t[5] << '\n';
+    }
+    const std::string script = "import sys, numpy as np\n"
+                               "out = open(sys.argv[2], 'w')\n"
+                               "for line in open(sys.argv[1]):\n"
+                               "    x, y, z, xy, yz, zx = map(float, line.split())\n"
+                               "    e = np.linalg.eigvalsh(np.array([[x, xy, zx], [xy, y, yz], [zx, yz, z]]))[::-1]\n"
+                               "    out.write('%.17g %.17g %.17g\\n' % tuple(e))\n";
+    const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + in + "' '" + out + "' 2>&1";
+    bool ran = system(cmd.c_str()) == 0;
+    std::ifstream ef(out);
+    values->clear();
+    for (size_t i = 0; ran && i < tensors.size(); i++) {
+        std::array<double, 3> e;
+        ran = static_cast<bool>(ef >> e[0] >> e[1] >> e[2]);
+        values->push_back(e);
+    }
+    std::remove(out.c_str());
+    std::remove(in.c_str());
+    rmdir(dir);
+    return ran;
 }
 
 }  // namespace
@@ -123,28 +160,12 @@ TEST(OutTensor, PrincipalValuesAndInvariantsMatchNumpy)
     tensors.push_back({-1e3, -1e3, -1e3, 1e-3, 0, 0});
     tensors.push_back({1e3, 1e3, 1e3, 1.0, 0.5, 0});
 
-    char dir[] = "/tmp/tarko_tensor_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string in = std::string(dir) + "/t.txt", out = std::string(dir) + "/e.txt";
-    {
-        std::ofstream f(in);
-        f.precision(17);
-        for (auto& t : tensors)
-            f << t[0] << ' ' << t[1] << ' ' << t[2] << ' ' << t[3] << ' ' << t[4] << ' ' << t[5] << '\n';
-    }
-    const std::string script = "import sys, numpy as np\n"
-                               "out = open(sys.argv[2], 'w')\n"
-                               "for line in open(sys.argv[1]):\n"
-                               "    x, y, z, xy, yz, zx = map(float, line.split())\n"
-                               "    e = np.linalg.eigvalsh(np.array([[x, xy, zx], [xy, y, yz], [zx, yz, z]]))[::-1]\n"
-                               "    out.write('%.17g %.17g %.17g\\n' % tuple(e))\n";
-    const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + in + "' '" + out + "' 2>&1";
-    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
-    std::ifstream ef(out);
+    std::vector<std::array<double, 3>> refs;
+    ASSERT_TRUE(NumpyEigenvalues(tensors, &refs));
     size_t checked = 0;
-    for (auto& t : tensors) {
-        double ref[3];
-        ASSERT_TRUE(ef >> ref[0] >> ref[1] >> ref[2]);
+    for (size_t at = 0; at < tensors.size(); at++) {
+        const std::array<double, 6>& t = tensors[at];
+        const double* ref = refs[at].data();
         double s = 0;
         for (double v : t) s = std::fmax(s, std::fabs(v));
         double p[3];
@@ -163,8 +184,80 @@ TEST(OutTensor, PrincipalValuesAndInvariantsMatchNumpy)
         checked++;
     }
     EXPECT_EQ(checked, tensors.size());
-    std::string rm = std::string("rm -rf '") + dir + "'";
-    EXPECT_EQ(system(rm.c_str()), 0);
+}
+
+// The stored values are floats: each principal value is judged in float units in the last place of
+// the largest principal value's size, against numpy's, for the states where a cubic's roots are
+// hardest to get (equal and nearly equal roots in both orders, the cosine ratio at 1 and -1, a
+// deviator a hundred-millionth of the pressure, huge components). A quarter of a unit leaves every
+// stored value the nearest float or next to it.
+TEST(OutTensor, EdgeStatesWithinAQuarterFloatUnitOfNumpy)
+{
+    struct Case {
+        const char* name;
+        std::array<double, 6> t;
+    };
+    std::vector<Case> cases = {
+        {"diagonal", {3, -2, 7, 0, 0, 0}},
+        {"diagonal, negligible shear", {3, -2, 7, 1e-18, 0, 0}},
+        {"hydrostatic", {5, 5, 5, 0, 0, 0}},
+        {"all components equal: a double root at 0", {7, 7, 7, 7, 7, 7}},
+        {"pure shear", {0, 0, 0, 0, 0, 12}},
+        {"shear under pressure", {-1e3, -1e3, -1e3, 1e-3, 0, 0}},
+        {"huge components of mixed sizes", {1e30, -1e30, 3, 1e29, 0, 1}},
+        {"the lower two equal", {-4, 1, 1, 2, 2, 2}},
+        {"cosine ratio past -1", {0x1.b5bfc106744ffp+3, 0x1.a1a71441d555fp+5, 0x1.a3410c8640a4cp+5,
+                                  -0x1.c0683065d41e8p+4, -0x1.d497f0130495bp+3, -0x1.bd5a40c7cd2dbp+4}},
+    };
+    // Rotated states of chosen principal values: repeated ones in both orders (the cosine ratio at
+    // 1 and at -1), ones apart by 1e-5 down to 1e-11 of their size (about one float unit among
+    // them, where a solve that takes nearly equal roots for equal ones is a unit out), a small
+    // deviator on a large pressure, and huge and small magnitudes.
+    const double seps[] = {1e-5, 1.5e-7, 1e-7, 5e-8, 1e-9, 1e-11};
+    std::vector<std::array<double, 3>> chosen = {{2, -1, -1}, {1, 1, -2}, {1e4 + 1e-4, 1e4, 1e4 - 3e-4},
+                                                 {3e30, -1e30, 2e29}, {3e-12, 1e-12, -2e-12}, {1e8, 0, 0}};
+    for (double e : seps) {
+        chosen.push_back({2, -1, -1 - e});
+        chosen.push_back({1 + e, 1, -2});
+        chosen.push_back({1 + e, 1, 1 - e});
+    }
+    std::mt19937_64 rng(20270102);
+    for (const auto& l : chosen)
+        for (int i = 0; i < 8; i++) {
+            Case c{"rotated", {}};
+            Compose(rng, l.data(), c.t.data());
+            cases.push_back(c);
+        }
+    std::vector<std::array<double, 6>> tensors;
+    for (const Case& c : cases) tensors.push_back(c.t);
+    std::vector<std::array<double, 3>> refs;
+    ASSERT_TRUE(NumpyEigenvalues(tensors, &refs));
+    for (size_t at = 0; at < cases.size(); at++) {
+        const Case& c = cases[at];
+        const double* ref = refs[at].data();
+        const double big = std::fmax(std::fabs(ref[0]), std::fabs(ref[2]));
+        const double unit = std::ldexp(1.0, std::ilogb(big) - 23);
+        double p[3];
+        ASSERT_TRUE(Out_SolvePrincipal3D(c.t.data(), p)) << c.name;
+        for (int k = 0; k < 3; k++)
+            EXPECT_LE(std::fabs(p[k] - ref[k]), 0.25 * unit)
+                << c.name << " " << at << " principal " << k << ": " << p[k] << " against " << ref[k];
+    }
+}
+
+// Tensors below the size that counts as zero, and those with a NaN or infinite component, give
+// three zeros and are kept.
+TEST(OutTensor, NegligibleAndNonFiniteTensorsGiveZeros)
+{
+    const double nan = std::nan("");
+    const double cases[][6] = {{0, 0, 0, 0, 0, 0},       {-0.0, 0, -0.0, 0, 0, -0.0}, {1e-30, -1e-30, 0, 1e-31, 0, 0},
+                               {nan, 1, 2, 3, 4, 5},     {1, 2, 3, nan, 0, 0},        {INFINITY, 0, 0, 1, 0, 0},
+                               {1, -INFINITY, 0, 0, 0, 0}, {nan, nan, nan, nan, nan, nan}, {1e-16, 0, 0, 0, 0, 0}};
+    for (const auto& t : cases) {
+        double p[3] = {1, 1, 1};
+        ASSERT_TRUE(Out_SolvePrincipal3D(t, p));
+        for (double v : p) EXPECT_EQ(v, 0) << t[0] << ' ' << t[3];
+    }
 }
 
 TEST(OutTensor, TextbookStates)
