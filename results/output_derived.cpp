@@ -466,6 +466,26 @@ inline void OutDerived_Measures(bool plane, bool strain, const double t[6], cons
             0.5;
 }
 
+// OutDerived_Measures of the solid tensors j and j + 1 of a batch (X, Y, Z, XY, YZ, ZX, P1, P2, P3
+// by rows) into mean, maximum shear and von Mises by rows: the same operations in the same order,
+// on two lanes.
+inline void OutDerived_SolidMeasuresPair(bool strain, const double batch[9][OUT_SOLVE_BATCH], int32_t j,
+                                         double out[3][OUT_SOLVE_BATCH])
+{
+    OutLanes v[9];
+    for (int32_t k = 0; k < 9; k++) memcpy(&v[k], &batch[k][j], sizeof(OutLanes));
+    const OutLanes X = v[0], Y = v[1], Z = v[2], XY = v[3], YZ = v[4], ZX = v[5], p0 = v[6], p1 = v[7], p2 = v[8];
+    const OutLanes mean = (p0 + p1 + p2) / 3;
+    const OutLanes shear = strain ? p0 - p2 : (p0 - p2) * 0.5;
+    const OutLanes vm =
+        strain ? OutLanes_Sqrt(((X - Y) * (X - Y) + (Y - Z) * (Y - Z) + (Z - X) * (Z - X)) * 2 / 9 +
+                               (XY * XY + YZ * YZ + ZX * ZX) * 4 / 3)
+               : OutLanes_Sqrt(((p0 - p1) * (p0 - p1) + (p1 - p2) * (p1 - p2) + (p2 - p0) * (p2 - p0)) / 0.5) * 0.5;
+    memcpy(&out[0][j], &mean, sizeof mean);
+    memcpy(&out[1][j], &shear, sizeof shear);
+    memcpy(&out[2][j], &vm, sizeof vm);
+}
+
 }  // namespace
 
 void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean, double* maxShear,
@@ -685,7 +705,17 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
     int32_t n = 0;
     auto flush = [&] {
         bool ok[OUT_SOLVE_BATCH];
-        if (solid) Out_SolvePrincipal3DBatch(n, batch, batch + 6, ok);
+        double measures[3][OUT_SOLVE_BATCH];  // of the solid ones: mean, max shear, von Mises
+        if (solid) {
+            Out_SolvePrincipal3DBatch(n, batch, batch + 6, ok);
+            int32_t j = 0;
+            for (; j + 1 < n; j += 2) OutDerived_SolidMeasuresPair(w->strain, batch, j, measures);
+            for (; j < n; j++) {
+                double v[9];
+                for (int32_t k = 0; k < 9; k++) v[k] = batch[k][j];
+                OutDerived_Measures(false, w->strain, v, v + 6, &measures[0][j], &measures[1][j], &measures[2][j]);
+            }
+        }
         for (int32_t j = 0; j < n; j++) {
             if (solid && !ok[j]) continue;
             double v[9];
@@ -693,7 +723,8 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
             double* p = v + 6;
             if (w->principalNeeded && w->plane) Out_PlanePrincipal(v[0], v[1], v[3], &p[0], &p[1]);
             double mean, shear, vm;
-            OutDerived_Measures(w->plane, w->strain, v, p, &mean, &shear, &vm);
+            if (solid) mean = measures[0][j], shear = measures[1][j], vm = measures[2][j];
+            else OutDerived_Measures(w->plane, w->strain, v, p, &mean, &shear, &vm);
             const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
             outIds[kept] = batchIds[j];
             for (int32_t k = 0; k < 6; k++) outColumns[(size_t)k * length + (size_t)kept] = Out_NarrowValue(row[k]);
