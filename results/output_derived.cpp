@@ -716,6 +716,8 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
                 OutDerived_Measures(false, w->strain, v, v + 6, &measures[0][j], &measures[1][j], &measures[2][j]);
             }
         }
+        float narrowed[6][OUT_SOLVE_BATCH];
+        int32_t count = 0;
         for (int32_t j = 0; j < n; j++) {
             if (solid && !ok[j]) continue;
             double v[9];
@@ -726,10 +728,15 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
             if (solid) mean = measures[0][j], shear = measures[1][j], vm = measures[2][j];
             else OutDerived_Measures(w->plane, w->strain, v, p, &mean, &shear, &vm);
             const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
-            outIds[kept] = batchIds[j];
-            for (int32_t k = 0; k < 6; k++) outColumns[(size_t)k * length + (size_t)kept] = Out_NarrowValue(row[k]);
-            kept++;
+            outIds[kept + count] = batchIds[j];
+            for (int32_t k = 0; k < 6; k++) narrowed[k][count] = Out_NarrowValue(row[k]);
+            count++;
         }
+        // The columns lie a window apart: each gets the batch's rows in one copy rather than a
+        // store at a time to six places far from each other.
+        for (int32_t k = 0; k < 6; k++)
+            memcpy(outColumns + (size_t)k * length + (size_t)kept, narrowed[k], (size_t)count * sizeof(float));
+        kept += count;
         n = 0;
     };
     // Every column read at the walk's own indices: each entity has all its values, taken a batch
