@@ -305,7 +305,7 @@ inline OutLanes OutLanes_InversePowerOfTwo(OutLanes p)
 }
 
 // Principal values of the first `pairs` pairs of tensors of `in` (component k of tensor i at
-// in[k][i]) into p[j][i], descending; skip[i] set where a tensor is skipped.
+// in[k][i]) into p[j][i], descending; skipped[i] set where a tensor is skipped.
 void OutSolve_Pairs(int32_t pairs, const double in[6][OUT_SOLVE_BATCH], double p[3][OUT_SOLVE_BATCH],
                     bool skipped[OUT_SOLVE_BATCH])
 {
