@@ -308,18 +308,21 @@ struct MarcGroup {
     bool has;  // the type has a group of element results
     MarcPositions pos;
     std::vector<int32_t> taken;  // positions with a vector ID, in order
-    size_t columnsAt;            // where their columns start in the chunk's columns
+    size_t columnsAt;            // the chunk's buffer of the first of their columns
     bool rising;                 // the elements' IDs rise: the extremes below are the store's
     std::vector<OutValueRange> ranges;
 };
 
 // A chunk of the block: read and taken apart on a worker while the store takes the one before.
+// Each column has a buffer of its own, of exactly its values: the store may keep it as its held
+// copy of them for the clean-up (leaving it empty) instead of copying them on its own thread.
 struct MarcChunk {
     int64_t first, count, per;
     const std::unordered_map<int32_t, int32_t>* plies;
     bool laminated;
     bool ok;
-    std::vector<float> rows, columns;
+    std::vector<float> rows;
+    std::vector<std::vector<float>> columns;
     std::vector<MarcGroup> groups;
 };
 
@@ -357,7 +360,7 @@ void Marc_DecodeChunk(MarcChunk* c)
         if (!g.has) continue;
         for (int32_t q = 0; q < (int32_t)g.pos.ids.size(); q++)
             if (g.pos.ids[(size_t)q] != 0) g.taken.push_back(q);
-        at += g.taken.size() * (size_t)(g.end - g.start);
+        at += g.taken.size();
     }
     if (c->columns.size() < at) c->columns.resize(at);
     for (MarcGroup& g : c->groups) {
@@ -366,12 +369,21 @@ void Marc_DecodeChunk(MarcChunk* c)
         const int32_t* ids = &s->elemIds[(size_t)(c->first + g.start)];
         g.rising = true;
         for (int64_t i = 1; i < n && g.rising; i++) g.rising = ids[i] > ids[i - 1];
-        WordColumns job;
-        WordColumns_Init(&job, c->rows.data() + (size_t)(g.start * per), (int32_t)per, n, g.taken.data(),
-                         (int32_t)g.taken.size(), g.rising ? ids : nullptr, c->columns.data() + g.columnsAt);
-        WordColumns_RunHere(&job);
-        if (g.rising)
-            for (int32_t k = 0; k < (int32_t)g.taken.size(); k++) g.ranges.push_back(WordColumns_Range(&job, k));
+        for (size_t k = 0; k < g.taken.size(); k++) {
+            // A buffer of another size is made anew at the column's (the store replaces those it
+            // keeps with buffers of their size).
+            std::vector<float>& column = c->columns[g.columnsAt + k];
+            if (column.capacity() != (size_t)n) {
+                std::vector<float>().swap(column);
+                column.reserve((size_t)n);
+            }
+            column.resize((size_t)n);
+            WordColumns job;
+            WordColumns_Init(&job, c->rows.data() + (size_t)(g.start * per), (int32_t)per, n, &g.taken[k], 1,
+                             g.rising ? ids : nullptr, column.data());
+            WordColumns_RunHere(&job);
+            if (g.rising) g.ranges.push_back(WordColumns_Range(&job, 0));
+        }
     }
 }
 
@@ -410,7 +422,7 @@ void Marc_DecodeAhead(MarcAhead* a)
 }
 
 // The values of a group of a decoded chunk into their vectors, the centroid averages first.
-void Marc_StoreGroup(const MarcChunk& c, const MarcGroup& g)
+void Marc_StoreGroup(MarcChunk& c, const MarcGroup& g)
 {
     const MarcPostReader* s = g_MarcRead;
     const int32_t* ids = &s->elemIds[(size_t)(c.first + g.start)];
@@ -423,10 +435,13 @@ void Marc_StoreGroup(const MarcChunk& c, const MarcGroup& g)
     for (size_t k = 0; k < g.taken.size(); k++) {
         const int32_t dataSet = sets[(size_t)g.taken[k]];
         if (dataSet == 0) continue;
-        const float* values = c.columns.data() + g.columnsAt + k * (size_t)n;
-        if (!(g.rising ? Out_PutRangedIdValuePairs(n, dataSet, ids, values, g.ranges[k])
-                       : Out_PutIdValuePairs(n, dataSet, ids, values)))
+        std::vector<float>& column = c.columns[g.columnsAt + k];
+        if (!(g.rising ? Out_PutRangedIdValueBuffer(n, dataSet, ids, &column, g.ranges[k])
+                       : Out_PutIdValuePairs(n, dataSet, ids, column.data())))
             return;
+        // A buffer the store kept is replaced here, from this thread's memory: what the clean-up
+        // of an earlier read gave back is then used again before fresh memory is.
+        if (column.capacity() == 0) column.reserve((size_t)n);
     }
 }
 
