@@ -48,9 +48,8 @@ struct MarcPostReader {
     // While the element results are read ahead of their store on another thread, a bad record
     // mark is held (heldBadMark) instead of said, and said by the reader's thread in its turn.
     uint8_t quiet, heldBadMark;
-    // Kept for the next block: the chunks' rows and the buffers of their columns.
-    std::vector<float> chunkRows[MARC_AHEAD_SLOTS];
-    std::vector<std::vector<float>> chunkColumns[MARC_AHEAD_SLOTS];
+    std::vector<float> chunkRows[MARC_AHEAD_SLOTS], chunkColumns[MARC_AHEAD_SLOTS];  // kept for the next block
+    std::vector<std::vector<float>> chunkOwned[MARC_AHEAD_SLOTS];  // the column buffers the store left
 };
 
 extern MarcPostReader* g_MarcRead;
