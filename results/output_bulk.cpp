@@ -285,7 +285,7 @@ bool Out_BulkAdd(int32_t dataSet, int32_t id, float value)
 }
 
 bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
-                       const OutValueRange* range)
+                       const OutValueRange* range, std::vector<float>* own)
 {
     if (s_bulk.failed) return false;
     if (count <= 0) return true;
@@ -297,7 +297,7 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
         const auto it = s_bulk.slotOf.find(dataSet);
         straight = it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty();
     }
-    if (straight && OutFacts_WriteSorted(dataSet, count, ids, values, range)) return true;
+    if (straight && OutFacts_WriteSorted(dataSet, count, ids, values, range, own)) return true;
     bool valid = IdOk(dataSet), rising = true;
     for (int32_t i = 0; i < count && valid; i++) {
         if (!IdOk(ids[i])) valid = false;

@@ -27,6 +27,13 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
 // Out_PutIdValuePairs (output_store.h) with the range of the values, as above.
 bool Out_PutRangedIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values,
                                const OutValueRange& range);
+// The same with the values in a buffer of the caller's (exactly count of them, no room to spare)
+// that it gives up: when the batch writes them straight and the store holds the data set's values
+// for the clean-up, the store keeps that buffer instead of a copy and *values is left empty (the
+// caller then makes a new one); otherwise it is left as it was. A reader that fills buffers on a
+// thread of its own so spares the reading thread the copy and the first touch of its memory.
+bool Out_PutRangedIdValueBuffer(int32_t count, int32_t dataSet, const int32_t* ids, std::vector<float>* values,
+                                const OutValueRange& range);
 
 // Between Out_BeginBulk and Out_EndBulk every Out_Put* call is gathered per data set and written
 // through Out_PutVectorValues: at the end, when much is gathered, and before anything reads,
@@ -153,8 +160,9 @@ bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
 // Gathers a whole vector, or writes it straight into its pages when its IDs rise and nothing of
 // its data set waits (false: the batch has failed, or an ID is out of range: the values before it
 // are kept, as single writes would stop there).
+// A buffer own of the values (see OutFacts_WriteSorted) may be kept by the straight write.
 bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
-                       const OutValueRange* range = nullptr);
+                       const OutValueRange* range = nullptr, std::vector<float>* own = nullptr);
 // The value of an entity in a data set that the batch holds values of, without writing them
 // first: 1 found, 0 none, -1 when the data set has nothing gathered or its values came out of
 // order (the caller then reads through the database, which writes them).

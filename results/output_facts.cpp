@@ -79,7 +79,8 @@ int64_t Held_Limit()
 
 // Values just written after every value the data set held: kept with them when the data set's
 // values are wanted and while the budget allows, else the data set's held values are given up.
-void Held_Append(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+// A buffer the writer gives up (see OutFacts_WriteSorted) is kept as it is, not copied.
+void Held_Append(int32_t dataSet, int32_t count, const int32_t* ids, const float* values, std::vector<float>* own)
 {
     const auto it = s_facts.held.find(dataSet);
     if (it == s_facts.held.end() || it->second.givenUp) return;  // not wanted, or given up
@@ -94,7 +95,10 @@ void Held_Append(int32_t dataSet, int32_t count, const int32_t* ids, const float
     HeldPiece piece;
     piece.firstId = ids[0];
     if (!dense) piece.ids.assign(ids, ids + count);
-    piece.values.assign(values, values + count);
+    // Only a buffer of exactly these values, with no spare room the budget would not see, is kept.
+    const size_t n = (size_t)count;
+    if (own && own->data() == values && own->size() == n && own->capacity() == n) piece.values.swap(*own);
+    else piece.values.assign(values, values + count);
     h.pieces.push_back(std::move(piece));
     h.count += count;
     h.bytes += grown;
@@ -156,7 +160,7 @@ OutColumnFacts Facts_Of(int32_t count, const int32_t* ids, const float* values)
 // After the store's own sorted write of count values (rising IDs) into dataSet: the data set's
 // facts take them in when they lie wholly before or after its values, else they are forgotten.
 void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const float* values, bool ok,
-                   const OutColumnFacts* piece)
+                   const OutColumnFacts* piece, std::vector<float>* own)
 {
     // The write raised the stamp once; the batch it may have written first (the database's pending
     // hook) is the store's too and moved the stamp it keeps.
@@ -178,7 +182,8 @@ void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const flo
     }
     // Values before those held cannot be put in front of them cheaply: they are given up.
     if (f.count == 0 || ids[0] > f.lastId) {
-        Held_Append(dataSet, count, ids, values);
+        // A buffer the held copy keeps stays where it is: values still points at it.
+        Held_Append(dataSet, count, ids, values, own);
         OutSums_Written(dataSet, count, ids, values);
     } else {
         Held_Release(dataSet);
@@ -243,7 +248,7 @@ bool OutFacts_ReserveHeld(int64_t bytes)
 void OutFacts_ReturnHeld(int64_t bytes) { s_facts.heldBytes -= bytes; }
 
 bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
-                          const OutValueRange* range)
+                          const OutValueRange* range, std::vector<float>* own)
 {
     Facts_Sync();
     const uint64_t before = s_facts.stamp;
@@ -260,7 +265,7 @@ bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, co
                                    (int32_t)sizeof(OutputDataRecord));
     // A write refused before it changed anything leaves the stamp where it was.
     if (ok || Db_ChangeStamp(DBT_OUTPUT_DATA) != before)
-        Facts_Written(dataSet, count, ids, values, ok, known ? &piece : nullptr);
+        Facts_Written(dataSet, count, ids, values, ok, known ? &piece : nullptr, own);
     return ok;
 }
 

@@ -9,9 +9,12 @@
 #include "results/output_bulk.h"
 
 // The store's sorted write of count values with rising IDs (Db_WriteSorted), its facts kept: the
-// extremes from range when the writer gives it, else taken of the values.
+// extremes from range when the writer gives it, else taken of the values. A writer whose values
+// are a buffer of their own (values is own->data(), exactly count values with no room to spare)
+// may give it up: when the store holds the data set's values it keeps that buffer as its copy
+// (*own is left empty) instead of copying them; a buffer it does not keep is left as it was.
 bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
-                          const OutValueRange* range = nullptr);
+                          const OutValueRange* range = nullptr, std::vector<float>* own = nullptr);
 // The extremes of count values with rising IDs, as the store takes them of a write (a pure
 // function, for any thread), and those of two runs one after the other joined (b after a).
 OutValueRange OutFacts_RangeOf(int32_t count, const int32_t* ids, const float* values);

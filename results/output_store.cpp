@@ -1,6 +1,7 @@
 // Output sets, vectors and values: creation, value storage and the range of a vector.
 #include "results/output_store.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -244,10 +245,10 @@ bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs)
 
 namespace {
 bool PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values,
-                     const OutValueRange* range)
+                     const OutValueRange* range, std::vector<float>* own = nullptr)
 {
     if (count > 0 && (!ids || !values)) return false;
-    if (Out_BulkIsOpen()) return Out_BulkAddVector(dataSet, count, ids, values, range);
+    if (Out_BulkIsOpen()) return Out_BulkAddVector(dataSet, count, ids, values, range, own);
     for (int32_t i = 0; i < count; i++)
         if (!PutValue(dataSet, ids[i], values[i])) return false;
     return true;
@@ -263,6 +264,13 @@ bool Out_PutRangedIdValuePairs(int32_t count, int32_t dataSet, const int32_t* id
                                const OutValueRange& range)
 {
     return PutIdValuePairs(count, dataSet, ids, values, &range);
+}
+
+bool Out_PutRangedIdValueBuffer(int32_t count, int32_t dataSet, const int32_t* ids, std::vector<float>* values,
+                                const OutValueRange& range)
+{
+    if (!values || values->size() < (size_t)std::max(count, 0)) return false;
+    return PutIdValuePairs(count, dataSet, ids, values->data(), &range, values);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "interfaces/marc/marc_read_internal.h"
 #include "results/output_bulk.h"
 #include "results/output_store.h"
+#include "results/output_workers.h"
 
 namespace {
 
@@ -309,17 +310,24 @@ struct MarcGroup {
     MarcPositions pos;
     std::vector<int32_t> taken;  // positions with a vector ID, in order
     size_t columnsAt;            // where their columns start in the chunk's columns
+    size_t ownedAt;              // the chunk's buffer of the first of them (see MarcChunk)
     bool rising;                 // the elements' IDs rise: the extremes below are the store's
     std::vector<OutValueRange> ranges;
 };
 
 // A chunk of the block: read and taken apart on a worker while the store takes the one before.
+// With a second worker, each column of rising IDs is also copied into a buffer of its own, of
+// exactly its values (owned, when the chunk is ownedReady): the store may keep that buffer as
+// its held copy for the clean-up (leaving it empty) instead of copying the values itself, so that
+// the copy and the first touch of that memory fall on the worker, not on the thread that stores.
 struct MarcChunk {
     int64_t first, count, per;
     const std::unordered_map<int32_t, int32_t>* plies;
     bool laminated;
     bool ok;
+    bool ownedReady;
     std::vector<float> rows, columns;
+    std::vector<std::vector<float>> owned;
     std::vector<MarcGroup> groups;
 };
 
@@ -351,13 +359,16 @@ void Marc_DecodeChunk(MarcChunk* c)
         }
     }
     if (!c->groups.empty()) c->groups.back().end = c->count;
-    size_t at = 0;
+    size_t at = 0, owned = 0;
+    c->ownedReady = false;
     for (MarcGroup& g : c->groups) {
         g.columnsAt = at;
+        g.ownedAt = owned;
         if (!g.has) continue;
         for (int32_t q = 0; q < (int32_t)g.pos.ids.size(); q++)
             if (g.pos.ids[(size_t)q] != 0) g.taken.push_back(q);
         at += g.taken.size() * (size_t)(g.end - g.start);
+        owned += g.taken.size();
     }
     if (c->columns.size() < at) c->columns.resize(at);
     for (MarcGroup& g : c->groups) {
@@ -375,13 +386,52 @@ void Marc_DecodeChunk(MarcChunk* c)
     }
 }
 
+// The columns of rising IDs of a decoded chunk, each into its buffer of its own, on the output
+// store's workers: first touching fresh memory costs more than the copy, and the columns go in
+// parallel. A buffer the store left is used again when it is of the column's size, else made anew.
+void Marc_CopyOwnedColumns(MarcChunk* c)
+{
+    struct ColumnCopy {
+        const float* from;
+        size_t n;
+        std::vector<float>* to;
+    };
+    size_t buffers = 0;
+    for (const MarcGroup& g : c->groups) buffers = std::max(buffers, g.ownedAt + g.taken.size());
+    if (c->owned.size() < buffers) c->owned.resize(buffers);
+    std::vector<ColumnCopy> copies;
+    for (const MarcGroup& g : c->groups) {
+        if (!g.has || !g.rising || g.taken.empty()) continue;
+        const size_t n = (size_t)(g.end - g.start);
+        for (size_t k = 0; k < g.taken.size(); k++) {
+            std::vector<float>& column = c->owned[g.ownedAt + k];
+            if (column.capacity() != n) {
+                std::vector<float>().swap(column);
+                column.reserve(n);
+            }
+            copies.push_back(ColumnCopy{c->columns.data() + g.columnsAt + k * n, n, &column});
+        }
+    }
+    auto copy = [](void* context, int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; i++) {
+            const ColumnCopy& cc = (*static_cast<std::vector<ColumnCopy>*>(context))[(size_t)i];
+            cc.to->assign(cc.from, cc.from + cc.n);
+        }
+    };
+    OutWorkers_Run((int64_t)copies.size(), 1, copy, &copies);
+    c->ownedReady = true;
+}
+
 // The chunks of a block decoded on a thread of their own, a few ahead of the store: the thread
-// decodes chunk k into slot k % MARC_AHEAD_SLOTS once the store has given that slot back.
+// decodes chunk k into slot k % MARC_AHEAD_SLOTS once the store has given that slot back, and a
+// second thread, when there is one, copies its columns into buffers of their own (decoded chunks
+// not yet copied are those from copied on).
 
 struct MarcAhead {
     std::mutex lock;
     std::condition_variable changed;
     int64_t decoded = 0;  // chunks ready, in file order
+    int64_t copied = 0;    // of those, the chunks whose columns are copied
     int64_t released = 0;  // chunks the store is done with
     bool stop = false;
     int64_t rowsPerChunk = 0, elements = 0;
@@ -409,8 +459,27 @@ void Marc_DecodeAhead(MarcAhead* a)
     }
 }
 
+void Marc_CopyAhead(MarcAhead* a)
+{
+    for (int64_t k = 0, first = 0; first < a->elements; k++, first += a->rowsPerChunk) {
+        {
+            std::unique_lock<std::mutex> lk(a->lock);
+            a->changed.wait(lk, [&] { return a->stop || a->decoded > k; });
+            if (a->stop && a->decoded <= k) return;
+        }
+        MarcChunk& c = a->slots[k % MARC_AHEAD_SLOTS];
+        if (c.ok) Marc_CopyOwnedColumns(&c);
+        {
+            std::lock_guard<std::mutex> lk(a->lock);
+            a->copied = k + 1;
+        }
+        a->changed.notify_all();
+        if (!c.ok) return;
+    }
+}
+
 // The values of a group of a decoded chunk into their vectors, the centroid averages first.
-void Marc_StoreGroup(const MarcChunk& c, const MarcGroup& g)
+void Marc_StoreGroup(MarcChunk& c, const MarcGroup& g)
 {
     const MarcPostReader* s = g_MarcRead;
     const int32_t* ids = &s->elemIds[(size_t)(c.first + g.start)];
@@ -424,9 +493,18 @@ void Marc_StoreGroup(const MarcChunk& c, const MarcGroup& g)
         const int32_t dataSet = sets[(size_t)g.taken[k]];
         if (dataSet == 0) continue;
         const float* values = c.columns.data() + g.columnsAt + k * (size_t)n;
-        if (!(g.rising ? Out_PutRangedIdValuePairs(n, dataSet, ids, values, g.ranges[k])
-                       : Out_PutIdValuePairs(n, dataSet, ids, values)))
-            return;
+        bool ok;
+        if (g.rising && c.ownedReady) {
+            std::vector<float>& column = c.owned[g.ownedAt + k];
+            ok = Out_PutRangedIdValueBuffer(n, dataSet, ids, &column, g.ranges[k]);
+            // A buffer the store kept is replaced here, from this thread's memory: what the
+            // clean-up of an earlier read gave back is used again before fresh memory is.
+            if (column.capacity() == 0) column.reserve((size_t)n);
+        } else if (g.rising)
+            ok = Out_PutRangedIdValuePairs(n, dataSet, ids, values, g.ranges[k]);
+        else
+            ok = Out_PutIdValuePairs(n, dataSet, ids, values);
+        if (!ok) return;
     }
 }
 
@@ -457,8 +535,10 @@ bool Marc_ReadElementResults()
     // Each chunk is read and taken apart on a thread of its own a few chunks ahead of this one,
     // which stores them in file order: that thread touches only the file and the chunks, and a
     // bad record mark it meets is said here, after the chunks before it are stored, where a read
-    // in turn would say it. Without that thread (or for a block of one chunk) each chunk is
-    // decoded here before it is stored.
+    // in turn would say it. A second thread (touching only the chunks and the output store's
+    // workers) then copies each chunk's columns into the buffers the store may keep. Without
+    // those threads (or for a block of one chunk) each chunk is decoded here before it is stored,
+    // and the store copies what it holds.
     MarcAhead ahead;
     ahead.rowsPerChunk = std::max<int64_t>(1, MARC_CHUNK_VALUES / per);
     ahead.elements = elements;
@@ -469,14 +549,17 @@ bool Marc_ReadElementResults()
         c.laminated = laminated;
         c.rows.swap(s->chunkRows[k]);  // the buffers of the last increment's block
         c.columns.swap(s->chunkColumns[k]);
+        c.owned.swap(s->chunkOwned[k]);
+        c.ownedReady = false;
     }
     s->quiet = 1;
-    std::thread decoder;
+    std::thread decoder, copier;
     try {
         if (elements > ahead.rowsPerChunk) decoder = std::thread(Marc_DecodeAhead, &ahead);  // one chunk: here
+        if (decoder.joinable()) copier = std::thread(Marc_CopyAhead, &ahead);
     } catch (...) {
     }
-    const bool threaded = decoder.joinable();
+    const bool threaded = decoder.joinable(), copying = copier.joinable();
     auto join = [&] {
         if (!decoder.joinable()) return;
         {
@@ -485,13 +568,14 @@ bool Marc_ReadElementResults()
         }
         ahead.changed.notify_all();
         decoder.join();
+        if (copier.joinable()) copier.join();
     };
     bool ok = true;
     for (int64_t k = 0, first = 0; first < elements; k++, first += ahead.rowsPerChunk) {
         MarcChunk& c = ahead.slots[k % MARC_AHEAD_SLOTS];
         if (threaded) {
             std::unique_lock<std::mutex> lk(ahead.lock);
-            ahead.changed.wait(lk, [&] { return ahead.decoded > k; });
+            ahead.changed.wait(lk, [&] { return copying ? ahead.copied > k : ahead.decoded > k; });
         } else {
             c.first = first;
             c.count = std::min(ahead.rowsPerChunk, elements - first);
@@ -517,6 +601,7 @@ bool Marc_ReadElementResults()
     for (int32_t k = 0; k < MARC_AHEAD_SLOTS; k++) {
         s->chunkRows[k].swap(ahead.slots[k].rows);
         s->chunkColumns[k].swap(ahead.slots[k].columns);
+        s->chunkOwned[k].swap(ahead.slots[k].owned);
     }
     return ok;
 }

@@ -49,6 +49,7 @@ struct MarcPostReader {
     // mark is held (heldBadMark) instead of said, and said by the reader's thread in its turn.
     uint8_t quiet, heldBadMark;
     std::vector<float> chunkRows[MARC_AHEAD_SLOTS], chunkColumns[MARC_AHEAD_SLOTS];  // kept for the next block
+    std::vector<std::vector<float>> chunkOwned[MARC_AHEAD_SLOTS];  // the column buffers the store left
 };
 
 extern MarcPostReader* g_MarcRead;

@@ -18,6 +18,7 @@
 #include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_csv.h"
+#include "results/output_facts.h"
 #include "results/output_store.h"
 #include "results/output_sums.h"
 #include "tests/results/out_both_ways.h"
@@ -326,6 +327,73 @@ TEST_F(OutputBulkTest, ACleanUpDerivesTheSameRecordsFromWhatTheStoreHoldsAsFromT
         EXPECT_EQ(memcmp(&single[k].first, &bulk[k].first, sizeof single[k].first), 0) << "vector " << v;
         EXPECT_FALSE(single[k].second.empty()) << "vector " << v;
         EXPECT_EQ(single[k].second, bulk[k].second) << "vector " << v;
+    }
+}
+
+TEST_F(OutputBulkTest, AValueBufferGivenUpIsKeptOnlyWhenTheStoreHoldsItsValues)
+{
+    // Pieces of rising IDs handed over in buffers of their own: the store keeps a buffer (leaving
+    // it empty) only when it holds the data set's values and the buffer is exactly the piece;
+    // whatever it does, the pages and the held values are those of the same pieces given as pairs.
+    MakeRange(DBT_ELEMENT, 1, 4000);
+    struct Case {
+        const char* name;
+        int32_t vectorId;  // 60010 on: held for the clean-up; 3500: not held
+        bool batch;
+        bool gaps;
+        bool spare;  // the buffer has room beyond its values
+        bool kept;
+    };
+    const Case cases[] = {
+        {"held, exact", 60010, true, false, false, true},
+        {"held, with gaps", 60011, true, true, false, true},
+        {"held, spare room", 60012, true, false, true, false},
+        {"not held", 3500, true, false, false, false},
+        {"outside a batch", 60013, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t dataSets[2] = {0, 0};
+        std::vector<float> expected;
+        for (int pass = 0; pass < 2; pass++) {
+            // A batch begun drops what was held for an earlier read: it begins before the vector.
+            if (c.batch) Out_BeginBulk();
+            const int32_t set = Out_CreateSet(1, 1, 0, "s");
+            ASSERT_NE(set, 0);
+            dataSets[pass] = Out_FindOrCreateVector(set, c.vectorId, 4, "v");
+            ASSERT_NE(dataSets[pass], 0);
+            expected.clear();
+            for (int32_t piece = 0; piece < 3; piece++) {
+                std::vector<int32_t> ids;
+                for (int32_t k = 0; k < 300; k++) ids.push_back(1 + piece * 1000 + k * (c.gaps ? 3 : 1));
+                std::vector<float> values;
+                values.reserve(c.spare ? 400 : ids.size());
+                for (size_t k = 0; k < ids.size(); k++) values.push_back((float)ids[k] * 0.5f - (float)piece);
+                expected.insert(expected.end(), values.begin(), values.end());
+                const OutValueRange range = OutFacts_RangeOf((int32_t)ids.size(), ids.data(), values.data());
+                if (pass == 0) {
+                    ASSERT_TRUE(Out_PutRangedIdValuePairs((int32_t)ids.size(), dataSets[0], ids.data(),
+                                                          values.data(), range));
+                    continue;
+                }
+                const std::vector<float> before = values;
+                ASSERT_TRUE(Out_PutRangedIdValueBuffer((int32_t)ids.size(), dataSets[1], ids.data(), &values, range));
+                if (c.kept) EXPECT_TRUE(values.empty() && values.capacity() == 0) << "piece " << piece;
+                else EXPECT_EQ(values, before) << "piece " << piece;
+            }
+            if (c.batch) ASSERT_TRUE(Out_EndBulk());
+        }
+        EXPECT_EQ(RawValues(dataSets[0]), RawValues(dataSets[1]));
+        std::vector<int32_t> heldIds[2];
+        std::vector<float> held[2];
+        for (int k = 0; k < 2; k++) ASSERT_TRUE(Out_GetVectorValues(dataSets[k], &heldIds[k], &held[k]));
+        EXPECT_EQ(heldIds[0], heldIds[1]);
+        EXPECT_EQ(held[1], expected);
+        OutColumnFacts f[2];
+        ASSERT_EQ(Out_ColumnFacts(dataSets[0], &f[0]), Out_ColumnFacts(dataSets[1], &f[1]));
+        EXPECT_TRUE(f[0].count == f[1].count && f[0].firstId == f[1].firstId && f[0].lastId == f[1].lastId &&
+                    f[0].any == f[1].any && f[0].minValue == f[1].minValue && f[0].maxValue == f[1].maxValue &&
+                    f[0].minId == f[1].minId && f[0].maxId == f[1].maxId);
     }
 }
 
