@@ -98,6 +98,7 @@ int32_t DbCache_DirtyGroupAt(int32_t page)
 // and marks them clean; on failure every one of them stays dirty.
 bool DbCache_WriteGroups(int32_t firstPage, const int32_t* blocks, int32_t count)
 {
+    if (!Db_WritesBehindOk(true)) return false;  // said already, with its cause
     g_db.modified = true;
     const size_t bytes = (size_t)g_db.bytesPerBlock;
     const uint8_t* source = g_db.blocks[blocks[0]].mem;
@@ -336,6 +337,7 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
             return true;
         }
     }
+    if (!Db_WritesBehindOk(true)) return false;
     int32_t b = Db_EvictCacheBlock();
     if (b < 0) return false;
     int32_t s = page % g_db.pagesPerBlock;
@@ -363,7 +365,7 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
 bool Db_FlushCache()
 {
     Db_BeforeAccess(-1, -1);  // records held back by a writer reach the pages before they are saved
-    const bool ok = DbCache_WriteDirtyFrom(0) && DbCache_GiveBack();
+    const bool ok = Db_WritesBehindOk(true) && DbCache_WriteDirtyFrom(0) && DbCache_GiveBack();
     // What was faulted in ahead of a growing cache that no block took goes back (a read budget's
     // goes back when the budget ends).
     if (g_db.budgetBlocks <= 0) Db_StopPrefault();

@@ -196,6 +196,11 @@ bool Db_RemoveSet(int32_t type, int32_t set);
 int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records,
                           int32_t stride, int32_t length, bool* failed);
 
+// Whether every write behind of the data stream went well (with wait, after those queued have
+// ended): after a failed one, false, its failure taken up once as a failed write of the caller's
+// own (Db_FatalWriteError with its cause). Called where the database next uses the file.
+bool Db_WritesBehindOk(bool wait);
+
 // Stops the faulting-in of the arena ahead of cached runs of new pages and gives back what it
 // faulted in that no block took (db_new_pages.cpp): when a read budget ends or the arena goes.
 void Db_StopPrefault();
