@@ -200,6 +200,8 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
 // ended): after a failed one, false, its failure taken up once as a failed write of the caller's
 // own (Db_FatalWriteError with its cause). Called where the database next uses the file.
 bool Db_WritesBehindOk(bool wait);
+// Whether the database's writes of pages go out behind it now: while a read budget runs.
+bool Db_WritesBehind();
 
 // Stops the faulting-in of the arena ahead of cached runs of new pages and gives back what it
 // faulted in that no block took (db_new_pages.cpp): when a read budget ends or the arena goes.

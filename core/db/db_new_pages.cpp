@@ -28,6 +28,7 @@ namespace {
 // Pages composed before they go out in one write (whole cache blocks, at least one).
 constexpr int32_t DB_NEW_PAGES_RUN = 64;
 std::vector<uint8_t> g_dbNewPagesBuffer;
+std::vector<uint8_t> g_dbNewPagesLastGroup;  // the last group of a run written behind, for the cache
 bool g_dbNewPageRuns = true;
 bool g_dbWriteBehind = true;
 int32_t g_dbKeepNewPages = 0;  // Db_BeginKeepNewPages begun and not ended
@@ -339,6 +340,8 @@ void Db_SetNewPageRuns(bool on) { g_dbNewPageRuns = on; }
 
 void Db_SetWriteBehind(bool on) { g_dbWriteBehind = on; }
 
+bool Db_WritesBehind() { return g_dbWriteBehind && g_db.budgetBlocks > 0; }
+
 bool Db_WritesBehindOk(bool wait)
 {
     if (!g_db.data) return true;
@@ -381,7 +384,7 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
     const int32_t runPages = std::max(ppb, DB_NEW_PAGES_RUN / ppb * ppb);
     if (g_dbNewPagesBuffer.size() < (size_t)runPages * DB_PAGE_SIZE)
         g_dbNewPagesBuffer.resize((size_t)runPages * DB_PAGE_SIZE);
-    const bool behind = g_dbWriteBehind && g_db.budgetBlocks > 0;
+    const bool behind = Db_WritesBehind();
     const uint8_t* src = (const uint8_t*)records;
     int32_t firsts[DB_NEW_PAGES_RUN > 0 ? DB_NEW_PAGES_RUN : 1];
     std::vector<int32_t> manyFirsts;
@@ -426,8 +429,13 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
             break;
         }
         g_db.modified = true;
-        // The ring's buffer goes to the writer, which only reads it: the last group is still
-        // copied from it below, and nothing takes it again before the next run.
+        // The ring's buffer goes to the writer: the last group kept in the cache is copied out of
+        // it first (a write-back may take the buffer again once it is written).
+        const uint8_t* lastGroup = buffer + (size_t)(groups - 1) * g_db.bytesPerBlock;
+        if (ring && next == count) {
+            g_dbNewPagesLastGroup.assign(lastGroup, lastGroup + g_db.bytesPerBlock);
+            lastGroup = g_dbNewPagesLastGroup.data();
+        }
         const uint64_t offset = (uint64_t)at * DB_PAGE_SIZE;
         const size_t bytes = (size_t)groups * g_db.bytesPerBlock;
         if (const int32_t rc = ring ? Cfb_WriteStreamBehind(g_db.data, offset, ring, bytes)
@@ -443,8 +451,7 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
         }
         done = next;
         if (done == count)
-            DbNewPages_KeepLastGroup(type, set, at + (pages - 1) / ppb * ppb,
-                                     buffer + (size_t)(groups - 1) * g_db.bytesPerBlock, (pages - 1) % ppb);
+            DbNewPages_KeepLastGroup(type, set, at + (pages - 1) / ppb * ppb, lastGroup, (pages - 1) % ppb);
     }
     if (*failed) Db_FatalWriteError();
     return done;
