@@ -137,8 +137,9 @@ void Db_UnlinkPageNode(int32_t type);
 int32_t Db_AllocSetNode();
 int32_t Db_AllocPage(bool* fromFreeList);
 bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill);
-// Grows the page-node array and the block lookup (with its spare group) by 5000 entries at a time
-// until they hold pages entries; false (message printed) when memory runs out.
+// Grows the page-node array and the block lookup (with its spare group) by half their size (at
+// least 5000 entries) at a time until they hold pages entries; false (message printed) when memory
+// runs out.
 bool Db_GrowPageArrays(int32_t pages);
 int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up);
 int32_t Db_NextSetId(int32_t type, int32_t set, bool up);
