@@ -98,12 +98,14 @@ int32_t DbCache_DirtyGroupAt(int32_t page)
 // and marks them clean; on failure every one of them stays dirty.
 bool DbCache_WriteGroups(int32_t firstPage, const int32_t* blocks, int32_t count)
 {
-    if (!Db_WritesBehindOk(true)) return false;  // said already, with its cause
+    // A write made here waits for those behind it anyway; one made behind does not wait.
+    const bool behind = Db_WritesBehind();
+    if (!Db_WritesBehindOk(!behind)) return false;  // said already, with its cause
     g_db.modified = true;
     const size_t bytes = (size_t)g_db.bytesPerBlock;
     // While a read budget runs, the groups go out behind the caller, from a copy in a buffer of
     // the writer's ring (their blocks are handed out again at once).
-    uint8_t* ring = Db_WritesBehind() ? Cfb_TakeBehindBuffer(g_db.data, bytes * (size_t)count) : nullptr;
+    uint8_t* ring = behind ? Cfb_TakeBehindBuffer(g_db.data, bytes * (size_t)count) : nullptr;
     const uint8_t* source = g_db.blocks[blocks[0]].mem;
     if (count > 1 || ring) {
         uint8_t* run = ring ? ring : g_dbWriteRun;

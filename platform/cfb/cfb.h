@@ -149,9 +149,9 @@ void Cfb_SetSmallSectorLimit(uint64_t bytes);
 enum : int32_t { CFB_IO_READ = 1, CFB_IO_WRITE = 2, CFB_IO_RESIZE = 3 };
 typedef bool (*CfbIoHook)(int32_t op, const char* path, uint64_t offset, size_t len);
 void Cfb_SetIoHook(CfbIoHook hook);
-// Test hook for failing writes behind: called on the writer thread before each system call of
-// such a write; returning false makes it fail with EIO. Null removes it (so does Cfb_Reset).
 typedef bool (*CfbBehindHook)(const char* path, uint64_t offset, size_t len);
+// For tests: a hook for failing writes behind, called on the writer thread before each system
+// call of such a write; returning false makes it fail with EIO. Null removes it (so does Cfb_Reset).
 void Cfb_SetBehindHook(CfbBehindHook hook);
 // For tests: removes the hooks, forgets the last system error and restores the small-sector limit.
 void Cfb_Reset(void);

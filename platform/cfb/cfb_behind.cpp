@@ -161,27 +161,27 @@ uint8_t* CfbBehind_Take(CfbFile* f, size_t len)
     CfbBehind* b = g_cfbBehind;
     if (!CfbBehind_HasWriter(b)) return nullptr;
     std::unique_lock<std::mutex> hold(b->lock);
-    CfbBehindJob* free = nullptr;
+    CfbBehindJob* slot = nullptr;
     for (;;) {
         for (CfbBehindJob& j : b->jobs)
-            if (j.state.load(std::memory_order_relaxed) == CFB_JOB_FREE) free = &j;
-        if (free) break;
+            if (j.state.load(std::memory_order_relaxed) == CFB_JOB_FREE) slot = &j;
+        if (slot) break;
         // Every buffer is in flight (or kept after a failure: then none comes back).
         bool inFlight = false;
         for (const CfbBehindJob& j : b->jobs) inFlight = inFlight || j.state.load(std::memory_order_relaxed) == CFB_JOB_QUEUED;
         if (!inFlight) return nullptr;
         b->ended.wait(hold);
     }
-    if (free->cap < len) {
+    if (slot->cap < len) {
         // Page-aligned, so that the system copies whole pages from it.
         void* p = nullptr;
         if (posix_memalign(&p, 4096, len) != 0) return nullptr;
-        std::free(free->buf);
-        free->buf = static_cast<uint8_t*>(p);
-        free->cap = len;
+        std::free(slot->buf);
+        slot->buf = static_cast<uint8_t*>(p);
+        slot->cap = len;
     }
-    free->state.store(CFB_JOB_TAKEN, std::memory_order_relaxed);
-    return free->buf;
+    slot->state.store(CFB_JOB_TAKEN, std::memory_order_relaxed);
+    return slot->buf;
 }
 
 void CfbBehind_GiveBack(uint8_t* buf)
