@@ -21,6 +21,7 @@ LOWER = ["core", "platform", "geometry", "entities", "editing", "loads", "result
 ENTRY = re.compile(r"\b([A-Z][A-Za-z0-9]*_(?:Set[A-Za-z0-9]*(?:Hooks?[A-Za-z0-9]*|Sink|Reader|Runner)|Install[A-Za-z0-9]*))\s*\(")
 # Entries only tests call: fault injection and stand-ins.
 TEST_ONLY = {
+    "Cfb_SetBehindHook",
     "Ipc_SetPeerUidHookForTest",
     "Journal_SetIoHook",
     "Mesh_SetAutoSizeDialogHook",

@@ -108,6 +108,9 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
                     int32_t length);
 // Tests: off, every new page is made the single way (zeros to extend the stream, then the page).
 void Db_SetNewPageRuns(bool on);
+// Tests and benchmarks: off, the runs of new pages are written by the caller while a read budget
+// runs too (on, they go out behind it, on the compound-file layer's writer thread).
+void Db_SetWriteBehind(bool on);
 // Between Db_BeginReadBudget and Db_EndReadBudget (a results read; pairs nest) the cache may grow
 // past its limit to an eighth of physical memory (at most 65534 blocks), and the new pages that
 // sorted writes append stay in it, their stream extended but their content written only when

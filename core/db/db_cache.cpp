@@ -98,14 +98,23 @@ int32_t DbCache_DirtyGroupAt(int32_t page)
 // and marks them clean; on failure every one of them stays dirty.
 bool DbCache_WriteGroups(int32_t firstPage, const int32_t* blocks, int32_t count)
 {
+    // A write made here waits for those behind it anyway; one made behind does not wait.
+    const bool behind = Db_WritesBehind();
+    if (!Db_WritesBehindOk(!behind)) return false;  // said already, with its cause
     g_db.modified = true;
     const size_t bytes = (size_t)g_db.bytesPerBlock;
+    // While a read budget runs, the groups go out behind the caller, from a copy in a buffer of
+    // the writer's ring (their blocks are handed out again at once).
+    uint8_t* ring = behind ? Cfb_TakeBehindBuffer(g_db.data, bytes * (size_t)count) : nullptr;
     const uint8_t* source = g_db.blocks[blocks[0]].mem;
-    if (count > 1) {
-        for (int32_t i = 0; i < count; i++) memcpy(g_dbWriteRun + (size_t)i * bytes, g_db.blocks[blocks[i]].mem, bytes);
-        source = g_dbWriteRun;
+    if (count > 1 || ring) {
+        uint8_t* run = ring ? ring : g_dbWriteRun;
+        for (int32_t i = 0; i < count; i++) memcpy(run + (size_t)i * bytes, g_db.blocks[blocks[i]].mem, bytes);
+        source = run;
     }
-    const int32_t rc = Cfb_WriteStream(g_db.data, (uint64_t)firstPage * DB_PAGE_SIZE, source, bytes * (size_t)count);
+    const uint64_t offset = (uint64_t)firstPage * DB_PAGE_SIZE;
+    const int32_t rc = ring ? Cfb_WriteStreamBehind(g_db.data, offset, ring, bytes * (size_t)count)
+                            : Cfb_WriteStream(g_db.data, offset, source, bytes * (size_t)count);
     if (rc != CFB_OK) {
         Db_NoteWriteResult(rc);  // for the failure's message, should it follow
         Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
@@ -336,6 +345,7 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
             return true;
         }
     }
+    if (!Db_WritesBehindOk(true)) return false;
     int32_t b = Db_EvictCacheBlock();
     if (b < 0) return false;
     int32_t s = page % g_db.pagesPerBlock;
@@ -363,7 +373,9 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
 bool Db_FlushCache()
 {
     Db_BeforeAccess(-1, -1);  // records held back by a writer reach the pages before they are saved
-    const bool ok = DbCache_WriteDirtyFrom(0) && DbCache_GiveBack();
+    // Its result counts the writes that went out behind it.
+    const bool ok =
+        Db_WritesBehindOk(true) && DbCache_WriteDirtyFrom(0) && DbCache_GiveBack() && Db_WritesBehindOk(true);
     // What was faulted in ahead of a growing cache that no block took goes back (a read budget's
     // goes back when the budget ends).
     if (g_db.budgetBlocks <= 0) Db_StopPrefault();

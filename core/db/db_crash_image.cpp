@@ -1,7 +1,8 @@
 // The crash image: the database's three streams supplied to the one-pass compound-file writer.
 // Header and directory come from memory; each data page from its cache block when one holds it
 // (dirty or not, the block is the newest), else from the working file through the stream's
-// sector list, which reading neither allocates nor locks.
+// sector list, which reading neither allocates nor locks (nor waits for the writes behind: their
+// bytes are read from their buffers).
 #include "core/db/db_crash_image.h"
 
 #include <unistd.h>
@@ -78,7 +79,8 @@ bool FillData(void*, uint64_t offset, void* buf, size_t len)
             size_t got = 0;
             std::memset(s_image.page, 0, sizeof s_image.page);
             if (g_db.data != nullptr &&
-                Cfb_ReadStream(g_db.data, (uint64_t)page * DB_PAGE_SIZE, s_image.page, DB_PAGE_SIZE, &got) != CFB_OK)
+                Cfb_ReadStreamNoWait(g_db.data, (uint64_t)page * DB_PAGE_SIZE, s_image.page, DB_PAGE_SIZE, &got) !=
+                    CFB_OK)
                 return false;
             mem = s_image.page;
         }

@@ -1,5 +1,6 @@
 // The in-memory directory: per type a sorted doubly linked list of set nodes, per set a sorted
 // doubly linked list of page nodes, and the free lists of both. Cursors keep walks short.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -198,14 +199,22 @@ void Db_UnlinkPageNode(int32_t type)
     }
 }
 
+// Page arrays grow by half their size (at least DB_PAGE_GROW entries): a model that gains a
+// million pages in a read has them moved a few times, not two hundred.
+static int32_t DbDirectory_PageGrowth()
+{
+    return (int32_t)std::min<int64_t>(std::max<int64_t>(DB_PAGE_GROW, g_db.pageCap / 2), INT32_MAX / 2 - g_db.pageCap);
+}
+
 bool Db_GrowPageArrays(int32_t pages)
 {
     while (g_db.pageCap < pages) {
+        const int32_t grow = DbDirectory_PageGrowth();
         int32_t cap = g_db.pageCap;
-        if (!Db_GrowArray((void**)&g_db.lookup, &cap, g_db.pagesPerBlock, DB_PAGE_GROW, sizeof(uint32_t), 0xFF))
+        if (grow <= 0 || !Db_GrowArray((void**)&g_db.lookup, &cap, g_db.pagesPerBlock, grow, sizeof(uint32_t), 0xFF))
             return false;
         g_db.lookupCap = cap + g_db.pagesPerBlock;
-        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0)) return false;
+        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, grow, sizeof(DbPageNode), 0)) return false;
     }
     return true;
 }
@@ -220,13 +229,7 @@ int32_t Db_AllocPage(bool* fromFreeList)
         *fromFreeList = true;
         return p;
     }
-    if (g_db.pageCount >= g_db.pageCap) {
-        int32_t cap = g_db.pageCap;
-        if (!Db_GrowArray((void**)&g_db.lookup, &cap, g_db.pagesPerBlock, DB_PAGE_GROW, sizeof(uint32_t), 0xFF))
-            return -1;
-        g_db.lookupCap = cap + g_db.pagesPerBlock;
-        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0)) return -1;
-    }
+    if (g_db.pageCount >= g_db.pageCap && !Db_GrowPageArrays(g_db.pageCount + 1)) return -1;
     if (g_db.pageCount % g_db.pagesPerBlock == 0) {
         // The data stream always holds whole cache blocks; extend it by one. Its zeros take their
         // room on the disk now (reserved past the file's end, else written), so that a full disk

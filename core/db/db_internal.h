@@ -137,8 +137,9 @@ void Db_UnlinkPageNode(int32_t type);
 int32_t Db_AllocSetNode();
 int32_t Db_AllocPage(bool* fromFreeList);
 bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill);
-// Grows the page-node array and the block lookup (with its spare group) by 5000 entries at a time
-// until they hold pages entries; false (message printed) when memory runs out.
+// Grows the page-node array and the block lookup (with its spare group) by half their size (at
+// least 5000 entries) at a time until they hold pages entries; false (message printed) when memory
+// runs out.
 bool Db_GrowPageArrays(int32_t pages);
 int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up);
 int32_t Db_NextSetId(int32_t type, int32_t set, bool up);
@@ -195,6 +196,13 @@ bool Db_RemoveSet(int32_t type, int32_t set);
 // failed write (the fatal dialog shown; pages whose write failed are not registered).
 int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records,
                           int32_t stride, int32_t length, bool* failed);
+
+// Whether every write behind of the data stream went well (with wait, after those queued have
+// ended): after a failed one, false, its failure taken up once as a failed write of the caller's
+// own (Db_FatalWriteError with its cause). Called where the database next uses the file.
+bool Db_WritesBehindOk(bool wait);
+// Whether the database's writes of pages go out behind it now: while a read budget runs.
+bool Db_WritesBehind();
 
 // Stops the faulting-in of the arena ahead of cached runs of new pages and gives back what it
 // faulted in that no block took (db_new_pages.cpp): when a read budget ends or the arena goes.

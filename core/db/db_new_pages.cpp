@@ -5,7 +5,9 @@
 // be kept, they are composed in cache blocks instead and stay there, dirty: the run only extends
 // the stream (as its write would), and their content goes out when the cache gives the blocks up
 // or is flushed. While a budget runs, the arena's blocks past those taken are faulted in ahead of
-// the runs by a helper thread.
+// the runs by a helper thread. While a budget runs, the runs that go out as they are composed are
+// written behind (the compound-file layer's writer thread makes the system call while the next
+// run is composed); a failure of such a write is taken up at the next access of the file.
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -26,7 +28,9 @@ namespace {
 // Pages composed before they go out in one write (whole cache blocks, at least one).
 constexpr int32_t DB_NEW_PAGES_RUN = 64;
 std::vector<uint8_t> g_dbNewPagesBuffer;
+std::vector<uint8_t> g_dbNewPagesLastGroup;  // the last group of a run written behind, for the cache
 bool g_dbNewPageRuns = true;
+bool g_dbWriteBehind = true;
 int32_t g_dbKeepNewPages = 0;  // Db_BeginKeepNewPages begun and not ended
 
 // The cached runs of a read take arena blocks the system has not handed out yet, and the first
@@ -334,6 +338,23 @@ void Db_StopPrefault()
 
 void Db_SetNewPageRuns(bool on) { g_dbNewPageRuns = on; }
 
+void Db_SetWriteBehind(bool on) { g_dbWriteBehind = on; }
+
+bool Db_WritesBehind() { return g_dbWriteBehind && g_db.budgetBlocks > 0; }
+
+bool Db_WritesBehindOk(bool wait)
+{
+    if (!g_db.data) return true;
+    const int32_t rc = Cfb_WriteBehindResult(g_db.data, wait);
+    if (rc == CFB_OK || rc == CFB_E_INVALID) return true;
+    // The same failure as a write of the caller's own: said once with its cause, the model read-only.
+    if (!g_db.writeFailed) {
+        Db_NoteWriteResult(rc);
+        Db_FatalWriteError();
+    }
+    return false;
+}
+
 void Db_BeginKeepNewPages() { g_dbKeepNewPages++; }
 
 void Db_EndKeepNewPages()
@@ -345,6 +366,10 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
                           int32_t stride, int32_t length, bool* failed)
 {
     *failed = false;
+    if (count > 0 && !Db_WritesBehindOk(false)) {
+        *failed = true;
+        return 0;
+    }
     const int32_t rs = g_db.recordSize[type];
     const int32_t rpp = g_db.recordsPerPage[type];
     const int32_t ppb = g_db.pagesPerBlock;
@@ -359,7 +384,7 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
     const int32_t runPages = std::max(ppb, DB_NEW_PAGES_RUN / ppb * ppb);
     if (g_dbNewPagesBuffer.size() < (size_t)runPages * DB_PAGE_SIZE)
         g_dbNewPagesBuffer.resize((size_t)runPages * DB_PAGE_SIZE);
-    uint8_t* buffer = g_dbNewPagesBuffer.data();
+    const bool behind = Db_WritesBehind();
     const uint8_t* src = (const uint8_t*)records;
     int32_t firsts[DB_NEW_PAGES_RUN > 0 ? DB_NEW_PAGES_RUN : 1];
     std::vector<int32_t> manyFirsts;
@@ -379,6 +404,9 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
         }
         // The stream's end must be where the pages go: a cached group there would be stale.
         const int32_t at = g_db.pageCount;
+        // A buffer of the writer's ring while the runs are written behind, else the one of its own.
+        uint8_t* ring = behind ? Cfb_TakeBehindBuffer(g_db.data, (size_t)runPages * DB_PAGE_SIZE) : nullptr;
+        uint8_t* buffer = ring ? ring : g_dbNewPagesBuffer.data();
         int32_t pages = 0, next = done;
         while (next < count && pages < runPages) {
             const int32_t page = at + pages;
@@ -388,17 +416,30 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
             next = DbNewPages_Compose(mem, type, set, first[pages], page, next, count, ids, src, stride, len);
             pages++;
         }
-        if (pages == 0) break;
+        if (pages == 0) {
+            Cfb_GiveBackBehindBuffer(ring);
+            break;
+        }
         const int32_t groups = (pages + ppb - 1) / ppb;
         // The rest of the last group is what an extension leaves there: zeros.
         memset(buffer + (size_t)pages * DB_PAGE_SIZE, 0, (size_t)(groups * ppb - pages) * DB_PAGE_SIZE);
         if (!Db_GrowPageArrays(g_db.pageCount + pages)) {
+            Cfb_GiveBackBehindBuffer(ring);
             *failed = true;
             break;
         }
         g_db.modified = true;
-        if (const int32_t rc =
-                Cfb_WriteStream(g_db.data, (uint64_t)at * DB_PAGE_SIZE, buffer, (size_t)groups * g_db.bytesPerBlock);
+        // The ring's buffer goes to the writer: the last group kept in the cache is copied out of
+        // it first (a write-back may take the buffer again once it is written).
+        const uint8_t* lastGroup = buffer + (size_t)(groups - 1) * g_db.bytesPerBlock;
+        if (ring && next == count) {
+            g_dbNewPagesLastGroup.assign(lastGroup, lastGroup + g_db.bytesPerBlock);
+            lastGroup = g_dbNewPagesLastGroup.data();
+        }
+        const uint64_t offset = (uint64_t)at * DB_PAGE_SIZE;
+        const size_t bytes = (size_t)groups * g_db.bytesPerBlock;
+        if (const int32_t rc = ring ? Cfb_WriteStreamBehind(g_db.data, offset, ring, bytes)
+                                    : Cfb_WriteStream(g_db.data, offset, buffer, bytes);
             rc != CFB_OK) {
             Db_NoteWriteResult(rc);
             *failed = true;
@@ -410,8 +451,7 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
         }
         done = next;
         if (done == count)
-            DbNewPages_KeepLastGroup(type, set, at + (pages - 1) / ppb * ppb,
-                                     buffer + (size_t)(groups - 1) * g_db.bytesPerBlock, (pages - 1) % ppb);
+            DbNewPages_KeepLastGroup(type, set, at + (pages - 1) / ppb * ppb, lastGroup, (pages - 1) % ppb);
     }
     if (*failed) Db_FatalWriteError();
     return done;

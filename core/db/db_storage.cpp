@@ -158,6 +158,7 @@ bool Db_CreateStorage(bool resetState, bool create, const char* path, const char
 
 void Db_CloseStorage()
 {
+    Db_WritesBehindOk(true);  // a failed write behind is said before the file goes
     if (g_db.data) Cfb_CloseStream(g_db.data);
     if (g_db.sub) Cfb_CloseStorage(g_db.sub);
     if (g_db.root) Cfb_CloseStorage(g_db.root);

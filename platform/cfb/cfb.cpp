@@ -23,6 +23,8 @@ const char* Cfb_ResultText(int32_t result)
     }
 }
 
+// Every call on a file's handles comes through these two, which first wait for the file's writes
+// behind: nothing reads, changes, copies, flushes or closes the file past them.
 static CfbFile* CfbApi_StorageFile(const CfbStorage* s)
 {
     if (!s || !s->file || s->file->closed) return nullptr;
@@ -30,16 +32,25 @@ static CfbFile* CfbApi_StorageFile(const CfbStorage* s)
     if (s->entry >= f->entries.size()) return nullptr;
     const CfbEntry& e = f->entries[s->entry];
     if (e.gen != s->gen || (e.type != CFB_TYPE_STORAGE && e.type != CFB_TYPE_ROOT)) return nullptr;
+    CfbBehind_Wait(f);
     return f;
 }
 
-static CfbFile* CfbApi_StreamFile(const CfbStream* s)
+// The stream's file without the wait, for the writes behind themselves.
+static CfbFile* CfbApi_StreamFileAsIs(const CfbStream* s)
 {
     if (!s || !s->file || s->file->closed) return nullptr;
     CfbFile* f = s->file;
     if (s->entry >= f->entries.size()) return nullptr;
     const CfbEntry& e = f->entries[s->entry];
     if (e.gen != s->gen || e.type != CFB_TYPE_STREAM) return nullptr;
+    return f;
+}
+
+static CfbFile* CfbApi_StreamFile(const CfbStream* s)
+{
+    CfbFile* f = CfbApi_StreamFileAsIs(s);
+    if (f) CfbBehind_Wait(f);
     return f;
 }
 
@@ -78,6 +89,7 @@ static int32_t CfbApi_Child(CfbStorage* parent, const char* name, uint8_t type, 
         return CFB_OK;
     }
     if (!f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     try {
         if (found != CFB_NOSTREAM) CfbDir_FreeEntry(f, found);
         return CfbDir_NewEntry(f, parent->entry, wname, len, type, out);
@@ -141,6 +153,7 @@ int32_t Cfb_DestroyElement(CfbStorage* parent, const char* name)
     uint32_t found = CfbDir_Find(f, parent->entry, wname, len);
     if (found == CFB_NOSTREAM) return CFB_E_NOTFOUND;
     if (!f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     CfbDir_FreeEntry(f, found);
     return CFB_OK;
 }
@@ -211,6 +224,19 @@ int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len
     return rc;
 }
 
+int32_t Cfb_ReadStreamNoWait(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got)
+{
+    if (got) *got = 0;
+    CfbFile* f = CfbApi_StreamFileAsIs(stream);
+    if (!f || (!buf && len)) return CFB_E_INVALID;
+    uint64_t size = f->entries[stream->entry].size;
+    if (offset >= size || len == 0) return CFB_OK;
+    size_t n = size_t(std::min<uint64_t>(len, size - offset));
+    int32_t rc = CfbData_Read(f, stream->entry, offset, buf, n);
+    if (rc == CFB_OK && got) *got = n;
+    return rc;
+}
+
 int32_t Cfb_ReadStreamPieces(CfbStream* stream, uint64_t offset, uint8_t* const* pieces, size_t pieceBytes,
                              int32_t count, size_t* got)
 {
@@ -233,6 +259,7 @@ int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, siz
     CfbFile* f = CfbApi_StreamFile(stream);
     if (!f || (!buf && len)) return CFB_E_INVALID;
     if (!f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     try {
         return CfbData_Write(f, stream->entry, offset, buf, len);
     } catch (...) {
@@ -240,11 +267,54 @@ int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, siz
     }
 }
 
+uint8_t* Cfb_TakeBehindBuffer(CfbStream* stream, size_t len)
+{
+    CfbFile* f = CfbApi_StreamFileAsIs(stream);
+    if (!f) return nullptr;
+    CfbBehind_Check(f);
+    return CfbBehind_Take(f, len);
+}
+
+void Cfb_GiveBackBehindBuffer(uint8_t* buf) { CfbBehind_GiveBack(buf); }
+
+int32_t Cfb_WriteStreamBehind(CfbStream* stream, uint64_t offset, uint8_t* buf, size_t len)
+{
+    CfbFile* f = CfbApi_StreamFileAsIs(stream);
+    int32_t rc = CFB_E_INVALID;
+    if (!f || !buf || !CfbBehind_IsBuffer(buf)) {
+        if (f && buf) rc = Cfb_WriteStream(stream, offset, buf, len);  // not a buffer of the ring: written here
+        CfbBehind_GiveBack(buf);
+        return rc;
+    }
+    CfbBehind_Check(f);
+    if (!f->writable) rc = CFB_E_ACCESS;
+    else if (f->behindError != 0) rc = CfbIo_BehindRefusal(f);
+    else {
+        try {
+            return CfbData_WriteBehind(f, stream->entry, offset, buf, len);
+        } catch (...) {
+            rc = CFB_E_NOMEM;
+        }
+    }
+    CfbBehind_GiveBack(buf);
+    return rc;
+}
+
+int32_t Cfb_WriteBehindResult(CfbStream* stream, bool wait)
+{
+    CfbFile* f = CfbApi_StreamFileAsIs(stream);
+    if (!f) return CFB_E_INVALID;
+    if (wait) CfbBehind_Wait(f);
+    else CfbBehind_Check(f);
+    return f->behindError != 0 ? CfbIo_BehindRefusal(f) : CFB_OK;
+}
+
 int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size)
 {
     CfbFile* f = CfbApi_StreamFile(stream);
     if (!f) return CFB_E_INVALID;
     if (!f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     try {
         return CfbData_Resize(f, stream->entry, size);
     } catch (...) {
@@ -257,6 +327,7 @@ int32_t Cfb_GrowStreamZeroed(CfbStream* stream, uint64_t size)
     CfbFile* f = CfbApi_StreamFile(stream);
     if (!f) return CFB_E_INVALID;
     if (!f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     try {
         return CfbData_GrowZeroed(f, stream->entry, size);
     } catch (...) {

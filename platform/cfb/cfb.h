@@ -5,8 +5,9 @@
 // Files are created with 512-byte sectors (major version 3), whose streams stop at 2 GB; a file
 // whose stream is to grow past that moves to 4096-byte sectors (major version 4) at that write,
 // and files with 4096-byte sectors are read and written too. The allocation tables and the directory stay in memory and reach the file at
-// Cfb_Flush and at the root's close; stream bytes are written straight through. Everything read
-// from a file is checked first: a damaged file gives CFB_E_CORRUPT. One thread at a time.
+// Cfb_Flush and at the root's close; stream bytes are written straight through (or
+// behind the caller, on a writer thread of the layer's own). Everything read from a file is
+// checked first: a damaged file gives CFB_E_CORRUPT. One thread at a time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +109,27 @@ int32_t Cfb_ReadStreamPieces(CfbStream* stream, uint64_t offset, uint8_t* const*
                              int32_t count, size_t* got);
 int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len);
 int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size);
+// Writes behind the caller: the bytes of a write that extends or overwrites a stream go out on a
+// writer thread while the caller goes on. Cfb_TakeBehindBuffer hands out a buffer of a small ring
+// for len bytes (waiting while every buffer is in flight; null when the file cannot write behind:
+// then the caller writes with Cfb_WriteStream). Cfb_WriteStreamBehind takes the filled buffer
+// back in every case. It does at once all the write does but the system call of its bytes: the
+// stream grows and the file takes the room for them (a full disk fails here, as the write would),
+// and a refusal of the test hook fails here too; where the file does not hold the room, or more
+// than the bytes is to be written (zeros before them, a move to larger sectors), the write is made
+// here. Every other call on the file waits for the writes queued first, so that each one sees the
+// bytes as written. A write behind that fails is noted in its file: from then on every write,
+// resize and flush of the file gives CFB_E_IO with that write's system error (Cfb_LastOsError) and
+// changes nothing, so that the file never names bytes it lacks; reads give the bytes as written.
+// Cfb_WriteBehindResult gives that failure (CFB_OK while none is known; with wait, after every
+// write queued has ended).
+uint8_t* Cfb_TakeBehindBuffer(CfbStream* stream, size_t len);
+void Cfb_GiveBackBehindBuffer(uint8_t* buf);  // a buffer taken and not written
+int32_t Cfb_WriteStreamBehind(CfbStream* stream, uint64_t offset, uint8_t* buf, size_t len);
+int32_t Cfb_WriteBehindResult(CfbStream* stream, bool wait);
+// Cfb_ReadStream for a process that has just faulted: waits for nothing and takes no lock; the
+// bytes of writes still behind are read as written.
+int32_t Cfb_ReadStreamNoWait(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got);
 // Grows the stream to size with zeros for which the file takes its blocks now, so that a full
 // disk fails here (CFB_E_IO with the system's error), as a write of those zeros would, and leaves
 // the stream as it was. Past the file's end the blocks are reserved where the file system allows
@@ -127,5 +149,9 @@ void Cfb_SetSmallSectorLimit(uint64_t bytes);
 enum : int32_t { CFB_IO_READ = 1, CFB_IO_WRITE = 2, CFB_IO_RESIZE = 3 };
 typedef bool (*CfbIoHook)(int32_t op, const char* path, uint64_t offset, size_t len);
 void Cfb_SetIoHook(CfbIoHook hook);
-// For tests: removes the hook, forgets the last system error and restores the small-sector limit.
+typedef bool (*CfbBehindHook)(const char* path, uint64_t offset, size_t len);
+// For tests: a hook for failing writes behind, called on the writer thread before each system
+// call of such a write; returning false makes it fail with EIO. Null removes it (so does Cfb_Reset).
+void Cfb_SetBehindHook(CfbBehindHook hook);
+// For tests: removes the hooks, forgets the last system error and restores the small-sector limit.
 void Cfb_Reset(void);

@@ -225,3 +225,46 @@ int32_t CfbData_Write(CfbFile* f, uint32_t entry, uint64_t off, const void* buf,
     if (rc != CFB_OK && end > old) CfbData_SetLength(f, entry, old, old);
     return rc;
 }
+
+int32_t CfbData_WriteBehind(CfbFile* f, uint32_t entry, uint64_t off, uint8_t* buf, size_t len)
+{
+    const uint64_t old = f->entries[entry].size;
+    // Behind only where nothing but the bytes themselves is left to write: no move to larger
+    // sectors, no zeros before them, no mini stream.
+    const bool plain = f->behindError == 0 && len > 0 && off <= old && old >= CFB_MINI_CUTOFF &&
+                       off <= UINT64_MAX - len && off + len <= CfbGrow_SmallSectorLimit(f);
+    if (!plain) {
+        CfbBehind_Wait(f);
+        const int32_t rc = CfbData_Write(f, entry, off, buf, len);
+        CfbBehind_GiveBack(buf);
+        return rc;
+    }
+    const uint64_t end = off + len;
+    int32_t rc = end > old ? CfbData_SetLength(f, entry, end, off) : CFB_OK;  // zeroes nothing
+    std::vector<CfbBehindPiece> pieces;
+    bool held = rc == CFB_OK;
+    for (uint64_t pos = off; held && pos < end;) {
+        uint64_t run = 0;
+        const CfbEntry& e = f->entries[entry];
+        const uint64_t at = CfbData_Run(f, e.chain, e.mini, pos, end - pos, &run);
+        held = CfbIo_HoldRoom(f, at, size_t(run));
+        pieces.push_back(CfbBehindPiece{at, size_t(pos - off), size_t(run)});
+        pos += run;
+    }
+    for (size_t i = 0; held && rc == CFB_OK && i < pieces.size(); i++)
+        rc = CfbIo_AskWrite(f, pieces[i].at, pieces[i].len);
+    if (rc == CFB_OK && held) {
+        for (const CfbBehindPiece& p : pieces) CfbIo_NoteWritten(f, p.at + p.len);
+        CfbBehind_Queue(f, buf, pieces);
+        return CFB_OK;
+    }
+    // Written here when the file does not hold the room (a full disk must fail at this write).
+    if (rc == CFB_OK) {
+        CfbBehind_Wait(f);
+        const CfbEntry& e = f->entries[entry];
+        rc = CfbData_ChainWrite(f, e.chain, e.mini, off, buf, len);
+    }
+    if (rc != CFB_OK && end > old) CfbData_SetLength(f, entry, old, old);
+    CfbBehind_GiveBack(buf);
+    return rc;
+}

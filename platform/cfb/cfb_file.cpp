@@ -43,7 +43,9 @@ CfbFile* CfbFile_New(void)
     f->ssize = 512;
     f->physSize = 0;
     f->reserved = 0;
+    f->reserveFrom = 0;
     f->reserveOff = false;
+    f->behindError = 0;
     f->freeHint = 0;
     f->runHint = 0;
     f->entryHint = 0;
@@ -421,6 +423,8 @@ static int32_t CfbFile_PackMeta(CfbFile* f)
 int32_t CfbFile_Flush(CfbFile* f)
 {
     if (!f->writable) return CFB_OK;
+    // The tables and the directory would name bytes the file lacks.
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     uint32_t perSector = f->ssize / 4;
     int32_t rc;
     std::vector<uint8_t> buf(f->ssize);
@@ -651,6 +655,7 @@ int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root)
 
 int32_t CfbFile_Close(CfbFile* f)
 {
+    CfbBehind_Wait(f);
     int32_t rc = CFB_OK;
     try {
         rc = CfbFile_Flush(f);
@@ -658,6 +663,7 @@ int32_t CfbFile_Close(CfbFile* f)
         rc = CFB_E_NOMEM;
     }
     f->closed = true;
+    CfbBehind_Forget(f);
     if (f->fd >= 0) {
         CfbIo_GiveBackReserve(f);
         close(f->fd);

@@ -88,6 +88,7 @@ static void CfbGrow_Adopt(CfbFile* f, CfbFile* g)
     f->ssize = g->ssize;
     f->physSize = g->physSize;
     f->reserved = g->reserved;
+    f->reserveFrom = g->reserveFrom;
     f->reserveOff = g->reserveOff;
     f->fat.swap(g->fat);
     f->fatSectors.swap(g->fatSectors);

@@ -55,7 +55,9 @@ struct CfbFile {
     uint32_t ssize;
     uint64_t physSize;  // bytes the file holds now
     uint64_t reserved;  // the file system holds blocks for the file up to here (past its end too)
+    uint64_t reserveFrom;  // ... from here on, without a gap
     bool reserveOff;    // reserving ahead failed once: the file system offers it not, or no room
+    int behindError;    // the system's error of a failed write behind (0: none): the file changes no more
 
     std::vector<uint32_t> fat;           // one entry per sector
     std::vector<uint32_t> fatSectors;    // where the allocation table itself lives
@@ -99,6 +101,41 @@ void CfbIo_GiveBackReserve(CfbFile* f);  // blocks reserved past the end, before
 int32_t CfbIo_OsError(int err);          // maps errno to a result code and remembers it
 inline uint64_t CfbIo_SectorOffset(const CfbFile* f, uint32_t sector) { return (uint64_t(sector) + 1) << f->shift; }
 
+// Before a write whose bytes go out behind the caller: the file's blocks over [off, off + len)
+// reserved where the file system allows it; whether the file holds room for all of them, so that
+// the write cannot fail for a full disk. CfbIo_AskWrite asks the test hook for the write (a
+// refusal gives CFB_E_IO, as the write itself would); CfbIo_NoteWritten then counts the bytes as
+// the file's (physSize).
+bool CfbIo_HoldRoom(CfbFile* f, uint64_t off, size_t len);
+int32_t CfbIo_AskWrite(CfbFile* f, uint64_t off, size_t len);
+void CfbIo_NoteWritten(CfbFile* f, uint64_t end);
+// The refusal of a file whose write behind failed: CFB_E_IO with that write's system error.
+int32_t CfbIo_BehindRefusal(CfbFile* f);
+
+// Writes behind the caller (cfb_behind.cpp). One piece: len bytes from buffer offset from go to
+// file offset at.
+struct CfbBehindPiece {
+    uint64_t at;
+    size_t from;
+    size_t len;
+};
+// A buffer of the ring of at least len bytes for a write of f, waiting while every buffer is in
+// flight; null when f cannot write behind (not writable, a write behind of it failed, no writer
+// in this process) or no buffer comes back.
+uint8_t* CfbBehind_Take(CfbFile* f, size_t len);
+void CfbBehind_GiveBack(uint8_t* buf);      // a buffer taken and not queued
+bool CfbBehind_IsBuffer(const uint8_t* buf);  // whether buf is a buffer taken and not queued
+// Hands a taken buffer to the writer: its pieces go out in the order queued.
+void CfbBehind_Queue(CfbFile* f, uint8_t* buf, const std::vector<CfbBehindPiece>& pieces);
+// Waits until every write queued has ended; a failed one of f sets f->behindError.
+void CfbBehind_Wait(CfbFile* f);
+// The same without waiting: the failures of writes of f that have ended.
+void CfbBehind_Check(CfbFile* f);
+// Lays the bytes of f's writes queued or kept after a failure over buf, which holds file
+// offsets [off, off + len). Takes no lock and waits for nothing.
+void CfbBehind_Overlay(const CfbFile* f, uint64_t off, uint8_t* buf, size_t len);
+void CfbBehind_Forget(CfbFile* f);  // at f's close: the writes kept after a failure go
+
 // Allocation tables and chains (cfb_alloc.cpp).
 void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value);
 int32_t CfbAlloc_Sector(CfbFile* f, uint32_t* out);  // marks it end-of-chain
@@ -113,6 +150,10 @@ int32_t CfbData_Read(CfbFile* f, uint32_t entry, uint64_t off, void* buf, size_t
 int32_t CfbData_ReadPieces(CfbFile* f, uint32_t entry, uint64_t off, uint8_t* const* pieces, size_t pieceBytes,
                            size_t len);
 int32_t CfbData_Write(CfbFile* f, uint32_t entry, uint64_t off, const void* buf, size_t len);
+// CfbData_Write of a buffer from CfbBehind_Take, its bytes written behind when the stream's chain
+// and the file's room allow it (else here, after the writes before it); the buffer goes back to
+// the ring in every case.
+int32_t CfbData_WriteBehind(CfbFile* f, uint32_t entry, uint64_t off, uint8_t* buf, size_t len);
 int32_t CfbData_Resize(CfbFile* f, uint32_t entry, uint64_t size);  // new bytes read as zero
 // Grows the stream to size, its new bytes zeros that hold their blocks (CfbIo_WriteZeros); on
 // failure the stream keeps its length.

@@ -25,6 +25,7 @@ void Cfb_Reset(void)
 {
     g_cfbIo.hook = nullptr;
     g_cfbIo.lastOsError = 0;
+    Cfb_SetBehindHook(nullptr);
     CfbGrow_Reset();
 }
 
@@ -55,7 +56,23 @@ static bool CfbIo_Allowed(CfbFile* f, int32_t op, uint64_t off, size_t len)
     return true;
 }
 
+int32_t CfbIo_BehindRefusal(CfbFile* f)
+{
+    g_cfbIo.lastOsError = f->behindError;
+    return CFB_E_IO;
+}
+
+static int32_t CfbIo_ReadFile(CfbFile* f, uint64_t off, void* buf, size_t len);
+
 int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len)
+{
+    const int32_t rc = CfbIo_ReadFile(f, off, buf, len);
+    // Bytes still on their way out (or kept after their write failed) are read as written.
+    if (rc == CFB_OK) CfbBehind_Overlay(f, off, static_cast<uint8_t*>(buf), len);
+    return rc;
+}
+
+static int32_t CfbIo_ReadFile(CfbFile* f, uint64_t off, void* buf, size_t len)
 {
     uint8_t* p = static_cast<uint8_t*>(buf);
     if (len == 0) return CFB_OK;
@@ -84,7 +101,25 @@ int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len)
     return CFB_OK;
 }
 
+static int32_t CfbIo_ReadVectorFile(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len);
+
 int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len)
+{
+    // The buffers as given: the read moves them on as it fills them.
+    constexpr int CFB_IO_MAX_IOV = 64;
+    struct iovec given[CFB_IO_MAX_IOV];
+    const int kept = std::min(iovcnt, CFB_IO_MAX_IOV);
+    memcpy(given, iov, sizeof(struct iovec) * size_t(kept));
+    const int32_t rc = CfbIo_ReadVectorFile(f, off, iov, iovcnt, len);
+    if (rc != CFB_OK) return rc;
+    for (int i = 0; i < kept; i++) {
+        CfbBehind_Overlay(f, off, static_cast<uint8_t*>(given[i].iov_base), given[i].iov_len);
+        off += given[i].iov_len;
+    }
+    return rc;
+}
+
+static int32_t CfbIo_ReadVectorFile(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len)
 {
     if (len == 0) return CFB_OK;
     if (!CfbIo_Allowed(f, CFB_IO_READ, off, len)) return CFB_E_IO;
@@ -147,8 +182,12 @@ static void CfbIo_ReserveAhead(CfbFile* f, uint64_t end)
     const uint64_t from = std::max(f->reserved, f->physSize) & ~uint64_t(4095);
     const uint64_t step = std::clamp(end / 8, CFB_RESERVE_MIN, CFB_RESERVE_MAX);
     const uint64_t to = (end + step + 4095) & ~uint64_t(4095);
-    if (fallocate(f->fd, FALLOC_FL_KEEP_SIZE, off_t(from), off_t(to - from)) == 0) f->reserved = to;
-    else f->reserveOff = true;
+    if (fallocate(f->fd, FALLOC_FL_KEEP_SIZE, off_t(from), off_t(to - from)) == 0) {
+        if (f->reserved == 0 || from > f->reserved) f->reserveFrom = from;
+        f->reserved = to;
+    } else {
+        f->reserveOff = true;
+    }
 }
 
 void CfbIo_GiveBackReserve(CfbFile* f)
@@ -157,7 +196,7 @@ void CfbIo_GiveBackReserve(CfbFile* f)
     struct stat st;
     if (f->fd < 0 || f->reserved == 0 || fstat(f->fd, &st) != 0 || uint64_t(st.st_size) >= f->reserved) return;
     while (ftruncate(f->fd, st.st_size) != 0 && errno == EINTR) {}
-    f->reserved = 0;
+    f->reserved = f->reserveFrom = 0;
 }
 
 // The bytes written where the hook allowed them.
@@ -180,10 +219,28 @@ static int32_t CfbIo_Put(CfbFile* f, uint64_t off, const void* buf, size_t len)
     return CFB_OK;
 }
 
+bool CfbIo_HoldRoom(CfbFile* f, uint64_t off, size_t len)
+{
+    if (f->fd < 0 || !f->writable || f->behindError != 0) return false;
+    CfbIo_ReserveAhead(f, off + len);
+    return f->reserved > 0 && off >= f->reserveFrom && off + len <= f->reserved;
+}
+
+int32_t CfbIo_AskWrite(CfbFile* f, uint64_t off, size_t len)
+{
+    return CfbIo_Allowed(f, CFB_IO_WRITE, off, len) ? CFB_OK : CFB_E_IO;
+}
+
+void CfbIo_NoteWritten(CfbFile* f, uint64_t end)
+{
+    if (end > f->physSize) f->physSize = end;
+}
+
 int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len)
 {
     if (len == 0) return CFB_OK;
     if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     if (!CfbIo_Allowed(f, CFB_IO_WRITE, off, len)) return CFB_E_IO;
     CfbIo_ReserveAhead(f, off + len);
     return CfbIo_Put(f, off, buf, len);
@@ -193,6 +250,7 @@ int32_t CfbIo_WriteZeros(CfbFile* f, uint64_t off, uint64_t len)
 {
     if (len == 0) return CFB_OK;
     if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     if (!CfbIo_Allowed(f, CFB_IO_WRITE, off, size_t(len))) return CFB_E_IO;
     const uint64_t end = off + len;
     // Past the file's end the bytes read as zeros already: blocks reserved for them hold the room
@@ -212,12 +270,14 @@ int32_t CfbIo_WriteZeros(CfbFile* f, uint64_t off, uint64_t len)
 int32_t CfbIo_Resize(CfbFile* f, uint64_t size)
 {
     if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
+    if (f->behindError != 0) return CfbIo_BehindRefusal(f);
     if (!CfbIo_Allowed(f, CFB_IO_RESIZE, size, 0)) return CFB_E_IO;
     while (ftruncate(f->fd, off_t(size)) != 0) {
         if (errno != EINTR) return CfbIo_OsError(errno);
     }
     // Cutting the file gives back every block past its new end.
     if (size < f->physSize && size < f->reserved) f->reserved = size;
+    if (f->reserveFrom > f->reserved) f->reserveFrom = f->reserved;
     f->physSize = size;
     return CFB_OK;
 }

@@ -3,9 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 
 #include "core/db/db_typed.h"
+#include "core/db/db_write_failure.h"
+#include "core/msg/unattended_answer.h"
 #include "db_fixture.h"
 
 namespace {
@@ -30,6 +33,17 @@ std::vector<uint8_t> NewPages_SavedStream(const std::string& model, const char* 
     if (sub) Cfb_CloseStorage(sub);
     if (root) Cfb_CloseStorage(root);
     return out;
+}
+
+std::atomic<int32_t> g_newPagesBehindCalls{0};
+int32_t g_newPagesBehindFailAt = 0;  // the write behind that fails (0: none)
+bool NewPages_FailBehind(const char*, uint64_t, size_t) { return ++g_newPagesBehindCalls != g_newPagesBehindFailAt; }
+
+int NewPages_Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
 }
 
 }  // namespace
@@ -145,4 +159,95 @@ TEST_F(DbTest, MemoryFaultedInAheadOfAReadGoesBackWithItsBudget)
         ASSERT_TRUE(Db_ReadBytes(DBT_OUTPUT_DATA, id, &got, 4, 7));
         EXPECT_EQ(got, (float)id * 0.5f);
     }
+}
+
+// A read larger than its budget: the runs past it go out behind the read, and the same file is
+// saved as with every run written by the read itself. A write behind that fails stops the read at
+// the next write with the one failure message naming its cause, later writes fail without more,
+// the model is not saved over, and the model file opens as it was saved before the read.
+TEST_F(DbTest, RunsWrittenBehindAReadSaveTheSameFileAndAFailedOneStopsTheRead)
+{
+    const int32_t rpp = Db_RecordsPerPage(DBT_OUTPUT_DATA);
+    constexpr int32_t CHUNK_PAGES = 100, CHUNKS = 40;  // 16 MB of values, past where the file holds room ahead
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+    for (int32_t id = 1; id <= CHUNKS * CHUNK_PAGES * rpp; id++) {
+        ids.push_back(id);
+        values.push_back((float)id * 0.75f);
+    }
+    const int32_t chunk = CHUNK_PAGES * rpp;
+    // The model saved first, then the read in chunks within a budget of 300 blocks; true when
+    // every chunk was stored.
+    auto run = [&](bool behind, int32_t failAt, std::string* out) {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Msg_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        s.maxCachePages = 10;
+        s.physicalMemory = 8ull * 300 * 4096;
+        EXPECT_TRUE(ModelDirect_Create(path.c_str(), &s));
+        Db_SetTracking(true, false);
+        for (int32_t id = 1; id <= 20; id++) EXPECT_TRUE(Write(DBT_BOUNDARY, 1, id, Pattern(DBT_BOUNDARY, 1, id).data()));
+        EXPECT_TRUE(ModelDirect_Save());
+        Db_SetWriteBehind(behind);
+        g_newPagesBehindCalls = 0;
+        g_newPagesBehindFailAt = failAt;
+        Cfb_SetBehindHook(NewPages_FailBehind);
+        Msg_ResetUnattended();
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        bool stored = true;
+        Db_BeginReadBudget();
+        for (int32_t c = 0; c < CHUNKS && stored; c++)
+            stored = Db_WriteSorted(DBT_OUTPUT_DATA, 7, chunk, ids.data() + (size_t)c * chunk,
+                                    values.data() + (size_t)c * chunk, 4, 4);
+        Db_EndReadBudget();
+        *out = testing::internal::GetCapturedStdout();
+        *out += testing::internal::GetCapturedStderr();
+        Db_SetWriteBehind(true);
+        return stored;
+    };
+    std::string out;
+    std::vector<uint8_t> saved[2][2];
+    for (int32_t behind = 0; behind < 2; behind++) {
+        ASSERT_TRUE(run(behind == 1, 0, &out)) << out;
+        if (behind == 1 && g_newPagesBehindCalls == 0) GTEST_SKIP() << "the file system holds no room ahead";
+        if (behind == 0) EXPECT_EQ(g_newPagesBehindCalls, 0);
+        EXPECT_EQ(Db_Audit(), 0);
+        ASSERT_TRUE(ModelDirect_Close(true));
+        saved[behind][0] = NewPages_SavedStream(path, "DBData");
+        saved[behind][1] = NewPages_SavedStream(path, "DBDir");
+        unlink(path.c_str());
+    }
+    EXPECT_GT(saved[0][0].size(), (size_t)CHUNKS * CHUNK_PAGES * 4096);
+    EXPECT_TRUE(saved[0][0] == saved[1][0]) << "the data pages differ";
+    EXPECT_TRUE(saved[0][1] == saved[1][1]) << "the directory differs";
+
+    // The 30th write behind fails.
+    EXPECT_FALSE(run(true, 30, &out));
+    EXPECT_EQ(NewPages_Count(out, "Unable to Write to Model Scratch File " + path), 1) << out;
+    EXPECT_NE(out.find("could not be read or written (Input/output error)"), std::string::npos) << out;
+    EXPECT_TRUE(Db_ScratchWriteFailed());
+    EXPECT_EQ(Msg_UnattendedCount(), 1);
+    EXPECT_EQ(g_newPagesBehindCalls, 30) << "nothing is written behind after the failed write";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Db_WriteSorted(DBT_OUTPUT_DATA, 8, chunk, ids.data(), values.data(), 4, 4));
+    EXPECT_FALSE(ModelDirect_Save());
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Unable to Write to Model Scratch File"), std::string::npos) << out;
+    EXPECT_EQ(Msg_UnattendedCount(), 1);
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(path.c_str(), &s));
+    std::vector<uint8_t> got;
+    EXPECT_EQ(Walk(DBT_BOUNDARY, 1).size(), 20u);
+    for (int32_t id = 1; id <= 20; id++) {
+        ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+        EXPECT_EQ(got, Pattern(DBT_BOUNDARY, 1, id)) << id;
+    }
+    EXPECT_TRUE(Walk(DBT_OUTPUT_DATA, 7).empty());
+    EXPECT_EQ(Db_Audit(), 0);
 }
