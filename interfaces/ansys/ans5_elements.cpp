@@ -470,6 +470,15 @@ bool ReadElementSolution(int32_t position, int32_t elements)
         }
         if (s->elementRead[(size_t)k] != 1) continue;
         const int32_t p = s->resultIndex[(size_t)k];
+        if (k < elements) {
+            // The next element's records, most often just before its index record, are wanted
+            // in the cache by the time this element is done.
+            const int32_t next = s->resultIndex[(size_t)k + 1];
+            if (next > 0) {
+                const int32_t span = next > p && p > 0 ? std::min(next - p, 1024) : 0;
+                Ans5_PrefetchWords((int64_t)next - span, span + indexWords + 3, true);
+            }
+        }
         if (p <= 0 || !Ans5_SeekWord(p, true)) {
             if (s->stop) return false;
             continue;

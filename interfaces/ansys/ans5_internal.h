@@ -157,6 +157,9 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw);
 bool Ans5_SeekWord(int64_t position, bool inSet);
 bool Ans5_ReadWord(int32_t* out);  // one big-endian word at the current position
 bool Ans5_ReadDouble(double* out);
+// Asks the processor for words of the file ahead of their read where the view holds them (a hint:
+// nothing is read or checked, and a position outside the view asks for nothing).
+void Ans5_PrefetchWords(int64_t position, int32_t words, bool inSet);
 void Ans5_SetSetBase(uint32_t low, uint32_t high);
 int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, const char* title);
 // The data set of a vector of the current output set (complex offset applied), titled from the

@@ -241,6 +241,18 @@ const uint8_t* FramedBody(uint8_t* buffer, int32_t* outLength, bool copy)
 
 }  // namespace
 
+void Ans5_PrefetchWords(int64_t position, int32_t words, bool inSet)
+{
+    const Ans5ReaderState* s = g_Ans5;
+    if (position < 0 || words <= 0) return;
+    const uint64_t base = inSet ? ((uint64_t)s->baseHigh << 32 | s->baseLow) : 0;
+    const int64_t from = 4 * ((int64_t)base + position) - s->viewStart;
+    const int64_t to = std::min<int64_t>(from + 4 * (int64_t)words, s->viewLength);
+    if (from < 0 || from >= to) return;
+    const uint8_t* bytes = s->view.data() + s->viewOffset;
+    for (int64_t at = from & ~(int64_t)63; at < to; at += 64) __builtin_prefetch(bytes + at);
+}
+
 bool Ans5_ReadWord(int32_t* out)
 {
     Ans5ReaderState* s = g_Ans5;
