@@ -256,6 +256,41 @@ bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values)
     return true;
 }
 
+bool IfaceCol_AddRows(IfaceColumns* c, size_t count, const int32_t* ids, const double* values, size_t stride)
+{
+    const size_t n = c->dataSets.size();
+    // Rows at which a piece is handed over: where IfaceCol_AddRow would hand it over.
+    const size_t piece = n == 0 ? IFACE_COL_ROWS : std::min(IFACE_COL_ROWS, (IFACE_COL_VALUES + n - 1) / n);
+    const size_t columns = c->taking.size();
+    size_t i = 0;
+    while (i < count) {
+        if (c->byRow || !IdOk(ids[i])) {
+            if (!IfaceCol_AddRow(c, ids[i], values + i * stride)) return false;
+            i++;
+            continue;
+        }
+        // A stretch of valid rows that stays inside the tile, the columns' room and the piece.
+        const size_t row = c->ids.size();
+        if (row >= c->capacity) Grow(c, row);
+        size_t m = std::min(count - i, IFACE_COL_TILE - (row - c->drained));
+        m = std::min(m, std::min(c->capacity, piece) - row);
+        size_t valid = 1;
+        while (valid < m && IdOk(ids[i + valid])) valid++;
+        m = valid;
+        int32_t last = row > 0 ? c->ids.back() : 0;
+        for (size_t r = 0; r < m; r++) {
+            if ((row > 0 || r > 0) && ids[i + r] <= last) c->rising = false;
+            last = ids[i + r];
+            NarrowRow(c, c->tile.data() + (row + r - c->drained) * columns, values + (i + r) * stride);
+        }
+        c->ids.insert(c->ids.end(), ids + i, ids + i + m);
+        i += m;
+        if (c->ids.size() - c->drained == IFACE_COL_TILE) Drain(c);
+        if (c->ids.size() >= piece && !IfaceCol_Flush(c)) return false;
+    }
+    return true;
+}
+
 bool IfaceCol_Flush(IfaceColumns* c)
 {
     bool ok = true;

@@ -104,6 +104,23 @@ void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor,
     Ans5ReaderState* s = g_Ans5;
     if (target < 0 || target + n > ANS5_SLOTS + 8) return;
     if (target + n > s->valuesHigh) s->valuesHigh = target + n;
+    const int32_t d = gap ? divisor - 1 : divisor;
+    if (corners > 0 && n > 0 && n <= 16 && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= target) {
+        // The corners lie before the target: summed in registers, corner by corner in order.
+        double sum[16];
+        for (int32_t j = 0; j < n; j++) sum[j] = 0.0;
+        for (int32_t i = 0; i < corners; i++) {
+            if (gap && i == 3) continue;
+            const double* from = s->values + first + m * i;
+            for (int32_t j = 0; j < n; j++) sum[j] += from[j];
+        }
+        double* to = s->values + target;
+        if (d > 0)
+            for (int32_t j = 0; j < n; j++) to[j] = sum[j] / d;
+        else
+            for (int32_t j = 0; j < n; j++) to[j] = sum[j];
+        return;
+    }
     for (int32_t j = 0; j < n; j++) s->values[target + j] = 0.0;
     if (corners > 0 && n > 0 && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= ANS5_SLOTS + 8) {
         // Every corner's values lie in the buffer: summed without a check a value.
@@ -122,7 +139,6 @@ void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor,
             }
         }
     }
-    const int32_t d = gap ? divisor - 1 : divisor;
     if (d <= 0) return;
     for (int32_t j = 0; j < n; j++) s->values[target + j] /= d;
 }

@@ -99,8 +99,20 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     const int32_t run = dofs > 0 ? ANS5_SLOTS / dofs : 1;
     int32_t runFirst = 1, runNodes = 0;
     bool runs = true;  // until a run is not held whole
+    // Nodes of the run that follow one another and are stored, handed to the columns together
+    // (before the next run is read, a message is said, or a node goes its own way).
+    int32_t spanFirst = 0, spanNodes = 0;
+    auto storeSpan = [&]() {
+        if (spanNodes == 0) return true;
+        const bool ok = IfaceCol_AddRows(&columns, (size_t)spanNodes, &s->nodeIds[(size_t)spanFirst],
+                                         s->values + (size_t)(spanFirst - runFirst) * (size_t)dofs, (size_t)dofs);
+        spanNodes = 0;
+        s->storeOk = ok ? 1 : 0;
+        return ok;
+    };
     for (int32_t n = 1; n <= nodes; n++) {
         if (n >= runFirst + runNodes) {
+            if (!storeSpan()) return false;
             runFirst = n;
             runNodes = std::min(run, nodes - n + 1);
             const int64_t at = s->position;
@@ -121,6 +133,7 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         for (int32_t k = 0; k < dofs; k++) {
             if (slots[k] == 0 || !(std::fabs(row[k]) > ANS5_BIG_VALUE)) continue;
             row[k] = 0.0;
+            if (!s->largeReported && !storeSpan()) return false;
             if (!s->largeReported) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, ANS5_BIG_VALUE);
             s->largeReported = 1;
         }
@@ -129,9 +142,18 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         if (system > 0)
             for (const auto& t : triples)
                 if (t[0] > 0 && t[1] > 0) Ans5_RotateNodalTriple(system, nodeId, row, t[0], t[1], t[2]);
-        s->storeOk = IfaceCol_AddRow(&columns, nodeId, row) ? 1 : 0;
-        if (!s->storeOk) return false;
+        if (columns.byRow || nodeId < ID_MIN || nodeId > ID_MAX) {
+            // A row the columns do not gather goes on its own, after the ones before it.
+            if (!storeSpan()) return false;
+            s->storeOk = IfaceCol_AddRow(&columns, nodeId, row) ? 1 : 0;
+            if (!s->storeOk) return false;
+            continue;
+        }
+        if (spanNodes > 0 && spanFirst + spanNodes != n && !storeSpan()) return false;
+        if (spanNodes == 0) spanFirst = n;
+        spanNodes++;
     }
+    if (!storeSpan()) return false;
     if (!IfaceCol_Flush(&columns)) {
         s->storeOk = 0;
         return false;
