@@ -98,6 +98,23 @@ bool Ans5_StoreSlots(int32_t elementId, int32_t count)
     return s->storeOk != 0;
 }
 
+namespace {
+
+// The average of N values a corner over the corners (the fourth left out with gap), divided by d
+// when d is positive.
+template <int32_t N>
+void SumCorners(const double* from, int32_t m, int32_t corners, bool gap, int32_t d, double* to)
+{
+    double sum[N] = {};
+    for (int32_t i = 0; i < corners; i++, from += m) {
+        if (gap && i == 3) continue;
+        for (int32_t j = 0; j < N; j++) sum[j] += from[j];
+    }
+    for (int32_t j = 0; j < N; j++) to[j] = d > 0 ? sum[j] / d : sum[j];
+}
+
+}  // namespace
+
 void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor, int32_t first, int32_t target,
                          bool gap)
 {
@@ -105,20 +122,13 @@ void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor,
     if (target < 0 || target + n > ANS5_SLOTS + 8) return;
     if (target + n > s->valuesHigh) s->valuesHigh = target + n;
     const int32_t d = gap ? divisor - 1 : divisor;
-    if (corners > 0 && n > 0 && n <= 16 && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= target) {
+    if (corners > 0 && (n == 6 || n == 3 || n == 1) && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= target) {
         // The corners lie before the target: summed in registers, corner by corner in order.
-        double sum[16];
-        for (int32_t j = 0; j < n; j++) sum[j] = 0.0;
-        for (int32_t i = 0; i < corners; i++) {
-            if (gap && i == 3) continue;
-            const double* from = s->values + first + m * i;
-            for (int32_t j = 0; j < n; j++) sum[j] += from[j];
-        }
+        const double* from = s->values + first;
         double* to = s->values + target;
-        if (d > 0)
-            for (int32_t j = 0; j < n; j++) to[j] = sum[j] / d;
-        else
-            for (int32_t j = 0; j < n; j++) to[j] = sum[j];
+        if (n == 6) SumCorners<6>(from, m, corners, gap, d, to);
+        else if (n == 3) SumCorners<3>(from, m, corners, gap, d, to);
+        else SumCorners<1>(from, m, corners, gap, d, to);
         return;
     }
     for (int32_t j = 0; j < n; j++) s->values[target + j] = 0.0;
