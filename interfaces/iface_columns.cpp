@@ -34,6 +34,7 @@ void Drain(IfaceColumns* c)
     const float* from = c->tile.data();
     const int32_t* ids = c->ids.data() + c->drained;
     float* const base = c->block.get() + c->drained;
+    const size_t capacity = c->capacity;
     size_t k = 0;
 #if defined(__SSE2__)
     // Four rows of four columns at a time turned in registers; the last four columns end at the
@@ -47,24 +48,24 @@ void Drain(IfaceColumns* c)
                 __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + columns), d = _mm_loadu_ps(in + 2 * columns),
                        e = _mm_loadu_ps(in + 3 * columns);
                 _MM_TRANSPOSE4_PS(a, b, d, e);
-                _mm_storeu_ps(base + at * c->capacity + r, a);
-                _mm_storeu_ps(base + (at + 1) * c->capacity + r, b);
-                _mm_storeu_ps(base + (at + 2) * c->capacity + r, d);
-                _mm_storeu_ps(base + (at + 3) * c->capacity + r, e);
+                _mm_storeu_ps(base + at * capacity + r, a);
+                _mm_storeu_ps(base + (at + 1) * capacity + r, b);
+                _mm_storeu_ps(base + (at + 2) * capacity + r, d);
+                _mm_storeu_ps(base + (at + 3) * capacity + r, e);
             }
             for (size_t q = 0; q < 4; q++)
-                for (size_t r = quads; r < rows; r++) base[(at + q) * c->capacity + r] = from[r * columns + at + q];
+                for (size_t r = quads; r < rows; r++) base[(at + q) * capacity + r] = from[r * columns + at + q];
         }
         k = columns;
     }
 #endif
     for (; k < columns; k++) {
-        float* to = base + k * c->capacity;
+        float* to = base + k * capacity;
         const float* in = from + k;
 #pragma GCC unroll 8
         for (size_t r = 0; r < rows; r++, in += columns) to[r] = *in;
     }
-    for (k = 0; k < columns; k++) IfaceCol_Range(&c->ranges[k], rows, ids, base + k * c->capacity, 1);
+    for (k = 0; k < columns; k++) IfaceCol_Range(&c->ranges[k], rows, ids, base + k * capacity, 1);
     c->drained += rows;
 }
 

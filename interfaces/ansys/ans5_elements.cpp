@@ -510,8 +510,14 @@ bool ReadElementSolution(int32_t position, int32_t elements)
             continue;
         }
         if (!Ans5_ReadRecord(3, indexWords, false)) continue;
-        int32_t w[26] = {};
-        std::memcpy(w, s->words, sizeof(int32_t) * (size_t)(indexWords + 1));
+        // Copied at a fixed length: a copy of a length known only here costs more than its words.
+        int32_t w[26];
+        if (indexWords == 25) {
+            std::memcpy(w, s->words, sizeof w);
+        } else {
+            std::memcpy(w, s->words, sizeof(int32_t) * 21);
+            std::memset(w + 21, 0, sizeof(int32_t) * 5);
+        }
         const int32_t topo = s->elementTopology[(size_t)k], type = s->elementType[(size_t)k];
         bool ok = true;
         if (s->structural) {
