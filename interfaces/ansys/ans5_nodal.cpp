@@ -110,6 +110,7 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         s->storeOk = ok ? 1 : 0;
         return ok;
     };
+    bool runBig = false;  // a value of the run is beyond ANS5_BIG_VALUE
     for (int32_t n = 1; n <= nodes; n++) {
         if (n >= runFirst + runNodes) {
             if (!storeSpan()) return false;
@@ -125,12 +126,16 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
                 runNodes = 1;
                 if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
             }
+            // Most runs hold no value to drop: one pass over the run tells, before a node at a time.
+            int32_t big = 0;
+            for (int32_t i = 0; i < dofs * runNodes; i++) big |= std::fabs(s->values[i]) > ANS5_BIG_VALUE;
+            runBig = big != 0;
         }
         if ((n & 4095) == 0) Ans5_ShowProgress();
         double* row = s->values + (size_t)(n - runFirst) * (size_t)dofs;  // the node's values, turned and stored in place
         if (n > known) continue;
         const int32_t nodeId = s->nodeIds[(size_t)n];
-        for (int32_t k = 0; k < dofs; k++) {
+        for (int32_t k = 0; k < dofs && runBig; k++) {
             if (slots[k] == 0 || !(std::fabs(row[k]) > ANS5_BIG_VALUE)) continue;
             row[k] = 0.0;
             if (!s->largeReported && !storeSpan()) return false;
