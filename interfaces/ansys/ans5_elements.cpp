@@ -48,6 +48,8 @@ constexpr size_t ANS5_MAX_BATCHES = 32;
 struct ElementBatches {
     std::vector<IfaceColumns> open;
     size_t last = 0;
+    // Batches handed over, kept with their room for the next result set of the read.
+    std::vector<IfaceColumns> spare;
 } s_batches;
 
 bool SameList(const IfaceColumns& b, int32_t count, const int32_t* slots)
@@ -66,7 +68,12 @@ IfaceColumns* BatchFor(int32_t count, const int32_t* slots, bool* ok)
         for (int32_t ds : open[k].dataSets)
             if (ds != 0 && std::find(slots, slots + count, ds) != slots + count) shared = true;
     if (shared) *ok = Ans5_FlushElementValues() && *ok;
-    open.emplace_back();
+    if (s_batches.spare.empty()) {
+        open.emplace_back();
+    } else {
+        open.push_back(std::move(s_batches.spare.back()));
+        s_batches.spare.pop_back();
+    }
     IfaceCol_Start(&open.back(), count, slots);
     s_batches.last = open.size() - 1;
     return &open.back();
@@ -79,8 +86,16 @@ bool Ans5_FlushElementValues()
     bool ok = true;
     for (IfaceColumns& b : s_batches.open)
         if (!IfaceCol_Flush(&b)) ok = false;
-    s_batches = ElementBatches{};
+    for (IfaceColumns& b : s_batches.open) s_batches.spare.push_back(std::move(b));
+    s_batches.open.clear();
+    s_batches.last = 0;
     return ok;
+}
+
+void Ans5_ReleaseColumns()
+{
+    s_batches = ElementBatches{};
+    Ans5_ReleaseNodalColumns();
 }
 
 bool Ans5_StoreSlots(int32_t elementId, int32_t count)

@@ -209,6 +209,10 @@ bool Ans5_LoadElementRecord(int32_t position);
 bool Ans5_StoreSlots(int32_t elementId, int32_t count);
 // Hands the element values gathered by Ans5_StoreSlots to the output store; false when it refused.
 bool Ans5_FlushElementValues();
+// Frees the room the element and nodal columns keep from one result set to the next (at the end
+// of a read).
+void Ans5_ReleaseColumns();
+void Ans5_ReleaseNodalColumns();
 // A record too short for its layout (or too long for the slots) is skipped with one message a read.
 bool Ans5_SkipLayout(int32_t elementId, int32_t values);
 // Whether the tetrahedron corner move applies to the element (gap set and the file's kinds).

@@ -57,12 +57,17 @@ int32_t IndexSystem(int32_t index)
     return system;
 }
 
+// The nodal solution's columns, kept with their room from one result set of a read to the next.
+IfaceColumns s_nodalColumns;
+
 struct ReactionGroup {
     int32_t nodeIndex;
     uint8_t flags[6];
 };
 
 }  // namespace
+
+void Ans5_ReleaseNodalColumns() { s_nodalColumns = IfaceColumns{}; }
 
 void Ans5_RotateNodalTriple(int32_t csys, int32_t nodeId, double* row, int32_t xPos, int32_t yPos, int32_t zPos)
 {
@@ -92,7 +97,7 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     if (!Ans5_SeekWord((int64_t)position + 2, true)) return true;
     const int32_t known = (int32_t)s->nodeIds.size() - 1;
     // The nodes' values go to the store as whole columns, one a degree of freedom.
-    IfaceColumns columns;
+    IfaceColumns& columns = s_nodalColumns;
     IfaceCol_Start(&columns, dofs, slots);
     // The nodes' records are read a run at a time where the file holds the run whole, else a node
     // at a time as far as the file goes.
