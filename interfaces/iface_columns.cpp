@@ -34,6 +34,7 @@ void Drain(IfaceColumns* c)
     const float* from = c->tile.data();
     const int32_t* ids = c->ids.data() + c->drained;
     float* const base = c->block.get() + c->drained;
+    const size_t capacity = c->capacity;
     size_t k = 0;
 #if defined(__SSE2__)
     // Four rows of four columns at a time turned in registers; the last four columns end at the
@@ -47,24 +48,24 @@ void Drain(IfaceColumns* c)
                 __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + columns), d = _mm_loadu_ps(in + 2 * columns),
                        e = _mm_loadu_ps(in + 3 * columns);
                 _MM_TRANSPOSE4_PS(a, b, d, e);
-                _mm_storeu_ps(base + at * c->capacity + r, a);
-                _mm_storeu_ps(base + (at + 1) * c->capacity + r, b);
-                _mm_storeu_ps(base + (at + 2) * c->capacity + r, d);
-                _mm_storeu_ps(base + (at + 3) * c->capacity + r, e);
+                _mm_storeu_ps(base + at * capacity + r, a);
+                _mm_storeu_ps(base + (at + 1) * capacity + r, b);
+                _mm_storeu_ps(base + (at + 2) * capacity + r, d);
+                _mm_storeu_ps(base + (at + 3) * capacity + r, e);
             }
             for (size_t q = 0; q < 4; q++)
-                for (size_t r = quads; r < rows; r++) base[(at + q) * c->capacity + r] = from[r * columns + at + q];
+                for (size_t r = quads; r < rows; r++) base[(at + q) * capacity + r] = from[r * columns + at + q];
         }
         k = columns;
     }
 #endif
     for (; k < columns; k++) {
-        float* to = base + k * c->capacity;
+        float* to = base + k * capacity;
         const float* in = from + k;
 #pragma GCC unroll 8
         for (size_t r = 0; r < rows; r++, in += columns) to[r] = *in;
     }
-    for (k = 0; k < columns; k++) IfaceCol_Range(&c->ranges[k], rows, ids, base + k * c->capacity, 1);
+    for (k = 0; k < columns; k++) IfaceCol_Range(&c->ranges[k], rows, ids, base + k * capacity, 1);
     c->drained += rows;
 }
 
@@ -253,6 +254,41 @@ bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values)
     c->ids.push_back(id);
     if (c->ids.size() - c->drained == IFACE_COL_TILE) Drain(c);
     if (c->ids.size() >= IFACE_COL_ROWS || c->ids.size() * n >= IFACE_COL_VALUES) return IfaceCol_Flush(c);
+    return true;
+}
+
+bool IfaceCol_AddRows(IfaceColumns* c, size_t count, const int32_t* ids, const double* values, size_t stride)
+{
+    const size_t n = c->dataSets.size();
+    // Rows at which a piece is handed over: where IfaceCol_AddRow would hand it over.
+    const size_t piece = n == 0 ? IFACE_COL_ROWS : std::min(IFACE_COL_ROWS, (IFACE_COL_VALUES + n - 1) / n);
+    const size_t columns = c->taking.size();
+    size_t i = 0;
+    while (i < count) {
+        if (c->byRow || !IdOk(ids[i])) {
+            if (!IfaceCol_AddRow(c, ids[i], values + i * stride)) return false;
+            i++;
+            continue;
+        }
+        // A stretch of valid rows that stays inside the tile, the columns' room and the piece.
+        const size_t row = c->ids.size();
+        if (row >= c->capacity) Grow(c, row);
+        size_t m = std::min(count - i, IFACE_COL_TILE - (row - c->drained));
+        m = std::min(m, std::min(c->capacity, piece) - row);
+        size_t valid = 1;
+        while (valid < m && IdOk(ids[i + valid])) valid++;
+        m = valid;
+        int32_t last = row > 0 ? c->ids.back() : 0;
+        for (size_t r = 0; r < m; r++) {
+            if ((row > 0 || r > 0) && ids[i + r] <= last) c->rising = false;
+            last = ids[i + r];
+            NarrowRow(c, c->tile.data() + (row + r - c->drained) * columns, values + (i + r) * stride);
+        }
+        c->ids.insert(c->ids.end(), ids + i, ids + i + m);
+        i += m;
+        if (c->ids.size() - c->drained == IFACE_COL_TILE) Drain(c);
+        if (c->ids.size() >= piece && !IfaceCol_Flush(c)) return false;
+    }
     return true;
 }
 

@@ -34,6 +34,10 @@ bool IfaceCol_Start(IfaceColumns* c, int32_t columns, const int32_t* dataSets);
 // One row: entity id's values, a column each. False where the row call would fail (an ID out of
 // range; what was gathered before it is handed over) or a handover failed.
 bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values);
+// Rows one after another, row i entity ids[i]'s values at values + i * stride: what IfaceCol_AddRow
+// would do a row at a time, up to and with the first row it fails on (false then; no later row is
+// taken).
+bool IfaceCol_AddRows(IfaceColumns* c, size_t count, const int32_t* ids, const double* values, size_t stride);
 // Hands over what is gathered; false when the store refused a column.
 bool IfaceCol_Flush(IfaceColumns* c);
 // The range of n more values (every stride-th from values) of rising IDs, after those range holds,

@@ -269,6 +269,7 @@ void FinishAns5()
     Ans5_CloseFile();
     ClearAns5Scratch();
     Ans5_FreeBuffers();
+    Ans5_ReleaseColumns();
     Ans_CleanupSetsFrom(s->firstOutputSet);
 }
 
@@ -299,6 +300,7 @@ void Ans_ReadResultsReset()
     if (g_Ans5 != nullptr) {
         Ans5_CloseFile();
         Ans5_FreeBuffers();
+        Ans5_ReleaseColumns();
         delete g_Ans5;
         g_Ans5 = nullptr;
     }

@@ -48,6 +48,8 @@ constexpr size_t ANS5_MAX_BATCHES = 32;
 struct ElementBatches {
     std::vector<IfaceColumns> open;
     size_t last = 0;
+    // Batches handed over, kept with their room for the next result set of the read.
+    std::vector<IfaceColumns> spare;
 } s_batches;
 
 bool SameList(const IfaceColumns& b, int32_t count, const int32_t* slots)
@@ -66,7 +68,12 @@ IfaceColumns* BatchFor(int32_t count, const int32_t* slots, bool* ok)
         for (int32_t ds : open[k].dataSets)
             if (ds != 0 && std::find(slots, slots + count, ds) != slots + count) shared = true;
     if (shared) *ok = Ans5_FlushElementValues() && *ok;
-    open.emplace_back();
+    if (s_batches.spare.empty()) {
+        open.emplace_back();
+    } else {
+        open.push_back(std::move(s_batches.spare.back()));
+        s_batches.spare.pop_back();
+    }
     IfaceCol_Start(&open.back(), count, slots);
     s_batches.last = open.size() - 1;
     return &open.back();
@@ -79,8 +86,16 @@ bool Ans5_FlushElementValues()
     bool ok = true;
     for (IfaceColumns& b : s_batches.open)
         if (!IfaceCol_Flush(&b)) ok = false;
-    s_batches = ElementBatches{};
+    for (IfaceColumns& b : s_batches.open) s_batches.spare.push_back(std::move(b));
+    s_batches.open.clear();
+    s_batches.last = 0;
     return ok;
+}
+
+void Ans5_ReleaseColumns()
+{
+    s_batches = ElementBatches{};
+    Ans5_ReleaseNodalColumns();
 }
 
 bool Ans5_StoreSlots(int32_t elementId, int32_t count)
@@ -98,12 +113,39 @@ bool Ans5_StoreSlots(int32_t elementId, int32_t count)
     return s->storeOk != 0;
 }
 
+namespace {
+
+// The average of N values a corner over the corners (the fourth left out with gap), divided by d
+// when d is positive.
+template <int32_t N>
+void SumCorners(const double* from, int32_t m, int32_t corners, bool gap, int32_t d, double* to)
+{
+    double sum[N] = {};
+    for (int32_t i = 0; i < corners; i++, from += m) {
+        if (gap && i == 3) continue;
+        for (int32_t j = 0; j < N; j++) sum[j] += from[j];
+    }
+    for (int32_t j = 0; j < N; j++) to[j] = d > 0 ? sum[j] / d : sum[j];
+}
+
+}  // namespace
+
 void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor, int32_t first, int32_t target,
                          bool gap)
 {
     Ans5ReaderState* s = g_Ans5;
     if (target < 0 || target + n > ANS5_SLOTS + 8) return;
     if (target + n > s->valuesHigh) s->valuesHigh = target + n;
+    const int32_t d = gap ? divisor - 1 : divisor;
+    if (corners > 0 && (n == 6 || n == 3 || n == 1) && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= target) {
+        // The corners lie before the target: summed in registers, corner by corner in order.
+        const double* from = s->values + first;
+        double* to = s->values + target;
+        if (n == 6) SumCorners<6>(from, m, corners, gap, d, to);
+        else if (n == 3) SumCorners<3>(from, m, corners, gap, d, to);
+        else SumCorners<1>(from, m, corners, gap, d, to);
+        return;
+    }
     for (int32_t j = 0; j < n; j++) s->values[target + j] = 0.0;
     if (corners > 0 && n > 0 && m >= 0 && first >= 0 && first + m * (corners - 1) + n <= ANS5_SLOTS + 8) {
         // Every corner's values lie in the buffer: summed without a check a value.
@@ -122,7 +164,6 @@ void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor,
             }
         }
     }
-    const int32_t d = gap ? divisor - 1 : divisor;
     if (d <= 0) return;
     for (int32_t j = 0; j < n; j++) s->values[target + j] /= d;
 }
@@ -470,13 +511,28 @@ bool ReadElementSolution(int32_t position, int32_t elements)
         }
         if (s->elementRead[(size_t)k] != 1) continue;
         const int32_t p = s->resultIndex[(size_t)k];
+        if (k < elements) {
+            // The next element's records, most often just before its index record, are wanted
+            // in the cache by the time this element is done.
+            const int32_t next = s->resultIndex[(size_t)k + 1];
+            if (next > 0) {
+                const int32_t span = next > p && p > 0 ? std::min(next - p, 1024) : 0;
+                Ans5_PrefetchWords((int64_t)next - span, span + indexWords + 3, true);
+            }
+        }
         if (p <= 0 || !Ans5_SeekWord(p, true)) {
             if (s->stop) return false;
             continue;
         }
         if (!Ans5_ReadRecord(3, indexWords, false)) continue;
-        int32_t w[26] = {};
-        std::memcpy(w, s->words, sizeof(int32_t) * (size_t)(indexWords + 1));
+        // Copied at a fixed length: a copy of a length known only here costs more than its words.
+        int32_t w[26];
+        if (indexWords == 25) {
+            std::memcpy(w, s->words, sizeof w);
+        } else {
+            std::memcpy(w, s->words, sizeof(int32_t) * 21);
+            std::memset(w + 21, 0, sizeof(int32_t) * 5);
+        }
         const int32_t topo = s->elementTopology[(size_t)k], type = s->elementType[(size_t)k];
         bool ok = true;
         if (s->structural) {

@@ -157,6 +157,9 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw);
 bool Ans5_SeekWord(int64_t position, bool inSet);
 bool Ans5_ReadWord(int32_t* out);  // one big-endian word at the current position
 bool Ans5_ReadDouble(double* out);
+// Asks the processor for words of the file ahead of their read where the view holds them (a hint:
+// nothing is read or checked, and a position outside the view asks for nothing).
+void Ans5_PrefetchWords(int64_t position, int32_t words, bool inSet);
 void Ans5_SetSetBase(uint32_t low, uint32_t high);
 int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, const char* title);
 // The data set of a vector of the current output set (complex offset applied), titled from the
@@ -206,6 +209,10 @@ bool Ans5_LoadElementRecord(int32_t position);
 bool Ans5_StoreSlots(int32_t elementId, int32_t count);
 // Hands the element values gathered by Ans5_StoreSlots to the output store; false when it refused.
 bool Ans5_FlushElementValues();
+// Frees the room the element and nodal columns keep from one result set to the next (at the end
+// of a read).
+void Ans5_ReleaseColumns();
+void Ans5_ReleaseNodalColumns();
 // A record too short for its layout (or too long for the slots) is skipped with one message a read.
 bool Ans5_SkipLayout(int32_t elementId, int32_t values);
 // Whether the tetrahedron corner move applies to the element (gap set and the file's kinds).

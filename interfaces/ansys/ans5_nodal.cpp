@@ -57,12 +57,17 @@ int32_t IndexSystem(int32_t index)
     return system;
 }
 
+// The nodal solution's columns, kept with their room from one result set of a read to the next.
+IfaceColumns s_nodalColumns;
+
 struct ReactionGroup {
     int32_t nodeIndex;
     uint8_t flags[6];
 };
 
 }  // namespace
+
+void Ans5_ReleaseNodalColumns() { s_nodalColumns = IfaceColumns{}; }
 
 void Ans5_RotateNodalTriple(int32_t csys, int32_t nodeId, double* row, int32_t xPos, int32_t yPos, int32_t zPos)
 {
@@ -92,15 +97,28 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     if (!Ans5_SeekWord((int64_t)position + 2, true)) return true;
     const int32_t known = (int32_t)s->nodeIds.size() - 1;
     // The nodes' values go to the store as whole columns, one a degree of freedom.
-    IfaceColumns columns;
+    IfaceColumns& columns = s_nodalColumns;
     IfaceCol_Start(&columns, dofs, slots);
     // The nodes' records are read a run at a time where the file holds the run whole, else a node
     // at a time as far as the file goes.
     const int32_t run = dofs > 0 ? ANS5_SLOTS / dofs : 1;
     int32_t runFirst = 1, runNodes = 0;
     bool runs = true;  // until a run is not held whole
+    // Nodes of the run that follow one another and are stored, handed to the columns together
+    // (before the next run is read, a message is said, or a node goes its own way).
+    int32_t spanFirst = 0, spanNodes = 0;
+    auto storeSpan = [&]() {
+        if (spanNodes == 0) return true;
+        const bool ok = IfaceCol_AddRows(&columns, (size_t)spanNodes, &s->nodeIds[(size_t)spanFirst],
+                                         s->values + (size_t)(spanFirst - runFirst) * (size_t)dofs, (size_t)dofs);
+        spanNodes = 0;
+        s->storeOk = ok ? 1 : 0;
+        return ok;
+    };
+    bool runBig = false;  // a value of the run is beyond ANS5_BIG_VALUE
     for (int32_t n = 1; n <= nodes; n++) {
         if (n >= runFirst + runNodes) {
+            if (!storeSpan()) return false;
             runFirst = n;
             runNodes = std::min(run, nodes - n + 1);
             const int64_t at = s->position;
@@ -113,14 +131,19 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
                 runNodes = 1;
                 if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
             }
+            // Most runs hold no value to drop: one pass over the run tells, before a node at a time.
+            int32_t big = 0;
+            for (int32_t i = 0; i < dofs * runNodes; i++) big |= std::fabs(s->values[i]) > ANS5_BIG_VALUE;
+            runBig = big != 0;
         }
         if ((n & 4095) == 0) Ans5_ShowProgress();
         double* row = s->values + (size_t)(n - runFirst) * (size_t)dofs;  // the node's values, turned and stored in place
         if (n > known) continue;
         const int32_t nodeId = s->nodeIds[(size_t)n];
-        for (int32_t k = 0; k < dofs; k++) {
+        for (int32_t k = 0; k < dofs && runBig; k++) {
             if (slots[k] == 0 || !(std::fabs(row[k]) > ANS5_BIG_VALUE)) continue;
             row[k] = 0.0;
+            if (!s->largeReported && !storeSpan()) return false;
             if (!s->largeReported) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, ANS5_BIG_VALUE);
             s->largeReported = 1;
         }
@@ -129,9 +152,18 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         if (system > 0)
             for (const auto& t : triples)
                 if (t[0] > 0 && t[1] > 0) Ans5_RotateNodalTriple(system, nodeId, row, t[0], t[1], t[2]);
-        s->storeOk = IfaceCol_AddRow(&columns, nodeId, row) ? 1 : 0;
-        if (!s->storeOk) return false;
+        if (columns.byRow || nodeId < ID_MIN || nodeId > ID_MAX) {
+            // A row the columns do not gather goes on its own, after the ones before it.
+            if (!storeSpan()) return false;
+            s->storeOk = IfaceCol_AddRow(&columns, nodeId, row) ? 1 : 0;
+            if (!s->storeOk) return false;
+            continue;
+        }
+        if (spanNodes > 0 && spanFirst + spanNodes != n && !storeSpan()) return false;
+        if (spanNodes == 0) spanFirst = n;
+        spanNodes++;
     }
+    if (!storeSpan()) return false;
     if (!IfaceCol_Flush(&columns)) {
         s->storeOk = 0;
         return false;

@@ -11,6 +11,9 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
@@ -122,6 +125,39 @@ double BigF64(const uint8_t* p)
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
+}
+
+// n big-endian doubles from p into out; two at a time where the machine has 128-bit registers
+// (the bytes of each 16-bit half swapped, then the halves of each double reversed).
+void BigF64Run(const uint8_t* p, int32_t n, double* out)
+{
+    int32_t k = 0;
+#if defined(__SSE2__)
+    for (; k + 2 <= n; k += 2) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+    }
+#endif
+    for (; k < n; k++) out[k] = BigF64(p + 8 * k);
+}
+
+// n big-endian words from p into out, four at a time where the machine has 128-bit registers.
+void BigU32Run(const uint8_t* p, int32_t n, int32_t* out)
+{
+    int32_t k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+    }
+#endif
+    for (; k < n; k++) out[k] = (int32_t)BigU32(p + 4 * k);
 }
 
 // A new view that holds the current position and up to VIEW_BACK bytes before it: a record
@@ -241,6 +277,18 @@ const uint8_t* FramedBody(uint8_t* buffer, int32_t* outLength, bool copy)
 
 }  // namespace
 
+void Ans5_PrefetchWords(int64_t position, int32_t words, bool inSet)
+{
+    const Ans5ReaderState* s = g_Ans5;
+    if (position < 0 || words <= 0) return;
+    const uint64_t base = inSet ? ((uint64_t)s->baseHigh << 32 | s->baseLow) : 0;
+    const int64_t from = 4 * ((int64_t)base + position) - s->viewStart;
+    const int64_t to = std::min<int64_t>(from + 4 * (int64_t)words, s->viewLength);
+    if (from < 0 || from >= to) return;
+    const uint8_t* bytes = s->view.data() + s->viewOffset;
+    for (int64_t at = from & ~(int64_t)63; at < to; at += 64) __builtin_prefetch(bytes + at);
+}
+
 bool Ans5_ReadWord(int32_t* out)
 {
     Ans5ReaderState* s = g_Ans5;
@@ -295,7 +343,7 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
         if (kind == 1) {
             if (count < 0 || count > ANS5_RECORD_WORDS) return false;
             if (const uint8_t* p = TakeBytes(4 * count, bytes)) {
-                for (int32_t k = 0; k < count; k++) s->words[k] = (int32_t)BigU32(p + 4 * k);
+                BigU32Run(p, count, s->words);
                 return true;
             }
             s->position = start;
@@ -305,7 +353,7 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
         }
         if (count < 0 || count > ANS5_SLOTS) return false;
         if (const uint8_t* p = TakeBytes(8 * count, bytes)) {
-            for (int32_t k = 0; k < count; k++) s->values[k] = BigF64(p + 8 * k);
+            BigF64Run(p, count, s->values);
             return true;
         }
         s->position = start;
@@ -321,7 +369,7 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
     if (kind == 1 || kind == 3) {
         const int32_t words = length / 4;
         if (words < 1) return false;
-        for (int32_t k = 0; k < words; k++) s->words[k] = (int32_t)BigU32(body + 4 * k);
+        BigU32Run(body, words, s->words);
         const int32_t found = s->words[0];
         if (count != 0 && found != count) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_COUNT, (long)count, (long)found);
@@ -334,7 +382,7 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
         return true;
     }
     const int32_t n = length < 4 ? 0 : (length - 4) / 8;
-    for (int32_t k = 0; k < n; k++) s->values[k] = BigF64(body + 4 + 8 * k);
+    BigF64Run(body + 4, n, s->values);
     s->valueCount = n;
     return true;
 }

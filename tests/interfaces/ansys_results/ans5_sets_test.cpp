@@ -225,6 +225,29 @@ TEST_F(AnsResTest, DofTableBigValuesAndMissingNodes)
     EXPECT_EQ(LinesWith("Skipping all Displacements that are larger than 1E+29."), 1);
 }
 
+// Runs of many nodes, some of them lacking in the model and one with a value to drop: each node
+// keeps its own values, the lacking ones none, and the message comes once.
+TEST_F(AnsResTest, ManyNodesWithGapsKeepTheirOwnValues)
+{
+    constexpr int32_t NODES = 2500;
+    for (int32_t i = 1; i <= NODES; i++)
+        if (i % 7 != 3) PutNode(i, i, 0, 0);
+    Ans5Fixture f = File(NODES);
+    f.sets.push_back(S(1, 1, 1.0));
+    for (int32_t n = 1; n <= NODES; n++) f.sets.back().nodal.push_back({1.0 * n, -2.0 * n, 0.5});
+    f.sets.back().nodal[1233][1] = 5e29;
+    Read(f);
+    int32_t wrong = 0;
+    for (int32_t n = 1; n <= NODES; n++) {
+        const float x = Value(1, 2, n), y = Value(1, 3, n);
+        const bool ok = n % 7 == 3 ? std::isnan(x) && std::isnan(y)
+                                   : x == 1.0f * n && y == (n == 1234 ? 0.0f : -2.0f * n);
+        if (!ok && ++wrong < 5) ADD_FAILURE() << "node " << n << ": " << x << ", " << y;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(LinesWith("Skipping all Displacements that are larger than 1E+29."), 1);
+}
+
 TEST_F(AnsResTest, Reactions)
 {
     PutNodes(3);

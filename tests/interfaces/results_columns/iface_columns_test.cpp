@@ -3,6 +3,7 @@
 // extremes), falling and repeated IDs, skipped columns, pieces, and an ID out of range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -47,6 +48,49 @@ protected:
             EXPECT_TRUE(scope.End());
         }
         Out_SetBulkEnabled(true);
+    }
+
+    // The rows through one call each into the first set's vectors and through a column batch into
+    // the second's, handed to the batch in stretches of the given lengths (in turn); whether the
+    // row calls of each stretch all passed, and what the batch said of each stretch.
+    void StoreStretches(const std::vector<Row>& rows, const std::vector<size_t>& lengths, std::vector<bool>* single,
+                        std::vector<bool>* batched)
+    {
+        std::vector<size_t> ends;
+        for (size_t i = 0, k = 0; i < rows.size(); k++) {
+            i = std::min(rows.size(), i + lengths[k % lengths.size()]);
+            ends.push_back(i);
+        }
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            sets[pass] = Out_CreateSet(1, 0, 0.0, pass == 0 ? "rows" : "columns");
+            ASSERT_GT(sets[pass], 0);
+            int32_t ds[4] = {};
+            for (int32_t k = 0; k < 4; ++k)
+                if (k != 2) ds[k] = Out_FindOrCreateVector(sets[pass], 2 + k, 1, "V");
+            OutBulkScope scope;
+            IfaceColumns columns;
+            IfaceCol_Start(&columns, 4, ds);
+            size_t begin = 0;
+            for (size_t end : ends) {
+                bool ok = true;
+                if (pass == 0) {
+                    for (size_t i = begin; i < end && ok; i++) ok = Out_PutEntityValues(4, rows[i].id, ds, rows[i].v);
+                } else {
+                    std::vector<int32_t> ids;
+                    std::vector<double> values;
+                    for (size_t i = begin; i < end; i++) {
+                        ids.push_back(rows[i].id);
+                        values.insert(values.end(), rows[i].v, rows[i].v + 4);
+                    }
+                    ok = IfaceCol_AddRows(&columns, ids.size(), ids.data(), values.data(), 4);
+                }
+                (pass == 0 ? single : batched)->push_back(ok);
+                if (!ok) break;
+                begin = end;
+            }
+            if (pass == 1) EXPECT_TRUE(IfaceCol_Flush(&columns));
+            EXPECT_TRUE(scope.End());
+        }
     }
 
     // Both sets' vectors, each with its range found by the store, and their value records.
@@ -115,6 +159,30 @@ TEST_F(IfaceColumnsTest, ColumnsHandedOverInPiecesKeepTheWholeRange)
     Store(rows, true, &single, &batched);
     EXPECT_EQ(single, batched);
     ExpectSame();
+}
+
+TEST_F(IfaceColumnsTest, StretchesOfRowsStoreAsRowCalls)
+{
+    // Stretches that cross tiles and pieces, with falling IDs and an ID out of range inside one:
+    // the rows up to the bad one are stored and none after it.
+    const double nan = std::nan("");
+    std::vector<Row> many;
+    for (int32_t id = 1; id <= 140000; ++id) {
+        const double s = std::sin(id * 0.001);
+        many.push_back({id, {s, (double)(id % 700), nan, -s * BIG}});
+    }
+    std::vector<Row> bad = many;
+    bad.resize(70000);
+    bad[66000].id = 100000000;
+    std::vector<Row> falling = {{10, {1, 2, 3, 4}}, {5, {-1, -2, -3, -4}}, {10, {7, 7, 7, 7}}, {0, {1, 1, 1, 1}}};
+    const std::vector<std::vector<size_t>> lengths = {{1}, {5, 64, 63, 1000, 3}, {70000}};
+    for (const std::vector<Row>* rows : {&many, &bad, &falling})
+        for (const std::vector<size_t>& l : lengths) {
+            std::vector<bool> single, batched;
+            StoreStretches(*rows, l, &single, &batched);
+            EXPECT_EQ(single, batched);
+            ExpectSame();
+        }
 }
 
 TEST_F(IfaceColumnsTest, ManyColumnsFillTheirPiecesToTheLastRow)
