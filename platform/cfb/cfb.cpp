@@ -211,10 +211,11 @@ int32_t Cfb_CloseStream(CfbStream* stream)
     return CFB_OK;
 }
 
-int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got)
+namespace {
+// A read of a stream of f (null: the stream is not valid), clipped to the stream's end.
+int32_t CfbApi_ReadStreamOf(CfbFile* f, const CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got)
 {
     if (got) *got = 0;
-    CfbFile* f = CfbApi_StreamFile(stream);
     if (!f || (!buf && len)) return CFB_E_INVALID;
     uint64_t size = f->entries[stream->entry].size;
     if (offset >= size || len == 0) return CFB_OK;
@@ -223,18 +224,16 @@ int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len
     if (rc == CFB_OK && got) *got = n;
     return rc;
 }
+}  // namespace
+
+int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got)
+{
+    return CfbApi_ReadStreamOf(CfbApi_StreamFile(stream), stream, offset, buf, len, got);
+}
 
 int32_t Cfb_ReadStreamNoWait(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got)
 {
-    if (got) *got = 0;
-    CfbFile* f = CfbApi_StreamFileAsIs(stream);
-    if (!f || (!buf && len)) return CFB_E_INVALID;
-    uint64_t size = f->entries[stream->entry].size;
-    if (offset >= size || len == 0) return CFB_OK;
-    size_t n = size_t(std::min<uint64_t>(len, size - offset));
-    int32_t rc = CfbData_Read(f, stream->entry, offset, buf, n);
-    if (rc == CFB_OK && got) *got = n;
-    return rc;
+    return CfbApi_ReadStreamOf(CfbApi_StreamFileAsIs(stream), stream, offset, buf, len, got);
 }
 
 int32_t Cfb_ReadStreamPieces(CfbStream* stream, uint64_t offset, uint8_t* const* pieces, size_t pieceBytes,
