@@ -152,13 +152,8 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         if (system > 0)
             for (const auto& t : triples)
                 if (t[0] > 0 && t[1] > 0) Ans5_RotateNodalTriple(system, nodeId, row, t[0], t[1], t[2]);
-        if (columns.byRow || nodeId < ID_MIN || nodeId > ID_MAX) {
-            // A row the columns do not gather goes on its own, after the ones before it.
-            if (!storeSpan()) return false;
-            s->storeOk = IfaceCol_AddRow(&columns, nodeId, row) ? 1 : 0;
-            if (!s->storeOk) return false;
-            continue;
-        }
+        // A row the columns do not gather (an ID out of range, columns taken row by row) goes on
+        // its own inside the span, as IfaceCol_AddRows takes it.
         if (spanNodes > 0 && spanFirst + spanNodes != n && !storeSpan()) return false;
         if (spanNodes == 0) spanFirst = n;
         spanNodes++;
