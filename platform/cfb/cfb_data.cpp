@@ -59,8 +59,7 @@ static int32_t CfbData_ChainRead(CfbFile* f, const std::vector<uint32_t>& chain,
 static int32_t CfbData_ChainReadPieces(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t off,
                                        uint8_t* const* pieces, size_t pieceBytes, size_t len)
 {
-    constexpr int CFB_DATA_MAX_IOV = 64;
-    struct iovec iov[CFB_DATA_MAX_IOV];
+    struct iovec iov[CFB_IO_MAX_IOV];
     size_t piece = 0, within = 0;  // where the next byte goes
     while (len > 0) {
         uint64_t run = 0;
@@ -68,7 +67,7 @@ static int32_t CfbData_ChainReadPieces(CfbFile* f, const std::vector<uint32_t>& 
         int cnt = 0;
         size_t covered = 0;
         size_t p = piece, w = within;
-        while (covered < run && cnt < CFB_DATA_MAX_IOV) {
+        while (covered < run && cnt < CFB_IO_MAX_IOV) {
             const size_t take = std::min<size_t>(pieceBytes - w, size_t(run) - covered);
             iov[cnt].iov_base = pieces[p] + w;
             iov[cnt].iov_len = take;

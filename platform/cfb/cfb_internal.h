@@ -89,7 +89,9 @@ struct CfbStream {
 
 // I/O through the test hook (cfb_io.cpp). Offsets are file offsets. Reads past the end give zeros.
 int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len);
-// The same read into the iovcnt buffers of iov (filled in order, len bytes in all).
+// The same read into the iovcnt buffers of iov (filled in order, len bytes in all), at most
+// CFB_IO_MAX_IOV of them (the bytes of writes behind are laid over each after the read).
+constexpr int CFB_IO_MAX_IOV = 64;
 int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len);
 int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len);
 // Zeros over [off, off + len) with the file's blocks for them taken: a full disk fails here. Past

@@ -106,13 +106,12 @@ static int32_t CfbIo_ReadVectorFile(CfbFile* f, uint64_t off, struct iovec* iov,
 int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len)
 {
     // The buffers as given: the read moves them on as it fills them.
-    constexpr int CFB_IO_MAX_IOV = 64;
+    if (iovcnt < 0 || iovcnt > CFB_IO_MAX_IOV) return CFB_E_INVALID;
     struct iovec given[CFB_IO_MAX_IOV];
-    const int kept = std::min(iovcnt, CFB_IO_MAX_IOV);
-    memcpy(given, iov, sizeof(struct iovec) * size_t(kept));
+    memcpy(given, iov, sizeof(struct iovec) * size_t(iovcnt));
     const int32_t rc = CfbIo_ReadVectorFile(f, off, iov, iovcnt, len);
     if (rc != CFB_OK) return rc;
-    for (int i = 0; i < kept; i++) {
+    for (int i = 0; i < iovcnt; i++) {
         CfbBehind_Overlay(f, off, static_cast<uint8_t*>(given[i].iov_base), given[i].iov_len);
         off += given[i].iov_len;
     }
