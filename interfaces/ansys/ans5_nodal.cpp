@@ -95,6 +95,10 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     }
     Msg_Print(MSGF_WARNING, MSG_READING_DISPLACEMENTS, (long)s->outputSet);
     if (!Ans5_SeekWord((int64_t)position + 2, true)) return true;
+    // Without a degree of freedom a node's record holds no word: nothing is to be read or stored,
+    // however many nodes the header names (a node at a time, a damaged count of a billion nodes
+    // would read an empty record a billion times).
+    if (dofs <= 0) return true;
     const int32_t known = (int32_t)s->nodeIds.size() - 1;
     // The nodes' values go to the store as whole columns, one a degree of freedom.
     IfaceColumns& columns = s_nodalColumns;

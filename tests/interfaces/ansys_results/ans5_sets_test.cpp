@@ -2,6 +2,7 @@
 // spectrum steps, complex pairs), 64-bit set bases, nodal values turned into global components,
 // reactions, and the after-run read by completion code.
 #include <cstdio>
+#include <fstream>
 
 #include "core/analysis_job.h"
 #include "tests/interfaces/ansys_results/ans_res_fixture.h"
@@ -246,6 +247,20 @@ TEST_F(AnsResTest, ManyNodesWithGapsKeepTheirOwnValues)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(LinesWith("Skipping all Displacements that are larger than 1E+29."), 1);
+}
+
+// A file whose nodal solution has no degree of freedom and a damaged count of a billion nodes:
+// its nodes' records hold no word, and the read ends at once instead of reading an empty record
+// a billion times (seconds of this test, minutes under the sanitizers: the suite's time limit
+// tells).
+TEST_F(AnsResTest, NodalSolutionOfNoDofsAndABillionNodesEndsAtOnce)
+{
+    const std::string path = std::string(TARKO_SOURCE_DIR) + "/fuzz/corpus/ansys5_results/zero_dofs_billion_nodes.rst";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    PutNodes(4);
+    Ans_ReadResults(true, path.c_str());
+    SUCCEED();
 }
 
 TEST_F(AnsResTest, Reactions)
