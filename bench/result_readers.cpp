@@ -277,6 +277,7 @@ double MarcStoreOnly(const std::string& dir, const std::string& path, int32_t el
                 }
                 bulk.End();
             }
+            OutCleanupsScope cleanups;
             for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) Out_RunCleanup(id, true, true, true);
         });
 }

@@ -4,8 +4,19 @@
 #pragma once
 #include <cstdint>
 
+#include "results/output_derived.h"
+
 // Readers pass 1, 1, 1; the table reader 0, 0, 0. Principal values follow ComputePrinStress.
 bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental);
+
+// The clean-ups of a read's sets one after another: the derivations' work memory is kept from one
+// set's to the next until the scope ends.
+struct OutCleanupsScope {
+    OutCleanupsScope() { Out_KeepDerivedWork(true); }
+    ~OutCleanupsScope() { Out_KeepDerivedWork(false); }
+    OutCleanupsScope(const OutCleanupsScope&) = delete;
+    OutCleanupsScope& operator=(const OutCleanupsScope&) = delete;
+};
 bool Out_CheckReferences(int32_t setId);
 bool Out_FlagStandardVectors(int32_t setId);
 bool Out_LinkStandardComponents(int32_t setId);

@@ -40,6 +40,16 @@ constexpr int64_t OUT_PRINCIPAL_GRAIN = 2048;
 // The entities of one run on the workers, whose rows are held until they are written.
 constexpr size_t OUT_PRINCIPAL_WINDOW = (size_t)1 << 22;
 
+// The rows of a window: its IDs and six columns of window values each. A run of clean-ups keeps
+// them from one call to the next (their first touch costs about what computing them does).
+struct OutPrincipalBuffers {
+    std::unique_ptr<int32_t[]> ids;
+    std::unique_ptr<float[]> columns;
+    size_t window = 0;
+};
+OutPrincipalBuffers s_principalBuffers;
+int32_t s_keepDerivedWork = 0;  // Out_KeepDerivedWork(true) calls not yet ended
+
 struct PrincipalEntry {
     int32_t id;  // -1: skip this entity
     int32_t unused;
@@ -232,6 +242,15 @@ struct LazyTable {
 }  // namespace
 
 // ---------------------------------------------------------------- work table
+
+void Out_KeepDerivedWork(bool keep)
+{
+    if (keep) {
+        s_keepDerivedWork++;
+        return;
+    }
+    if (s_keepDerivedWork > 0 && --s_keepDerivedWork == 0) s_principalBuffers = OutPrincipalBuffers();
+}
 
 void Out_AllocWorkTable(OutWorkTable* table)
 {
@@ -931,19 +950,30 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     // A walk longer than a window is done a window at a time, so that the rows held stay bounded.
     const size_t window = std::min(walked, OUT_PRINCIPAL_WINDOW);
     const size_t windowBlocks = (window + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN;
-    // Written before they are read, block by block: not cleared first.
-    std::unique_ptr<int32_t[]> rowIds(new int32_t[window > 0 ? window : 1]);
-    std::unique_ptr<float[]> columns(new float[window > 0 ? window * 6 : 1]);  // six columns of window rows
+    // Written before they are read, block by block: not cleared first. Kept from one call to the
+    // next while a run of clean-ups keeps them.
+    OutPrincipalBuffers own;
+    OutPrincipalBuffers& buffers = s_keepDerivedWork > 0 ? s_principalBuffers : own;
+    if (buffers.window < std::max<size_t>(window, 1)) {
+        buffers.ids.reset();
+        buffers.columns.reset();
+        buffers.window = 0;
+        buffers.ids.reset(new int32_t[std::max<size_t>(window, 1)]);
+        buffers.columns.reset(new float[std::max<size_t>(window, 1) * 6]);
+        buffers.window = std::max<size_t>(window, 1);
+    }
+    int32_t* const rowIds = buffers.ids.get();
+    float* const columns = buffers.columns.get();  // six columns of window rows
     std::vector<int32_t> blockRows(windowBlocks);
     std::unique_ptr<std::atomic<uint8_t>[]> blockDone(new std::atomic<uint8_t>[windowBlocks > 0 ? windowBlocks : 1]);
     // A walk of one window is written straight from its columns, as a batch of its own would write
     // the pieces; a longer one is gathered by a batch.
     OutColumnBatch direct;
-    const bool straight = walked <= window && Out_BeginColumnBatch(&direct, 6, rowSets, rowIds.get(), columns.get(), window);
+    const bool straight = walked <= window && Out_BeginColumnBatch(&direct, 6, rowSets, rowIds, columns, window);
     // The extremes of the rows written are joined from those the blocks took of their own rows.
     std::unique_ptr<OutValueRange[]> blockRanges(straight ? new OutValueRange[windowBlocks * 6] : nullptr);
     std::unique_ptr<size_t[]> blockStart(straight ? new size_t[windowBlocks] : nullptr);
-    OutPrincipalRanges ranges{blockRanges.get(), blockRows.data(), blockStart.get(), 0, rowIds.get(), columns.get(),
+    OutPrincipalRanges ranges{blockRanges.get(), blockRows.data(), blockStart.get(), 0, rowIds, columns,
                               window};
     if (straight) {
         direct.rangeOf = OutDerived_RangeOfRows;
@@ -951,8 +981,8 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     }
     std::optional<OutBulkScope> bulk;
     if (!straight) bulk.emplace();
-    work.outIds = rowIds.get();
-    work.outColumns = columns.get();
+    work.outIds = rowIds;
+    work.outColumns = columns;
     work.columnLength = window;
     work.blockRows = blockRows.data();
     work.blockRanges = blockRanges.get();
@@ -987,9 +1017,9 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
                 if (straight) blockStart[k] = kept;
                 if (at != kept && count > 0) {
-                    memmove(rowIds.get() + kept, rowIds.get() + at, count * sizeof(int32_t));
+                    memmove(rowIds + kept, rowIds + at, count * sizeof(int32_t));
                     for (size_t c = 0; c < 6; c++) {
-                        float* column = columns.get() + c * window;
+                        float* column = columns + c * window;
                         memmove(column + kept, column + at, count * sizeof(float));
                     }
                 }
@@ -997,8 +1027,8 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             }
             ranges.blocks = last;
             if (straight ? !Out_ColumnBatchAdd(&direct, (int32_t)kept)
-                         : !Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
-                                                columns.get() + start, window))
+                         : !Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds + start,
+                                                columns + start, window))
                 return false;
         }
         if (pending.started) {

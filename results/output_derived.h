@@ -17,6 +17,10 @@ constexpr int32_t OUT_WORK_TABLE_MAX = 10000;
 // Sizes the table from the model's node and element counts (at most 10000 principal entries).
 void Out_AllocWorkTable(OutWorkTable* table);
 void Out_FreeWorkTable(OutWorkTable* table);
+// From Out_KeepDerivedWork(true) to its Out_KeepDerivedWork(false) (the calls nest) the memory the
+// principal values are computed in is kept from one derivation to the next; otherwise each
+// derivation makes and frees its own.
+void Out_KeepDerivedWork(bool keep);
 
 // The vector IDs of one stress or strain tensor family. Plane families leave third, z, yz, zx 0;
 // the second principal is then the minor one, in 3D the intermediate one.

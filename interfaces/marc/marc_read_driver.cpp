@@ -491,8 +491,11 @@ bool Marc_ReadResults(void*, const char* path, bool modelOnly)
         WordFile_Close(&s->file);
         Status_ShowProgress(false, 0);
         bulk.End();
-        for (int32_t set : s->sets)
-            if (!Out_RunCleanup(set, true, true, true)) break;
+        {
+            OutCleanupsScope cleanups;
+            for (int32_t set : s->sets)
+                if (!Out_RunCleanup(set, true, true, true)) break;
+        }
         if (s->createModel && (s->nodeIds.size() + s->elemIds.size()) > 0) {
             Marc_CheckElements();
             Model_UpdateDatabase(false);

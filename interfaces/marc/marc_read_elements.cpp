@@ -3,8 +3,10 @@
 // counts of laminated shells, and the IDs and titles of the elemental vectors.
 #include <algorithm>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -316,51 +318,76 @@ struct MarcGroup {
 };
 
 // A chunk of the block: read and taken apart on a worker while the store takes the one before.
-// With a second worker, each column of rising IDs is also copied into a buffer of its own, of
-// exactly its values (owned, when the chunk is ownedReady): the store may keep that buffer as
-// its held copy for the clean-up (leaving it empty) instead of copying the values itself, so that
-// the copy and the first touch of that memory fall on the worker, not on the thread that stores.
+// With a second worker, each column of rising IDs is taken out of the rows straight into a buffer
+// of its own, of exactly its values (owned, when the chunk is ownedReady), on the output store's
+// workers: the store may keep that buffer as its held copy for the clean-up (leaving it empty)
+// instead of copying the values itself, so that taking the columns apart and the first touch of
+// that memory fall on the workers, not on the thread that reads or the one that stores. Those
+// columns (deferred) are then not put in columns[]; a chunk whose owned buffers were not made has
+// them put there before its store (Marc_MakeDeferredColumns).
 struct MarcChunk {
     int64_t first, count, per;
     const std::unordered_map<int32_t, int32_t>* plies;
     bool laminated;
     bool ok;
+    bool deferred;  // the columns of rising IDs are left to the owned buffers
     bool ownedReady;
     std::vector<float> rows, columns;
     std::vector<std::vector<float>> owned;
     std::vector<MarcGroup> groups;
 };
 
-void Marc_DecodeChunk(MarcChunk* c)
+// The columns of a group that has them, with their extremes when the IDs rise, into columns[].
+void Marc_GroupColumns(MarcChunk* c, MarcGroup& g)
+{
+    const int64_t n = g.end - g.start;
+    const int32_t* ids = &g_MarcRead->elemIds[(size_t)(c->first + g.start)];
+    WordColumns job;
+    WordColumns_Init(&job, c->rows.data() + (size_t)(g.start * c->per), (int32_t)c->per, n, g.taken.data(),
+                     (int32_t)g.taken.size(), g.rising ? ids : nullptr, c->columns.data() + g.columnsAt);
+    WordColumns_RunHere(&job);
+    g.ranges.clear();
+    if (g.rising)
+        for (int32_t k = 0; k < (int32_t)g.taken.size(); k++) g.ranges.push_back(WordColumns_Range(&job, k));
+}
+
+// Reads the chunk's rows and finds its groups; the columns of rising IDs are left to the owned
+// buffers when defer is true, every other column is taken out here.
+void Marc_DecodeChunk(MarcChunk* c, bool defer)
 {
     const MarcPostReader* s = g_MarcRead;
     const int64_t per = c->per;
     if ((int64_t)c->rows.size() < c->count * per) c->rows.resize((size_t)(c->count * per));
     c->ok = Marc_ReadBytes(c->count * per * 4, c->rows.data());
     c->groups.clear();
-    if (!c->ok) return;
-    int32_t groupType = -1, groupPlies = -1;
-    for (int64_t i = 0; i < c->count; i++) {
-        const int32_t type = s->elemTypes[(size_t)(c->first + i)];
-        int32_t p = 0;
-        if (c->laminated) {
-            const auto it = c->plies->find(s->elemIds[(size_t)(c->first + i)]);
-            if (it != c->plies->end()) p = it->second;
-        }
-        if (type != groupType || p != groupPlies) {
-            if (!c->groups.empty()) c->groups.back().end = i;
-            c->groups.emplace_back();
-            MarcGroup& g = c->groups.back();
-            g.start = i;
-            g.plies = p;
-            g.has = Marc_ElementVectorIds(type, &g.pos, p);
-            groupType = type;
-            groupPlies = p;
-        }
-    }
-    if (!c->groups.empty()) c->groups.back().end = c->count;
-    size_t at = 0, owned = 0;
+    c->deferred = false;
     c->ownedReady = false;
+    if (!c->ok) return;
+    // Runs of one type (and ply count) in a row: the types compared in a loop of their own.
+    const int32_t* types = s->elemTypes.data() + c->first;
+    const int32_t* elemIds = s->elemIds.data() + c->first;
+    const int64_t count = c->count;
+    auto pliesOf = [c, elemIds](int64_t i) {
+        const auto it = c->plies->find(elemIds[i]);
+        return it != c->plies->end() ? it->second : 0;
+    };
+    for (int64_t i = 0; i < count;) {
+        const int32_t type = types[i];
+        const int32_t p = c->laminated ? pliesOf(i) : 0;
+        int64_t j = i + 1;
+        if (!c->laminated)
+            while (j < count && types[j] == type) j++;
+        else
+            while (j < count && types[j] == type && pliesOf(j) == p) j++;
+        c->groups.emplace_back();
+        MarcGroup& g = c->groups.back();
+        g.start = i;
+        g.end = j;
+        g.plies = p;
+        g.has = Marc_ElementVectorIds(type, &g.pos, p);
+        i = j;
+    }
+    size_t at = 0, owned = 0;
     for (MarcGroup& g : c->groups) {
         g.columnsAt = at;
         g.ownedAt = owned;
@@ -374,48 +401,109 @@ void Marc_DecodeChunk(MarcChunk* c)
     for (MarcGroup& g : c->groups) {
         if (!g.has || g.taken.empty()) continue;
         const int64_t n = g.end - g.start;
-        const int32_t* ids = &s->elemIds[(size_t)(c->first + g.start)];
+        const int32_t* ids = elemIds + g.start;
         g.rising = true;
         for (int64_t i = 1; i < n && g.rising; i++) g.rising = ids[i] > ids[i - 1];
-        WordColumns job;
-        WordColumns_Init(&job, c->rows.data() + (size_t)(g.start * per), (int32_t)per, n, g.taken.data(),
-                         (int32_t)g.taken.size(), g.rising ? ids : nullptr, c->columns.data() + g.columnsAt);
-        WordColumns_RunHere(&job);
-        if (g.rising)
-            for (int32_t k = 0; k < (int32_t)g.taken.size(); k++) g.ranges.push_back(WordColumns_Range(&job, k));
+        if (g.rising && defer) c->deferred = true;
+        else Marc_GroupColumns(c, g);
     }
 }
 
-// The columns of rising IDs of a decoded chunk, each into its buffer of its own, on the output
-// store's workers: first touching fresh memory costs more than the copy, and the columns go in
-// parallel. A buffer the store left is used again when it is of the column's size, else made anew.
+// The columns a chunk left to owned buffers that were not made, into columns[] as the rest.
+void Marc_MakeDeferredColumns(MarcChunk* c)
+{
+    if (!c->deferred || c->ownedReady) return;
+    for (MarcGroup& g : c->groups)
+        if (g.has && g.rising && !g.taken.empty()) Marc_GroupColumns(c, g);
+    c->deferred = false;
+}
+
+// Word w of each of n rows of per words from rows, as an iterator: a buffer assigned from it is
+// written once, without being cleared first.
+struct MarcWordIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = float;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const float*;
+    using reference = const float&;
+    const float* at;
+    int64_t per;
+    reference operator*() const { return *at; }
+    MarcWordIterator& operator++()
+    {
+        at += per;
+        return *this;
+    }
+    MarcWordIterator operator++(int)
+    {
+        MarcWordIterator was = *this;
+        at += per;
+        return was;
+    }
+    MarcWordIterator& operator--()
+    {
+        at -= per;
+        return *this;
+    }
+    MarcWordIterator& operator+=(difference_type d)
+    {
+        at += d * per;
+        return *this;
+    }
+    MarcWordIterator operator+(difference_type d) const { return MarcWordIterator{at + d * per, per}; }
+    reference operator[](difference_type d) const { return at[d * per]; }
+    difference_type operator-(const MarcWordIterator& o) const { return (at - o.at) / per; }
+    bool operator<(const MarcWordIterator& o) const { return at < o.at; }
+    bool operator==(const MarcWordIterator& o) const { return at == o.at; }
+    bool operator!=(const MarcWordIterator& o) const { return at != o.at; }
+};
+
+// The columns of rising IDs of a decoded chunk, each taken out of the rows into its buffer of its
+// own with its extremes, on the output store's workers: first touching fresh memory costs more
+// than taking the words apart, and the columns go in parallel. A buffer the store left is used
+// again when it is of the column's size, else made anew. Columns the chunk did not leave to them
+// are copied out of columns[].
 void Marc_CopyOwnedColumns(MarcChunk* c)
 {
     struct ColumnCopy {
-        const float* from;
+        const float* from;  // the first word in the rows (stride per), or the column (stride 1)
+        int64_t stride;
         size_t n;
+        const int32_t* ids;
         std::vector<float>* to;
+        OutValueRange* range;  // taken here when not null
     };
     size_t buffers = 0;
     for (const MarcGroup& g : c->groups) buffers = std::max(buffers, g.ownedAt + g.taken.size());
     if (c->owned.size() < buffers) c->owned.resize(buffers);
     std::vector<ColumnCopy> copies;
-    for (const MarcGroup& g : c->groups) {
+    for (MarcGroup& g : c->groups) {
         if (!g.has || !g.rising || g.taken.empty()) continue;
         const size_t n = (size_t)(g.end - g.start);
+        if (c->deferred) g.ranges.assign(g.taken.size(), OutValueRange{false, 0, 0, 0, 0});
         for (size_t k = 0; k < g.taken.size(); k++) {
             std::vector<float>& column = c->owned[g.ownedAt + k];
             if (column.capacity() != n) {
                 std::vector<float>().swap(column);
                 column.reserve(n);
             }
-            copies.push_back(ColumnCopy{c->columns.data() + g.columnsAt + k * n, n, &column});
+            const int32_t* ids = &g_MarcRead->elemIds[(size_t)(c->first + g.start)];
+            if (c->deferred)
+                copies.push_back(ColumnCopy{c->rows.data() + (size_t)(g.start * c->per) + (size_t)g.taken[k],
+                                            c->per, n, ids, &column, &g.ranges[k]});
+            else
+                copies.push_back(ColumnCopy{c->columns.data() + g.columnsAt + k * n, 1, n, ids, &column, nullptr});
         }
     }
     auto copy = [](void* context, int64_t begin, int64_t end) {
         for (int64_t i = begin; i < end; i++) {
             const ColumnCopy& cc = (*static_cast<std::vector<ColumnCopy>*>(context))[(size_t)i];
-            cc.to->assign(cc.from, cc.from + cc.n);
+            if (cc.stride == 1) cc.to->assign(cc.from, cc.from + cc.n);
+            else {
+                const MarcWordIterator from{cc.from, cc.stride};
+                cc.to->assign(from, MarcWordIterator{cc.from + cc.n * (size_t)cc.stride, cc.stride});
+            }
+            if (cc.range) *cc.range = OutFacts_RangeOf((int32_t)cc.n, cc.ids, cc.to->data());
         }
     };
     OutWorkers_Run((int64_t)copies.size(), 1, copy, &copies);
@@ -424,7 +512,7 @@ void Marc_CopyOwnedColumns(MarcChunk* c)
 
 // The chunks of a block decoded on a thread of their own, a few ahead of the store: the thread
 // decodes chunk k into slot k % MARC_AHEAD_SLOTS once the store has given that slot back, and a
-// second thread, when there is one, copies its columns into buffers of their own (decoded chunks
+// second thread, when there is one, puts its columns into buffers of their own (decoded chunks
 // not yet copied are those from copied on).
 
 struct MarcAhead {
@@ -434,6 +522,7 @@ struct MarcAhead {
     int64_t copied = 0;    // of those, the chunks whose columns are copied
     int64_t released = 0;  // chunks the store is done with
     bool stop = false;
+    bool defer = false;  // a copier runs: the decoder leaves it the columns of rising IDs
     int64_t rowsPerChunk = 0, elements = 0;
     MarcChunk slots[MARC_AHEAD_SLOTS];
 };
@@ -449,7 +538,7 @@ void Marc_DecodeAhead(MarcAhead* a)
         MarcChunk& c = a->slots[k % MARC_AHEAD_SLOTS];
         c.first = first;
         c.count = std::min(a->rowsPerChunk, a->elements - first);
-        Marc_DecodeChunk(&c);
+        Marc_DecodeChunk(&c, a->defer);
         {
             std::lock_guard<std::mutex> lk(a->lock);
             a->decoded = k + 1;
@@ -536,7 +625,8 @@ bool Marc_ReadElementResults()
     // which stores them in file order: that thread touches only the file and the chunks, and a
     // bad record mark it meets is said here, after the chunks before it are stored, where a read
     // in turn would say it. A second thread (touching only the chunks and the output store's
-    // workers) then copies each chunk's columns into the buffers the store may keep. Without
+    // workers) then takes each chunk's columns of rising IDs out of its rows into the buffers the
+    // store may keep. Without
     // those threads (or for a block of one chunk) each chunk is decoded here before it is stored,
     // and the store copies what it holds.
     MarcAhead ahead;
@@ -553,23 +643,31 @@ bool Marc_ReadElementResults()
         c.ownedReady = false;
     }
     s->quiet = 1;
+    // The copier is started first (it waits for chunks), so that the decoder knows from its first
+    // chunk whether to leave it the columns; without a decoder neither runs.
     std::thread decoder, copier;
-    try {
-        if (elements > ahead.rowsPerChunk) decoder = std::thread(Marc_DecodeAhead, &ahead);  // one chunk: here
-        if (decoder.joinable()) copier = std::thread(Marc_CopyAhead, &ahead);
-    } catch (...) {
+    if (elements > ahead.rowsPerChunk) {  // one chunk: here
+        try {
+            copier = std::thread(Marc_CopyAhead, &ahead);
+        } catch (...) {
+        }
+        ahead.defer = copier.joinable();
+        try {
+            decoder = std::thread(Marc_DecodeAhead, &ahead);
+        } catch (...) {
+        }
     }
-    const bool threaded = decoder.joinable(), copying = copier.joinable();
     auto join = [&] {
-        if (!decoder.joinable()) return;
         {
             std::lock_guard<std::mutex> lk(ahead.lock);
             ahead.stop = true;
         }
         ahead.changed.notify_all();
-        decoder.join();
+        if (decoder.joinable()) decoder.join();
         if (copier.joinable()) copier.join();
     };
+    if (!decoder.joinable()) join();  // a copier with no decoder has nothing to wait for
+    const bool threaded = decoder.joinable(), copying = threaded && copier.joinable();
     bool ok = true;
     for (int64_t k = 0, first = 0; first < elements; k++, first += ahead.rowsPerChunk) {
         MarcChunk& c = ahead.slots[k % MARC_AHEAD_SLOTS];
@@ -579,12 +677,13 @@ bool Marc_ReadElementResults()
         } else {
             c.first = first;
             c.count = std::min(ahead.rowsPerChunk, elements - first);
-            Marc_DecodeChunk(&c);
+            Marc_DecodeChunk(&c, false);
         }
         if (!c.ok) {
             ok = false;
             break;
         }
+        Marc_MakeDeferredColumns(&c);
         for (const MarcGroup& g : c.groups)
             if (g.has && g.end > g.start) Marc_StoreGroup(c, g);
         if (threaded) {

@@ -893,8 +893,11 @@ SapResultsStatus Sap_ReadResultsFile(const char* path, bool (*confirm)(const cha
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, r->path, SAP_RESULTS_KIND);
         status = SAP_RESULTS_STOPPED;
     }
-    for (int32_t set : made)
-        if (!Out_RunCleanup(set, true, true, true)) break;
+    {
+        OutCleanupsScope cleanups;
+        for (int32_t set : made)
+            if (!Out_RunCleanup(set, true, true, true)) break;
+    }
     if (setsMade != nullptr) *setsMade = made;
     return status;
 }

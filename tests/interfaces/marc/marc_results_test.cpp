@@ -16,6 +16,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "interfaces/marc/marc_results.h"
+#include "results/output_bulk.h"
 #include "tests/support/output_lookup.h"
 #include "tests/support/scratch_model.h"
 
@@ -64,6 +65,31 @@ protected:
             if (!setOf.count(inc)) continue;
             ASSERT_NEAR(Value(setOf.at(inc), vector, node), value, 1e-6 * (1 + std::fabs(value)))
                 << inc << " " << vector << " " << node;
+            checked++;
+        }
+        EXPECT_GT(checked, 0);
+    }
+    // Every vector of a set names the extremes of the values it holds: the highest and the lowest,
+    // each at the lowest ID that holds it.
+    static void ExpectExtremes(int32_t set)
+    {
+        int32_t checked = 0;
+        for (int32_t v = Out_FirstVectorFrom(set, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(set, v + 1)) {
+            OutputVectorRecord r;
+            ASSERT_TRUE(Out_ReadVector(set, v, &r));
+            std::vector<int32_t> ids;
+            std::vector<float> values;
+            ASSERT_TRUE(Out_GetVectorValues(r.dataSet, &ids, &values));
+            if (values.empty()) continue;
+            size_t hi = 0, lo = 0;
+            for (size_t i = 1; i < values.size(); i++) {
+                if (values[i] > values[hi]) hi = i;
+                if (values[i] < values[lo]) lo = i;
+            }
+            EXPECT_EQ(r.maxValue, values[hi]) << "vector " << v;
+            EXPECT_EQ(r.maxId, ids[hi]) << "vector " << v;
+            EXPECT_EQ(r.minValue, values[lo]) << "vector " << v;
+            EXPECT_EQ(r.minId, ids[lo]) << "vector " << v;
             checked++;
         }
         EXPECT_GT(checked, 0);
@@ -245,6 +271,7 @@ TEST_F(MarcReadTest, ElementResultsOfManyPiecesAndAMarkCutLateInTheirBlock)
         const std::vector<int32_t> sets = Sets();
         ASSERT_EQ(sets.size(), 2u);
         ExpectValues({{0, sets[0]}, {1, sets[1]}});
+        for (int32_t set : sets) ExpectExtremes(set);
     }
     // A bad trailing mark late in the last increment's element results: the mark is said once,
     // before the block's failure, and the values read before it stay.
