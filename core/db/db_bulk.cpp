@@ -49,13 +49,13 @@ void TrackNextFree(int32_t type, int32_t set, int32_t count, const int32_t* ids,
 // exit inside a stretch (a loop the compiler turns into wide compares), a stretch at a time.
 bool DbBulk_IdsRiseInRange(int32_t count, const int32_t* ids)
 {
-    if (!InRange(ids[0])) return false;
-    // Rising from an ID in range: each one is at least ID_MIN, so only the top bound is checked.
+    // Rising from an ID in range up to a last one in range: every ID between lies in range.
+    if (!InRange(ids[0]) || !InRange(ids[count - 1])) return false;
     constexpr int32_t STRIDE = 4096;
     for (int32_t i = 1; i < count; i += STRIDE) {
         const int32_t end = std::min(count, i + STRIDE);
         int32_t bad = 0;
-        for (int32_t k = i; k < end; k++) bad |= (int32_t)(ids[k] <= ids[k - 1]) | (int32_t)(ids[k] > ID_MAX);
+        for (int32_t k = i; k < end; k++) bad |= (int32_t)(ids[k] <= ids[k - 1]);
         if (bad) return false;
     }
     return true;
