@@ -387,7 +387,6 @@ void Finish(AbqResultsState* s)
         if (s_uiHooks.autoscale != nullptr) s_uiHooks.autoscale();
     }
     if (!s->modelMode && s->firstOutputSet >= 1) {
-        OutCleanupsScope cleanups;
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->firstOutputSet, 1);
              set >= ID_MIN && set <= ID_MAX; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
             if (!Out_RunCleanup(set, true, true, true)) break;

@@ -32,7 +32,6 @@ bool Ans_StoreNodalSix(int32_t nodeId, const int32_t dataSets[6], double values[
 void Ans_CleanupSetsFrom(int32_t firstSet)
 {
     if (firstSet < 1) return;
-    OutCleanupsScope cleanups;
     for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, firstSet, 1);
          set >= ID_MIN && set <= ID_MAX; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
         if (!Out_RunCleanup(set, true, true, true)) break;

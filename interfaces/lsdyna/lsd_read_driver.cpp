@@ -230,7 +230,6 @@ void Dyna_ReportFailure()
 void Dyna_Cleanup()
 {
     DynaReaderState* s = g_DynaRead;
-    OutCleanupsScope cleanups;
     for (int32_t set : s->sets)
         if (set != 0 && !Out_RunCleanup(set, true, true, true)) break;
 }

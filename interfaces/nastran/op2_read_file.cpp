@@ -198,12 +198,8 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
     // table gave a vector (its tables' rows all passed over) is none.
     const auto links = s->caseLinks;
     const bool functions = s->historyFunctionBase != 0;
-    {
-        OutCleanupsScope cleanups;
-        for (const auto& link : links)
-            if (link.second > 0 && !Id_IsNone(Out_FirstVectorFrom(link.second, 1)))
-                Out_RunCleanup(link.second, true, true, true);
-    }
+    for (const auto& link : links)
+        if (link.second > 0 && !Id_IsNone(Out_FirstVectorFrom(link.second, 1))) Out_RunCleanup(link.second, true, true, true);
     Op2_Reset();
     bulk.End();  // the values held back are written before any set is taken back
     if (read && Out_DropEmptySets(mark) > 0 && !functions) {

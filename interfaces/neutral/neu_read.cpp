@@ -265,7 +265,6 @@ void FinishRead(NeutralReadContext& c)
     if (c.outputCleanup) {
         Out_SetLinks70(c.layout70 != nullptr);
         // Vectors were added to existing ones: every set is finished again.
-        OutCleanupsScope cleanups;
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); set >= 1 && set <= ID_MAX;
              set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
             Out_RunCleanup(set, true, true, true);

@@ -893,11 +893,8 @@ SapResultsStatus Sap_ReadResultsFile(const char* path, bool (*confirm)(const cha
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, r->path, SAP_RESULTS_KIND);
         status = SAP_RESULTS_STOPPED;
     }
-    {
-        OutCleanupsScope cleanups;
-        for (int32_t set : made)
-            if (!Out_RunCleanup(set, true, true, true)) break;
-    }
+    for (int32_t set : made)
+        if (!Out_RunCleanup(set, true, true, true)) break;
     if (setsMade != nullptr) *setsMade = made;
     return status;
 }
