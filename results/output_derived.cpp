@@ -661,7 +661,8 @@ struct OutWorkColumn {
 };
 
 struct OutPrincipalWork {
-    const int32_t* walk;
+    const int32_t* walk;  // the walk's IDs; null when they run from walkFirst without a gap
+    int32_t walkFirst;
     size_t from;  // the piece's first index in the walk
     bool plane, strain, principalNeeded, componentsRead;
     OutWorkColumn src[6];        // X, Y, Z, XY, YZ, ZX (used when the components are read)
@@ -673,6 +674,12 @@ struct OutPrincipalWork {
     std::atomic<uint8_t>* blockDone;  // set once a block's rows are there
     OutValueRange* blockRanges;  // of each block, the extremes of its rows in the six columns (or null)
 };
+
+// The walk's ID at index i.
+inline int32_t OutDerived_WalkId(const OutPrincipalWork* w, size_t i)
+{
+    return w->walk ? w->walk[i] : w->walkFirst + (int32_t)i;
+}
 
 // The value of entity index i (walk ID id) in a column; false when the column has none.
 inline bool OutDerived_ColumnValue(const OutWorkColumn& c, size_t i, int32_t id, size_t* cursor, float* v)
@@ -709,7 +716,7 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         const OutWorkColumn& c = k < 6 ? w->src[k] : w->principal[k - 6];
         cols[k] = &c;
         cursor[k] = c.used && !c.aligned
-                        ? (size_t)(std::lower_bound(c.ids, c.ids + c.size, w->walk[first]) - c.ids)
+                        ? (size_t)(std::lower_bound(c.ids, c.ids + c.size, OutDerived_WalkId(w, first)) - c.ids)
                         : 0;
     }
     int32_t kept = 0;
@@ -767,7 +774,10 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         const bool halve = w->componentsRead && w->strain;
         for (size_t at = first; at < stop; at += OUT_SOLVE_BATCH) {
             n = (int32_t)std::min<size_t>(OUT_SOLVE_BATCH, stop - at);
-            for (int32_t j = 0; j < n; j++) batchIds[j] = w->walk[at + (size_t)j];
+            if (w->walk)
+                for (int32_t j = 0; j < n; j++) batchIds[j] = w->walk[at + (size_t)j];
+            else
+                for (int32_t j = 0; j < n; j++) batchIds[j] = w->walkFirst + (int32_t)(at + (size_t)j);
             for (int32_t k = 0; k < 9; k++) {
                 if (!cols[k]->used) {
                     for (int32_t j = 0; j < n; j++) batch[k][j] = 0;
@@ -783,7 +793,7 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         }
     }
     for (size_t i = allAligned ? stop : first; i < stop; i++) {
-        const int32_t id = w->walk[i];
+        const int32_t id = OutDerived_WalkId(w, i);
         double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // X, Y, Z, XY, YZ, ZX, P1, P2, P3
         bool skip = false;
         for (int32_t k = 0; k < 9 && !skip; k++) {
@@ -903,19 +913,21 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     // The walk's IDs are those of the vector read whole for it: the first source component, or
     // the first principal value when the components are not read. It goes in chunks of the work
     // table's size and ends once the model has no entity of the kind after a chunk's last ID.
+    // IDs that run without a gap are counted from the first, not listed.
     DenseOrWholeVector& walkVector = componentsNeeded ? src[0] : principal[0];
-    const std::vector<int32_t>& walk = walkVector.Ids();
+    OutPrincipalWork work{};
+    work.walk = walkVector.dense ? nullptr : walkVector.Ids().data();
+    work.walkFirst = walkVector.firstId;
+    const size_t walkSize = walkVector.Size();
     const int32_t cap = table && table->memory && table->principalEntries > 0 ? table->principalEntries : 1;
     size_t walked = 0;
     for (int32_t start = 0; !Id_IsNone(NextUsed(entityKind, SET_MAIN, start));) {
-        const size_t n = std::min(walk.size() - walked, (size_t)cap);
+        const size_t n = std::min(walkSize - walked, (size_t)cap);
         if (n == 0) break;
         walked += n;
-        start = walk[walked - 1];
+        start = OutDerived_WalkId(&work, walked - 1);
     }
 
-    OutPrincipalWork work{};
-    work.walk = walk.data();
     work.plane = plane;
     work.strain = strain;
     work.principalNeeded = principalNeeded;
