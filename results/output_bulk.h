@@ -119,8 +119,8 @@ bool Out_GetDenseVectorValues(int32_t dataSet, int32_t* firstId, std::vector<flo
 template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
 
 // The same values as the pieces the store holds them in, lowest ID first, without copying them:
-// valid until anything writes or gives up values. False (no spans) when Out_GetDenseVectorValues
-// would be.
+// valid until anything writes or gives up values, or while pinned until the pin ends (see
+// Out_PinHeldValues). False (no spans) when Out_GetDenseVectorValues would be.
 struct OutHeldSpan {
     const float* values;
     size_t count;
@@ -148,6 +148,10 @@ bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts);
 void Out_HoldValuesOf(int32_t dataSet);
 void Out_ReleaseHeldValues(int32_t dataSet);
 void Out_ReleaseAllHeldValues();
+// From Out_PinHeldValues(true) to its Out_PinHeldValues(false) (the calls nest) the held values
+// given up are freed only at the end, so that spans handed out meanwhile stay valid whatever is
+// written.
+void Out_PinHeldValues(bool pin);
 // Told when a clean-up starts and ends: batches begun inside one are not new reads.
 void Out_NoteCleanup(bool running);
 bool Out_CleanupRunning();

@@ -95,10 +95,16 @@ struct WholeVector {
 };
 
 // A vector's values read whole, its IDs only counted from the first while they run without a gap.
+// Values the store holds without a gap may be left where it holds them (held: the spans, in ID
+// order, and v.values empty) until Materialize copies them.
 struct DenseOrWholeVector {
     WholeVector v;
     bool dense = false;
     int32_t firstId = 0;
+    bool held = false;
+    std::vector<OutHeldSpan> spans;
+    std::vector<size_t> spanStarts;  // the index of each span's first value
+    size_t heldCount = 0;
     bool Load(int32_t dataSet)
     {
         if (dataSet != 0 && Out_GetDenseVectorValues(dataSet, &firstId, &v.values)) return dense = true;
@@ -107,49 +113,60 @@ struct DenseOrWholeVector {
     // The IDs, made from the first when they were only counted.
     const std::vector<int32_t>& Ids()
     {
-        if (dense && v.ids.size() != v.values.size()) {
-            v.ids.resize(v.values.size());
+        if (dense && v.ids.size() != Size()) {
+            v.ids.resize(Size());
             for (size_t i = 0; i < v.ids.size(); i++) v.ids[i] = firstId + (int32_t)i;
         }
         return v.ids;
     }
-    size_t Size() const { return v.values.size(); }
+    size_t Size() const { return held ? heldCount : v.values.size(); }
+    void Hold(int32_t first, std::vector<OutHeldSpan>&& pieces)
+    {
+        dense = held = true;
+        firstId = first;
+        spans = std::move(pieces);
+        spanStarts.resize(spans.size());
+        heldCount = 0;
+        for (size_t k = 0; k < spans.size(); k++) spanStarts[k] = heldCount, heldCount += spans[k].count;
+    }
+    // The held values copied into v.values.
+    void Materialize()
+    {
+        if (!held) return;
+        std::vector<float>& out = v.values;
+        out.clear();
+        out.reserve(heldCount);
+        for (const OutHeldSpan& s : spans) out.insert(out.end(), s.values, s.values + s.count);
+        held = false;
+    }
 };
 
 // The vectors of the data sets (0: none), read as DenseOrWholeVector::Load reads each, in the order
-// given; the values the store holds of them are copied together on the workers, one vector a block.
+// given, except that the values the store holds of them without a gap are left where it holds
+// them (the caller pins them: see Out_PinHeldValues).
 bool LoadVectors(int32_t n, DenseOrWholeVector* const* vectors, const int32_t* dataSets)
 {
-    struct Copy {
-        DenseOrWholeVector* v;
-        std::vector<OutHeldSpan> spans;
-    };
-    std::vector<Copy> copies;
     for (int32_t k = 0; k < n; k++) {
         if (dataSets[k] == 0) continue;
-        Copy c{vectors[k], {}};
+        std::vector<OutHeldSpan> spans;
         int32_t firstId = 0;
-        if (Out_GetDenseVectorSpans(dataSets[k], &firstId, &c.spans)) {
-            c.v->dense = true;
-            c.v->firstId = firstId;
-            copies.push_back(std::move(c));
-        } else if (!vectors[k]->v.Load(dataSets[k])) {
+        if (Out_GetDenseVectorSpans(dataSets[k], &firstId, &spans)) vectors[k]->Hold(firstId, std::move(spans));
+        else if (!vectors[k]->v.Load(dataSets[k]))
             return false;
-        }
     }
-    auto copy = [](void* context, int64_t begin, int64_t end) {
-        for (int64_t i = begin; i < end; i++) {
-            Copy& c = (*static_cast<std::vector<Copy>*>(context))[(size_t)i];
-            size_t total = 0;
-            for (const OutHeldSpan& s : c.spans) total += s.count;
-            std::vector<float>& out = c.v->v.values;
-            out.clear();
-            out.reserve(total);
-            for (const OutHeldSpan& s : c.spans) out.insert(out.end(), s.values, s.values + s.count);
-        }
-    };
-    OutWorkers_Run((int64_t)copies.size(), 1, copy, &copies);
     return true;
+}
+
+// The held values of the vectors given copied out, together on the workers, one vector a block.
+void MaterializeVectors(int32_t n, DenseOrWholeVector* const* vectors)
+{
+    std::vector<DenseOrWholeVector*> held;
+    for (int32_t k = 0; k < n; k++)
+        if (vectors[k]->held) held.push_back(vectors[k]);
+    auto copy = [](void* context, int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; i++) (*static_cast<std::vector<DenseOrWholeVector*>*>(context))[(size_t)i]->Materialize();
+    };
+    OutWorkers_Run((int64_t)held.size(), 1, copy, &held);
 }
 
 // The model's entities of a kind from lo up to top, in ID order.
@@ -656,8 +673,11 @@ struct OutWorkColumn {
     bool used;
     bool aligned;
     const int32_t* ids;
-    const float* values;
+    const float* values;  // null when the values are read from spans (an aligned column only)
     size_t size;
+    const OutHeldSpan* spans;
+    const size_t* spanStarts;
+    size_t spanCount;
 };
 
 struct OutPrincipalWork {
@@ -674,6 +694,23 @@ struct OutPrincipalWork {
     std::atomic<uint8_t>* blockDone;  // set once a block's rows are there
     OutValueRange* blockRanges;  // of each block, the extremes of its rows in the six columns (or null)
 };
+
+// n values of an aligned column from index at on, out of its spans; *span is the span that held
+// the last value taken (at most the one that holds index at).
+inline void OutDerived_SpanValues(const OutWorkColumn& c, size_t at, int32_t n, size_t* span, double* out)
+{
+    size_t s = *span;
+    for (int32_t j = 0; j < n;) {
+        const size_t i = at + (size_t)j;
+        while (s + 1 < c.spanCount && i >= c.spanStarts[s + 1]) s++;
+        const size_t off = i - c.spanStarts[s];
+        const int32_t take = (int32_t)std::min<size_t>((size_t)(n - j), c.spans[s].count - off);
+        const float* from = c.spans[s].values + off;
+        for (int32_t t = 0; t < take; t++) out[j + t] = from[t];
+        j += take;
+    }
+    *span = s;
+}
 
 // The walk's ID at index i.
 inline int32_t OutDerived_WalkId(const OutPrincipalWork* w, size_t i)
@@ -718,6 +755,8 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         cursor[k] = c.used && !c.aligned
                         ? (size_t)(std::lower_bound(c.ids, c.ids + c.size, OutDerived_WalkId(w, first)) - c.ids)
                         : 0;
+        if (c.used && c.spans)  // the span that holds the first index
+            cursor[k] = (size_t)(std::upper_bound(c.spanStarts, c.spanStarts + c.spanCount, first) - c.spanStarts) - 1;
     }
     int32_t kept = 0;
     int32_t* outIds = w->outIds + begin;
@@ -781,6 +820,10 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
             for (int32_t k = 0; k < 9; k++) {
                 if (!cols[k]->used) {
                     for (int32_t j = 0; j < n; j++) batch[k][j] = 0;
+                    continue;
+                }
+                if (cols[k]->spans) {
+                    OutDerived_SpanValues(*cols[k], at, n, &cursor[k], batch[k]);
                     continue;
                 }
                 const float* values = cols[k]->values + at;
@@ -896,7 +939,12 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     for (int32_t k = 0; k < 6; k++)
         if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
 
-    // The vectors read are read whole, page by page (or from the values the store holds).
+    // The vectors read are read whole, page by page, or left where the store holds them: those stay
+    // there, whatever the writes below do, until the end.
+    struct HeldPin {
+        HeldPin() { Out_PinHeldValues(true); }
+        ~HeldPin() { Out_PinHeldValues(false); }
+    } pin;
     DenseOrWholeVector src[6], principal[3];
     {
         DenseOrWholeVector* loads[9];
@@ -932,23 +980,29 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     work.strain = strain;
     work.principalNeeded = principalNeeded;
     work.componentsRead = componentsNeeded;
-    for (int32_t k = 0; k < 6; k++) {
-        OutWorkColumn& c = work.src[k];
-        c.used = componentsNeeded && srcIds[k] > 0;
-        if (!c.used) continue;
-        c.aligned = AlignedWithWalk(src[k], walkVector, walked);
-        c.ids = c.aligned ? nullptr : src[k].Ids().data();
-        c.values = src[k].v.values.data();
-        c.size = src[k].Size();
+    // Values left where the store holds them are read from there when every column is read at the
+    // walk's own indices; otherwise they are copied out first.
+    DenseOrWholeVector* vectors[9];
+    bool used[9], aligned[9], allAligned = true;
+    for (int32_t k = 0; k < 9; k++) {
+        vectors[k] = k < 6 ? &src[k] : &principal[k - 6];
+        used[k] = k < 6 ? componentsNeeded && srcIds[k] > 0 : principalsRead && k - 6 < nP;
+        aligned[k] = used[k] && AlignedWithWalk(*vectors[k], walkVector, walked);
+        allAligned = allAligned && (!used[k] || aligned[k]);
     }
-    for (int32_t k = 0; k < 3; k++) {
-        OutWorkColumn& c = work.principal[k];
-        c.used = principalsRead && k < nP;
+    if (!allAligned) MaterializeVectors(9, vectors);
+    for (int32_t k = 0; k < 9; k++) {
+        OutWorkColumn& c = k < 6 ? work.src[k] : work.principal[k - 6];
+        c.used = used[k];
         if (!c.used) continue;
-        c.aligned = AlignedWithWalk(principal[k], walkVector, walked);
-        c.ids = c.aligned ? nullptr : principal[k].Ids().data();
-        c.values = principal[k].v.values.data();
-        c.size = principal[k].Size();
+        DenseOrWholeVector& v = *vectors[k];
+        c.aligned = aligned[k];
+        c.ids = c.aligned ? nullptr : v.Ids().data();
+        c.values = v.held ? nullptr : v.v.values.data();
+        c.size = v.Size();
+        c.spans = v.held ? v.spans.data() : nullptr;
+        c.spanStarts = v.held ? v.spanStarts.data() : nullptr;
+        c.spanCount = v.held ? v.spans.size() : 0;
     }
 
     // The entities' rows are computed on the workers, the whole walk in one run (each entity on its

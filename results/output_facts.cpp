@@ -42,7 +42,18 @@ struct FactsState {
     std::unordered_map<int32_t, HeldValues> held;  // of data sets with known facts only
     int64_t heldBytes = 0;
     int64_t heldLimit = -1;  // set at the first use
+    // While values are pinned (Out_PinHeldValues), those given up are kept here, unseen, so that
+    // the spans handed out stay valid; they go when the last pin does.
+    int32_t pins = 0;
+    std::vector<HeldValues> released;
 } s_facts;
+
+// Frees (or, while pinned, puts aside) the values h held.
+void Held_Let(HeldValues&& h)
+{
+    if (s_facts.pins > 0 && !h.pieces.empty()) s_facts.released.push_back(std::move(h));
+    else HeldValues().pieces.swap(h.pieces);
+}
 
 HeldValues GivenUp()
 {
@@ -56,6 +67,7 @@ void Held_Release(int32_t dataSet)
     const auto it = s_facts.held.find(dataSet);
     if (it == s_facts.held.end()) return;
     s_facts.heldBytes -= it->second.Bytes();
+    Held_Let(std::move(it->second));
     s_facts.held.erase(it);
 }
 
@@ -63,6 +75,7 @@ void Facts_ForgetAll()
 {
     OutSums_ReleaseAll();
     s_facts.known.clear();
+    for (auto& entry : s_facts.held) Held_Let(std::move(entry.second));
     s_facts.held.clear();
     s_facts.heldBytes = 0;
 }
@@ -354,8 +367,18 @@ void Out_ReleaseAllHeldValues()
 {
     for (auto& entry : s_facts.held) {
         s_facts.heldBytes -= entry.second.Bytes();
+        Held_Let(std::move(entry.second));
         entry.second = GivenUp();
     }
+}
+
+void Out_PinHeldValues(bool pin)
+{
+    if (pin) {
+        s_facts.pins++;
+        return;
+    }
+    if (s_facts.pins > 0 && --s_facts.pins == 0) std::vector<HeldValues>().swap(s_facts.released);
 }
 
 void Out_HoldValuesOf(int32_t dataSet)

@@ -28,7 +28,7 @@ bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
 // false when its IDs have gaps or the store does not hold them all.
 bool OutFacts_HeldDenseValues(int32_t dataSet, int32_t* firstId, std::vector<float>* values);
 // The same values as the pieces the store holds them in, in ID order, without copying them (valid
-// until the data set's values are written or given up).
+// until the data set's values are written or given up, or while pinned until the pin ends).
 bool OutFacts_HeldDenseSpans(int32_t dataSet, int32_t* firstId, std::vector<OutHeldSpan>* spans);
 // Room in the budget of the values held for the clean-up, taken (false: not that much is left)
 // and given back by what else the store keeps for it.

@@ -330,6 +330,106 @@ TEST_F(OutputBulkTest, ACleanUpDerivesTheSameRecordsFromWhatTheStoreHoldsAsFromT
     }
 }
 
+TEST_F(OutputBulkTest, SolidStressesHeldInPiecesDeriveWhatTheirPagesDerive)
+{
+    // The six stresses of 2,500 solid elements without a gap, held as pieces of uneven lengths
+    // (the principal values read them where the store holds them, a batch of rows crossing from
+    // one piece to the next), against the same values read from the pages. In the second case one
+    // component lacks a value: its IDs have a gap, and the other components are copied out.
+    MakeRange(DBT_ELEMENT, 1, 2500);
+    bool& principal = Core_Settings().ComputePrinStress;
+    const bool wasPrincipal = principal;
+    principal = true;
+    const int32_t pieces[] = {37, 1000, 1, 462, 1000};
+    for (const int32_t missing : {0, 700}) {
+        SCOPED_TRACE(missing);
+        int32_t sets[2] = {0, 0};
+        for (int pass = 0; pass < 2; pass++) {
+            Out_SetBulkEnabled(pass == 1);
+            sets[pass] = Out_CreateSet(1, 1, 0, "s");
+            ASSERT_NE(sets[pass], 0);
+            if (pass == 1) {
+                Out_SetBulkFlushValues(300);  // each piece written on its own: a held piece each
+                Out_BeginBulk();
+            }
+            for (int32_t c = 0; c < 6; c++) {
+                const int32_t ds = Out_FindOrCreateVector(sets[pass], 60010 + c, 4, "v");
+                ASSERT_NE(ds, 0);
+                int32_t first = 1;
+                for (const int32_t n : pieces) {
+                    std::vector<int32_t> ids;
+                    std::vector<float> values;
+                    for (int32_t id = first; id < first + n; id++) {
+                        if (c == 5 && id == missing) continue;
+                        ids.push_back(id);
+                        values.push_back((float)((id * (c + 3)) % 211) - 100.0f + 0.25f * (float)c);
+                    }
+                    first += n;
+                    const OutValueRange range = OutFacts_RangeOf((int32_t)ids.size(), ids.data(), values.data());
+                    ASSERT_TRUE(Out_PutRangedIdValuePairs((int32_t)ids.size(), ds, ids.data(), values.data(), range));
+                }
+            }
+            if (pass == 1) {
+                ASSERT_TRUE(Out_EndBulk());
+                Out_SetBulkFlushValues(0);
+            }
+            ASSERT_TRUE(Out_RunCleanup(sets[pass], true, true, true));
+        }
+        Out_SetBulkEnabled(true);
+        const auto single = OutBoth_SetRecords(sets[0]), held = OutBoth_SetRecords(sets[1]);
+        ASSERT_EQ(single.size(), held.size());
+        EXPECT_GE(single.size(), 12u);  // the stresses, three principal values, mean, max shear, von Mises
+        for (size_t k = 0; k < single.size(); k++) {
+            const int32_t v = single[k].first.dataSet;
+            EXPECT_EQ(memcmp(&single[k].first, &held[k].first, sizeof single[k].first), 0) << "vector " << v;
+            EXPECT_FALSE(single[k].second.empty()) << "vector " << v;
+            EXPECT_EQ(single[k].second, held[k].second) << "vector " << v;
+        }
+    }
+    principal = wasPrincipal;
+}
+
+TEST_F(OutputBulkTest, HeldValuesGivenUpWhilePinnedStayWhereTheirSpansPoint)
+{
+    // The spans of held values stay readable while pinned, whatever gives the values up (under the
+    // sanitizers a freed piece would be seen), and the store no longer offers them.
+    MakeRange(DBT_ELEMENT, 1, 900);
+    Out_SetBulkFlushValues(300);
+    Out_BeginBulk();
+    const int32_t set = Out_CreateSet(1, 1, 0, "s");
+    const int32_t ds = Out_FindOrCreateVector(set, 60010, 4, "v");
+    ASSERT_NE(ds, 0);
+    std::vector<float> expected;
+    for (int32_t first = 1; first <= 900; first += 300) {
+        std::vector<int32_t> ids;
+        std::vector<float> values;
+        for (int32_t id = first; id < first + 300; id++) ids.push_back(id), values.push_back(0.5f * (float)id);
+        expected.insert(expected.end(), values.begin(), values.end());
+        ASSERT_TRUE(Out_PutIdValuePairs((int32_t)ids.size(), ds, ids.data(), values.data()));
+    }
+    ASSERT_TRUE(Out_EndBulk());
+    Out_SetBulkFlushValues(0);
+    int32_t firstId = 0;
+    std::vector<OutHeldSpan> spans;
+    ASSERT_TRUE(Out_GetDenseVectorSpans(ds, &firstId, &spans));
+    ASSERT_GT(spans.size(), 1u);
+    Out_PinHeldValues(true);
+    Out_PinHeldValues(true);
+    Out_ReleaseAllHeldValues();
+    Out_PinHeldValues(false);  // still pinned once
+    std::vector<float> seen;
+    for (const OutHeldSpan& sp : spans) seen.insert(seen.end(), sp.values, sp.values + sp.count);
+    EXPECT_EQ(firstId, 1);
+    EXPECT_EQ(seen, expected);
+    std::vector<OutHeldSpan> again;
+    EXPECT_FALSE(Out_GetDenseVectorSpans(ds, &firstId, &again));
+    Out_PinHeldValues(false);
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+    ASSERT_TRUE(Out_GetVectorValues(ds, &ids, &values));  // from the pages
+    EXPECT_EQ(values, expected);
+}
+
 TEST_F(OutputBulkTest, AValueBufferGivenUpIsKeptOnlyWhenTheStoreHoldsItsValues)
 {
     // Pieces of rising IDs handed over in buffers of their own: the store keeps a buffer (leaving
