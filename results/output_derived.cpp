@@ -37,6 +37,8 @@ constexpr double OUT_TINY = 1e-15;
 // blocks), computed in blocks of OUT_PRINCIPAL_GRAIN by the workers.
 constexpr size_t OUT_PRINCIPAL_ROWS = 65536;
 constexpr int64_t OUT_PRINCIPAL_GRAIN = 2048;
+// The shortest walk that reads the values the store holds where it holds them.
+constexpr size_t OUT_PRINCIPAL_HELD_ROWS = 65536;
 // The entities of one run on the workers, whose rows are held until they are written.
 constexpr size_t OUT_PRINCIPAL_WINDOW = (size_t)1 << 22;
 
@@ -981,7 +983,8 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     work.principalNeeded = principalNeeded;
     work.componentsRead = componentsNeeded;
     // Values left where the store holds them are read from there when every column is read at the
-    // walk's own indices; otherwise they are copied out first.
+    // walk's own indices and the walk is long; otherwise they are copied out first (on a walk of
+    // 20,000 rows the copy measured the faster).
     DenseOrWholeVector* vectors[9];
     bool used[9], aligned[9], allAligned = true;
     for (int32_t k = 0; k < 9; k++) {
@@ -990,7 +993,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         aligned[k] = used[k] && AlignedWithWalk(*vectors[k], walkVector, walked);
         allAligned = allAligned && (!used[k] || aligned[k]);
     }
-    if (!allAligned) MaterializeVectors(9, vectors);
+    if (!allAligned || walked < OUT_PRINCIPAL_HELD_ROWS) MaterializeVectors(9, vectors);
     for (int32_t k = 0; k < 9; k++) {
         OutWorkColumn& c = k < 6 ? work.src[k] : work.principal[k - 6];
         c.used = used[k];

@@ -332,16 +332,16 @@ TEST_F(OutputBulkTest, ACleanUpDerivesTheSameRecordsFromWhatTheStoreHoldsAsFromT
 
 TEST_F(OutputBulkTest, SolidStressesHeldInPiecesDeriveWhatTheirPagesDerive)
 {
-    // The six stresses of 2,500 solid elements without a gap, held as pieces of uneven lengths
+    // The six stresses of 70,000 solid elements without a gap, held as pieces of uneven lengths
     // (the principal values read them where the store holds them, a batch of rows crossing from
     // one piece to the next), against the same values read from the pages. In the second case one
     // component lacks a value: its IDs have a gap, and the other components are copied out.
-    MakeRange(DBT_ELEMENT, 1, 2500);
+    MakeRange(DBT_ELEMENT, 1, 70000);
     bool& principal = Core_Settings().ComputePrinStress;
     const bool wasPrincipal = principal;
     principal = true;
-    const int32_t pieces[] = {37, 1000, 1, 462, 1000};
-    for (const int32_t missing : {0, 700}) {
+    const int32_t pieces[] = {37, 30000, 1, 19962, 20000};
+    for (const int32_t missing : {0, 30700}) {
         SCOPED_TRACE(missing);
         int32_t sets[2] = {0, 0};
         for (int pass = 0; pass < 2; pass++) {
@@ -349,7 +349,7 @@ TEST_F(OutputBulkTest, SolidStressesHeldInPiecesDeriveWhatTheirPagesDerive)
             sets[pass] = Out_CreateSet(1, 1, 0, "s");
             ASSERT_NE(sets[pass], 0);
             if (pass == 1) {
-                Out_SetBulkFlushValues(300);  // each piece written on its own: a held piece each
+                Out_SetBulkFlushValues(20000);  // pieces written on their own: held pieces
                 Out_BeginBulk();
             }
             for (int32_t c = 0; c < 6; c++) {
