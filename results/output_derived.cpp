@@ -166,7 +166,8 @@ void MaterializeVectors(int32_t n, DenseOrWholeVector* const* vectors)
     for (int32_t k = 0; k < n; k++)
         if (vectors[k]->held) held.push_back(vectors[k]);
     auto copy = [](void* context, int64_t begin, int64_t end) {
-        for (int64_t i = begin; i < end; i++) (*static_cast<std::vector<DenseOrWholeVector*>*>(context))[(size_t)i]->Materialize();
+        for (int64_t i = begin; i < end; i++)
+            (*static_cast<std::vector<DenseOrWholeVector*>*>(context))[(size_t)i]->Materialize();
     };
     OutWorkers_Run((int64_t)held.size(), 1, copy, &held);
 }
