@@ -323,14 +323,12 @@ struct MarcGroup {
 // workers: the store may keep that buffer as its held copy for the clean-up (leaving it empty)
 // instead of copying the values itself, so that taking the columns apart and the first touch of
 // that memory fall on the workers, not on the thread that reads or the one that stores. Those
-// columns (deferred) are then not put in columns[]; a chunk whose owned buffers were not made has
-// them put there before its store (Marc_MakeDeferredColumns).
+// columns are then not put in columns[].
 struct MarcChunk {
     int64_t first, count, per;
     const std::unordered_map<int32_t, int32_t>* plies;
     bool laminated;
     bool ok;
-    bool deferred;  // the columns of rising IDs are left to the owned buffers
     bool ownedReady;
     std::vector<float> rows, columns;
     std::vector<std::vector<float>> owned;
@@ -360,7 +358,6 @@ void Marc_DecodeChunk(MarcChunk* c, bool defer)
     if ((int64_t)c->rows.size() < c->count * per) c->rows.resize((size_t)(c->count * per));
     c->ok = Marc_ReadBytes(c->count * per * 4, c->rows.data());
     c->groups.clear();
-    c->deferred = false;
     c->ownedReady = false;
     if (!c->ok) return;
     // Runs of one type (and ply count) in a row: the types compared in a loop of their own.
@@ -404,18 +401,8 @@ void Marc_DecodeChunk(MarcChunk* c, bool defer)
         const int32_t* ids = elemIds + g.start;
         g.rising = true;
         for (int64_t i = 1; i < n && g.rising; i++) g.rising = ids[i] > ids[i - 1];
-        if (g.rising && defer) c->deferred = true;
-        else Marc_GroupColumns(c, g);
+        if (!(g.rising && defer)) Marc_GroupColumns(c, g);
     }
-}
-
-// The columns a chunk left to owned buffers that were not made, into columns[] as the rest.
-void Marc_MakeDeferredColumns(MarcChunk* c)
-{
-    if (!c->deferred || c->ownedReady) return;
-    for (MarcGroup& g : c->groups)
-        if (g.has && g.rising && !g.taken.empty()) Marc_GroupColumns(c, g);
-    c->deferred = false;
 }
 
 // Word w of each of n rows of per words from rows, as an iterator: a buffer assigned from it is
@@ -458,20 +445,19 @@ struct MarcWordIterator {
     bool operator!=(const MarcWordIterator& o) const { return at != o.at; }
 };
 
-// The columns of rising IDs of a decoded chunk, each taken out of the rows into its buffer of its
-// own with its extremes, on the output store's workers: first touching fresh memory costs more
-// than taking the words apart, and the columns go in parallel. A buffer the store left is used
-// again when it is of the column's size, else made anew. Columns the chunk did not leave to them
-// are copied out of columns[].
+// The columns of rising IDs of a chunk decoded for it (Marc_DecodeChunk's defer), each taken out
+// of the rows into its buffer of its own with its extremes, on the output store's workers: first
+// touching fresh memory costs more than taking the words apart, and the columns go in parallel. A
+// buffer the store left is used again when it is of the column's size, else made anew.
 void Marc_CopyOwnedColumns(MarcChunk* c)
 {
     struct ColumnCopy {
-        const float* from;  // the first word in the rows (stride per), or the column (stride 1)
-        int64_t stride;
+        const float* from;  // the column's first word in the rows
+        int64_t per;
         size_t n;
         const int32_t* ids;
         std::vector<float>* to;
-        OutValueRange* range;  // taken here when not null
+        OutValueRange* range;
     };
     size_t buffers = 0;
     for (const MarcGroup& g : c->groups) buffers = std::max(buffers, g.ownedAt + g.taken.size());
@@ -480,7 +466,7 @@ void Marc_CopyOwnedColumns(MarcChunk* c)
     for (MarcGroup& g : c->groups) {
         if (!g.has || !g.rising || g.taken.empty()) continue;
         const size_t n = (size_t)(g.end - g.start);
-        if (c->deferred) g.ranges.assign(g.taken.size(), OutValueRange{false, 0, 0, 0, 0});
+        g.ranges.assign(g.taken.size(), OutValueRange{false, 0, 0, 0, 0});
         for (size_t k = 0; k < g.taken.size(); k++) {
             std::vector<float>& column = c->owned[g.ownedAt + k];
             if (column.capacity() != n) {
@@ -488,22 +474,16 @@ void Marc_CopyOwnedColumns(MarcChunk* c)
                 column.reserve(n);
             }
             const int32_t* ids = &g_MarcRead->elemIds[(size_t)(c->first + g.start)];
-            if (c->deferred)
-                copies.push_back(ColumnCopy{c->rows.data() + (size_t)(g.start * c->per) + (size_t)g.taken[k],
-                                            c->per, n, ids, &column, &g.ranges[k]});
-            else
-                copies.push_back(ColumnCopy{c->columns.data() + g.columnsAt + k * n, 1, n, ids, &column, nullptr});
+            copies.push_back(ColumnCopy{c->rows.data() + (size_t)(g.start * c->per) + (size_t)g.taken[k], c->per, n,
+                                        ids, &column, &g.ranges[k]});
         }
     }
     auto copy = [](void* context, int64_t begin, int64_t end) {
         for (int64_t i = begin; i < end; i++) {
             const ColumnCopy& cc = (*static_cast<std::vector<ColumnCopy>*>(context))[(size_t)i];
-            if (cc.stride == 1) cc.to->assign(cc.from, cc.from + cc.n);
-            else {
-                const MarcWordIterator from{cc.from, cc.stride};
-                cc.to->assign(from, MarcWordIterator{cc.from + cc.n * (size_t)cc.stride, cc.stride});
-            }
-            if (cc.range) *cc.range = OutFacts_RangeOf((int32_t)cc.n, cc.ids, cc.to->data());
+            const MarcWordIterator from{cc.from, cc.per};
+            cc.to->assign(from, MarcWordIterator{cc.from + cc.n * (size_t)cc.per, cc.per});
+            *cc.range = OutFacts_RangeOf((int32_t)cc.n, cc.ids, cc.to->data());
         }
     };
     OutWorkers_Run((int64_t)copies.size(), 1, copy, &copies);
@@ -626,9 +606,8 @@ bool Marc_ReadElementResults()
     // bad record mark it meets is said here, after the chunks before it are stored, where a read
     // in turn would say it. A second thread (touching only the chunks and the output store's
     // workers) then takes each chunk's columns of rising IDs out of its rows into the buffers the
-    // store may keep. Without
-    // those threads (or for a block of one chunk) each chunk is decoded here before it is stored,
-    // and the store copies what it holds.
+    // store may keep. Without those threads (or for a block of one chunk) each chunk is decoded
+    // here before it is stored, and the store copies what it holds.
     MarcAhead ahead;
     ahead.rowsPerChunk = std::max<int64_t>(1, MARC_CHUNK_VALUES / per);
     ahead.elements = elements;
@@ -683,7 +662,6 @@ bool Marc_ReadElementResults()
             ok = false;
             break;
         }
-        Marc_MakeDeferredColumns(&c);
         for (const MarcGroup& g : c.groups)
             if (g.has && g.end > g.start) Marc_StoreGroup(c, g);
         if (threaded) {
