@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/records/output_record.h"
@@ -80,6 +81,19 @@ bool WalkRange(const ViewDrawState* ds, const ViewRecord* v, double* maximum, do
         *minimum = lo;
     }
     return found;
+}
+
+// "Max Min" and "User Defined" draw between the maximum and minimum the user typed, which the
+// View Options dialog and the levels dialog keep as entries 0 and 11 of the level table. A table
+// whose two ends are both 0 holds no range of the user's (a view made before the range was kept
+// there, or one whose levels were placed without it): the view's own range stays.
+void TakeUserRange(ViewRecord* v)
+{
+    double hi = v->contour_level_values[0], lo = v->contour_level_values[11];
+    if (hi == 0.0 && lo == 0.0) return;
+    if (hi < lo) std::swap(hi, lo);
+    v->criteria_max = hi;
+    v->criteria_min = lo;
 }
 
 // Cuts the user levels at the first entry that is unnumbered, beyond n or outside the range.
@@ -221,7 +235,10 @@ void Post_ComputeContourLevels(const ViewDrawState* ds, ViewRecord* view, Output
             view->criteria_max = contour->maxValue;
             view->criteria_min = contour->minValue;
         }
+    } else if (mode == POST_LEVEL_MAX_MIN) {
+        TakeUserRange(view);
     } else if (mode == POST_LEVEL_USER) {
+        TakeUserRange(view);
         CheckUserLevels(view, n);
     }
     if (view->criteria_max == view->criteria_min) {

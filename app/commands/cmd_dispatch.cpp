@@ -55,6 +55,7 @@ struct DispatchState {
     int32_t completed;
     int32_t lastRunCount;
     CmdFreeSpaceHook freeSpaceHook;
+    uint32_t removalsAtStart;  // the database's removal count when the run of the command began
 };
 DispatchState s_cmd;
 
@@ -91,8 +92,14 @@ void PostCommandSteps()
     Spline_LockWorkArrays(0);
     Cmd_ClearScratchLists();
     if (Model_IsOpen()) Db_BuildDirectIndexes();
-    // What the command changed is painted into every view at once.
-    if (Model_IsOpen() && Db_ChangeNumber() > 0) {
+    // What the command removed (deleted, merged away, renumbered) is still in the pictures: every
+    // window rebuilds and shows the model as it now is, as after an undo. What it only added or
+    // rewrote is painted into every view at once.
+    if (Model_IsOpen() && Db_RemovalCount() != s_cmd.removalsAtStart) {
+        for (int32_t slot = 0; slot < View_WindowCount(); slot++)
+            Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
+        View_Regenerate(0, true);
+    } else if (Model_IsOpen() && Db_ChangeNumber() > 0) {
         // The active window's OpenGL lists no longer hold the model (nothing without the module).
         Gl_MarkDirty(View_IdOfSlot(0), false, true, 0);
         View_PaintNow(0, true, 0);
@@ -183,6 +190,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
         frame.created = false;
         frame.nextId = 0;
         const CancelWatch watch = Cmd_WatchStart();
+        s_cmd.removalsAtStart = Db_RemovalCount();
         if (!RunOnce(id, &frame)) {
             s_cmd.commandRunning = false;
             Toolbar_SetCommandRunning(0, false);

@@ -214,6 +214,9 @@ int32_t Db_CounterIndex(int32_t referringKind, int32_t type);
 void Db_SetTracking(bool statistics, bool changeLog);
 int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed);
 int32_t Db_ChangeNumber();
+// Records of the types the change log follows that were deleted (sets among them), counted since
+// start: what a command removed shows as a difference, even where it wrote nothing.
+uint32_t Db_RemovalCount();
 void Db_ClearChangeLog();  // delete the log and restart the change numbers at 1
 bool Db_EnsureLayer(int32_t layer);
 

@@ -95,6 +95,7 @@ struct DbState {
     bool changeLog;
     bool autoPlot;
     int32_t changeNumber;
+    uint32_t removals;  // records of logged types deleted, ever: a command compares it before and after
     bool modified;
 
     // the scratch-file write failure

@@ -126,6 +126,7 @@ bool DeleteRecord(int32_t type, int32_t set, int32_t id)
     g_db.blocks[block].dirty = 1;
     if (h->usedCount > 0) h->usedCount--;
     if (h->usedCount == 0) Db_RemovePage(type, set, id);
+    if (Db_LogsChanges(type)) g_db.removals++;
 
     ModelHeader* mh = g_db.header;
     if (set == SET_MAIN && Db_KeepsStatistics(type)) {
@@ -334,6 +335,7 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
         return DeleteRecord(type, set, *id);
     case DB_OP_DELETE_SET: {
         if (!Db_RemoveSet(type, set)) return false;
+        if (Db_LogsChanges(type)) g_db.removals++;
         ModelHeader* mh = g_db.header;
         if (set == SET_MAIN && Db_KeepsStatistics(type)) {
             mh->recordCount[type] = 0;

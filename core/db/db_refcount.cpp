@@ -150,6 +150,7 @@ void Db_SetTracking(bool statistics, bool changeLog)
 }
 
 int32_t Db_ChangeNumber() { return g_db.changeNumber; }
+uint32_t Db_RemovalCount() { return g_db.removals; }
 
 void Db_ClearChangeLog()
 {

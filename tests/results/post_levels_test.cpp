@@ -139,6 +139,45 @@ TEST_F(LevelsTest, UserDefinedLevels)
     }
 }
 
+// The range the user types for "Contour/Criteria Levels" in View Options is kept as the level
+// table's ends (entry 0 the maximum, entry 11 the minimum, in either order): "Max Min" and "User
+// Defined" draw between them whatever range the view held before, and a table without ends keeps
+// the view's own range.
+TEST_F(LevelsTest, TypedRangeIsTheRangeOfMaxMinAndUserLevels)
+{
+    struct Case {
+        int32_t mode;
+        double typedMax, typedMin;
+        double wantMax, wantMin;
+    };
+    for (const Case& c : {Case{POST_LEVEL_MAX_MIN, 70, 20, 70, 20}, Case{POST_LEVEL_MAX_MIN, 20, 70, 70, 20},
+                          Case{POST_LEVEL_MAX_MIN, 0, 0, 100, 0}, Case{POST_LEVEL_USER, 70, 20, 70, 20}}) {
+        view.criteria_max = 100.0;
+        view.criteria_min = 0.0;
+        std::memset(view.contour_level_numbers, 0, sizeof view.contour_level_numbers);
+        std::memset(view.contour_level_values, 0, sizeof view.contour_level_values);
+        view.contour_level_values[0] = c.typedMax;
+        view.contour_level_values[11] = c.typedMin;
+        if (c.mode == POST_LEVEL_USER) {
+            view.contour_level_numbers[1] = 3;
+            view.contour_level_values[1] = 50.0;
+        }
+        view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = c.mode;
+        Post_ComputeContourLevels(&ds, &view, &contour);
+        EXPECT_EQ(view.criteria_max, c.wantMax) << c.mode << " " << c.typedMax;
+        EXPECT_EQ(view.criteria_min, c.wantMin) << c.mode << " " << c.typedMax;
+        EXPECT_NEAR(Post_LevelValue(&ds, 1), c.wantMax, 1e-9);
+        EXPECT_NEAR(Post_LevelValue(&ds, 11), c.wantMin, 1e-9);
+        if (c.mode == POST_LEVEL_MAX_MIN) {
+            EXPECT_EQ(Post_ValueToLevel(&ds, c.wantMax - 1.0), 1);
+            EXPECT_EQ(Post_ValueToLevel(&ds, c.wantMin + 1.0), 10);
+        } else {
+            EXPECT_NEAR(Post_LevelValue(&ds, 3), 50.0, 1e-9);  // the user's level inside the typed range
+        }
+        ExpectBandsHold();
+    }
+}
+
 TEST_F(LevelsTest, UserLevelsOutOfOrderStayInRange)
 {
     // Values that rise with the level number, and level numbers that fall: every band is 1 .. n.
