@@ -272,6 +272,20 @@ void SyncFolderOf(const char* path)
     close(fd);
 }
 
+// What ended sessions left beside the model file (or the file a save goes to): its save files,
+// half-made copies and the scratch files of that folder.
+void RemoveLeftoversBeside(const char* model)
+{
+    if (!model || !model[0]) return;
+    char folder[FILE_MAX_PATH];
+    snprintf(folder, sizeof folder, "%s", model);
+    const char* slash = strrchr(model, '/');
+    if (!slash) snprintf(folder, sizeof folder, ".");
+    else if (slash == model) snprintf(folder, sizeof folder, "/");
+    else folder[slash - model] = 0;
+    RemoveLeftoversIn(folder, slash ? slash + 1 : model);
+}
+
 // The copy behind Db_CopyToFile and Model_Save: a new file beside path, then (after an optional
 // backup of the old file as .bak) renamed over path, all while path is held against other writers.
 bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
@@ -289,6 +303,9 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     char real[FILE_MAX_PATH];
     const char* path = givenPath;
     if (kind == SYS_KIND_REGULAR && Sys_ResolvePath(givenPath, real, sizeof real)) path = real;
+    // A save that a killed run of any model left half made at this name goes first: it is no
+    // file of anyone's, and would stay there for good when nobody opens a model of that name.
+    RemoveLeftoversBeside(path);
     if (!Db_CheckDiskSpace(path, quiet)) return false;
     // The new file's name holds this process's number: only a process that ended can have left a
     // file of that name, so it may be replaced.
@@ -409,15 +426,7 @@ void Model_UnmarkScratch(const char* scratch) { UnmarkScratch(scratch); }
 
 void Model_RemoveLeftovers(const char* model)
 {
-    if (model && model[0]) {
-        char folder[FILE_MAX_PATH];
-        snprintf(folder, sizeof folder, "%s", model);
-        const char* slash = strrchr(model, '/');
-        if (!slash) snprintf(folder, sizeof folder, ".");
-        else if (slash == model) snprintf(folder, sizeof folder, "/");
-        else folder[slash - model] = 0;
-        RemoveLeftoversIn(folder, slash ? slash + 1 : model);
-    }
+    RemoveLeftoversBeside(model);
     // The scratch folders: the preference's, the TEMP folder and the system's temporary folder.
     char folders[3][FILE_MAX_PATH] = {"", "", ""};
     snprintf(folders[0], sizeof folders[0], "%s", Core_Settings().DiskModelScr);

@@ -394,3 +394,28 @@ TEST_F(ModelFileTest, ModelGrowsPastTheSmallSectorLimitAndKilledMovesAreCleared)
     for (const std::string& f : kept) EXPECT_TRUE(Exists(f)) << f;
     EXPECT_EQ(Snap(), before);
 }
+
+// A Save As killed under way leaves "<target>.<process>.sav" beside its target. The next save to
+// that name removes what ended processes left there, and keeps the file of a process that still
+// runs and files of other names.
+TEST_F(ModelFileTest, SaveToANameRemovesTheHalfMadeSavesOfEndedRuns)
+{
+    const std::string target = dir + "/t.mod";
+    pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    const std::string dead = target + "." + std::to_string(ended) + ".sav";
+    const std::string living = target + "." + std::to_string(getppid()) + ".sav";
+    const std::string other = dir + "/u.mod." + std::to_string(ended) + ".sav";
+    for (const std::string& f : {dead, living, other}) std::ofstream(f) << "half a model";
+    NewModel();
+    ASSERT_TRUE(Write(DBT_NODE, 1, 1));
+    ASSERT_TRUE(Model_SaveAs(target.c_str(), false));
+    struct stat st;
+    EXPECT_NE(stat(dead.c_str(), &st), 0) << "the ended run's half-made save stays";
+    EXPECT_EQ(stat(living.c_str(), &st), 0) << "a running process's save went";
+    EXPECT_EQ(stat(other.c_str(), &st), 0) << "another name's save went";
+    EXPECT_EQ(stat(target.c_str(), &st), 0);
+}
