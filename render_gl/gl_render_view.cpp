@@ -208,7 +208,13 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
         const bool depth = gl.GL_IsEnabled(GLC_DEPTH_TEST) != 0;
         gl.GL_Disable(GLC_DEPTH_TEST);
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-        Gl_DrawElementsInOrder(ds, sw.textureContours != 0);
+        // The switches' contour style of a Draw Model picture is none, so its shade model is flat;
+        // its contours are GDI's: bands of the legend's colours varying over each face. (Double-
+        // sided elemental contours hold one value a side, drawn in their level's colour.)
+        gl.GL_ShadeModel(GLC_SMOOTH);
+        const bool doubleSided =
+            v->item_label_mode[RENDER_ITEM_CONTOUR_TYPE] != 0 && v->item_draw[RENDER_ITEM_CONTOUR_TYPE] != 0;
+        Gl_DrawElementsInOrder(ds, !doubleSided || sw.textureContours != 0);
         if (depth) gl.GL_Enable(GLC_DEPTH_TEST);
     } else if (drawModel && v->item_draw[RENDER_ITEM_FILL] != 0) {
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
@@ -439,7 +445,9 @@ bool MakeContextCurrent(RenderPass& r)
 }
 
 // The contour style is read from the view only on a rebuild; a replay keeps the one its lists
-// were built with. A Draw Model picture has neither deformation nor contours.
+// were built with. A Draw Model picture draws its contours through its outline list, so its
+// switches carry none; it is deformed as the view says, as the GDI path draws it (drawing the
+// undeformed mesh under the view's "Deformed" title would show a shape the model does not take).
 void ChooseDeformAndContour(const RenderPass& r)
 {
     GlRenderSwitches& sw = *Gl_Switches();
@@ -448,7 +456,7 @@ void ChooseDeformAndContour(const RenderPass& r)
     if (r.rebuild) s_lastContour[r.slot] = v->contour_style;
     sw.contourStyle = s_lastContour[r.slot];
     v->contour_style = sw.contourStyle;
-    if (v->display_style == VIEW_STYLE_DRAW_MODEL) sw.deformStyle = sw.contourStyle = 0;
+    if (v->display_style == VIEW_STYLE_DRAW_MODEL) sw.contourStyle = 0;
 }
 
 void EnableColorBlending()
@@ -1049,8 +1057,8 @@ int32_t Gl_LastContourStyle(int32_t slot) { return slot >= 0 && slot < GL_WINDOW
 
 namespace {
 
-// A Draw Model view with contours or a section cut is drawn as GDI draws it, without deformation
-// (Draw Model has none): with contours, every element face filled and outlined in element order;
+// A Draw Model view with contours or a section cut is drawn as GDI draws it, deformed as the view
+// says: with contours, every element face filled and outlined in element order;
 // with a Section Cut, the same ended at its plane and the cut faces painted over them (a cut that
 // does not contour the model is drawn as the hidden-line styles show it).
 // The render works on a copy of the view; what it sets in the view (the contour range, the
@@ -1069,7 +1077,6 @@ struct ContouredDrawModel {
         asHidden = *v;
         if (v->contour_style == CONTOUR_STYLE_SECTION_CUT && !DrawModelCut(v))
             asHidden.display_style = VIEW_STYLE_FULL_HIDDEN;
-        asHidden.deform_style = DEFORM_STYLE_NONE;
         ds->view = &asHidden;
         Gl_Switches()->marksAllNodes = 1;
     }

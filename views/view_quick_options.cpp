@@ -185,7 +185,9 @@ void View_QuickStyle(int32_t style)
             DropAll(id);
             break;
         case VIEW_QUICK_RENDER:
-            if (v->render_mode != render) View_GlMarkDirty(id, false, true, GL_DIRTY_ALL);
+            // Each path draws from tables of its own that the other's pictures leave stale (the
+            // deformed positions among them): both are built anew for the new path.
+            if (v->render_mode != render) DropAll(id);
             v->render_mode = render;
             break;
         case VIEW_QUICK_FILL:

@@ -200,9 +200,10 @@ TEST_F(GlContourTest, NodalRangeLevelsAndTextureCoordinates)
     EXPECT_EQ(c.cornerLevels[tri * GL_CORNER_CELLS], 1000);
     EXPECT_FLOAT_EQ(c.cornerTexCoords[tri * GL_CORNER_CELLS], 1.0f);
 
-    // Max Min keeps the user's range (the view's Maximum and Minimum) even with data outside it.
+    // Max Min keeps the user's range (the Maximum and Minimum View Options stores as the level
+    // table's ends) even with data outside it.
     view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = 2;
-    view.criteria_max = 5.0, view.criteria_min = 2.5;
+    view.contour_level_values[0] = 5.0, view.contour_level_values[11] = 2.5;
     Contour(1);
     EXPECT_DOUBLE_EQ(view.contour_level_values[0], 5.0);
     EXPECT_EQ(c.cornerLevels[row * GL_CORNER_CELLS + 0], 0);     // 0 below
