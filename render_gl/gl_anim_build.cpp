@@ -132,6 +132,14 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         break;
     }
     default:
+        if (v.display_style == VIEW_STYLE_DRAW_MODEL && v.item_draw[ANIM_ITEM_FILL] == 0) {
+            // Draw Model without fill: every element's edges in its own colour, as the still
+            // picture's outline list draws them.
+            gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+            Gl_DrawElementsFlat(ds, 0);
+            gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+            break;
+        }
         Background();
         Gl_DrawElementsFlat(ds, 0);
         break;
