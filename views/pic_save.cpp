@@ -190,7 +190,9 @@ HBITMAP Pic_CaptureClient(HWND window, bool desktop)
     }
     if (w <= 0 || h <= 0) return 0;
     HDC mem = CreateCompatibleDC(src);
-    HBITMAP bmp = CreateCompatibleBitmap(src ? src : mem, w, h);
+    // The desktop has no context of its own to be compatible with: a new memory context holds a
+    // one-bit bitmap, and the screen's colours need the full depth.
+    HBITMAP bmp = src ? CreateCompatibleBitmap(src, w, h) : CreateBitmap(w, h, 1, 32, nullptr);
     if (mem == 0 || bmp == 0) {
         if (bmp) DeleteObject(bmp);
         if (mem) DeleteDC(mem);
@@ -199,9 +201,14 @@ HBITMAP Pic_CaptureClient(HWND window, bool desktop)
     HGDIOBJ old = SelectObject(mem, bmp);
     if (desktop) {
         PatBlt(mem, 0, 0, w, h, WHITENESS);
+        // Every shown top-level window as the screen stacks them, the bottom one first: the main
+        // window, then the view windows, toolbars and dialogs over it.
         HWND main = Shell_MainWindow();
-        RECT wr{0, 0, 0, 0};
-        if (main != 0 && Win_GetWindowRect(main, &wr)) Win_RenderWindow(main, mem, wr.left, wr.top);
+        for (HWND t = main != 0 ? Win_GetWindow(main, GW_HWNDLAST) : 0; t != 0; t = Win_GetWindow(t, GW_HWNDPREV)) {
+            RECT wr{0, 0, 0, 0};
+            if ((Win_GetWindowLong(t, GWL_STYLE) & WS_VISIBLE) && !Win_IsIconic(t) && Win_GetWindowRect(t, &wr))
+                Win_RenderWindow(t, mem, wr.left, wr.top);
+        }
     } else {
         BitBlt(mem, 0, 0, w, h, src, 0, 0, SRCCOPY);
     }

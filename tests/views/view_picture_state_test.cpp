@@ -1,6 +1,7 @@
 // The built program's pictures show the model and the user's choices as they are: a contoured plate
 // half deleted from a program file is drawn, when Delete ends, as View Redraw draws it afterwards,
-// and a contour range typed into View Options sets the band edges of the saved picture.
+// a contour range typed into View Options sets the band edges of the saved picture, and the saved
+// desktop holds the view's picture.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -112,4 +113,37 @@ TEST(ViewPictureState, TypedContourRangeSetsTheBandEdges)
         const double value = 5.0 + k * 10.0 / 16.0;
         EXPECT_NEAR(edges[k - 1], bestLeft + 5.0 * value * pixelsPerUnit, 1.5) << "edge " << k;
     }
+}
+
+// File Picture Save Desktop writes the screen in full colour: the view window's picture (as File
+// Picture Save writes it) stands in it pixel for pixel.
+TEST(ViewPictureState, SavedDesktopHoldsTheViewPicture)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(StillContouredPlate(), dir.File("plate.mod")), "");
+    std::ofstream(dir.File("desk.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
+                                                          << "{FCS}<@1152>view.bmp<OK>#OPT(N)\r\n"
+                                                          << "{~1011}<@1152>desk.bmp<OK>#OPT(N)\r\n"
+                                                          << "#ECHO(pictures saved)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "desk.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("pictures saved"), std::string::npos) << run.out;
+    DibPicture view, desk;
+    ASSERT_TRUE(Dib_ReadFile(dir.File("view.bmp").c_str(), &view));
+    ASSERT_TRUE(Dib_ReadFile(dir.File("desk.bmp").c_str(), &desk));
+    ASSERT_GE(desk.bitCount, 24) << "the desktop is saved in " << desk.bitCount << " bits";
+    ASSERT_GE(desk.width, view.width);
+    ASSERT_GE(desk.height, view.height);
+    auto at = [](const DibPicture& p, int32_t x, int32_t y) {
+        return p.px[static_cast<size_t>(y) * p.width + x] & 0xFFFFFF;
+    };
+    bool found = false;
+    for (int32_t oy = 0; oy + view.height <= desk.height && !found; oy++)
+        for (int32_t ox = 0; ox + view.width <= desk.width && !found; ox++) {
+            bool same = true;
+            for (int32_t y = 0; y < view.height && same; y += 7)
+                for (int32_t x = 0; x < view.width && same; x += 5) same = at(desk, ox + x, oy + y) == at(view, x, y);
+            found = same;
+        }
+    EXPECT_TRUE(found) << "the view's picture is not on the saved desktop";
 }
