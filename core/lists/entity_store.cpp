@@ -4,6 +4,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
+#include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/lists_internal.h"
@@ -30,9 +31,12 @@ void Announce(int32_t type, int32_t id)
     Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, name, static_cast<long>(id));
 }
 
+// What is stored takes the model's extents with it, by whatever road it came (a command, a script,
+// a reader), so that Autoscale fits it without a regeneration.
 void GrowExtents(double x, double y, double z)
 {
     if (g_ent.neighbours.growModelExtents) g_ent.neighbours.growModelExtents(x, y, z);
+    else Display_GrowModelExtents(x, y, z);
 }
 
 void Raise(int32_t type, int32_t id, int32_t kind, int32_t delta)

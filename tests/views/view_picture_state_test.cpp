@@ -1,7 +1,7 @@
 // The built program's pictures show the model and the user's choices as they are: a contoured plate
 // half deleted from a program file is drawn, when Delete ends, as View Redraw draws it afterwards,
-// a contour range typed into View Options sets the band edges of the saved picture, and the saved
-// desktop holds the view's picture.
+// a contour range typed into View Options sets the band edges of the saved picture, the saved
+// desktop holds the view's picture, and Autoscale fits what a script made.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/records/view_record.h"
 #include "platform/gdi/dib.h"
 #include "tests/support/animated_plate.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/views/views_fixture.h"
 
 namespace {
 
@@ -146,4 +151,34 @@ TEST(ViewPictureState, SavedDesktopHoldsTheViewPicture)
             found = same;
         }
     EXPECT_TRUE(found) << "the view's picture is not on the saved desktop";
+}
+
+// View Autoscale fits what a script made: nodes a script stores far from the plate take the model's
+// extents with them, so the view is centred between the plate and them, without a regeneration.
+TEST(ViewPictureState, AutoscaleFitsNodesAScriptMade)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(StillContouredPlate(), dir.File("plate.mod")), "");
+    std::ofstream(dir.File("far.bas")) << "Sub Main\n"
+                                          "    For i = 0 To 4\n"
+                                          "        r = zub_NodeCreate(i + 1001, 0, 1, 0, 0, 5000 + i * 100, 7000, 0)\n"
+                                          "    Next\n"
+                                          "End Sub\n";
+    std::ofstream(dir.File("fit.prg"), std::ios::binary) << "#RUN(" << dir.File("far.bas") << ")\r\n"
+                                                         << "{~2016}\r\n{FS}\r\n#ECHO(fitted)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "fit.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("fitted"), std::string::npos) << run.out;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    ViewRecord v{};
+    const bool read = Db_Header() != nullptr && ScratchModelTest::Get(DBT_VIEW, SET_MAIN, Db_Header()->windowViews[0], &v);
+    ModelDirect_Reset();
+    Cfb_Reset();
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(v.center[0], 2700.0, 1.0) << "the view is not centred on the plate and the script's nodes";
+    EXPECT_NEAR(v.center[1], 3500.0, 1.0);
 }
