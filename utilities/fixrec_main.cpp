@@ -8,17 +8,16 @@
 namespace {
 
 // The record length as the prompt's answer gives it: a whole number in decimal, or in octal or
-// hexadecimal with their prefixes, from 1 to INT_MAX. Null when it is one; else the line that says
-// what is wrong with it.
+// hexadecimal with their prefixes, up to INT_MAX; a length below 1 puts a line feed after every
+// byte, as a length of 1 does. Null when it is one; else the line that says what is wrong with it.
 const char* ParseLength(const std::string& text, long* length)
 {
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 0);
     if (end == text.c_str() || *end != '\0') return "\nThe record length %s is not a whole number\n";
-    if (errno == ERANGE || v > INT_MAX) return v < 0 ? "\nThe record length %s is below 1\n" : "\nThe record length %s is too large\n";
-    if (v < 1) return "\nThe record length %s is below 1\n";
-    *length = static_cast<long>(v);
+    if ((errno == ERANGE && v > 0) || v > INT_MAX) return "\nThe record length %s is too large\n";
+    *length = v < 1 ? 1 : static_cast<long>(v);
     return nullptr;
 }
 

@@ -365,6 +365,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     if (blocks == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, NEU_KIND);
     const bool ok = blocks > 0 && c.running != 0 && c.declined == 0;
     if (options->readErrors != nullptr) *options->readErrors = c.readErrors;
+    if (options->declined != nullptr) *options->declined = c.declined;
     Neu_SetReadState(previous);
     return ok;
 }

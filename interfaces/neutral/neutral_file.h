@@ -21,6 +21,9 @@ struct NeutralReadOptions {
     // model's references after it not counted (a file read whole into a model that was already
     // inconsistent is still read whole).
     int32_t* readErrors;
+    // When given: set to 1 when the question about a file newer than the reader was answered No
+    // (the blocks before it are in the model), else 0.
+    uint8_t* declined;
 };
 
 // What one write puts into the file.

@@ -65,6 +65,8 @@ TEST(FileUtilities, ByteRulesAgreeWithTheirJudges)
     } cases[] = {
         {"records of 80 on 200 bytes: the 40-byte tail has no LF", "fixrec", noLf, "80", "fold -b -w 80 in.dat"},
         {"length 1: an LF after every byte", "fixrec", "ab\ncd", "1", everyByte},
+        {"length 0: below 1, an LF after every byte", "fixrec", "ab\ncd", "0", everyByte},
+        {"a negative length: an LF after every byte", "fixrec", "ab\ncd", "-5", everyByte},
         {"a hexadecimal length", "fixrec", noLf, "0x50", "fold -b -w 80 in.dat"},
         {"CR ends", "crlfconv", "one\rtwo\rthree", nullptr, "perl -pe 's/\\r/\\r\\n/g' in.dat"},
         {"CR LF ends become CR LF LF", "crlfconv", "one\r\ntwo\r\n", nullptr, "perl -pe 's/\\r/\\r\\n/g' in.dat"},
@@ -125,11 +127,6 @@ TEST(FileUtilities, FramePromptsAndRefusals)
         {"a record length that is no number", "printf 'eighty\\n' | " + Program("fixrec") + " in.dat out2.dat",
          "The record length eighty is not a whole number"},
         {"the input as its own output", Program("crlfconv") + " in.dat ./in.dat", "is the input"},
-        // A record length below 1 cuts no records: refused, and a length past the largest is too large.
-        {"a record length of 0", "printf '0\\n' | " + Program("fixrec") + " in.dat out2.dat",
-         "The record length 0 is below 1"},
-        {"a negative record length", "printf -- '-5\\n' | " + Program("fixrec") + " in.dat out2.dat",
-         "The record length -5 is below 1"},
         {"a record length past the largest", "printf '99999999999\\n' | " + Program("fixrec") + " in.dat out2.dat",
          "The record length 99999999999 is too large"},
         {"an input that is a folder", Program("fortcc") + " . out2.dat", ". is a folder"},
