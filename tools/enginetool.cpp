@@ -30,6 +30,7 @@
 // line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
 #include <algorithm>
 #include <cstdarg>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -529,15 +530,24 @@ bool WriteStl(const char* path)
         const auto& nodes = g_tool.nodes[set];
         for (const auto& [id, t] : facets) {
             if (id == 1 || t.vertex[2] == 0) continue;  // the set's head and polylines
-            std::fprintf(f, " facet normal 0 0 0\n  outer loop\n");
+            double p[3][3];
             for (int32_t k = 0; k < 3; ++k) {
                 const auto n = nodes.find(t.vertex[k]);
                 if (n == nodes.end()) {
                     FileOut_Abandon(&out);
                     return false;
                 }
-                std::fprintf(f, "   vertex %.12g %.12g %.12g\n", n->second.xyz[0], n->second.xyz[1], n->second.xyz[2]);
+                for (int32_t c = 0; c < 3; ++c) p[k][c] = n->second.xyz[c];
             }
+            // The facet's normal by its vertex order (counter-clockwise seen from outside); a
+            // facet without area has none and gives 0 0 0.
+            const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+            const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+            double nrm[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double len = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
+            for (double& c : nrm) c = len > 0 ? c / len : 0.0;
+            std::fprintf(f, " facet normal %.9g %.9g %.9g\n  outer loop\n", nrm[0], nrm[1], nrm[2]);
+            for (int32_t k = 0; k < 3; ++k) std::fprintf(f, "   vertex %.12g %.12g %.12g\n", p[k][0], p[k][1], p[k][2]);
             std::fprintf(f, "  endloop\n endfacet\n");
         }
     }

@@ -224,7 +224,8 @@ TEST_P(EngineFacet, FacetsFollowEachFace)
 }
 
 // The sphere's facets as enginetool writes them (ASCII STL): closed, its volume within 2 % of
-// 4000 pi / 3 by meshio, and read by gmsh without error.
+// 4000 pi / 3 by meshio, every facet normal of unit length and pointing out of the sphere, and
+// read by gmsh without error.
 TEST_P(EngineFacet, SphereFacetsJudgedByMeshioAndGmsh)
 {
     const std::string stl = dir + "/s.stl";
@@ -241,7 +242,11 @@ TEST_P(EngineFacet, SphereFacetsJudgedByMeshioAndGmsh)
                          "assert all(n == 2 for n in e.values()), 'open mesh'\n"
                          "v = sum(np.dot(p[a], np.cross(p[b], p[c])) for a, b, c in t) / 6\n"
                          "want = 4000 * np.pi / 3\n"
-                         "assert abs(v - want) < 0.02 * want, v\n";
+                         "assert abs(v - want) < 0.02 * want, v\n"
+                         "nrm = np.asarray(m.cell_data['facet_normals'][0])\n"
+                         "assert np.allclose(np.linalg.norm(nrm, axis=1), 1, atol=1e-6), 'normals not unit'\n"
+                         "cen = (p[t[:, 0]] + p[t[:, 1]] + p[t[:, 2]]) / 3\n"
+                         "assert (np.sum(nrm * cen, axis=1) > 0).all(), 'normals not outward'\n";
     EXPECT_EQ(std::system(("/usr/bin/python3 " + py + " " + stl).c_str()), 0);
     EXPECT_EQ(std::system(("gmsh " + stl + " -0 -o " + dir + "/s.msh > " + dir + "/gmsh.log 2>&1").c_str()), 0);
 }
