@@ -127,6 +127,18 @@ bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
         Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, reason);
         return false;
     }
+    // The version is the header's first double: a file of another version (or no model at all) is
+    // refused before its scratch copy is made, at once whatever its size.
+    double fileVersion = 0;
+    const bool versionRead = Sys_SeekFile(g_lconv.model, 0, SEEK_SET) == 0 &&
+                             Sys_ReadFile(g_lconv.model, &fileVersion, sizeof fileVersion) ==
+                                 static_cast<int64_t>(sizeof fileVersion) &&
+                             Sys_SeekFile(g_lconv.model, 0, SEEK_SET) == 0;
+    if (versionRead && !(fileVersion == v->version)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_BAD_VERSION, v->version, fileVersion);
+        Lconv_ReleaseModel();
+        return false;
+    }
     if (!Lconv_MakeScratch(modelPath)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, "no scratch copy can be made");
         Lconv_ReleaseModel();

@@ -27,14 +27,29 @@ namespace {
 const std::string LDB_BIN = TARKO_BINARY_DIR;
 const std::string LDB_WRITER = std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py";
 
+// The test process's own folder, removed when the process ends (not by the children of death
+// tests, which leave by _Exit).
+struct LdbFolder {
+    std::string path;
+    pid_t owner = 0;
+    ~LdbFolder()
+    {
+        std::error_code ec;
+        if (!path.empty() && owner == getpid()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 std::string LdbTestFolder()
 {
-    // Not from TEMP, which a test points at its scratch folder.
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string d =
-        std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/legacy_db_test_" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    return d;
+    static LdbFolder folder;
+    if (folder.path.empty()) {
+        // Not from TEMP, which a test points at its scratch folder.
+        const char* tmp = std::getenv("TMPDIR");
+        folder.path = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/legacy_db_test_" + std::to_string(getpid());
+        folder.owner = getpid();
+    }
+    std::filesystem::create_directories(folder.path);
+    return folder.path;
 }
 
 std::string LdbBytes(const std::string& path)
@@ -334,6 +349,36 @@ TEST(LegacyDb, AFailedPageCreationEndsWithStatusOneAndNoScratchCopy)
     unsetenv("TEMP");
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     EXPECT_EQ(LdbBytes(model), before);
+}
+
+// A file of another version, or no model at all (a GiB of zeros), is refused by its version before
+// any scratch copy is made: with no folder for a scratch copy, the refusal still names the version.
+TEST(LegacyDb, AFileOfAnotherVersionIsRefusedBeforeItsScratchCopy)
+{
+    const std::string dir = LdbTestFolder() + "/version";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string zeros = dir + "/zeros.mod", fifty = dir + "/fifty.mod";
+    std::ofstream(zeros).close();
+    std::filesystem::resize_file(zeros, 1ull << 30);  // sparse: no GiB written
+    LdbWriteFixture(50, fifty, {"--size", "7=72", "7:1:1-3"});
+    struct Case {
+        const char* program;
+        std::string model;
+        const char* says;
+    } cases[] = {
+        {"modconv_60", zeros, "Invalid Version 6 Model Database (0)"},
+        {"modconv_44", zeros, "Invalid Version 4.4 Model Database (0)"},
+        {"modconv_60", fifty, "Invalid Version 6 Model Database (5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.model);
+        const TarkoRun r = RunBuiltProgram(LDB_BIN + "/" + c.program, dir, {c.model}, dir + "/no/such/folder");
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.out.find("no scratch copy"), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/zeros.neu"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/fifty.neu"));
+    }
 }
 
 TEST(LegacyDb, DamagedFilesReadAsMissingRecords)
