@@ -148,6 +148,18 @@ bool MakeScratch(const char* model)
     return true;
 }
 
+// What killed runs of any converter left in the folder of path: their outputs' temporary files.
+void RemoveDeadTemporariesBeside(const char* path)
+{
+    char folder[CONV_PATH_CHARS];
+    std::snprintf(folder, sizeof folder, "%s", path);
+    char* slash = std::strrchr(folder, '/');
+    if (slash == nullptr) std::snprintf(folder, sizeof folder, ".");
+    else if (slash == folder) folder[1] = '\0';
+    else *slash = '\0';
+    FileOut_RemoveDeadTemporaries(folder);
+}
+
 // Moves the finished output into place; never over a file that appeared meanwhile.
 bool PlaceOutput(const char* output)
 {
@@ -286,6 +298,7 @@ bool Conv_Startup(int32_t argc, char** argv)
     std::snprintf(derived, CONV_PATH_CHARS, "%s", work);
     const char* input = g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath;
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
+    RemoveDeadTemporariesBeside(output);
     // A folder, FIFO or device is refused unopened (a FIFO would hold the run), with the reason.
     char why[128] = "";
     if (access(input, F_OK) == 0 && !File_CheckInput(input, why, sizeof why)) {

@@ -45,8 +45,33 @@ void Lconv_DropScratch()
     g_lconv.scratch[0] = '\0';
 }
 
-// A unique empty scratch file "<TEMP>/<model name up to its first dot>~<process>[.<n>].scr"; what a
-// killed run left under such a name goes first.
+// The scratch copies "<name>~<process>[.<n>].scr" in folder of converters that were killed, of
+// whatever model: a run of any model removes them, so that none outlives its run for long.
+void RemoveDeadScratchCopies(const char* folder)
+{
+    Sys_ListFolder(
+        folder,
+        [](const char* name, void* context) {
+            const char* tilde = std::strrchr(name, '~');
+            if (tilde == nullptr || tilde == name) return;
+            const char* p = tilde + 1;
+            int64_t pid = 0;
+            int32_t digits = 0;
+            for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
+            if (digits == 0) return;
+            if (p[0] == '.' && p[1] >= '0' && p[1] <= '9')
+                for (++p; *p >= '0' && *p <= '9'; ++p) {
+                }
+            if (std::strcmp(p, ".scr") != 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid)) return;
+            char path[2 * CONV_PATH_CHARS];
+            const int w = std::snprintf(path, sizeof path, "%s/%s", static_cast<const char*>(context), name);
+            if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+        },
+        const_cast<char*>(folder));
+}
+
+// A unique empty scratch file "<TEMP>/<model name up to its first dot>~<process>[.<n>].scr"; what
+// killed runs left under such names, of any model, goes first.
 bool Lconv_MakeScratch(const char* model)
 {
     const char* slash = std::strrchr(model, '/');
@@ -56,9 +81,7 @@ bool Lconv_MakeScratch(const char* model)
     const char* tmp = std::getenv("TEMP");
     if (tmp == nullptr || tmp[0] == '\0') tmp = std::getenv("TMPDIR");
     if (tmp == nullptr || tmp[0] == '\0') tmp = "/tmp";
-    char before[CONV_PATH_CHARS + 2];
-    std::snprintf(before, sizeof before, "%s~", stem);
-    FileOut_RemoveDeadFiles(tmp, before, ".scr");
+    RemoveDeadScratchCopies(tmp);
     char pattern[CONV_PATH_CHARS + 64];
     int fd = -1, n = 0;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
@@ -226,6 +249,16 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
             Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, reason);
             ok = false;
         }
+    }
+    if (ok) {
+        // What killed runs of any converter left beside the neutral files they were writing.
+        char folder[CONV_PATH_CHARS + 8];
+        std::snprintf(folder, sizeof folder, "%s", model);
+        char* slash = std::strrchr(folder, '/');
+        if (slash == nullptr) std::snprintf(folder, sizeof folder, ".");
+        else if (slash == folder) folder[1] = '\0';
+        else *slash = '\0';
+        FileOut_RemoveDeadTemporaries(folder);
     }
     if (ok) ok = Conv_OpenModel(v, model);
     if (ok) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -94,7 +95,50 @@ void RemoveIfDead(const char* name, void* context)
     if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
 }
 
+// The trailing "." <digits> of name[0, end), its value in *value and where its dot is; -1 when the
+// name does not end so.
+ptrdiff_t TrailingNumber(const char* name, ptrdiff_t end, int64_t* value)
+{
+    ptrdiff_t i = end;
+    while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
+    if (i == end || end - i > 10 || i < 2 || name[i - 1] != '.') return -1;
+    int64_t v = 0;
+    for (ptrdiff_t k = i; k < end; ++k) v = v * 10 + (name[k] - '0');
+    *value = v;
+    return i - 1;
+}
+
+// A process that may still own a name: this one, a running one or one that cannot be asked about.
+bool MayOwn(int64_t pid) { return pid <= 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid); }
+
+struct TemporarySweep {
+    const char* folder;
+};
+
+void RemoveIfDeadTemporary(const char* name, void* context)
+{
+    const ptrdiff_t len = static_cast<ptrdiff_t>(std::strlen(name));
+    if (len < 7 || std::strcmp(name + len - 4, ".tmp") != 0) return;
+    int64_t last = 0, before = 0;
+    const ptrdiff_t dot = TrailingNumber(name, len - 4, &last);
+    if (dot <= 0) return;
+    // "<name>.<process>.tmp", or "<name>.<process>.<n>.tmp" when another number stands before.
+    const ptrdiff_t dot2 = TrailingNumber(name, dot, &before);
+    if (MayOwn(last) || (dot2 > 0 && MayOwn(before))) return;
+    const TemporarySweep* sweep = static_cast<const TemporarySweep*>(context);
+    char path[2 * FILEOUT_PATH_CHARS];
+    const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
+    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+}
+
 }  // namespace
+
+void FileOut_RemoveDeadTemporaries(const char* folder)
+{
+    if (!folder || !folder[0]) return;
+    TemporarySweep sweep{folder};
+    Sys_ListFolder(folder, RemoveIfDeadTemporary, &sweep);
+}
 
 bool FileOut_TempName(const char* target, int32_t n, char* out)
 {

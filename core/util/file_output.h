@@ -62,6 +62,11 @@ bool FileOut_TempName(const char* target, int32_t n, char* out);
 // own and those of running processes, or of processes that cannot be asked about, are kept).
 // FileOut_Begin does so for the temporary names of its target.
 void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after);
+// The same for every temporary name an output of any target leaves in folder: the regular files of
+// this user named <name> "." <process> ["." <n>] ".tmp" whose process is gone (where the name reads
+// two ways, both processes gone). The separate programs call it for the folders they write as they
+// start, so that what a killed run of theirs left goes with the next run whatever it is given.
+void FileOut_RemoveDeadTemporaries(const char* folder);
 
 // Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
 // write of its stream failed, and what a writer notes itself), each with the count of errors the
