@@ -142,6 +142,7 @@ bool MakeScratch(const char* model)
     char beside[CONV_PATH_CHARS + 64];
     const int n = std::snprintf(beside, sizeof beside, "%s/%s", temp, name);
     if (n < 0 || n >= CONV_PATH_CHARS) return Refuse(beside, CONV_NAME_TOO_LONG);
+    FileOut_RemoveDeadScratch(temp, ".scr");  // killed runs' copies, of any model
     if (!MakeTempBeside(beside, ".scr", g_conv.scratchPath)) return Refuse(beside, std::strerror(errno));
     // Marked as this run's, so that the next open removes it should the run be killed.
     Model_MarkScratch(g_conv.scratchPath);

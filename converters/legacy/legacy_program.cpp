@@ -45,31 +45,6 @@ void Lconv_DropScratch()
     g_lconv.scratch[0] = '\0';
 }
 
-// The scratch copies "<name>~<process>[.<n>].scr" in folder of converters that were killed, of
-// whatever model: a run of any model removes them, so that none outlives its run for long.
-void RemoveDeadScratchCopies(const char* folder)
-{
-    Sys_ListFolder(
-        folder,
-        [](const char* name, void* context) {
-            const char* tilde = std::strrchr(name, '~');
-            if (tilde == nullptr || tilde == name) return;
-            const char* p = tilde + 1;
-            int64_t pid = 0;
-            int32_t digits = 0;
-            for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
-            if (digits == 0) return;
-            if (p[0] == '.' && p[1] >= '0' && p[1] <= '9')
-                for (++p; *p >= '0' && *p <= '9'; ++p) {
-                }
-            if (std::strcmp(p, ".scr") != 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid)) return;
-            char path[2 * CONV_PATH_CHARS];
-            const int w = std::snprintf(path, sizeof path, "%s/%s", static_cast<const char*>(context), name);
-            if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
-        },
-        const_cast<char*>(folder));
-}
-
 // A unique empty scratch file "<TEMP>/<model name up to its first dot>~<process>[.<n>].scr"; what
 // killed runs left under such names, of any model, goes first.
 bool Lconv_MakeScratch(const char* model)
@@ -81,7 +56,7 @@ bool Lconv_MakeScratch(const char* model)
     const char* tmp = std::getenv("TEMP");
     if (tmp == nullptr || tmp[0] == '\0') tmp = std::getenv("TMPDIR");
     if (tmp == nullptr || tmp[0] == '\0') tmp = "/tmp";
-    RemoveDeadScratchCopies(tmp);
+    FileOut_RemoveDeadScratch(tmp, ".scr");
     char pattern[CONV_PATH_CHARS + 64];
     int fd = -1, n = 0;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {

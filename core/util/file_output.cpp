@@ -131,7 +131,38 @@ void RemoveIfDeadTemporary(const char* name, void* context)
     if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
 }
 
+struct ScratchSweep {
+    const char* folder;
+    const char* ext;
+};
+
+void RemoveIfDeadScratch(const char* name, void* context)
+{
+    const ScratchSweep* sweep = static_cast<const ScratchSweep*>(context);
+    const char* tilde = std::strrchr(name, '~');
+    if (tilde == nullptr || tilde == name) return;
+    const char* p = tilde + 1;
+    int64_t pid = 0;
+    int32_t digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
+    if (digits == 0) return;
+    if (p[0] == '.' && p[1] >= '0' && p[1] <= '9')
+        for (++p; *p >= '0' && *p <= '9'; ++p) {
+        }
+    if (std::strcmp(p, sweep->ext) != 0 || MayOwn(pid)) return;
+    char path[2 * FILEOUT_PATH_CHARS];
+    const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
+    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+}
+
 }  // namespace
+
+void FileOut_RemoveDeadScratch(const char* folder, const char* ext)
+{
+    if (!folder || !folder[0] || !ext || !ext[0]) return;
+    ScratchSweep sweep{folder, ext};
+    Sys_ListFolder(folder, RemoveIfDeadScratch, &sweep);
+}
 
 void FileOut_RemoveDeadTemporaries(const char* folder)
 {

@@ -67,6 +67,9 @@ void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char*
 // two ways, both processes gone). The separate programs call it for the folders they write as they
 // start, so that what a killed run of theirs left goes with the next run whatever it is given.
 void FileOut_RemoveDeadTemporaries(const char* folder);
+// The same for the scratch copies the converters make: files named <name> "~" <process> ["." <n>]
+// ext in folder, of any name, whose process is gone.
+void FileOut_RemoveDeadScratch(const char* folder, const char* ext);
 
 // Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
 // write of its stream failed, and what a writer notes itself), each with the count of errors the

@@ -740,8 +740,8 @@ TEST(ToolFiles, TheNextRunRemovesWhatAKilledRunLeft)
 }
 
 // The model converters' files of a killed run (the output under a name of its process beside its
-// place, the model's scratch copy in TEMP) go with the next run on a model of that name; those of
-// a running process stay.
+// place, the model's scratch copy in TEMP) go with the next run, on a model of that name or of
+// another; those of a running process stay.
 TEST(ToolFiles, TheNextConversionRemovesWhatAKilledConversionLeft)
 {
     TempFolder root;
@@ -760,9 +760,9 @@ TEST(ToolFiles, TheNextConversionRemovesWhatAKilledConversionLeft)
         // temporary name is the output's own.
         const std::string output = legacy ? c.dir + "/old.neu." + dead + ".tmp" : c.dir + "/in~" + dead + ".neu";
         const std::string gone[] = {output, c.temp + "/" + stem + "~" + dead + ".scr",
-                                    c.temp + "/" + stem + "~" + dead + ".2.scr"};
-        const std::string kept[] = {c.dir + "/" + stem + "~" + alive + ".neu", c.temp + "/" + stem + "~" + alive + ".scr",
-                                    c.temp + "/other~" + dead + ".scr"};
+                                    c.temp + "/" + stem + "~" + dead + ".2.scr", c.temp + "/other~" + dead + ".scr"};
+        const std::string kept[] = {c.dir + "/" + stem + "~" + alive + ".neu",
+                                    c.temp + "/" + stem + "~" + alive + ".scr"};
         for (const std::string& p : gone) WriteText(p, "left by a killed run");
         for (const std::string& p : kept) WriteText(p, "kept");
         const ToolRun r = RunTool(BIN + "/" + name, {stem + ".mod"}, c.dir, c.temp, c.logs, "", 60);
