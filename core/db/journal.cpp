@@ -186,7 +186,10 @@ bool Journal_Start(bool newModel)
 
 bool Journal_IsExempt(int32_t id)
 {
-    return id == 808 || id == 809 || id == 2001 || id == 2002 || id == 2269 || id == 2270;
+    // 801 and 802 (the previous menu and the previous command) only replay the keys of a command:
+    // the command replayed opens its own step, and a step of their own would drop what Redo can
+    // bring back before an Undo they replay runs.
+    return id == 801 || id == 802 || id == 808 || id == 809 || id == 2001 || id == 2002 || id == 2269 || id == 2270;
 }
 
 namespace {

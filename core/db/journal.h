@@ -43,7 +43,8 @@ bool Journal_BeginCommand(int32_t commandId, const char* title);
 bool Journal_BeginDeferred(int32_t commandId, const char* title);
 // Ends the wait: a change that saved no page (a new page only) still makes the step.
 void Journal_EndDeferred();
-// Redraw, regenerate and the toolbar zooms add to the previous command's undo step.
+// Redraw, regenerate, the toolbar zooms and the replay of the previous menu or command add to the
+// previous command's undo step.
 bool Journal_IsExempt(int32_t commandId);
 void Journal_Close();
 void Journal_Reset(bool deleteFiles);  // forgets every undo level

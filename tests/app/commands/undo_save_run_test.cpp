@@ -169,3 +169,25 @@ TEST(UndoSaveRun, NothingToUndoOrRedoIsSaid)
     EXPECT_EQ(run.out.find("Undoing"), std::string::npos) << run.out;
     EXPECT_EQ(NodeCount(dir.File("seam.mod")), 6);
 }
+
+// Ctrl+Y repeats an Undo as an Undo of its own: two deletes undone, one of them by Ctrl+Y, come
+// back with two Redos, and the saved plate holds what the second Redo left.
+TEST(UndoSaveRun, AnUndoRepeatedByCtrlYKeepsWhatRedoBringsBack)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
+    std::ofstream(dir.File("redo.prg"), std::ios::binary) << "{~1609}<@11701>1<@11702>4<OK>#OPT(Y)\r\n"
+                                                              "{~1609}<@11701>5<@11702>8<OK>#OPT(Y)\r\n"
+                                                              "{~1101}\r\n<C-Y>\r\n{~1102}\r\n{~1102}\r\n{FS}\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "redo.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Nothing to Redo"), std::string::npos) << run.out;
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    int elements = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) elements += id > 0 ? 1 : 0;
+    ModelDirect_Reset();
+    EXPECT_EQ(elements, 8) << "both deletes redone leave 8 of the 16 elements";
+}
