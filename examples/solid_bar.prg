@@ -1,4 +1,4 @@
-$ A solid part from a CAD file to two answers, played without a display by tools/run.sh:
+$ A solid part from a CAD file to two answers, played without a display from the top of the checkout:
 $   TARKO_HEADLESS=1 ./build/tarko -P examples/solid_bar.prg
 $ gmsh writes a 100 x 10 x 10 mm steel bar as STEP; File Import Geometry brings it in (the file is
 $ in millimetres, the engine works in metres: scale 1000), a script clamps its end face and loads

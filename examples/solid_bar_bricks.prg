@@ -1,5 +1,5 @@
 $ The solid bar of examples/solid_bar.prg in parabolic bricks, solved by two solvers, played
-$ without a display by tools/run.sh:
+$ without a display from the top of the checkout:
 $   TARKO_HEADLESS=1 ./build/tarko -P examples/solid_bar_bricks.prg
 $ The STEP bar is imported, clamped and loaded as there, swept into 20-node bricks by Mesh
 $ Geometry Hex Mesh Solids (size 5: two through the depth) and written as an ABAQUS deck and as a
