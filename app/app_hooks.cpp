@@ -45,7 +45,11 @@
 #include "app/preferences_keys.h"
 #include "app/shutdown.h"
 #include "core/db/model_hooks.h"
+#include "core/db/db.h"
 #include "core/db/journal.h"
+#include "render_gl/gl_module.h"
+#include "views/view_redraw.h"
+#include "views/view_windows.h"
 #include "core/shell.h"
 #include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
@@ -308,8 +312,28 @@ void App_InstallInputHooks()
 }
 
 // A termination request during a script run stops the script first, then ends the program.
+namespace {
+
+// The database's removal count when the outermost script run began.
+struct ScriptRunState {
+    uint32_t removalsAtStart;
+};
+ScriptRunState s_scriptRun{};
+
+}  // namespace
+
 void App_ScriptRunState(bool running)
 {
+    // A script that removed what the views draw (deleted, merged or renumbered entities) has them
+    // rebuilt when it ends, as a command that did so has: a program file's #RUN ends in no
+    // command's end.
+    if (running) {
+        s_scriptRun.removalsAtStart = Db_RemovalCount();
+    } else if (Db_Header() != nullptr && Db_RemovalCount() != s_scriptRun.removalsAtStart) {
+        for (int32_t slot = 0; slot < View_WindowCount(); slot++)
+            Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
+        View_Regenerate(0, true);
+    }
     App_SetTerminationDeferred(running);
     if (!running) App_EndIfTerminationRequested();
 }

@@ -1,7 +1,8 @@
 // The built program's pictures show the model and the user's choices as they are: a contoured plate
 // half deleted from a program file is drawn, when Delete ends, as View Redraw draws it afterwards,
 // a contour range typed into View Options sets the band edges of the saved picture, the saved
-// desktop holds the view's picture, and Autoscale fits what a script made.
+// desktop holds the view's picture, Autoscale fits what a script made, and what a script deletes
+// leaves the picture when it ends.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -181,4 +182,29 @@ TEST(ViewPictureState, AutoscaleFitsNodesAScriptMade)
     ASSERT_TRUE(read);
     EXPECT_NEAR(v.center[0], 2700.0, 1.0) << "the view is not centred on the plate and the script's nodes";
     EXPECT_NEAR(v.center[1], 3500.0, 1.0);
+}
+
+// A script run from a program file, outside any command, that deletes elements leaves the views as
+// View Redraw draws them afterwards.
+TEST(ViewPictureState, ElementsAScriptDeletesLeaveThePictureWhenItEnds)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(StillContouredPlate(), dir.File("plate.mod")), "");
+    std::ofstream(dir.File("del.bas")) << "Sub Main\n"
+                                          "    For i = 1 To 8\n"
+                                          "        r = zub_DeleteEntSingle(i, 8)\n"
+                                          "    Next\n"
+                                          "End Sub\n";
+    std::ofstream(dir.File("del.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
+                                                         << "#RUN(" << dir.File("del.bas") << ")\r\n"
+                                                         << "{FCS}<@1152>deleted.bmp<OK>#OPT(N)\r\n"
+                                                         << "{~2001}\r\n{FCS}<@1152>redrawn.bmp<OK>#OPT(N)\r\n"
+                                                         << "#ECHO(pictures saved)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "del.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("pictures saved"), std::string::npos) << run.out;
+    DibPicture deleted, redrawn;
+    ASSERT_TRUE(Dib_ReadFile(dir.File("deleted.bmp").c_str(), &deleted));
+    ASSERT_TRUE(Dib_ReadFile(dir.File("redrawn.bmp").c_str(), &redrawn));
+    EXPECT_EQ(DifferingPixels(deleted, redrawn), 0u) << "the view after the script is not the redrawn view";
 }
