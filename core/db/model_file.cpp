@@ -19,6 +19,7 @@
 #include "core/msg/message_strings.h"
 #include "core/msg/msg_common.h"
 #include "core/settings.h"
+#include "core/util/file_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
@@ -138,6 +139,19 @@ bool IsEndedOutputOf(const std::string& name, const char* modelBase)
     return pid > 0 && before > stem.size() && Sys_ProcessIsGone(pid);
 }
 
+// True when the file at path is empty or begins with the compound file's signature, as every
+// model file and every save under way does.
+bool BeginsAsModelFile(const char* path)
+{
+    static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    unsigned char head[8] = {};
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got == 0 || (got == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0);
+}
+
 void RemoveLeftoversIn(const char* folder, const char* modelBase)
 {
     LeftoverScan scan{folder, modelBase, {}};
@@ -153,6 +167,15 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase)
         }
         if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem == strlen(modelBase) &&
             name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) && !HeldByAnyone(full(name).c_str())) {
+            Sys_DeleteFile(full(name).c_str());
+            continue;
+        }
+        // The half-made save of another model's name, which a killed Save As to it left: it goes too,
+        // so that nobody has to open a model of that name first. Only a file that is empty or begins
+        // as a model file does is taken for one.
+        if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem > 0 && Sys_ProcessIsGone(pid) &&
+            Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && BeginsAsModelFile(full(name).c_str()) &&
+            !HeldByAnyone(full(name).c_str())) {
             Sys_DeleteFile(full(name).c_str());
             continue;
         }
@@ -284,6 +307,8 @@ void RemoveLeftoversBeside(const char* model)
     else if (slash == model) snprintf(folder, sizeof folder, "/");
     else folder[slash - model] = 0;
     RemoveLeftoversIn(folder, slash ? slash + 1 : model);
+    // The temporary outputs (decks, neutral files, pictures) of killed runs, of any name.
+    FileOut_RemoveDeadTemporaries(folder);
 }
 
 // The copy behind Db_CopyToFile and Model_Save: a new file beside path, then (after an optional

@@ -138,8 +138,8 @@ TEST(FailedWrites, EveryMenuWriteThroughALinkReplacesTheFileItNames)
 }
 
 // What killed writes left beside an export's target (its temporary files, named for their process)
-// goes with the next export to that name; a running process's file, and names that are not the
-// rule's, stay.
+// goes with the next run that writes there, whatever name it writes; a running process's file, and
+// names that are not the rule's, stay.
 TEST(FailedWrites, TheNextExportRemovesWhatKilledExportsLeft)
 {
     TempFolder dir;
@@ -148,8 +148,8 @@ TEST(FailedWrites, TheNextExportRemovesWhatKilledExportsLeft)
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     const std::string dead = std::to_string(child), alive = std::to_string(getpid());
-    const std::string gone[] = {"deck.nas." + dead + ".tmp", "deck.nas." + dead + ".3.tmp"};
-    const std::string kept[] = {"deck.nas." + alive + ".tmp", "deck.nas." + dead + ".tmp.keep", "other.nas." + dead + ".tmp"};
+    const std::string gone[] = {"deck.nas." + dead + ".tmp", "deck.nas." + dead + ".3.tmp", "other.nas." + dead + ".tmp"};
+    const std::string kept[] = {"deck.nas." + alive + ".tmp", "deck.nas." + dead + ".tmp.keep"};
     for (const std::string& n : gone) std::ofstream(dir.File(n)) << "half a deck";
     for (const std::string& n : kept) std::ofstream(dir.File(n)) << "kept";
     std::ofstream(dir.File("write.prg")) << FailedWriteProgram(kFailedWrites[0].program, "deck.nas") << "#ECHO(program done)\n";

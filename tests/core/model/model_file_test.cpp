@@ -396,8 +396,9 @@ TEST_F(ModelFileTest, ModelGrowsPastTheSmallSectorLimitAndKilledMovesAreCleared)
 }
 
 // A Save As killed under way leaves "<target>.<process>.sav" beside its target. The next save to
-// that name removes what ended processes left there, and keeps the file of a process that still
-// runs and files of other names.
+// that folder removes what ended processes left there, of that name or another name when the file
+// begins as a model file does, and keeps the file of a process that still runs and files that are
+// no model.
 TEST_F(ModelFileTest, SaveToANameRemovesTheHalfMadeSavesOfEndedRuns)
 {
     const std::string target = dir + "/t.mod";
@@ -409,13 +410,16 @@ TEST_F(ModelFileTest, SaveToANameRemovesTheHalfMadeSavesOfEndedRuns)
     const std::string dead = target + "." + std::to_string(ended) + ".sav";
     const std::string living = target + "." + std::to_string(getppid()) + ".sav";
     const std::string other = dir + "/u.mod." + std::to_string(ended) + ".sav";
+    const std::string otherModel = dir + "/w.mod." + std::to_string(ended) + ".sav";
     for (const std::string& f : {dead, living, other}) std::ofstream(f) << "half a model";
+    std::ofstream(otherModel, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "half";
     NewModel();
     ASSERT_TRUE(Write(DBT_NODE, 1, 1));
     ASSERT_TRUE(Model_SaveAs(target.c_str(), false));
     struct stat st;
     EXPECT_NE(stat(dead.c_str(), &st), 0) << "the ended run's half-made save stays";
     EXPECT_EQ(stat(living.c_str(), &st), 0) << "a running process's save went";
-    EXPECT_EQ(stat(other.c_str(), &st), 0) << "another name's save went";
+    EXPECT_EQ(stat(other.c_str(), &st), 0) << "a file that is no model went";
+    EXPECT_NE(stat(otherModel.c_str(), &st), 0) << "another name's half-made save stays";
     EXPECT_EQ(stat(target.c_str(), &st), 0);
 }
