@@ -51,6 +51,7 @@
 #include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -562,7 +563,7 @@ int Usage()
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     Engine e;
@@ -658,3 +659,6 @@ int main(int argc, char** argv)
     e.Get<SolidEndFn>(SOLID_ORD_END)();
     return ok ? 0 : 1;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

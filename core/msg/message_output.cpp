@@ -366,11 +366,7 @@ void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
     std::fprintf(stderr, "%s: %s\n", program, text);
 }
 
-int32_t Msg_ToolStatus(int32_t ownStatus)
-{
-    const int32_t rule = Msg_RunStatus();
-    return ownStatus > rule ? ownStatus : rule;
-}
+int32_t Msg_ToolStatus(int32_t ownStatus) { return ownStatus != 0 ? ownStatus : Msg_RunStatus(); }
 
 void Msg_Print(int32_t flags, int32_t msgId, ...)
 {

@@ -51,8 +51,9 @@ int32_t Msg_RunStatus();
 // status as it is).
 void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-// A separate program's end: the larger of its own status (a usage error, a status its format
-// fixes) and Msg_RunStatus().
+// A separate program's end: its own status when that is not 0 (a usage error, a failure it
+// names by its own code, a status its format fixes), else Msg_RunStatus(): a run that said an
+// error does not end 0.
 int32_t Msg_ToolStatus(int32_t ownStatus);
 
 // One screen line of the history file: segments of (flag byte = low byte of flags + 1,
