@@ -4,7 +4,7 @@
 //   ipctool list                                              the PIDs of the servers of this user
 // Without --pid the only server is taken, or the one of the parent process when there are several.
 // Exit status: 0 answered (data, a poke acknowledged, or a PRG poke carried out: it answers 0),
-// 1 refused, 2 bad use or no link.
+// 1 refused (a PRG poke of a script that is not there among them), 2 bad use or no link.
 #include <strings.h>
 #include <unistd.h>
 

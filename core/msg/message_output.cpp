@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/msg/app_services.h"
 #include "core/msg/listing.h"
@@ -32,6 +33,7 @@ struct MessageWindowState {
     int32_t errorsPrinted = 0;
     int32_t warningsPrinted = 0;
     int32_t classCount[MSGC_COUNT] = {};
+    std::unordered_map<int32_t, int32_t> lastErrorOf;  // message number: its place in errorsPrinted
     int32_t boxCounter = 0;
     bool boxOpen = false;
     bool consoleEcho = true;
@@ -382,7 +384,11 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
     Msg_MakeText(text, true);
     flags = Msg_ColourFlags(flags);
     // The summary line reports errors already counted: it is none of its own.
-    if (msgId != MSG_ERRORS_OCCURRED) Msg_CountLine(Msg_ClassOf(flags, msgId), text);
+    if (msgId != MSG_ERRORS_OCCURRED) {
+        const MsgClass cls = Msg_ClassOf(flags, msgId);
+        Msg_CountLine(cls, text);
+        if (cls >= MSGC_LOSS) g_Msg.lastErrorOf[msgId] = g_Msg.errorsPrinted;
+    }
 
     if (flags & (MSGF_BOX | MSGF_SYSTEM_BOX)) {
         g_Msg.boxCounter++;
@@ -576,6 +582,12 @@ bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words)
         if (g_recentErrors.number[slot] == n && (!words || std::strstr(g_recentErrors.text[slot], words))) return true;
     }
     return false;
+}
+
+int32_t Msg_LastErrorOf(int32_t msgId)
+{
+    const auto it = g_Msg.lastErrorOf.find(msgId);
+    return it != g_Msg.lastErrorOf.end() ? it->second : 0;
 }
 
 int32_t Msg_WarningsPrinted() { return g_Msg.warningsPrinted; }

@@ -111,6 +111,9 @@ int32_t Msg_ErrorsPrinted();
 // True when one of the errors counted after the first errorsBefore holds words in its text (any
 // error with null words). Only the last 16 errors are kept.
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words);
+// The place in the count of errors (Msg_ErrorsPrinted) of the last error printed as message
+// msgId, 0 when none was: whether one came after a point in time, however many errors followed.
+int32_t Msg_LastErrorOf(int32_t msgId);
 // Changes shown in the error colour since start (they leave a run's status as it is).
 int32_t Msg_WarningsPrinted();
 
