@@ -63,6 +63,10 @@ bool FileOut_TempName(const char* target, int32_t n, char* out);
 // FileOut_Begin does so for the temporary names of its target.
 void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after);
 
+// Outputs finished whole since start (FileOut_Finish that succeeded): whether a stretch of work
+// wrote a file.
+int32_t FileOut_FinishedCount();
+
 // Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
 // write of its stream failed, and what a writer notes itself), each with the count of errors the
 // message service had printed then (for a finished or abandoned output: when it began, so that a
