@@ -182,7 +182,8 @@ int32_t App_HeadlessStatus()
 {
     // A failed write not yet said (one outside any command, or one of a script's) is said now.
     FileOut_ReportUnsaid();
-    if (Msg_ErrorsPrinted() > 0) return 2;
+    // The status of what the run printed comes first; 3 says input ran out on a run without errors.
+    if (const int32_t status = Msg_RunStatus(); status != 0) return status;
     if (Win_ExitStatus() == 3 || Msg_UnattendedCount() > 0) return 3;
     return 0;
 }

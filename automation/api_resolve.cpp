@@ -2,10 +2,12 @@
 #include "automation/api_resolve.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "automation/api_table.h"
+#include "automation/zub_truth.h"
 #include "core/db/model_direct.h"
 #include "core/db/model_file.h"
 #include "core/msg/message_output.h"
@@ -14,6 +16,7 @@ namespace {
 
 struct ApiState {
     ApiHandler handlers[API_FUNCTION_COUNT] = {};
+    char refusal[200] = "";  // the cause the running handler named, empty for none
 };
 ApiState s_api;
 
@@ -68,12 +71,22 @@ const char* CallRow(intptr_t tag, BasArg* args, int32_t count, double* result)
         }
     }
     if (!s_api.handlers[tag]) return nullptr;  // a family not built yet answers 0
-    // A call refused with an error says which call it was: the error makes the run's status 2,
-    // and a script calls many functions.
+    // A call refused says which call it was, once: after the error that says why (the error makes
+    // the run's status 2, and a script calls many functions), or with the cause its handler named.
+    // A call that did what it was asked answers so, whatever its work said on the way (a deck
+    // read whole whose elements are badly shaped).
     const int32_t errors = Msg_ErrorsPrinted();
+    char outer[sizeof s_api.refusal];
+    std::memcpy(outer, s_api.refusal, sizeof outer);  // a call inside a call (a script it runs)
+    s_api.refusal[0] = '\0';
     const char* why = s_api.handlers[tag](args, result);
-    if (why == nullptr && Msg_ErrorsPrinted() != errors)
-        Msg_PrintText(MSGF_NEWLINE | MSGF_ERROR, 0, "zub_%s refused the call.", f.name);
+    if (why == nullptr && *result == NO) {
+        if (Msg_ErrorsPrinted() != errors)
+            Msg_PrintText(MSGF_NEWLINE | MSGF_REFUSAL, 0, "zub_%s refused the call.", f.name);
+        else if (s_api.refusal[0] != '\0')
+            Msg_PrintText(MSGF_NEWLINE | MSGF_REFUSAL, 0, "zub_%s refused the call: %s.", f.name, s_api.refusal);
+    }
+    std::memcpy(s_api.refusal, outer, sizeof outer);
     return why;
 }
 
@@ -251,4 +264,17 @@ std::string Api_HeaderText()
     return out;
 }
 
-bool Api_ModelOpen() { return Model_IsOpen() || ModelDirect_IsOpen(); }
+bool Api_ModelOpen()
+{
+    if (Model_IsOpen() || ModelDirect_IsOpen()) return true;
+    Api_RefuseWith("no model is open");
+    return false;
+}
+
+void Api_RefuseWith(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(s_api.refusal, sizeof s_api.refusal, format, args);
+    va_end(args);
+}

@@ -58,8 +58,14 @@ std::string Api_TableSpelling(const char* name);
 void Api_PrintOutput(void* user, const char* text);
 // Installs the handler of a table row by its name without the prefix; false when unknown.
 bool Api_SetHandler(const char* rest, ApiHandler handler);
-// Whether a model is open: the program's, or one a tool opened directly.
+// Whether a model is open: the program's, or one a tool opened directly. A call that finds none
+// is refused with that cause (Api_RefuseWith).
 bool Api_ModelOpen();
+// A handler that does nothing it was asked, without an error of its own, names the cause here
+// (printf-style, no final stop) and answers no; the call then says "zub_<name> refused the call:
+// <cause>." as one line, an error of the run. A call answering no after an error of its work says
+// "zub_<name> refused the call." after it.
+void Api_RefuseWith(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The hash of the signature table: compiled code made for another table is refused.
 uint64_t Api_TableHash();
 // The declarations file of every function, in the engine's syntax.

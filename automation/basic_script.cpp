@@ -339,6 +339,14 @@ void EndOuterRun()
 
 }  // namespace
 
+bool Basic_ScriptThere(const char* path, bool box)
+{
+    char there[FILE_MAX_PATH];
+    if (path != nullptr && FindFile(path, "INCLUDE", there)) return true;
+    Msg_Print(MSGF_REFUSAL | (box ? MSGF_BOX : 0), MSG_CANNOT_OPEN_FILE, path ? path : "", "Not Found");
+    return false;
+}
+
 int32_t Basic_RunScript(const char* path)
 {
     Install();
@@ -347,6 +355,8 @@ int32_t Basic_RunScript(const char* path)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, path);
         return BASIC_E_FAIL;
     }
+    // A script that is not there is said once, as such, and nothing else is tried.
+    if (!Basic_ScriptThere(path, true)) return BASIC_E_FAIL;
     if (s_basic.runDepth == 0) BeginOuterRun(path);
     ++s_basic.runDepth;
     int32_t result = BASIC_E_FAIL;

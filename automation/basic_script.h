@@ -10,6 +10,10 @@ constexpr int32_t BASIC_E_FAIL = (int32_t)0x80004005;
 // Runs a script (source, or compiled code recognised by its magic number); 0 or BASIC_E_FAIL.
 // Every caller's owner is the main window. Script lists are deleted when the outermost run ends.
 int32_t Basic_RunScript(const char* path);
+// Whether the script Basic_RunScript would run is there (as named, or along INCLUDE); when it is
+// not, says so ("Not Found") as a refusal, the one line of a script that never ran, in a box with
+// box (a partner's poke is answered at once: it shows none).
+bool Basic_ScriptThere(const char* path, bool box);
 // Compiles a script to the path with everything from the file name's first point replaced by
 // ".bax"; 0 or BASIC_E_FAIL.
 int32_t Basic_CompileScript(const char* path);

@@ -353,7 +353,8 @@ bool PostPoke(const Item& it, const IpcFrame& f)
     }
 }
 
-void PrgPoke(IpcSession* s, const Item& it, const IpcFrame& f)
+// False when the script a mode 1 poke names is not there (said once, and nothing is queued).
+bool PrgPoke(IpcSession* s, const Item& it, const IpcFrame& f)
 {
     const HWND main = Shell_MainWindow();
     if (main != 0 && Win_IsIconic(main)) Win_ShowWindow(main, SW_RESTORE);
@@ -363,8 +364,10 @@ void PrgPoke(IpcSession* s, const Item& it, const IpcFrame& f)
     if (mode == 0) {
         Prg_Load(1, text.c_str());
     } else if (mode == 1) {
+        if (!Basic_ScriptThere(text.c_str(), false)) return false;
         s->scripts.push_back(text);  // run once the answer is out
     }
+    return true;
 }
 
 bool SyncPoke(const IpcSession* s, const IpcFrame& f)
@@ -451,7 +454,9 @@ bool Handle(IpcSession* s, const IpcFrame& f, uint32_t* status, std::vector<uint
     case IPC_TOPIC_POST: ok = PostPoke(it, f); break;
     case IPC_TOPIC_INFO: ok = InfoPoke(it, f); break;
     case IPC_TOPIC_SYNC: ok = SyncPoke(s, f); break;
-    case IPC_TOPIC_PRG: PrgPoke(s, it, f); break;
+    case IPC_TOPIC_PRG:
+        if (!PrgPoke(s, it, f)) *status = IPC_STATUS_PRG_NOT_FOUND;
+        break;
     case IPC_TOPIC_NOTIFY: ok = NotifyPoke(s, it); break;
     default: break;
     }

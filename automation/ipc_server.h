@@ -20,6 +20,10 @@ enum : int32_t {
     IPC_TOPIC_NOTIFY = 8,
 };
 
+// The answer of a PRG poke whose script is not there: the poke is refused (every other PRG poke
+// is carried out and answers 0).
+constexpr uint32_t IPC_STATUS_PRG_NOT_FOUND = 0x4000;
+
 struct IpcSession {
     uint32_t id;                 // distinct while the program runs
     int32_t topic;               // the conversation's topic once connected, else IPC_TOPIC_NONE

@@ -13,6 +13,7 @@
 #include "automation/zub_truth.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/db/db_messages.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
@@ -44,31 +45,57 @@ namespace {
 
 // A file or command text longer than this is refused rather than cut into another name.
 constexpr size_t ZUB_FILE_PATH_CHARS = 159;
+// "Aborting Translation. Last line read was: %s": a deck read that stopped before its end.
+constexpr int32_t ZUB_MSG_DECK_READ_ABORTED = 10362;
 
 ZubFileHooks s_hooks{};
 
-// Copies a path argument into buf (FILE_MAX_PATH bytes); false when empty or too long.
+// Copies a path argument into buf (FILE_MAX_PATH bytes); false when empty or too long, the call
+// refused with that cause.
 bool TakePath(const char* text, char* buf)
 {
-    if (text == nullptr) return false;
-    const size_t n = std::strlen(text);
-    if (n == 0 || n > ZUB_FILE_PATH_CHARS) return false;
+    const size_t n = text != nullptr ? std::strlen(text) : 0;
+    if (n == 0 || n > ZUB_FILE_PATH_CHARS) {
+        if (n == 0) Api_RefuseWith("no file name given");
+        else Api_RefuseWith("a file name longer than %d characters", static_cast<int>(ZUB_FILE_PATH_CHARS));
+        return false;
+    }
     std::memcpy(buf, text, n + 1);
     return true;
 }
 
+// A name made a full path, the call refused when it cannot be.
+bool TakeFullPath(const char* text, char* buf)
+{
+    if (!TakePath(text, buf)) return false;
+    if (File_FullPath(buf)) return true;
+    Api_RefuseWith("the name %s makes no path", text);
+    return false;
+}
+
 // A file to be read: as named, along PATH or in the program folder. A folder, FIFO or device found
-// so is refused by its kind (a FIFO would block the reader's open).
+// so is refused by its kind (a FIFO would block the reader's open); one not found refuses the call.
 bool FindInput(const char* text, char* found)
 {
     char name[FILE_MAX_PATH];
-    if (!(TakePath(text, name) && File_FindOnPath(name, found) && found[0] != '\0')) return false;
+    if (!TakePath(text, name)) return false;
+    if (!File_FindOnPath(name, found) || found[0] == '\0') {
+        Api_RefuseWith("%s not found", name);
+        return false;
+    }
     char why[64];
     if (File_CheckInput(found, why, sizeof why)) return true;
     Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, found, why);
     return false;
 }
 
+
+// A NASTRAN dialect code the interface does not take.
+const char* RefuseDialect(int32_t code)
+{
+    Api_RefuseWith("%ld is no NASTRAN dialect code", static_cast<long>(code));
+    return nullptr;
+}
 
 // A record held out of the model while it is saved.
 struct HeldRecord {
@@ -100,12 +127,27 @@ void HoldAllSets(int32_t type, std::vector<HeldRecord>* held)
     for (int32_t set : sets) HoldSet(type, set, held);
 }
 
+// The question a save asks when the disk looks too small. A script has nobody to answer it: its
+// save tries (the old file is replaced only by a whole new one, so nothing is lost), and a write
+// that fails says why, as the menu's does once the question is answered Yes. Every other
+// question goes where it went.
+ModelAskHook s_saveAskBefore = nullptr;
+int32_t ScriptSaveAsk(int32_t buttons, int32_t msgId, const char* text)
+{
+    if (msgId == MSG_ASK_SAVE_NO_ROOM) return MODEL_ANSWER_YES;
+    return s_saveAskBefore != nullptr ? s_saveAskBefore(buttons, msgId, text) : MODEL_ANSWER_NO;
+}
+
 // A script's save writes the model as the program's own commands leave it: without the script's
 // lists, the ID lists and the scratch sets, which live only while something runs. They are held
 // out for the save and put back, so the script goes on with them. Save As names the new file
 // (null: the model's own); a save that fails says why, as the menu's does.
 bool SaveWithoutScratch(const char* asPath)
 {
+    if (!Model_IsOpen()) {
+        Api_RefuseWith("the model open is no model of the program's (a tool's): it is saved by the tool");
+        return false;
+    }
     std::vector<HeldRecord> held;
     HoldAllSets(DBT_SCRIPT_LIST, &held);
     HoldAllSets(DBT_ID_BITS, &held);
@@ -113,7 +155,10 @@ bool SaveWithoutScratch(const char* asPath)
         if (type == DBT_CHANGE_LOG || type == DBT_SCRIPT_LIST || type == DBT_ID_BITS) continue;
         for (int32_t set = SET_SCRATCH_FIRST; set <= ID_MAX; ++set) HoldSet(type, set, &held);
     }
+    s_saveAskBefore = Model_AskHookInstalled();
+    Model_SetAskHook(ScriptSaveAsk);
     const bool saved = asPath ? Model_SaveAs(asPath, false) : Model_Save(false);
+    Model_SetAskHook(s_saveAskBefore);
     for (const HeldRecord& h : held)
         Db_WriteBytes(h.type, h.id, h.bytes.data(), static_cast<int32_t>(h.bytes.size()), h.set);
     return saved;
@@ -129,8 +174,7 @@ const char* SaveAs(BasArg* a, double* r)
 {
     char path[FILE_MAX_PATH];
     *r = NO;
-    if (!Api_ModelOpen() || !TakePath(a[0].text, path)) return nullptr;
-    if (!File_FullPath(path)) return nullptr;
+    if (!Api_ModelOpen() || !TakeFullPath(a[0].text, path)) return nullptr;
     *r = SaveWithoutScratch(path) ? YES : NO;
     return nullptr;
 }
@@ -163,7 +207,7 @@ const char* NeutralWrite(BasArg* a, double* r)
 {
     char path[FILE_MAX_PATH];
     *r = NO;
-    if (!Api_ModelOpen() || !TakePath(a[0].text, path) || !File_FullPath(path)) return nullptr;
+    if (!Api_ModelOpen() || !TakeFullPath(a[0].text, path)) return nullptr;
     *r = Neu_Write(0, PROG_NEUTRAL, nullptr, true, path) ? YES : NO;
     return nullptr;
 }
@@ -182,15 +226,19 @@ const char* NastranRead(BasArg* a, double* r)
     char found[FILE_MAX_PATH];
     const int32_t code = Zub_NastranDialect(a[1].l);
     *r = NO;
-    if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    if (code < 0) return RefuseDialect(a[1].l);
+    if (!Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
     // The deck reader tells no outcome: a deck that changed nothing in the model (a text of
     // another kind) was not read.
+    // A read that stopped before the end of its deck ("Aborting Translation") did not read it,
+    // whatever it took before it stopped.
     const bool modifiedBefore = Db_IsModified();
+    const int32_t errors = Msg_ErrorsPrinted();
     Db_SetModified(false);
     Nas_ReadBulk(code, found);
     const bool changed = Db_IsModified();
     if (modifiedBefore) Db_SetModified(true);
-    *r = changed ? YES : NO;
+    *r = changed && Msg_LastErrorOf(ZUB_MSG_DECK_READ_ABORTED) <= errors ? YES : NO;
     return nullptr;
 }
 
@@ -199,7 +247,8 @@ const char* NastranPost(BasArg* a, double* r)
     char found[FILE_MAX_PATH];
     const int32_t code = Zub_NastranDialect(a[1].l);
     *r = NO;
-    if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    if (code < 0) return RefuseDialect(a[1].l);
+    if (!Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
     uint8_t unattended = 1;
     *r = Out_ReadAsOneChange([&] { return Nas_ReadF06(&unattended, code, found); }) ? YES : NO;
     return nullptr;
@@ -210,7 +259,8 @@ const char* NastranWrite(BasArg* a, double* r)
 {
     const int32_t code = Zub_NastranDialect(a[0].l);
     *r = NO;
-    if (code < 0 || !Api_ModelOpen()) return nullptr;
+    if (code < 0) return RefuseDialect(a[0].l);
+    if (!Api_ModelOpen()) return nullptr;
     uint8_t changed = 0, handed = 0;
     Nas_WriteModel(a[1].l, code, &changed, false, &handed);
     *r = Nas_LastDeckComplete() ? YES : NO;
@@ -309,10 +359,20 @@ const char* ExecWait(BasArg* a, double* r)
 {
     char name[FILE_MAX_PATH], found[FILE_MAX_PATH];
     *r = NO;
-    if (!TakePath(a[0].text, name) || !File_FindOnPath(name, found) || found[0] == '\0') return nullptr;
-    if (a[1].text && std::strlen(a[1].text) > ZUB_FILE_PATH_CHARS) return nullptr;
+    if (!TakePath(a[0].text, name)) return nullptr;
+    if (!File_FindOnPath(name, found) || found[0] == '\0') {
+        Api_RefuseWith("program %s not found", name);
+        return nullptr;
+    }
+    if (a[1].text && std::strlen(a[1].text) > ZUB_FILE_PATH_CHARS) {
+        Api_RefuseWith("a command line longer than %d characters", static_cast<int>(ZUB_FILE_PATH_CHARS));
+        return nullptr;
+    }
     std::vector<std::string> words;
-    if (!Zub_SplitCommandLine(a[1].text ? a[1].text : "", &words)) return nullptr;
+    if (!Zub_SplitCommandLine(a[1].text ? a[1].text : "", &words)) {
+        Api_RefuseWith("a quote of the command line is not closed");
+        return nullptr;
+    }
     std::vector<const char*> argv;
     argv.push_back(found);
     for (const std::string& w : words) argv.push_back(w.c_str());
@@ -337,8 +397,17 @@ const char* PictSave(BasArg* a, double* r)
 {
     char path[FILE_MAX_PATH];
     *r = NO;
-    if (!TakePath(a[0].text, path) || !File_FullPath(path)) return nullptr;
-    *r = Pic_SaveViewPicture(View_ActiveWindow(), path, a[1].l) ? YES : NO;
+    if (!TakeFullPath(a[0].text, path)) return nullptr;
+    const HWND view = View_ActiveWindow();
+    if (a[1].l < 1 || a[1].l > 4) {
+        Api_RefuseWith("%ld is no picture kind (1 to 4)", static_cast<long>(a[1].l));
+        return nullptr;
+    }
+    if (view == 0) {
+        Api_RefuseWith("no view window is open");
+        return nullptr;
+    }
+    *r = Pic_SaveViewPicture(view, path, a[1].l) ? YES : NO;
     return nullptr;
 }
 

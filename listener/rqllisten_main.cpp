@@ -9,6 +9,7 @@
 
 #include "listener/lsn_driver.h"
 #include "listener/lsn_sheet_builder.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr size_t LSN_PATH_MAX = 259;
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc != 4) return 0;
     for (int i = 1; i <= 2; ++i)
@@ -45,3 +46,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     return status;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -9,8 +9,9 @@
 #include "platform/win/win_backend_x11.h"
 #include "queue/queue_client_jobs.h"
 #include "queue/ui/queue_client_window.h"
+#include "core/msg/message_output.h"
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "-cmd") == 0) {
         if (Queue_WriteFormatList(argv[2])) return 0;
@@ -28,3 +29,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No display could be opened: running without one.\n");
     return Queue_ClientMain(argc, argv);
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

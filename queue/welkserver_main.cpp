@@ -6,11 +6,15 @@
 
 #include "platform/win/win_backend_x11.h"
 #include "queue/ui/queue_server_window.h"
+#include "core/msg/message_output.h"
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     const char* headless = std::getenv("TARKO_HEADLESS");
     if ((headless == nullptr || headless[0] == '\0') && !WinX11_Open(nullptr))
         std::fprintf(stderr, "No display could be opened: running without one.\n");
     return Queue_ServerMain(argc, argv);
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

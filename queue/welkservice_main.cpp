@@ -1,5 +1,9 @@
 // welkservice: the console queue server. It reads "Welk.ini" beside its program file and runs the
 // queued jobs it finds in the queue folder until it is stopped.
 #include "queue/queue_engine.h"
+#include "core/msg/message_output.h"
 
-int main(int argc, char** argv) { return Queue_ConsoleMain(argc, argv); }
+static int ProgramMain(int argc, char** argv) { return Queue_ConsoleMain(argc, argv); }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

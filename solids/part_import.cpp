@@ -230,7 +230,9 @@ void Xlate_ShowLog(const char* path, char marker, bool remove)
     auto flush = [&]() {
         line[used] = '\0';
         const bool plain = marker == '\0' || std::strchr(line, marker) != nullptr;
-        Msg_Print(plain ? 0 : MSGF_HILITE, MSG_PLAIN_TEXT, line);
+        // A front end says its failures as "Error: ..." lines: each is an error of the run.
+        const bool error = std::strncmp(line, "Error:", 6) == 0;
+        Msg_Print(error ? MSGF_ERROR : plain ? 0 : MSGF_HILITE, MSG_PLAIN_TEXT, line);
         used = 0;
         pending = false;
     };

@@ -44,7 +44,8 @@ bool Xlate_ImportBody(int32_t kind, const char* path, bool quiet, const SolidRea
 void Xlate_SetImportScale(double scale);
 double Xlate_ImportScale();
 // Copies a text file into the messages window line by line (lines without marker, when one is
-// given, highlighted) and with remove deletes it. Nothing happens when it does not exist.
+// given, highlighted; a line that opens with "Error:" in the error colour, an error of the run) and
+// with remove deletes it. Nothing happens when it does not exist.
 void Xlate_ShowLog(const char* path, char marker, bool remove);
 // Writes the selected solids to a part file of the current engine (one body, or an assembly);
 // version 0 the engine's current one; path null asks. The engine's result.

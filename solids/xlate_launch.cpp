@@ -225,6 +225,12 @@ bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, con
     return ReadTransmit(transmit, nullptr);
 }
 
+// The line of a STEP import that read nothing and whose front end said no cause.
+std::string StepNothingRead(const char* path)
+{
+    return std::string("Error: nothing was read from the STEP file ") + path + ".";
+}
+
 }  // namespace
 
 bool Xlate_FindFrontEnd(const char* name, int32_t missingMsg, char* out)
@@ -273,9 +279,13 @@ bool Xlate_ImportStep(HWND window, const char* path, bool quiet)
     if (Xlate_WriteParams(params, &p, sizeof p)) {
         const char* argv[] = {exe, params, nullptr};
         RunFrontEnd(argv, "STEP Import", nullptr);
+        const int32_t errors = Msg_ErrorsPrinted();
         Xlate_ShowLog(log, ':', true);
         std::snprintf(o.sourcePath, sizeof o.sourcePath, "%s", path);
         ok = ReadTransmit(transmit, &o);
+        // An import that read nothing is a refusal of the file: said once, by the front end's own
+        // error line where it wrote one.
+        if (!ok && Msg_ErrorsPrinted() == errors) Msg_Print(MSGF_REFUSAL, MSG_PLAIN_TEXT, StepNothingRead(path).c_str());
     }
     File_Delete(params);
     return ok;

@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+#include "core/msg/message_output.h"
 
 static int CfbTool_Fail(const char* what, const std::string& name, int32_t rc)
 {
@@ -161,7 +162,7 @@ static int CfbTool_AddDir(CfbStorage* st, const std::string& dir, int32_t* skipp
     return 0;
 }
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc < 3 || (strcmp(argv[1], "list") == 0 && argc != 3) || (strcmp(argv[1], "cat") == 0 && argc != 4) ||
         (strcmp(argv[1], "create") == 0 && argc != 4)) {
@@ -225,3 +226,6 @@ int main(int argc, char** argv)
     fprintf(stderr, "cfbtool: unknown command %s\n", argv[1]);
     return 2;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -48,6 +48,7 @@
 #include "tools/fixture/output_dump.h"
 #include "platform/proc/sys_file.h"
 #include "tools/fixture/view_tables_dump.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -463,7 +464,7 @@ int Output(const char* path, bool values, int32_t viewId)
     return 0;
 }
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     Db_RegisterAllRecordSizes();
@@ -493,3 +494,6 @@ int main(int argc, char** argv)
     }
     return Usage();
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -52,6 +52,7 @@
 #include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -572,7 +573,7 @@ int Usage()
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     Engine e;
@@ -668,3 +669,6 @@ int main(int argc, char** argv)
     e.Get<SolidEndFn>(SOLID_ORD_END)();
     return ok ? 0 : 1;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

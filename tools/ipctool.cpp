@@ -4,7 +4,7 @@
 //   ipctool list                                              the PIDs of the servers of this user
 // Without --pid the only server is taken, or the one of the parent process when there are several.
 // Exit status: 0 answered (data, a poke acknowledged, or a PRG poke carried out: it answers 0),
-// 1 refused, 2 bad use or no link.
+// 1 refused (a PRG poke of a script that is not there among them), 2 bad use or no link.
 #include <strings.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "platform/ipc/ipc_frame.h"
 #include "platform/ipc/ipc_socket.h"
 #include "platform/res/res.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void PrintHex(const std::vector<uint8_t>& d)
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     int a = 1;
     long pid = 0;
@@ -139,3 +140,6 @@ int main(int argc, char** argv)
     IpcClient_Close(&c);
     return rc;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converters/legacy/legacy_program.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -56,18 +57,30 @@ void LegacyDb_Records(int32_t type)
     }
 }
 
+// A whole number of at most nine digits (a version, a record type), or -1.
+int32_t LegacyDb_Number(const char* text)
+{
+    const size_t n = std::strlen(text);
+    if (n == 0 || n > 9 || std::strspn(text, "0123456789") != n) return -1;
+    return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc < 4) return LegacyDb_Usage();
-    const Legacy::DbVersion* v = Legacy::Db_Version(std::atoi(argv[2]));
-    const bool dump = std::strcmp(argv[1], "dump") == 0;
-    const bool records = std::strcmp(argv[1], "records") == 0 && argc >= 5;
+    // A version or type is taken only as written whole: "60x" or a number past the range is none.
+    const Legacy::DbVersion* v = Legacy::Db_Version(LegacyDb_Number(argv[2]));
+    const bool dump = std::strcmp(argv[1], "dump") == 0 && argc == 4;
+    const bool records = std::strcmp(argv[1], "records") == 0 && argc == 5 && LegacyDb_Number(argv[4]) > 0;
     if (v == nullptr || (!dump && !records)) return LegacyDb_Usage();
     if (!Legacy::Conv_OpenModel(v, argv[3])) return 1;
     if (dump) LegacyDb_Dump();
-    else LegacyDb_Records(std::atoi(argv[4]));
+    else LegacyDb_Records(LegacyDb_Number(argv[4]));
     Legacy::Conv_CloseModel();
     return 0;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -134,7 +134,7 @@ bool Put(int32_t type, int32_t set, int32_t id, void* record) { return Db_WriteB
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     bool decompose = false, quads = false;
     int32_t smooth = 0;
@@ -289,3 +289,6 @@ int main(int argc, char** argv)
     removeScratch();
     return ok && written && saved ? 0 : 1;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -26,6 +26,7 @@
 #include "core/util/file_util.h"
 #include "core/util/file_output.h"
 #include "tools/meshdemo/geo_boundary.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -352,7 +353,7 @@ void ReportHexesAndPrisms(const Mesh& m, long* missing)
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     double size = 0;
     const char* path = nullptr;
@@ -396,3 +397,6 @@ int main(int argc, char** argv)
     std::printf("\n");
     return missing ? 1 : 0;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

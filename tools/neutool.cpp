@@ -158,7 +158,7 @@ int Roundtrip(const char* model, const std::string& prefix, const NeutralWriteOp
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     if (argc < 4) return Usage();
     Db_RegisterAllRecordSizes();
@@ -179,3 +179,6 @@ int main(int argc, char** argv)
     }
     return Usage();
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "listener/reader/rql_dump.h"
+#include "core/msg/message_output.h"
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     int flags = 0;
     const char* path = nullptr;
@@ -21,3 +22,6 @@ int main(int argc, char** argv)
     }
     return Rql_DumpFile(path, flags, stdout) == 0 ? 0 : 1;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -1,7 +1,8 @@
 // crlfconv: turns the CR line ends of a file into CR LF (an LF after every CR).
 #include "utilities/util_frame.h"
+#include "core/msg/message_output.h"
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     Util_PrintBanner("CR to CR-LF Converter Version 4.00");
     std::string input, output;
@@ -25,3 +26,6 @@ int main(int argc, char** argv)
     }
     return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "utilities/util_frame.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const char* ParseLength(const std::string& text, long* length)
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     Util_PrintBanner("Fixed Length Record Converter Version 4.0");
     std::string input, output, answer;
@@ -59,3 +60,6 @@ int main(int argc, char** argv)
     }
     return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

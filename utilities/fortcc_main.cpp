@@ -1,8 +1,9 @@
 // fortcc: turns a text with form feeds into Fortran carriage-control text: every line after the
 // first starts with a blank (single spacing), and a form feed starts a new line with "1" (new page).
 #include "utilities/util_frame.h"
+#include "core/msg/message_output.h"
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     Util_PrintBanner("Fortran Carriage Control Converter Version 4.2");
     std::string input, output;
@@ -27,3 +28,6 @@ int main(int argc, char** argv)
     }
     return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

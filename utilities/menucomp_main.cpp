@@ -9,6 +9,7 @@
 #include "core/util/menu_codec.h"
 #include "utilities/menu_compile.h"
 #include "utilities/util_frame.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool ReadWhole(std::FILE* in, std::string* text, bool* tooLarge, int64_t* nulLin
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     Util_PrintBanner("OEM Menu Compiler Version 1.00");
     std::string input, output;
@@ -85,3 +86,6 @@ int main(int argc, char** argv)
     if (!Util_CloseOutput(&out, output)) return UTIL_EXIT_FAILED;
     return UTIL_EXIT_OK;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -110,14 +110,19 @@ void PostCommandSteps()
 }
 
 // What a run of a command starts from: a command that the user went into (a dialog answered)
-// and then left by a Cancel, having changed nothing and said nothing after it, says that it was
-// cancelled.
+// and then left by a Cancel, having changed nothing, written no file and said nothing after it,
+// says that it was cancelled (a dialog cancelled after a file was written whole ends a command
+// that did its work: "Nothing was Created" would be false).
 struct CancelWatch {
     DlgAnswerTally dialogs;
     int32_t changeNumber;
+    int32_t filesWritten;
 };
 
-CancelWatch Cmd_WatchStart() { return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0}; }
+CancelWatch Cmd_WatchStart()
+{
+    return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount()};
+}
 
 void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
 {
@@ -126,6 +131,7 @@ void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
     if (now.answered == start.dialogs.answered || now.cancelled == start.dialogs.cancelled || !now.lastCancelled)
         return;
     if (Model_IsOpen() && Db_ChangeNumber() != start.changeNumber) return;
+    if (FileOut_FinishedCount() != start.filesWritten) return;
     if (Msg_LinesPrinted() != now.linesAtCancel) return;
     Msg_Print(MSGF_WARNING, MSG_COMMAND_CANCELLED);
 }

@@ -5,6 +5,7 @@
 #include "converters/current/conv_program.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "views/view_record_ops.h"
+#include "core/msg/message_output.h"
 
 #ifndef CONV_MODEL_LAYOUT
 #define CONV_MODEL_LAYOUT 71
@@ -18,7 +19,7 @@ void ConvMain_InitDefaultView(ViewRecord* view, int32_t) { View_InitDefault(view
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     // The status window on the display, unless the run is asked to go without one.
     const char* headless = std::getenv("TARKO_HEADLESS");
@@ -26,3 +27,6 @@ int main(int argc, char** argv)
     Neu_InstallViewHooks(NeuViewHooks{ConvMain_InitDefaultView});
     return Conv_WinMain(argc, argv, CONV_MODEL_LAYOUT);
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -3,15 +3,19 @@
 
 #include "platform/win/win_backend_x11.h"
 #include "converters/legacy/legacy_program.h"
+#include "core/msg/message_output.h"
 
 #ifndef LEGACY_MODEL_VERSION
 #define LEGACY_MODEL_VERSION 60
 #endif
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     // The status window on the display, unless the run is asked to go without one.
     const char* headless = std::getenv("TARKO_HEADLESS");
     if (headless == nullptr || headless[0] == '\0') WinX11_Open(nullptr);
     return Legacy::Conv_WinMain(argc, argv, LEGACY_MODEL_VERSION);
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

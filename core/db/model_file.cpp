@@ -425,6 +425,7 @@ const char* Model_WindowTitle() { return s_model.title; }
 bool Model_IsReadOnly() { return s_model.readOnly; }
 void Model_SetReadOnly(bool on) { s_model.readOnly = on; }
 void Model_SetAskHook(ModelAskHook ask) { s_model.ask = ask; }
+ModelAskHook Model_AskHookInstalled() { return s_model.ask; }
 void Model_SetChooseFileHook(ModelChooseFileHook choose) { s_model.choose = choose; }
 void Model_SetWindowTitleHook(ModelWindowTitleHook setTitle) { s_model.setTitle = setTitle; }
 

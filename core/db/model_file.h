@@ -69,6 +69,7 @@ typedef bool (*ModelChooseFileHook)(char* path, int32_t* filterOut, int32_t titl
                                     int32_t options);
 typedef void (*ModelWindowTitleHook)(const char* title);
 void Model_SetAskHook(ModelAskHook ask);
+ModelAskHook Model_AskHookInstalled();  // the hook Model_SetAskHook installed, or null
 void Model_SetChooseFileHook(ModelChooseFileHook choose);
 void Model_SetWindowTitleHook(ModelWindowTitleHook setTitle);
 // Formats string msgId with the arguments and asks it (Yes/No questions without an answer give No).

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/msg/app_services.h"
 #include "core/msg/listing.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-constexpr int32_t MSG_MAX_LINE = 159;       // bytes of a record before its NUL
-constexpr int32_t MSG_FORMAT_BUFFER = 512;  // printf-style results are formatted into this
+constexpr int32_t MSG_MAX_LINE = 159;        // bytes of a record before its NUL
+constexpr int32_t MSG_SEGMENT_TEXT = 157;    // text of a record's one segment (flag and length first)
+constexpr int32_t MSG_FORMAT_BUFFER = 2048;  // printf-style results are formatted into this
 
 struct MessageWindowState {
     std::FILE* historyFile = nullptr;
@@ -30,6 +32,8 @@ struct MessageWindowState {
     bool errorOccurred = false;
     int32_t errorsPrinted = 0;
     int32_t warningsPrinted = 0;
+    int32_t classCount[MSGC_COUNT] = {};
+    std::unordered_map<int32_t, int32_t> lastErrorOf;  // message number: its place in errorsPrinted
     int32_t boxCounter = 0;
     bool boxOpen = false;
     bool consoleEcho = true;
@@ -51,47 +55,88 @@ struct RecentErrors {
 };
 RecentErrors g_recentErrors = {};
 
-// Messages printed in the error colour that report a warning: the deck or model is complete and
-// right, the user is asked to review something. They raise the command's error flag (so "Errors
-// have Occurred" still follows them) but not the run's error count.
-constexpr int32_t MSG_WARNINGS_IN_ERROR_COLOUR[] = {
-    10247,  // anisotropic material written as orthotropic
-    10249,  // nonisotropic material written as isotropic
-    10275,  // material axes orientations not supported for the element type
-    10427,  // nonstructural mass skipped
+// Messages printed in the error colour that name a change, not a loss: the deck or model holds
+// what the source held, in another form, and the user is asked to review it. They leave the
+// status of the run and the command's error flag as they are, as MSGF_NOTE does. Messages that
+// name something skipped or written as less than it was (anisotropic as orthotropic, nonstructural
+// mass or plate offsets skipped, an interpolation element written as rigid, test data not
+// written) are losses and count as errors.
+constexpr int32_t MSG_CHANGES_IN_ERROR_COLOUR[] = {
     10443,  // 2D orthotropic written as 3D orthotropic
     10491,  // left-handed transformations read as rotations
     10540,  // spherical system used for an orientation
     10701,  // results read whole that name entities the model does not hold (read into an empty model)
-    10822,  // large value written
-    10947,  // interpolation element written as rigid
-    11286,  // plate offsets skipped
-    11287,  // laminates written with default orientations
-    13509,  // elastic block written without test data
-    13510,
+    10822,  // large value written for a term that cannot be inverted
+    11287,  // laminates without an orientation written with the default one
 };
 
-bool Msg_IsWarningNumber(int32_t msgId)
+bool Msg_IsChangeNumber(int32_t msgId)
 {
-    for (const int32_t id : MSG_WARNINGS_IN_ERROR_COLOUR)
+    for (const int32_t id : MSG_CHANGES_IN_ERROR_COLOUR)
         if (id == msgId) return true;
     return false;
 }
 
-// Formats like the printing operations: a format holding '%' goes through printf into the
-// 512-byte buffer and a result longer than a history record (160 characters) is cut to 159;
-// any other text is copied bounded to a record (at most 159 characters). out holds MSG_FORMAT_BUFFER bytes.
+// Formats like the printing operations: a format holding '%' goes through printf, any other text
+// is copied; either is bounded by the buffer (out holds MSG_FORMAT_BUFFER bytes), never by a
+// history record: a long line goes on in the next record.
 void Msg_FormatText(char* out, const char* format, va_list args)
 {
     if (std::strchr(format, '%') != nullptr) {
         std::vsnprintf(out, MSG_FORMAT_BUFFER, format, args);
-        if (std::strlen(out) > static_cast<size_t>(MSG_HISTORY_RECORD_SIZE)) out[MSG_MAX_LINE] = '\0';
     } else {
-        size_t n = std::strlen(format);
-        if (n > static_cast<size_t>(MSG_MAX_LINE)) n = MSG_MAX_LINE;
-        std::memcpy(out, format, n);
-        out[n] = '\0';
+        std::snprintf(out, MSG_FORMAT_BUFFER, "%s", format);
     }
+}
+
+// Length of the UTF-8 sequence that starts at p (2 to 4), or 0 when it is no whole sequence.
+int32_t Msg_Utf8Length(const unsigned char* p)
+{
+    int32_t n = 0;
+    if (p[0] >= 0xC2 && p[0] <= 0xDF) n = 2;
+    else if (p[0] >= 0xE0 && p[0] <= 0xEF) n = 3;
+    else if (p[0] >= 0xF0 && p[0] <= 0xF4) n = 4;
+    else return 0;
+    for (int32_t i = 1; i < n; ++i)
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// Keeps a line text only: a tab becomes a blank, any other control byte and every byte of broken
+// UTF-8 becomes '?' (the bytes of a bad file read into a message are shown as no text), in place.
+// keepBreaks keeps line breaks and tabs (a message that a box may show; its window line joins
+// them).
+void Msg_MakeText(char* text, bool keepBreaks = false)
+{
+    auto* p = reinterpret_cast<unsigned char*>(text);
+    while (*p != 0) {
+        if (keepBreaks && (*p == '\n' || *p == '\r' || *p == '\t')) {
+            ++p;
+        } else if (*p == '\t') {
+            *p++ = ' ';
+        } else if (*p < 0x20 || *p == 0x7F) {
+            *p++ = '?';
+        } else if (*p < 0x80) {
+            ++p;
+        } else if (const int32_t n = Msg_Utf8Length(p); n > 0) {
+            p += n;
+        } else {
+            *p++ = '?';
+        }
+    }
+}
+
+// Where a piece of text of at most room bytes ends: at the last blank in its second half, or at
+// room (never inside a UTF-8 sequence).
+int32_t Msg_PieceLength(const char* text, int32_t room)
+{
+    const int32_t length = static_cast<int32_t>(std::strlen(text));
+    if (length <= room) return length;
+    for (int32_t i = room; i > room / 2; --i)
+        if (text[i] == ' ') return i;
+    int32_t cut = room;
+    while (cut > 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
 }
 
 void Msg_EchoAtExit() { Msg_FlushConsole(); }
@@ -184,21 +229,62 @@ void Msg_JoinLines(char* text)
     *out = '\0';
 }
 
-// Counts one line in the error colour: a warning (the deck or model is complete and right) or an
-// error of the run, whose text is kept among the recent ones.
-void Msg_CountErrorLine(bool warning, const char* text)
+// Counts one new line of its class: a change is counted among the warnings, a loss, refusal or
+// error among the errors of the run (its text kept among the recent ones) and raises the
+// command's error flag.
+void Msg_CountLine(MsgClass cls, const char* text)
 {
-    if (warning) {
+    g_Msg.classCount[cls]++;
+    if (cls == MSGC_NOTE) return;
+    if (cls == MSGC_CHANGE) {
         g_Msg.warningsPrinted++;
         return;
     }
+    g_Msg.errorOccurred = true;
     g_Msg.errorsPrinted++;
     const int32_t slot = g_Msg.errorsPrinted % MSG_RECENT_ERRORS;
     std::snprintf(g_recentErrors.text[slot], sizeof g_recentErrors.text[slot], "%s", text);
     g_recentErrors.number[slot] = g_Msg.errorsPrinted;
 }
 
+// The colour flags a class is shown with: a loss and a refusal are in the error colour.
+int32_t Msg_ColourFlags(int32_t flags)
+{
+    if (flags & (MSGF_LOSS | MSGF_REFUSAL)) flags |= MSGF_ERROR;
+    return flags;
+}
+
+// Room left for a continued segment on the newest stored line.
+int32_t Msg_RoomOnNewestLine()
+{
+    uint8_t rec[MSG_HISTORY_RECORD_SIZE];
+    Msg_ReadRecordAt(g_Msg.lineCount, rec);
+    const int32_t used = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(rec)));
+    return MSG_MAX_LINE - used - 2;
+}
+
+// Stores and draws one piece that fits its record; false when a listing keeps it off the screen.
+bool Msg_StorePiece(int32_t flags, bool newLine, int32_t row, const char* piece)
+{
+    // The page check of a listing comes first: the heading of a new page precedes this line.
+    const bool toScreen = List_BeforeStoredLine(newLine);
+    const int32_t pieceFlags = newLine ? flags | MSGF_NEWLINE : flags & ~MSGF_NEWLINE;
+    bool scrolledBack = false;
+    if (toScreen) {
+        // A new stored line brings the view back to the newest line at column 0.
+        scrolledBack = g_Msg.bottomLine != g_Msg.lineCount || g_Msg.horzOffset != 0;
+        g_Msg.bottomLine = g_Msg.lineCount;
+        g_Msg.horzOffset = 0;
+        Msg_StoreSegment(pieceFlags, newLine, piece);
+        if (g_Msg.displaySink != nullptr) g_Msg.displaySink(pieceFlags, row, piece, scrolledBack);
+    }
+    List_AfterStoredLine(pieceFlags, newLine, piece);
+    return toScreen;
+}
+
 // Stores, draws and logs one formatted segment: Msg_PrintText's work once the line is counted.
+// What does not fit the line's history record goes on in new records of the same colour (the
+// console and the log take the segment whole); a repaint draws only what its row holds.
 bool Msg_PutSegment(int32_t flags, int32_t row, const char* text)
 {
     const bool store = (flags & MSGF_REPAINT) == 0;
@@ -215,30 +301,74 @@ bool Msg_PutSegment(int32_t flags, int32_t row, const char* text)
         return false;
     }
     Txt_ResetRing();
-
-    // The page check of a listing comes first: the heading of a new page precedes this line.
-    const bool toScreen = store ? List_BeforeStoredLine(newLine) : true;
-    bool scrolledBack = false;
-    if (store && toScreen) {
-        // A new stored line brings the view back to the newest line at column 0.
-        scrolledBack = g_Msg.bottomLine != g_Msg.lineCount || g_Msg.horzOffset != 0;
-        g_Msg.bottomLine = g_Msg.lineCount;
-        g_Msg.horzOffset = 0;
-        Msg_StoreSegment(flags, newLine, text);
+    if (!store) {
+        if (g_Msg.displaySink != nullptr) g_Msg.displaySink(flags, row, text, false);
+        return true;
     }
-    // The console shows what the window shows.
-    if (store && toScreen) Msg_EchoToConsole(newLine, text);
+
+    bool pieceNew = newLine;
+    int32_t room = newLine ? MSG_SEGMENT_TEXT : Msg_RoomOnNewestLine();
+    if (room < 1) {
+        // The newest line is full: the segment opens the next one.
+        room = MSG_SEGMENT_TEXT;
+        pieceNew = true;
+    }
+    const char* rest = text;
+    char piece[MSG_SEGMENT_TEXT + 1];
+    bool toScreen = false;
+    bool first = true;
+    do {
+        const int32_t n = Msg_PieceLength(rest, room);
+        std::memcpy(piece, rest, static_cast<size_t>(n));
+        piece[n] = '\0';
+        const bool shown = Msg_StorePiece(flags, pieceNew, row, piece);
+        if (first) toScreen = shown;
+        first = false;
+        rest += n;
+        if (*rest == ' ') ++rest;  // the blank the line broke at
+        pieceNew = true;
+        room = MSG_SEGMENT_TEXT;
+    } while (*rest != '\0');
+
+    // The console shows what the window shows, the segment whole.
+    if (toScreen) Msg_EchoToConsole(newLine, text);
     // The log file of a played program file receives every stored line.
-    if (store && g_Msg.logSink != nullptr) {
+    if (g_Msg.logSink != nullptr) {
         if (newLine) g_Msg.logSink(nullptr, "\n");
         g_Msg.logSink("CL", text);
     }
-    if (toScreen && g_Msg.displaySink != nullptr) g_Msg.displaySink(flags, row, text, scrolledBack);
-    if (store) List_AfterStoredLine(flags, newLine, text);
     return true;
 }
 
 }  // namespace
+
+MsgClass Msg_ClassOf(int32_t flags, int32_t msgId)
+{
+    if (flags & MSGF_REFUSAL) return MSGC_REFUSAL;
+    if (flags & MSGF_LOSS) return MSGC_LOSS;
+    if ((flags & MSGF_ERROR) == 0) return MSGC_NOTE;
+    if ((flags & MSGF_NOTE) || (msgId != 0 && Msg_IsChangeNumber(msgId))) return MSGC_CHANGE;
+    return MSGC_ERROR;
+}
+
+int32_t Msg_ClassCount(MsgClass cls) { return cls >= 0 && cls < MSGC_COUNT ? g_Msg.classCount[cls] : 0; }
+
+int32_t Msg_RunStatus() { return g_Msg.errorsPrinted > 0 ? 2 : 0; }
+
+void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
+{
+    char text[MSG_FORMAT_BUFFER];
+    va_list args;
+    va_start(args, format);
+    Msg_FormatText(text, format, args);
+    va_end(args);
+    Msg_MakeText(text);
+    Msg_CountLine(cls, text);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", program, text);
+}
+
+int32_t Msg_ToolStatus(int32_t ownStatus) { return ownStatus != 0 ? ownStatus : Msg_RunStatus(); }
 
 void Msg_Print(int32_t flags, int32_t msgId, ...)
 {
@@ -251,12 +381,13 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
     Msg_FormatText(text, resource, args);
     va_end(args);
 
-    if (flags & MSGF_ERROR) {
-        // A note reports nothing lost: it leaves the command's error flag (and so the "Errors have
-        // Occurred" summary) as it is.
-        if ((flags & MSGF_NOTE) == 0) g_Msg.errorOccurred = true;
-        // The summary line reports errors already counted (or only warnings).
-        if (msgId != MSG_ERRORS_OCCURRED) Msg_CountErrorLine(Msg_IsWarningNumber(msgId) || (flags & MSGF_NOTE), text);
+    Msg_MakeText(text, true);
+    flags = Msg_ColourFlags(flags);
+    // The summary line reports errors already counted: it is none of its own.
+    if (msgId != MSG_ERRORS_OCCURRED) {
+        const MsgClass cls = Msg_ClassOf(flags, msgId);
+        Msg_CountLine(cls, text);
+        if (cls >= MSGC_LOSS) g_Msg.lastErrorOf[msgId] = g_Msg.errorsPrinted;
     }
 
     if (flags & (MSGF_BOX | MSGF_SYSTEM_BOX)) {
@@ -269,7 +400,6 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
 
     Msg_JoinLines(text);
     Msg_RemoveChar(text, '\t');
-    if (std::strlen(text) > static_cast<size_t>(MSG_HISTORY_RECORD_SIZE)) text[MSG_MAX_LINE] = '\0';
 
     Msg_PutSegment(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR)), 0, text);
     // A message is a whole line on the console at once.
@@ -305,11 +435,33 @@ bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
         Msg_FormatText(text, format, args);
         va_end(args);
     }
-    // A line that opens in the error colour reports an error (or, marked so, a note); a segment
-    // continuing a line, and a repaint, only colour it.
-    const bool errorLine = (flags & MSGF_ERROR) && (flags & MSGF_NEWLINE) && (flags & MSGF_REPAINT) == 0;
-    if (errorLine) Msg_CountErrorLine((flags & MSGF_NOTE) != 0, text);
-    return Msg_PutSegment(flags, row, text);
+    // A new line is counted by its class (once, whatever its breaks); a segment continuing a line,
+    // and a repaint, only colour it.
+    flags = Msg_ColourFlags(flags);
+    if ((flags & MSGF_NEWLINE) && (flags & MSGF_REPAINT) == 0) {
+        char counted[MSG_FORMAT_BUFFER];
+        std::memcpy(counted, text, sizeof counted);
+        Msg_JoinLines(counted);
+        Msg_MakeText(counted);
+        Msg_CountLine(Msg_ClassOf(flags, 0), counted);
+    }
+    // A line break in the text opens a new line of the same colour ("\r\n" as "\n"); a break that
+    // ends the text opens none.
+    bool stored = false;
+    char* piece = text;
+    for (;;) {
+        char* brk = std::strchr(piece, '\n');
+        if (brk != nullptr) {
+            *brk = '\0';
+            if (brk > piece && brk[-1] == '\r') brk[-1] = '\0';
+        }
+        Msg_MakeText(piece);
+        stored = Msg_PutSegment(flags, row, piece) || stored;
+        if (brk == nullptr || brk[1] == '\0') break;
+        piece = brk + 1;
+        flags |= MSGF_NEWLINE;
+    }
+    return stored;
 }
 
 bool Msg_CreateHistoryFile()
@@ -430,6 +582,12 @@ bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words)
         if (g_recentErrors.number[slot] == n && (!words || std::strstr(g_recentErrors.text[slot], words))) return true;
     }
     return false;
+}
+
+int32_t Msg_LastErrorOf(int32_t msgId)
+{
+    const auto it = g_Msg.lastErrorOf.find(msgId);
+    return it != g_Msg.lastErrorOf.end() ? it->second : 0;
 }
 
 int32_t Msg_WarningsPrinted() { return g_Msg.warningsPrinted; }

@@ -1,7 +1,8 @@
 // Message output: every user-visible report goes through Msg_Print (a message by number),
 // Msg_PrintId and Msg_PrintText. Lines go to the history ring (which the messages window shows),
 // to standard output without a display, and to the sinks the subsystems install (the log of a
-// played program file, the recorder). Owns the history file and the error-occurred flag.
+// played program file, the recorder). Owns the history file, the error-occurred flag and the one
+// rule that turns the classes of the lines printed during a run into its exit status.
 #pragma once
 #include <cstdint>
 
@@ -17,7 +18,43 @@ enum : int32_t {
     // With MSGF_ERROR: the line is shown in the error colour but reports no loss (a value written
     // in another form, a number given anew and named): it counts as a warning, not as an error.
     MSGF_NOTE = 0x4000,
+    // A value of the input or the model that was not carried (skipped, cut, read or written as
+    // something that holds less), named: an error of the run, shown in the error colour.
+    MSGF_LOSS = 0x8000,
+    // A request or a file refused as a whole (nothing, or nothing of it, was done): an error of
+    // the run, shown in the error colour.
+    MSGF_REFUSAL = 0x10000,
 };
+
+// The class of a printed line. Plain lines and changes leave a run's status as it is; a named
+// loss, a refusal and an error make it 2 and raise the command's error-occurred flag (so the
+// readers' and writers' closing "Errors have Occurred" follows exactly these).
+enum MsgClass : int32_t {
+    MSGC_NOTE = 0,     // a plain line: what was done, counts, progress
+    MSGC_CHANGE = 1,   // error colour with MSGF_NOTE: a value written in another form and named
+    MSGC_LOSS = 2,     // MSGF_LOSS: a value named as not carried
+    MSGC_REFUSAL = 3,  // MSGF_REFUSAL: a request or file refused
+    MSGC_ERROR = 4,    // error colour otherwise: something went wrong
+    MSGC_COUNT = 5,
+};
+// The class a new line printed with flags (and, for Msg_Print, message number msgId; 0 for a
+// text) belongs to.
+MsgClass Msg_ClassOf(int32_t flags, int32_t msgId);
+// Lines of a class printed since start (a repaint and a continued segment are none).
+int32_t Msg_ClassCount(MsgClass cls);
+// The status a run ends with by what it printed: 2 after a named loss, a refusal or an error,
+// else 0. Every program's exit status comes from here (the main program adds 3 for a program
+// file that ran out of input).
+int32_t Msg_RunStatus();
+// For separate programs without a messages window: prints "<program>: <text>" on standard error
+// as a line of class cls, counted as Msg_Print counts it (cls MSGC_NOTE and MSGC_CHANGE leave the
+// status as it is).
+void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// A separate program's end: its own status when that is not 0 (a usage error, a failure it
+// names by its own code, a status its format fixes), else Msg_RunStatus(): a run that said an
+// error does not end 0.
+int32_t Msg_ToolStatus(int32_t ownStatus);
 
 // One screen line of the history file: segments of (flag byte = low byte of flags + 1,
 // length, text), NUL-terminated, at most 159 bytes before the NUL.
@@ -29,11 +66,14 @@ static_assert(sizeof(MessageHistoryRecord) == 160);
 
 // Prints string resource msgId formatted with the printf-style arguments, on a new line.
 void Msg_Print(int32_t flags, int32_t msgId, ...);
+// A line longer than a history record goes on in the next records (at a blank where there is
+// one), never cut; bytes that are no text (control bytes, broken UTF-8) are shown as '?'.
 // Loads string strId (at most 159 characters), formats it and prints it as one segment.
 void Msg_PrintId(int32_t flags, int32_t row, int32_t strId, ...);
 // Stores, draws and logs one segment; row counts window rows from the bottom (0 for callers).
-// A new line in the error colour (MSGF_ERROR | MSGF_NEWLINE, as Msg_PrintId's also) counts as an
-// error of the run, or as a warning with MSGF_NOTE; it leaves the command's error flag as it is.
+// A new line is counted by its class (Msg_ClassOf) as Msg_Print's are: in the error colour
+// (MSGF_ERROR | MSGF_NEWLINE, as Msg_PrintId's also) it is an error of the run and raises the
+// error-occurred flag, unless it carries MSGF_NOTE.
 bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...);
 
 // History ring. Msg_CreateHistoryFile takes its capacity (ScrollBufferLines) and folder
@@ -60,18 +100,21 @@ int32_t Msg_HorzOffset();
 void Msg_SetHorzOffset(int32_t column);
 void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine);
 
-// Error-occurred flag: set by every Msg_Print with MSGF_ERROR but a note (MSGF_NOTE), cleared per
-// command.
+// Error-occurred flag: set by every new line of class loss, refusal or error (any print call),
+// cleared per command.
 bool Msg_ErrorOccurred();
 void Msg_SetErrorOccurred(bool on);
-// Errors printed since start (never cleared by commands): a headless run's exit status. A
-// warning printed in the error colour (a number of the warnings' list, or MSGF_NOTE) and the
-// "Errors have Occurred" summary are not counted.
+// Lines of class loss, refusal or error printed since start (never cleared by commands). A
+// change (MSGF_NOTE, or a number of the changes' list) and the "Errors have Occurred" summary
+// are not counted.
 int32_t Msg_ErrorsPrinted();
 // True when one of the errors counted after the first errorsBefore holds words in its text (any
 // error with null words). Only the last 16 errors are kept.
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words);
-// Warnings shown in the error colour since start (they leave a run's status as it is).
+// The place in the count of errors (Msg_ErrorsPrinted) of the last error printed as message
+// msgId, 0 when none was: whether one came after a point in time, however many errors followed.
+int32_t Msg_LastErrorOf(int32_t msgId);
+// Changes shown in the error colour since start (they leave a run's status as it is).
 int32_t Msg_WarningsPrinted();
 
 // Message-box counter and open flag, raised while Msg_Print shows a box.

@@ -31,6 +31,7 @@ struct FileOutFailures {
 };
 
 FileOutFailures g_failures = {};
+int32_t g_finished = 0;  // outputs finished whole since start
 
 void SetReason(char* why, size_t whySize, const char* text)
 {
@@ -351,10 +352,13 @@ bool FileOut_Finish(FileOutput* out, int32_t* err)
     }
     out->active = false;
     if (failure != 0) NoteFailureSince(out->target, failure, out->errorsAtBegin);
+    else ++g_finished;
     if (err) *err = failure;
     errno = failure;
     return failure == 0;
 }
+
+int32_t FileOut_FinishedCount() { return g_finished; }
 
 void FileOut_Abandon(FileOutput* out)
 {

@@ -71,6 +71,10 @@ void FileOut_RemoveDeadTemporaries(const char* folder);
 // ext in folder, of any name, whose process is gone.
 void FileOut_RemoveDeadScratch(const char* folder, const char* ext);
 
+// Outputs finished whole since start (FileOut_Finish that succeeded): whether a stretch of work
+// wrote a file.
+int32_t FileOut_FinishedCount();
+
 // Failed outputs are noted as they happen (a FileOut_Finish that failed, an output abandoned after a
 // write of its stream failed, and what a writer notes itself), each with the count of errors the
 // message service had printed then (for a finished or abandoned output: when it began, so that a

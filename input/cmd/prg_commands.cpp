@@ -439,7 +439,11 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
         Txt_StripQuotes(arg);
         Txt_Unescape(arg);
         char found[FILE_MAX_PATH];
-        if (!File_FindOnPath(arg, found)) return PRG_GO_ON;
+        if (!File_FindOnPath(arg, found)) {
+            // A script that never ran fails the run: said once, and the program file goes on.
+            Msg_Print(MSGF_REFUSAL, MSG_CANNOT_OPEN_FILE, arg, "Not Found");
+            return PRG_GO_ON;
+        }
         Prg_Stop(false);
         const bool wasRunning = Shell_CommandRunning();
         // What the script changes is undone as a Run Script from the menu is: as a step of that

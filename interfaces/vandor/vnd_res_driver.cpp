@@ -171,7 +171,10 @@ bool VndResBinary(const char* path, const char* ext, const char* what, bool (*re
     Txt_CopyBounded(file, path, sizeof file);
     if (!File_SetExtension(file, ext, true)) return true;
     if (!File_Exists(file, nullptr, nullptr)) return true;
-    if (Msg_Ask(MB_YESNO, VND_RES_MSG_READ_FILE, what) != 1) return true;
+    if (Msg_Ask(MB_YESNO, VND_RES_MSG_READ_FILE, what) != 1) {
+        s->declined = true;
+        return true;
+    }
     s->file = File_Open(file, false, true);
     if (s->file == FILE_INVALID_HANDLE) return false;
     int64_t size = 0;
@@ -339,11 +342,13 @@ bool Vnd_ReadResults(const char* givenPath, int32_t code)
     state->ok = 1;
     state->file = FILE_INVALID_HANDLE;
     g_vndRes.state = state;
-    bool cleanUp = true;
+    bool cleanUp = true, chosen = true;
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
     OutBulkScope bulk;  // the values go to the pages a whole vector at a time
     for (;;) {
         if (!pathGiven && !VndResChooseFile(code, path)) {
             cleanUp = false;
+            chosen = false;
             break;
         }
         if (std::strlen(path) + 4 >= sizeof path) {
@@ -374,6 +379,7 @@ bool Vnd_ReadResults(const char* givenPath, int32_t code)
                 state->file = FILE_INVALID_HANDLE;
                 continue;
             }
+            state->declined = state->declined || declined;
             break;
         }
         if (state->listingMode) {
@@ -396,6 +402,12 @@ bool Vnd_ReadResults(const char* givenPath, int32_t code)
         state->ok = 0;
         state->failed = 1;
     }
+    // A file chosen that gave no output set and said nothing of why holds no results of this
+    // program: it is refused by name (a file the user chose not to read is none).
+    const bool nothingSaid = Msg_ErrorsPrinted() == errorsBefore;
+    if (chosen && state->cases.empty() && nothingSaid && !state->declined && path[0] != '\0')
+        Msg_Print(MSGF_REFUSAL, MSG_NOT_VALID_FILE, path, code == VND_RESULTS_HARNIK ? "Heat Transfer Results File"
+                                                                                    : "Vandor Results File");
     if (cleanUp || !state->cases.empty()) VndResCleanup();
     Txt_Close();
     const bool read = state->failed == 0;

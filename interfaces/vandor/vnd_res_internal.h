@@ -49,6 +49,7 @@ struct VndReadState {
     int32_t modeNodeCount;
     std::map<int32_t, int32_t> cases;      // case number -> output set
     std::map<int32_t, double> modeValues;  // mode number -> frequency or eigenvalue
+    bool declined;  // the user answered No to reading a file: nothing read is then no refusal
 };
 
 VndReadState* Vnd_ResState();

@@ -218,7 +218,11 @@ TEST_F(BasicRuns, EditorPathPastItsBufferIsRefused)
     Basic_ScriptFromMessages(2, 1);
     for (int k = 0; k < 300; ++k) Basic_ScriptFromMessages(2, 'a');
     EXPECT_EQ(Basic_ScriptFromMessages(2, 0), 1);
-    EXPECT_NE(LastLine().find("Unable to Load/Compile Script"), std::string::npos);
+    // The message names the whole path: it goes on over the next lines.
+    std::string said;
+    for (int32_t l = Msg_LineCount() - 2; l <= Msg_LineCount(); ++l) said += Line(l);
+    EXPECT_NE(said.find("Unable to Load/Compile Script"), std::string::npos) << said;
+    EXPECT_EQ(said.substr(said.size() - 6), "aaaa).") << said;
     Basic_ScriptFromMessages(2, 1);
 }
 

@@ -397,6 +397,24 @@ TEST_F(IpcServer, PokeShowingABoxEndsBeforeThePartnersNextBytesAreRead)
     EXPECT_EQ(LastLine(), "third");
 }
 
+// A PRG poke of a script that is not there says so once, queues nothing and is refused; one of a
+// script that is there is carried out and answers 0.
+TEST_F(IpcServer, PokeOfAMissingScriptIsRefusedWithOneLine)
+{
+    const std::string missing = dir + "/nosuch.bas";
+    const int32_t before = Msg_LineCount(), errors = Msg_ErrorsPrinted();
+    EXPECT_EQ(Poke("PRG", "1", Text(missing.c_str())), IPC_STATUS_PRG_NOT_FOUND);
+    Pump();
+    ASSERT_EQ(Msg_LineCount(), before + 1);
+    EXPECT_EQ(LastLine(), "Unable to Open File " + missing + ": Not Found.");
+    EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1);
+    std::ofstream(dir + "/there.bas") << "Print \"there\"\n";
+    EXPECT_EQ(Poke("PRG", "1", Text((dir + "/there.bas").c_str())), IPC_STATUS_NONE);
+    Pump();
+    EXPECT_EQ(LastLine(), "there");
+    EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1);
+}
+
 TEST_F(IpcServer, ConnectNeedsTheExactServiceAndTopic)
 {
     struct Row {

@@ -31,7 +31,8 @@ namespace {
 class FileFunctions : public ScriptTest {
 protected:
     void SetUp() override { OpenScriptModel("zubfile"); }
-    std::string One(const std::string& expr) { return Run("Print " + expr + "\n").at(0); }
+    // The answer a call prints (a refused call says why on a line before it).
+    std::string One(const std::string& expr) { return Run("Print " + expr + "\n").back(); }
 };
 
 TEST(ZubCommandLine, SplitsAtBlanksWithQuotesGrouping)
@@ -129,7 +130,14 @@ TEST_F(FileFunctions, BadPathsAndCodesAnswerZero)
                                                "Print zub_FilePictSave(\"p.bmp\", 5)\n"
                                                "Print zub_FilePictSave(\"p.bmp\", 1)\n"
                                                "Print zub_FileScriptRun(\"missing.bas\")\n");
-    EXPECT_EQ(lines, (std::vector<std::string>{"0", "0", "0", "0", "0", "0"}));
+    // Each answers no after one line that names the function and the cause.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "zub_FileNeutralRead refused the call: missing.neu not found.", "0",
+                         "zub_FileNastranRead refused the call: missing.bdf not found.", "0",
+                         "zub_FileNeutralWrite refused the call: a file name longer than 159 characters.", "0",
+                         "zub_FilePictSave refused the call: 5 is no picture kind (1 to 4).", "0",
+                         "zub_FilePictSave refused the call: no view window is open.", "0",
+                         "zub_FileScriptRun refused the call: missing.bas not found.", "0"}));
     EXPECT_FALSE(std::filesystem::exists(dir + "/" + longName.substr(0, 159)));
     // A text of another kind, an empty file and a folder are no neutral file and no deck.
     std::ofstream(dir + "/text.neu") << "This is a text file.\nIt holds no model.\n";
@@ -164,7 +172,7 @@ TEST_F(FileFunctions, GmshDeckReadsWithMeshioCountsAndNeutralRoundTrips)
     std::string nodes, elems;
     std::ifstream(counts) >> nodes >> elems;
 
-    EXPECT_EQ(Run("Print zub_FileNastranRead(\"box.bdf\", 5); \" \"; zub_InfoNumber(7)\n").at(0), "0 0");
+    EXPECT_EQ(Run("Print zub_FileNastranRead(\"box.bdf\", 5); \" \"; zub_InfoNumber(7)\n").back(), "0 0");
     // The reader reports the gmsh cards it cannot place (no properties) before the answer.
     EXPECT_EQ(Run("Print zub_FileNastranRead(\"box.bdf\", 4)\n").back(), "-1");
     const std::vector<std::string> lines =

@@ -406,7 +406,8 @@ TEST(Converters, DanglingReferencesAreReportedAndTheModelKept)
             RunBuiltProgram(BIN + "/tools/neutool", dir.path, {"write", "m.mod", sub + "/m.neu", "-v", version}).status,
             0);
         const TarkoRun r = Conv(std::string(version) == "7.0" ? "modconv_70" : "modconv_71", dir.File(sub), {"m.neu"});
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        // Said as errors, they end the run with status 2, as they do through the main program.
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
         EXPECT_NE(r.out.find("Does Not Exist. Referenced by Element"), std::string::npos) << r.out;
         EXPECT_TRUE(std::filesystem::exists(dir.File(sub + "/m.mod")));
     }

@@ -66,7 +66,9 @@ L50Text L50Write(int32_t program, const std::function<void()>& fill, std::string
     // complaints allowed are the references the small test models leave dangling.
     std::filesystem::remove(L50Folder() + "/back.mod");
     const TarkoRun read = RunBuiltProgram(LNEU_TEST_BIN + "/tools/neutool", L50Folder(), {"read", "back.mod", "m.neu"});
-    EXPECT_EQ(read.status, 0) << read.out << read.err;
+    // A dangling reference is an error of the run: said, it makes the status 2.
+    const bool dangling = read.out.find("Does Not Exist. Referenced by") != std::string::npos;
+    EXPECT_EQ(read.status, dangling ? 2 : 0) << read.out << read.err;
     EXPECT_NE(read.out.find("Database Update Completed."), std::string::npos) << read.out << read.err;
     std::istringstream said(read.out);
     for (std::string line; std::getline(said, line);) {

@@ -148,9 +148,12 @@ TEST_F(UnitsTest, BadFilesAreRefusedWithTheTableReset)
         EXPECT_TRUE(IsReset(t));
         EXPECT_GT(Msg_LineCount(), lines);
         const bool header = std::string(c.name) == "wrong kind";
-        EXPECT_NE(Line(Msg_LineCount() - (header ? 0 : 1)).find("is not a valid"), std::string::npos);
+        // The line read is named whole: a long one goes on over the next lines of the window.
+        int32_t said = Msg_LineCount();
+        while (!header && said > lines + 1 && Line(said).rfind("Unable to read the line \"", 0) != 0) --said;
+        EXPECT_NE(Line(said - (header ? 0 : 1)).find("is not a valid"), std::string::npos);
         if (!header) {
-            EXPECT_EQ(Line(Msg_LineCount()).rfind("Unable to read the line \"", 0), 0u) << Line(Msg_LineCount());
+            EXPECT_EQ(Line(said).rfind("Unable to read the line \"", 0), 0u) << Line(said);
         }
     }
     UnitFactorTable good;

@@ -16,6 +16,7 @@
 #include "platform/lib/library.h"
 #include "tools/tetmeshtool/msh_surface.h"
 #include "wrappers/tetmesh/tetmesh.h"
+#include "core/msg/message_output.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ constexpr int64_t TETMESHTOOL_SURFACE_MAX = int64_t(1) << 30;
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int ProgramMain(int argc, char** argv)
 {
     double ratio = 1.5;
     long long elems = 0;
@@ -121,3 +122,6 @@ int main(int argc, char** argv)
     bool ok = (result == TETMESH_DONE || result == TETMESH_LOW_MEMORY) && g_tool.written;
     return ok ? 0 : 1;
 }
+
+// The run's status: the program's own failure code, else what it printed (an error said ends 2).
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

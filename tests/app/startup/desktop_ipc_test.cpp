@@ -1,7 +1,7 @@
 // Partners of the program on a virtual desktop (Xvfb 1280 x 1024), where a box waits for its user:
-// a PRG poke whose script is missing or does not compile is answered at once, before the box
-// that says so, and another partner's request meanwhile is answered too; a POST poke naming an
-// output set the model lacks is refused. The partner is ipctool, started by the program file;
+// a PRG poke whose script is missing is refused at once with one line and no box; one whose script
+// does not compile is answered at once, before the box that says so, and another partner's
+// request meanwhile is answered too; a POST poke naming an output set the model lacks is refused. The partner is ipctool, started by the program file;
 // the test answers the boxes with Enter. Skipped without Xvfb.
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(DesktopIpc, ScriptPokesAnswerBeforeTheirBoxAndPostsToAMissingSetAreRefused)
         rows = DesktopReadAll(dir.File("rows.txt"));
         const bool finished = rows.find("finished") != std::string::npos;
         int due = finished ? 100 : 0;
-        for (const char* poke : {"missing ", "broken "}) due += rows.find(poke) != std::string::npos ? 1 : 0;
+        for (const char* poke : {"broken "}) due += rows.find(poke) != std::string::npos ? 1 : 0;
         if (answered < due && boxShown()) {
             XInput_Tap(d, XK_Return);
             answered++;
@@ -101,7 +101,7 @@ TEST(DesktopIpc, ScriptPokesAnswerBeforeTheirBoxAndPostsToAMissingSetAreRefused)
     Row r;
     while (in >> r.name >> r.status >> r.ms) got.push_back(r);
     const std::vector<std::pair<std::string, int>> want = {
-        {"missing", 0}, {"info-meanwhile", -1}, {"broken", 0}, {"vector-of-set-9", 1}, {"finish-set-9", 1}, {"created", 0}};
+        {"missing", 1}, {"info-meanwhile", -1}, {"broken", 0}, {"vector-of-set-9", 1}, {"finish-set-9", 1}, {"created", 0}};
     ASSERT_EQ(got.size(), want.size()) << rows << DesktopReadAll(dir.File("out.txt"));
     for (size_t k = 0; k < want.size(); k++) {
         EXPECT_EQ(got[k].name, want[k].first);

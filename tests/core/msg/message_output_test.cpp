@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/msg/app_services.h"
 #include "core/msg/message_output.h"
@@ -112,65 +113,80 @@ TEST_F(MessageOutputTest, FlagWords)
     EXPECT_EQ(Msg_ErrorsPrinted(), 3);
 }
 
-// A run's error count: an error counts, a warning its Part prints in the error colour and the
-// "Errors have Occurred" summary do not (both still raise the command's error flag).
-TEST_F(MessageOutputTest, WarningsInTheErrorColourLeaveTheErrorCount)
+// One rule for every print call: the class of a new line decides the run's count, the command's
+// error flag (and so its "Errors have Occurred") and the run's status together.
+TEST_F(MessageOutputTest, ClassOfALineDecidesCountFlagAndStatus)
 {
     Ready(20);
+    enum Call { PRINT, PRINT_ID, PRINT_TEXT };
     const struct {
+        Call call;
         int32_t flags, msgId;
-        int32_t errors, warnings;  // the counts' rise
+        MsgClass cls;  // MSGC_COUNT: the line is of no class (counts nothing)
     } cases[] = {
-        {MSGF_ERROR, 11287, 0, 1},               // laminates with default orientations
-        {MSGF_ERROR | MSGF_BOX, 10491, 0, 1},    // left-handed transformations
-        {MSGF_ERROR | MSGF_BOX, 10088, 0, 0},    // "Errors have Occurred"
-        {MSGF_ERROR, 10572, 1, 0},               // an error of a translator
-        {MSGF_WARNING, 10068, 0, 0},             // a count in the warning colour
-        {MSGF_ERROR | MSGF_NOTE, 13507, 0, 1},   // a note: a node written in global axes
+        {PRINT, MSGF_ERROR, 11287, MSGC_CHANGE},           // laminates given the default orientation
+        {PRINT, MSGF_ERROR | MSGF_BOX, 10491, MSGC_CHANGE},
+        {PRINT, MSGF_ERROR, 11286, MSGC_ERROR},            // plate offsets skipped: a loss
+        {PRINT, MSGF_ERROR, 10947, MSGC_ERROR},            // interpolation element written as rigid
+        {PRINT, MSGF_ERROR | MSGF_BOX, 10088, MSGC_COUNT},  // "Errors have Occurred" is no line of its own
+        {PRINT, MSGF_ERROR, 10572, MSGC_ERROR},
+        {PRINT, MSGF_WARNING, 10068, MSGC_NOTE},
+        {PRINT, MSGF_ERROR | MSGF_NOTE, 13507, MSGC_CHANGE},
+        {PRINT, MSGF_LOSS, 20210, MSGC_LOSS},               // shown in the error colour
+        {PRINT, MSGF_REFUSAL | MSGF_BOX, 20210, MSGC_REFUSAL},
+        {PRINT_ID, MSGF_ERROR | MSGF_NEWLINE, 0, MSGC_ERROR},
+        {PRINT_ID, MSGF_ERROR | MSGF_NOTE, 0, MSGC_COUNT},  // a continued segment only colours its line
+        {PRINT_TEXT, MSGF_ERROR | MSGF_NEWLINE, 0, MSGC_ERROR},
+        {PRINT_TEXT, MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0, MSGC_CHANGE},
+        {PRINT_TEXT, MSGF_LOSS | MSGF_NEWLINE, 0, MSGC_LOSS},
+        {PRINT_TEXT, MSGF_REFUSAL | MSGF_NEWLINE, 0, MSGC_REFUSAL},
+        {PRINT_TEXT, MSGF_ERROR, 0, MSGC_COUNT},
+        {PRINT_TEXT, MSGF_ERROR | MSGF_NEWLINE | MSGF_REPAINT, 0, MSGC_COUNT},
+        {PRINT_TEXT, MSGF_WARNING | MSGF_NEWLINE, 0, MSGC_NOTE},
     };
     for (const auto& c : cases) {
-        Msg_SetErrorOccurred(false);
-        const int32_t errors = Msg_ErrorsPrinted(), warnings = Msg_WarningsPrinted();
-        Msg_Print(c.flags, c.msgId, 1L, "x");
-        EXPECT_EQ(Msg_ErrorsPrinted() - errors, c.errors) << c.msgId;
-        EXPECT_EQ(Msg_WarningsPrinted() - warnings, c.warnings) << c.msgId;
-        // Only a note leaves the command's error flag (and its "Errors have Occurred") down.
-        EXPECT_EQ(Msg_ErrorOccurred(), (c.flags & MSGF_ERROR) != 0 && (c.flags & MSGF_NOTE) == 0) << c.msgId;
+        SCOPED_TRACE(testing::Message() << c.call << " " << std::hex << c.flags << std::dec << " " << c.msgId);
+        Msg_Reset();
+        Ready(20);
+        if (c.call == PRINT_TEXT || c.call == PRINT_ID) Msg_PrintText(MSGF_NEWLINE, 0, "Element 3:");
+        if (c.call == PRINT && c.msgId == MSG_PLAIN_TEXT) Msg_Print(c.flags, c.msgId, "x");
+        else if (c.call == PRINT) Msg_Print(c.flags, c.msgId, 1L, "x");
+        else if (c.call == PRINT_ID) Msg_PrintId(c.flags, 0, MSG_PLAIN_TEXT, "Skipping 2 Element(s): not written");
+        else Msg_PrintText(c.flags, 0, "Skipping %d Element(s): not written", 2);
+        const bool error = c.cls == MSGC_LOSS || c.cls == MSGC_REFUSAL || c.cls == MSGC_ERROR;
+        for (int32_t k = 0; k < MSGC_COUNT; ++k)
+            EXPECT_EQ(Msg_ClassCount(static_cast<MsgClass>(k)), (k == c.cls ? 1 : 0) + (k == MSGC_NOTE && c.call != PRINT))
+                << k;
+        EXPECT_EQ(Msg_ErrorsPrinted(), error ? 1 : 0);
+        EXPECT_EQ(Msg_WarningsPrinted(), c.cls == MSGC_CHANGE ? 1 : 0);
+        EXPECT_EQ(Msg_ErrorOccurred(), error);
+        EXPECT_EQ(Msg_RunStatus(), error ? 2 : 0);
+        EXPECT_EQ(Msg_ToolStatus(99), 99);
+        EXPECT_EQ(Msg_ToolStatus(0), error ? 2 : 0);
     }
+    // The text of a counted line is among the recent errors, whichever call printed it.
+    const int32_t before = Msg_ErrorsPrinted();
+    Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping the plies of %d Laminate Property(s)", 3);
+    EXPECT_TRUE(Msg_ErrorSaidSince(before, "plies of 3"));
+    // A loss or refusal is drawn in the error colour.
+    EXPECT_EQ(Record(Msg_LineCount()).bytes[0], (MSGF_ERROR & 0xFF) + 1);
 }
 
-// Lines of text count as the numbered messages do: a new line in the error colour is an error of
-// the run (Msg_PrintId's too), one marked a note a warning; a segment that continues a line in the
-// error colour, and a repaint, count nothing. None raises the command's error flag.
-TEST_F(MessageOutputTest, TextLinesInTheErrorColourCountAsErrorsOrNotes)
+// A separate program's lines go to standard error with its name and are counted by the same rule.
+TEST_F(MessageOutputTest, ToolLinesCountByTheirClass)
 {
-    Ready(20);
     const struct {
-        int32_t flags;
-        bool byId;
-        int32_t errors, warnings;
-    } cases[] = {
-        {MSGF_ERROR | MSGF_NEWLINE, false, 1, 0},
-        {MSGF_ERROR | MSGF_NEWLINE, true, 1, 0},
-        {MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, false, 0, 1},
-        {MSGF_ERROR | MSGF_NOTE, true, 0, 0},     // a continued segment only colours its line
-        {MSGF_ERROR, false, 0, 0},
-        {MSGF_ERROR | MSGF_NEWLINE | MSGF_REPAINT, false, 0, 0},
-        {MSGF_WARNING | MSGF_NEWLINE, false, 0, 0},
-    };
+        MsgClass cls;
+        int32_t status;
+    } cases[] = {{MSGC_NOTE, 0}, {MSGC_CHANGE, 0}, {MSGC_LOSS, 2}, {MSGC_REFUSAL, 2}, {MSGC_ERROR, 2}};
     for (const auto& c : cases) {
-        Msg_SetErrorOccurred(false);
-        const int32_t errors = Msg_ErrorsPrinted(), warnings = Msg_WarningsPrinted();
-        if (c.byId) Msg_PrintId(c.flags, 0, MSG_PLAIN_TEXT, "Skipping 2 Element(s): not written");
-        else Msg_PrintText(c.flags, 0, "Skipping %d Element(s): not written", 2);
-        EXPECT_EQ(Msg_ErrorsPrinted() - errors, c.errors) << std::hex << c.flags << " " << c.byId;
-        EXPECT_EQ(Msg_WarningsPrinted() - warnings, c.warnings) << std::hex << c.flags << " " << c.byId;
-        EXPECT_FALSE(Msg_ErrorOccurred()) << std::hex << c.flags;
+        Msg_Reset();
+        testing::internal::CaptureStderr();
+        Msg_ToolLine(c.cls, "tool", "%d record(s) %s\x01", 3, "skipped");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: 3 record(s) skipped?\n");
+        EXPECT_EQ(Msg_ToolStatus(0), c.status) << c.cls;
+        EXPECT_EQ(Msg_ToolStatus(1), 1) << c.cls;  // a program's own failure code stays
     }
-    // The text of a counted line is among the recent errors, as a numbered message's is.
-    const int32_t before = Msg_ErrorsPrinted();
-    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the plies of %d Laminate Property(s)", 3);
-    EXPECT_TRUE(Msg_ErrorSaidSince(before, "plies of 3"));
 }
 
 TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
@@ -186,27 +202,86 @@ TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
     EXPECT_EQ(Msg_Capacity(), 20);
 }
 
-// Texts of 200, 161 and 160 characters: the printed text is cut to 159 above 160, and the
-// history keeps 157 (two bytes go to the segment header).
-TEST_F(MessageOutputTest, LengthLimits)
+// A message longer than a history record goes on in the next records, broken at a blank where
+// there is one and never cut; the console takes it whole.
+TEST_F(MessageOutputTest, LongLinesGoOnInTheNextRecords)
 {
     Ready(20);
-    struct Case {
-        size_t length;
-        size_t shown;
-    } cases[] = {{200, 159}, {161, 159}, {160, 160}, {157, 157}, {10, 10}};
     Msg_SetConsoleEcho(true);
-    int32_t line = 0;
+    const std::string words = "Unable to Write to Model Scratch File /tmp/" + std::string(120, 'p') +
+                              "/model.scratch: No space left on device. Nothing more is written to the model in "
+                              "this session; the scratch file is kept.";
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {std::string(157, 'x'), {std::string(157, 'x')}},
+        {std::string(158, 'x'), {std::string(157, 'x'), "x"}},
+        {std::string(400, 'x'), {std::string(157, 'x'), std::string(157, 'x'), std::string(86, 'x')}},
+        {std::string(150, 'a') + " " + std::string(20, 'b'), {std::string(150, 'a'), std::string(20, 'b')}},
+        {"%" + std::string(199, 'y'), {"%" + std::string(156, 'y'), std::string(43, 'y')}},  // never a format
+    };
     for (const Case& c : cases) {
-        std::string text(c.length, 'x');
-        text[0] = '%';  // shown as it is: the text is never a format of its own
+        const int32_t first = Msg_LineCount() + 1;
         testing::internal::CaptureStdout();
-        Msg_Print(0, 20210, text.c_str());  // "%s"
-        std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, text.substr(0, c.shown) + "\n") << c.length;
-        std::string kept = Line(++line);
-        EXPECT_EQ(kept, text.substr(0, c.shown < 157 ? c.shown : 157)) << c.length;
+        Msg_Print(0, MSG_PLAIN_TEXT, c.text.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.text + "\n");
+        ASSERT_EQ(Msg_LineCount() - first + 1, static_cast<int32_t>(c.lines.size())) << c.text.size();
+        for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(Line(first + static_cast<int32_t>(i)), c.lines[i]);
     }
+    // The scratch-file message through a format of its own, and a text line: whole, every record in
+    // the error colour, counted once.
+    Msg_SetConsoleEcho(false);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int32_t first = Msg_LineCount() + 1, errors = Msg_ErrorsPrinted();
+        if (pass == 0) Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, words.c_str());
+        else Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "%s", words.c_str());
+        // Joined again at the blanks they broke at (the path has none: it is broken where it fills
+        // its record).
+        std::string joined;
+        for (int32_t l = first; l <= Msg_LineCount(); ++l) {
+            const std::string text = Line(l);
+            EXPECT_LE(text.size(), 157u);
+            joined += (l == first || joined.size() % 157 == 0 ? "" : " ") + text;
+            EXPECT_EQ(Record(l).bytes[0], (MSGF_ERROR & 0xFF) + 1) << l;
+        }
+        EXPECT_EQ(joined, words);
+        EXPECT_EQ(Line(Msg_LineCount()).substr(Line(Msg_LineCount()).size() - 25), "the scratch file is kept.");
+        EXPECT_EQ(Msg_ErrorsPrinted() - errors, 1);
+    }
+}
+
+// Bytes that are no text never reach a line: control bytes and broken UTF-8 become '?', whole
+// UTF-8 stays, a tab is a blank, a line break in a text line opens the next line.
+TEST_F(MessageOutputTest, BytesThatAreNoTextAreShownAsQuestionMarks)
+{
+    Ready(20);
+    const struct {
+        const char* in;
+        const char* shown;  // by a numbered message, which drops tabs, as the text line's where null
+        const char* shownByNumber = nullptr;
+    } cases[] = {
+        {"Bad line: \x01\x02" "ABC\x7f", "Bad line: ??ABC?"},
+        {"Bad line: \xff\xfe\x80", "Bad line: ???"},
+        {"Bad line: \xc3(", "Bad line: ?("},
+        {"Datei \xc3\xa4" "nderung \xe2\x82\xac", "Datei \xc3\xa4" "nderung \xe2\x82\xac"},
+        {"a\tb", "a b", "ab"},
+        {"cut \xe2\x82", "cut ??"},
+    };
+    for (const auto& c : cases) {
+        Msg_PrintText(MSGF_NEWLINE, 0, "%s", c.in);
+        EXPECT_EQ(Line(Msg_LineCount()), c.shown);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, c.in);
+        EXPECT_EQ(Line(Msg_LineCount()), c.shownByNumber ? c.shownByNumber : c.shown);
+    }
+    // A break in a text line opens the next line in the same colour; the line counts once.
+    const int32_t errors = Msg_ErrorsPrinted(), first = Msg_LineCount() + 1;
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "%d Node(s) turned\r\n    Nodes %d\n", 1, 11);
+    EXPECT_EQ(Msg_LineCount(), first + 1);
+    EXPECT_EQ(Line(first), "1 Node(s) turned");
+    EXPECT_EQ(Line(first + 1), "    Nodes 11");
+    EXPECT_EQ(Record(first + 1).bytes[0], (MSGF_ERROR & 0xFF) + 1);
+    EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1);
 }
 
 TEST_F(MessageOutputTest, ContinuedLineKeepsSegmentsUpTo159Bytes)
@@ -224,7 +299,8 @@ TEST_F(MessageOutputTest, ContinuedLineKeepsSegmentsUpTo159Bytes)
     EXPECT_EQ(std::memcmp(rec.bytes, want, sizeof want), 0);
     EXPECT_EQ(Line(1), "Node 7, x=1.5");
 
-    // Fill a line to its limit: 2 + 100, then 2 + 55 of a longer part; then nothing more fits.
+    // Fill a line to its limit: 2 + 100, then 2 + 55 of a longer part, whose rest opens the next
+    // line; a segment that finds its line full opens the next one too.
     Msg_SetConsoleEcho(false);
     Msg_PrintText(MSGF_NEWLINE, 0, "%s", std::string(100, 'a').c_str());
     Msg_PrintText(0, 0, "%s", std::string(80, 'b').c_str());
@@ -233,11 +309,12 @@ TEST_F(MessageOutputTest, ContinuedLineKeepsSegmentsUpTo159Bytes)
     EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(rec.bytes)), 159u);
     EXPECT_EQ(rec.bytes[103], 55);
     EXPECT_EQ(Line(3), std::string(100, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(Line(4), std::string(25, 'b') + "ccc");
 
-    // Fewer than three bytes left: a continuation adds nothing.
     Msg_PrintText(MSGF_NEWLINE, 0, "%s", std::string(155, 'd').c_str());
     Msg_PrintText(0, 0, "%s", "e");  // 157 bytes used: 2 left, too few for a segment
-    EXPECT_EQ(Line(4), std::string(155, 'd'));
+    EXPECT_EQ(Line(5), std::string(155, 'd'));
+    EXPECT_EQ(Line(6), "e");
 }
 
 TEST_F(MessageOutputTest, RingWrapsAtScrollBufferLines)
@@ -302,12 +379,10 @@ TEST_F(MessageOutputTest, UnusableHistoryFolderFallsBackToTemp)
     EXPECT_TRUE(Msg_CreateHistoryFile());
     testing::internal::GetCapturedStderr();
     std::string out = testing::internal::GetCapturedStdout();
-    // The formatted text is cut to 159 characters, then its line break becomes a blank.
-    std::string full = "Unable to access " + dir_.string() +
-                       "/missing\n\r\nEither this directory does not exist or you do not have proper permissions. "
+    // The formatted text is printed whole, its line break a blank.
+    std::string line = "Unable to access " + dir_.string() +
+                       "/missing Either this directory does not exist or you do not have proper permissions. "
                        "Check the directory and your preferences.";
-    std::string line = full.substr(0, 159);
-    line.replace(line.find("\n\r\n"), 3, " ");
     EXPECT_EQ(out, line + "\n");
     EXPECT_EQ(Win_HeadlessAnswerCount(), boxes + 1);
     EXPECT_TRUE(Msg_HistoryReady());

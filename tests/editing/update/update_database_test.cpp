@@ -608,14 +608,20 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
         Open();
         BuildModel();
         c.defect();
+        Msg_SetErrorOccurred(false);  // as the dispatcher does before each command
         const int32_t first = Msg_LineCount() + 1;
         EXPECT_EQ(Model_UpdateDatabase(false), c.clean);
         std::vector<std::string> lines = LinesFrom(first);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines.front(), "Beginning Update of Database...");
-        EXPECT_EQ(lines.back(),
-                  c.clean ? "Database Update Completed. No Errors." : "Database Update Completed. Errors Found.");
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.lines);
+        // "No Errors" closes a clean update only where no error was said before it.
+        std::vector<std::string> said(lines.begin() + 1, lines.end());
+        if (!c.clean || c.lines.empty()) {
+            EXPECT_EQ(lines.back(),
+                      c.clean ? "Database Update Completed. No Errors." : "Database Update Completed. Errors Found.");
+            said.pop_back();
+        }
+        EXPECT_EQ(said, c.lines);
         EXPECT_EQ(Db_Header()->notRebuilt, c.clean ? 0 : 1);
     }
 }

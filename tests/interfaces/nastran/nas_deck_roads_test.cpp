@@ -82,8 +82,8 @@ TEST(NasDeckRoads, NasdeckPrintsTheErrorsItCounts)
     EXPECT_NE(text.str().find("ENDDATA"), std::string::npos);
 }
 
-// A warning in the error colour (laminates written with default orientations) is listed and still
-// raises "Errors have Occurred", but leaves the status of the run 0: the deck is complete.
+// A change named in the error colour (laminates written with default orientations) is listed, but
+// leaves the status of the run 0 and says no "Errors have Occurred": the deck is complete.
 TEST(NasDeckRoads, AWarningLeavesTheStatusZero)
 {
     TempFolder dir;
@@ -109,7 +109,7 @@ TEST(NasDeckRoads, AWarningLeavesTheStatusZero)
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
         EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("Errors have Occurred. Check Message Window."), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Errors have Occurred. Check Message Window."), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
         EXPECT_NE(WithoutDateLine(dir.File("lam.nas")).find("ENDDATA"), std::string::npos);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/db/db.h"
@@ -155,6 +156,41 @@ TEST_F(VndResultsTest, StaticListingPages)
     EXPECT_EQ(CountPrinted("Cleanup of Output Set 1 is Complete."), 1) << AllLines();
     EXPECT_EQ(CountPrinted("Cleanup of Output Set 2 is Complete."), 1) << AllLines();
     for (int32_t set : {1, 2}) EXPECT_TRUE(std::isnan(Value(set, 2, 7))) << set;
+}
+
+// A file that gives no output set and says nothing of why is refused by name, as an error of the
+// run: a text of another kind, zeros, random bytes (no displacement, mode or stress file beside
+// them) and a listing without a page of results. A listing read is none.
+TEST_F(VndResultsTest, AFileThatHoldsNoResultsIsRefusedByName)
+{
+    std::string random(4096, '\0');
+    for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"notes.txt", "This is a text file.\nIt holds no results.\n"},
+        {"zeros", std::string(4096, '\0')},
+        {"random", random},
+        {"empty.out", "PROBLEM NAME: NOTHING\nDATE: TODAY\nNo pages follow.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const int32_t errors = Msg_ErrorsPrinted();
+        Vnd_ReadResults(path.c_str(), 7);
+        EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 0);
+        EXPECT_GT(Msg_ErrorsPrinted(), errors) << AllLines();
+        const std::string said = "File " + path + " is not a valid Vandor Results File.";
+        // Said once; a text refused at its first block says why itself instead.
+        const int32_t named = CountPrinted(said.c_str());
+        EXPECT_LE(named, 1) << AllLines();
+        if (std::string(c.name) != "zeros") EXPECT_EQ(named, 1) << AllLines();
+    }
+    Vnd_ReadResults(Fixture("results_modes.out").c_str(), 7);
+    EXPECT_GT(Db_CountRecords(DBT_OUTPUT_SET), 0);
+    EXPECT_EQ(CountPrinted("is not a valid Vandor Results File"), 4) << AllLines();
 }
 
 TEST_F(VndResultsTest, AListingReadValueByValueOrThroughTheBatchStoresTheSameRecords)

@@ -141,23 +141,25 @@ TEST_F(XlateLaunch, StepImportHandsOverTheRecordAndReadsWhatTheFrontEndWrote)
 TEST_F(XlateLaunch, AFrontEndThatWritesNothingLeavesNothingToRead)
 {
     // A log but no part file; then a front end that fails outright. In both the log is echoed
-    // where there is one, nothing is read, and the scratch folder is left empty.
+    // where there is one, nothing is read, the scratch folder is left empty, and the failure is
+    // said once as an error of the run: by the front end's own error line, else by the import.
     const struct {
         const char* body;
         const char* said;
     } cases[] = {
-        {"r = record()\nopen(field(r, 521) + '.LOG', 'w').write('Error: no entities\\n')\n", "Error: no entities"},
-        {"sys.exit(3)\n", nullptr},
+        {"r = record()\nopen(field(r, 521) + '.LOG', 'w').write('Reading\\nError: no entities\\n')\n",
+         "Error: no entities"},
+        {"sys.exit(3)\n", "Error: nothing was read from the STEP file "},
     };
     std::ofstream(File("empty.step")) << "";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         FrontEnd("stepconv", c.body);
-        const int32_t from = Msg_LineCount() + 1;
+        const int32_t from = Msg_LineCount() + 1, errors = Msg_ErrorsPrinted();
         EXPECT_FALSE(Xlate_ImportStep(0, File("empty.step").c_str(), true));
-        if (c.said != nullptr) {
-            EXPECT_NE(Said(from).find(c.said), std::string::npos) << Said(from);
-        }
+        EXPECT_NE(Said(from).find(c.said), std::string::npos) << Said(from);
+        EXPECT_EQ(Msg_ErrorsPrinted() - errors, 1) << Said(from);
+        EXPECT_TRUE(Msg_ErrorSaidSince(errors, c.said));
         EXPECT_EQ(Solids(), 0);
         EXPECT_TRUE(ScratchEmpty());
     }
