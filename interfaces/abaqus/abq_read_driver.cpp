@@ -1,6 +1,7 @@
 // The deck reader's entry: the choice of the deck, the passes over it (names, entities, data that
 // name sets), the keyword tables of each pass as data, and the end steps that run on every path
 // (completion, counts, database update).
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -239,6 +240,57 @@ const AbqKeyword PASS2_STEP[] = {
     {"*RADIATE", true, ACT_RADIATE},
 };
 
+// Keywords that ask the solver for output or name the deck: the model loses nothing when they are
+// passed over (the writer makes its own requests from the step dialog).
+const char* const OUTPUT_KEYWORDS[] = {
+    "*HEADING",       "*NODEPRINT",     "*ELPRINT",   "*NODEFILE",      "*ELFILE",      "*CONTACTPRINT",
+    "*CONTACTFILE",   "*FACEPRINT",     "*NODEOUTPUT", "*ELEMENTOUTPUT", "*CONTACTOUTPUT", "*OUTPUT",
+    "*FILEFORMAT",    "*PREPRINT",      "*ENERGYPRINT", "*ENERGYFILE",  "*SECTIONPRINT", "*PRINT",
+    "*MONITOR",       "*RESTART",       "*STEP",      "*ENDSTEP",       "*INCLUDE",
+};
+
+template <size_t N> bool InTable(const AbqKeyword (&table)[N], const char* key)
+{
+    for (const AbqKeyword& row : table)
+        if (Abq_KeywordIs(key, row.keyword, row.exact)) return true;
+    return false;
+}
+
+// A keyword no pass of its part of the deck (model data or a step) reads and that is not an
+// output request: counted under its name as written, to be named at the end of the read.
+void CountUnread(bool inStep)
+{
+    AbqInputReader* r = g_abq.reader;
+    const char* key = Abq_Field(0);
+    for (const char* k : OUTPUT_KEYWORDS)
+        if (Abq_KeywordIs(key, k, true)) return;
+    if (inStep ? InTable(PASS0_STEP, key) || InTable(PASS2_STEP, key)
+               : InTable(PASS0_MODEL, key) || InTable(PASS2_MODEL, key))
+        return;
+    std::string label;
+    for (const char* p = r->line; *p != '\0' && *p != ','; ++p) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (c == ' ' || c == '\t') {
+            if (!label.empty() && label.back() != ' ') label += ' ';
+        } else {
+            label += c;
+        }
+    }
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    ++r->keywordSkips[label.empty() ? std::string(key) : label];
+}
+
+// Parameters of *STEP that the model does not hold.
+void CountStepParameters()
+{
+    AbqInputReader* r = g_abq.reader;
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+        const char* f = Abq_Field(i);
+        if (Abq_ParamIs(f, "NLGEOM") && std::strcmp(Abq_ParamValue(f), "NO") != 0) ++r->keywordSkips["*STEP, NLGEOM"];
+        else if (Abq_ParamIs(f, "PERTURBATION")) ++r->keywordSkips["*STEP, PERTURBATION"];
+    }
+}
+
 void Run(int32_t action, int32_t pass)
 {
     AbqInputReader* r = g_abq.reader;
@@ -248,7 +300,10 @@ void Run(int32_t action, int32_t pass)
     case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
     case ACT_NODE_SET_NAME: Abq_PrescanNodeSet(); break;
     case ACT_MATERIAL_ORPHAN: ++r->materialOrphans[key]; break;
-    case ACT_PROCEDURE: ++r->procedures[key]; break;
+    case ACT_PROCEDURE:
+        // A static step is what the export writes by default; any other procedure is lost.
+        if (!Abq_KeywordIs(key, "*STATIC", true)) ++r->procedures[key];
+        break;
     case ACT_PRESCAN_BEAM:
         Abq_PrescanSectionNames();
         if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
@@ -383,7 +438,10 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         }
         switch (pass) {
         case 0: inStep ? DispatchTable(PASS0_STEP, pass) : DispatchTable(PASS0_MODEL, pass); break;
-        case 1: inStep ? DispatchTable(PASS1_STEP, pass) : DispatchTable(PASS1_MODEL, pass); break;
+        case 1:
+            if (Abq_KeywordIs(Abq_Field(0), "*STEP", true)) CountStepParameters();
+            if (!(inStep ? DispatchTable(PASS1_STEP, pass) : DispatchTable(PASS1_MODEL, pass))) CountUnread(inStep);
+            break;
         default: inStep ? DispatchTable(PASS2_STEP, pass) : DispatchTable(PASS2_MODEL, pass); break;
         }
         if (!r->goOn) {
@@ -435,12 +493,15 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
     for (const auto& [what, count] : r->keywordSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
+    if (r->fixedBoundaries > 0)
+        Abq_PrintError("%ld *BOUNDARY, FIXED Keyword(s) Read as Held at Zero: the Values the Step Before Reached Are "
+                       "Not Kept.",
+                       r->fixedBoundaries);
     if (!r->procedures.empty()) {
         std::string named;
         for (const auto& [what, count] : r->procedures)
             named += (named.empty() ? "" : ", ") + std::to_string(count) + " " + what;
-        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                      "Step Procedures Not Kept (the Analysis Is Chosen on Export): %s", named.c_str());
+        Abq_PrintError("Step Procedures Not Kept (the Analysis Is Chosen on Export): %s", named.c_str());
     }
     if (!r->cutTitles.empty())
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,

@@ -171,6 +171,7 @@ struct AbqInputReader {
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
     std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
+    long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero
     std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
@@ -298,6 +299,9 @@ bool Abq_FieldIsInt(int32_t i, int32_t* value);
 // The members of the group of a node set (table 7) or element set (table 8), ascending; an element
 // set of *ELEMENT that has no group gives the elements of its property. False when the name is no set.
 bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids);
+// The nodes of a node set take a *TRANSFORM's system as the one their freedoms follow, whichever
+// keyword made the set.
+void Abq_GiveSetSystem(const char* name, int32_t csys);
 
 // Group sets: a free set of DBT_GROUP_RULE or DBT_GROUP_LIST not handed out before in this read,
 // and the runs of a member list appended as ID-range rules.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -238,8 +239,10 @@ void Abq_ReadInitialConditions(int32_t pass)
         const char* v = Abq_ParamValue(f);
         if (Abq_ParamIs(v, "TEM")) Abq_ReadTemperature(pass);
         else if (Abq_ParamIs(v, "VEL") && std::strstr(v, "ROT") == nullptr) Abq_ReadLoads(pass, LOAD_VELOCITY);
+        else if (pass == 1) ++Abq_Reader()->keywordSkips[std::string("*INITIALCONDITIONS, TYPE=") + v];
         return;
     }
+    if (pass == 1) ++Abq_Reader()->keywordSkips["*INITIALCONDITIONS"];
 }
 
 bool Abq_ReadSystem()
