@@ -493,6 +493,10 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
     for (const auto& [what, count] : r->keywordSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
+    for (const auto& [what, count] : r->bodyLoadsMerged)
+        Abq_PrintError("%ld *DLOAD %s Line(s) Not Kept as Given: a Load Set Holds One Body Load of a Kind, on Every "
+                       "Element, with the Last Value of its Step.",
+                       count, what.c_str());
     if (r->fixedBoundaries > 0)
         Abq_PrintError("%ld *BOUNDARY, FIXED Keyword(s) Read as Held at Zero: the Values the Step Before Reached Are "
                        "Not Kept.",

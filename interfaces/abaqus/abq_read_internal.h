@@ -171,6 +171,7 @@ struct AbqInputReader {
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
     std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
+    std::map<std::string, long> bodyLoadsMerged;  // *DLOAD body load lines not kept on their own set
     long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero
     std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
     std::set<std::string> cutTitles;         // set names whose group titles were cut

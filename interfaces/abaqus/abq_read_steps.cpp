@@ -226,6 +226,8 @@ void Abq_ReadBoundary(int32_t pass)
                 amplitude = Abq_FindName(ABQ_NAMES_AMPLITUDE, Abq_ParamValue(f));
                 if (amplitude < 0) amplitude = 0;
                 allLoads = true;
+            } else if (Abq_ParamIs(f, "TIMEDELAY") && pass == 1) {
+                ++r->keywordSkips["*BOUNDARY, TIME DELAY"];
             } else if (Abq_ParamIs(f, "FIX") && pass == 1) {
                 // Held at the values the step before reached: the model holds no such constraint,
                 // and the freedoms are kept as held at zero.

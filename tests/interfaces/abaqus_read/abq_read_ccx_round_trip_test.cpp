@@ -32,6 +32,8 @@ const char* const INITIAL_AND_STEP =
 const RoundTripDeck ROUND_TRIP_DECKS[] = {
     {"achtelp", EVERY_LOAD_SET}, {"achtelc", EVERY_LOAD_SET}, {"beampis", EVERY_LOAD_SET},
     {"beampo2", EVERY_LOAD_SET}, {"beamt", INITIAL_AND_STEP},
+    // Model-level supports beside a step's own, and a *TRANSFORM on a set made by *NSET.
+    {"solidshell1", EVERY_LOAD_SET}, {"segmentf", EVERY_LOAD_SET},
 };
 
 class AbqCcxRoundTrip : public ::testing::TestWithParam<RoundTripDeck> {};
