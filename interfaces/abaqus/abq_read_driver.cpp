@@ -8,6 +8,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
@@ -466,6 +467,24 @@ void FixUps(AbqInputReader* r)
     Abq_DropUnwrittenTransforms();
 }
 
+// The sets the deck's analysis starts from become the model's active ones, which the export's
+// dialogs offer first: the model-level constraints (else the first step's) and the first step's
+// loads (else the model-level ones).
+void MakeStepSetsActive(const AbqInputReader* r)
+{
+    ModelHeader* h = Db_Header();
+    if (h == nullptr) return;
+    auto setOf = [&](int32_t step, int32_t which) {
+        const auto found = r->stepSets.find(step);
+        return found == r->stepSets.end() ? 0 : found->second[static_cast<size_t>(which)];
+    };
+    const int32_t constraints = setOf(0, 1) > 0 ? setOf(0, 1) : setOf(1, 1);
+    const int32_t loads = setOf(1, 0) > 0 ? setOf(1, 0) : setOf(0, 0);
+    if (constraints > 0 && Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, constraints))
+        h->activeId[DBT_CONSTRAINT_SET] = constraints;
+    if (loads > 0 && Db_RecordExists(DBT_LOAD_SET, SET_MAIN, loads)) h->activeId[DBT_LOAD_SET] = loads;
+}
+
 void EndSteps(AbqInputReader* r)
 {
     // Every node and element is written by now: the update looks them up by page index.
@@ -533,6 +552,7 @@ void EndSteps(AbqInputReader* r)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Material(s) made for the elastic values of General Beam Sections",
                       1L * r->sectionMaterialCount);
+    MakeStepSetsActive(r);
     Model_UpdateDatabase(false);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }

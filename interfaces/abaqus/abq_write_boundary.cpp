@@ -98,11 +98,10 @@ void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* header
 void Abq_WriteStepBoundary(int32_t stepSet, uint8_t* headerPending)
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
-    const int32_t modelSet =
-        o->constraintOp == 0 && o->writeKinematicSet && o->kinematicConstraintSet != stepSet ? o->kinematicConstraintSet
-                                                                                             : 0;
     const int32_t set = o->stepConstraints ? stepSet : 0;
-    if (set <= 0 && modelSet <= 0 && !o->stepConstraints) return;
+    const int32_t modelSet =
+        o->constraintOp == 0 && o->writeKinematicSet && o->kinematicConstraintSet != set ? o->kinematicConstraintSet : 0;
+    if (modelSet <= 0 && !o->stepConstraints) return;
     ExpandGeometryConstraints(set);
     ExpandGeometryConstraints(modelSet);
     WriteBoundary(0, set, headerPending, modelSet);
