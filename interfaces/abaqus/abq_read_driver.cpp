@@ -520,6 +520,17 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("%ld *BOUNDARY, FIXED Keyword(s) Read as Held at Zero: the Values the Step Before Reached Are "
                        "Not Kept.",
                        r->fixedBoundaries);
+    long opNew = 0;
+    for (const int32_t step : r->boundaryOpNewSteps)
+        for (const auto& [earlier, sets] : r->stepSets)
+            if (earlier < step && sets[1] > 0) {
+                ++opNew;
+                break;
+            }
+    if (opNew > 0)
+        Abq_PrintError("%ld *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier Steps "
+                       "that they Remove Are Kept in their Sets.",
+                       opNew);
     if (!r->procedures.empty()) {
         std::string named;
         for (const auto& [what, count] : r->procedures)

@@ -173,6 +173,7 @@ struct AbqInputReader {
     std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
     std::map<std::string, long> bodyLoadsMerged;  // *DLOAD body load lines not kept on their own set
     long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero
+    std::vector<int32_t> boundaryOpNewSteps;  // the step of each *BOUNDARY, OP=NEW
     std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read

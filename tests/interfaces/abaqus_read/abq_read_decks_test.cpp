@@ -258,7 +258,8 @@ TEST_F(AbqReadTest, ProceduresLongNamesAndAssembliesAreNamed)
 
 // Every keyword the model cannot carry is named once with its count (model data and steps alike),
 // and the read ends with an error; output requests and headings are no loss and are not named. A
-// *BOUNDARY, FIXED is named as read held at zero, a second body load of a kind in a step as merged.
+// *BOUNDARY, FIXED is named as read held at zero, a step's OP=NEW as removing nothing, a second body
+// load of a kind in a step as merged.
 TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
 {
     ReadDeck(std::string("*HEADING\nkeywords\n") + AbqCubeNodes() +
@@ -273,7 +274,8 @@ TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
              "*STEP, NLGEOM\n*STATIC\n*BOUNDARY\n5, 3, 3, 0.1\n*CLOAD, TIME DELAY=1.\n6, 2, 1.\n"
              "*DLOAD\nB, CENTRIF, 1.E6, 0., 0., 0., 1., 0., 0.\nB, CENTRIF, 2.E6, 0., 0., 0., 1., 0., 0.\n"
              "*NODE PRINT\nU\n*EL PRINT\nS\n*END STEP\n"
-             "*STEP\n*DYNAMIC\n0.1, 1.\n*MODEL CHANGE, REMOVE\nB\n*BOUNDARY, FIXED\n5, 3\n*END STEP\n"
+             "*STEP\n*DYNAMIC\n0.1, 1.\n*MODEL CHANGE, REMOVE\nB\n*BOUNDARY, FIXED\n5, 3\n*BOUNDARY, OP=NEW\n1, 1, 3\n"
+             "*END STEP\n"
              "*STEP\n*DYNAMIC\n0.1, 1.\n*SELECT CYCLIC SYMMETRY MODES, NMIN=0, NMAX=2\n*END STEP\n");
     for (const char* line : {"Skipping 1 *CYCLICHARDENING Keyword(s): Not Read by the Translator.",
                              "Skipping 2 *SURFACE Keyword(s): Not Read by the Translator.",
@@ -284,6 +286,7 @@ TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
                              "Skipping 1 *MODELCHANGE Keyword(s): Not Read by the Translator.",
                              "Skipping 1 *STEP, NLGEOM Keyword(s): Not Read by the Translator.",
                              "1 *BOUNDARY, FIXED Keyword(s) Read as Held at Zero",
+                             "1 *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier",
                              "Skipping 1 *CLOAD, TIME DELAY Keyword(s): Not Read by the Translator.",
                              "1 *DLOAD CENTRIF Line(s) Not Kept as Given",
                              "Step Procedures Not Kept (the Analysis Is Chosen on Export): 2 *DYNAMIC"})
