@@ -109,6 +109,7 @@ const AbqKeyword PASS0_MODEL[] = {
     {"*MPC", true, ACT_THIRD_PASS},
     {"*CONTACTPA", false, ACT_THIRD_PASS},
     {"*KIN", false, ACT_THIRD_PASS},
+    {"*NODALTH", false, ACT_THIRD_PASS},  // read, or named when no section takes it
     {"*TRANSF", false, ACT_TRANSFORM},
     {"*AMP", false, ACT_AMPLITUDE},
     {"*SURFACEDE", false, ACT_SURFACE_MODEL},

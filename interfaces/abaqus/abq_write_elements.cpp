@@ -32,7 +32,7 @@ constexpr int32_t MSG_BAD_RELEASES = 10093;
 constexpr int32_t MSG_EXPLICIT_RIGID = 10946;
 constexpr int32_t MSG_INTERPOLATION = 10947;
 
-constexpr uint32_t F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
+constexpr uint32_t F_FULL = 0x10000, F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
                    F_TWIST = 0x400000;
 constexpr int32_t RIGID_COUPLING = 100;  // node count of a plain rigid element
 
@@ -142,6 +142,9 @@ bool StandardName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
     const bool m = o->contactElements || (f & F_MODIFIED);
     const bool h = o->hybridSolids || (f & F_HYBRID);
     const bool tw = (f & F_TWIST) != 0;
+    // Read from a deck in its full-integration form (S8); an element of no form held takes the
+    // writer's own choice.
+    const bool full = (f & F_FULL) != 0;
     const int32_t topo = e->topology;
     switch (e->elemType) {
     case ELEM_ROD:
@@ -195,7 +198,7 @@ bool StandardName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
                 Compact(e, count, 6);
             }
         } else if (topo == TOPO_QUAD4) Set(name, (rs || f5) ? (f5 ? "S4R5" : "S4R") : "S4");
-        else if (topo == TOPO_QUAD8) Set(name, f5 ? "S8R5" : "S8R");
+        else if (topo == TOPO_QUAD8) Set(name, f5 ? "S8R5" : (full && !o->shellReducedIntegration ? "S8" : "S8R"));
         else return false;
         return true;
     case ELEM_PLANE_STRAIN:
