@@ -268,6 +268,7 @@ bool Abq_ReadSpring(int32_t kind);
 bool Abq_ReadMass(int32_t kind);
 bool Abq_ReadGap();
 bool Abq_ReadNodalThickness();
+bool Abq_ReadNormals();  // *NORMAL: kept in the model for the deck writer
 bool Abq_ReadBeamSection(bool general);
 bool Abq_PrescanGeneralBeam();
 // 1 *SECTION POINTS, 2 *CENTROID, 3 *SHEAR CENTER, 4 *TRANSVERSE SHEAR, 0 any other keyword.

@@ -22,6 +22,7 @@
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_types.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/abaqus/abq_deck_normals.h"
 #include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/interfaces_messages.h"
@@ -525,6 +526,30 @@ void Abq_CompactNodeList(ElementRecord* e)
     while (to < ELEM_NODE_SLOTS) e->node[to++] = 0;
 }
 
+namespace {
+
+// The shell normals a deck gave (kept in the model) at the nodes of the plates just written.
+void WriteNormals()
+{
+    bool first = true;
+    for (const AbqNormal& v : Abq_StoredNormals()) {
+        if (!IdList_Contains(DBT_ID_BITS, ABQ_SET_PLATES, v.element)) continue;
+        ElementRecord e;
+        int32_t key = v.element;
+        if (!Db_Read(key, &e)) continue;
+        bool has = false;
+        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) has = has || e.node[k] == v.node;
+        if (!has) continue;
+        if (first) OutFile_Printf("*NORMAL\n");
+        first = false;
+        OutFile_Printf("%ld, %ld, %s, ", static_cast<long>(v.element), static_cast<long>(v.node), Abq_Real(v.n[0]));
+        OutFile_Printf("%s, ", Abq_Real(v.n[1]));
+        OutFile_Printf("%s\n", Abq_Real(v.n[2]));
+    }
+}
+
+}  // namespace
+
 bool Abq_ElementName(ElementRecord* element, char* name, int32_t* nodeCount, int32_t elementId)
 {
     name[0] = '\0';
@@ -658,6 +683,7 @@ void Abq_WriteElements()
         ++written;
     }
     Abq_WriteMassInertiaElements();
+    WriteNormals();
     if (written > 0)
         Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_ELEMENT));
     Deck_NameElementsSkipped(plotOnly, "the deck has no element for them outside a rigid body");

@@ -53,7 +53,6 @@ const KnownSilent KNOWN_SILENT[] = {
     {"beamimpdy2", "the transient step goes out without its *DYNAMIC line"},
     {"beamnld", "the step's *BOUNDARY, OP=NEW removes the model's boundaries"},
     {"beamnldynodirect", "the transient step goes out without its *DYNAMIC line"},
-    {"beampik", "*PLASTIC, HARDENING=COMBINED goes out in another form"},
     {"beamptied2", "*TIE is dropped: the tied part is free"},
     {"cube2", "the transient step goes out without its *DYNAMIC line"},
     {"dam", "a heat-transfer CPS8 goes out as C2D8, which CalculiX does not know"},
@@ -77,7 +76,6 @@ const KnownSilent KNOWN_SILENT[] = {
     {"segmentface", "*CYCLIC SYMMETRY MODEL and its *TIE are dropped"},
     {"segmenttet", "*CYCLIC SYMMETRY MODEL and its *TIE are dropped"},
     {"segststate", "*CYCLIC SYMMETRY MODEL and its *TIE are dropped"},
-    {"shellnor", "*NORMAL is lost"},
     {"solidshell1", "the step's *BOUNDARY, OP=NEW removes the model's boundaries"},
     {"thermomech", "*RADIATE goes out without *PHYSICAL CONSTANTS"},
 };
