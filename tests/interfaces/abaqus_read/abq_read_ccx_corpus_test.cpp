@@ -136,8 +136,7 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
     }
     for (const auto& [name, cause] : known)
         EXPECT_TRUE(rows.count(name) != 0) << "listed deck " << name << " is not in the corpus";
-    for (const std::string& v : {"EQUAL", "NAMED", "REFUSED", "SOLVER-CANNOT", "SILENT"})
-        std::printf("%s %d\n", v.c_str(), counts[v]);
+    for (const char* v : {"EQUAL", "NAMED", "REFUSED", "SOLVER-CANNOT", "SILENT"}) std::printf("%s %d\n", v, counts[v]);
     for (const auto& [verdict, n] : counts)
         EXPECT_TRUE(verdict == "EQUAL" || verdict == "NAMED" || verdict == "REFUSED" || verdict == "SOLVER-CANNOT" ||
                     verdict == "SILENT")
