@@ -60,6 +60,7 @@ enum : int32_t {
     ACT_END_STEP,
     ACT_STEP_PASS2,
     ACT_NODAL_THICKNESS,
+    ACT_NORMAL,
     ACT_RELEASE,
     ACT_MPC,
     ACT_KINEMATIC,
@@ -111,6 +112,7 @@ const AbqKeyword PASS0_MODEL[] = {
     {"*MPC", true, ACT_THIRD_PASS},
     {"*CONTACTPA", false, ACT_THIRD_PASS},
     {"*KIN", false, ACT_THIRD_PASS},
+    {"*NODALTH", false, ACT_THIRD_PASS},  // read, or named when no section takes it
     {"*TRANSF", false, ACT_TRANSFORM},
     {"*AMP", false, ACT_AMPLITUDE},
     {"*SURFACEDE", false, ACT_SURFACE_MODEL},
@@ -146,6 +148,7 @@ const AbqKeyword PASS1_MODEL[] = {
     {"*DAS", false, ACT_DASHPOT},
     {"*ROT", false, ACT_ROTARY},
     {"*GAP", true, ACT_GAP},
+    {"*NORMAL", true, ACT_NORMAL},
     {"*AMP", false, ACT_AMPLITUDE},
     {"*NS", false, ACT_NSET},
     {"*ELS", false, ACT_ELSET},
@@ -332,6 +335,7 @@ void Run(int32_t action, int32_t pass)
     case ACT_SPRING: Abq_ReadSpring(1); break;
     case ACT_DASHPOT: Abq_ReadSpring(0); break;
     case ACT_GAP: Abq_ReadGap(); break;
+    case ACT_NORMAL: Abq_ReadNormals(); break;
     case ACT_END_STEP:
         r->stepNumber += 1;
         r->stepLoadSet = r->stepConstraintSet = 0;

@@ -47,6 +47,7 @@ enum : int32_t {
 enum : int32_t {
     ABQ_MSG_ARBITRARY_BEAM = 13556,
     ABQ_MSG_NODAL_GENERATE = 13557,
+    ABQ_MSG_NODAL_THICKNESS_UNUSED = 13640,
     ABQ_MSG_LAMINATE_NODAL = 13559,
     ABQ_MSG_GENERAL_SHELL = 13573,
     ABQ_MSG_SHAPE_OFFSET = 13574,
@@ -270,6 +271,7 @@ bool Abq_ReadSpring(int32_t kind);
 bool Abq_ReadMass(int32_t kind);
 bool Abq_ReadGap();
 bool Abq_ReadNodalThickness();
+bool Abq_ReadNormals();  // *NORMAL: kept in the model for the deck writer
 bool Abq_ReadBeamSection(bool general);
 bool Abq_PrescanGeneralBeam();
 // 1 *SECTION POINTS, 2 *CENTROID, 3 *SHEAR CENTER, 4 *TRANSVERSE SHEAR, 0 any other keyword.
