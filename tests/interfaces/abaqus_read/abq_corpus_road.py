@@ -94,7 +94,7 @@ def with_printing(lines, temperatures, displacements):
     for line in lines:
         if keyword(line) == "ENDSTEP":
             if displacements:
-                out += ["*NODE PRINT, NSET=Nall, FREQUENCY=1\n", "U\n"]
+                out += ["*NODE PRINT, NSET=Nall, FREQUENCY=1, GLOBAL=YES\n", "U\n"]
             if temperatures:
                 out += ["*NODE PRINT, NSET=Nall, FREQUENCY=1\n", "NT\n"]
             out.append(line)
