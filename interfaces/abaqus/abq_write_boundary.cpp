@@ -83,6 +83,18 @@ int32_t TimeDigits(const std::vector<FunctionPointRecord>& points)
 
 void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending, int32_t modelSet = 0);
 
+bool AnyPermanentConstraint()
+{
+    for (int32_t id : Db_Ids(DBT_NODE)) {
+        NodeRecord n;
+        int32_t at = id;
+        if (!Db_Read(at, &n)) continue;
+        for (int k = 0; k < 6; ++k)
+            if (n.permConstraint[k]) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending)
@@ -101,7 +113,10 @@ void Abq_WriteStepBoundary(int32_t stepSet, uint8_t* headerPending)
     const int32_t set = o->stepConstraints ? stepSet : 0;
     const int32_t modelSet =
         o->constraintOp == 0 && o->writeKinematicSet && o->kinematicConstraintSet != set ? o->kinematicConstraintSet : 0;
-    if (modelSet <= 0 && !o->stepConstraints) return;
+    // A node's permanent constraints are written with every block: a step without sets still
+    // writes them where no model-level block holds them, or where OP=NEW removed that block.
+    const bool permanent = (!o->writeKinematicSet || o->constraintOp == 0) && AnyPermanentConstraint();
+    if (modelSet <= 0 && !o->stepConstraints && !permanent) return;
     ExpandGeometryConstraints(set);
     ExpandGeometryConstraints(modelSet);
     WriteBoundary(0, set, headerPending, modelSet);

@@ -277,7 +277,7 @@ TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
              "*STEP\n*DYNAMIC\n0.1, 1.\n*MODEL CHANGE, REMOVE\nB\n*BOUNDARY, FIXED\n5, 3\n*BOUNDARY, OP=NEW\n1, 1, 3\n"
              "*END STEP\n"
              "*STEP\n*DYNAMIC\n0.1, 1.\n*SELECT CYCLIC SYMMETRY MODES, NMIN=0, NMAX=2\n*END STEP\n");
-    for (const char* line : {"Skipping 1 *CYCLICHARDENING Keyword(s): Not Read by the Translator.",
+    for (const char* line : {"Skipping 1 *CYCLICHARDENING Keyword(s) met in Material Definitions",
                              "Skipping 2 *SURFACE Keyword(s): Not Read by the Translator.",
                              "Skipping 1 *TIE Keyword(s): Not Read by the Translator.",
                              "Skipping 1 *CYCLICSYMMETRYMODEL Keyword(s): Not Read by the Translator.",
