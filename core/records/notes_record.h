@@ -2,7 +2,9 @@
 // deck writers copy into decks and the script functions read and write), each cut into pieces
 // stored as records 1, 2, 3 ...; joined in ID order they give the text and its NUL. Set 90 holds
 // the forms a NASTRAN deck read into the model asked of its analysis (one piece of "key values"
-// lines, written and read by the NASTRAN interface), so that a later export finds them.
+// lines, written and read by the NASTRAN interface), so that a later export finds them. Set 91
+// holds the shell normals an ABAQUS deck gave at element nodes (*NORMAL: "element node nx ny nz"
+// lines, in pieces 1, 2, 3 ...), which the model's records have no place for.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@ constexpr int32_t DBT_NOTES = 54;
 constexpr int32_t NOTES_SET_MODEL = 1;
 constexpr int32_t NOTES_SET_TRANSLATION = 2;
 constexpr int32_t NOTES_SET_NASTRAN_DECK = 90;
+constexpr int32_t NOTES_SET_ABAQUS_NORMALS = 91;
 constexpr int32_t NOTES_PIECE_CHARS = 1960;
 
 struct NotesRecord {

@@ -180,6 +180,8 @@ void Abq_WriteBeamSection(int32_t propertyId, int32_t entry, const struct Proper
 void Abq_WriteElbowSection(int32_t propertyId, int32_t entry, const struct PropertyRecord* p);
 void Abq_WriteNodalThickness();
 void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending);
+// The fixed freedoms of a step: its constraint set with, under OP=NEW, the model's restated.
+void Abq_WriteStepBoundary(int32_t stepSet, uint8_t* headerPending);
 void Abq_WriteAllNodeSet();
 void Abq_WriteInitialConditions(int32_t loadSet);
 void Abq_WriteReleases();

@@ -39,16 +39,17 @@ enum : int32_t {
     ABQM_V_SOLIDUS = 102,
     ABQM_V_MELT_RANGE = 103,
     ABQM_V_LATENT_HEAT = 104,
-    ABQM_V_OGDEN_MU = 150,     // mu1 .. mu6: 150 .. 155
-    ABQM_V_OGDEN_ALPHA = 156,  // alpha1 .. alpha6: 156 .. 161
-    ABQM_V_OGDEN_D = 162,      // D1 .. D6 (Ogden) or nu1 .. nu6 (hyperfoam): 162 .. 167
+    // Where the deck reader puts them.
+    ABQM_V_OGDEN_MU = 130,     // mu1 .. mu10: 130 .. 139
+    ABQM_V_OGDEN_ALPHA = 140,  // alpha1 .. alpha10: 140 .. 149
+    ABQM_V_OGDEN_D = 170,      // D1 .. D10 (Ogden) or nu1 .. nu10 (hyperfoam): 170 .. 179
     ABQM_V_CAP_D = 168,        // d, beta, R, initial volumetric plastic strain, alpha, K: 168 .. 173
     ABQM_V_GRAIN_BULK = 174,
     ABQM_V_FLUID_BULK = 175,
     ABQM_V_SPECIFIC_WEIGHT = 176,
     ABQM_V_PERM_K11 = 177,  // k11, k22, k33, k12, k13, k23, void ratio: 177 .. 183
 };
-constexpr int32_t ABQM_OGDEN_TERMS = 6;
+constexpr int32_t ABQM_OGDEN_TERMS = 10;
 
 // Value slot of polynomial coefficient Cij (i + j from 1 to 5).
 inline int32_t Abqm_PolySlot(int32_t i, int32_t j)

@@ -1,12 +1,14 @@
 // The deck reader's entry: the choice of the deck, the passes over it (names, entities, data that
 // name sets), the keyword tables of each pass as data, and the end steps that run on every path
 // (completion, counts, database update).
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
@@ -58,6 +60,7 @@ enum : int32_t {
     ACT_END_STEP,
     ACT_STEP_PASS2,
     ACT_NODAL_THICKNESS,
+    ACT_NORMAL,
     ACT_RELEASE,
     ACT_MPC,
     ACT_KINEMATIC,
@@ -109,6 +112,7 @@ const AbqKeyword PASS0_MODEL[] = {
     {"*MPC", true, ACT_THIRD_PASS},
     {"*CONTACTPA", false, ACT_THIRD_PASS},
     {"*KIN", false, ACT_THIRD_PASS},
+    {"*NODALTH", false, ACT_THIRD_PASS},  // read, or named when no section takes it
     {"*TRANSF", false, ACT_TRANSFORM},
     {"*AMP", false, ACT_AMPLITUDE},
     {"*SURFACEDE", false, ACT_SURFACE_MODEL},
@@ -144,6 +148,7 @@ const AbqKeyword PASS1_MODEL[] = {
     {"*DAS", false, ACT_DASHPOT},
     {"*ROT", false, ACT_ROTARY},
     {"*GAP", true, ACT_GAP},
+    {"*NORMAL", true, ACT_NORMAL},
     {"*AMP", false, ACT_AMPLITUDE},
     {"*NS", false, ACT_NSET},
     {"*ELS", false, ACT_ELSET},
@@ -239,6 +244,57 @@ const AbqKeyword PASS2_STEP[] = {
     {"*RADIATE", true, ACT_RADIATE},
 };
 
+// Keywords that ask the solver for output or name the deck: the model loses nothing when they are
+// passed over (the writer makes its own requests from the step dialog).
+const char* const OUTPUT_KEYWORDS[] = {
+    "*HEADING",       "*NODEPRINT",     "*ELPRINT",   "*NODEFILE",      "*ELFILE",      "*CONTACTPRINT",
+    "*CONTACTFILE",   "*FACEPRINT",     "*NODEOUTPUT", "*ELEMENTOUTPUT", "*CONTACTOUTPUT", "*OUTPUT",
+    "*FILEFORMAT",    "*PREPRINT",      "*ENERGYPRINT", "*ENERGYFILE",  "*SECTIONPRINT", "*PRINT",
+    "*MONITOR",       "*RESTART",       "*STEP",      "*ENDSTEP",       "*INCLUDE",
+};
+
+template <size_t N> bool InTable(const AbqKeyword (&table)[N], const char* key)
+{
+    for (const AbqKeyword& row : table)
+        if (Abq_KeywordIs(key, row.keyword, row.exact)) return true;
+    return false;
+}
+
+// A keyword no pass of its part of the deck (model data or a step) reads and that is not an
+// output request: counted under its name as written, to be named at the end of the read.
+void CountUnread(bool inStep)
+{
+    AbqInputReader* r = g_abq.reader;
+    const char* key = Abq_Field(0);
+    for (const char* k : OUTPUT_KEYWORDS)
+        if (Abq_KeywordIs(key, k, true)) return;
+    if (inStep ? InTable(PASS0_STEP, key) || InTable(PASS2_STEP, key)
+               : InTable(PASS0_MODEL, key) || InTable(PASS2_MODEL, key))
+        return;
+    std::string label;
+    for (const char* p = r->line; *p != '\0' && *p != ','; ++p) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (c == ' ' || c == '\t') {
+            if (!label.empty() && label.back() != ' ') label += ' ';
+        } else {
+            label += c;
+        }
+    }
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    ++r->keywordSkips[label.empty() ? std::string(key) : label];
+}
+
+// Parameters of *STEP that the model does not hold.
+void CountStepParameters()
+{
+    AbqInputReader* r = g_abq.reader;
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+        const char* f = Abq_Field(i);
+        if (Abq_ParamIs(f, "NLGEOM") && std::strcmp(Abq_ParamValue(f), "NO") != 0) ++r->keywordSkips["*STEP, NLGEOM"];
+        else if (Abq_ParamIs(f, "PERTURBATION")) ++r->keywordSkips["*STEP, PERTURBATION"];
+    }
+}
+
 void Run(int32_t action, int32_t pass)
 {
     AbqInputReader* r = g_abq.reader;
@@ -248,7 +304,10 @@ void Run(int32_t action, int32_t pass)
     case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
     case ACT_NODE_SET_NAME: Abq_PrescanNodeSet(); break;
     case ACT_MATERIAL_ORPHAN: ++r->materialOrphans[key]; break;
-    case ACT_PROCEDURE: ++r->procedures[key]; break;
+    case ACT_PROCEDURE:
+        // A static step is what the export writes by default; any other procedure is lost.
+        if (!Abq_KeywordIs(key, "*STATIC", true)) ++r->procedures[key];
+        break;
     case ACT_PRESCAN_BEAM:
         Abq_PrescanSectionNames();
         if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
@@ -276,6 +335,7 @@ void Run(int32_t action, int32_t pass)
     case ACT_SPRING: Abq_ReadSpring(1); break;
     case ACT_DASHPOT: Abq_ReadSpring(0); break;
     case ACT_GAP: Abq_ReadGap(); break;
+    case ACT_NORMAL: Abq_ReadNormals(); break;
     case ACT_END_STEP:
         r->stepNumber += 1;
         r->stepLoadSet = r->stepConstraintSet = 0;
@@ -383,7 +443,10 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         }
         switch (pass) {
         case 0: inStep ? DispatchTable(PASS0_STEP, pass) : DispatchTable(PASS0_MODEL, pass); break;
-        case 1: inStep ? DispatchTable(PASS1_STEP, pass) : DispatchTable(PASS1_MODEL, pass); break;
+        case 1:
+            if (Abq_KeywordIs(Abq_Field(0), "*STEP", true)) CountStepParameters();
+            if (!(inStep ? DispatchTable(PASS1_STEP, pass) : DispatchTable(PASS1_MODEL, pass))) CountUnread(inStep);
+            break;
         default: inStep ? DispatchTable(PASS2_STEP, pass) : DispatchTable(PASS2_MODEL, pass); break;
         }
         if (!r->goOn) {
@@ -406,6 +469,24 @@ void FixUps(AbqInputReader* r)
     Abq_FixBeamSections();
     Abq_FixMassInertias();
     Abq_DropUnwrittenTransforms();
+}
+
+// The sets the deck's analysis starts from become the model's active ones, which the export's
+// dialogs offer first: the model-level constraints (else the first step's) and the first step's
+// loads (else the model-level ones).
+void MakeStepSetsActive(const AbqInputReader* r)
+{
+    ModelHeader* h = Db_Header();
+    if (h == nullptr) return;
+    auto setOf = [&](int32_t step, int32_t which) {
+        const auto found = r->stepSets.find(step);
+        return found == r->stepSets.end() ? 0 : found->second[static_cast<size_t>(which)];
+    };
+    const int32_t constraints = setOf(0, 1) > 0 ? setOf(0, 1) : setOf(1, 1);
+    const int32_t loads = setOf(1, 0) > 0 ? setOf(1, 0) : setOf(0, 0);
+    if (constraints > 0 && Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, constraints))
+        h->activeId[DBT_CONSTRAINT_SET] = constraints;
+    if (loads > 0 && Db_RecordExists(DBT_LOAD_SET, SET_MAIN, loads)) h->activeId[DBT_LOAD_SET] = loads;
 }
 
 void EndSteps(AbqInputReader* r)
@@ -435,12 +516,30 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
     for (const auto& [what, count] : r->keywordSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
+    for (const auto& [what, count] : r->bodyLoadsMerged)
+        Abq_PrintError("%ld *DLOAD %s Line(s) Not Kept as Given: a Load Set Holds One Body Load of a Kind, on Every "
+                       "Element, with the Last Value of its Step.",
+                       count, what.c_str());
+    if (r->fixedBoundaries > 0)
+        Abq_PrintError("%ld *BOUNDARY, FIXED Keyword(s) Read as Held at Zero: the Values the Step Before Reached Are "
+                       "Not Kept.",
+                       r->fixedBoundaries);
+    long opNew = 0;
+    for (const int32_t step : r->boundaryOpNewSteps)
+        for (const auto& [earlier, sets] : r->stepSets)
+            if (earlier < step && sets[1] > 0) {
+                ++opNew;
+                break;
+            }
+    if (opNew > 0)
+        Abq_PrintError("%ld *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier Steps "
+                       "that they Remove Are Kept in their Sets.",
+                       opNew);
     if (!r->procedures.empty()) {
         std::string named;
         for (const auto& [what, count] : r->procedures)
             named += (named.empty() ? "" : ", ") + std::to_string(count) + " " + what;
-        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                      "Step Procedures Not Kept (the Analysis Is Chosen on Export): %s", named.c_str());
+        Abq_PrintError("Step Procedures Not Kept (the Analysis Is Chosen on Export): %s", named.c_str());
     }
     if (!r->cutTitles.empty())
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
@@ -468,6 +567,7 @@ void EndSteps(AbqInputReader* r)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Material(s) made for the elastic values of General Beam Sections",
                       1L * r->sectionMaterialCount);
+    MakeStepSetsActive(r);
     Model_UpdateDatabase(false);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }

@@ -14,6 +14,7 @@
 #include "core/records/property_record.h"
 #include "core/util/fields.h"
 #include "entities/elements/elem_check.h"
+#include "interfaces/abaqus/abq_deck_normals.h"
 #include "interfaces/abaqus/abq_read_internal.h"
 
 namespace {
@@ -384,4 +385,27 @@ bool Abq_ReadElements(int32_t pass)
             return true;
         }
     }
+}
+
+bool Abq_ReadNormals()
+{
+    AbqInputReader* r = Abq_Reader();
+    std::vector<AbqNormal> normals;
+    long unread = 0;
+    int32_t got;
+    while ((got = Abq_NextDataLine()) > 0) {
+        Abq_DataColumns({10, 10, 10, 10, 10});
+        AbqNormal v{};
+        if (Abq_FieldCount() < 5 || !Abq_FieldIsInt(0, &v.element) || !Abq_FieldIsInt(1, &v.node) || v.element < 1 ||
+            v.node < 1) {
+            ++unread;
+            continue;
+        }
+        for (int32_t k = 0; k < 3; ++k) v.n[k] = Abq_FieldReal(2 + k, 0.0);
+        normals.push_back(v);
+    }
+    if (unread > 0)
+        Abq_PrintError("Skipping %ld *NORMAL Line(s) without an Element, a Node and Three Components.", unread);
+    if (!Abq_KeepNormals(normals)) r->goOn = 0;
+    return got >= 0;
 }

@@ -47,6 +47,7 @@ enum : int32_t {
 enum : int32_t {
     ABQ_MSG_ARBITRARY_BEAM = 13556,
     ABQ_MSG_NODAL_GENERATE = 13557,
+    ABQ_MSG_NODAL_THICKNESS_UNUSED = 13640,
     ABQ_MSG_LAMINATE_NODAL = 13559,
     ABQ_MSG_GENERAL_SHELL = 13573,
     ABQ_MSG_SHAPE_OFFSET = 13574,
@@ -171,6 +172,9 @@ struct AbqInputReader {
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
     std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
+    std::map<std::string, long> bodyLoadsMerged;  // *DLOAD body load lines not kept on their own set
+    long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero
+    std::vector<int32_t> boundaryOpNewSteps;  // the step of each *BOUNDARY, OP=NEW
     std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
@@ -267,6 +271,7 @@ bool Abq_ReadSpring(int32_t kind);
 bool Abq_ReadMass(int32_t kind);
 bool Abq_ReadGap();
 bool Abq_ReadNodalThickness();
+bool Abq_ReadNormals();  // *NORMAL: kept in the model for the deck writer
 bool Abq_ReadBeamSection(bool general);
 bool Abq_PrescanGeneralBeam();
 // 1 *SECTION POINTS, 2 *CENTROID, 3 *SHEAR CENTER, 4 *TRANSVERSE SHEAR, 0 any other keyword.
@@ -298,6 +303,9 @@ bool Abq_FieldIsInt(int32_t i, int32_t* value);
 // The members of the group of a node set (table 7) or element set (table 8), ascending; an element
 // set of *ELEMENT that has no group gives the elements of its property. False when the name is no set.
 bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids);
+// The nodes of a node set take a *TRANSFORM's system as the one their freedoms follow, whichever
+// keyword made the set.
+void Abq_GiveSetSystem(const char* name, int32_t csys);
 
 // Group sets: a free set of DBT_GROUP_RULE or DBT_GROUP_LIST not handed out before in this read,
 // and the runs of a member list appended as ID-range rules.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -52,6 +53,20 @@ bool BodyLoad(const char* label, double value)
     }
     double c[6];
     for (int32_t k = 0; k < 6; ++k) c[k] = Abq_FieldReal(3 + k, 0.0);
+    // A load set holds one body load of each kind, on every element: a line on some of the elements,
+    // or one after another of its kind in the step, is not kept as the deck gives it.
+    const double* before = Abq_ParamIs(label, "GRAV") ? s.accel : Abq_ParamIs(label, "CENTRI") ? s.rotVelocity : s.rotAccel;
+    const bool again = before[0] != 0 || before[1] != 0 || before[2] != 0;
+    std::vector<int32_t> targets;
+    int32_t single = 0;
+    const bool numbered = Abq_FieldIsInt(0, &single);
+    if (numbered) targets.push_back(single);
+    else Abq_SetMembers(ABQ_NAMES_ELSET, Abq_Field(0), &targets);
+    const int32_t every = Db_CountRecords(DBT_ELEMENT, SET_MAIN);
+    if (again || static_cast<int32_t>(targets.size()) < every) {
+        const char* kind = Abq_ParamIs(label, "GRAV") ? "GRAV" : Abq_ParamIs(label, "CENTRI") ? "CENTRIF" : "ROTA";
+        ++r->bodyLoadsMerged[kind];
+    }
     if (Abq_ParamIs(label, "GRAV")) {
         s.accelBodyLoad = 1;
         for (int32_t k = 0; k < 3; ++k) s.accel[k] = value * c[k];
@@ -197,11 +212,15 @@ bool Abq_ReadLoads(int32_t pass, int32_t loadKind)
 {
     AbqInputReader* r = Abq_Reader();
     int32_t amplitude = 0;
-    for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
         if (Abq_ParamIs(Abq_Field(i), "AM")) {
             amplitude = Abq_FindName(ABQ_NAMES_AMPLITUDE, Abq_ParamValue(Abq_Field(i)));
             if (amplitude < 0) amplitude = 0;
+        } else if (Abq_ParamIs(Abq_Field(i), "TIMEDELAY") && pass == 1) {
+            // The loads are kept on their amplitude as it is, not shifted by the delay.
+            ++r->keywordSkips[std::string(Abq_Field(0)) + ", TIME DELAY"];
         }
+    }
     const bool nodal = loadKind == LOAD_FORCE || loadKind == LOAD_VELOCITY || loadKind == LOAD_NODAL_HEAT_FLUX;
     int32_t got;
     while (r->goOn && (got = Abq_NextDataLine()) > 0) {
@@ -238,8 +257,10 @@ void Abq_ReadInitialConditions(int32_t pass)
         const char* v = Abq_ParamValue(f);
         if (Abq_ParamIs(v, "TEM")) Abq_ReadTemperature(pass);
         else if (Abq_ParamIs(v, "VEL") && std::strstr(v, "ROT") == nullptr) Abq_ReadLoads(pass, LOAD_VELOCITY);
+        else if (pass == 1) ++Abq_Reader()->keywordSkips[std::string("*INITIALCONDITIONS, TYPE=") + v];
         return;
     }
+    if (pass == 1) ++Abq_Reader()->keywordSkips["*INITIALCONDITIONS"];
 }
 
 bool Abq_ReadSystem()

@@ -423,6 +423,10 @@ bool Abq_ReadMaterial()
             // Material data of a user subroutine: the definition goes on after them (a *DENSITY
             // may follow); their constants are not kept, and said so.
             ++r->materialSkips[key];
+        } else if (Abq_KeywordIs(key, "*CYCLICH", false)) {
+            // The isotropic part of combined hardening: the material has no place for it (its
+            // *PLASTIC is kept), said so with its count.
+            ++r->materialSkips[key];
         } else if (Abq_IsMaterialEnd(key)) {
             StoreMaterial(&w);
             r->linePending = 1;

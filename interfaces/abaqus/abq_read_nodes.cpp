@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -121,9 +122,11 @@ bool Abq_ReadTransform(int32_t pass)
         CsysRecord c;
         Ent_InitRecord(DBT_CSYS, &c);
         int32_t id = -1;
+        std::string setName;
         for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
             const char* f = Abq_Field(i);
             if (Abq_ParamIs(f, "NS")) {
+                setName = Abq_ParamValue(f);
                 id = Abq_FindName(ABQ_NAMES_TRANSFORM, Abq_ParamValue(f));
             } else if (Abq_ParamIs(f, "TYP")) {
                 const char t = Abq_ParamValue(f)[0];
@@ -154,8 +157,12 @@ bool Abq_ReadTransform(int32_t pass)
         // Without NSET= no ID was reserved for the transform: nothing refers to it, none is made.
         if (id >= CSYS_FIRST_USER) {
             int32_t key = id;
-            if (Db_Write(key, &c)) ++r->csysCount;
-            else r->goOn = 0;
+            if (Db_Write(key, &c)) {
+                ++r->csysCount;
+                Abq_GiveSetSystem(setName.c_str(), id);
+            } else {
+                r->goOn = 0;
+            }
         }
         const int32_t next = Abq_NextDataLine();
         if (next != 0) return true;

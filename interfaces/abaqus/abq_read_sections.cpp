@@ -321,10 +321,14 @@ bool Abq_ReadGap()
         p.propType = ELEM_GAP;
         int32_t got = Abq_NextDataLine();
         if (got > 0) {
-            Abq_DataColumns({10, 10, 10, 10});
+            Abq_DataColumns({10, 10, 10, 10, 10, 10, 10});
             p.value[0] = Abq_FieldReal(0, 0.0);
             std::array<double, 6> d{};
             for (int32_t k = 0; k < 3; ++k) d[k] = p.value[7 + k] = Abq_FieldReal(1 + k, 0.0);
+            // The gap's stiffness when closed and the force parameter of its open side (the sixth
+            // and seventh fields), written back as read.
+            p.value[1] = Abq_FieldReal(5, 0.0);
+            p.value[2] = Abq_FieldReal(6, 0.0);
             r->sectionData[s.id] = d;
         }
         Abq_WriteProperty(s.id, &p);
@@ -336,7 +340,18 @@ bool Abq_ReadGap()
 bool Abq_ReadNodalThickness()
 {
     AbqInputReader* r = Abq_Reader();
-    if (!r->nodalThicknessUsed) return true;
+    if (!r->nodalThicknessUsed) {
+        // No section asks for nodal thicknesses (its NODAL THICKNESS parameter): every element
+        // keeps its section's thickness, and the lines are named as not used.
+        long lines = 0;
+        for (;;) {
+            int32_t got;
+            while ((got = Abq_NextDataLine()) > 0) ++lines;
+            if (got < 0 || !RepeatFamily(got, "*NODALTH", false)) break;
+        }
+        if (lines > 0) Msg_Print(MSGF_ERROR, ABQ_MSG_NODAL_THICKNESS_UNUSED, lines);
+        return true;
+    }
     for (;;) {
         for (int32_t i = 1; i < Abq_FieldCount(); ++i)
             if (Abq_ParamIs(Abq_Field(i), "GEN")) {

@@ -13,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/group_record.h"
+#include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "editing/groups/group_eval.h"
@@ -258,3 +259,19 @@ bool Abq_ReadElset(int32_t pass) { return ReadSets(ELSET, false, pass); }
 int32_t Abq_FreeGroupSet(int32_t type) { return FreeSet(type); }
 
 void Abq_ListToRules(int32_t listType, int32_t listSet, int32_t ruleSet) { ListToRules(listType, listSet, ruleSet); }
+
+void Abq_GiveSetSystem(const char* name, int32_t csys)
+{
+    std::vector<int32_t> ids;
+    if (csys <= 0 || !Abq_SetMembers(ABQ_NAMES_NSET, name, &ids)) return;
+    for (const int32_t id : ids) {
+        NodeRecord n;
+        if (!Abq_ReadNodeRecord(id, &n) || n.outCsys == csys) continue;
+        n.outCsys = csys;
+        int32_t key = id;
+        if (!Db_Write(key, &n)) {
+            Abq_Reader()->goOn = 0;
+            return;
+        }
+    }
+}

@@ -226,6 +226,17 @@ void Abq_ReadBoundary(int32_t pass)
                 amplitude = Abq_FindName(ABQ_NAMES_AMPLITUDE, Abq_ParamValue(f));
                 if (amplitude < 0) amplitude = 0;
                 allLoads = true;
+            } else if (Abq_ParamIs(f, "OP") && std::strcmp(Abq_ParamValue(f), "NEW") == 0 && pass == 1 &&
+                       r->stepNumber > 0) {
+                // The constraints of the model and of earlier steps stay in their sets: what the
+                // keyword removes is not removed (weighed at the end of the read).
+                r->boundaryOpNewSteps.push_back(r->stepNumber);
+            } else if (Abq_ParamIs(f, "TIMEDELAY") && pass == 1) {
+                ++r->keywordSkips["*BOUNDARY, TIME DELAY"];
+            } else if (Abq_ParamIs(f, "FIX") && pass == 1) {
+                // Held at the values the step before reached: the model holds no such constraint,
+                // and the freedoms are kept as held at zero.
+                ++r->fixedBoundaries;
             }
         }
         int32_t got;

@@ -81,7 +81,19 @@ int32_t TimeDigits(const std::vector<FunctionPointRecord>& points)
     return 15;
 }
 
-void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending);
+void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending, int32_t modelSet = 0);
+
+bool AnyPermanentConstraint()
+{
+    for (int32_t id : Db_Ids(DBT_NODE)) {
+        NodeRecord n;
+        int32_t at = id;
+        if (!Db_Read(at, &n)) continue;
+        for (int k = 0; k < 6; ++k)
+            if (n.permConstraint[k]) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -92,9 +104,29 @@ void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* header
     if (constraintSet > 0) Expand_RestoreConstraints(constraintSet);
 }
 
+// A step's *BOUNDARY, OP=NEW removes every constraint in effect, the model's own among them: the
+// step's block restates the model's constraint set with the step's, so the model's supports hold in
+// every step whatever sets the user picked.
+void Abq_WriteStepBoundary(int32_t stepSet, uint8_t* headerPending)
+{
+    const AbqWriteOptions* o = ActiveWriterOptions;
+    const int32_t set = o->stepConstraints ? stepSet : 0;
+    const int32_t modelSet =
+        o->constraintOp == 0 && o->writeKinematicSet && o->kinematicConstraintSet != set ? o->kinematicConstraintSet : 0;
+    // A node's permanent constraints are written with every block: a step without sets still
+    // writes them where no model-level block holds them, or where OP=NEW removed that block.
+    const bool permanent = (!o->writeKinematicSet || o->constraintOp == 0) && AnyPermanentConstraint();
+    if (modelSet <= 0 && !o->stepConstraints && !permanent) return;
+    ExpandGeometryConstraints(set);
+    ExpandGeometryConstraints(modelSet);
+    WriteBoundary(0, set, headerPending, modelSet);
+    if (set > 0) Expand_RestoreConstraints(set);
+    if (modelSet > 0) Expand_RestoreConstraints(modelSet);
+}
+
 namespace {
 
-void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending)
+void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending, int32_t modelSet)
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
     for (int32_t id : Db_Ids(DBT_NODE)) {
@@ -106,6 +138,9 @@ void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPend
         NodalConstraintRecord c;
         at = id;
         if (constraintSet > 0 && Db_Read(at, &c, constraintSet))
+            for (int k = 0; k < 6; ++k) fixed[k] = static_cast<uint8_t>(fixed[k] | c.dof[k]);
+        at = id;
+        if (modelSet > 0 && Db_Read(at, &c, modelSet))
             for (int k = 0; k < 6; ++k) fixed[k] = static_cast<uint8_t>(fixed[k] | c.dof[k]);
         for (int k = 0; k < 6; ++k) {
             if (*headerPending) {

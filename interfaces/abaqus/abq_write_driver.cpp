@@ -105,7 +105,7 @@ bool ChooseWriteDeck(bool run, char* path, bool* append)
 
 // The step dialog once per step until Cancel; "All Load Sets as Individual Steps" writes one step
 // per load set. False when a step stopped the write.
-bool WriteSteps()
+bool WriteSteps(long* written)
 {
     AbqWriteOptions* o = ActiveWriterOptions;
     uint8_t firstStep = 1;
@@ -115,6 +115,7 @@ bool WriteSteps()
         o->keepGoing = 1;
         Abq_WriteLoadStep(&firstStep);
         firstStep = 0;
+        ++*written;
         return o->keepGoing && OutFile_Error() == 0;
     };
     while (ok && IfacePrompt_RunDialog(Shell_MainWindow(), ABQ_IDD_STEP) == IDOK) {
@@ -274,13 +275,17 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         return;
     }
     bool complete = Abq_WriteAllSections();
-    if (complete) complete = WriteSteps();
+    long steps = 0;
+    if (complete) complete = WriteSteps(&steps);
     ClearWriteScratch();
     if (OutFile_Error() != 0) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
     if (OutFile_Close() != 0) complete = false;
+    // The Cancel of the step dialog ends the steps: the deck is written, and said so.
+    if (complete)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "ABAQUS Deck %s Written with %ld Step(s).", path, steps);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     ActiveWriterOptions = nullptr;
     s_lastDeckComplete = complete;

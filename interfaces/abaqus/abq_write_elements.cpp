@@ -22,6 +22,7 @@
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_types.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/abaqus/abq_deck_normals.h"
 #include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/interfaces_messages.h"
@@ -32,7 +33,7 @@ constexpr int32_t MSG_BAD_RELEASES = 10093;
 constexpr int32_t MSG_EXPLICIT_RIGID = 10946;
 constexpr int32_t MSG_INTERPOLATION = 10947;
 
-constexpr uint32_t F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
+constexpr uint32_t F_FULL = 0x10000, F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
                    F_TWIST = 0x400000;
 constexpr int32_t RIGID_COUPLING = 100;  // node count of a plain rigid element
 
@@ -142,6 +143,9 @@ bool StandardName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
     const bool m = o->contactElements || (f & F_MODIFIED);
     const bool h = o->hybridSolids || (f & F_HYBRID);
     const bool tw = (f & F_TWIST) != 0;
+    // Read from a deck in its full-integration form (S8); an element of no form held takes the
+    // writer's own choice.
+    const bool full = (f & F_FULL) != 0;
     const int32_t topo = e->topology;
     switch (e->elemType) {
     case ELEM_ROD:
@@ -195,7 +199,7 @@ bool StandardName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
                 Compact(e, count, 6);
             }
         } else if (topo == TOPO_QUAD4) Set(name, (rs || f5) ? (f5 ? "S4R5" : "S4R") : "S4");
-        else if (topo == TOPO_QUAD8) Set(name, f5 ? "S8R5" : "S8R");
+        else if (topo == TOPO_QUAD8) Set(name, f5 ? "S8R5" : (full && !o->shellReducedIntegration ? "S8" : "S8R"));
         else return false;
         return true;
     case ELEM_PLANE_STRAIN:
@@ -522,6 +526,30 @@ void Abq_CompactNodeList(ElementRecord* e)
     while (to < ELEM_NODE_SLOTS) e->node[to++] = 0;
 }
 
+namespace {
+
+// The shell normals a deck gave (kept in the model) at the nodes of the plates just written.
+void WriteNormals()
+{
+    bool first = true;
+    for (const AbqNormal& v : Abq_StoredNormals()) {
+        if (!IdList_Contains(DBT_ID_BITS, ABQ_SET_PLATES, v.element)) continue;
+        ElementRecord e;
+        int32_t key = v.element;
+        if (!Db_Read(key, &e)) continue;
+        bool has = false;
+        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) has = has || e.node[k] == v.node;
+        if (!has) continue;
+        if (first) OutFile_Printf("*NORMAL\n");
+        first = false;
+        OutFile_Printf("%ld, %ld, %s, ", static_cast<long>(v.element), static_cast<long>(v.node), Abq_Real(v.n[0]));
+        OutFile_Printf("%s, ", Abq_Real(v.n[1]));
+        OutFile_Printf("%s\n", Abq_Real(v.n[2]));
+    }
+}
+
+}  // namespace
+
 bool Abq_ElementName(ElementRecord* element, char* name, int32_t* nodeCount, int32_t elementId)
 {
     name[0] = '\0';
@@ -655,6 +683,7 @@ void Abq_WriteElements()
         ++written;
     }
     Abq_WriteMassInertiaElements();
+    WriteNormals();
     if (written > 0)
         Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_ELEMENT));
     Deck_NameElementsSkipped(plotOnly, "the deck has no element for them outside a rigid body");

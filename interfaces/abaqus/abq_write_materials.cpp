@@ -66,8 +66,13 @@ void SingleValueBlock(const char* keyword, double value, int32_t function, int32
 
 void WriteIsotropicElastic(const MaterialRecord& m, const MaterialFunctionRecord& f)
 {
-    OutFile_Printf("*ELASTIC, TYPE=ISOTROPIC\n");
     const double* v = m.value;
+    // A material of no elastic constants (one for heat transfer only) has no *ELASTIC: a modulus
+    // of zero is refused by the solver.
+    if (v[MATL_V_E1] == 0 && v[MATL_V_G12] == 0 && v[MATL_V_NU12] == 0 &&
+        !Abq_AnyFunction({f.function[MATL_V_E1], f.function[MATL_V_G12], f.function[MATL_V_NU12]}))
+        return;
+    OutFile_Printf("*ELASTIC, TYPE=ISOTROPIC\n");
     Abq_TemperatureTable({v[MATL_V_E1], v[MATL_V_G12], v[MATL_V_NU12]},
                          {f.function[MATL_V_E1], f.function[MATL_V_G12], f.function[MATL_V_NU12]}, v[ABQM_V_REF_TEMP],
                          [](const double* x, double t) {

@@ -228,8 +228,15 @@ void GapSection(const PropertyRecord& p, int32_t id)
     OutFile_Printf("%10s", SectionReal(p.value[0]));
     double d[3] = {p.value[7], p.value[8], p.value[9]};
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double stiffness = p.value[1], open = p.value[2];
     if (len > 0.0)
         OutFile_Printf(",%10s,%10s,%10s", SectionReal(d[0] / len), SectionReal(d[1] / len), SectionReal(d[2] / len));
+    else if (stiffness != 0.0 || open != 0.0)
+        OutFile_Printf(",,,");
+    if (stiffness != 0.0 || open != 0.0) {
+        OutFile_Printf(",,%10s", stiffness != 0.0 ? SectionReal(stiffness) : "");
+        if (open != 0.0) OutFile_Printf(",%10s", SectionReal(open));
+    }
     OutFile_Printf("\n");
     const double f1 = p.value[4], f2 = p.value[5];
     if (f1 != 0.0 && f2 != 0.0) OutFile_Printf("*FRICTION, ANISOTROPIC\n%10s,%10s\n", SectionReal(f1), SectionReal(f2));

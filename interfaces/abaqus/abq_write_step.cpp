@@ -376,8 +376,8 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
             }
         }
     }
-    if (o->stepConstraints && !o->modalStep) {
-        Abq_WriteBoundary(0, o->stepConstraintSet, &boundary);
+    if (!o->modalStep) {
+        Abq_WriteStepBoundary(o->stepConstraintSet, &boundary);
         if (!Go()) {
             ++o->stepNumber;
             return;

@@ -20,6 +20,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
 #include "interfaces/deck/deck_loads.h"

@@ -402,12 +402,36 @@ constexpr StepBox STEP_BOXES[] = {
     {IDS_STABILIZE, &AbqWriteOptions::stabilizeContact},
 };
 
+// The step's sets as the dialog first shows them must be sets the model holds: one the model no
+// longer holds (or none) gives way to the lowest there is; a model without load sets offers none,
+// one without constraint sets no step constraints.
+int32_t LowestSet(int32_t type)
+{
+    const int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    return Id_IsNone(id) ? 0 : id;
+}
+
+void OfferExistingSets()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    if (o->stepConstraints && !(o->stepConstraintSet > 0 &&
+                                Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, o->stepConstraintSet))) {
+        o->stepConstraintSet = LowestSet(DBT_CONSTRAINT_SET);
+        if (o->stepConstraintSet == 0) o->stepConstraints = 0;
+    }
+    if (o->loadSelection == 0 && !(o->stepLoadSet > 0 && Db_RecordExists(DBT_LOAD_SET, SET_MAIN, o->stepLoadSet))) {
+        o->stepLoadSet = LowestSet(DBT_LOAD_SET);
+        if (o->stepLoadSet == 0) o->loadSelection = 2;
+    }
+}
+
 intptr_t StepProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     AbqWriteOptions* o = ActiveWriterOptions;
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
+        OfferExistingSets();
         char caption[128];
         std::snprintf(caption, sizeof caption, "ABAQUS STEP Definition - Step %ld", static_cast<long>(o->stepNumber));
         Win_SetWindowText(dlg, caption);
@@ -624,7 +648,12 @@ bool Abq_ReadStepDialog(HWND dlg, bool validate)
         }
         return Dlg_GetReal(dlg, IDS_FIELD4, &o->maxIncrement);
     }
-    if (!Dlg_GetInt(dlg, IDS_FIELD1, &o->eigenCount)) return false;
+    // A modal or buckling step needs its count: the solver refuses a blank one.
+    if (type == ATYPE_MODES || type == ATYPE_BUCKLING) {
+        if (!Dlg_GetIntInRange(1, 99999999, dlg, IDS_FIELD1, &o->eigenCount)) return false;
+    } else if (!Dlg_GetInt(dlg, IDS_FIELD1, &o->eigenCount)) {
+        return false;
+    }
     if (Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDS_FIELD2)) && !Dlg_GetReal(dlg, IDS_FIELD2, &o->minFrequency))
         return false;
     if (!Dlg_GetReal(dlg, IDS_FIELD3, &o->maxFrequency)) return false;

@@ -126,6 +126,44 @@ TEST_F(AbqBoundaryTest, StepBoundaryHeaderComesWithTheFirstNodeEvenWithoutFixedF
     }
 }
 
+// A step's block under OP=NEW removes every constraint in effect: it restates the model's set with
+// the step's, and a node's permanent constraints wherever no model-level block keeps them.
+TEST_F(AbqBoundaryTest, StepBoundaryKeepsTheModelsConstraintsUnderOpNew)
+{
+    ConstraintSetRecord set2{};
+    Put(DBT_CONSTRAINT_SET, SET_MAIN, 2, set2);
+    NodalConstraintRecord c{};
+    c.dof[1] = 1;
+    Put(DBT_CONSTRAINT, 2, 3, c);
+    struct Case {
+        const char* what;
+        uint8_t op, kinematic, stepOn, permanentAt4;
+        const char* deck;
+    } cases[] = {
+        {"new: model and step", 0, 1, 1, 0, "*BOUNDARY, OP=NEW\n    2,    1\n    3,    2\n"},
+        {"modify: the step's alone", 1, 1, 1, 0, "*BOUNDARY, OP=MOD\n    3,    2\n"},
+        {"new without a step set", 0, 1, 0, 0, "*BOUNDARY, OP=NEW\n    2,    1\n"},
+        {"no sets, a permanent one", 1, 0, 0, 1, "*BOUNDARY, OP=MOD\n    4,    3\n"},
+        {"modify, the model's block holds it", 1, 1, 0, 1, ""},
+    };
+    for (const Case& k : cases) {
+        Edit<NodeRecord>(DBT_NODE, SET_MAIN, 4, [&](NodeRecord& n) { n.permConstraint[2] = k.permanentAt4; });
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, 1, 2, 0);
+        o.constraintOp = k.op;
+        o.writeKinematicSet = k.kinematic;
+        o.kinematicConstraintSet = 1;
+        o.stepConstraints = k.stepOn;
+        uint8_t pending = 1;
+        const std::string path = dir + "/n.inp";
+        ActiveWriterOptions = &o;
+        ASSERT_TRUE(OutFile_Open(path.c_str(), false));
+        Abq_WriteStepBoundary(2, &pending);
+        ASSERT_EQ(OutFile_Close(), 0);
+        EXPECT_EQ(Read(path), k.deck) << k.what;
+    }
+}
+
 TEST_F(AbqBoundaryTest, InitialTemperaturesAndSummedVelocities)
 {
     Edit<LoadSetRecord>(DBT_LOAD_SET, SET_MAIN, 1, [](LoadSetRecord& s) {

@@ -19,6 +19,7 @@ namespace {
 struct RoundTripDeck {
     const char* name;
     const char* exportKeys;  // dialogs 393 and 236
+    const char* row = "";    // the row's name where one deck is taken two ways
 };
 
 // The deck's model-level conditions as the model's boundary (393), every load set a step of its
@@ -28,10 +29,15 @@ const char* const EVERY_LOAD_SET = "<@13001><SP><@19511>1<OK>\n<@13001><SP><@140
 // conditions and the step's load set (2) as the one step.
 const char* const INITIAL_AND_STEP =
     "<@13001><SP><@19511>1<@13002><SP><@19508>1<OK>\n<@13001><SP><@14001><SP><@19508>2<OK>\n";
+// Every dialog as it first shows: the model's constraints and the first step's loads.
+const char* const DEFAULTS = "<OK>\n<OK>\n";
 
 const RoundTripDeck ROUND_TRIP_DECKS[] = {
     {"achtelp", EVERY_LOAD_SET}, {"achtelc", EVERY_LOAD_SET}, {"beampis", EVERY_LOAD_SET},
     {"beampo2", EVERY_LOAD_SET}, {"beamt", INITIAL_AND_STEP},
+    // Model-level supports beside a step's own, and a *TRANSFORM on a set made by *NSET.
+    {"solidshell1", EVERY_LOAD_SET}, {"segmentf", EVERY_LOAD_SET},
+    {"solidshell1", DEFAULTS, "solidshell1_defaults"}, {"achtelp", DEFAULTS, "achtelp_defaults"},
 };
 
 class AbqCcxRoundTrip : public ::testing::TestWithParam<RoundTripDeck> {};
@@ -59,6 +65,9 @@ TEST_P(AbqCcxRoundTrip, WrittenDeckSolvesAsTheOriginal)
                                           << GetParam().exportKeys << "<Esc>\n#ECHO(exported)\n";
     const TarkoRun exported = RunTarko(dir.path, {"model.mod", "-P", "export.prg"});
     ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
+    // The Cancel that ends the steps is no cancelled command.
+    EXPECT_EQ(exported.out.find("Command Cancelled"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("ABAQUS Deck written.inp Written with "), std::string::npos) << exported.out;
     const TarkoRun road = RunBuiltProgram(
         "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "written.inp"});
     ASSERT_EQ(road.status, 0) << road.out << road.err;
@@ -78,4 +87,6 @@ TEST_P(AbqCcxRoundTrip, WrittenDeckSolvesAsTheOriginal)
 }
 
 INSTANTIATE_TEST_SUITE_P(CcxTest, AbqCcxRoundTrip, ::testing::ValuesIn(ROUND_TRIP_DECKS),
-                         [](const ::testing::TestParamInfo<RoundTripDeck>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<RoundTripDeck>& i) {
+                             return std::string(i.param.row[0] ? i.param.row : i.param.name);
+                         });

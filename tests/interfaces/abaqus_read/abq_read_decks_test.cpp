@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include "core/lists/id_list.h"
+#include "core/records/load_record.h"
+#include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
+#include "interfaces/deck/deck_loads.h"
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
 
 namespace {
@@ -221,22 +224,24 @@ TEST_F(AbqReadTest, MaterialDataOutsideAMaterialAndFaceConditionsAreNamed)
     EXPECT_TRUE(Printed("Errors have Occurred"));
 }
 
-// Step procedures, which the model does not hold, and set names too long for a group's title are
-// named; a deck of parts, instances and an assembly is refused before anything is made.
+// Step procedures other than the static one the export writes, which the model does not hold, are
+// named as a loss, and set names too long for a group's title are named; a deck of parts, instances
+// and an assembly is refused before anything is made.
 TEST_F(AbqReadTest, ProceduresLongNamesAndAssembliesAreNamed)
 {
     ReadDeck(std::string(AbqCubeNodes()) +
              "*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET\n1, 2\n*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET_TOO\n3\n"
              "*STEP\n*FREQUENCY\n10\n*END STEP\n*STEP\n*BUCKLE\n5\n*END STEP\n*STEP\n*HEAT TRANSFER, STEADY STATE\n"
-             "*END STEP\n*STEP\n*FREQUENCY\n4\n*END STEP\n");
+             "*END STEP\n*STEP\n*FREQUENCY\n4\n*END STEP\n*STEP\n*STATIC\n*END STEP\n");
     EXPECT_TRUE(Printed("Step Procedures Not Kept (the Analysis Is Chosen on Export): 1 *BUCKLE, 2 *FREQUENCY, "
                         "1 *HEATTRANSFER"))
         << AllLines();
     EXPECT_TRUE(Printed("2 Set Name(s) Too Long for a Group Title of 25 Characters, from A_VERY_LONG_NAME_OF_A_NODE_SET:"))
         << AllLines();
+    EXPECT_FALSE(Printed("*STATIC")) << AllLines();
     // the two sets stay two groups
     EXPECT_EQ(Count(DBT_GROUP), 2);
-    EXPECT_FALSE(Printed("Errors have Occurred"));
+    EXPECT_TRUE(Printed("Errors have Occurred"));
 
     const int32_t nodes = Count(DBT_NODE), groups = Count(DBT_GROUP);
     ReadDeck("*HEADING\n*NODE\n100, 5, 5, 5\n*PART, NAME=PLATE\n*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n*END PART\n"
@@ -249,4 +254,75 @@ TEST_F(AbqReadTest, ProceduresLongNamesAndAssembliesAreNamed)
     EXPECT_EQ(Count(DBT_NODE), nodes);
     EXPECT_EQ(Count(DBT_GROUP), groups);
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 100));
+}
+
+// Every keyword the model cannot carry is named once with its count (model data and steps alike),
+// and the read ends with an error; output requests and headings are no loss and are not named. A
+// *BOUNDARY, FIXED is named as read held at zero, a step's OP=NEW as removing nothing, a second body
+// load of a kind in a step as merged.
+TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
+{
+    ReadDeck(std::string("*HEADING\nkeywords\n") + AbqCubeNodes() +
+             "*ELEMENT, TYPE=C3D8, ELSET=B\n1, 1, 2, 3, 4, 5, 6, 7, 8\n*NSET, NSET=TOP\n5, 6, 7, 8\n"
+             "*NSET, NSET=BOT\n1, 2, 3, 4\n*MATERIAL, NAME=S\n*ELASTIC\n210000., 0.3\n*PLASTIC\n200., 0.\n"
+             "*CYCLIC HARDENING\n200., 0.\n*SOLID SECTION, ELSET=B, MATERIAL=S\n"
+             "*SURFACE, NAME=ST, TYPE=NODE\nTOP\n*SURFACE, NAME=SB\nB, S1\n*TIE, NAME=T1\nST, SB\n"
+             "*CYCLIC SYMMETRY MODEL, N=12, NGRAPH=2, TIE=T1\nST, SB\n"
+             "*INITIAL CONDITIONS, TYPE=STRESS\nB, 1., 0., 0., 0., 0., 0.\n"
+             "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n1, 20.\n"
+             "*BOUNDARY\nBOT, 1, 3\n"
+             "*STEP, NLGEOM\n*STATIC\n*BOUNDARY\n5, 3, 3, 0.1\n*CLOAD, TIME DELAY=1.\n6, 2, 1.\n"
+             "*DLOAD\nB, CENTRIF, 1.E6, 0., 0., 0., 1., 0., 0.\nB, CENTRIF, 2.E6, 0., 0., 0., 1., 0., 0.\n"
+             "*NODE PRINT\nU\n*EL PRINT\nS\n*END STEP\n"
+             "*STEP\n*DYNAMIC\n0.1, 1.\n*MODEL CHANGE, REMOVE\nB\n*BOUNDARY, FIXED\n5, 3\n*BOUNDARY, OP=NEW\n1, 1, 3\n"
+             "*END STEP\n"
+             "*STEP\n*DYNAMIC\n0.1, 1.\n*SELECT CYCLIC SYMMETRY MODES, NMIN=0, NMAX=2\n*END STEP\n");
+    for (const char* line : {"Skipping 1 *CYCLICHARDENING Keyword(s) met in Material Definitions",
+                             "Skipping 2 *SURFACE Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *TIE Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *CYCLICSYMMETRYMODEL Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *SELECTCYCLICSYMMETRYMODES Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *INITIALCONDITIONS, TYPE=STRESS Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *MODELCHANGE Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *STEP, NLGEOM Keyword(s): Not Read by the Translator.",
+                             "1 *BOUNDARY, FIXED Keyword(s) Read as Held at Zero",
+                             "1 *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier",
+                             "Skipping 1 *CLOAD, TIME DELAY Keyword(s): Not Read by the Translator.",
+                             "1 *DLOAD CENTRIF Line(s) Not Kept as Given",
+                             "Step Procedures Not Kept (the Analysis Is Chosen on Export): 2 *DYNAMIC"})
+        EXPECT_EQ(CountPrinted(line), 1) << line << "\n" << AllLines();
+    for (const char* quiet : {"*HEADING", "*NODEPRINT", "*ELPRINT", "*STATIC", "*ELASTIC", "*PLASTIC ", "*ENDSTEP"})
+        EXPECT_FALSE(Printed(quiet)) << quiet << "\n" << AllLines();
+    EXPECT_EQ(Count(DBT_NODAL_TEMP, 1), 1) << "the temperatures are read";
+    EXPECT_TRUE(Printed("Errors have Occurred"));
+}
+
+// A *TRANSFORM on a set made by *NSET gives its nodes the system their freedoms follow, and loads
+// on them are read in it.
+TEST_F(AbqReadTest, TransformOnANsetSetGivesItsNodesTheirSystem)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=C3D8, ELSET=B\n1, 1, 2, 3, 4, 5, 6, 7, 8\n*NSET, NSET=TURNED\n2, 3\n"
+             "*TRANSFORM, NSET=TURNED\n0., 1., 0., -1., 0., 0.\n*STEP\n*STATIC\n*CLOAD\nTURNED, 1, 10.\n*END STEP\n");
+    for (int32_t id = 1; id <= 8; ++id) {
+        NodeRecord n;
+        int32_t at = id;
+        ASSERT_TRUE(Db_Read(at, &n));
+        if (id == 2 || id == 3) EXPECT_GE(n.outCsys, CSYS_FIRST_USER) << "node " << id;
+        else EXPECT_EQ(n.outCsys, 0) << "node " << id;
+    }
+    // The force along the system's x is global y.
+    int32_t loads = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
+        LoadRecord l;
+        int32_t at = id;
+        ASSERT_TRUE(Db_Read(at, &l, 1));
+        double v[3];
+        Deck_LoadVectorInSystem(l, 0, v);
+        EXPECT_NEAR(v[0], 0.0, 1e-9);
+        EXPECT_NEAR(v[1], 10.0, 1e-9);
+        ++loads;
+    }
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(Printed("Errors have Occurred")) << AllLines();
 }

@@ -106,7 +106,11 @@ TEST(AbqReadMassInertia, MassesWithRotaryInertiasComeBackAsTheirProperties)
         EXPECT_NE(deck.find(text), std::string::npos) << text << "\nin\n" << deck;
 
     const TarkoRun imported = ImportInto(dir, "masses.inp", "read.mod");
-    ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+    // The deck's *FREQUENCY is the one loss, named.
+    ASSERT_EQ(imported.status, 2) << imported.out << imported.err;
+    EXPECT_NE(imported.out.find("Step Procedures Not Kept (the Analysis Is Chosen on Export): 1 *FREQUENCY"),
+              std::string::npos)
+        << imported.out;
     EXPECT_NE(imported.out.find("3 ROTARYI Element(s) read into the 2 Mass Property(s) of the MASS elements at their "
                                 "nodes"),
               std::string::npos)
