@@ -39,7 +39,8 @@ enum : int32_t {
     ABQM_V_SOLIDUS = 102,
     ABQM_V_MELT_RANGE = 103,
     ABQM_V_LATENT_HEAT = 104,
-    // Where the deck reader puts them.
+    // Where the deck reader puts them; a cap-plasticity material (another sub-type) holds its own
+    // values from 168 on.
     ABQM_V_OGDEN_MU = 130,     // mu1 .. mu10: 130 .. 139
     ABQM_V_OGDEN_ALPHA = 140,  // alpha1 .. alpha10: 140 .. 149
     ABQM_V_OGDEN_D = 170,      // D1 .. D10 (Ogden) or nu1 .. nu10 (hyperfoam): 170 .. 179

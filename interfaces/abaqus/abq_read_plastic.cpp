@@ -344,31 +344,34 @@ bool Abq_ReadHyperelastic(MaterialRecord* m, int32_t materialId)
     }
     if (order < 1) order = 1;
     const bool ogden = m->matlType == MATL_OTHER;
-    if (!ogden && order > 5) order = 5;
-    if (ogden && order > 10) order = 10;  // the material holds ten terms of each kind
+    // The material holds five polynomial degrees and ten Ogden or hyperfoam terms of each kind; the
+    // data lines are read whole and what lies past them is named.
+    const int32_t given = order;
+    const int32_t most = ogden ? 10 : 5;
+    if (order > most) order = most;
     m->intSetting[SETTING_ORDER] = order;
     m->intSetting[SETTING_VOLUMETRIC_ORDER] = order;
     if (test) return ReadTestData(m, materialId);
     static const int32_t FIRST_OF_ROW[] = {0, 6, 11, 15, 18, 20};  // slot of Ci0 minus i ... by i
     std::vector<double> v;
     if (ogden) {
-        if (!ReadValues(3 * order + 1, &v)) return false;
+        if (!ReadValues(3 * given + 1, &v)) return false;
         for (int32_t i = 0; i < order; ++i) {
             m->value[130 + i] = v[2 * i];
             m->value[140 + i] = v[2 * i + 1];
-            m->value[170 + i] = v[2 * order + i];
+            m->value[170 + i] = v[2 * given + i];
         }
-        m->value[VALUE_TEMPERATURE] = v[3 * order];
+        m->value[VALUE_TEMPERATURE] = v[3 * given];
     } else if (reduced) {
-        if (!ReadValues(2 * order + 1, &v)) return false;
+        if (!ReadValues(2 * given + 1, &v)) return false;
         for (int32_t i = 1; i <= order; ++i) {
             m->value[58 + FIRST_OF_ROW[i]] = v[i - 1];
-            m->value[79 + i - 1] = Inverse(v[order + i - 1]);
+            m->value[79 + i - 1] = Inverse(v[given + i - 1]);
         }
-        m->value[VALUE_TEMPERATURE] = v[2 * order];
+        m->value[VALUE_TEMPERATURE] = v[2 * given];
     } else {
-        const int32_t terms = order * (order + 3) / 2;
-        if (!ReadValues(terms + order + 1, &v)) return false;
+        const int32_t terms = given * (given + 3) / 2;
+        if (!ReadValues(terms + given + 1, &v)) return false;
         // ABAQUS order: for each degree n, Cn0, C(n-1)1, ... C0n.
         int32_t k = 0;
         for (int32_t n = 1; n <= order; ++n)
@@ -377,8 +380,12 @@ bool Abq_ReadHyperelastic(MaterialRecord* m, int32_t materialId)
                 const int32_t slot = i == 0 ? j : FIRST_OF_ROW[i] + j;
                 m->value[58 + slot] = v[k++];
             }
+        k = terms;
         for (int32_t i = 1; i <= order; ++i) m->value[79 + i - 1] = Inverse(v[k++]);
-        m->value[VALUE_TEMPERATURE] = v[k];
+        m->value[VALUE_TEMPERATURE] = v[terms + given];
     }
+    if (given > order)
+        Abq_PrintError("Material %ld: %ld Hyperelastic Term Order(s) Past the %s Not Kept.", 1L * materialId,
+                       1L * (given - order), ogden ? "Tenth" : "Fifth");
     return true;
 }

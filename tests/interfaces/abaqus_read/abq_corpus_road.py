@@ -27,6 +27,7 @@ import time
 
 TOLERANCE = 1e-5
 LIMIT_SECONDS = 400
+LONG_DECKS = ("axrad2", "thermomech", "pendel", "pipe2", "pipempc1")
 
 # The program's ABAQUS analysis kinds in the order the export's Type list offers them.
 EXPORT_KINDS = ["static", "modes", "transient", "frequency", "buckling", "explicit", "ss-heat", "transient-heat"]
@@ -378,16 +379,19 @@ def main():
     for field in ("build", "source", "decks", "work"):
         setattr(a, field, os.path.abspath(getattr(a, field)))
     names = a.names or sorted(f[:-4] for f in os.listdir(a.decks) if f.endswith(".inp"))
-    # The longest decks first, so that the last to finish is not one of them.
+    # The longest decks first (those CalculiX takes long on, the original or the written deck, then
+    # by size), so that the last to finish is not one of them.
     order = sorted(names, key=lambda n: -os.path.getsize(os.path.join(a.decks, n + ".inp")))
-    order.sort(key=lambda n: 0 if n in ("axrad2", "thermomech") else 1)
+    order.sort(key=lambda n: 0 if n in LONG_DECKS else 1)
     rows = {}
+    started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max(1, a.jobs)) as pool:
         futures = {pool.submit(one_deck, n, a.decks, a.work, a.build, a.source): n for n in order}
         for f in concurrent.futures.as_completed(futures):
             n = futures[f]
             try:
                 rows[n] = f.result()
+                print("DONE %s %.1f s" % (n, time.monotonic() - started), file=sys.stderr, flush=True)
             except Exception as e:  # a fault of the road itself is a row that fails
                 rows[n] = (n, "SILENT", "road failed: %r" % e)
     for n in names:

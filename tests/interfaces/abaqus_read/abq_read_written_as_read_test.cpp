@@ -2,7 +2,8 @@
 // File Export ABAQUS (each in its own run) as the deck gave them: S8 stays S8, *NORMAL lines are
 // kept in the model file and written after the elements, Ogden and hyperfoam constants and the
 // gap's stiffness fields are written whole, a material of no elastic constants gets no *ELASTIC,
-// and *NODAL THICKNESS lines that no section takes are named (status 2).
+// and what the model cannot hold is named (status 2): *NODAL THICKNESS lines that no section takes
+// and a polynomial's sixth degree.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,6 +31,9 @@ const char* const DECK =
     "*MATERIAL,NAME=OGD\n*HYPERELASTIC,OGDEN,N=2\n0.4,2.5,0.1,-1.5,0.01,0.02\n"
     "*MATERIAL,NAME=FOAM\n*HYPERFOAM,N=2\n0.164,8.88,0.0154,-4.6,0.,0.\n"
     "*MATERIAL,NAME=WARM\n*CONDUCTIVITY\n50.\n*SPECIFIC HEAT\n446.\n"
+    // Six degrees: 27 coefficients, six D and the temperature; the material keeps five degrees.
+    "*MATERIAL,NAME=POLY\n*HYPERELASTIC,POLYNOMIAL,N=6\n1.,1.,1.,1.,1.,1.,1.,1.\n1.,1.,1.,1.,1.,1.,1.,1.\n"
+    "1.,1.,1.,1.,1.,1.,1.,1.\n1.,1.,1.,0.5,0.5,0.5,0.5,0.5\n0.5,0.5,20.\n"
     "*STEP\n*STATIC\n*CLOAD\n3,3,1.\n*END STEP\n";
 
 // The line after the first line that begins with head, or "" without one.
@@ -59,6 +63,9 @@ TEST(AbqWrittenAsRead, FormsNormalsAndValuesComeBackAsTheDeckGaveThem)
     EXPECT_NE(imported.out.find("Skipping 1 *NODAL THICKNESS Line(s): No Section Takes Nodal Thicknesses"),
               std::string::npos)
         << imported.out;
+    EXPECT_NE(imported.out.find("Material 5: 1 Hyperelastic Term Order(s) Past the Fifth Not Kept."),
+              std::string::npos)
+        << imported.out;
     ASSERT_NE(imported.out.find("imported"), std::string::npos) << imported.out << imported.err;
 
     std::ofstream(dir.File("export.prg"))
@@ -69,7 +76,8 @@ TEST(AbqWrittenAsRead, FormsNormalsAndValuesComeBackAsTheDeckGaveThem)
     std::ifstream in(dir.File("written.inp"), std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string deck = buffer.str();
+    std::string deck = buffer.str();
+    std::erase(deck, '\r');  // the deck's lines end in CR LF
     ASSERT_FALSE(deck.empty()) << exported.out << exported.err;
 
     struct Expected {
@@ -86,6 +94,11 @@ TEST(AbqWrittenAsRead, FormsNormalsAndValuesComeBackAsTheDeckGaveThem)
     for (const Expected& e : expected)
         EXPECT_NE(e.got.find(e.wanted), std::string::npos) << e.what << ": " << e.got << "\n" << deck;
     EXPECT_NE(deck.find("*ELEMENT, TYPE=S8, "), std::string::npos) << deck;
+    // The five degrees kept, and the D terms read after the sixth degree's coefficients.
+    EXPECT_NE(deck.find("*HYPERELASTIC, POLYNOMIAL, N=5\n1.,1.,1.,1.,1.,1.,1.,1.\n1.,1.,1.,1.,1.,1.,1.,1.\n"
+                        "1.,1.,1.,1.,0.5,0.5,0.5,0.5\n0.5\n"),
+              std::string::npos)
+        << deck;
     // The material of heat data only: its next keyword is not an *ELASTIC of zeros.
     const size_t warm = deck.find("*MATERIAL, NAME=M4");
     ASSERT_NE(warm, std::string::npos) << deck;
