@@ -195,6 +195,7 @@ struct BulkReaderState {
     std::set<int32_t> gapClaims;  // gap properties a CGAP has given their system
     std::vector<BulkThicknessMark> thicknessMarks;
     std::set<int32_t> mpcCombined, spcCombined;  // constraint sets copied by MPCADD and SPCADD
+    std::set<int32_t> constraintSetsMade;        // constraint sets the read wrote
     // Work kept for after the passes.
     uint8_t edgePressuresDeferred;
     uint8_t loadCombinations;

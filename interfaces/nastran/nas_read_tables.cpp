@@ -74,6 +74,8 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
         for (int32_t n = 2; n <= 8; n += 2) {
             if (Bulk_FieldHolds(n, "ENDT") || Bulk_FieldHolds(n + 1, "ENDT")) return;
             if (Bulk_FieldHolds(n, "SKIP") || Bulk_FieldHolds(n + 1, "SKIP")) continue;
+            // A pair left blank holds no point: the table's points go on in the later lines.
+            if (Bulk_FieldEmpty(n) && Bulk_FieldEmpty(n + 1)) continue;
             double x = Bulk_FieldReal(n, 0.0);
             const double y = Bulk_FieldReal(n + 1, 0.0);
             if (form == 2) x += x1;

@@ -199,6 +199,22 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"TABLEM1|7|0|0|0|0|0|0|0|0.0|1.0|100.0|0.9|ENDT"},
          {"text:TABLEM2"},
          {}},
+        {"a table of one point a line keeps every point and makes none of the blank pairs",
+         0,
+         mat + plate + Line({"MATT1", "1", "7"}) + Line({"TABLEM1", "7", "", "", "", "", "", "", "", "+"}) +
+             Line({"+", "0.", "1.", "", "", "", "", "", "", "+"}) +
+             Line({"+", "100.", ".9", "", "", "", "", "", "", "+"}) + Line({"+", "ENDT"}),
+         {"TABLEM1|7|0|0|0|0|0|0|0|0.0|1.0|100.0|0.9|ENDT"},
+         {},
+         {}},
+        {"lists go on past a blank slot, and sets folded into their SPCADD are not counted",
+         0,
+         mat + plate + Line({"SPC1", "3", "123456", "1", "", "4", "", "", "", "+"}) + Line({"+", "", "", "5"}) +
+             Line({"SPCADD", "9", "3", "", "", "", "", "", "", "+"}) + Line({"+", "", "4"}) +
+             Line({"SPC1", "4", "1", "2"}),
+         {"SPC|9|1|123456", "SPC|9|2|1", "SPC|9|4|123456", "SPC|9|5|123456"},
+         {"text:SPC            3"},
+         {"1 Constraint Set(s) Translated."}},
         {"each laminate card goes back as itself, in the solver's layout",
          14,
          mat + Line({"MAT1", "2", "7.+4", "", ".33", "2.7-9"}) +
