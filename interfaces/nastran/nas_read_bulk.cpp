@@ -68,6 +68,7 @@ struct BulkModule {
     int32_t unusableIds = 0;             // pass 0: cards whose ID or set ID no record can take
     std::string firstUnusable;           // the first one's line
     int32_t inPart = -1;                 // the part whose cards the pass is passing over (-1: the main bulk)
+    int32_t partsMet = 0;                // the parts' headers the pass has met
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
     bool solidFormsMixed = false;                   // the read met linear bricks of two forms
@@ -657,7 +658,14 @@ void BeginPart(int32_t pass, const char* line)
         for (int32_t i = 0; i < n; ++i) part.header += (i ? " " : "") + std::string(Fld_Table()->field[i]);
         g_bulkRead.parts.push_back(part);
     }
-    ++g_bulkRead.inPart;
+    g_bulkRead.inPart = g_bulkRead.partsMet++;
+}
+
+// Whether the line is the plain BEGIN BULK of the main model (which ends a part that stands before it).
+bool IsMainBulkHeader(const char* line)
+{
+    if (std::strncmp(line, "BEGIN", 5) != 0 || (line[5] != ' ' && line[5] != ',' && line[5] != '\t')) return false;
+    return SplitBeginLine(line) == 2 && std::strcmp(Fld_Table()->field[1], "BULK") == 0;
 }
 
 // A line of a part's bulk data: true when it ends the bulk data (ENDDATA); in pass 0 a line that
@@ -683,15 +691,18 @@ void ReportParts()
 }
 
 // Passes over everything up to the BEGIN BULK line; false when the deck has none. A part's header
-// that comes first begins the bulk data, in that part.
+// of any kind that comes first (BEGIN SUPER=n in the case control, BEGIN BULK SUPER=n) begins the
+// bulk data, in that part: its cards are counted and named, and the main bulk data follows its
+// BEGIN BULK as ever.
 bool SkipToBulk(int32_t pass)
 {
     BulkReaderState* s = g_bulkRead.state;
     while (Txt_SkipToLineStarting("BEGIN", s->line)) {
-        if (SplitBeginLine(s->line) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) {
-            if (IsPartHeader(s->line)) BeginPart(pass, s->line);
+        if (IsPartHeader(s->line)) {
+            BeginPart(pass, s->line);
             return true;
         }
+        if (IsMainBulkHeader(s->line)) return true;
     }
     return false;
 }
@@ -749,6 +760,11 @@ void CardLoop(int32_t pass, bool needed[4])
                 BeginPart(pass, s->line);
                 continue;
             }
+            // The main bulk data after a part (or a second BEGIN BULK of it) goes on.
+            if (IsMainBulkHeader(s->line)) {
+                g_bulkRead.inPart = -1;
+                continue;
+            }
             if (g_bulkRead.inPart >= 0) {
                 if (PassOverPartLine(pass, s->line)) break;
                 continue;
@@ -768,6 +784,7 @@ void CardLoop(int32_t pass, bool needed[4])
                 BeginPart(pass, s->line);
                 continue;
             }
+            if (IsMainBulkHeader(s->line)) continue;
         }
         if (!DispatchCard(pass, needed)) break;
         if (!s->continueRead) {
@@ -972,6 +989,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
                 if (!OpenDeck(path)) break;
             }
             g_bulkRead.inPart = -1;
+            g_bulkRead.partsMet = 0;
             if (!noBeginBulk && !SkipToBulk(pass)) {
                 noBeginBulk = true;
                 Txt_Close();

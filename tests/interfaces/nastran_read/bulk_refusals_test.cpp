@@ -116,6 +116,13 @@ TEST(BulkRefusals, PartBulkDataIsRefusedByNameAndKeptOutOfTheModel)
          {"BEGIN BULK SUPER=2: 7 Card(s) of a part not read"}},
         {"two parts, lower case", RefusalMain() + RefusalPart("begin super=3") + RefusalPart("BEGIN BULK AUXMODEL=4") + "ENDDATA\n",
          {"BEGIN SUPER=3: 7 Card(s) of a part not read", "BEGIN BULK AUXMODEL=4: 7 Card(s) of a part not read"}},
+        // A part that stands before the main BEGIN BULK, in the case control or as bulk data of its own.
+        {"a part in the case control", "SOL 101\nCEND\n" + RefusalPart("BEGIN SUPER=5") + RefusalMain().substr(13) + "ENDDATA\n",
+         {"BEGIN SUPER=5: 7 Card(s) of a part not read"}},
+        {"a part's bulk data before the main one's",
+         "SOL 101\nCEND\n" + RefusalPart("BEGIN BULK SUPER=6") + RefusalMain().substr(13) + RefusalPart("BEGIN SUPER=7") +
+             "ENDDATA\n",
+         {"BEGIN BULK SUPER=6: 7 Card(s) of a part not read", "BEGIN SUPER=7: 7 Card(s) of a part not read"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
