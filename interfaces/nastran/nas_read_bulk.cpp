@@ -569,6 +569,12 @@ void ReportNotKept(BulkReaderState* s)
         Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
     }
     s->notKept.clear();
+    if (s->badNumbers > 20) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%ld field(s) in all that are no number where the card wants one: read as blank",
+                      1L * s->badNumbers);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line);
+    }
     Bulk_ReportTemperatureLosses(s);
 }
 

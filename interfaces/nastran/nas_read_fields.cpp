@@ -85,15 +85,34 @@ bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 double Bulk_FieldReal(int32_t n, double defaultValue)
 {
     double v = 0.0;
-    Fld_ParseReal(Bulk_Field(n), defaultValue, &v);
-    return v;
+    if (Fld_ParseReal(Bulk_Field(n), defaultValue, &v)) return v;
+    Bulk_NoteBadNumber(n);
+    return defaultValue;
 }
 
 int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue)
 {
     int32_t v = defaultValue;
-    Bulk_FieldInt(n, defaultValue, &v);
-    return v;
+    if (Bulk_FieldInt(n, defaultValue, &v)) return v;
+    // A word where the card may hold one (THRU, a name) is the caller's to judge: only a field that
+    // looks like a number gone wrong (a digit in it, or a template's placeholder) is named.
+    const char* f = Bulk_Field(n);
+    const bool numberLike = std::strpbrk(f, "0123456789%") != nullptr || f[0] == '%';
+    if (numberLike) Bulk_NoteBadNumber(n);
+    return 0;
+}
+
+void Bulk_NoteBadNumber(int32_t n)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr) return;
+    constexpr int32_t SHOWN = 20;  // named one by one; the rest are counted
+    char text[BULK_LINE_CHARS + 96];
+    std::snprintf(text, sizeof text, "%.16s %.16s: field %ld (\"%.20s\") is no number; read as blank", Bulk_Field(1),
+                  Bulk_Field(2), 1L * n, Bulk_Field(n));
+    // A card that two passes read is named once.
+    if (!s->badNumberTexts.insert(text).second) return;
+    if (++s->badNumbers <= SHOWN) Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
 }
 
 bool Bulk_FieldHolds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }

@@ -161,6 +161,8 @@ struct BulkReaderState {
     int32_t deckCsys2;
     int32_t nProperties, nNodes, nElements, nMaterials, nLoadSets, nConstraintSets, nCsys;
     int32_t nLoads, nTemps;
+    int32_t badNumbers;                    // fields no number where the card wants one
+    std::set<std::string> badNumberTexts;  // and their lines, each named once
     char line[BULK_LINE_CHARS];
     uint8_t grdsetGiven;
     int32_t grdsetCp, grdsetCd;
@@ -234,7 +236,12 @@ void Bulk_ReadCaseControl();
 void Bulk_KeepCaseControl();
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);
-int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);  // a text that is not a number gives 0
+// A text that is not a number gives 0, and is named (Bulk_NoteBadNumber) where it holds a digit or
+// a template's "%" placeholder: a word (THRU, a name) is the caller's to judge.
+int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);
+// Names field n of the current card as no number where one belongs (card, ID, field and text), an
+// error of the read; past the first 20 they are counted, and the count named at the end.
+void Bulk_NoteBadNumber(int32_t n);
 bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
 bool Bulk_FieldEmpty(int32_t n);
 

@@ -12,6 +12,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
+#include "core/util/fields.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -51,7 +52,13 @@ void BeginProperty(Reading* r, int32_t type)
     Ent_InitRecord(DBT_PROPERTY, &r->rec);
     r->rec.propType = type;
     r->id = Bulk_FieldIntOr(2, -1);
-    r->rec.material = Bulk_FieldIntOr(3, -1);
+    // Field 3 is the material of most property cards; of the others (a stiffness, an offset) the
+    // readers take it as they need, so a real here is no fault, where a text that is no number is.
+    int32_t material = -1;
+    double real = 0.0;
+    if (Bulk_FieldInt(3, -1, &material)) r->rec.material = material;
+    else if (Fld_ParseReal(Bulk_Field(3), 0.0, &real)) r->rec.material = 0;
+    else r->rec.material = Bulk_FieldIntOr(3, -1);
 }
 
 // Stores the property; false (the read stops) when the ID is unusable or the write fails.

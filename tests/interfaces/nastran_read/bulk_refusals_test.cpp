@@ -291,3 +291,33 @@ TEST(BulkRefusals, DroppedCardsAndMovedNumbersAreNamed)
 }
 
 }  // namespace
+
+// A field that holds no number where the card wants one (a template's placeholder, a letter for a
+// digit) is named with its card, ID and field, and the read ends in error; the rest of the deck is
+// read as it stands.
+TEST(BulkRefusals, FieldsThatAreNoNumberAreNamed)
+{
+    const struct {
+        const char* name;
+        std::string card;
+        const char* said;
+    } rows[] = {
+        {"a placeholder for a modulus", CardLine({"MAT1", "1", "%youngs", "", ".3"}),
+         "MAT1 1: field 3 (\"%YOUNGS\") is no number; read as blank"},
+        {"a placeholder for a material", CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"PSHELL", "7", "%mid", ".1"}),
+         "PSHELL 7: field 3 (\"%MID\") is no number; read as blank"},
+        {"a letter for a digit", CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"GRID", "9", "", "1.O", "0.", "0."}),
+         "GRID 9: field 4 (\"1.O\") is no number; read as blank"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder dir;
+        std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+        ASSERT_EQ(RunBuiltProgram(RefusalDbtool(), dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+        const TarkoRun run = RefusalImport(dir, "m.mod",
+                                           "BEGIN BULK\n" + CardLine({"GRID", "1", "", "0.", "0.", "0."}) + r.card + "ENDDATA\n");
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find(r.said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("deck imported"), std::string::npos) << run.out;
+    }
+}
