@@ -2,6 +2,7 @@
 // writer command and dialogs as File, Export, each dialog taken as it opens (OK), so that both
 // roads give the same deck. For tests, the benchmark and developer checks.
 //   nasdeck MODEL DECK [dialect] [field-setting] [analysis-type]
+// A model whose last update found errors is refused, as the export refuses it unconfirmed.
 // dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
 // default: the writer's own); analysis type default 1 (static). Every error the writer reports
 // is printed on standard error. Exit status 0 when the deck was written to its end, 1 on a usage
@@ -118,14 +119,12 @@ int main(int argc, char** argv)
     const std::string model = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
     Model_SetTitle(ec ? argv[1] : model.c_str(), false);
 
-    // A model whose last update found errors is translated as it is (Yes, as OK takes the question)
-    // and said so; the file dialog then takes the deck's name as given, as a user types it; an
-    // existing deck is overwritten (Yes); every other dialog is confirmed as it opens.
+    // A model whose last update found errors is refused as File, Export refuses it when its question
+    // is not confirmed (No): its deck would not solve. The file dialog then takes the deck's name as
+    // given, as a user types it; an existing deck is overwritten (Yes); every other dialog is
+    // confirmed as it opens.
     const ModelHeader* header = Db_Header();
-    if (header && header->notRebuilt) {
-        std::fprintf(stderr, "nasdeck: model %s has not passed its update without errors; written as it is\n", argv[1]);
-        WinNull_InputKeystroke('Y', 0);
-    }
+    if (header && header->notRebuilt) WinNull_InputKeystroke('N', 0);
     WinNull_InputText(argv[2]);
     WinNull_InputKeystroke(VK_RETURN, 0);
     if (std::filesystem::exists(argv[2], ec)) WinNull_InputKeystroke('Y', 0);

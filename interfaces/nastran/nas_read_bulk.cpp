@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -411,7 +412,11 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
     if (pair)
         for (int32_t k = 0; k < width; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
-    if (const char* loss = FormulationLoss(c.code)) Bulk_NoteNotKept(loss);
+    if (const char* loss = FormulationLoss(c.code)) {
+        // The brick forms are kept with the model's deck choices: named, but nothing is lost.
+        if (c.code == 16 || c.code == 17) Bulk_NoteWrittenAnew(loss);
+        else Bulk_NoteNotKept(loss);
+    }
     if (!pair || !g_bulkRead.state->continueRead) return;
     for (int32_t k = 0; k < width; ++k) {
         std::memcpy(Bulk_Field(2 + k), second[k], FLD_FIELD_CHARS);
@@ -555,7 +560,8 @@ void ReportSkippedCards(BulkReaderState* s)
     for (const auto& [name, c] : s->skippedCards) {
         char text[BULK_LINE_CHARS + 32];
         std::snprintf(text, sizeof text, "%s: %ld Card(s)", c.firstLine.c_str(), 1L * c.count);
-        Msg_Print(MSGF_WARNING, MSG_SKIPPING, text);
+        // A card no reader takes is lost to the model: a named loss, an error of the read.
+        Msg_Print(MSGF_ERROR, MSG_SKIPPING, text);
     }
     s->skippedCards.clear();
 }
@@ -566,9 +572,15 @@ void ReportNotKept(BulkReaderState* s)
     for (const auto& [text, count] : s->notKept) {
         char line[200];
         std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
-        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line);
     }
     s->notKept.clear();
+    for (const auto& [text, count] : s->writtenAnew) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
+        Msg_Print(MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, line);
+    }
+    s->writtenAnew.clear();
     if (s->badNumbers > 20) {
         char line[120];
         std::snprintf(line, sizeof line, "%ld field(s) in all that are no number where the card wants one: read as blank",
@@ -680,7 +692,8 @@ bool PassOverPartLine(int32_t pass, const char* line)
 {
     if (std::strncmp(line, "ENDDATA", 7) == 0) return true;
     const char c = line[0];
-    if (pass == 0 && c != ' ' && c != '+' && c != '*' && c != ',' && c != '\t' && c != '\0')
+    if (pass == 0 && c != ' ' && c != '+' && c != '*' && c != ',' && c != '\t' && c != '\0' &&
+        !std::isdigit(static_cast<unsigned char>(c)))
         ++g_bulkRead.parts[static_cast<size_t>(g_bulkRead.inPart)].cards;
     return false;
 }
@@ -735,7 +748,7 @@ void ReportNoCard(const char* line)
     char shown[BULK_LINE_CHARS];
     std::memcpy(shown, line, sizeof shown);
     Txt_Trim(shown);
-    if (shown[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+    if (shown[0] != '\0') Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
 }
 
 // Splits the line just read, unless it is a fixed-field card that this pass passes over: that is
@@ -1063,6 +1076,11 @@ void Nas_ReadBulkReset() { g_bulkRead = BulkModule{}; }
 void Bulk_NoteNotKept(const char* text)
 {
     if (g_bulkRead.state != nullptr && text != nullptr) ++g_bulkRead.state->notKept[text];
+}
+
+void Bulk_NoteWrittenAnew(const char* text)
+{
+    if (g_bulkRead.state != nullptr && text != nullptr) ++g_bulkRead.state->writtenAnew[text];
 }
 
 int32_t Nas_ReadBulkThicknessMarkCount() { return static_cast<int32_t>(g_bulkRead.thicknessMarks.size()); }

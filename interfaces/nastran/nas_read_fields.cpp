@@ -262,6 +262,22 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
     return true;
 }
 
+// A free-field line whose first field is a number (no card name begins so) goes on with the card
+// before it, as writers wrap a long list: its fields move one on, behind an empty mark.
+void NasFields_NumberOpensContinuation(FieldTable* t)
+{
+    const char* f = t->field[0];
+    while (*f == ' ' || *f == '\t') ++f;
+    const bool number = std::isdigit(static_cast<unsigned char>(f[0])) ||
+                        ((f[0] == '-' || f[0] == '.') && std::isdigit(static_cast<unsigned char>(f[1])));
+    if (!number) return;
+    const int32_t count = t->count < FLD_MAX_FIELDS ? t->count : FLD_MAX_FIELDS - 1;
+    std::memmove(t->field[1], t->field[0], static_cast<size_t>(count) * sizeof t->field[0]);
+    Txt_Trim(t->field[1]);
+    t->field[0][0] = '\0';
+    t->count = count + 1;
+}
+
 // The split of a free-field or blank line.
 bool NasFields_SplitOther(char* line, const NasFieldsLine& look)
 {
@@ -271,7 +287,9 @@ bool NasFields_SplitOther(char* line, const NasFieldsLine& look)
     if (look.freeField) {
         // Free field: the separators decide; fields the line did not give stay empty.
         g_nasFieldsWide = true;
-        return Fld_SplitFields(line) > 0;
+        if (Fld_SplitFields(line) <= 0) return false;
+        NasFields_NumberOpensContinuation(t);
+        return true;
     }
     std::memset(t->field, 0, sizeof t->field);
     g_nasFieldsWide = false;
@@ -361,7 +379,7 @@ bool Bulk_ReadContinuation(char* line)
     if (!Bulk_SplitCard(line)) {
         // Not a continuation and not a card: reported as the card loop would.
         Txt_Trim(line);
-        if (line[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+        if (line[0] != '\0') Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
         return false;
     }
     Bulk_NormalizeMarks();
@@ -439,7 +457,7 @@ bool Bulk_ExpandFreeFieldDeck(std::FILE* out)
         const int32_t count = Fld_SplitFields(copy);
         if (HasBadStep(t, count)) {
             // A step that never reaches the end: the line is an error, not a range.
-            Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+            Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
             continue;
         }
         for (int32_t i = 0; i < count; ++i) {

@@ -209,6 +209,7 @@ struct BulkReaderState {
     std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
     std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
     std::map<std::string, int32_t> notKept;                  // what the model cannot hold, and how often
+    std::map<std::string, int32_t> writtenAnew;              // what is held in another form, and how often
     // Element temperatures written, and the elements of TEMPP1 (0) and TEMPRB (1) cards whose other
     // temperatures (a gradient, the second end) were not kept, with the largest of them.
     int32_t tempElementsWritten;
@@ -229,6 +230,9 @@ void Bulk_NoteEigenCard(bool buckling);
 // Notes that a card was read without something the model's records cannot hold; the text names
 // card and loss ("CQDMEM card(s) read as CQUAD4: ..."), reported once with its count at the end.
 void Bulk_NoteNotKept(const char* text);
+// The same for what the model holds in another form without a loss: named once as a note, which
+// leaves the read's status as it is.
+void Bulk_NoteWrittenAnew(const char* text);
 // The case control ahead of BEGIN BULK (the deck open at its start): the requests of its first
 // subcase are noted; after the passes Bulk_KeepCaseControl makes their load and constraint sets the
 // model's active ones (the sets an export asks for) and names the requests it cannot keep.

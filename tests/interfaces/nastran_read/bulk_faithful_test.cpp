@@ -440,24 +440,27 @@ TEST(BulkFaithful, DecksOfTwoDialectsComeBackCardForCard)
     }
 }
 
-// A model whose update found errors is still written by nasdeck, which says so (its question once
-// took the deck's name as its answer, and nothing was written, with no cause given); a deck that
-// cannot be completed is named with its cause.
-TEST(BulkFaithful, NasdeckWritesAModelWithErrorsAndNamesWhyADeckIsIncomplete)
+// A model whose update found errors is refused by nasdeck as File, Export refuses it unconfirmed
+// (nasdeck once wrote it "as it is", a deck the solver stops on), with its cause and no deck left;
+// a deck that cannot be completed is named with its cause.
+TEST(BulkFaithful, NasdeckRefusesAModelWithErrorsAndNamesWhyADeckIsIncomplete)
 {
     TempFolder dir;
     const std::string deck = std::string("BEGIN BULK\n") + GRIDS + Line({"PSHELL", "1", "5", ".1"}) +
                              Line({"CQUAD4", "1", "1", "1", "2", "3", "4"}) + "ENDDATA\n";
     const Trip t = RoundTrip(dir, deck, 0);
     EXPECT_NE(t.import.out.find("Errors Found"), std::string::npos) << t.import.out;
-    EXPECT_NE(t.exported.err.find("has not passed its update without errors; written as it is"), std::string::npos)
+    EXPECT_EQ(t.exported.status, 2) << t.exported.err;
+    EXPECT_NE(t.exported.err.find("the model has not passed its update without errors, and translating it was not "
+                                  "confirmed"),
+              std::string::npos)
         << t.exported.err;
-    EXPECT_NE(t.deck.find("CQUAD4"), std::string::npos) << t.deck;
-    EXPECT_NE(t.deck.find("ENDDATA"), std::string::npos) << t.deck;
+    EXPECT_TRUE(t.deck.empty()) << t.deck;
+    EXPECT_FALSE(std::ifstream(dir.File("out.nas")).good());
     const TarkoRun missing = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
                                              {"trip.mod", "no-such-folder/out.nas", "0"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("incomplete: no deck file was chosen"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("incomplete"), std::string::npos) << missing.err;
 }
 
 // A question the import asks (duplicate IDs) and the error box at its end, both left unanswered

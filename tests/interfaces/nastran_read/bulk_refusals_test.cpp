@@ -262,7 +262,8 @@ TEST(BulkRefusals, UnreadableDecksLeaveTheModelAsItWas)
 
 // A card the model cannot hold is named with its count (a CBEND whose GEOM is not 3), and an ID
 // that the deck gives two card kinds is moved with both numbers named (a CONM2 that shares the ID
-// of a CELAS2): the model holds the moved element under the new number, and the import succeeds.
+// of a CELAS2): the model holds the moved element under the new number, and the import ends in
+// error for the cards it lost.
 TEST(BulkRefusals, DroppedCardsAndMovedNumbersAreNamed)
 {
     TempFolder dir;
@@ -277,7 +278,7 @@ TEST(BulkRefusals, DroppedCardsAndMovedNumbersAreNamed)
                              CardLine({"CELAS2", "1", "100.", "1", "1", "2", "1"}) +
                              CardLine({"CONM2", "1", "3", "", "2.5"}) + "ENDDATA\n";
     const TarkoRun run = RefusalImport(dir, "m.mod", deck);
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_NE(run.out.find("2 CBEND card(s) not read: GEOM other than 3"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Renumbering Element 1 to 23."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("3 Element(s) Translated."), std::string::npos) << run.out;
