@@ -3,8 +3,9 @@
 // File Export does in the run of the import), then saved, reopened and exported again. Then the
 // program itself (build/tarko, headless, from a program file) imports the deck, once alone and once
 // followed by File Export: the export's time in the reading run is the difference. Each size prints
-// its times; the last line gives the program's export time in the reading run at each size, and how
-// it grew against the element count (1 is linear).
+// its times; the last line gives the export time in the reading run at each size, in process and
+// through the program, and how each grew against the element count (1 is linear). The program's
+// figure is the difference of two whole runs: on a loaded machine it moves by seconds.
 //   nastran_read_export [cells per edge ...]   (default 100 and 215: 10^6 and about 10^7 elements)
 #include <unistd.h>
 
@@ -167,12 +168,15 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::printf("nastran_read_export");
+    for (const Figures& f : all) std::printf(" export_s@%.0f=%.2f", f.elements, f.exportSameRun);
     for (const Figures& f : all) std::printf(" program_export_s@%.0f=%.2f", f.elements, f.programExport);
-    if (all.size() >= 2 && all.front().programExport > 0 && all.front().elements > 0) {
-        // The time's growth over the element count's: 1 when the export grows linearly.
-        const double growth = (all.back().programExport / all.front().programExport) /
-                              (all.back().elements / all.front().elements);
-        std::printf(" growth_over_linear=%.2f", growth);
+    if (all.size() >= 2 && all.front().elements > 0) {
+        // The times' growth over the element count's: 1 when the export grows linearly.
+        const double count = all.back().elements / all.front().elements;
+        if (all.front().exportSameRun > 0)
+            std::printf(" growth_over_linear=%.2f", all.back().exportSameRun / all.front().exportSameRun / count);
+        if (all.front().programExport > 0)
+            std::printf(" program_growth_over_linear=%.2f", all.back().programExport / all.front().programExport / count);
     }
     std::printf("\n");
     return ok ? 0 : 1;
