@@ -185,6 +185,7 @@ const BulkPropertyCard BULK_PROPERTY_CARDS[] = {
     {"PCOMP", ELEM_LAMINATE, 0, 504, 1},
     {"PCOMP1", ELEM_LAMINATE, 1, 504, 1},
     {"PCOMP2", ELEM_LAMINATE, 2, 504, 1},
+    {"PCOMPG", ELEM_LAMINATE, 3, 504, 1},
     {"PDAMP", ELEM_DOF_SPRING, 1, 505, 3},
     {"PELAS", ELEM_DOF_SPRING, 0, 506, 2},
     {"PGAP", ELEM_GAP, 0, 507, 1},
@@ -342,7 +343,7 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
     if (const BulkPropertyCard* found = BulkIndex_Take(entry.property)) {
         const BulkPropertyCard& c = *found;
         // The single-material laminate cards are COSMIC's own; other dialects pass them over.
-        if (c.type == ELEM_LAMINATE && c.subKind != 0 && code != PROG_CODE_COSMIC) return false;
+        if (c.type == ELEM_LAMINATE && (c.subKind == 1 || c.subKind == 2) && code != PROG_CODE_COSMIC) return false;
         if (pass == 0) {
             needed[1] = true;
             const int32_t layout =

@@ -330,6 +330,26 @@ void ReadPcomp(Reading* r)
     StoreProperty(r);
 }
 
+// PCOMPG: the header of PCOMP, then one ply a line (global ply ID, material, thickness, angle,
+// stress output); a blank material or thickness repeats the ply's before. The plies are kept as a
+// PCOMP's: their global ply IDs are named as not kept.
+void ReadPcompg(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    ReadLaminateHeader(r, false);
+    int32_t mid = 0, ply = 0;
+    double t = 0.0;
+    bool room = true;
+    while (Bulk_ReadContinuation(s->line)) {
+        if (!room || (Bulk_FieldEmpty(2) && Bulk_FieldEmpty(3) && Bulk_FieldEmpty(4) && Bulk_FieldEmpty(5))) continue;
+        mid = Bulk_FieldIntOr(3, mid);
+        t = Bulk_FieldReal(4, t);
+        room = StorePly(r, ++ply, mid, t, Bulk_FieldReal(5, 0.0));
+    }
+    Bulk_NoteNotKept("PCOMPG card(s) read as PCOMP: their global ply IDs are not kept");
+    StoreProperty(r);
+}
+
 // PCOMP1 and PCOMP2 of the COSMIC dialect: every ply has the material of field 7; PCOMP1 gives
 // the thickness of every ply in field 8 and the ply angles in fields 2 to 9 of its continuations,
 // PCOMP2 a thickness and an angle for each ply, four plies to a continuation. Every continuation is
@@ -451,6 +471,7 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
         break;
     case ELEM_LAMINATE:
         if (subKind == 0) ReadPcomp(&r);
+        else if (subKind == 3) ReadPcompg(&r);
         else ReadSingleMaterialLaminate(&r, subKind == 2);
         break;
     case ELEM_DOF_SPRING: ReadSpringOrDamper(&r, subKind); break;

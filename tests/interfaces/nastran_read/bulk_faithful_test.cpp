@@ -215,6 +215,14 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"SPC|9|1|123456", "SPC|9|2|1", "SPC|9|4|123456", "SPC|9|5|123456"},
          {"text:SPC            3"},
          {"1 Constraint Set(s) Translated."}},
+        {"a PCOMPG goes back as the PCOMP of its plies, its global ply IDs named",
+         0,
+         mat + Line({"PCOMPG", "8", "", "", "", "", "", "", "", "+"}) + Line({"+", "101", "1", ".05", "0.", "YES", "", "", "", "+"}) +
+             Line({"+", "102", "", "", "90.", "", "", "", "", "+"}) + Line({"+", "103", "1", ".1", "45."}) +
+             Line({"CQUAD4", "1", "8", "1", "2", "3", "4"}),
+         {"manual:PCOMP|PID=8|MID1=1|T1=0.05|TH1=0.0|MID2=1|T2=0.05|TH2=90.0|MID3=1|T3=0.1|TH3=45.0"},
+         {"text:PCOMPG"},
+         {"1 PCOMPG card(s) read as PCOMP: their global ply IDs are not kept"}},
         {"each laminate card goes back as itself, in the solver's layout",
          14,
          mat + Line({"MAT1", "2", "7.+4", "", ".33", "2.7-9"}) +
