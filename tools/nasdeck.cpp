@@ -2,6 +2,7 @@
 // writer command and dialogs as File, Export, each dialog taken as it opens (OK), so that both
 // roads give the same deck. For tests, the benchmark and developer checks.
 //   nasdeck MODEL DECK [dialect] [field-setting] [analysis-type]
+// A model whose last update found errors is refused, as the export refuses it unconfirmed.
 // dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
 // default: the writer's own); analysis type default 1 (static). Every error the writer reports
 // is printed on standard error. Exit status 0 when the deck was written to its end, 1 on a usage
@@ -22,7 +23,10 @@
 #include "core/shell.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "platform/proc/process.h"
 #include "platform/win/win.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 
@@ -45,6 +49,25 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
 }
 
 const char* Caption() { return g_caption; }
+
+// The model's solids loaded into their engines, as the program loads them when it opens a model:
+// loads on their faces are expanded the same way by both roads. The engine libraries are the
+// program's, in this program's folder or the one above it (the build tree keeps tools in a folder
+// of their own). False when a solid could not be loaded (named).
+bool LoadSolids()
+{
+    if (Db_CountRecords(DBT_SOLID) == 0) return true;
+    char self[4096];
+    if (Proc_ProgramPath(self, sizeof self)) {
+        const std::filesystem::path folder = std::filesystem::path(self).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::exists(folder / "libparaengine.so", ec) &&
+            std::filesystem::exists(folder.parent_path() / "libparaengine.so", ec))
+            Kernel_SetLibraryFolder(folder.parent_path().c_str());
+    }
+    Kernel_SetGeometrySwitch(true);
+    return Kernel_LoadAllBodies();
+}
 
 bool UserString(int32_t keyId, char* out)
 {
@@ -117,15 +140,14 @@ int main(int argc, char** argv)
     std::error_code ec;
     const std::string model = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
     Model_SetTitle(ec ? argv[1] : model.c_str(), false);
+    LoadSolids();
 
-    // A model whose last update found errors is translated as it is (Yes, as OK takes the question)
-    // and said so; the file dialog then takes the deck's name as given, as a user types it; an
-    // existing deck is overwritten (Yes); every other dialog is confirmed as it opens.
+    // A model whose last update found errors is refused as File, Export refuses it when its question
+    // is not confirmed (No): its deck would not solve. The file dialog then takes the deck's name as
+    // given, as a user types it; an existing deck is overwritten (Yes); every other dialog is
+    // confirmed as it opens.
     const ModelHeader* header = Db_Header();
-    if (header && header->notRebuilt) {
-        std::fprintf(stderr, "nasdeck: model %s has not passed its update without errors; written as it is\n", argv[1]);
-        WinNull_InputKeystroke('Y', 0);
-    }
+    if (header && header->notRebuilt) WinNull_InputKeystroke('N', 0);
     WinNull_InputText(argv[2]);
     WinNull_InputKeystroke(VK_RETURN, 0);
     if (std::filesystem::exists(argv[2], ec)) WinNull_InputKeystroke('Y', 0);
@@ -144,6 +166,7 @@ int main(int argc, char** argv)
     Nas_WriteModel(type, dialect, &changed, false, &handed);
     const bool complete = Nas_LastDeckComplete();
     const bool errors = Msg_ErrorsPrinted() > 0;
+    Kernel_UnloadAll(false, true, true);
     ModelDirect_Close(false);
     if (!complete) {
         // An incomplete deck is no deck: a regular file the export left is removed (a device or FIFO

@@ -29,6 +29,7 @@ void ClearChoices(NasDeckChoices* c)
     c->autoSpc = -1;
     c->solidForm = -1;
     c->grdpnt = -1;
+    c->eigenNorm = -1;
 }
 
 std::string FormatChoices(const NasDeckChoices& c)
@@ -36,11 +37,12 @@ std::string FormatChoices(const NasDeckChoices& c)
     char text[NOTES_PIECE_CHARS];
     std::snprintf(text, sizeof text,
                   "%s\neigen %d %d %ld %s %.17g %.17g %ld %ld\nautospc %ld\nsolidform %ld\ngrdpnt %ld\n"
-                  "sets %ld %ld %ld %ld %ld %ld\n",
+                  "sets %ld %ld %ld %ld %ld %ld\neigenmore %ld %d %.17g %ld %ld %ld\nwtmass %.17g\n",
                   CHOICES_HEAD, c.eigenKept ? 1 : 0, c.eigenBuckling ? 1 : 0, 1L * c.eigenSid,
                   c.eigenMethod[0] ? c.eigenMethod : "-", c.eigenF1, c.eigenF2, 1L * c.eigenNe, 1L * c.eigenNd,
                   1L * c.autoSpc, 1L * c.solidForm, 1L * c.grdpnt, 1L * c.analysisSets[0], 1L * c.analysisSets[1],
-                  1L * c.analysisSets[2], 1L * c.analysisSets[3], 1L * c.analysisSets[4], 1L * c.analysisSets[5]);
+                  1L * c.analysisSets[2], 1L * c.analysisSets[3], 1L * c.analysisSets[4], 1L * c.analysisSets[5],
+                  1L * c.eigenNdn, c.eigenEGiven ? 1 : 0, c.eigenE, 1L * c.eigenNorm, 1L * c.eigenG, 1L * c.eigenC, c.wtmass);
     return text;
 }
 
@@ -66,12 +68,21 @@ bool ParseChoices(const char* text, NasDeckChoices* c)
             c->eigenF2 = f2;
             c->eigenNe = static_cast<int32_t>(b);
             c->eigenNd = static_cast<int32_t>(d);
+        } else if (std::sscanf(line, "wtmass %lf", &f1) == 1) {
+            c->wtmass = f1 > 0.0 && f1 < 1e30 ? f1 : 0.0;
         } else if (std::sscanf(line, "autospc %ld", &a) == 1) {
             c->autoSpc = a >= -1 && a <= 1 ? static_cast<int32_t>(a) : -1;
         } else if (std::sscanf(line, "solidform %ld", &a) == 1) {
             c->solidForm = a >= -1 && a <= 2 ? static_cast<int32_t>(a) : -1;
         } else if (std::sscanf(line, "grdpnt %ld", &a) == 1) {
             c->grdpnt = a >= -1 && a <= ID_MAX ? static_cast<int32_t>(a) : -1;
+        } else if (int given = 0; std::sscanf(line, "eigenmore %ld %d %lf %ld %ld %ld", &a, &given, &f1, &b, &d, &e) == 6) {
+            c->eigenNdn = a >= 0 && a <= ID_MAX ? static_cast<int32_t>(a) : 0;
+            c->eigenEGiven = given != 0;
+            c->eigenE = f1;
+            c->eigenNorm = b >= -1 && b <= 2 ? static_cast<int32_t>(b) : -1;
+            c->eigenG = d >= 0 && d <= ID_MAX ? static_cast<int32_t>(d) : 0;
+            c->eigenC = e >= 0 && e <= 6 ? static_cast<int32_t>(e) : 0;
         } else if (std::sscanf(line, "sets %ld %ld %ld %ld %ld %ld", &a, &b, &d, &e, &f, &g) == 6) {
             const long ids[NAS_ASET_KINDS] = {a, b, d, e, f, g};
             for (int32_t k = 0; k < NAS_ASET_KINDS; ++k)

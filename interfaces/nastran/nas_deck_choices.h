@@ -1,7 +1,7 @@
 // What an imported NASTRAN deck asked of its analysis that the model's records have no place for,
 // kept in the model file for every later export of the same model: the eigenvalue extraction card
-// (EIGR or EIGB) its kept subcase's METHOD names, whether it asked for PARAM,AUTOSPC and
-// PARAM,GRDPNT, the COSMIC form its linear bricks were read in, and the constraint sets its
+// (EIGR or EIGB, every field and its normalisation line) its kept subcase's METHOD names, whether it asked for PARAM,AUTOSPC and
+// PARAM,GRDPNT, the mass scale it left the masses to (PARAM,WTMASS not applied), the COSMIC form its linear bricks were read in, and the constraint sets its
 // analysis-set cards (ASET ... SUPORT) were read into. The reader fills it; the writer's dialogs
 // start from it. A model file without it (older files, models of no deck) exports as it always did.
 #pragma once
@@ -25,6 +25,12 @@ struct NasDeckChoices {
     char eigenMethod[9];  // the method word as the deck gives it (INV, GIV, FEER, DET, UINV, UDET, ...)
     double eigenF1, eigenF2;
     int32_t eigenNe, eigenNd;  // 0 when the field is blank
+    int32_t eigenNdn;          // field 8 (EIGB NDN, EIGR NZ); 0 when blank
+    bool eigenEGiven;          // field 9, the convergence criterion E, was given
+    double eigenE;
+    int32_t eigenNorm;         // the continuation's NORM: -1 blank, 0 MASS, 1 MAX, 2 POINT
+    int32_t eigenG, eigenC;    // its grid and component (POINT); 0 when blank
+    double wtmass;             // the deck's PARAM,WTMASS where its masses were read unscaled; 0 none
     int32_t autoSpc;           // -1: the deck has no PARAM,AUTOSPC; else its value (0 no, 1 yes)
     int32_t solidForm;         // -1: no linear brick read, or bricks of several forms; 0 CHEXA1, 1 CHEXA2, 2 CIHEX1
     int32_t grdpnt;            // -1: no PARAM,GRDPNT or a negative one (no weight summary); else its grid (0 the origin)

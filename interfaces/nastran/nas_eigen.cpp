@@ -1,6 +1,7 @@
 // Eigenvalue extraction cards (EIGRL, EIGR, EIGB, EIGC) named by the case control's METHOD, with the
 // mass formulation PARAM, and the PARAM lines of a dynamic load set's options.
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/db/db.h"
@@ -11,6 +12,7 @@
 #include "core/msg/msg_common.h"
 #include "core/records/load_set_record.h"
 #include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 
@@ -23,6 +25,18 @@ void FreqField(NasCard* c, double f, bool allowed)
 {
     if (allowed && f >= 1e-15) NasCard_Real(c, f);
     else NasCard_Blank(c);
+}
+
+// The extraction card an imported deck's METHOD named, where the card now written is that one (its
+// set, method and kind of analysis); null otherwise.
+const NasDeckChoices* KeptCard(const char* word)
+{
+    const NastranWriterState* s = Nas_State();
+    const NasDeckChoices* c = Nas_DeckChoicesForModel();
+    if (c == nullptr || !c->eigenKept || c->eigenSid != s->methodId ||
+        c->eigenBuckling != (s->analysisType == ATYPE_BUCKLING) || std::strcmp(c->eigenMethod, word) != 0)
+        return nullptr;
+    return c;
 }
 
 }  // namespace
@@ -111,6 +125,16 @@ void Nas_WriteEigenMethod()
     }
     if (genesis) {
         NasCard_Text(c, norm);
+    } else if (const NasDeckChoices* kept = KeptCard(word); kept != nullptr) {
+        // The card the deck was read with: its NDN (NZ) and convergence fields go back as read.
+        NasCard_Opt(c, kept->eigenNdn);
+        if (kept->eigenEGiven) NasCard_Real(c, kept->eigenE);
+        else NasCard_Blank(c);
+        NasCard_Text(c, norm);
+        if (s->normMethod == 2) {
+            NasCard_Int(c, s->normNode);
+            NasCard_Int(c, s->normDof);
+        }
     } else {
         NasCard_Blank(c, 2);
         NasCard_Text(c, norm);

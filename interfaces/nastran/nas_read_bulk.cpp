@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,7 @@ struct BulkModule {
     int32_t unusableIds = 0;             // pass 0: cards whose ID or set ID no record can take
     std::string firstUnusable;           // the first one's line
     int32_t inPart = -1;                 // the part whose cards the pass is passing over (-1: the main bulk)
+    int32_t partsMet = 0;                // the parts' headers the pass has met
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
     bool solidFormsMixed = false;                   // the read met linear bricks of two forms
@@ -183,6 +185,7 @@ const BulkPropertyCard BULK_PROPERTY_CARDS[] = {
     {"PCOMP", ELEM_LAMINATE, 0, 504, 1},
     {"PCOMP1", ELEM_LAMINATE, 1, 504, 1},
     {"PCOMP2", ELEM_LAMINATE, 2, 504, 1},
+    {"PCOMPG", ELEM_LAMINATE, 3, 504, 1},
     {"PDAMP", ELEM_DOF_SPRING, 1, 505, 3},
     {"PELAS", ELEM_DOF_SPRING, 0, 506, 2},
     {"PGAP", ELEM_GAP, 0, 507, 1},
@@ -340,7 +343,7 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
     if (const BulkPropertyCard* found = BulkIndex_Take(entry.property)) {
         const BulkPropertyCard& c = *found;
         // The single-material laminate cards are COSMIC's own; other dialects pass them over.
-        if (c.type == ELEM_LAMINATE && c.subKind != 0 && code != PROG_CODE_COSMIC) return false;
+        if (c.type == ELEM_LAMINATE && (c.subKind == 1 || c.subKind == 2) && code != PROG_CODE_COSMIC) return false;
         if (pass == 0) {
             needed[1] = true;
             const int32_t layout =
@@ -410,7 +413,11 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
     if (pair)
         for (int32_t k = 0; k < width; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
-    if (const char* loss = FormulationLoss(c.code)) Bulk_NoteNotKept(loss);
+    if (const char* loss = FormulationLoss(c.code)) {
+        // The brick forms are kept with the model's deck choices: named, but nothing is lost.
+        if (c.code == 16 || c.code == 17) Bulk_NoteWrittenAnew(loss);
+        else Bulk_NoteNotKept(loss);
+    }
     if (!pair || !g_bulkRead.state->continueRead) return;
     for (int32_t k = 0; k < width; ++k) {
         std::memcpy(Bulk_Field(2 + k), second[k], FLD_FIELD_CHARS);
@@ -554,7 +561,8 @@ void ReportSkippedCards(BulkReaderState* s)
     for (const auto& [name, c] : s->skippedCards) {
         char text[BULK_LINE_CHARS + 32];
         std::snprintf(text, sizeof text, "%s: %ld Card(s)", c.firstLine.c_str(), 1L * c.count);
-        Msg_Print(MSGF_WARNING, MSG_SKIPPING, text);
+        // A card no reader takes is lost to the model: a named loss, an error of the read.
+        Msg_Print(MSGF_ERROR, MSG_SKIPPING, text);
     }
     s->skippedCards.clear();
 }
@@ -565,9 +573,21 @@ void ReportNotKept(BulkReaderState* s)
     for (const auto& [text, count] : s->notKept) {
         char line[200];
         std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
-        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line);
     }
     s->notKept.clear();
+    for (const auto& [text, count] : s->writtenAnew) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
+        Msg_Print(MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, line);
+    }
+    s->writtenAnew.clear();
+    if (s->badNumbers > 20) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%ld field(s) in all that are no number where the card wants one: read as blank",
+                      1L * s->badNumbers);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line);
+    }
     Bulk_ReportTemperatureLosses(s);
 }
 
@@ -657,7 +677,14 @@ void BeginPart(int32_t pass, const char* line)
         for (int32_t i = 0; i < n; ++i) part.header += (i ? " " : "") + std::string(Fld_Table()->field[i]);
         g_bulkRead.parts.push_back(part);
     }
-    ++g_bulkRead.inPart;
+    g_bulkRead.inPart = g_bulkRead.partsMet++;
+}
+
+// Whether the line is the plain BEGIN BULK of the main model (which ends a part that stands before it).
+bool IsMainBulkHeader(const char* line)
+{
+    if (std::strncmp(line, "BEGIN", 5) != 0 || (line[5] != ' ' && line[5] != ',' && line[5] != '\t')) return false;
+    return SplitBeginLine(line) == 2 && std::strcmp(Fld_Table()->field[1], "BULK") == 0;
 }
 
 // A line of a part's bulk data: true when it ends the bulk data (ENDDATA); in pass 0 a line that
@@ -666,7 +693,8 @@ bool PassOverPartLine(int32_t pass, const char* line)
 {
     if (std::strncmp(line, "ENDDATA", 7) == 0) return true;
     const char c = line[0];
-    if (pass == 0 && c != ' ' && c != '+' && c != '*' && c != ',' && c != '\t' && c != '\0')
+    if (pass == 0 && c != ' ' && c != '+' && c != '*' && c != ',' && c != '\t' && c != '\0' &&
+        !std::isdigit(static_cast<unsigned char>(c)))
         ++g_bulkRead.parts[static_cast<size_t>(g_bulkRead.inPart)].cards;
     return false;
 }
@@ -683,15 +711,18 @@ void ReportParts()
 }
 
 // Passes over everything up to the BEGIN BULK line; false when the deck has none. A part's header
-// that comes first begins the bulk data, in that part.
+// of any kind that comes first (BEGIN SUPER=n in the case control, BEGIN BULK SUPER=n) begins the
+// bulk data, in that part: its cards are counted and named, and the main bulk data follows its
+// BEGIN BULK as ever.
 bool SkipToBulk(int32_t pass)
 {
     BulkReaderState* s = g_bulkRead.state;
     while (Txt_SkipToLineStarting("BEGIN", s->line)) {
-        if (SplitBeginLine(s->line) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) {
-            if (IsPartHeader(s->line)) BeginPart(pass, s->line);
+        if (IsPartHeader(s->line)) {
+            BeginPart(pass, s->line);
             return true;
         }
+        if (IsMainBulkHeader(s->line)) return true;
     }
     return false;
 }
@@ -718,7 +749,7 @@ void ReportNoCard(const char* line)
     char shown[BULK_LINE_CHARS];
     std::memcpy(shown, line, sizeof shown);
     Txt_Trim(shown);
-    if (shown[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+    if (shown[0] != '\0') Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
 }
 
 // Splits the line just read, unless it is a fixed-field card that this pass passes over: that is
@@ -749,6 +780,11 @@ void CardLoop(int32_t pass, bool needed[4])
                 BeginPart(pass, s->line);
                 continue;
             }
+            // The main bulk data after a part (or a second BEGIN BULK of it) goes on.
+            if (IsMainBulkHeader(s->line)) {
+                g_bulkRead.inPart = -1;
+                continue;
+            }
             if (g_bulkRead.inPart >= 0) {
                 if (PassOverPartLine(pass, s->line)) break;
                 continue;
@@ -768,6 +804,7 @@ void CardLoop(int32_t pass, bool needed[4])
                 BeginPart(pass, s->line);
                 continue;
             }
+            if (IsMainBulkHeader(s->line)) continue;
         }
         if (!DispatchCard(pass, needed)) break;
         if (!s->continueRead) {
@@ -972,6 +1009,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
                 if (!OpenDeck(path)) break;
             }
             g_bulkRead.inPart = -1;
+            g_bulkRead.partsMet = 0;
             if (!noBeginBulk && !SkipToBulk(pass)) {
                 noBeginBulk = true;
                 Txt_Close();
@@ -1039,6 +1077,11 @@ void Nas_ReadBulkReset() { g_bulkRead = BulkModule{}; }
 void Bulk_NoteNotKept(const char* text)
 {
     if (g_bulkRead.state != nullptr && text != nullptr) ++g_bulkRead.state->notKept[text];
+}
+
+void Bulk_NoteWrittenAnew(const char* text)
+{
+    if (g_bulkRead.state != nullptr && text != nullptr) ++g_bulkRead.state->writtenAnew[text];
 }
 
 int32_t Nas_ReadBulkThicknessMarkCount() { return static_cast<int32_t>(g_bulkRead.thicknessMarks.size()); }

@@ -107,6 +107,12 @@ void KeepEigenCard(int32_t method)
             into->eigenF2 = c.fields.eigenF2;
             into->eigenNe = c.fields.eigenNe;
             into->eigenNd = c.fields.eigenNd;
+            into->eigenNdn = c.fields.eigenNdn;
+            into->eigenEGiven = c.fields.eigenEGiven;
+            into->eigenE = c.fields.eigenE;
+            into->eigenNorm = c.fields.eigenNorm;
+            into->eigenG = c.fields.eigenG;
+            into->eigenC = c.fields.eigenC;
             into->eigenKept = true;
             kept = true;
         } else {
@@ -201,6 +207,19 @@ void Bulk_NoteEigenCard(bool buckling)
     c.fields.eigenF2 = Bulk_FieldReal(5, 0.0);
     c.fields.eigenNe = Bulk_FieldIntOr(6, 0);
     c.fields.eigenNd = Bulk_FieldIntOr(7, 0);
+    c.fields.eigenNdn = Bulk_FieldIntOr(8, 0);
+    c.fields.eigenEGiven = !Bulk_FieldEmpty(9);
+    c.fields.eigenE = Bulk_FieldReal(9, 0.0);
+    c.fields.eigenNorm = -1;
+    if (BulkReaderState* s = Bulk_State(); s != nullptr && Bulk_ReadContinuation(s->line)) {
+        static const char* const NORMS[] = {"MASS", "MAX", "POINT"};
+        for (int32_t k = 0; k < 3; ++k)
+            if (std::strcmp(Bulk_Field(2), NORMS[k]) == 0) c.fields.eigenNorm = k;
+        if (c.fields.eigenNorm < 0 && !Bulk_FieldEmpty(2))
+            Bulk_NoteNotKept("EIGR or EIGB normalisation(s) of no known kind: not kept");
+        c.fields.eigenG = Bulk_FieldIntOr(3, 0);
+        c.fields.eigenC = Bulk_FieldIntOr(4, 0);
+    }
     g_eigenCards.push_back(c);
 }
 

@@ -40,6 +40,7 @@ bool WriteSet(int32_t id, const char* title, bool active = true)
     s->continueRead = ok ? 1 : 0;
     if (!ok) return false;
     ++s->nConstraintSets;
+    s->constraintSetsMade.insert(id);
     if (active) Db_Header()->activeId[DBT_CONSTRAINT_SET] = id;
     return true;
 }
@@ -75,12 +76,14 @@ bool AddDofsToRange(int32_t set, int32_t from, int32_t to, const uint8_t flags[6
 }
 
 // Grid IDs from field first of this line and fields 2 to 9 of each continuation, up to the first
-// that is not positive; each gets the freedoms. False at a failed write.
+// that is not positive; each gets the freedoms. A blank field is passed over: the list goes on in
+// the later fields and lines. False at a failed write.
 bool AddDofsToList(int32_t set, int32_t first, const uint8_t flags[6])
 {
     BulkReaderState* s = Bulk_State();
     do {
         for (int32_t f = first; f <= 9; ++f) {
+            if (Bulk_FieldEmpty(f)) continue;
             int32_t g = 0;
             if (!Bulk_FieldInt(f, 0, &g) || g <= 0) return true;
             if (!AddDofs(set, g, flags)) return false;
@@ -236,6 +239,7 @@ void Bulk_ReadSetCombinationCard(int32_t kind)
     int32_t first = 3;
     do {
         for (int32_t f = first; f <= 9; ++f) {
+            if (Bulk_FieldEmpty(f)) continue;  // a blank slot: the list goes on after it
             int32_t source = 0;
             if (!Bulk_FieldInt(f, 0, &source) || source <= 0) return;
             // A set combined into itself would be emptied by the removal of combined sets.
@@ -265,6 +269,8 @@ void Bulk_DeleteCombinedConstraintSets()
         if (SetIsEmpty(set)) {
             int32_t key = set;
             Db_Delete(DBT_CONSTRAINT_SET, key);
+            // The count of sets translated counts the sets the model holds at the end.
+            if (s->constraintSetsMade.erase(set) > 0) --s->nConstraintSets;
         }
     }
 }

@@ -85,15 +85,34 @@ bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 double Bulk_FieldReal(int32_t n, double defaultValue)
 {
     double v = 0.0;
-    Fld_ParseReal(Bulk_Field(n), defaultValue, &v);
-    return v;
+    if (Fld_ParseReal(Bulk_Field(n), defaultValue, &v)) return v;
+    Bulk_NoteBadNumber(n);
+    return defaultValue;
 }
 
 int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue)
 {
     int32_t v = defaultValue;
-    Bulk_FieldInt(n, defaultValue, &v);
-    return v;
+    if (Bulk_FieldInt(n, defaultValue, &v)) return v;
+    // A word where the card may hold one (THRU, a name) is the caller's to judge: only a field that
+    // looks like a number gone wrong (a digit in it, or a template's placeholder) is named.
+    const char* f = Bulk_Field(n);
+    const bool numberLike = std::strpbrk(f, "0123456789%") != nullptr || f[0] == '%';
+    if (numberLike) Bulk_NoteBadNumber(n);
+    return 0;
+}
+
+void Bulk_NoteBadNumber(int32_t n)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr) return;
+    constexpr int32_t SHOWN = 20;  // named one by one; the rest are counted
+    char text[BULK_LINE_CHARS + 96];
+    std::snprintf(text, sizeof text, "%.16s %.16s: field %ld (\"%.20s\") is no number; read as blank", Bulk_Field(1),
+                  Bulk_Field(2), 1L * n, Bulk_Field(n));
+    // A card that two passes read is named once.
+    if (!s->badNumberTexts.insert(text).second) return;
+    if (++s->badNumbers <= SHOWN) Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
 }
 
 bool Bulk_FieldHolds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
@@ -243,6 +262,22 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
     return true;
 }
 
+// A free-field line whose first field is a number (no card name begins so) goes on with the card
+// before it, as writers wrap a long list: its fields move one on, behind an empty mark.
+void NasFields_NumberOpensContinuation(FieldTable* t)
+{
+    const char* f = t->field[0];
+    while (*f == ' ' || *f == '\t') ++f;
+    const bool number = std::isdigit(static_cast<unsigned char>(f[0])) ||
+                        ((f[0] == '-' || f[0] == '.') && std::isdigit(static_cast<unsigned char>(f[1])));
+    if (!number) return;
+    const int32_t count = t->count < FLD_MAX_FIELDS ? t->count : FLD_MAX_FIELDS - 1;
+    std::memmove(t->field[1], t->field[0], static_cast<size_t>(count) * sizeof t->field[0]);
+    Txt_Trim(t->field[1]);
+    t->field[0][0] = '\0';
+    t->count = count + 1;
+}
+
 // The split of a free-field or blank line.
 bool NasFields_SplitOther(char* line, const NasFieldsLine& look)
 {
@@ -252,7 +287,9 @@ bool NasFields_SplitOther(char* line, const NasFieldsLine& look)
     if (look.freeField) {
         // Free field: the separators decide; fields the line did not give stay empty.
         g_nasFieldsWide = true;
-        return Fld_SplitFields(line) > 0;
+        if (Fld_SplitFields(line) <= 0) return false;
+        NasFields_NumberOpensContinuation(t);
+        return true;
     }
     std::memset(t->field, 0, sizeof t->field);
     g_nasFieldsWide = false;
@@ -342,7 +379,7 @@ bool Bulk_ReadContinuation(char* line)
     if (!Bulk_SplitCard(line)) {
         // Not a continuation and not a card: reported as the card loop would.
         Txt_Trim(line);
-        if (line[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+        if (line[0] != '\0') Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
         return false;
     }
     Bulk_NormalizeMarks();
@@ -420,7 +457,7 @@ bool Bulk_ExpandFreeFieldDeck(std::FILE* out)
         const int32_t count = Fld_SplitFields(copy);
         if (HasBadStep(t, count)) {
             // A step that never reaches the end: the line is an error, not a range.
-            Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+            Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
             continue;
         }
         for (int32_t i = 0; i < count; ++i) {

@@ -12,6 +12,7 @@
 #include "core/util/txt_format.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_read_internal.h"
 #include "platform/win/win_defs.h"
 
@@ -72,7 +73,11 @@ void Bulk_ReadWtmassParam()
     const char* text = Txt_FormatReal(factor, 12, 6);
     if (Msg_Ask(MB_YESNO, BULK_MSG_WTMASS_QUESTION, text) == 1) {
         s->massFactor = factor;
+        Nas_DeckChoicesReading()->wtmass = 0.0;
         Msg_Print(MSGF_WARNING, BULK_MSG_WTMASS_APPLIED, text);
+    } else if (factor > 0.0) {
+        // The masses stay as the deck gives them: every export writes the deck's scale with them.
+        Nas_DeckChoicesReading()->wtmass = factor;
     }
 }
 

@@ -161,6 +161,8 @@ struct BulkReaderState {
     int32_t deckCsys2;
     int32_t nProperties, nNodes, nElements, nMaterials, nLoadSets, nConstraintSets, nCsys;
     int32_t nLoads, nTemps;
+    int32_t badNumbers;                    // fields no number where the card wants one
+    std::set<std::string> badNumberTexts;  // and their lines, each named once
     char line[BULK_LINE_CHARS];
     uint8_t grdsetGiven;
     int32_t grdsetCp, grdsetCd;
@@ -195,6 +197,7 @@ struct BulkReaderState {
     std::set<int32_t> gapClaims;  // gap properties a CGAP has given their system
     std::vector<BulkThicknessMark> thicknessMarks;
     std::set<int32_t> mpcCombined, spcCombined;  // constraint sets copied by MPCADD and SPCADD
+    std::set<int32_t> constraintSetsMade;        // constraint sets the read wrote
     // Work kept for after the passes.
     uint8_t edgePressuresDeferred;
     uint8_t loadCombinations;
@@ -206,6 +209,7 @@ struct BulkReaderState {
     std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
     std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
     std::map<std::string, int32_t> notKept;                  // what the model cannot hold, and how often
+    std::map<std::string, int32_t> writtenAnew;              // what is held in another form, and how often
     // Element temperatures written, and the elements of TEMPP1 (0) and TEMPRB (1) cards whose other
     // temperatures (a gradient, the second end) were not kept, with the largest of them.
     int32_t tempElementsWritten;
@@ -226,6 +230,9 @@ void Bulk_NoteEigenCard(bool buckling);
 // Notes that a card was read without something the model's records cannot hold; the text names
 // card and loss ("CQDMEM card(s) read as CQUAD4: ..."), reported once with its count at the end.
 void Bulk_NoteNotKept(const char* text);
+// The same for what the model holds in another form without a loss: named once as a note, which
+// leaves the read's status as it is.
+void Bulk_NoteWrittenAnew(const char* text);
 // The case control ahead of BEGIN BULK (the deck open at its start): the requests of its first
 // subcase are noted; after the passes Bulk_KeepCaseControl makes their load and constraint sets the
 // model's active ones (the sets an export asks for) and names the requests it cannot keep.
@@ -233,7 +240,12 @@ void Bulk_ReadCaseControl();
 void Bulk_KeepCaseControl();
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);
-int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);  // a text that is not a number gives 0
+// A text that is not a number gives 0, and is named (Bulk_NoteBadNumber) where it holds a digit or
+// a template's "%" placeholder: a word (THRU, a name) is the caller's to judge.
+int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);
+// Names field n of the current card as no number where one belongs (card, ID, field and text), an
+// error of the read; past the first 20 they are counted, and the count named at the end.
+void Bulk_NoteBadNumber(int32_t n);
 bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
 bool Bulk_FieldEmpty(int32_t n);
 

@@ -12,6 +12,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
+#include "core/util/fields.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -51,7 +52,13 @@ void BeginProperty(Reading* r, int32_t type)
     Ent_InitRecord(DBT_PROPERTY, &r->rec);
     r->rec.propType = type;
     r->id = Bulk_FieldIntOr(2, -1);
-    r->rec.material = Bulk_FieldIntOr(3, -1);
+    // Field 3 is the material of most property cards; of the others (a stiffness, an offset) the
+    // readers take it as they need, so a real here is no fault, where a text that is no number is.
+    int32_t material = -1;
+    double real = 0.0;
+    if (Bulk_FieldInt(3, -1, &material)) r->rec.material = material;
+    else if (Fld_ParseReal(Bulk_Field(3), 0.0, &real)) r->rec.material = 0;
+    else r->rec.material = Bulk_FieldIntOr(3, -1);
 }
 
 // Stores the property; false (the read stops) when the ID is unusable or the write fails.
@@ -306,23 +313,47 @@ void ReadPcomp(Reading* r)
     ReadLaminateHeader(r, false);
     int32_t mid = 0;
     double t = 0.0, angle = 0.0;
-    for (int32_t ply = 1;; ++ply) {
-        if (ply % 2 == 1 && !Bulk_ReadContinuation(s->line)) break;
-        const int32_t f = ply % 2 == 1 ? 2 : 6;
-        if (Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1) && Bulk_FieldEmpty(f + 2)) break;
-        mid = Bulk_FieldIntOr(f, mid);
-        t = Bulk_FieldReal(f + 1, t);
-        angle = Bulk_FieldReal(f + 2, angle);
-        if (!StorePly(r, ply, mid, t, angle)) break;
+    // Every continuation holds two ply slots; a slot whose material, thickness and angle are all
+    // blank holds no ply (writers that put one ply on a line leave the second slot so), and the
+    // plies of later lines still belong to the card. Blank fields of a ply repeat the one before.
+    int32_t ply = 0;
+    bool room = true;
+    while (Bulk_ReadContinuation(s->line)) {
+        for (int32_t f = 2; f <= 6 && room; f += 4) {
+            if (Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1) && Bulk_FieldEmpty(f + 2)) continue;
+            mid = Bulk_FieldIntOr(f, mid);
+            t = Bulk_FieldReal(f + 1, t);
+            angle = Bulk_FieldReal(f + 2, angle);
+            room = StorePly(r, ++ply, mid, t, angle);
+        }
     }
-    // The rest of the card's continuations are read as lines of their own and passed over.
+    StoreProperty(r);
+}
+
+// PCOMPG: the header of PCOMP, then one ply a line (global ply ID, material, thickness, angle,
+// stress output); a blank material or thickness repeats the ply's before. The plies are kept as a
+// PCOMP's: their global ply IDs are named as not kept.
+void ReadPcompg(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    ReadLaminateHeader(r, false);
+    int32_t mid = 0, ply = 0;
+    double t = 0.0;
+    bool room = true;
+    while (Bulk_ReadContinuation(s->line)) {
+        if (!room || (Bulk_FieldEmpty(2) && Bulk_FieldEmpty(3) && Bulk_FieldEmpty(4) && Bulk_FieldEmpty(5))) continue;
+        mid = Bulk_FieldIntOr(3, mid);
+        t = Bulk_FieldReal(4, t);
+        room = StorePly(r, ++ply, mid, t, Bulk_FieldReal(5, 0.0));
+    }
+    Bulk_NoteNotKept("PCOMPG card(s) read as PCOMP: their global ply IDs are not kept");
     StoreProperty(r);
 }
 
 // PCOMP1 and PCOMP2 of the COSMIC dialect: every ply has the material of field 7; PCOMP1 gives
 // the thickness of every ply in field 8 and the ply angles in fields 2 to 9 of its continuations,
-// PCOMP2 a thickness and an angle for each ply, four plies to a continuation. The plies end at the
-// first blank field (PCOMP1) or pair (PCOMP2).
+// PCOMP2 a thickness and an angle for each ply, four plies to a continuation. Every continuation is
+// read: a field (PCOMP1) or pair (PCOMP2) left blank holds no ply, and later lines still do.
 void ReadSingleMaterialLaminate(Reading* r, bool pairs)
 {
     BulkReaderState* s = Bulk_State();
@@ -330,14 +361,14 @@ void ReadSingleMaterialLaminate(Reading* r, bool pairs)
     const int32_t mid = Bulk_FieldIntOr(7, 0);
     const double thickness = Bulk_FieldReal(8, 0.0);
     int32_t ply = 0;
-    bool more = true;
-    while (more && Bulk_ReadContinuation(s->line)) {
-        for (int32_t f = 2; f <= 9 && more; f += pairs ? 2 : 1) {
+    bool room = true;
+    while (Bulk_ReadContinuation(s->line)) {
+        for (int32_t f = 2; f <= 9 && room; f += pairs ? 2 : 1) {
             if (pairs) {
-                more = !(Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1)) &&
-                       StorePly(r, ++ply, mid, Bulk_FieldReal(f, 0.0), Bulk_FieldReal(f + 1, 0.0));
-            } else {
-                more = !Bulk_FieldEmpty(f) && StorePly(r, ++ply, mid, thickness, Bulk_FieldReal(f, 0.0));
+                if (Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1)) continue;
+                room = StorePly(r, ++ply, mid, Bulk_FieldReal(f, 0.0), Bulk_FieldReal(f + 1, 0.0));
+            } else if (!Bulk_FieldEmpty(f)) {
+                room = StorePly(r, ++ply, mid, thickness, Bulk_FieldReal(f, 0.0));
             }
         }
     }
@@ -440,6 +471,7 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
         break;
     case ELEM_LAMINATE:
         if (subKind == 0) ReadPcomp(&r);
+        else if (subKind == 3) ReadPcompg(&r);
         else ReadSingleMaterialLaminate(&r, subKind == 2);
         break;
     case ELEM_DOF_SPRING: ReadSpringOrDamper(&r, subKind); break;

@@ -52,7 +52,8 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
     s->continueRead = ok ? 1 : 0;
     if (!ok) return;
     double x1 = 0.0, x2 = 1.0;
-    if (form == 4) Msg_Print(MSGF_ERROR, BULK_MSG_TABLEM1, 1L * id);
+    // A notice: the table is kept and written back as it was read.
+    if (form == 4) Msg_Print(MSGF_ERROR | MSGF_NOTE, BULK_MSG_TABLEM1, 1L * id);
     if (form == 2 || form == 3) x1 = Bulk_FieldReal(3, 0.0);
     if (form == 3) x2 = Bulk_FieldReal(4, 0.0);
     // A scale of zero places every point at X1: no point is kept, nor are the earlier ones removed.
@@ -74,6 +75,8 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
         for (int32_t n = 2; n <= 8; n += 2) {
             if (Bulk_FieldHolds(n, "ENDT") || Bulk_FieldHolds(n + 1, "ENDT")) return;
             if (Bulk_FieldHolds(n, "SKIP") || Bulk_FieldHolds(n + 1, "SKIP")) continue;
+            // A pair left blank holds no point: the table's points go on in the later lines.
+            if (Bulk_FieldEmpty(n) && Bulk_FieldEmpty(n + 1)) continue;
             double x = Bulk_FieldReal(n, 0.0);
             const double y = Bulk_FieldReal(n + 1, 0.0);
             if (form == 2) x += x1;

@@ -136,6 +136,11 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
     s.zytPostFiles = 1;
     s.prgpstOn = 1;
     s.wtmass = 1.0;
+    // Masses a deck gave in its own scale (its PARAM,WTMASS not applied on reading) go out with it.
+    if (const NasDeckChoices* c = Nas_DeckChoicesForModel(); c != nullptr && c->wtmass > 0.0) {
+        s.wtmassOn = 1;
+        s.wtmass = c->wtmass;
+    }
     s.k6rot = 100.0;
     s.maxratio = 1.0e8;
     s.ndamp = 0.01;

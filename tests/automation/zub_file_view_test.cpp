@@ -93,6 +93,15 @@ TEST_F(FileFunctions, DeckWritersAnswerByTheirOutcome)
 {
     NodeRecord n{};
     ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 1, &n));
+    n.x = 1.0;
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 2, &n));
+    // An element: a model of nodes alone gets no deck.
+    ElementRecord e{};
+    e.elemType = ELEM_PLOT_ONLY;
+    e.topology = TOPO_LINE2;
+    e.node[0] = 1;
+    e.node[1] = 2;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &e));
     WinNull_Reset();
     EXPECT_EQ(Run("Print zub_FileNastranWrite(4, 1); \" \"; zub_FileNastranWrite(5, 1)\n").back(), "0 0");
     WinNull_Reset();

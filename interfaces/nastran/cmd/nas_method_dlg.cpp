@@ -123,6 +123,14 @@ bool StartFromImportedCard(HWND dlg, int32_t at)
     if (c->eigenNe > 0) Dlg_SetInt(dlg, IDC_ESTIMATED, c->eigenNe);
     if (c->eigenNd > 0) Dlg_SetInt(dlg, IDC_DESIRED, c->eigenNd);
     else Win_SetDlgItemText(dlg, IDC_DESIRED, "");
+    // The card's normalisation, where the dialog offers it for this analysis.
+    if (c->eigenNorm >= 0 && DlgButton_IsEnabled(dlg, IDC_NORM + c->eigenNorm)) {
+        Win_CheckRadioButton(dlg, IDC_NORM, IDC_NORM + 2, IDC_NORM + c->eigenNorm);
+        if (c->eigenNorm == 2) {
+            if (c->eigenG > 0) Dlg_SetInt(dlg, IDC_NODE, c->eigenG);
+            if (c->eigenC > 0) Dlg_SetInt(dlg, IDC_DOF, c->eigenC);
+        }
+    }
     return true;
 }
 

@@ -210,6 +210,7 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     s_nasLastDeckComplete = false;
     s_nasLastCause = "the export was not started";
     const bool errorsBefore = Msg_ErrorOccurred();
+    const int32_t errorsCounted = Msg_ErrorsPrinted();
     Msg_SetErrorOccurred(false);
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
     if (s->programCode == PROG_COSMIC_NASTRAN && (s->heatTransfer || HeatTransferModel())) {
@@ -221,9 +222,16 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
         Nas_EndState();
         return;
     }
-    // A deck without grid points solves nothing (a model that an import left empty among them).
+    // A deck without grid points or without elements solves nothing (a model that an import left
+    // empty, or with its grids alone once the cards it could not read were named).
     if (Id_IsNone(Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) {
         NoDeck("the model holds no node, so its deck would hold nothing to solve");
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        Nas_EndState();
+        return;
+    }
+    if (Id_IsNone(Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) {
+        NoDeck("the model holds no element, so its deck would hold nothing to solve");
         if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
@@ -273,7 +281,9 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     s_nasLastDeckComplete = complete;
     s_nasLastCause = complete ? "" : IncompleteCause(s);
     if (!complete && s_nasLastCause[0] == '\0') s_nasLastCause = "the deck file could not be opened";
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    // The summary goes with an error of the export; warnings shown in the error colour alone (a
+    // laminate's default orientation) leave the run's status as it is and get none.
+    if (Msg_ErrorOccurred() && Msg_ErrorsPrinted() > errorsCounted) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
         // Only a deck written to its end goes to the solver.
         char full[FILE_MAX_PATH] = "";

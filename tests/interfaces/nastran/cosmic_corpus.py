@@ -27,8 +27,7 @@ A row's result is one of:
               DMAP, dynamics): the row names it
 Each row's second column says what nasdeck, run on the model the import saved in a process of its
 own, wrote: "later same" (the deck File, Export wrote, but its ID and date lines), "later none"
-(neither wrote a deck), "later update" (a model whose update found errors, which the export was
-not confirmed to write and nasdeck writes as it is, saying so) or "LATER DIFFERS" (a fault).
+(neither wrote a deck: both refuse a model whose update found errors) or "LATER DIFFERS" (a fault).
 Exit status 1 when a row is SILENT, SINGULAR, ACCURACY, NO TABLES or LATER DIFFERS, or a
 heat-transfer deck was written.
 """
@@ -221,9 +220,7 @@ def judge(name, args):
     nasdeck = os.path.join(os.path.dirname(dbtool), "nasdeck")
     run([nasdeck, "trip.mod", "later.inp", "14", "0", export_type], folder)
     later = os.path.join(folder, "later.inp")
-    if not os.path.exists(back) and os.path.exists(later) and "has not passed its update" in out:
-        row["later"] = "later update"  # nasdeck takes the update's question as Yes, and says so
-    elif os.path.exists(back) != os.path.exists(later):
+    if os.path.exists(back) != os.path.exists(later):
         row["later"] = "LATER DIFFERS"
     elif os.path.exists(back):
         row["later"] = "later same" if same_deck(back, later) else "LATER DIFFERS"

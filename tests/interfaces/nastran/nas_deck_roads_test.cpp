@@ -82,8 +82,9 @@ TEST(NasDeckRoads, NasdeckPrintsTheErrorsItCounts)
     EXPECT_NE(text.str().find("ENDDATA"), std::string::npos);
 }
 
-// A change named in the error colour (laminates written with default orientations) is listed, but
-// leaves the status of the run 0 and says no "Errors have Occurred": the deck is complete.
+// A warning in the error colour (laminates written with default orientations) is listed, raises no
+// "Errors have Occurred" (once it did, beside a status of 0) and leaves the status of the run 0:
+// the deck is complete.
 TEST(NasDeckRoads, AWarningLeavesTheStatusZero)
 {
     TempFolder dir;
@@ -97,12 +98,12 @@ TEST(NasDeckRoads, AWarningLeavesTheStatusZero)
     EXPECT_EQ(tool.status, 0) << tool.err;
     EXPECT_NE(tool.err.find(std::string("nasdeck: warning: ") + warning), std::string::npos) << tool.err;
 
-    // What a user types: the Translate dialog, the file dialog, "NASTRAN Analysis Control" and the
-    // "Errors have Occurred" box, each with its OK; #OPT(Y) answers "OK to Overwrite" when the deck
+    // What a user types: the Translate dialog, the file dialog and "NASTRAN Analysis Control", each
+    // with its OK; #OPT(Y) answers "OK to Overwrite" when the deck
     // is there already and does nothing in a fresh folder. The second run is the same steps again
     // in the same folder, over the deck the first one wrote.
     std::ofstream(dir.File("export.prg"))
-        << "{FTM}<@14001><SP><@19000>K<OK>\nlam.nas<OK>\n#OPT(Y)\n<OK>\n<OK>\n#ECHO(exported)\n";
+        << "{FTM}<@14001><SP><@19000>K<OK>\nlam.nas<OK>\n#OPT(Y)\n<OK>\n#ECHO(exported)\n";
     for (const char* pass : {"fresh folder", "deck already there"}) {
         SCOPED_TRACE(pass);
         const TarkoRun run = RunTarko(dir.path, {"lam.mod", "-P", "export.prg"});

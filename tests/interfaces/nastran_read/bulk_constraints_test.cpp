@@ -52,7 +52,7 @@ TEST_F(BulkReadTest, SingleAndMultiPointConstraints)
         const char* fixed;
     };
     const Case cases[] = {{1, 10, "1236"}, {1, 11, "456"}, {1, 20, "2"}, {3, 1, "123"}, {3, 60, "123"},
-                          {3, 61, ""},     {4, 5, "12"},   {4, 6, "12"}, {4, 8, ""}};
+                          {3, 61, ""},     {4, 5, "12"},   {4, 6, "12"}, {4, 8, "12"}};  // a blank slot ends no list
     for (const Case& c : cases) EXPECT_EQ(Fixed(c.set, c.node), c.fixed) << c.set << " " << c.node;
     EXPECT_EQ(CountIn(DBT_CONSTRAINT, 3), 61);  // the 60 grids and the scalar point
     EXPECT_EQ(Title(1), "NASTRAN SPC 1");

@@ -88,7 +88,11 @@ TEST(BulkEndToEnd, CosmicDeckWrittenBackReadsToTheSameEntities)
                                          << cosmic << "cosmic.nid<OK>\n{FS}\n{FTM}<@14001><SP><@19000>C<OK>\n"
                                          << "back.nid<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written back)\n";
     TarkoRun run = RunTarko(dir.path, {"first.mod", "-P", "there.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The membranes' formulation is named as lost, an error of the run; the deck is still written.
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 CQDMEM card(s) read as CQUAD4: the membrane formulation is not kept"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("written back"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("8 Element(s) Translated."), std::string::npos) << run.out;
     std::ofstream(dir.File("back.prg")) << "#DELAY(1)\n" << cosmic << "back.nid<OK>\n{FS}\n#ECHO(read back)\n";
     run = RunTarko(dir.path, {"second.mod", "-P", "back.prg"});

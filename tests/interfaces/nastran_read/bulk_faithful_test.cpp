@@ -199,6 +199,30 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"TABLEM1|7|0|0|0|0|0|0|0|0.0|1.0|100.0|0.9|ENDT"},
          {"text:TABLEM2"},
          {}},
+        {"a table of one point a line keeps every point and makes none of the blank pairs",
+         0,
+         mat + plate + Line({"MATT1", "1", "7"}) + Line({"TABLEM1", "7", "", "", "", "", "", "", "", "+"}) +
+             Line({"+", "0.", "1.", "", "", "", "", "", "", "+"}) +
+             Line({"+", "100.", ".9", "", "", "", "", "", "", "+"}) + Line({"+", "ENDT"}),
+         {"TABLEM1|7|0|0|0|0|0|0|0|0.0|1.0|100.0|0.9|ENDT"},
+         {},
+         {}},
+        {"lists go on past a blank slot, and sets folded into their SPCADD are not counted",
+         0,
+         mat + plate + Line({"SPC1", "3", "123456", "1", "", "4", "", "", "", "+"}) + Line({"+", "", "", "5"}) +
+             Line({"SPCADD", "9", "3", "", "", "", "", "", "", "+"}) + Line({"+", "", "4"}) +
+             Line({"SPC1", "4", "1", "2"}),
+         {"SPC|9|1|123456", "SPC|9|2|1", "SPC|9|4|123456", "SPC|9|5|123456"},
+         {"text:SPC            3"},
+         {"1 Constraint Set(s) Translated."}},
+        {"a PCOMPG goes back as the PCOMP of its plies, its global ply IDs named",
+         0,
+         mat + Line({"PCOMPG", "8", "", "", "", "", "", "", "", "+"}) + Line({"+", "101", "1", ".05", "0.", "YES", "", "", "", "+"}) +
+             Line({"+", "102", "", "", "90.", "", "", "", "", "+"}) + Line({"+", "103", "1", ".1", "45."}) +
+             Line({"CQUAD4", "1", "8", "1", "2", "3", "4"}),
+         {"manual:PCOMP|PID=8|MID1=1|T1=0.05|TH1=0.0|MID2=1|T2=0.05|TH2=90.0|MID3=1|T3=0.1|TH3=45.0"},
+         {"text:PCOMPG"},
+         {"1 PCOMPG card(s) read as PCOMP: their global ply IDs are not kept"}},
         {"each laminate card goes back as itself, in the solver's layout",
          14,
          mat + Line({"MAT1", "2", "7.+4", "", ".33", "2.7-9"}) +
@@ -424,24 +448,27 @@ TEST(BulkFaithful, DecksOfTwoDialectsComeBackCardForCard)
     }
 }
 
-// A model whose update found errors is still written by nasdeck, which says so (its question once
-// took the deck's name as its answer, and nothing was written, with no cause given); a deck that
-// cannot be completed is named with its cause.
-TEST(BulkFaithful, NasdeckWritesAModelWithErrorsAndNamesWhyADeckIsIncomplete)
+// A model whose update found errors is refused by nasdeck as File, Export refuses it unconfirmed
+// (nasdeck once wrote it "as it is", a deck the solver stops on), with its cause and no deck left;
+// a deck that cannot be completed is named with its cause.
+TEST(BulkFaithful, NasdeckRefusesAModelWithErrorsAndNamesWhyADeckIsIncomplete)
 {
     TempFolder dir;
     const std::string deck = std::string("BEGIN BULK\n") + GRIDS + Line({"PSHELL", "1", "5", ".1"}) +
                              Line({"CQUAD4", "1", "1", "1", "2", "3", "4"}) + "ENDDATA\n";
     const Trip t = RoundTrip(dir, deck, 0);
     EXPECT_NE(t.import.out.find("Errors Found"), std::string::npos) << t.import.out;
-    EXPECT_NE(t.exported.err.find("has not passed its update without errors; written as it is"), std::string::npos)
+    EXPECT_EQ(t.exported.status, 2) << t.exported.err;
+    EXPECT_NE(t.exported.err.find("the model has not passed its update without errors, and translating it was not "
+                                  "confirmed"),
+              std::string::npos)
         << t.exported.err;
-    EXPECT_NE(t.deck.find("CQUAD4"), std::string::npos) << t.deck;
-    EXPECT_NE(t.deck.find("ENDDATA"), std::string::npos) << t.deck;
+    EXPECT_TRUE(t.deck.empty()) << t.deck;
+    EXPECT_FALSE(std::ifstream(dir.File("out.nas")).good());
     const TarkoRun missing = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
                                              {"trip.mod", "no-such-folder/out.nas", "0"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("incomplete: no deck file was chosen"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("incomplete"), std::string::npos) << missing.err;
 }
 
 // A question the import asks (duplicate IDs) and the error box at its end, both left unanswered

@@ -175,13 +175,14 @@ TEST_F(BulkReadTest, SingleMaterialLaminateAndSkippedCardCounts)
     EXPECT_EQ(p.optionB, 1);
     EXPECT_DOUBLE_EQ(p.value[0], -0.3);
     EXPECT_DOUBLE_EQ(p.value[1], 0.01);
-    const double angles[] = {0., 45., -45., 90., 0., 45., -45., 90.};
-    for (int32_t ply = 1; ply <= 8; ++ply) {
+    // The blank field of the last line holds no ply, and the angle after it is the ninth ply's.
+    const double angles[] = {0., 45., -45., 90., 0., 45., -45., 90., 30.};
+    for (int32_t ply = 1; ply <= 9; ++ply) {
         EXPECT_EQ(p.materialSlot[ply - 1], 2) << ply;
         EXPECT_DOUBLE_EQ(p.value[8 + 2 * ply], 0.05) << ply;
         EXPECT_DOUBLE_EQ(p.value[9 + 2 * ply], angles[ply - 1]) << ply;
     }
-    EXPECT_EQ(p.materialSlot[8], 0);
+    EXPECT_EQ(p.materialSlot[9], 0);
     EXPECT_EQ(CountPrinted("Skipping FOOBAR  1: 3 Card(s)"), 1);
     EXPECT_EQ(CountPrinted("FOOBAR"), 1);
     EXPECT_FALSE(Printed("PCOMP1"));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/records/constraint_record.h"
 #include "core/util/fields.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
@@ -31,6 +32,23 @@ TEST_F(BulkReadTest, EveryFieldFormGivesTheSameGrid)
     EXPECT_TRUE(Printed("5 Node(s) Translated."));
     EXPECT_TRUE(Printed("0 Coordinate System(s) Translated."));
     EXPECT_TRUE(Printed("0 Element(s) Translated."));
+}
+
+// A free-field line that opens with a number, at the first column or after blanks, goes on with the
+// card before it (writers wrap long lists so); it is never a card of its own.
+TEST_F(BulkReadTest, FreeFieldLinesOpeningWithANumberContinueTheirCard)
+{
+    std::string deck = "BEGIN BULK\n";
+    for (int32_t id = 1; id <= 9; ++id) deck += "GRID," + std::to_string(id) + ",," + std::to_string(id) + ".,0.,0.\n";
+    ReadDeck(deck + "SPC1,3,123,1,2,3\n4,5\n   6,7,\nSPC1,4,456,8\n9,\nENDDATA\n");
+    NodalConstraintRecord c{};
+    for (int32_t id = 1; id <= 9; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Get(DBT_CONSTRAINT, id <= 7 ? 3 : 4, id, &c));
+        EXPECT_EQ(c.dof[0] + c.dof[3], 1);
+    }
+    EXPECT_FALSE(Printed("Skipping"));
+    EXPECT_FALSE(Printed("Read Error"));
 }
 
 // Executive and case control before BEGIN BULK are passed over, cards after ENDDATA are not read,

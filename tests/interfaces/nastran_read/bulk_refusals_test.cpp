@@ -116,6 +116,13 @@ TEST(BulkRefusals, PartBulkDataIsRefusedByNameAndKeptOutOfTheModel)
          {"BEGIN BULK SUPER=2: 7 Card(s) of a part not read"}},
         {"two parts, lower case", RefusalMain() + RefusalPart("begin super=3") + RefusalPart("BEGIN BULK AUXMODEL=4") + "ENDDATA\n",
          {"BEGIN SUPER=3: 7 Card(s) of a part not read", "BEGIN BULK AUXMODEL=4: 7 Card(s) of a part not read"}},
+        // A part that stands before the main BEGIN BULK, in the case control or as bulk data of its own.
+        {"a part in the case control", "SOL 101\nCEND\n" + RefusalPart("BEGIN SUPER=5") + RefusalMain().substr(13) + "ENDDATA\n",
+         {"BEGIN SUPER=5: 7 Card(s) of a part not read"}},
+        {"a part's bulk data before the main one's",
+         "SOL 101\nCEND\n" + RefusalPart("BEGIN BULK SUPER=6") + RefusalMain().substr(13) + RefusalPart("BEGIN SUPER=7") +
+             "ENDDATA\n",
+         {"BEGIN BULK SUPER=6: 7 Card(s) of a part not read", "BEGIN SUPER=7: 7 Card(s) of a part not read"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -255,7 +262,8 @@ TEST(BulkRefusals, UnreadableDecksLeaveTheModelAsItWas)
 
 // A card the model cannot hold is named with its count (a CBEND whose GEOM is not 3), and an ID
 // that the deck gives two card kinds is moved with both numbers named (a CONM2 that shares the ID
-// of a CELAS2): the model holds the moved element under the new number, and the import succeeds.
+// of a CELAS2): the model holds the moved element under the new number, and the import ends in
+// error for the cards it lost.
 TEST(BulkRefusals, DroppedCardsAndMovedNumbersAreNamed)
 {
     TempFolder dir;
@@ -270,7 +278,7 @@ TEST(BulkRefusals, DroppedCardsAndMovedNumbersAreNamed)
                              CardLine({"CELAS2", "1", "100.", "1", "1", "2", "1"}) +
                              CardLine({"CONM2", "1", "3", "", "2.5"}) + "ENDDATA\n";
     const TarkoRun run = RefusalImport(dir, "m.mod", deck);
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_NE(run.out.find("2 CBEND card(s) not read: GEOM other than 3"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Renumbering Element 1 to 23."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("3 Element(s) Translated."), std::string::npos) << run.out;
@@ -284,3 +292,33 @@ TEST(BulkRefusals, DroppedCardsAndMovedNumbersAreNamed)
 }
 
 }  // namespace
+
+// A field that holds no number where the card wants one (a template's placeholder, a letter for a
+// digit) is named with its card, ID and field, and the read ends in error; the rest of the deck is
+// read as it stands.
+TEST(BulkRefusals, FieldsThatAreNoNumberAreNamed)
+{
+    const struct {
+        const char* name;
+        std::string card;
+        const char* said;
+    } rows[] = {
+        {"a placeholder for a modulus", CardLine({"MAT1", "1", "%youngs", "", ".3"}),
+         "MAT1 1: field 3 (\"%YOUNGS\") is no number; read as blank"},
+        {"a placeholder for a material", CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"PSHELL", "7", "%mid", ".1"}),
+         "PSHELL 7: field 3 (\"%MID\") is no number; read as blank"},
+        {"a letter for a digit", CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"GRID", "9", "", "1.O", "0.", "0."}),
+         "GRID 9: field 4 (\"1.O\") is no number; read as blank"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder dir;
+        std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+        ASSERT_EQ(RunBuiltProgram(RefusalDbtool(), dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+        const TarkoRun run = RefusalImport(dir, "m.mod",
+                                           "BEGIN BULK\n" + CardLine({"GRID", "1", "", "0.", "0.", "0."}) + r.card + "ENDDATA\n");
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find(r.said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("deck imported"), std::string::npos) << run.out;
+    }
+}

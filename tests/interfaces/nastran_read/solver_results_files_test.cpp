@@ -81,7 +81,10 @@ void ImportDeck(const TempFolder& dir, const std::string& name)
     ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", name + ".mod"}).status, 0);
     std::ofstream(dir.File("deck.prg")) << "#DELAY(1)\n{FIM}<OK>" << name << ".bdf<OK>\n{FS}\n#ECHO(deck imported)\n";
     const TarkoRun run = RunTarko(dir.path, {name + ".mod", "-P", "deck.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // A card the reader passes over (the solver's PARAM requests, an INCLUDE put in place here) is
+    // named as lost, and the read ends 2; a deck that names none ends 0.
+    const bool named = run.out.find("\nSkipping ") != std::string::npos;
+    ASSERT_EQ(run.status, named ? 2 : 0) << run.out << run.err;
     ASSERT_NE(run.out.find("deck imported"), std::string::npos) << run.out;
 }
 
