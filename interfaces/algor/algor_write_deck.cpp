@@ -188,7 +188,10 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         Deck_NameUnwrittenMaterialValuesOf({52, 54, 56}, [](const ElementRecord& e, const PropertyRecord&) {
             return Algor_IsElementSupported(e.elemType, e.topology) && e.elemType != ELEM_LAMINATE;
         });
-        complete = Deck_CloseOutput(path) && o->ok != 0;
+        // A deck refused on the way (a number wider than its columns, a coordinate without a text)
+        // is not kept.
+        if (o->ok != 0) complete = Deck_CloseOutput(path);
+        else OutFile_Discard();
     }
     Deck_RemoveGeometryExpansion(&expansion);
     AlgorActiveOptions = nullptr;

@@ -74,8 +74,10 @@ void Pnd_WriteJoints()
     while (Db_ReadNext(&id, &n)) {
         if (count == 0) OutFile_Printf("JOINT COORDINATES\n");
         if (n.outCsys != 0) {
-            Msg_Print(MSGF_ERROR, PND_MSG_OUTPUT_CSYS, static_cast<long>(id));
-            Deck_NoteTurnedNode(id, false);  // its loads and supports go out in global axes
+            // A note: its loads and supports go out in global axes (a constraint that global
+            // freedoms cannot say is named as an error where the supports are written).
+            Msg_Print(MSGF_ERROR | MSGF_NOTE, PND_MSG_OUTPUT_CSYS, static_cast<long>(id));
+            Deck_NoteTurnedNode(id, false);
         }
         OutFile_Printf("%5ld %12s %12s %12s\n", static_cast<long>(id), Pnd_Real(n.x), Pnd_Real(n.y), Pnd_Real(n.z));
         ++count;

@@ -136,7 +136,10 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
             const int32_t type = Sap_GroupType(e.elemType, e.topology, o->brickAsSolid);
             return type == 2 || type == 6;
         });
-        complete = Deck_CloseOutput(path) && o->ok != 0;
+        // A deck refused on the way (a number wider than its columns, a coordinate without a text)
+        // is not kept.
+        if (o->ok != 0) complete = Deck_CloseOutput(path);
+        else OutFile_Discard();
     }
     Deck_RemoveGeometryExpansion(&expansion);
     SapActiveOptions = nullptr;
