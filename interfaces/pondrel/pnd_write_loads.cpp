@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -293,12 +294,26 @@ void Pnd_WriteSlaves()
         if (OutFile_Error() != 0) return;
     }
     PndCountMessage(count, DBT_ELEMENT);
-    // A SLAVE line carries no element number: the reader numbers rigid elements after the others.
-    if (count > 0)
+    // A SLAVE line carries no element number: read into a new model, the rigid elements take the
+    // lowest numbers the members and plates written leave free, in the file's order.
+    if (count > 0) {
+        std::set<int32_t> taken;
+        for (int32_t other : Db_Ids(DBT_ELEMENT)) {
+            ElementRecord o;
+            if (Db_Read(other, &o) && (Pnd_IsMember(o.elemType) || Pnd_IsPlate(o.elemType))) taken.insert(other);
+        }
+        int32_t next = 1, newFirst = 0, newLast = 0;
+        for (long k = 0; k < count; ++k) {
+            while (taken.count(next) != 0) ++next;
+            if (k == 0) newFirst = next;
+            newLast = next++;
+        }
         Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
                       "%ld Rigid Element(s), %ld to %ld, written as SLAVE lines without element numbers: read back "
-                      "they take the next free numbers",
-                      count, static_cast<long>(first), static_cast<long>(last));
+                      "they take the next free numbers, %ld to %ld",
+                      count, static_cast<long>(first), static_cast<long>(last), static_cast<long>(newFirst),
+                      static_cast<long>(newLast));
+    }
 }
 
 void Pnd_WriteCutOff()

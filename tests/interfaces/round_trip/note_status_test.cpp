@@ -142,22 +142,31 @@ TEST(NoteStatus, ExportsThatOnlyNameNewNumbersEndWithStatusZero)
 
 // Read back into a new model, the rigid element written as couplings without element numbers takes
 // the lowest free number (3, after plates 1 and 2), and the readers name it: a note again, status 0.
+// Where the writer knows the number it will take, it names it too.
 TEST(NoteStatus, ReadersThatNumberCouplingsAnewEndWithStatusZero)
 {
     struct Back {
         size_t road;
         const char* keys;  // "@F" the file
         const char* note;
+        const char* written;  // the writer's line that names the new number, or null
     };
     const Back backs[] = {{2, "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n",
-                           "1 Rigid Element(s) made for Coupled Sets, numbered 3 to 3"},
-                          {6, "{FIM}<@14007><SP><OK>@F<OK>\n", "1 Rigid Element(s) made for Couplings, numbered 3 to 3"}};
+                           "1 Rigid Element(s) made for Coupled Sets, numbered 3 to 3", nullptr},
+                          {6, "{FIM}<@14007><SP><OK>@F<OK>\n", "1 Rigid Element(s) made for Couplings, numbered 3 to 3",
+                           nullptr},
+                          {7, "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
+                           "1 Rigid Element(s) made for SLAVE lines, numbered 3 to 3",
+                           "1 Rigid Element(s), 401 to 401, written as SLAVE lines without element numbers: read back "
+                           "they take the next free numbers, 3 to 3"}};
     for (const Back& back : backs) {
         const NsRoad& road = NsRoads()[back.road];
         SCOPED_TRACE(road.name);
         TempFolder dir;
         ASSERT_EQ(NsBuild(dir.File("ns.mod"), road.systems, road.rigid), "");
-        ASSERT_NE(NsExport(dir, road).out.find("export done"), std::string::npos);
+        const TarkoRun written = NsExport(dir, road);
+        ASSERT_NE(written.out.find("export done"), std::string::npos);
+        if (back.written != nullptr) EXPECT_NE(written.out.find(back.written), std::string::npos) << written.out;
         std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n" << NsWith(back.keys, road.file)
                                               << "{FA}back.mod<OK>\n#ECHO(import done)\n";
         const TarkoRun run = RunTarko(dir.path, {"-P", "import.prg"});
