@@ -1,6 +1,7 @@
 // The second half of a Pondrel command file: material constants and member orientations (BETA
 // angles and REF points), supports, rigid links as SLAVE lines, modal cut-off values, one LOADING
 // block per chosen load set (loads on geometry expanded for the write) and the modal request.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -330,6 +331,89 @@ void Pnd_WriteModalRequest(bool loadingLine)
                                                       : "CALCULATE NATURAL FREQUENCY\n");
 }
 
+namespace {
+
+// Where an element's one temperature (a TEMP line) comes from.
+enum PndTemperatureSource {
+    PND_TEMP_NONE,     // none: neither the element nor its nodes have one, and the set no default
+    PND_TEMP_ELEMENT,  // the element's own
+    PND_TEMP_NODES,    // its nodes', all alike
+    PND_TEMP_MEAN,     // the mean of its nodes' differing temperatures (those across it are lost)
+    PND_TEMP_DEFAULT,  // the set's default temperature alone
+    PND_TEMP_PARTIAL,  // some of its nodes have one, others none and the set no default: not written
+};
+
+struct PndTemperatureCounts {
+    long averaged = 0, defaulted = 0, partial = 0, unwritten = 0;
+};
+
+PndTemperatureSource PndElementTemperature(int32_t loadSet, const LoadSetRecord& ls, int32_t id,
+                                           const ElementRecord& e, double* value)
+{
+    TemperatureRecord t;
+    if (Db_ReadAs(DBT_ELEM_TEMP, id, &t, loadSet)) {
+        *value = t.temperature;
+        return PND_TEMP_ELEMENT;
+    }
+    double sum = 0.0, low = 0.0, high = 0.0;
+    int32_t n = 0, given = 0, missing = 0;
+    for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
+        const int32_t node = e.node[s];
+        if (node == 0) continue;
+        double v = 0.0;
+        if (Db_ReadAs(DBT_NODAL_TEMP, node, &t, loadSet)) {
+            v = t.temperature;
+            ++given;
+        } else if (ls.thermalBodyLoad != 0) {
+            v = ls.defaultTemperature;
+        } else {
+            ++missing;
+            continue;
+        }
+        low = n == 0 ? v : std::min(low, v);
+        high = n == 0 ? v : std::max(high, v);
+        sum += v;
+        ++n;
+    }
+    if (given == 0) {
+        if (ls.thermalBodyLoad == 0) return PND_TEMP_NONE;
+        *value = ls.defaultTemperature;
+        return PND_TEMP_DEFAULT;
+    }
+    if (missing > 0) return PND_TEMP_PARTIAL;
+    *value = sum / n;
+    return high - low > PND_SMALL * std::max(1.0, std::fabs(high)) ? PND_TEMP_MEAN : PND_TEMP_NODES;
+}
+
+// The temperatures a TEMPERATURE LOAD could not carry as the model holds them, named with their
+// counts: a mean in place of differing nodal temperatures, temperatures of elements not written
+// and of elements only some of whose nodes have one (losses); the set's default given to elements
+// without temperatures (a note: the model means it).
+void PndNameTemperatures(const PndTemperatureCounts& c, int32_t loadSet)
+{
+    const long set = static_cast<long>(loadSet);
+    if (c.averaged > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Element(s) of Load Set %ld written with the mean of their nodes' differing temperatures "
+                      "(TEMP): the temperatures across them are not carried",
+                      c.averaged, set);
+    if (c.partial > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the nodal temperatures of %ld Element(s) of Load Set %ld: not every node of the "
+                      "element has one",
+                      c.partial, set);
+    if (c.unwritten > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the temperatures of %ld Element(s) of Load Set %ld: the elements are not written",
+                      c.unwritten, set);
+    if (c.defaulted > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "%ld Element(s) of Load Set %ld written with the set's default temperature (TEMP)", c.defaulted,
+                      set);
+}
+
+}  // namespace
+
 void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
 {
     Expand_RemoveExpanded(loadSet, true);
@@ -417,18 +501,33 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
             bool headed = false;
             int32_t id = 0;
             ElementRecord e;
+            PndTemperatureCounts counts;
             while (Db_ReadNext(&id, &e) && OutFile_Error() == 0) {
+                const bool written = Pnd_IsMember(e.elemType) || Pnd_IsPlate(e.elemType);
+                double value = 0.0;
+                const PndTemperatureSource from = PndElementTemperature(loadSet, ls, id, e, &value);
+                if (from == PND_TEMP_NONE) continue;
+                if (!written) {
+                    if (from != PND_TEMP_DEFAULT) ++counts.unwritten;
+                    continue;
+                }
+                if (from == PND_TEMP_PARTIAL) {
+                    ++counts.partial;
+                    continue;
+                }
                 PropertyRecord p;
                 MaterialRecord m;
                 if (e.property <= 0 || !Db_Read(e.property, &p) || p.material <= 0 || !Db_Read(p.material, &m))
                     continue;
-                const double reference = m.value[51];
-                const double delta = Load_ElementTemperature(loadSet, id, reference, &e) - reference;
+                const double delta = value - m.value[51];
                 if (!(std::fabs(delta) > PND_SMALL)) continue;
+                if (from == PND_TEMP_MEAN) ++counts.averaged;
+                if (from == PND_TEMP_DEFAULT) ++counts.defaulted;
                 if (!headed) OutFile_Printf("TEMPERATURE LOAD\n");
                 headed = true;
                 OutFile_Printf("%ld TEMP %s\n", static_cast<long>(id), Pnd_Real(delta));
             }
+            PndNameTemperatures(counts, loadSet);
         }
         if (analysisType == ATYPE_MODES && OutFile_Error() == 0) Pnd_WriteModalRequest(false);
     }
