@@ -435,6 +435,7 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
         // Four passes, each with its header before its first line; the element loads of elements that
         // are no member or plate (laminates, springs) are counted and named.
         long orphans = 0;
+        std::set<int32_t> widened;  // enforced motions held on more global axes than they give
         for (int32_t pass = 0; pass < 4 && OutFile_Error() == 0; ++pass) {
             bool headed = false;
             auto head = [&](const char* header) {
@@ -488,6 +489,7 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                     break;
                 default:
                     if (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_ROTATION) {
+                        if (Deck_LoadReachesMoreAxes(r, 0)) widened.insert(r.entity);
                         head("SUPPORT DISPLACEMENT\n");
                         PndWriteComponents(r, r.kind == LOAD_DISPLACEMENT ? FORCES : MOMENTS);
                     }
@@ -496,6 +498,7 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
             }
         }
         Deck_NameLoadsOnUnwrittenElements(orphans, loadSet);
+        Deck_NameWidenedMotions(widened, loadSet);
         if (ls.thermalBodyLoad || Db_CountRecords(DBT_ELEM_TEMP, loadSet) > 0 ||
             Db_CountRecords(DBT_NODAL_TEMP, loadSet) > 0) {
             bool headed = false;

@@ -89,11 +89,7 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
         bool axes[3];
         Deck_LoadVectorInSystem(l, system, v);
         Deck_LoadAxesInSystem(l, system, axes);
-        if (number == 791) {
-            int32_t given = 0, reached = 0;
-            for (int32_t k = 0; k < 3; ++k) given += LoadRec_ComponentOn(l, k) ? 1 : 0, reached += axes[k] ? 1 : 0;
-            if (reached > given) widened.insert(l.entity);
-        }
+        if (number == 791 && Deck_LoadReachesMoreAxes(l, system)) widened.insert(l.entity);
         int32_t sw[6] = {};
         for (int32_t k = 0; k < 3; ++k) {
             // A force component of exactly 0 is not applied.
@@ -112,13 +108,7 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
         OutFile_Printf("\n");
     }
     if (opened) Unv_EndDataset();
-    if (!widened.empty()) {
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      "%ld Node(s) with an enforced motion of Load Set %ld given in another system than their output "
-                      "system: held on every axis of their system it reaches",
-                      static_cast<long>(widened.size()), static_cast<long>(set));
-        Deck_PrintNodeLines(MSGF_ERROR, widened);
-    }
+    Deck_NameWidenedMotions(widened, set);
 }
 
 // One walk over a set's loads for one record type: the dataset opens at the first load written.

@@ -80,8 +80,8 @@ TEST(EnforcedAxes, AUniversalFileHoldsEnforcedMotionsInTheNodesAxes)
     const TarkoRun out = RunTarko(dir.path, {"ea.mod", "-P", "export.prg"});
     ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
     // Node 5's global X reaches both its radius and its azimuth: held on both, named (status 2).
-    EXPECT_NE(out.out.find("1 Node(s) with an enforced motion of Load Set 1 given in another system than their "
-                           "output system: held on every axis of their system it reaches"),
+    EXPECT_NE(out.out.find("1 Node(s) with an enforced motion of Load Set 1 given in another system than the axes "
+                           "the file gives them: held on every axis of those it reaches"),
               std::string::npos)
         << out.out;
     EXPECT_EQ(out.status, 2) << out.out;
@@ -105,6 +105,41 @@ TEST(EnforcedAxes, AUniversalFileHoldsEnforcedMotionsInTheNodesAxes)
         ASSERT_NE(at, std::string::npos) << dump;
         const std::string line = dump.substr(at + 1, dump.find('\n', at + 1) - at - 1);
         EXPECT_NE(line.find(node[5] == '3' ? "out=4" : "out=5"), std::string::npos) << line;
+    }
+}
+
+// Decks that give these nodes global axes (Pondrel, Tovel 2) or their systems' axes (ANSYS) hold an
+// enforced motion on every axis there it reaches: where those are more than the motion gives, the
+// node is held on more than the model holds, and named.
+TEST(EnforcedAxes, DecksNameMotionsTheyHoldOnMoreAxesThanGiven)
+{
+    const struct {
+        const char* name;
+        const char* keys;   // File Export's, "@F" the file
+        const char* nodes;  // the nodes named
+    } roads[] = {
+        {"Ansys",
+         "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\nea.ans<OK>\n#DELAY(200)\n#OPT(N)\n"
+         "#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
+         "    Nodes 5\n"},
+        {"Pondrel", "{FTM}<@14015><SP><OK>\nea.pnd<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", "    Nodes 3-4\n"},
+        {"Tovel2", "{FTM}<@14002><SP><OK>\n<OK>\nea.txt<OK>\n<OK>\nsol_ea.txt<OK>\n<@12503><SP><OK>#OPT(PUSH)\n",
+         "    Nodes 3-4\n"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(std::string(EA_MODEL) + "load 1 displacement 5 0.03 - -\n", dir.File("ea.mod")),
+                  "");
+        std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << road.keys << "#ECHO(export done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"ea.mod", "-P", "export.prg"});
+        ASSERT_NE(run.out.find("export done"), std::string::npos) << run.out << run.err;
+        const std::string said = "Node(s) with an enforced motion of Load Set 1 given in another system than the axes "
+                                 "the file gives them: held on every axis of those it reaches\n";
+        const size_t at = run.out.find(said);
+        ASSERT_NE(at, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(at + said.size(), std::string(road.nodes).size()), road.nodes) << run.out;
+        EXPECT_EQ(run.status, 2) << run.out;
     }
 }
 
