@@ -157,6 +157,9 @@ void Pnd_WriteMemberProperties()
                 if (p.propType == ELEM_BEAM && (v[16] != 0.0 || v[17] != 0.0 || v[36] != 0.0 || v[37] != 0.0))
                     Msg_Print(MSGF_ERROR, PND_MSG_NEUTRAL_AXIS, Shell_EntityTypeName(DBT_PROPERTY),
                               static_cast<long>(propId));
+                // A member section has no product of inertia.
+                if (v[3] != 0.0) Msg_Print(MSGF_ERROR, PND_MSG_SKIP_I12, Shell_EntityTypeName(DBT_PROPERTY),
+                                           static_cast<long>(propId));
                 PndWritePrismatic(first, last);
                 if (v[0] != 0.0) {
                     OutFile_Printf("AX %s IX %s IY %s IZ %s", Pnd_Real(v[0]), Pnd_Real(v[4]), Pnd_Real(v[2]),

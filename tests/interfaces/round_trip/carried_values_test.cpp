@@ -172,4 +172,23 @@ TEST(CarriedValues, OlmidWritesTheTorsionConstantAndNamesGAndI12)
     EXPECT_EQ(run.status, 2) << run.out;
 }
 
+// A member section holds the torsion constant as IX and no product of inertia, which is named.
+TEST(CarriedValues, PondrelWritesJAsIXAndNamesI12)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=10000 nu=0.3 rho=7.85e-9\n"
+                                 "property 2 BAR 1 2.0 0.5 0.6 0.05 0.3\nnode 1 0 0 0\nnode 2 10 0 0\n"
+                                 "element 1 BAR Line2 2 1 2 orient=0,1,0\nconstraintset 1\nconstraint 1 1 111111\n",
+                                 dir.File("cv.mod")),
+              "");
+    const TarkoRun run = CvExport(dir, "{FTM}<@14015><SP><OK>\ncv.pnd<OK>\n<OK>\n<OK>\n");
+    ASSERT_NE(run.out.find("export done"), std::string::npos) << run.out << run.err;
+    std::smatch m;
+    const std::string deck = CvRead(dir.File("cv.pnd"));
+    ASSERT_TRUE(std::regex_search(deck, m, std::regex(R"(AX\s+(\S+)\s+IX\s+(\S+))"))) << deck;
+    EXPECT_DOUBLE_EQ(std::strtod(m[2].str().c_str(), nullptr), 0.3);
+    EXPECT_NE(run.out.find("Skipping I12 for Property 2."), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 2) << run.out;
+}
+
 }  // namespace
