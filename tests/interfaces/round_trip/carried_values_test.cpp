@@ -92,11 +92,12 @@ TEST(CarriedValues, PondrelNamesTemperaturesItGivesElementsAsOneValue)
     EXPECT_EQ(run.status, 2) << run.out;
 }
 
-// A mass with rotary inertias and products goes out as its mass alone, named with the count.
+// A mass with rotary inertias and products goes out as its mass alone, named with the count; an
+// explicit G other than E/2(1+nu), which *MAT_ELASTIC has no field for, is named too.
 TEST(CarriedValues, LsDynaNamesTheInertiasItsMassCardLacks)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3 rho=7.85e-9\nproperty 1 ROD 1 2.5\n"
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 G=50000 nu=0.3 rho=7.85e-9\nproperty 1 ROD 1 2.5\n"
                                  "property 3 MASS 0 0 10 1 20 2 3 30 2 0 0 0 0 0\n"
                                  "node 1 0 0 0\nnode 2 10 0 0\nelement 1 ROD Line2 1 1 2\n"
                                  "element 601 MASS Point1 3 2\n",
@@ -110,6 +111,9 @@ TEST(CarriedValues, LsDynaNamesTheInertiasItsMassCardLacks)
     EXPECT_DOUBLE_EQ(std::strtod(m[1].str().c_str(), nullptr), 2.0);
     EXPECT_NE(run.out.find("Skipping the rotary inertias and their products of 1 Mass Element(s): *ELEMENT_MASS "
                            "holds the mass alone"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Skipping the shear modulus G of Material 1: *MAT_ELASTIC takes G = E/2(1+nu)"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.status, 2) << run.out;
