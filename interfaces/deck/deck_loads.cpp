@@ -234,10 +234,12 @@ void Deck_NameUnwrittenDirectionalMasses()
                       static_cast<long>(*properties.rbegin()));
 }
 
-void Deck_NameDerivedShearModuli()
+namespace {
+
+void DeckNameDerivedShear(const std::vector<int32_t>& materials)
 {
     long n = 0;
-    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+    for (int32_t id : materials) {
         MaterialRecord m{};
         int32_t key = id;
         if (!Db_Read(key, &m) || m.matlType != MATL_ISOTROPIC) continue;
@@ -250,6 +252,29 @@ void Deck_NameDerivedShearModuli()
                       "%ld Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back "
                       "as E/2(1+nu)",
                       n);
+}
+
+}  // namespace
+
+void Deck_NameDerivedShearModuli()
+{
+    std::vector<int32_t> all;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) all.push_back(id);
+    DeckNameDerivedShear(all);
+}
+
+void Deck_NameDerivedShearModuliOf(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks)
+{
+    std::set<int32_t> used;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        PropertyRecord p{};
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        key = e.property;
+        if (Db_Read(key, &p) && lacks(e, p) && p.material > 0) used.insert(p.material);
+    }
+    DeckNameDerivedShear(std::vector<int32_t>(used.begin(), used.end()));
 }
 
 void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,

@@ -56,6 +56,9 @@ void Deck_NameUnwrittenValuesOfMaterials(std::initializer_list<int32_t> slots, c
 // The isotropic materials whose shear modulus is not the E/2(1+nu) of their E and nu, for a format
 // that holds E and nu alone (G comes back as E/2(1+nu)): named once with their count.
 void Deck_NameDerivedShearModuli();
+// The same over the materials of the elements whose cards hold E and nu alone, as lacks says (a
+// format whose other cards carry G).
+void Deck_NameDerivedShearModuliOf(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks);
 // The same for the values only some kinds of element group have no field for: counted over the
 // materials (and plies) of the elements whose group lacks them, as lacks says.
 void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
