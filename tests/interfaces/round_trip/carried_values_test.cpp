@@ -196,21 +196,30 @@ TEST(CarriedValues, PondrelWritesJAsIXAndNamesI12)
 }
 
 // A beam group's material card holds E and nu: an explicit G other than E/2(1+nu) is named.
-TEST(CarriedValues, Sap4NamesTheShearModulusItsBeamMaterialTakesFromEAndNu)
+TEST(CarriedValues, BeamGroupsNameTheShearModulusTheirMaterialTakesFromEAndNu)
 {
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText("material 1 E=10000 G=3000 nu=0.3 rho=7.85e-9\n"
-                                 "property 1 BAR 1 2.0 0.5 0.6 0 0.3\nnode 1 0 0 0\nnode 2 10 0 0\n"
-                                 "element 1 BAR Line2 1 1 2 orient=0,1,0\nconstraintset 1\nconstraint 1 1 111111\n",
-                                 dir.File("cv.mod")),
-              "");
-    const TarkoRun run = CvExport(dir, "{FTM}<@14018><SP><OK>\n#OPT(N)\ncv.sap<OK>\n<OK>\n<Esc>\n");
-    ASSERT_NE(run.out.find("export done"), std::string::npos) << run.out << run.err;
-    ASSERT_TRUE(std::ifstream(dir.File("cv.sap")).good()) << run.out;
-    EXPECT_NE(run.out.find("1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu"),
-              std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.status, 2) << run.out;
+    const struct {
+        const char* name;
+        const char* keys;
+        const char* file;
+    } roads[] = {{"Sap4", "{FTM}<@14018><SP><OK>\n#OPT(N)\ncv.sap<OK>\n<OK>\n<Esc>\n", "cv.sap"},
+                 {"Algor", "{FTM}<@14006><SP><OK>\n#OPT(N)\ncv<OK>\n<OK>\n", "cv"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText("material 1 E=10000 G=3000 nu=0.3 rho=7.85e-9\n"
+                                     "property 1 BAR 1 2.0 0.5 0.6 0 0.3\nnode 1 0 0 0\nnode 2 10 0 0\n"
+                                     "element 1 BAR Line2 1 1 2 orient=0,1,0\nconstraintset 1\nconstraint 1 1 111111\n",
+                                     dir.File("cv.mod")),
+                  "");
+        const TarkoRun run = CvExport(dir, road.keys);
+        ASSERT_NE(run.out.find("export done"), std::string::npos) << run.out << run.err;
+        ASSERT_TRUE(std::ifstream(dir.File(road.file)).good()) << run.out;
+        EXPECT_NE(run.out.find("1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.status, 2) << run.out;
+    }
 }
 
 }  // namespace
