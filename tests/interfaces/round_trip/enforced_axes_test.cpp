@@ -108,7 +108,7 @@ TEST(EnforcedAxes, AUniversalFileHoldsEnforcedMotionsInTheNodesAxes)
     }
 }
 
-// Decks that give these nodes global axes (Pondrel, Tovel 2) or their systems' axes (ANSYS) hold an
+// Decks that give these nodes global axes (Pondrel, Tovel 2) or their systems' axes (ANSYS, Olmid) hold an
 // enforced motion on every axis there it reaches: where those are more than the motion gives, the
 // node is held on more than the model holds, and named.
 TEST(EnforcedAxes, DecksNameMotionsTheyHoldOnMoreAxesThanGiven)
@@ -123,6 +123,7 @@ TEST(EnforcedAxes, DecksNameMotionsTheyHoldOnMoreAxesThanGiven)
          "#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
          "    Nodes 5\n"},
         {"Pondrel", "{FTM}<@14015><SP><OK>\nea.pnd<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", "    Nodes 3-4\n"},
+        {"Olmid", "{FTM}<@14017><SP><OK>\nea.inp<OK>\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n", "    Nodes 5\n"},
         {"Tovel2", "{FTM}<@14002><SP><OK>\n<OK>\nea.txt<OK>\n<OK>\nsol_ea.txt<OK>\n<@12503><SP><OK>#OPT(PUSH)\n",
          "    Nodes 3-4\n"},
     };
