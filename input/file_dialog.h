@@ -13,6 +13,7 @@ enum : uint32_t {
     DLG_FILE_NEW_MODEL = 0x008,   // Cancel button "&New Model"
     DLG_FILE_MUST_EXIST = 0x010,  // the file must exist; no overwrite question
     DLG_FILE_APPEND = 0x100,      // the overwrite question offers appending
+    DLG_FILE_QUIET = 0x200,       // no "Opening File" line: the caller names the file it writes
 };
 
 // path receives the chosen file (FILE_MAX_PATH bytes); defaultPattern such as "*.PRG" gives the

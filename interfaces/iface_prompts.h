@@ -15,6 +15,7 @@ enum : uint32_t {
     IFACE_FILE_NEW_MODEL = 0x008,   // Cancel button "&New Model"
     IFACE_FILE_MUST_EXIST = 0x010,  // the file must exist; no overwrite question
     IFACE_FILE_APPEND = 0x100,      // the overwrite question offers appending
+    IFACE_FILE_QUIET = 0x200,       // no "Opening File" line: the caller names the file it writes
 };
 
 // The selection dialog's mode of plain ID lists (rules and categories: core/group_codes.h).

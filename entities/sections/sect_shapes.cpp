@@ -312,15 +312,17 @@ bool Section_CheckDimensions(int32_t shape, const double d[6], int32_t* field, d
             return fail(k, SECT_DIM_MIN, SECT_DIM_MAX);
     const double H = d[0], W = d[1], Wb = d[2], Tt = d[3], Tb = d[4], t = d[5];
     const bool tube = shape == SHAPE_RECT_TUBE || shape == SHAPE_TRAP_TUBE;
-    if (tube && t > std::min(H, W) / 2) return fail(5, SECT_DIM_MIN, std::min(H, W) / 2);
+    // Walls that meet (a tube of no hole, flanges with no web between) or overlap make no section
+    // of the shape.
+    if (tube && t >= std::min(H, W) / 2) return fail(5, SECT_DIM_MIN, std::min(H, W) / 2);
     if ((shape == SHAPE_TRAP_BAR || shape == SHAPE_TRAP_TUBE || shape == SHAPE_I_BEAM || shape == SHAPE_HAT) && W > Wb)
         return fail(2, W, SECT_DIM_MAX);
-    if (shape == SHAPE_CIRC_TUBE && t > H) return fail(5, SECT_DIM_MIN, H);
-    if (shape == SHAPE_HEX_TUBE && t > H * COS30) return fail(5, SECT_DIM_MIN, H * COS30);
+    if (shape == SHAPE_CIRC_TUBE && t >= H) return fail(5, SECT_DIM_MIN, H);
+    if (shape == SHAPE_HEX_TUBE && t >= H * COS30) return fail(5, SECT_DIM_MIN, H * COS30);
     const bool flanged = shape == SHAPE_I_BEAM || shape == SHAPE_CHANNEL || shape == SHAPE_ZED;
     if ((flanged || shape == SHAPE_TEE) && Tt > H) return fail(3, SECT_DIM_MIN, H);
     if (shape == SHAPE_ANGLE && Tb > H) return fail(4, SECT_DIM_MIN, H);
-    if (flanged && Tb > H - Tt) return fail(4, SECT_DIM_MIN, H - Tt);
+    if (flanged && Tb >= H - Tt) return fail(4, SECT_DIM_MIN, H - Tt);
     if ((shape == SHAPE_I_BEAM || shape == SHAPE_ANGLE || shape == SHAPE_TEE) && t > W) return fail(5, SECT_DIM_MIN, W);
     if ((shape == SHAPE_CHANNEL || shape == SHAPE_ZED) && t > std::min(W, Wb))
         return fail(5, SECT_DIM_MIN, std::min(W, Wb));

@@ -93,8 +93,9 @@ void Section_FarthestPoints(SectionWork* w);
 
 // Whether dimension k (0-based) is one the shape uses.
 bool Section_UsesDimension(int32_t shape, int32_t k);
-// Checks the dimensions of a shape. On failure: the 0-based dimension to report and its allowed
-// range [lo, hi].
+// Checks the dimensions of a shape: walls of no thickness, or that meet or overlap (a tube with no
+// hole, flanges that leave no web), make none. On failure: the 0-based dimension to report and its
+// allowed range [lo, hi] (hi itself refused where walls would meet there).
 bool Section_CheckDimensions(int32_t shape, const double d[6], int32_t* field, double* lo, double* hi);
 // The dimensions a new section and an invalid sketch use.
 void Section_DefaultDimensions(double d[6]);

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "entities/sections/sect_general.h"
 #include "entities/sections/sect_hooks.h"
 #include "entities/sections/sect_integrate.h"
@@ -377,6 +379,18 @@ bool Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, 
 {
     if (prop != &w->prop) memcpy(&w->prop, prop, sizeof w->prop);
     const int32_t shape = w->prop.optionB;
+    // Dimensions whose walls make no section (none, negative, meeting or overlapping) give no
+    // values at all: refused by name, nothing written.
+    int32_t field = 0;
+    double lo = 0, hi = 0;
+    if (shape != SHAPE_GENERAL && !Section_CheckDimensions(shape, &w->prop.value[SECT_V_DIM], &field, &lo, &hi)) {
+        char name[64] = "";
+        if (Msg_LoadString(Section_ShapeNameId(shape), name, sizeof name) <= 0) std::snprintf(name, sizeof name, "shape %d", shape);
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Section refused: D%d = %.9g of the %s is outside %.9g to %.9g, where its walls make a section",
+                      field + 1, w->prop.value[SECT_V_DIM + field], name, lo, hi);
+        return false;
+    }
     Section_ClearSums(w, shape);
     AddShapeTriangles(w, shape);
     double refY = 0, refZ = 0;

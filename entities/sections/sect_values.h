@@ -11,7 +11,8 @@
 // The entry: copies prop into the work, integrates the outline already built in it and finishes
 // (to the dialog when one is given, else into the work's copy). With full, the reference point's
 // offsets also go into values 52 and 53 of prop. False when the solver ran (full, recompute) and
-// failed: nothing is then written, to the dialog, the work's copy or prop.
+// failed, or when the dimensions make no section of the shape (Section_CheckDimensions; refused by
+// name): nothing is then written, to the dialog, the work's copy or prop.
 bool Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full);
 void Section_ClearSums(SectionWork* w, int32_t shape);
 // Adds the triangle of outline points a, b, c (0-based, counter-clockwise).

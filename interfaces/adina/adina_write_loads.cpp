@@ -3,6 +3,7 @@
 // prescribed displacements, nodal temperatures), and a warning for every load and constraint on
 // geometry, which this writer does not expand onto the mesh.
 #include <cmath>
+#include <set>
 #include <vector>
 #include <cstdio>
 
@@ -52,6 +53,7 @@ void AdinaWriteBodyLoads(const LoadSetRecord& set)
 void AdinaWriteDofLoads(int32_t loadSet, int32_t kindA, int32_t kindB, const char* head)
 {
     bool first = true;
+    std::set<int32_t> widened;  // prescribed motions held on more of the node's axes than they give
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
         if (!Db_Read(id, &l, loadSet) || (l.kind != kindA && l.kind != kindB)) continue;
@@ -66,6 +68,7 @@ void AdinaWriteDofLoads(int32_t loadSet, int32_t kindA, int32_t kindB, const cha
         Deck_LoadVectorInSystem(l, n.outCsys, v);
         Deck_LoadAxesInSystem(l, n.outCsys, acts);
         const bool force = kindA == LOAD_FORCE;
+        if (!force && Deck_LoadReachesMoreAxes(l, n.outCsys)) widened.insert(l.entity);
         const int32_t base = l.kind == kindA ? 0 : 3;
         for (int32_t d = 0; d < 3; ++d) {
             if (!acts[d] || (force && v[d] == 0.0)) continue;
@@ -74,6 +77,7 @@ void AdinaWriteDofLoads(int32_t loadSet, int32_t kindA, int32_t kindB, const cha
             OutFile_Printf("%ld %d %s\n", static_cast<long>(l.entity), base + d + 1, Adina_Real(v[d]));
         }
     }
+    Deck_NameWidenedMotions(widened, loadSet);
 }
 
 void AdinaWriteNodalLoads(int32_t loadSet)

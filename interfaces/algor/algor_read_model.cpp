@@ -109,6 +109,11 @@ bool AlgorSplit(bool freeFormat, int32_t count)
         return true;
     }
     AlgorSplitFree(s->line, &s->fields);
+    // A line that ends in a comma one field short ends with an empty field (a node without a
+    // temperature), not in a continuation.
+    const char* end = s->line + std::strlen(s->line);
+    while (end > s->line && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+    if (end > s->line && end[-1] == ',' && static_cast<int32_t>(s->fields.size()) == count - 1) s->fields.push_back("");
     while (static_cast<int32_t>(s->fields.size()) < count) {
         if (!AlgorNextLine()) return false;
         AlgorSplitFree(s->line, &s->fields);

@@ -179,6 +179,12 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         Deck_NameBarsAsBeams();  // a truss or beam group holds no bar
         Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 100});  // no field in the format
+        // Beam and pipe groups take G from E and nu.
+        Deck_NameDerivedShearModuliOf([](const ElementRecord& e, const PropertyRecord&) {
+            const bool line = e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM || e.elemType == ELEM_TUBE ||
+                              e.elemType == ELEM_CURVED_TUBE;
+            return line && Algor_IsElementSupported(e.elemType, e.topology);
+        });
         // Plates and laminates take their element temperatures relative to the reference
         // temperature and hold no field for it; only the laminates' ply materials hold the limits.
         Deck_NameUnwrittenMaterialValuesOf({51}, [](const ElementRecord& e, const PropertyRecord&) {
@@ -188,7 +194,10 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         Deck_NameUnwrittenMaterialValuesOf({52, 54, 56}, [](const ElementRecord& e, const PropertyRecord&) {
             return Algor_IsElementSupported(e.elemType, e.topology) && e.elemType != ELEM_LAMINATE;
         });
-        complete = Deck_CloseOutput(path) && o->ok != 0;
+        // A deck refused on the way (a number wider than its columns, a coordinate without a text)
+        // is not kept.
+        if (o->ok != 0) complete = Deck_CloseOutput(path);
+        else OutFile_Discard();
     }
     Deck_RemoveGeometryExpansion(&expansion);
     AlgorActiveOptions = nullptr;

@@ -79,18 +79,20 @@ void Algor_WriteNodeRecord(int32_t node, const uint8_t codes[6], double x, doubl
     OutFile_Printf("%5ld,%2i,%2i,%2i,%2i,%2i,%2i,%14s,%14s,%14s,%5i,%10s", static_cast<long>(node), codes[0] ? 1 : 0,
                    codes[1] ? 1 : 0, codes[2] ? 1 : 0, codes[3] ? 1 : 0, codes[4] ? 1 : 0, codes[5] ? 1 : 0,
                    Txt_FormatReal(x, 14, 10), Txt_FormatReal(y, 14, 10), Txt_FormatReal(z, 14, 10), 1,
-                   Algor_Real(temperature));
+                   std::isnan(temperature) ? "" : Algor_Real(temperature));
     if (node == 1) OutFile_Printf(",%i,%i\n", 0, 0);
     else OutFile_Printf("\n");
 }
 
 double Algor_NodeTemperature(int32_t nodeId)
 {
+    // The node's temperature, else the set's default where the set applies one; else none (NaN, a
+    // blank field): read back, such a node has no temperature.
     const AlgorWriteOptions* o = AlgorActiveOptions;
+    if (!o->temperatureOn) return std::nan("");
     TemperatureRecord t;
-    if (o->temperatureOn && Db_Read(nodeId, &t, o->temperatureSet) && std::isfinite(t.temperature))
-        return t.temperature;
-    return o->defaultTemperature;
+    if (Db_Read(nodeId, &t, o->temperatureSet) && std::isfinite(t.temperature)) return t.temperature;
+    return o->defaultTemperatureOn ? o->defaultTemperature : std::nan("");
 }
 
 void Algor_WriteNodes()
@@ -130,7 +132,7 @@ void Algor_BeamOrientationNodes(bool write)
         NodeRecord a;
         if (!Db_Read(e.node[0], &a)) a = NodeRecord{};
         Algor_WriteNodeRecord(o->highestNode + count, fixed, a.x + e.orient[0], a.y + e.orient[1], a.z + e.orient[2],
-                              0);
+                              std::nan(""));  // no temperature
     }
     o->beamNodeCount = count;
     if (write && count != 0)
@@ -172,7 +174,7 @@ void Algor_BoundaryNodes(bool write)
         NodeRecord n;
         if (!Db_Read(b.node, &n)) n = NodeRecord{};
         Algor_WriteNodeRecord(o->highestNode + o->beamNodeCount + ++count, fixed, n.x + b.unit[0], n.y + b.unit[1],
-                              n.z + b.unit[2], 0);
+                              n.z + b.unit[2], std::nan(""));
     }
     if (count != 0)
         Msg_Print(MSGF_WARNING, ALGOR_MSG_DUMMY_BOUNDARY, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));

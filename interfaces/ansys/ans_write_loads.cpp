@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <array>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         double phase[6] = {};
     };
     std::map<int32_t, Slot> sums;
+    std::set<int32_t> widened;  // enforced motions held on more of the node's axes than they give
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet) || (r.kind != kind && r.kind != kind + 1) || !NodeExists(r.entity)) continue;
@@ -143,6 +145,8 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         double v[3];
         bool active[3];
         if (!Ans_NodalLoadComponents(r, n, kind == LOAD_DISPLACEMENT && type != ATYPE_RANDOM, v, active)) continue;
+        if (kind == LOAD_DISPLACEMENT && Deck_LoadReachesMoreAxes(r, Ans_NodeDeckCsys(r.entity, n)))
+            widened.insert(r.entity);
         Slot& slot = sums[r.entity];
         const int32_t base = r.kind == kind ? 0 : 3;
         for (int32_t p = 0; p < 3; ++p) {
@@ -185,6 +189,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             }
         }
     }
+    Deck_NameWidenedMotions(widened, loadSet);
     return !sums.empty();
 }
 

@@ -104,6 +104,8 @@ struct BrtRigidExtraCards {
 BrtRigidExtraCards g_brtRigidExtra{};
 // The rigid elements written: their cards name a rigid section under a number the model leaves free.
 std::set<int32_t> g_brtRigidWritten;
+// The rigid elements of some freedoms only, whose cards tie every freedom.
+long g_brtRigidWidened = 0;
 
 // A rigid element: one BEAMG card from node 1 to each node of its node list, all on the rigid
 // property number of the write. The first card keeps the element's ID, the others take free IDs.
@@ -113,6 +115,7 @@ int32_t BrtWriteRigidCards(int32_t id, const ElementRecord& e)
     for (int32_t k = 0; k < 6; ++k)
         if (!e.releaseA[k]) {
             Msg_Print(MSGF_ERROR, BRT_MSG_RIGID_DOF_LOST, static_cast<long>(id));
+            ++g_brtRigidWidened;
             break;
         }
     if (e.releaseB[0]) Msg_Print(MSGF_ERROR, BRT_MSG_INTERPOLATION, static_cast<long>(id));
@@ -269,6 +272,7 @@ void Brt_WriteBeamCards(int32_t* count)
     long split = 0, splitCards = 0;  // rigid elements of several dependent nodes, and their cards
     g_brtRigidExtra = BrtRigidExtraCards{};
     g_brtRigidWritten.clear();
+    g_brtRigidWidened = 0;
     BrtPropertyNumbers_Reset();
     int32_t written = 0;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
@@ -357,6 +361,12 @@ void Brt_WriteBeamCards(int32_t* count)
         Brt_WriteGroupEnd(written);
         Brt_WriteBeamPropertyCards();
     }
+    // A rigid section ties all six freedoms: the deck's element holds more than the model's.
+    if (g_brtRigidWidened > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Rigid Element(s) of some freedoms only written fully rigid: the deck ties every freedom "
+                      "of their nodes",
+                      g_brtRigidWidened);
     // A card holds one dependent node: read back, such an element is one rigid element a node.
     if (split > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,

@@ -58,6 +58,8 @@ static_assert(static_cast<int>(IFACE_FILE_MUST_EXIST) == static_cast<int>(DLG_FI
               "the interfaces pass the file dialog's own flags");
 static_assert(static_cast<int>(IFACE_FILE_APPEND) == static_cast<int>(DLG_FILE_APPEND),
               "the interfaces pass the file dialog's own flags");
+static_assert(static_cast<int>(IFACE_FILE_QUIET) == static_cast<int>(DLG_FILE_QUIET),
+              "the interfaces pass the file dialog's own flags");
 static_assert(IFACE_SELECT_IDS == SEL_MODE_IDS, "the interfaces pass the selection dialog's own mode");
 
 namespace {

@@ -13,6 +13,7 @@
 #include "core/records/material_record.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "core/util/csys_transform.h"
 #include "entities/materials/matl_constants.h"
 #include "interfaces/interfaces_messages.h"
@@ -42,6 +43,28 @@ void Deck_LoadAxesInSystem(const LoadRecord& r, int32_t outputCsys, bool active[
         for (int32_t p = 0; p < 3; ++p)
             if (std::fabs(v[p]) >= 1e-8) active[p] = true;
     }
+}
+
+bool Deck_LoadReachesMoreAxes(const LoadRecord& r, int32_t system)
+{
+    bool axes[3];
+    Deck_LoadAxesInSystem(r, system, axes);
+    int32_t given = 0, reached = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+        given += LoadRec_ComponentOn(r, k) ? 1 : 0;
+        reached += axes[k] ? 1 : 0;
+    }
+    return reached > given;
+}
+
+void Deck_NameWidenedMotions(const std::set<int32_t>& nodes, int32_t loadSet)
+{
+    if (nodes.empty()) return;
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                  "%ld Node(s) with an enforced motion of Load Set %ld given in another system than the axes the "
+                  "file gives them: held on every axis of those it reaches",
+                  static_cast<long>(nodes.size()), static_cast<long>(loadSet));
+    Deck_PrintNodeLines(MSGF_ERROR, nodes);
 }
 
 void Deck_LoadVectorInSystem(const LoadRecord& r, int32_t system, double v[3])
@@ -211,10 +234,12 @@ void Deck_NameUnwrittenDirectionalMasses()
                       static_cast<long>(*properties.rbegin()));
 }
 
-void Deck_NameDerivedShearModuli()
+namespace {
+
+void DeckNameDerivedShear(const std::vector<int32_t>& materials)
 {
     long n = 0;
-    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+    for (int32_t id : materials) {
         MaterialRecord m{};
         int32_t key = id;
         if (!Db_Read(key, &m) || m.matlType != MATL_ISOTROPIC) continue;
@@ -227,6 +252,29 @@ void Deck_NameDerivedShearModuli()
                       "%ld Material(s) with a shear modulus other than E/2(1+nu): written as E and nu, G comes back "
                       "as E/2(1+nu)",
                       n);
+}
+
+}  // namespace
+
+void Deck_NameDerivedShearModuli()
+{
+    std::vector<int32_t> all;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) all.push_back(id);
+    DeckNameDerivedShear(all);
+}
+
+void Deck_NameDerivedShearModuliOf(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks)
+{
+    std::set<int32_t> used;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        PropertyRecord p{};
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        key = e.property;
+        if (Db_Read(key, &p) && lacks(e, p) && p.material > 0) used.insert(p.material);
+    }
+    DeckNameDerivedShear(std::vector<int32_t>(used.begin(), used.end()));
 }
 
 void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,

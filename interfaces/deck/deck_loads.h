@@ -3,6 +3,7 @@
 // and constraints on geometry for the length of one deck write.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -16,6 +17,13 @@ bool Deck_AllFinite(const double* v, int32_t n);
 // The axes of outputCsys a nodal load acts along at its node: the load's own flags when both
 // systems agree; otherwise every axis its flagged unit vectors reach there.
 void Deck_LoadAxesInSystem(const LoadRecord& r, int32_t outputCsys, bool active[3]);
+// Whether an enforced motion (or any nodal load) reaches more axes of system at its node than the
+// components it gives: a deck that holds each axis it prescribes then holds the node on more
+// freedoms than the model does.
+bool Deck_LoadReachesMoreAxes(const LoadRecord& r, int32_t system);
+// Names the nodes of loadSet whose enforced motions a deck holds on more axes than they give (an
+// error line with the count, then the node lines).
+void Deck_NameWidenedMotions(const std::set<int32_t>& nodes, int32_t loadSet);
 // A nodal load's vector in system at its node. The record holds global components; its flags name
 // the components of its own system (byte 12) it sets, and those it leaves free count as 0.
 void Deck_LoadVectorInSystem(const LoadRecord& r, int32_t system, double v[3]);
@@ -48,6 +56,9 @@ void Deck_NameUnwrittenValuesOfMaterials(std::initializer_list<int32_t> slots, c
 // The isotropic materials whose shear modulus is not the E/2(1+nu) of their E and nu, for a format
 // that holds E and nu alone (G comes back as E/2(1+nu)): named once with their count.
 void Deck_NameDerivedShearModuli();
+// The same over the materials of the elements whose cards hold E and nu alone, as lacks says (a
+// format whose other cards carry G).
+void Deck_NameDerivedShearModuliOf(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks);
 // The same for the values only some kinds of element group have no field for: counted over the
 // materials (and plies) of the elements whose group lacks them, as lacks says.
 void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,

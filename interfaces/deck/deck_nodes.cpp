@@ -25,7 +25,7 @@ bool Deck_WriteNumberedNodes(const DeckNumberedNodes& d)
     for (int32_t id = 1; id <= d.highestNode; ++id) {
         NodeRecord n;
         if (!Db_Read(id, &n)) {
-            d.writeCard(id, fixed, 0, 0, 0, 0);
+            d.writeCard(id, fixed, 0, 0, 0, std::nan(""));  // no temperature
             ++fillers;
             continue;
         }
@@ -34,7 +34,9 @@ bool Deck_WriteNumberedNodes(const DeckNumberedNodes& d)
             Msg_Print(MSGF_ERROR, d.notANumberMessage, static_cast<long>(id));
             return false;
         }
-        if (n.outCsys != 0) Msg_Print(MSGF_ERROR, d.outputCsysMessage, static_cast<long>(id));
+        // Written in global axes with its values turned (a note); a constraint that global freedoms
+        // cannot say is named as an error by Deck_NameTurnedNodes.
+        if (n.outCsys != 0) Msg_Print(MSGF_ERROR | MSGF_NOTE, d.outputCsysMessage, static_cast<long>(id));
         uint8_t codes[6];
         for (int32_t k = 0; k < 6; ++k) codes[k] = n.permConstraint[k] != 0;
         NodalConstraintRecord c;

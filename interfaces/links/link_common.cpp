@@ -45,6 +45,22 @@ bool Link_AskTranslate()
     return !(h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1);
 }
 
+namespace {
+
+// The name a link's neutral file is written under: ".neu" in place of everything from the first dot
+// of the file's name, as the neutral writer names it. False when that does not fit.
+bool LinkNeutralName(char* path)
+{
+    char* name = std::strrchr(path, '/');
+    name = name != nullptr ? name + 1 : path;
+    if (char* dot = std::strchr(name, '.'); dot != nullptr) *dot = '\0';
+    if (std::strlen(path) + 4 >= FILE_MAX_PATH) return false;
+    std::strcat(path, ".neu");
+    return true;
+}
+
+}  // namespace
+
 bool Link_ChooseNeutralPath(bool run, const char* prefix, int32_t suffixId, char* path, bool* fromDialog)
 {
     *fromDialog = false;
@@ -52,7 +68,7 @@ bool Link_ChooseNeutralPath(bool run, const char* prefix, int32_t suffixId, char
         const char* model = Model_FileName();
         if (model != nullptr && model[0] != '\0') {
             Txt_CopyBounded(path, model, FILE_MAX_PATH);
-            if (File_SetExtension(path, ".neu", true) &&
+            if (LinkNeutralName(path) &&
                 (!File_Exists(path, nullptr, nullptr) || Msg_Ask(MB_YESNO, MSG_OVERWRITE, path) == 1))
                 return true;
         } else if (Deck_ExclusiveTempPath(prefix, ".neu", path)) {
@@ -61,8 +77,19 @@ bool Link_ChooseNeutralPath(bool run, const char* prefix, int32_t suffixId, char
     }
     *fromDialog = true;
     path[0] = '\0';
-    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_WRITE_MODEL_TO, suffixId,
-                                  LINK_STR_NEUTRAL_FILTER, IFACE_FILE_WRITE, nullptr, nullptr);
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_WRITE_MODEL_TO, suffixId,
+                                LINK_STR_NEUTRAL_FILTER, IFACE_FILE_WRITE | IFACE_FILE_QUIET, nullptr, nullptr))
+        return false;
+    // The file written is the neutral writer's name for the one chosen: asked about when it exists
+    // under another name than the one chosen, and named.
+    char chosen[FILE_MAX_PATH];
+    Txt_CopyBounded(chosen, path, sizeof chosen);
+    if (!LinkNeutralName(path)) return false;
+    if (std::strcmp(chosen, path) != 0 && File_Exists(path, nullptr, nullptr) &&
+        Msg_Ask(MB_YESNO, MSG_OVERWRITE, path) != 1)
+        return false;
+    Msg_Print(MSGF_HILITE, LINK_MSG_OPENING_FILE, path);
+    return true;
 }
 
 bool Link_StemAndResults(const char* neutralPath, const char* ext, char* stem, char* results)

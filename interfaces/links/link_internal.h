@@ -13,8 +13,10 @@ const LinkHooks& Link_Hooks();
 bool Link_AskTranslate();
 // With run: the model's path with ".neu" (an existing file only after question 15030), or for a
 // model without a name a new temporary file "<prefix>XXXXXX.neu"; otherwise, and after No, the
-// file dialog "*.NEU" with the title 20741 and the suffix string. *fromDialog tells which. False
-// on Cancel. path holds FILE_MAX_PATH bytes.
+// file dialog "*.NEU" with the title 20741 and the suffix string. *fromDialog tells which. Either
+// way the path ends in ".neu" in place of everything from the first dot of the file's name, the
+// name the neutral writer gives a link's file; a chosen file so renamed is asked about when it
+// exists and named ("Opening File"). False on Cancel. path holds FILE_MAX_PATH bytes.
 bool Link_ChooseNeutralPath(bool run, const char* prefix, int32_t suffixId, char* path, bool* fromDialog);
 // The neutral path without its extension, made absolute, and that stem with ext.
 bool Link_StemAndResults(const char* neutralPath, const char* ext, char* stem, char* results);

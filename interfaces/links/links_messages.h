@@ -12,6 +12,7 @@ constexpr int32_t LINK_MSG_DDE_REFUSED = 12801;
 constexpr int32_t LINK_MSG_NO_NEW_RESULTS = 12802;
 constexpr int32_t LINK_MSG_RESULTS_UNREAD = 12803;
 constexpr int32_t LINK_MSG_START_FAILED = 12804;
+constexpr int32_t LINK_MSG_OPENING_FILE = 10177;  // "Opening File %s..."
 
 constexpr int32_t LINK_STR_FLOWRIN = 21831;
 constexpr int32_t LINK_STR_NEUTRAL_FILTER = 21312;

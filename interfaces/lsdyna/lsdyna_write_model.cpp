@@ -314,6 +314,9 @@ void Dyna_WriteElements()
     DynaModelLine line;
     const char* lastKeyword = "";
     std::set<int32_t> plotOnly;
+    // Mass elements whose property holds what *ELEMENT_MASS does not: inertias and their products,
+    // an offset, masses along Y and Z other than the mass.
+    long inertiasLost = 0, offsetsLost = 0, directionalLost = 0;
     // A keyword line opens a block whenever the property changes, and also after a block of another
     // keyword (a mass or spring card between two shells of one property ends the shell block).
     auto header = [&](const char* keyword, int32_t key) {
@@ -420,9 +423,18 @@ void Dyna_WriteElements()
             wrote = true;
             ownProperty = false;
             if (!Db_Read(e.property, &p)) break;
-            if (DynaModelMassPartial(p))
+            if (DynaModelMassPartial(p)) {
                 Msg_Print(MSGF_ERROR, DYNA_MSG_MASS_PARTIAL, Shell_EntityTypeName(DBT_PROPERTY),
                           static_cast<long>(e.property));
+                const double* v = p.value;
+                if (v[1] != 0 || v[2] != 0 || v[3] != 0 || v[4] != 0 || v[5] != 0 || v[6] != 0) ++inertiasLost;
+                if (v[8] != 0 || v[9] != 0 || v[10] != 0) ++offsetsLost;
+                for (int32_t k : {DYNA_MASS_MY, DYNA_MASS_MZ})
+                    if (std::fabs(v[k]) >= 1e-15 && v[k] != v[DYNA_MASS_M]) {
+                        ++directionalLost;
+                        break;
+                    }
+            }
             lastKeyword = "*ELEMENT_MASS\n";
             line.Flush();
             OutFile_Printf("*ELEMENT_MASS\n %ld, %ld, %s\n", eid, static_cast<long>(e.node[0]),
@@ -450,6 +462,20 @@ void Dyna_WriteElements()
         }
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_ELEMENT));
+    if (inertiasLost > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the rotary inertias and their products of %ld Mass Element(s): *ELEMENT_MASS holds "
+                      "the mass alone",
+                      inertiasLost);
+    if (offsetsLost > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the offsets of %ld Mass Element(s): *ELEMENT_MASS holds the mass at the node",
+                      offsetsLost);
+    if (directionalLost > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the masses along Y and Z of %ld Mass Element(s): *ELEMENT_MASS holds one mass along "
+                      "every axis",
+                      directionalLost);
     Deck_NameElementsSkipped(plotOnly, "the deck has no plot-only element");
     Deck_NameBarsAsBeams();  // a bar is a beam element of the beam formulation
 }

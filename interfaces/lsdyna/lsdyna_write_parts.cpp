@@ -620,6 +620,13 @@ void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId)
                 return;
             }
             double e[3] = {r[0], r[1], r[2]}, g[3] = {r[3], r[4], r[5]}, nu[3] = {r[6], r[7], r[8]};
+            // The card takes G from E and nu: a G given besides both that differs is not carried.
+            if (r[0] != 0.0 && r[3] != 0.0 && r[6] != 0.0 && r[6] > -1.0 &&
+                std::fabs(r[3] - r[0] / (2.0 * (1.0 + r[6]))) > 1e-9 * std::fabs(r[3]))
+                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                              "Skipping the shear modulus G of Material %ld: *MAT_ELASTIC takes G = E/2(1+nu) from E "
+                              "and nu",
+                              static_cast<long>(materialId));
             Matl_CompleteElastic(e, g, nu);
             OutFile_Printf("*MAT_ELASTIC\n%ld, %s, %s, %s\n", lid, DynaPartReal(r[49]), DynaPartReal(e[0]),
                            DynaPartReal(nu[0]));

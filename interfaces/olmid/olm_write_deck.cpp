@@ -480,7 +480,10 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
     Olm_GeneratedNodes().clear();
     const bool writeError = OutFile_Error() != 0;
     if (writeError) Msg_Print(MSGF_ERROR | MSGF_BOX, OLM_MSG_WRITE_ERROR, path, Txt_SystemErrorText());
-    const bool closed = OutFile_Close() == 0;
+    // A deck refused on the way is not kept.
+    bool closed = false;
+    if (s->cont) closed = OutFile_Close() == 0;
+    else OutFile_Discard();
     const bool complete = s->cont && !writeError && closed;
     Olm_ClearTables();
     return complete;

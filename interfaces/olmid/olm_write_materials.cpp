@@ -237,6 +237,15 @@ void Olm_WriteMaterials()
         case 0: {
             if (t != 0) Msg_Print(MSGF_ERROR, OLM_MSG_AS_ISOTROPIC, word, id);
             double e3[3] = {m.value[0], 0, 0}, g3[3] = {m.value[3], 0, 0}, nu3[3] = {m.value[6], 0, 0};
+            // The card takes G from E and nu: a G given besides both that differs is not carried.
+            if (m.value[0] != 0.0 && m.value[3] != 0.0 && m.value[6] != 0.0) {
+                const double derived = m.value[0] / (2.0 * (1.0 + m.value[6]));
+                if (std::fabs(m.value[3] - derived) > 1e-6 * std::fabs(derived))
+                    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                                  "Skipping the shear modulus G of Material %ld: the card takes G = E/2(1+nu) = %s "
+                                  "from E and nu, not the G given (%s)",
+                                  id, Txt_FormatReal(derived, 12, 6), Txt_FormatReal(m.value[3], 12, 6));
+            }
             Matl_CompleteElastic(e3, g3, nu3);
             m.value[0] = e3[0];
             m.value[3] = g3[0];

@@ -79,6 +79,20 @@ void OlmCheckThickness(const PropertyRecord& p, int32_t element)
         }
 }
 
+// The torsion constant IXX: the section's J, or without one the polar moment I1 + I2.
+double OlmTorsion(const double* P, int32_t at)
+{
+    return P[at + 3] != 0.0 ? P[at + 3] : P[at] + P[at + 1];
+}
+
+// A product of inertia has no constant of the element: named.
+void OlmNameProductOfInertia(int32_t id, const double* P, bool tapered)
+{
+    if (P[3] != 0.0 || (tapered && P[23] != 0.0))
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the product of inertia I12 of Element %ld: its real constants hold none", (long)id);
+}
+
 void OlmBarList(int32_t id, const ElementRecord& e, PropertyRecord p, OlmConstantList* l)
 {
     const double* P = p.value;
@@ -94,7 +108,8 @@ void OlmBarList(int32_t id, const ElementRecord& e, PropertyRecord p, OlmConstan
     if (std::fabs(P[0]) > 1e-15) OlmPut(l, 6, "RGYR", (P[1] + P[2]) / P[0]);
     if (std::fabs(P[5]) > 1e-15 && std::fabs(P[0]) > 1e-15) OlmPut(l, 7, "TAUZ", P[0] / P[5]);
     if (std::fabs(P[6]) > 1e-15 && std::fabs(P[0]) > 1e-15) OlmPut(l, 8, "TAUY", P[0] / P[6]);
-    OlmPut(l, 9, "IXX", P[1] + P[2]);
+    OlmPut(l, 9, "IXX", OlmTorsion(P, 1));
+    OlmNameProductOfInertia(id, P, false);
     OlmOffsets(l, 10, e);
     static const char* const R[] = {"Z1", "Y1", "Z2", "Y2", "Z3", "Y3", "Z4", "Y4"};
     static constexpr int32_t RI[] = {9, 8, 11, 10, 13, 12, 15, 14};
@@ -136,8 +151,9 @@ void OlmBeamList(int32_t id, const ElementRecord& e, PropertyRecord p, OlmConsta
     if (tapered && ((std::fabs(P[25]) > 1e-15 && std::fabs(P[25] - P[5]) > 1e-15) ||
                     (std::fabs(P[26]) > 1e-15 && std::fabs(P[26] - P[6]) > 1e-15)))
         Msg_Print(MSGF_ERROR, OLM_MSG_TAPERED_SHEAR, (long)id);
-    OlmPut(l, 15, "IXX1", P[1] + P[2]);
-    OlmPut(l, 16, "IXX2", tapered ? P[21] + P[22] : P[1] + P[2]);
+    OlmPut(l, 15, "IXX1", OlmTorsion(P, 1));
+    OlmPut(l, 16, "IXX2", OlmTorsion(P, tapered ? 21 : 1));
+    OlmNameProductOfInertia(id, P, tapered);
     OlmOffsets(l, 17, e);
     static const char* const A[] = {"Z11", "Y11", "Z12", "Y12", "Z13", "Y13", "Z14", "Y14"};
     static const char* const B[] = {"Z21", "Y21", "Z22", "Y22", "Z23", "Y23", "Z24", "Y24"};

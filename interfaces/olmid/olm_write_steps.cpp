@@ -143,6 +143,7 @@ void OlmWriteNodalConstraints()
 void OlmWriteNodalVectorLoads(int32_t loadSet, int32_t k, const char* const* names)
 {
     LoadRecord r;
+    std::set<int32_t> widened;  // enforced motions held on more of the node's axes than they give
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         if (!Db_Read(id, &r, loadSet) || !Load_KindsPair(r.kind, k) || r.kind < LOAD_NODE_FIRST || r.kind > 8) continue;
         NodeRecord n;
@@ -160,6 +161,7 @@ void OlmWriteNodalVectorLoads(int32_t loadSet, int32_t k, const char* const* nam
                 Msg_Print(MSGF_ERROR, OLM_MSG_ZERO_DISPLACEMENT, (long)r.entity);
                 continue;
             }
+            if (Deck_LoadReachesMoreAxes(r, csys)) widened.insert(r.entity);
         }
         const bool own = r.kind == k;
         for (int j = 0; j < 3; ++j) {
@@ -174,6 +176,7 @@ void OlmWriteNodalVectorLoads(int32_t loadSet, int32_t k, const char* const* nam
             }
         }
     }
+    Deck_NameWidenedMotions(widened, loadSet);
 }
 
 // The face of an element load in Olmid numbering; -1 when it has none. flip: the load's sign turns.

@@ -7,6 +7,7 @@
 
 constexpr int32_t PND_MSG_OUTPUT_CSYS = 10079;         // "Output Coordinate System Invalid, Node %ld."
 constexpr int32_t PND_MSG_TAPERED = 10248;             // "Tapered Beam Property %ld not supported by Translator."
+constexpr int32_t PND_MSG_SKIP_I12 = 10111;            // "Skipping I12 for %s %ld."
 constexpr int32_t PND_MSG_NEUTRAL_AXIS = 10882;        // "Neutral Axis Offsets from Shear Center not supported ..."
 constexpr int32_t PND_MSG_NONISOTROPIC = 10249;        // "Nonisotropic %s %ld written as Isotropic. ..."
 constexpr int32_t PND_MSG_INTERPOLATION = 10876;       // "Interpolation Element %ld not supported by Translator. ..."

@@ -559,7 +559,16 @@ void Pnd_ReadSlave()
 void Pnd_MoveRigidElements()
 {
     PndReadState* s = S();
-    int32_t id = 1;
+    int32_t id = 1, first = 0, last = 0;
+    long made = 0;
+    // A SLAVE line carries no element number: the numbers given are named (a note).
+    auto name = [&] {
+        if (made > 0)
+            Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                          "%ld Rigid Element(s) made for SLAVE lines, numbered %ld to %ld: the lines carry no "
+                          "element number",
+                          made, static_cast<long>(first), static_cast<long>(last));
+    };
     for (size_t k = 0; k < s->rigid.size() && s->ok; ++k) {
         while (id <= ID_MAX && (Db_RecordExists(DBT_ELEMENT, SET_MAIN, id) || s->elementsRead.count(id))) ++id;
         int32_t list = 1;
@@ -574,8 +583,14 @@ void Pnd_MoveRigidElements()
         }
         ElementRecord e = s->rigid[k];
         e.nodeListA = list;
-        if (!Elem_Store(id, &e, false, false)) return PndWriteFailed();
+        if (!Elem_Store(id, &e, false, false)) {
+            name();
+            return PndWriteFailed();
+        }
+        if (made++ == 0) first = id;
+        last = id;
     }
+    name();
 }
 
 void Pnd_ApplyOrientations()

@@ -1,9 +1,11 @@
 // The second half of a Pondrel command file: material constants and member orientations (BETA
 // angles and REF points), supports, rigid links as SLAVE lines, modal cut-off values, one LOADING
 // block per chosen load set (loads on geometry expanded for the write) and the modal request.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -293,12 +295,26 @@ void Pnd_WriteSlaves()
         if (OutFile_Error() != 0) return;
     }
     PndCountMessage(count, DBT_ELEMENT);
-    // A SLAVE line carries no element number: the reader numbers rigid elements after the others.
-    if (count > 0)
+    // A SLAVE line carries no element number: read into a new model, the rigid elements take the
+    // lowest numbers the members and plates written leave free, in the file's order.
+    if (count > 0) {
+        std::set<int32_t> taken;
+        for (int32_t other : Db_Ids(DBT_ELEMENT)) {
+            ElementRecord o;
+            if (Db_Read(other, &o) && (Pnd_IsMember(o.elemType) || Pnd_IsPlate(o.elemType))) taken.insert(other);
+        }
+        int32_t next = 1, newFirst = 0, newLast = 0;
+        for (long k = 0; k < count; ++k) {
+            while (taken.count(next) != 0) ++next;
+            if (k == 0) newFirst = next;
+            newLast = next++;
+        }
         Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
                       "%ld Rigid Element(s), %ld to %ld, written as SLAVE lines without element numbers: read back "
-                      "they take the next free numbers",
-                      count, static_cast<long>(first), static_cast<long>(last));
+                      "they take the next free numbers, %ld to %ld",
+                      count, static_cast<long>(first), static_cast<long>(last), static_cast<long>(newFirst),
+                      static_cast<long>(newLast));
+    }
 }
 
 void Pnd_WriteCutOff()
@@ -314,6 +330,89 @@ void Pnd_WriteModalRequest(bool loadingLine)
     OutFile_Printf(PndActiveOptions->modalMethod == 1 ? "MODAL CALCULATION REQUESTED\n"
                                                       : "CALCULATE NATURAL FREQUENCY\n");
 }
+
+namespace {
+
+// Where an element's one temperature (a TEMP line) comes from.
+enum PndTemperatureSource {
+    PND_TEMP_NONE,     // none: neither the element nor its nodes have one, and the set no default
+    PND_TEMP_ELEMENT,  // the element's own
+    PND_TEMP_NODES,    // its nodes', all alike
+    PND_TEMP_MEAN,     // the mean of its nodes' differing temperatures (those across it are lost)
+    PND_TEMP_DEFAULT,  // the set's default temperature alone
+    PND_TEMP_PARTIAL,  // some of its nodes have one, others none and the set no default: not written
+};
+
+struct PndTemperatureCounts {
+    long averaged = 0, defaulted = 0, partial = 0, unwritten = 0;
+};
+
+PndTemperatureSource PndElementTemperature(int32_t loadSet, const LoadSetRecord& ls, int32_t id,
+                                           const ElementRecord& e, double* value)
+{
+    TemperatureRecord t;
+    if (Db_ReadAs(DBT_ELEM_TEMP, id, &t, loadSet)) {
+        *value = t.temperature;
+        return PND_TEMP_ELEMENT;
+    }
+    double sum = 0.0, low = 0.0, high = 0.0;
+    int32_t n = 0, given = 0, missing = 0;
+    for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
+        const int32_t node = e.node[s];
+        if (node == 0) continue;
+        double v = 0.0;
+        if (Db_ReadAs(DBT_NODAL_TEMP, node, &t, loadSet)) {
+            v = t.temperature;
+            ++given;
+        } else if (ls.thermalBodyLoad != 0) {
+            v = ls.defaultTemperature;
+        } else {
+            ++missing;
+            continue;
+        }
+        low = n == 0 ? v : std::min(low, v);
+        high = n == 0 ? v : std::max(high, v);
+        sum += v;
+        ++n;
+    }
+    if (given == 0) {
+        if (ls.thermalBodyLoad == 0) return PND_TEMP_NONE;
+        *value = ls.defaultTemperature;
+        return PND_TEMP_DEFAULT;
+    }
+    if (missing > 0) return PND_TEMP_PARTIAL;
+    *value = sum / n;
+    return high - low > PND_SMALL * std::max(1.0, std::fabs(high)) ? PND_TEMP_MEAN : PND_TEMP_NODES;
+}
+
+// The temperatures a TEMPERATURE LOAD could not carry as the model holds them, named with their
+// counts: a mean in place of differing nodal temperatures, temperatures of elements not written
+// and of elements only some of whose nodes have one (losses); the set's default given to elements
+// without temperatures (a note: the model means it).
+void PndNameTemperatures(const PndTemperatureCounts& c, int32_t loadSet)
+{
+    const long set = static_cast<long>(loadSet);
+    if (c.averaged > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Element(s) of Load Set %ld written with the mean of their nodes' differing temperatures "
+                      "(TEMP): the temperatures across them are not carried",
+                      c.averaged, set);
+    if (c.partial > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the nodal temperatures of %ld Element(s) of Load Set %ld: not every node of the "
+                      "element has one",
+                      c.partial, set);
+    if (c.unwritten > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the temperatures of %ld Element(s) of Load Set %ld: the elements are not written",
+                      c.unwritten, set);
+    if (c.defaulted > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "%ld Element(s) of Load Set %ld written with the set's default temperature (TEMP)", c.defaulted,
+                      set);
+}
+
+}  // namespace
 
 void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
 {
@@ -336,6 +435,7 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
         // Four passes, each with its header before its first line; the element loads of elements that
         // are no member or plate (laminates, springs) are counted and named.
         long orphans = 0;
+        std::set<int32_t> widened;  // enforced motions held on more global axes than they give
         for (int32_t pass = 0; pass < 4 && OutFile_Error() == 0; ++pass) {
             bool headed = false;
             auto head = [&](const char* header) {
@@ -389,6 +489,7 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                     break;
                 default:
                     if (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_ROTATION) {
+                        if (Deck_LoadReachesMoreAxes(r, 0)) widened.insert(r.entity);
                         head("SUPPORT DISPLACEMENT\n");
                         PndWriteComponents(r, r.kind == LOAD_DISPLACEMENT ? FORCES : MOMENTS);
                     }
@@ -397,23 +498,39 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
             }
         }
         Deck_NameLoadsOnUnwrittenElements(orphans, loadSet);
+        Deck_NameWidenedMotions(widened, loadSet);
         if (ls.thermalBodyLoad || Db_CountRecords(DBT_ELEM_TEMP, loadSet) > 0 ||
             Db_CountRecords(DBT_NODAL_TEMP, loadSet) > 0) {
             bool headed = false;
             int32_t id = 0;
             ElementRecord e;
+            PndTemperatureCounts counts;
             while (Db_ReadNext(&id, &e) && OutFile_Error() == 0) {
+                const bool written = Pnd_IsMember(e.elemType) || Pnd_IsPlate(e.elemType);
+                double value = 0.0;
+                const PndTemperatureSource from = PndElementTemperature(loadSet, ls, id, e, &value);
+                if (from == PND_TEMP_NONE) continue;
+                if (!written) {
+                    if (from != PND_TEMP_DEFAULT) ++counts.unwritten;
+                    continue;
+                }
+                if (from == PND_TEMP_PARTIAL) {
+                    ++counts.partial;
+                    continue;
+                }
                 PropertyRecord p;
                 MaterialRecord m;
                 if (e.property <= 0 || !Db_Read(e.property, &p) || p.material <= 0 || !Db_Read(p.material, &m))
                     continue;
-                const double reference = m.value[51];
-                const double delta = Load_ElementTemperature(loadSet, id, reference, &e) - reference;
+                const double delta = value - m.value[51];
                 if (!(std::fabs(delta) > PND_SMALL)) continue;
+                if (from == PND_TEMP_MEAN) ++counts.averaged;
+                if (from == PND_TEMP_DEFAULT) ++counts.defaulted;
                 if (!headed) OutFile_Printf("TEMPERATURE LOAD\n");
                 headed = true;
                 OutFile_Printf("%ld TEMP %s\n", static_cast<long>(id), Pnd_Real(delta));
             }
+            PndNameTemperatures(counts, loadSet);
         }
         if (analysisType == ATYPE_MODES && OutFile_Error() == 0) Pnd_WriteModalRequest(false);
     }

@@ -74,8 +74,10 @@ void Pnd_WriteJoints()
     while (Db_ReadNext(&id, &n)) {
         if (count == 0) OutFile_Printf("JOINT COORDINATES\n");
         if (n.outCsys != 0) {
-            Msg_Print(MSGF_ERROR, PND_MSG_OUTPUT_CSYS, static_cast<long>(id));
-            Deck_NoteTurnedNode(id, false);  // its loads and supports go out in global axes
+            // A note: its loads and supports go out in global axes (a constraint that global
+            // freedoms cannot say is named as an error where the supports are written).
+            Msg_Print(MSGF_ERROR | MSGF_NOTE, PND_MSG_OUTPUT_CSYS, static_cast<long>(id));
+            Deck_NoteTurnedNode(id, false);
         }
         OutFile_Printf("%5ld %12s %12s %12s\n", static_cast<long>(id), Pnd_Real(n.x), Pnd_Real(n.y), Pnd_Real(n.z));
         ++count;
@@ -155,6 +157,9 @@ void Pnd_WriteMemberProperties()
                 if (p.propType == ELEM_BEAM && (v[16] != 0.0 || v[17] != 0.0 || v[36] != 0.0 || v[37] != 0.0))
                     Msg_Print(MSGF_ERROR, PND_MSG_NEUTRAL_AXIS, Shell_EntityTypeName(DBT_PROPERTY),
                               static_cast<long>(propId));
+                // A member section has no product of inertia.
+                if (v[3] != 0.0) Msg_Print(MSGF_ERROR, PND_MSG_SKIP_I12, Shell_EntityTypeName(DBT_PROPERTY),
+                                           static_cast<long>(propId));
                 PndWritePrismatic(first, last);
                 if (v[0] != 0.0) {
                     OutFile_Printf("AX %s IX %s IY %s IZ %s", Pnd_Real(v[0]), Pnd_Real(v[4]), Pnd_Real(v[2]),

@@ -129,6 +129,12 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
                                    }),
                                    "boundary elements (a boundary element group)");
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 52, 54, 56, 100});  // no field on a material card
+        // Beam and pipe groups take G from E and nu.
+        Deck_NameDerivedShearModuliOf([o](const ElementRecord& e, const PropertyRecord&) {
+            if (!Sap_WritesElement(e)) return false;
+            const int32_t type = Sap_GroupType(e.elemType, e.topology, o->brickAsSolid);
+            return type == 2 || type == 12;
+        });
         // Beam and plate groups hold no reference temperature (a plate's temperature goes out
         // relative to it).
         Deck_NameUnwrittenMaterialValuesOf({51}, [o](const ElementRecord& e, const PropertyRecord&) {
@@ -136,7 +142,10 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
             const int32_t type = Sap_GroupType(e.elemType, e.topology, o->brickAsSolid);
             return type == 2 || type == 6;
         });
-        complete = Deck_CloseOutput(path) && o->ok != 0;
+        // A deck refused on the way (a number wider than its columns, a coordinate without a text)
+        // is not kept.
+        if (o->ok != 0) complete = Deck_CloseOutput(path);
+        else OutFile_Discard();
     }
     Deck_RemoveGeometryExpansion(&expansion);
     SapActiveOptions = nullptr;

@@ -113,7 +113,7 @@ void Sap_WriteNodeCard(int32_t node, const uint8_t codes[6], double x, double y,
     for (int32_t k = 0; k < 6; ++k) c[k] = Txt_FormatInt(codes[k] ? 1 : 0);
     OutFile_Printf(Sap_CardFormat(SAP_CARD_NODE), static_cast<long>(node), c[0], c[1], c[2], c[3], c[4], c[5],
                    Txt_FormatReal(x, 10, 7), Txt_FormatReal(y, 10, 7), Txt_FormatReal(z, 10, 7),
-                   Txt_FormatReal(temperature, 10, 7));
+                   std::isnan(temperature) ? "" : Txt_FormatReal(temperature, 10, 7));
 }
 
 void Sap_WriteDirectionNodeCard(int32_t node, const double at[3])
@@ -127,12 +127,13 @@ void Sap_WriteDirectionNodeCard(int32_t node, const double at[3])
 
 double Sap_NodeTemperature(int32_t nodeId)
 {
-    // The node's temperature in the temperature load set, else the set's default temperature.
+    // The node's temperature in the temperature load set, else the set's default temperature where
+    // the set applies one; else none (NaN, a blank field): read back, such a node has no temperature.
     const SapWriteOptions* o = SapActiveOptions;
-    if (!o->temperatureOn) return 0.0;
+    if (!o->temperatureOn) return std::nan("");
     TemperatureRecord t;
     if (Db_Read(nodeId, &t, o->temperatureSet)) return t.temperature;
-    return o->defaultTemperature;
+    return o->defaultTemperatureOn ? o->defaultTemperature : std::nan("");
 }
 
 void Sap_WriteNodes()

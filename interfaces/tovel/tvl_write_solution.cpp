@@ -1,6 +1,7 @@
 // The Tovel solution command file: per load set its body loads, pressures, nodal loads and
 // temperatures, and the solution commands of the analysis type (eigen method, time range, modes,
 // damping, frequency range), ending with "SOLVE" and "QUIT".
+#include <set>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -253,9 +254,11 @@ void Tvl_WriteNodalLoads(int32_t loadSet, int32_t pair)
                           : pair == LOAD_DISPLACEMENT ? "DISPLACEMENTS APPLIED"
                                                       : "ACCELERATIONS APPLIED";
     bool any = false;
+    std::set<int32_t> widened;  // enforced motions held on more global axes than they give
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
         if (!Db_Read(id, &l, loadSet) || (l.kind != pair && l.kind != pair + 1)) continue;
+        if (pair == LOAD_DISPLACEMENT && Deck_LoadReachesMoreAxes(l, 0)) widened.insert(l.entity);
         if (!any) {
             OutFile_Printf("%s\n", heading);
             if (pair == LOAD_DISPLACEMENT) o->displacementsPending = 1;
@@ -274,6 +277,7 @@ void Tvl_WriteNodalLoads(int32_t loadSet, int32_t pair)
             OutFile_Printf("\n");
         }
     }
+    Deck_NameWidenedMotions(widened, loadSet);
     if (any) {
         Tvl_WriteBlankLine();
     } else if (o->analysisType == ATYPE_STATIC && o->displacementsPending && pair == LOAD_DISPLACEMENT) {

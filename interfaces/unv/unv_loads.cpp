@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -15,6 +16,7 @@
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/fields.h"
 #include "core/util/txt_format.h"
@@ -22,6 +24,7 @@
 #include "interfaces/unv/unv_element_tables.h"
 #include "interfaces/unv/unv_internal.h"
 #include "interfaces/deck/deck_loads.h"
+#include "interfaces/deck/deck_node_systems.h"
 #include "interfaces/unv/unv_messages.h"
 #include "loads/expansion/expand_loads.h"
 #include "loads/loads/load_rules.h"
@@ -71,15 +74,22 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
 {
     bool opened = false;
     LoadRecord l{};
+    std::set<int32_t> widened;  // nodes held on more axes of their system than the motion gives
     for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         if (!Db_Read(id, &l, set) || (l.kind != kindA && l.kind != kindB)) continue;
         const bool second = l.kind == kindB;
-        // The record's flags name axes of its own system: in global axes the load acts along every
-        // axis they reach, with the global components of the vector they set.
+        // The record's flags name axes of its own system. Forces go out in global axes, along every
+        // axis they reach, with the global components of the vector they set. An enforced motion
+        // holds freedoms, which the file gives in the node's displacement system (its output
+        // system): it goes out in those axes, on the axes its given components reach there.
+        int32_t system = 0;
+        NodeRecord node{};
+        if (number == 791 && Db_Read(l.entity, &node)) system = node.outCsys;
         double v[3];
         bool axes[3];
-        Deck_LoadVectorInSystem(l, 0, v);
-        Deck_LoadAxesInSystem(l, 0, axes);
+        Deck_LoadVectorInSystem(l, system, v);
+        Deck_LoadAxesInSystem(l, system, axes);
+        if (number == 791 && Deck_LoadReachesMoreAxes(l, system)) widened.insert(l.entity);
         int32_t sw[6] = {};
         for (int32_t k = 0; k < 3; ++k) {
             // A force component of exactly 0 is not applied.
@@ -98,6 +108,7 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
         OutFile_Printf("\n");
     }
     if (opened) Unv_EndDataset();
+    Deck_NameWidenedMotions(widened, set);
 }
 
 // One walk over a set's loads for one record type: the dataset opens at the first load written.

@@ -223,6 +223,30 @@ TEST_F(AdinaWriteTest, PrescribedMotionsKeepTheirZeroComponents)
     EXPECT_FALSE(Has(motion, "\n3 3 ")) << motion;
 }
 
+// A motion along global X alone at a node of a cylindrical output system reaches its radius and
+// azimuth there: held on both, more than the model holds, and named.
+TEST_F(AdinaWriteTest, AMotionHeldOnMoreAxesThanGivenIsNamed)
+{
+    NodeRecord n{};
+    ASSERT_TRUE(Db_Read(3, &n));
+    n.outCsys = 1;
+    ASSERT_TRUE(Db_Write(3, &n));
+    LoadRecord d{};
+    d.kind = LOAD_DISPLACEMENT;
+    d.entity = 3;
+    d.value[0] = 0.01;
+    LoadRec_SetComponent(d, 0, true);
+    ASSERT_TRUE(Db_Write(20, &d, 1));
+    AdinaWriterState s;
+    Adina_ResetState(&s, ATYPE_STATIC);
+    Adina_SetCaseSets({1});
+    const std::string text = Direct(&s);
+    EXPECT_TRUE(Has(text, "\n3 1 ") && Has(text, "\n3 2 ")) << text;
+    EXPECT_TRUE(Has(Messages(), "1 Node(s) with an enforced motion of Load Set 1 given in another system than the axes "
+                                "the file gives them"))
+        << Messages();
+}
+
 TEST_F(AdinaWriteTest, AnalysisCommandsAndLayers)
 {
     struct {

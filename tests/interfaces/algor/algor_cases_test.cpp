@@ -110,8 +110,8 @@ TEST_F(AlgorCases, RecordsOfTheEdgeCases)
          ATYPE_STATIC,
          nullptr,
          nullptr,
-         {"\n    3, 1, 1, 1, 1, 1, 1,            0.,            0.,            0.,    1,        0.\n",
-          "\n    1, 0, 0, 0, 0, 0, 0,            0.,            0.,            0.,    1,        0.,0,0\n",
+         {"\n    3, 1, 1, 1, 1, 1, 1,            0.,            0.,            0.,    1,          \n",
+          "\n    1, 0, 0, 0, 0, 0, 0,            0.,            0.,            0.,    1,          ,0,0\n",
           "\n    0\n        0.        0.        0.        0.\n"},
          {},
          {"1 Dummy Node(s) Translated to fill gaps.", "3 Node(s) Translated."},
@@ -202,8 +202,8 @@ TEST_F(AlgorCases, RecordsOfTheEdgeCases)
              n.y = std::numeric_limits<double>::quiet_NaN();
              ASSERT_TRUE(Db_Write(2, &n));
          },
-         {"\n    1, 0,"},
-         {"nan", "\n    2,"},
+         {},
+         {"nan", "\n    1,"},
          {"Node 2 has a coordinate that is not a number."},
          false},
         {"a static mass of 2 under gravity -386.4 weighs -772.8; a modal one is 2 x 386.4",

@@ -164,7 +164,10 @@ protected:
     std::string File(AlgorWriteOptions* o, bool expectComplete = true)
     {
         const std::string path = dir + "/direct_algor";
+        std::remove(path.c_str());
         EXPECT_EQ(Algor_WriteDeckFile(path.c_str(), false, o), expectComplete) << Messages();
+        // A deck refused on the way leaves no file.
+        if (!expectComplete) EXPECT_FALSE(std::ifstream(path).good()) << Read(path);
         return Read(path);
     }
     void Compare(const std::string& text, const std::string& golden)

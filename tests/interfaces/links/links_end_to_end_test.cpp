@@ -186,6 +186,33 @@ TEST_F(LinkEndToEnd, FlowrinExportAsksThenReadsItsResultsBack)
     EXPECT_NE(all.find("Output Set(s) Translated"), std::string::npos) << all;
 }
 
+// A name chosen with another extension is written as the neutral file of its first dot, and the
+// line that names the file opened names that file (it is asked about when it exists).
+TEST_F(LinkEndToEnd, LinkWritersNameTheNeutralFileTheyWrite)
+{
+    const struct {
+        const char* menu;     // the export up to its file dialog
+        const char* chosen;   // the name given there
+        const char* options;  // the link's own dialog after it
+    } rows[] = {{"{FTM}<@14033><SP><@19001><~0><OK>\n", "m1.Harnik", "<@14203><SP><OK>\n"},
+                {"{FTM}<@14028><SP><OK>\n", "m1.Flowrin", ""},
+                {"{FTM}<@14028><SP><OK>\n", "m1.a.b", ""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        std::ofstream(dir.File("m1.neu")) << "kept\n";
+        const std::string keys = std::string(row.menu) + row.chosen + "<OK>\n";
+        // The existing m1.neu: No keeps it and writes nothing, Yes replaces it.
+        const TarkoRun no = Play(keys + "#OPT(N)\n");
+        EXPECT_EQ(LinkE2eRead(dir.File("m1.neu")), "kept\n") << no.out << no.err;
+        const TarkoRun run = Play(keys + "#OPT(Y)\n" + row.options);
+        const std::string all = run.out + run.err;
+        EXPECT_NE(all.find("Opening File m1.neu..."), std::string::npos) << all;
+        EXPECT_EQ(all.find(std::string("Opening File ") + row.chosen), std::string::npos) << all;
+        EXPECT_NE(LinkE2eRead(dir.File("m1.neu")), "kept\n") << all;
+        EXPECT_FALSE(std::filesystem::exists(dir.File(row.chosen))) << all;
+    }
+}
+
 TEST_F(LinkEndToEnd, CaefemIsHandedTheNeutralFileOrItsOwnDatabase)
 {
     const std::string bin = dir.File("cae bin");

@@ -103,6 +103,7 @@ TEST(OlmDeck, ANodeNumberTooWideLeavesTheDeckIncomplete)
     const TarkoRun run = RunTarko(dir.path, {"wide.mod", "-P", "export.prg"});
     EXPECT_NE(run.out.find("Node 1000000 does not fit in 6 columns."), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("OK to Begin Solution"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::ifstream(dir.File("wide.inp")).good());  // a refused deck leaves no file
     EXPECT_NE(run.out.find("done"), std::string::npos) << run.out;
 }
 

@@ -41,7 +41,9 @@ TEST(PndEndToEnd, ProgramFileExportsTheFrameThroughDialog229)
                                                      "<@12503><SP><OK>\n"
                                                      "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "pondrel_export.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The frame's temperatures at nodes 5 and 8 alone give members 4, 5 and 8 none (named).
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find(PND_FRAME_TEMPERATURES_SKIPPED), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
     const std::string deck = PndEndToEndRead(dir.File("frame.pnd"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;
@@ -111,7 +113,8 @@ TEST(PndEndToEnd, ProgramFileWritesThenReadsResultsBesideIt)
                                                           "{FS}\n"
                                                           "#ECHO(read back)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "pondrel_export_read.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find(PND_FRAME_TEMPERATURES_SKIPPED), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("read back"), std::string::npos) << run.out;
     const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
     const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
@@ -148,7 +151,7 @@ TEST(PndEndToEnd, MeshioReadsTheSameGeometryFromTheNastranDeck)
         ASSERT_EQ(BuildModelFromFixtureFile(dir.File("model.txt"), dir.File("model.mod")), "");
         std::ofstream(dir.File("export.prg")) << "{FTM}<@14015><SP><OK>\nmodel.pnd<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n";
         const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "export.prg"});
-        ASSERT_EQ(run.status, 0) << name << run.out << run.err;
+        ASSERT_EQ(run.status, name == "frame" ? 2 : 0) << name << run.out << run.err;
         const TarkoRun nas =
             RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"model.mod", "model.nas"});
         ASSERT_EQ(nas.status, 0) << name << nas.err;

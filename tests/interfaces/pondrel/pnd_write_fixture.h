@@ -56,6 +56,9 @@ inline const char* const PND_FRAME =
     "load 1 force 3 10 - -\nload 1 moment 5 - - 2\nload 1 force 8 0 -5 -\n"
     "loadset 2 title=\"Settle and heat\"\n"
     "load 2 displacement 7 - -0.1 -\nload 2 temperature 5 100\nload 2 temperature 8 100\n";
+// What the frame's export names of its temperatures: members 4, 5 and 8 have one node of 5 and 8.
+constexpr const char* PND_FRAME_TEMPERATURES_SKIPPED =
+    "Skipping the nodal temperatures of 3 Element(s) of Load Set 2: not every node of the element has one";
 
 // A plate panel of four quadrilaterals and two triangles on a 3 x 3 grid; three of them membranes.
 inline const char* const PND_PANEL =

@@ -1,7 +1,8 @@
 // The status of an export that only changes the form of what it writes: a model of plates, a rigid
 // element over nodes of the global system with elements numbered after it, and user systems below
 // and above 10, whose decks hold it all under numbers the run names (a rigid element written as
-// couplings without element numbers, systems renumbered, elements numbered in the file's order).
+// couplings without element numbers, systems renumbered, elements numbered in the file's order, nodes
+// of output systems a file does not hold written in global axes with their values turned).
 // Such a run prints its notes, ends with status 0 and no "Errors have Occurred"; a run that loses
 // something ends with status 2 and the line that names the loss.
 #include <gtest/gtest.h>
@@ -37,10 +38,12 @@ const char* const NS_MODEL =
     "loadset 1 title=Pull\nload 1 force 9 50 - -\n";
 
 // The model, with nodes 2, 5 and 8 in the systems 7, 12 and 10 (systems) and the rigid element 401
-// over nodes 3, 6 and 9 (rigid), and with a damped DOF spring (damped: a value some files lose).
-std::string NsBuild(const std::string& mod, bool systems, bool rigid, bool damped = false)
+// over nodes 3, 6 and 9 (rigid), with a damped DOF spring (damped: a value some files lose), and
+// with node 5 held radially in its cylindrical system (radial: no global freedom says it there).
+std::string NsBuild(const std::string& mod, bool systems, bool rigid, bool damped = false, bool radial = false)
 {
     std::string text = NS_MODEL;
+    if (radial) text += "constraint 1 5 100000\n";
     if (damped)
         text += "property 2 DOF_SPRING 0 2500 0.01 title=Damped\nnode 10 30 20 0\n"
                 "element 404 DOF_SPRING Line2 2 9 10\n";
@@ -93,17 +96,17 @@ const std::vector<NsRoad>& NsRoads()
          true, false, "2 Element(s), 402 to 403, written without element numbers: in the file's order they are 3 to 4"},
         {"Vandor", "ns.gfm", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n", false, true,
          "1 Rigid Element(s), 401 to 401, written as CPDOF couplings without element numbers"},
-        {"Pondrel", "ns.pnd", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", false, true,
+        {"Pondrel", "ns.pnd", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n", true, true,
          "1 Plate Property(s), 1 to 1, written as 2 THICKNESS entries, one a run of Elements: read back each entry "
          "is a Property of its own"},
         {"Algor", "ns",
          "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1"
          "<@13004><ON><OK>\n<@12503><SP><OK>\n",
-         false, true, "1 Rigid Element(s), 401 to 401, written as 1 to 1"},
+         true, true, "1 Rigid Element(s), 401 to 401, written as 1 to 1"},
         {"Sap4", "ns.sap",
          "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1"
          "<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n",
-         false, false, "2 Element(s), 402 to 403, written under other numbers"},
+         true, false, "2 Element(s), 402 to 403, written under other numbers"},
         {"Lumbra", "ns.lbn", "{FTM}<@14008><SP><OK>\n@F<OK>#OPT(PUSH)\n", true, false,
          "5 Coordinate System(s) Translated."},
         {"LsDyna", "ns.dyn", "{FTM}<@14031><SP><OK>\n@F<OK>\n<OK>\n", true, false, "4 Element(s) Translated."},
@@ -139,22 +142,31 @@ TEST(NoteStatus, ExportsThatOnlyNameNewNumbersEndWithStatusZero)
 
 // Read back into a new model, the rigid element written as couplings without element numbers takes
 // the lowest free number (3, after plates 1 and 2), and the readers name it: a note again, status 0.
+// Where the writer knows the number it will take, it names it too.
 TEST(NoteStatus, ReadersThatNumberCouplingsAnewEndWithStatusZero)
 {
     struct Back {
         size_t road;
         const char* keys;  // "@F" the file
         const char* note;
+        const char* written;  // the writer's line that names the new number, or null
     };
     const Back backs[] = {{2, "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n",
-                           "1 Rigid Element(s) made for Coupled Sets, numbered 3 to 3"},
-                          {6, "{FIM}<@14007><SP><OK>@F<OK>\n", "1 Rigid Element(s) made for Couplings, numbered 3 to 3"}};
+                           "1 Rigid Element(s) made for Coupled Sets, numbered 3 to 3", nullptr},
+                          {6, "{FIM}<@14007><SP><OK>@F<OK>\n", "1 Rigid Element(s) made for Couplings, numbered 3 to 3",
+                           nullptr},
+                          {7, "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
+                           "1 Rigid Element(s) made for SLAVE lines, numbered 3 to 3",
+                           "1 Rigid Element(s), 401 to 401, written as SLAVE lines without element numbers: read back "
+                           "they take the next free numbers, 3 to 3"}};
     for (const Back& back : backs) {
         const NsRoad& road = NsRoads()[back.road];
         SCOPED_TRACE(road.name);
         TempFolder dir;
         ASSERT_EQ(NsBuild(dir.File("ns.mod"), road.systems, road.rigid), "");
-        ASSERT_NE(NsExport(dir, road).out.find("export done"), std::string::npos);
+        const TarkoRun written = NsExport(dir, road);
+        ASSERT_NE(written.out.find("export done"), std::string::npos);
+        if (back.written != nullptr) EXPECT_NE(written.out.find(back.written), std::string::npos) << written.out;
         std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n" << NsWith(back.keys, road.file)
                                               << "{FA}back.mod<OK>\n#ECHO(import done)\n";
         const TarkoRun run = RunTarko(dir.path, {"-P", "import.prg"});
@@ -166,22 +178,26 @@ TEST(NoteStatus, ReadersThatNumberCouplingsAnewEndWithStatusZero)
 }
 
 // A loss still fails the run, with the line that names it: a damped spring into a file that holds no
-// damping, node output systems into files that hold none.
+// damping, node output systems into a file that holds none, a radial constraint into files that
+// hold no nodal systems (held on X and Y).
 TEST(NoteStatus, ALossEndsWithStatusTwoAndItsLine)
 {
     struct Loss {
         size_t road;
-        bool systems, damped;
+        bool systems, damped, radial;
         const char* said;
     };
-    const Loss losses[] = {{10, false, true, "Damping not supported for Property 2."},
-                           {6, true, false, "Skipping the output coordinate systems of 3 Node(s): not written"},
-                           {7, true, false, "Output Coordinate System Invalid, Node 8."}};
+    const char* const widened = "1 Node(s) held along axes of their Output Coordinate System that are not global ones";
+    const Loss losses[] = {{10, false, true, false, "Damping not supported for Property 2."},
+                           {6, true, false, false, "Skipping the output coordinate systems of 3 Node(s): not written"},
+                           {7, true, false, true, widened},
+                           {8, true, false, true, widened},
+                           {9, true, false, true, widened}};
     for (const Loss& loss : losses) {
         const NsRoad& road = NsRoads()[loss.road];
         SCOPED_TRACE(road.name);
         TempFolder dir;
-        ASSERT_EQ(NsBuild(dir.File("ns.mod"), loss.systems, false, loss.damped), "");
+        ASSERT_EQ(NsBuild(dir.File("ns.mod"), loss.systems, false, loss.damped, loss.radial), "");
         const TarkoRun run = NsExport(dir, road);
         ASSERT_NE(run.out.find("export done"), std::string::npos) << run.out << run.err;
         EXPECT_EQ(run.status, 2) << run.out;

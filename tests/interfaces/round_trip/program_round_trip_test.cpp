@@ -504,7 +504,6 @@ std::vector<PrtRoad> PrtRoads()
         l.rigidElements = true;
         l.equations = true;
         l.materialsPerGroup = true;
-        l.zeroTemperatures = true;
         l.lostTypes = {ELEM_SPRING, ELEM_MASS, ELEM_DOF_SPRING};
         l.lostMaterialValues = {36, 42};
         add("Sap4", "trip.sap", "SAP4 decks",
@@ -579,7 +578,6 @@ std::vector<PrtRoad> PrtRoads()
         l.globalConstraints = true;
         l.equations = true;
         l.materialsPerGroup = true;
-        l.zeroTemperatures = true;
         l.lostMaterialValues = {42};
         add("Algor", "trip", "ALGOR model files",
             "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1<@13004><ON><OK>\n<@12503><SP><OK>\n",

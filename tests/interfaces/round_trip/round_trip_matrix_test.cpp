@@ -907,7 +907,6 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     losses.rigidElements = true;
     losses.equations = true;
     losses.materialsPerGroup = true;
-    losses.zeroTemperatures = true;
     losses.models = {"frame", "plate", "solid", "turns", "links"};
     // A material card holds E, nu, density and, in some groups, alpha and the reference temperature:
     // no conductivity, specific heat, damping, limits or heat generation factor, nor in a beam or
@@ -1070,7 +1069,6 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     losses.materialTables = true;
     losses.equations = true;
     losses.materialsPerGroup = true;
-    losses.zeroTemperatures = true;
     // A group's material holds no conductivity, specific heat, damping or heat generation factor,
     // the limits in laminate groups only and the reference temperature in no plate or laminate
     // group (each named).

@@ -48,7 +48,9 @@ def main(path):
             fail('node card %d: code not blank or 1' % (k + 1))
         if int(f[0]) != k + 1:
             fail('node numbers not 1 to N at card %d' % (k + 1))
-        print('node', k + 1, *codes, *(float(v) for v in (f[7], f[8], f[9], f[11])))
+        # A blank temperature field is a node without a temperature (0 to the solver).
+        print('node', k + 1, *codes, *(float(v) for v in (f[7], f[8], f[9])),
+              float(f[11]) if f[11].strip() else 'none')
         pos += 1
     for g in range(groups):
         head = ints(cols(lines[pos], [5] * 10))

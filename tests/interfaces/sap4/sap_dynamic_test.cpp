@@ -2,6 +2,7 @@
 // functions (each keeps its own cards), a load without function on the constant function, a ground
 // motion sharing a load's function number, a function of seven points on two lines, a function
 // deleted after the dialog; and a response spectrum given against frequency, written by period.
+#include <fstream>
 #include <string>
 
 #include "core/analysis_codes.h"
@@ -122,7 +123,7 @@ TEST_F(SapDynamic, StepsWiderThanTheirColumnsLeaveTheDeckIncomplete)
     o.dynamicMethod = 1;
     const std::string path = dir + "/steps.sap";
     EXPECT_FALSE(Sap_WriteDeckFile(path.c_str(), &o));
-    EXPECT_EQ(Read(path).find("123456"), std::string::npos) << Read(path);
+    EXPECT_FALSE(std::ifstream(path).good()) << Read(path);  // a refused deck leaves no file
     EXPECT_NE(Messages().find("number of steps 123456 does not fit in 5 columns"), std::string::npos) << Messages();
 }
 

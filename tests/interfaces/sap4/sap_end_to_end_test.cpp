@@ -84,10 +84,10 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
         }
     }
     ASSERT_EQ(nodes.size(), 18u) << judge.out;
-    EXPECT_EQ(nodes[1], " 1 1 1 1 1 1 0.0 0.0 0.0 0.0");   // fixed by the constraint set
-    EXPECT_EQ(nodes[2], " 0 0 0 0 0 0 1.0 0.0 0.0 0.0");   // free: blank codes
-    EXPECT_EQ(nodes[10], " 1 1 1 1 1 1 0.0 0.0 0.0 0.0");  // a filler for the gap
-    EXPECT_EQ(nodes[17], " 0 0 0 0 0 0 0.125 1.5 -6.25 0.0");
+    EXPECT_EQ(nodes[1], " 1 1 1 1 1 1 0.0 0.0 0.0 none");   // fixed by the constraint set
+    EXPECT_EQ(nodes[2], " 0 0 0 0 0 0 1.0 0.0 0.0 none");   // free: blank codes
+    EXPECT_EQ(nodes[10], " 1 1 1 1 1 1 0.0 0.0 0.0 none");  // a filler for the gap
+    EXPECT_EQ(nodes[17], " 0 0 0 0 0 0 0.125 1.5 -6.25 none");
     EXPECT_EQ(nodes[18], " 1 1 1 1 1 1 1.0 1.0 0.0 0.0");  // node 2 plus the orientation vector
     const std::vector<std::string> wantGroups = {"group 1 1", "group 2 1", "group 6 1", "group 8 1"};
     EXPECT_EQ(groups, wantGroups) << judge.out;
@@ -203,7 +203,7 @@ TEST(SapEndToEnd, AcceptedRenumberingLeavesNoGaps)
     ASSERT_EQ(judge.status, 0) << judge.err << run.out;
     EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 16 4 1 0 0") << judge.out;
     EXPECT_NE(judge.out.find("\nelement 8 1 8 9 10 11 12 13 14 15\n"), std::string::npos) << judge.out;
-    EXPECT_NE(judge.out.find("\nnode 15 0 0 0 0 0 0 0.125 1.5 -6.25 0.0\n"), std::string::npos) << judge.out;
+    EXPECT_NE(judge.out.find("\nnode 15 0 0 0 0 0 0 0.125 1.5 -6.25 none\n"), std::string::npos) << judge.out;
 }
 
 // Normal modes chosen in the translate dialog, four frequencies and no Sturm check in dialog 234:

@@ -200,7 +200,7 @@ TEST_F(SapGeometryLoads, WrittenExpandedAndTheModelGivenBack)
         w->constraintsOn = 1;
         w->constraintSet = 1;
     });
-    EXPECT_NE(deck.find("\n   17    1    1    1                    0.125       1.5     -6.25             0.\n"),
+    EXPECT_NE(deck.find("\n   17    1    1    1                    0.125       1.5     -6.25               \n"),
               std::string::npos)
         << deck;
     EXPECT_NE(deck.find("\n   17    1        0.        0.        7.        0.        0.        0.\n"),
