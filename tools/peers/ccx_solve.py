@@ -91,6 +91,15 @@ own forms:
     STRI65, S4R5, S8R5, the last two also as triangles of a repeated corner) as the shells of their
     nodes; where they would not fit (a side shared with another element, other than a beam given as
     parts) four-node shells stay CalculiX's own, said, and triangles stop the road;
+  - nodal forces at the corners of the border sides of four-node and three-node shells given as
+    eight-node ones (or as parts): to the linear shell such forces are the loads of a line load
+    along the sides varying linearly from node to node, which an eight-node side would take as
+    forces at its corners alone (a strip pulled at its end corners came 80 % too soft): along each
+    stretch of border sides (between kinks of 30 degrees) whose nodes all carry a force in a
+    global direction, the linear line load they are the loads of goes to the nodes along the
+    sides as the eight-node sides take it (1/6, 2/3, 1/6 of a uniform one); a stretch both of
+    whose ends lie in other such stretches is none (a panel of one cell across in shear); a force
+    at a corner of no such stretch, or at a node in a local system, stays at its node;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
@@ -671,12 +680,18 @@ def translate_steps(cards, model, per_element, log, couples=True):
             active = keep_boundaries(step, active, log)
             translated = translate_step(step, model, per_element, active, log)
             for card in translated:
+                if card.keyword == "*CLOAD" and ROAD_BACK["edges"]:
+                    edge_forces(card, model, sets, axes, active)
                 if card.keyword == "*CLOAD" and normals:
                     drilling_moments(card, normals, sets, axes, active)
                 if card.keyword == "*CLOAD" and couples:
                     moment_couples(card, model, active, log)
             out += translated
             inside = False
+    if ROAD_BACK["spread"]:
+        log.append("nodal forces at %d corners of border sides of four-node and three-node shells as the line loads "
+                   "they are the loads of in those shells, spread along the sides as their eight-node form takes them"
+                   % ROAD_BACK["spread"])
     if ROAD_BACK["lost"]:
         lost = ROAD_BACK["lost"]
         steps = len({step for step, _, _ in lost}) > 1
@@ -954,6 +969,171 @@ def drilling_moments(card, normals, sets, axes, held):
             if abs(m[k]) > 1e-12 * max(1.0, max(abs(v) for v in moments[n])):
                 lines.append("%d, %d, %.12g" % (n, k + 4, m[k]))
     card.data = rest + lines
+
+
+def mass_solve(rows, rhs):
+    """The solution of the symmetric positive definite system ROWS (i -> {j: a_ij}) x = RHS (i -> b_i)
+    by conjugate gradients (the mass matrices of lines of edges, whose condition is small)."""
+    x = {i: 0.0 for i in rows}
+    r = dict(rhs)
+    p = dict(r)
+    rr = sum(v * v for v in r.values())
+    scale_ = max(rr, 1e-300)
+    for _ in range(4 * len(rows) + 20):
+        if rr <= 1e-28 * scale_:
+            break
+        q = {i: sum(a * p[j] for j, a in row.items()) for i, row in rows.items()}
+        alpha = rr / sum(p[i] * q[i] for i in rows)
+        for i in rows:
+            x[i] += alpha * p[i]
+            r[i] -= alpha * q[i]
+        new = sum(v * v for v in r.values())
+        p = {i: r[i] + new / rr * p[i] for i in rows}
+        rr = new
+    return x
+
+
+# Border sides meeting at a node at more than this angle belong to lines of their own.
+BORDER_KINK = 30.0
+
+
+def border_runs(model, border):
+    """The border sides BORDER as runs: chains of sides (lists of node pairs, in order) between the
+    nodes where the border turns by more than BORDER_KINK or branches."""
+    at = {}
+    for a, b in border:
+        at.setdefault(a, []).append((a, b))
+        at.setdefault(b, []).append((a, b))
+
+    def direction(edge, n):
+        far = edge[1] if edge[0] == n else edge[0]
+        return unit(sub(model.nodes[far], model.nodes[n]))
+
+    cos_kink = math.cos(math.radians(BORDER_KINK))
+    breaks = {n for n, edges in at.items() if len(edges) != 2 or
+              -dot(direction(edges[0], n), direction(edges[1], n)) < cos_kink}
+    runs, seen = [], set()
+    for start in sorted(border):
+        if start in seen:
+            continue
+        # Walk back to a break (or round a loop), then forth.
+        run, edge, n = [start], start, start[0]
+        while n not in breaks:
+            others = [e for e in at[n] if e != edge]
+            if not others or others[0] == start:
+                break
+            edge = others[0]
+            n = edge[1] if edge[0] == n else edge[0]
+        first = edge
+        run, edge, n = [first], first, (first[1] if first[0] == n else first[0])
+        while n not in breaks:
+            others = [e for e in at[n] if e != edge]
+            if not others or others[0] == first:
+                break
+            edge = others[0]
+            run.append(edge)
+            n = edge[1] if edge[0] == n else edge[0]
+        seen.update(run)
+        runs.append(run)
+    return runs
+
+
+def loaded_sides(runs, loaded):
+    """The border sides carrying a line load of the nodal forces at the nodes LOADED: in every run
+    the stretches of sides both of whose ends are loaded; a stretch whose two ends both lie in
+    other such stretches goes (the forces at its ends are those of the lines it joins: a panel of
+    one cell across in shear), the shortest first."""
+    stretches = []
+    for run in runs:
+        current = []
+        for edge in run:
+            if edge[0] in loaded and edge[1] in loaded:
+                current.append(edge)
+            elif current:
+                stretches.append(current)
+                current = []
+        if current:
+            stretches.append(current)
+
+    def ends(stretch):
+        count = {}
+        for edge in stretch:
+            for n in edge:
+                count[n] = count.get(n, 0) + 1
+        return [n for n, k in count.items() if k == 1]
+
+    kept = list(range(len(stretches)))
+    for k in sorted(kept, key=lambda k: (len(stretches[k]), k)):
+        tips = ends(stretches[k])
+        if len(tips) == 2 and all(any(t in {n for e in stretches[j] for n in e} for j in kept if j != k) for t in tips):
+            kept.remove(k)
+    return [edge for k in kept for edge in stretches[k]]
+
+
+def edge_forces(card, model, sets, axes, held):
+    """Nodal forces at the corners of the border sides of four-node and three-node shells the road
+    gives CalculiX with nodes along their sides (ROAD_BACK["edges"]). To the linear shell, forces
+    at the ends of its border sides are the loads of a line load along them varying linearly from
+    node to node; an eight-node side takes such forces as loads at its corners alone, a point load
+    that stretches and bends the shells there (a strip pulled at its end corners came out 80 %% too
+    soft on two cells). Along every line of border sides whose two ends are loaded in a direction
+    (not held there, in global axes), the linear line load those forces are the loads of (its
+    values at the nodes by the line's mass matrix) goes to every node along the sides as the
+    eight-node sides take it: 1/6, 2/3, 1/6 of a uniform one. A force at a corner of no such side
+    stays at its node."""
+    border = {edge: along for edge, (count, along) in ROAD_BACK["edges"].items() if count == 1}
+    if not border:
+        return
+    corners = {n for edge in border for n in edge}
+    rest, forces, order = [], {}, []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"[123]", f[1]):
+            nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+            if nodes and any(n in corners for n in nodes):
+                for n in nodes:
+                    key = (n, int(f[1]))
+                    if key not in forces:
+                        order.append(key)
+                    forces[key] = forces.get(key, 0.0) + number(f[2])
+                continue
+        rest.append(line)
+    if not forces:
+        return
+    out, spread = dict(forces), 0
+    runs = border_runs(model, border)
+    for dof in (1, 2, 3):
+        loaded = {n for (n, d), v in forces.items() if d == dof and v != 0 and n not in axes}
+        sides = [(edge, border[edge]) for edge in loaded_sides(runs, loaded)]
+        if not sides:
+            continue
+        rows = {}
+        for (a, b), _ in sides:
+            length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
+            for i, j, w in ((a, a, 1 / 3), (b, b, 1 / 3), (a, b, 1 / 6), (b, a, 1 / 6)):
+                row = rows.setdefault(i, {})
+                row[j] = row.get(j, 0.0) + w * length
+        values = mass_solve(rows, {n: forces[(n, dof)] for n in rows})
+        for n in rows:
+            out[(n, dof)] = 0.0
+        for (a, b), along in sides:
+            length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
+            at = lambda s: values[a] + (values[b] - values[a]) * s
+            for k in range(0, len(along) - 2, 2):
+                (s0, p), (_, m), (s1, q) = along[k], along[k + 1], along[k + 2]
+                part, t0, t1 = length * (s1 - s0), at(s0), at(s1)
+                for n, v in ((p, part * t0 / 6), (m, part * (t0 + t1) / 3), (q, part * t1 / 6)):
+                    if (n, dof) not in out:
+                        order.append((n, dof))
+                        out[(n, dof)] = 0.0
+                    out[(n, dof)] += v
+        spread += len(rows)
+    if not spread:
+        return
+    size = max(abs(v) for v in out.values())
+    card.data = rest + ["%d, %d, %.12g" % (n, d, out[(n, d)]) for n, d in order
+                        if abs(out[(n, d)]) > 1e-12 * size or (n, d) in forces]
+    ROAD_BACK["spread"] += spread
 
 
 def initial_temperatures(cards, model, log):
@@ -1236,6 +1416,7 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
         ROAD_BACK["nodes"][m] = [(a, 0.5, 0), (b, 0.5, 0)]
+        ROAD_BACK["edges"][(a, b)] = (len(edge_shells[(a, b)]), [(0.0, a), (0.5, m), (1.0, b)])
     return out
 
 
@@ -1491,6 +1672,19 @@ def split_plates(cards, model, shells, parts, log):
     for m, at in new_nodes.items():
         model.nodes[m] = at
         ROAD_BACK["nodes"][m] = [(n, w, 0) for n, w in weights_of[m]]
+    # The sides of linear parents alone with the nodes along them, for the nodal forces on their corners.
+    quadratic = set()
+    for e in shells:
+        kind, nodes = model.elements[e]
+        if kind not in ("S3", "S4"):
+            n = 3 if kind == "S6" else 4
+            quadratic.update(tuple(sorted((nodes[k], nodes[(k + 1) % n]))) for k in range(n))
+    for key, m in places.items():
+        lo, hi, fraction = key
+        if isinstance(hi, int) and (lo, hi) in sharers and (lo, hi) not in quadratic:
+            _, along = ROAD_BACK["edges"].setdefault((lo, hi), (len(sharers[(lo, hi)]), [(0.0, lo), (1.0, hi)]))
+            along.append((fraction, m))
+            along.sort()
     # The cards: the element cards of the shells, the element sets and loads naming them, the
     # conditions, temperatures and thicknesses of the new nodes.
     sets, out = node_sets(cards), []
@@ -1803,14 +1997,49 @@ def equation_terms(cards):
     return out
 
 
+def turn_terms(model, p, normal, neighbours):
+    """The turn of node P's surroundings about NORMAL as terms of the global translations of P and
+    its NEIGHBOURS: {(node, axis 0..2): coefficient}. The gradient of the displacement in the
+    plane across NORMAL is fitted to the neighbours' motions relative to P by least squares, and the
+    turn is its skew part, which a uniform stretch of any kind leaves zero (the mean turn of the
+    sides turned the diagonal sides of a stretched triangle mesh and stiffened it)."""
+    e1 = next(unit(cross(normal, a)) for a in sorted(GLOBAL_AXES, key=lambda a: abs(dot(a, normal))))
+    e2 = cross(normal, e1)
+    places = {q: (dot(sub(model.nodes[q], model.nodes[p]), e1), dot(sub(model.nodes[q], model.nodes[p]), e2))
+              for q in neighbours}
+    a11 = sum(x * x for x, _ in places.values())
+    a12 = sum(x * y for x, y in places.values())
+    a22 = sum(y * y for _, y in places.values())
+    det = a11 * a22 - a12 * a12
+    terms = {}
+    if det <= 1e-12 * max(a11 * a22, 1e-300):
+        # The neighbours on one line: the mean turn of the sides.
+        for q, (x, y) in places.items():
+            length2 = x * x + y * y
+            if length2 == 0:
+                continue
+            t = tuple((-y * e1[k] + x * e2[k]) / length2 for k in range(3))
+            for node, sense in ((q, 1.0), (p, -1.0)):
+                for k in range(3):
+                    terms[(node, k)] = terms.get((node, k), 0.0) + sense * t[k]
+        return terms
+    for q, (x, y) in places.items():
+        c0, c1 = (a22 * x - a12 * y) / det, (a11 * y - a12 * x) / det
+        t = tuple((c0 * e2[k] - c1 * e1[k]) / 2 for k in range(3))
+        for node, sense in ((q, 1.0), (p, -1.0)):
+            for k in range(3):
+                terms[(node, k)] = terms.get((node, k), 0.0) + sense * t[k]
+    return terms
+
+
 def drilling_equations(cards, model, log):
     """CalculiX's expanded shells have no stiffness against the turn about a node's normal, and its
     knot of a smooth shell node (nodes on one line) does not hold it: a condition on that turn is
     lost, and a shell held at a single node turns freely about its normal (by an arbitrary rigid
     rotation). Where every step holds the turn about the normal of a smooth shell node, and no side
     of the node has both ends held across it (which holds the turn already), the turn goes as an
-    equation: the mean turn of the node's sides about the normal is zero (free of any uniform
-    stretch, such as a free thermal expansion). A turn given a value or held in a system of an
+    equation: the turn of the node's surroundings about the normal is zero (see turn_terms: free of
+    any uniform stretch, such as a free thermal expansion). A turn given a value or held in a system of an
     unknown kind stops the road; a turn held in some steps only, or one with no free freedom
     for the equation, is named in the log."""
     shells, other = {}, set()
@@ -1878,9 +2107,10 @@ def drilling_equations(cards, model, log):
             if axes.get(q, GLOBAL_AXES) is None:
                 raise Untranslatable("the turn about the shells' normal held at node %d, whose neighbour %d lies in a "
                                      "coordinate system CalculiX's transforms do not give" % (p, q))
-            for node, sense in ((q, 1.0), (p, -1.0)):
-                for k, axis in enumerate(axes.get(node, GLOBAL_AXES)):
-                    terms[(node, k + 1)] = terms.get((node, k + 1), 0.0) + sense * dot(t, axis) / length
+        if not held:
+            for (node, k), v in turn_terms(model, p, n, neighbours).items():
+                for j, axis in enumerate(axes.get(node, GLOBAL_AXES)):
+                    terms[(node, j + 1)] = terms.get((node, j + 1), 0.0) + v * axis[k]
         if held:
             held_already += 1
             continue
@@ -1897,6 +2127,14 @@ def drilling_equations(cards, model, log):
         equations.append(str(len(order)))
         for at in range(0, len(order), 4):
             equations.append(", ".join("%d, %d, %.12g" % (key + (terms[key],)) for key in order[at:at + 4]))
+    # A node the road made (amid a side, or of a shell's parts) holds the turn as the ends of its
+    # side do: where it cannot be given there the deck loses nothing, and a message names the
+    # deck's own nodes only.
+    made = ROAD_BACK["nodes"]
+    some_steps = [p for p in some_steps if p not in made]
+    no_free = [p for p in no_free if p not in made]
+    made_tied = len([p for p in tied if p in made])
+    tied = [p for p in tied if p not in made]
     if some_steps:
         ROAD_BACK["losses"].append("the turn about the shells' normal held in some steps only at %s is not carried: "
                                    "CalculiX's shells have no stiffness against it" % node_list(some_steps))
@@ -1908,9 +2146,11 @@ def drilling_equations(cards, model, log):
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     card = Card(["*EQUATION"], cards[at].number if at < len(cards) else 0)
     card.data = equations
-    log.append("the turn about the shells' normal held at %s as an equation each, the mean turn of the node's "
-               "sides about it held: CalculiX's expanded shells have no stiffness against it%s"
-               % (node_list(tied),
+    log.append("the turn about the shells' normal held at %s as an equation each, the turn of the node's "
+               "surroundings about it held: CalculiX's expanded shells have no stiffness against it%s%s"
+               % (node_list(tied) if tied else "no node of the deck",
+                  " (and at %d node%s the road put amid the shells' sides)" % (made_tied, "" if made_tied == 1 else "s")
+                  if made_tied else "",
                   " (%d more held by a side held across at both ends)" % held_already if held_already else ""))
     return cards[:at] + [card] + cards[at:]
 
@@ -2048,7 +2288,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     model = Model(cards)
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
-                     unknotted=set(), unknown_forces=0)
+                     unknotted=set(), unknown_forces=0, edges={}, spread=0)
     plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
@@ -3603,7 +3843,8 @@ def result_requests(filtered, translated, log, parts=None):
 # (a prescribed freedom's term, a warmed beam's free stretch): CalculiX's nodal forces hold no force
 # of an equation, so a beam's forces at its nodes come from its spares' spring forces, less those
 # loads. Filled by translate.
-ROAD_BACK = {"nodes": {}, "shares": {}, "beam_terms": [], "parents": {}, "spare_loads": {}, "lost": [], "losses": []}
+ROAD_BACK = {"nodes": {}, "shares": {}, "beam_terms": [], "parents": {}, "spare_loads": {}, "lost": [], "losses": [],
+             "edges": {}, "spread": 0}
 HELD_SET, SPARE_SET = "CCX_HELD", "CCX_SPARES"
 # Gauss points and weights: three by three on a quadrilateral, six of degree 4 on a triangle.
 GAUSS3 = ((-math.sqrt(0.6), 5 / 9), (0.0, 8 / 9), (math.sqrt(0.6), 5 / 9))
