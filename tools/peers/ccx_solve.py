@@ -181,14 +181,19 @@ vector 1), the temperatures (vector 31) and the stresses:
     units off under a load of ten), counted in a line.
 RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file was written,
 1 when CalculiX cannot be started, failed (an error in its output, even when it ends as if it had
-solved), ran past CCX_TIME_LIMIT, returned nothing or returned values that are not numbers, 2 when
+solved), ran past CCX_TIME_LIMIT, returned nothing, returned values that are not numbers or a
+static displacement of a million times the model's size (its equation solver says nothing of a
+singular matrix, and such a displacement is a rigid motion the model is not held against), 2 when
 the arguments are wrong, the deck is missing, cannot be read, is no regular file (a folder, a FIFO,
 a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
-file or cannot be written (each said in one line), 3 when a construct has no CalculiX form, 4 when
-the results file was written but something the deck gives was not carried (each named once in the
-log and on the output as "lost: ...": a nodal moment about the normal of a node of shells alone, a
+file or cannot be written, or a file of the run beside the deck (DECK_ccx.log, .inp, .dat, .frd,
+.sta, .cvg, .12d, .eig, spooles.out) is there and no regular file (each said in one line), 3 when
+a construct has no CalculiX form, 4 when the results file was written but something the deck
+gives was not carried (each named once in the log and on the output as "lost: ...": a nodal moment about the normal of a node of shells alone, a
 held turn about a shell's normal the road cannot give, and any moment or held turn CalculiX warns
-it made no equation for). Where CalculiX stops, its whole error sentence is on the road's line."""
+it made no equation for). Where CalculiX stops, its whole error sentence is on the road's line, or
+where it has none the line of its output that names the stop (a singular matrix, a fatal error of
+its equation solver, no degrees of freedom in the model), else its exit status."""
 import contextlib
 import copy
 import errno
@@ -4364,6 +4369,52 @@ def solver_errors(output):
     return errors
 
 
+# Lines of CalculiX's output that say why it stopped where no *ERROR line does: its equation
+# solver's singular matrix or fatal error, a model of no freedom, an abort.
+STOP_REASONS = re.compile(r"singular|fatal error|no degrees of freedom|job abort|segmentation fault|killed", re.I)
+
+
+def solver_stop(output, returncode):
+    """Why CalculiX stopped, in one sentence: its first error, else the first line of its output
+    that names a stop, else its exit status; "" when it names nothing."""
+    errors = solver_errors(output)
+    if errors:
+        return errors[0]
+    for line in output.splitlines():
+        if STOP_REASONS.search(line):
+            return " ".join(line.split())
+    if returncode < 0:
+        return "CalculiX ended on signal %d" % -returncode
+    if returncode > 0:
+        return "CalculiX ended with exit status %d" % returncode
+    return ""
+
+
+# A static displacement this many times the model's size is no answer: the model is not held
+# against a rigid motion and its equation solver (which says nothing) found the matrix singular.
+RIGID_MOTION = 1e6
+
+
+def rigid_motions(sets, nodes):
+    """(set title, node, displacement, model size) of the first static set of SETS whose
+    translation at a node of NODES (node -> place) exceeds RIGID_MOTION times the model's size;
+    None for none."""
+    if not nodes:
+        return None
+    low = [min(p[k] for p in nodes.values()) for k in range(3)]
+    high = [max(p[k] for p in nodes.values()) for k in range(3)]
+    size = max(math.sqrt(sum((h - l) ** 2 for l, h in zip(low, high))), 1e-30)
+    for s in sets:
+        if s.kind != "static":
+            continue
+        for n, u in s.tables.get("u", {}).items():
+            if n in nodes:
+                length = math.sqrt(sum(v * v for v in u[:3]))
+                if length > RIGID_MOTION * size:
+                    return s.title, n, length, size
+    return None
+
+
 def mean_rotation_losses(output):
     """The nodes and directions of CalculiX's warnings that it made no equation for the mean rotation
     of a node ("no MPC is generated for the mean rotation in node N and direction D": a moment or a
@@ -4460,6 +4511,13 @@ CCX_LINES = ["stdbuf", "-oL", "-eL"] if shutil.which("stdbuf") else []
 CCX_ENVIRONMENT = dict(os.environ, GFORTRAN_UNBUFFERED_PRECONNECTED="y")
 
 
+# The files of a run beside the deck: the road's log and CalculiX's deck, and what CalculiX writes
+# of job DECK_ccx (its listing, results, status, convergence, increments and eigenvalues), and the
+# file its equation solver writes in the folder.
+JOB_FILES = (".log", ".inp", ".dat", ".frd", ".sta", ".cvg", ".12d", ".eig")
+SOLVER_FILE = "spooles.out"
+
+
 class BadInput(Exception):
     """An input that is no deck the road can read."""
 
@@ -4529,6 +4587,12 @@ def main():
         what = not_a_file(results)
         if what:
             raise BadInput("the results file %s is %s" % (results, what))
+        # The files beside the deck the road and CalculiX write and read: one that is no regular
+        # file would hold the run for good (a FIFO) or take what is no file's.
+        for other in [os.path.join(folder, job + ext) for ext in JOB_FILES] + [os.path.join(folder, SOLVER_FILE)]:
+            what = not_a_file(other)
+            if what:
+                raise BadInput("%s, which the road writes beside the deck, is %s" % (other, what))
     except BadInput as e:
         print("ccx_solve: %s" % e)
         return 2
@@ -4634,9 +4698,17 @@ def main():
               % (deck, job, size, step, asked))
         return 1
     if run.returncode != 0 or errors or not os.path.exists(dat):
-        print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
+        reason = solver_stop(output, run.returncode)
+        print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + reason) if reason else ""))
         return 1
     sets = read_dat(dat)
+    rigid = rigid_motions(sets, Model(split_cards(filtered)[1]).nodes)
+    if rigid:
+        title, node, length, size = rigid
+        print("ccx_solve: CalculiX failed on %s (see %s.log): a displacement of %.6g at node %d in %s, %.3g times "
+              "the model's size of %.6g: the model is not held against a rigid motion (its matrix is singular); no "
+              "results written" % (deck, job, length, node, title, length / size, size))
+        return 1
     notes = []  # what the results are short of, in the log and on the output
     if "aupd: info=-9999" in output:
         sets = unconverged(sets)
