@@ -122,6 +122,13 @@ own forms:
     again asking for as many eigenvalues as the basis holds (spare equations, where it needs them,
     without mass), of which the count asked comes back; where that fails the road fails (1)
     naming it and takes no results;
+  - a node of expanded beams of one direction held along all six freedoms at zero in every step
+    (a clamped foot), where CalculiX holds the rotations about the global axes by equations of the
+    section's expanded nodes (which turn a beam along no global plane wrong: a twisted portal came
+    6 % to 30 % off, more on finer meshes, and whose forces its reactions lack): in a deck of
+    static steps alone as a knot, a short beam across the beam from the node to a node of its own
+    held there too, carrying nothing (CalculiX's knot turns right and its reactions are whole);
+    in other decks, where the beam runs along no global axis, in a *TRANSFORM along the beam;
   - a node of expanded beams held along all six freedoms at zero in every step (a clamped root)
     whose held rotations CalculiX refuses ("zero coefficient on the dependent side of an
     equation", where the equations of the rotations of a narrow section lined up with the global
@@ -176,9 +183,9 @@ vector 1), the temperatures (vector 31) and the stresses:
     told for (another shell node within
     their reach, their forces not summing to the node's), gives none (CalculiX has no reaction
     moment there), counted in a line; the held translations of a node of expanded beams of one
-    direction alone whose rotations are held give no constraint force (CalculiX holds those
-    rotations by equations whose forces its reactions lack: a portal frame's foot came seventy
-    units off under a load of ten), counted in a line.
+    direction alone whose rotations are held, other than a clamp given as a knot (above), give no
+    constraint force (CalculiX holds those rotations by equations whose forces its reactions lack:
+    a portal frame's foot came seventy units off under a load of ten), counted in a line.
 RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file was written,
 1 when CalculiX cannot be started, failed (an error in its output, even when it ends as if it had
 solved), ran past CCX_TIME_LIMIT, returned nothing, returned values that are not numbers or a
@@ -2312,6 +2319,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
         cards = circular_beams(cards, model, log)
         cards = expanded_beam_torsion(cards, model, log)
         cards = expanded_rotary_inertias(cards, model, log)
+        cards = clamp_knots(cards, model, log)
         cards = clamped_beam_holds(cards, model, CLAMP_ORDERS[clamp], log)
         ROAD_BACK["unknotted"] = unknotted_beam_nodes(model)
     cards = tie_eigen_masses(cards, model, log)
@@ -2745,6 +2753,119 @@ def clamped_beam_holds(cards, model, order, log):
                "(CalculiX found no dependent term for the equations of their held rotations as written)"
                % (len(clamped), min(clamped), ", ".join(str(k) for k in order)))
     return cards[:at] + [held] + cards[at:]
+
+
+CLAMP_KNOT_SET, CLAMP_KNOT_MATERIAL = "CCX_KNOTS", "CCX_KNOT"
+
+
+def clamp_knots(cards, model, log):
+    """In a deck of static steps alone, every clamped node of expanded beams of one direction (see
+    clamped_beam_nodes and unknotted_beam_nodes) as a knot: a short beam across the beam from the
+    node to a node of its own, held there too. Where beams of different directions meet CalculiX
+    ties their sections in a rigid knot, which turns right in any orientation and whose reaction
+    forces are whole; a node of beams of one direction it holds by equations of the section's
+    expanded nodes, which turn a beam along no global plane wrong (a portal with such a foot came
+    6 % to 30 % off, more on a finer mesh) and whose forces its reactions lack. The short beam,
+    held at both ends, carries nothing."""
+    steps = step_procedures(cards)
+    if not steps or any(kind != "*STATIC" for kind in steps):
+        return cards
+    clamped = clamped_beam_nodes(cards, model)
+    single = unknotted_beam_nodes(model)
+    knots = {}
+    for n, e in sorted(clamped.items()):
+        nodes = model.elements[e][1]
+        a, b = model.nodes.get(nodes[0]), model.nodes.get(nodes[-1])
+        if n not in single or a is None or b is None or a == b:
+            continue
+        t = unit(sub(b, a))
+        axis = min(GLOBAL_AXES, key=lambda g: abs(dot(g, t)))
+        knots[n] = (scale(unit(sub(axis, scale(t, dot(axis, t)))), math.dist(a, b)), t)
+    if not knots:
+        return cards
+    moduli = [v[0] for v in elastic_materials(cards).values() if v[0] > 0]
+    next_node, next_element = (i + 1 for i in highest_ids(cards, model))
+    node_card = Card(["*NODE, NSET=%s" % CLAMP_KNOT_SET], 0)
+    element_card = Card(["*ELEMENT, TYPE=B31, ELSET=%s" % CLAMP_KNOT_SET], 0)
+    held = Card(["*BOUNDARY"], 0)
+    for n, (across, t) in sorted(knots.items()):
+        far = tuple(x + d for x, d in zip(model.nodes[n], across))
+        node_card.data.append("%d, %.12g, %.12g, %.12g" % ((next_node,) + far))
+        element_card.data.append("%d, %d, %d" % (next_element, n, next_node))
+        held.data.append("%d, 1, 6" % next_node)
+        model.nodes[next_node] = far
+        model.elements[next_element] = ("B31", [n, next_node])
+        next_node += 1
+        next_element += 1
+    side = min(math.sqrt(dot(a, a)) for a, _ in knots.values()) / 10
+    material = Card(["*MATERIAL, NAME=%s" % CLAMP_KNOT_MATERIAL], 0)
+    elastic = Card(["*ELASTIC"], 0)
+    elastic.data = ["%.12g, 0.3" % (max(moduli) if moduli else 1.0)]
+    # Each short beam's orientation: its section's first axis along its beam, across it.
+    sections = []
+    for (n, (across, t)), line in zip(sorted(knots.items()), element_card.data):
+        one = Card(["*ELSET, ELSET=%s%d" % (CLAMP_KNOT_SET, n)], 0)
+        one.data = [fields(line)[0]]
+        s = Card(["*BEAM SECTION, ELSET=%s%d, MATERIAL=%s, SECTION=RECT" % (CLAMP_KNOT_SET, n, CLAMP_KNOT_MATERIAL)], 0)
+        s.data = ["%.12g, %.12g" % (side, side), "%.12g, %.12g, %.12g" % tuple(t)]
+        sections += [one, s]
+    at = next((i for i, c in enumerate(cards) if c.keyword in ("*BOUNDARY", "*STEP")), len(cards))
+    log.append("%d clamped node(s) of expanded beams of one direction (node %d first) as knots: a short beam across "
+               "each, held at its far end (CalculiX holds such a node by equations that turn a beam along no global "
+               "plane wrong and whose forces its reactions lack; a knot turns right and its reactions are whole)"
+               % (len(knots), min(knots)))
+    return cards[:at] + [node_card, element_card] + sections + [material, elastic, held] + cards[at:]
+
+
+CLAMP_AXES_SET = "CCX_CLAMP"
+
+
+def clamp_axes(lines, log):
+    """The clamped nodes of expanded beams of one direction along no global axis (see
+    clamped_beam_nodes) in a *TRANSFORM of their own along the beam: CalculiX holds the rotations
+    of such a node about the global axes by equations of the section's expanded nodes that turn a
+    beam along no global plane wrong (a cantilever clamped so came 4 % off on even parts and 13 % on
+    the road's parts, short at the ends), and about the beam's own axes right. Every freedom held
+    at zero holds the same in any axes; loads there go to the support in either."""
+    head, cards = split_cards(lines)
+    if not any(c.keyword.startswith("*ELEMENT") and re.match(r"B3", (c.params.get("TYPE") or "").upper())
+               for c in cards):
+        return lines
+    model = Model(cards)
+    clamped = clamped_beam_nodes(cards, model)
+    single = unknotted_beam_nodes(model)
+    turned = {}
+    for n, e in sorted(clamped.items()):
+        if n not in single:
+            continue
+        nodes = model.elements[e][1]
+        a, b = model.nodes.get(nodes[0]), model.nodes.get(nodes[-1])
+        if a is None or b is None or a == b:
+            continue
+        t = unit(sub(b, a))
+        if max(abs(v) for v in t) >= 1 - 1e-9:
+            continue
+        axis = min(GLOBAL_AXES, key=lambda g: abs(dot(g, t)))
+        turned[n] = (t, unit(sub(axis, scale(t, dot(axis, t)))))
+    if not turned:
+        return lines
+    at = next((i for i, c in enumerate(cards) if c.keyword in ("*BOUNDARY", "*STEP")), len(cards))
+    added = []
+    for n, (t, across) in sorted(turned.items()):
+        name = "%s%d" % (CLAMP_AXES_SET, n)
+        nset = Card(["*NSET, NSET=%s" % name], 0)
+        nset.data = [str(n)]
+        transform = Card(["*TRANSFORM, NSET=%s, TYPE=R" % name], 0)
+        transform.data = [", ".join("%.12g" % v for v in t + across)]
+        added += [nset, transform]
+    cards = cards[:at] + added + cards[at:]
+    log.append("the clamps of %d expanded beam node(s) along no global axis (node %d first) held in axes along their "
+               "beams (CalculiX turns such a beam wrong from rotations held about the global axes)"
+               % (len(turned), min(turned)))
+    out = list(head)
+    for c in cards:
+        out += c.text + c.data
+    return out
 
 
 # Procedures whose answer depends on the model's masses.
@@ -4614,6 +4735,7 @@ def main():
             parts = {}
             translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
+            translated = clamp_axes(translated, translations)
             losses = list(ROAD_BACK["losses"])
         except Untranslatable as e:
             with open(log_path, "w") as log:

@@ -228,9 +228,9 @@ TEST(AbqCcxBeamShell, AMomentAboutAShellsNormalReachesTheBeamThereOrIsNamedLost)
 // plate hanging from a foot): every node's translation within 1 % of the exact frame's largest.
 // Expanded, the moment went as a couple over a beam at the corner (8 % off in the frame's plane) or
 // stopped the road (a twist of the column there), and the frame came 1.4 % stiff in sway; the foot
-// of beams alone gave constraint forces some seventy units off. Where the beams are their own
-// stiffness the constraint forces sum to none and the moments with the forces' moments to minus
-// the load; expanded, the foot of beams alone gives none, counted.
+// of beams alone gave constraint forces some seventy units off, and then none. The constraint
+// forces sum to none; where the beams are their own stiffness the moments with the forces' moments
+// sum to minus the load.
 TEST(AbqCcxBeamShell, ASkewPortalFrameTurnsAsTheExactFrameUnderACornerMoment)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -300,17 +300,14 @@ TEST(AbqCcxBeamShell, ASkewPortalFrameTurnsAsTheExactFrameUnderACornerMoment)
                 if (vec >= 52 && vec <= 54) force = force + v * unit, held = held + v * Cross(at, unit);
                 if (vec >= 56 && vec <= 58) held = held + v * unit, moments = true;
             }
-            if (shell) {
-                // The foot of beams alone: CalculiX holds its rotations by equations of the
-                // section's expanded nodes, whose reactions lack a part: none, counted.
-                EXPECT_EQ(values.count({1, 53, static_cast<int>(count)}), 0u) << row;
-                EXPECT_NE(road.find("3 held translations of nodes of expanded beams whose rotations are held with no "
-                                    "knot"),
-                          std::string::npos)
-                    << row;
-                continue;
-            }
+            // The foot of beams alone goes to CalculiX as a knot, whose constraint forces are whole
+            // (held by equations of the section's expanded nodes, its reactions lacked a part).
+            EXPECT_EQ(values.count({1, 53, static_cast<int>(count)}), 1u) << row;
+            EXPECT_EQ(road.find("held translations of nodes of expanded beams whose rotations are held with no knot"),
+                      std::string::npos)
+                << row;
             EXPECT_LT(std::sqrt(Dot(force, force)), 1e-6 * 10000 / H) << row;
+            if (shell) continue;
             ASSERT_TRUE(moments) << row;
             const Vec3 off = held + moment;
             EXPECT_LT(std::sqrt(Dot(off, off)), 1e-5 * 10000) << row;
