@@ -175,14 +175,18 @@ vector 1), the temperatures (vector 31) and the stresses:
   - in every static step the constraint forces at the deck's held translations (52, 53, 54, global
     components), from CalculiX's nodal forces at the held nodes (set CCX_HELD) less the loads on the
     held freedoms (nodal loads, pressures on shells, the shares of line loads the road gives the
-    supports), with the forces of beams given as their own stiffness from their spares' springs,
+    supports; those of nodes the road added go to the deck's nodes they stand for, by their
+    weights, said in the log), with the forces of beams given as their own stiffness from their spares' springs,
     and there their constraint moments too (56, 57, 58); a held rotation of a node of shells
     alone, outside a local system, takes the moment about the node of the forces at the nodes CalculiX expands it
     into (asked as the 3D output of the .frd file, six digits), less the moment on it; one of an
     expanded beam, of a shell node other elements share, or of a shell node those nodes cannot be
     told for (another shell node within
     their reach, their forces not summing to the node's), gives none (CalculiX has no reaction
-    moment there), counted in a line; the held translations of a node of expanded beams of one
+    moment there), counted in a line, and the node then no constraint moment at all, unless it is
+    the only held node of the step without one and every load is known (pressures on shells the
+    only distributed loads, no beams given as their own stiffness): its moment is then the one that
+    balances the model; the held translations of a node of expanded beams of one
     direction alone whose rotations are held, other than a clamp given as a knot (above), give no
     constraint force (CalculiX holds those rotations by equations whose forces its reactions lack:
     a portal frame's foot came seventy units off under a load of ten), counted in a line.
@@ -3881,6 +3885,7 @@ def result_requests(filtered, translated, log, parts=None):
                    % (len({parent.get(e, e) for e in kinds}) - len({parent.get(e, e) for e in shells})))
     # The forces at held freedoms of every static step, for its constraint forces.
     reactions, unknown = reaction_requests(cards, model)
+    ROAD_BACK["places"], ROAD_BACK["other_loads"] = dict(model.nodes), unknown
     held_nodes = sorted({n for held, _, _ in reactions for n, _ in held})
     turned = set()
     for c in cards:
@@ -3946,6 +3951,11 @@ def result_requests(filtered, translated, log, parts=None):
     if held_nodes:
         log.append("the forces at the %d held nodes asked in every static step (set %s): they come back as constraint "
                    "forces, less the loads on the held freedoms" % (len(held_nodes), HELD_SET))
+        made = [n for n in held_nodes if n in ROAD_BACK["nodes"]]
+        if made:
+            log.append("the constraint forces at %d held node(s) the road added amid shells' sides or in their parts onto "
+                       "the deck's nodes they stand for, by their weights (half to each end of a side): node by node they "
+                       "differ from those of a mesh holding these nodes, their sum and moment are the same" % len(made))
     if expanded["radius"]:
         log.append("the forces at the nodes CalculiX expands shells into asked in every static step (3D output of the "
                    ".frd file): the held rotations of %d shell nodes come back as constraint moments from them"
@@ -4107,12 +4117,59 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
             value = got + beam.get((node, dof), 0.0) - loads.get((node, dof), 0.0) - shares.get((node, dof), 0.0)
         for o, w, off in targets_of(node):
             out.setdefault(o, [0.0] * 6)[off + dof - 1] += w * value
-    # A deck node's moment short of a share stays unknown (0, counted), not a part of it.
-    for o, slot in unknown:
-        if o in out:
-            out[o][slot] = 0.0
+    # A deck node's moment short of a share is unknown (counted), not a part of it: its node gives
+    # no moments.
+    no_moment = {o for o, _ in unknown if o in out}
+    completed = balance_moment(out, no_moment, held, loads, shares, nodes) if not short else None
+    if completed is not None:
+        no_moment.discard(completed)
+        unknown = {(o, slot) for o, slot in unknown if o != completed}
+    for o in no_moment:
+        out[o][3:] = [None] * 3
     ROAD_BACK["unknown_forces"] = max(ROAD_BACK.get("unknown_forces", 0), len(short))
     return out, len(unknown)
+
+
+def balance_moment(out, no_moment, held, loads, shares, nodes):
+    """The constraint moment of the one held node of a static step that has none (NO_MOMENT), from
+    the equilibrium of the whole model: the constraint forces and moments of every other node
+    (OUT) with the step's loads (LOADS, SHARES) sum to none about the origin. Only where every load
+    is known (no distributed load of another kind, no beams given as their own stiffness, whose
+    spare springs take forces) and the moment lies about the node's held turns; the node, or None."""
+    places = ROAD_BACK.get("places") or {}
+    if len(no_moment) != 1 or ROAD_BACK.get("other_loads") or ROAD_BACK["beam_terms"] or shares.get("spares"):
+        return None
+    node = next(iter(no_moment))
+    total = [0.0] * 3
+    scale_ = 0.0
+
+    def add(at, force, moment):
+        nonlocal total, scale_
+        arm = cross(at, force)
+        total = [t + a + m for t, a, m in zip(total, arm, moment)]
+        scale_ = max([scale_] + [abs(v) for v in arm + tuple(moment)])
+
+    for o, v in out.items():
+        if o not in places:
+            return None
+        add(places[o], tuple(v[:3]), [0.0] * 3 if o == node else v[3:])
+    by_node = {}
+    for part in (loads, shares):
+        for key, value in part.items():
+            if key == "spares":
+                continue
+            n, dof = key
+            by_node.setdefault(n, [0.0] * 6)[dof - 1] += value
+    for n, v in by_node.items():
+        if n not in places:
+            return None
+        add(places[n], tuple(v[:3]), v[3:])
+    moment = [-t for t in total]
+    turns = {dof - 4 for (n, dof) in held if n == node and dof > 3}
+    if any(k not in turns and abs(moment[k]) > 1e-6 * max(scale_, 1e-30) for k in range(3)):
+        return None
+    out[node][3:] = [m if k in turns else 0.0 for k, m in enumerate(moment)]
+    return node
 
 
 def shell_rotation_nodes(model, cards, reactions, turned):
@@ -4433,11 +4490,13 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
                 forces, missed = constraint_forces(s.tables["f"], held, loads, nodes, shares, s.tables.get("bu", {}),
                                                    shell_moments[statics - 1] if statics <= len(shell_moments) else None)
                 missing = max(missing, missed)
-                moments = any(v[3:] != [0.0] * 3 for v in forces.values())  # only where the road has them
+                # Moments only where the road has them: a node whose held turns give none has none.
+                moments = any(v[3] is not None and v[3:] != [0.0] * 3 for v in forces.values())
                 for c, name in enumerate(("T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force",
                                           "R1 Constraint Moment", "R2 Constraint Moment", "R3 Constraint Moment")):
                     if c < 3 or moments:
-                        vector(f, (52, 53, 54, 56, 57, 58)[c], name, {i: v[c] for i, v in forces.items()}, 3, 7)
+                        vector(f, (52, 53, 54, 56, 57, 58)[c], name,
+                               {i: v[c] for i, v in forces.items() if v[c] is not None}, 3, 7)
             points = {}  # the points of an element's parts as its own
             for e, pts in s.tables.get("s", {}).items():
                 if e not in shells and pts:

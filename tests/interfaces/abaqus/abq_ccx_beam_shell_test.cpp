@@ -4,7 +4,8 @@
 // along an element: a skew cantilever of one or two elements clamped at a shell's corner came back
 // 25 % and 7 % short under a tip force, and a tip moment, carried as a couple over an element,
 // 52 % and 16 % short. The road gives each beam as parts, short at its ends: within 1 % of beam
-// theory at one, two and ten elements. The constraint forces at the clamp sum to minus the load.
+// theory at one, two and ten elements. The constraint forces and moments at the clamp sum to minus
+// the load.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,15 +111,10 @@ TEST(AbqCcxBeamShell, BeamsMeetingAShellBendAsBeamTheoryAndTheClampHoldsTheLoad)
                 EXPECT_NEAR(a.force[0], -load.x, 1e-6 * BS_F) << row;
                 EXPECT_NEAR(a.force[1], -load.y, 1e-6 * BS_F) << row;
                 EXPECT_NEAR(a.force[2], -load.z, 1e-6 * BS_F) << row;
-                // The root's rotations, held where the beam meets the shell, give CalculiX's
-                // expanded beam's couples, which the road does not tell: counted, not a moment.
-                if (shell)
-                    EXPECT_NE(a.road.find("3 held rotations of shells or beams CalculiX expands give no constraint "
-                                          "moment"),
-                              std::string::npos)
-                        << row;
-                if (shell) continue;
-                // About the root: the tip force's moment, or the moment itself.
+                // About the root: the tip force's moment, or the moment itself (where the beam meets
+                // the shell, CalculiX gives its root none; the road takes it from the balance of the
+                // model, the root being its only support).
+                EXPECT_EQ(a.road.find("give no constraint moment"), std::string::npos) << row;
                 const Vec3 held = moment ? BS_M * across : Cross(BS_L * t, load);
                 ASSERT_TRUE(a.moments) << row;
                 EXPECT_NEAR(a.moment[0], -held.x, 1e-6 * BS_M) << row;
