@@ -6,7 +6,8 @@ as a neutral results file the program reads (File Neutral Read carries output se
 
 CalculiX refuses a few lines the deck's own solver knows; they are removed or rewritten first
 (the step title line, *FILE FORMAT and *FILE OUTPUT, element output by position, element
-variables CalculiX does not know, and the element name S3R, which is S3 to CalculiX); a *NODE
+variables CalculiX does not know, the element name S3R, which is S3 to CalculiX, and a membrane's
+section *MEMBRANE, which CalculiX knows as *MEMBRANE SECTION); a *NODE
 PRINT without a node set asks for every node of the deck (those of output systems, which the
 deck holds in sets of their own, included), in global components (GLOBAL=YES) unless it says
 otherwise; S4R becomes S4 (CalculiX's S4R, a brick of one integration point, bends several
@@ -100,11 +101,20 @@ own forms:
     sides as the eight-node sides take it (1/6, 2/3, 1/6 of a uniform one); a stretch both of
     whose ends lie in other such stretches is none (a panel of one cell across in shear); a force
     at a corner of no such stretch, or at a node in a local system, stays at its node;
+  - *KINEMATIC COUPLING (CalculiX has none) of nodes without rotations: each coupled translation
+    as an *EQUATION of the reference node's rigid motion, u = u_ref + turn x (x - x_ref), the turn
+    being the translations of a node of the road's own (set CCX_TURNS) where the conditions and
+    moments of the reference node's rotations go (a component no equation takes held); a coupled
+    rotation of a node without rotations holds nothing and goes; an *MPC of type TIE (CalculiX has
+    none) as equations of its nodes' translations; each equation's dependent term one held
+    nowhere and in no other equation;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
     name): removed; each angle of the other plies of a flat laminate: an *ORIENTATION, the shells'
-    own 1-direction (global X projected onto them) turned by it about their normal; lamina
+    own 1-direction (global X projected onto them, or the 1-direction of the rectangular
+    *ORIENTATION the section names, projected onto them and turned about their normal as it
+    turns) turned by it about their normal; lamina
     constants of a ply's material (*ELASTIC, TYPE=LAMINA): engineering constants;
   - four-node and three-node shells of a buckling analysis: eight-node and six-node shells made
     the same way (CalculiX's four-node shell buckles a third too late on a mesh of 8 by 8), or,
@@ -142,7 +152,8 @@ own forms:
     of its nodes in a rectangular *TRANSFORM of its own along the spherical axes at the node (a
     node on the polar axis, where they have no direction, stops the road).
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
-form (orthotropic plies of a laminate that is not flat or has an orientation of its own, lamina
+form (orthotropic plies of a laminate that is not flat or in an orientation that is no rectangular
+system or turns about other than the normal, a coupling or tie at a node of beams or shells, lamina
 constants of a shell's own material, a laminate sharing edges with other elements, a general beam section that is no rectangle or circle or has a
 product of inertia, a pipe section of an expanded beam, a rotary inertia turned by an orientation,
 of a negative principal moment, or of expanded beams in a deck of a step that takes masses, a line load with an amplitude, a twisting moment on an expanded beam along no
@@ -330,6 +341,12 @@ def filter_deck(lines, log):
                 line = line[:at - 1] + line[at:]
                 log.append("line %d: element type S4R written as S4 (CalculiX's S4R, a brick of one integration "
                            "point, bends several times too stiffly and gives no bending stress)" % n)
+            if re.match(r"\*MEMBRANE\s*(,|$)", upper):
+                # A membrane's section: CalculiX knows it by its full name only (and takes the
+                # membrane without it as of no thickness).
+                at = re.match(r"\*MEMBRANE", line, re.I).end()
+                line = "*MEMBRANE SECTION" + line[at:]
+                log.append("line %d: *MEMBRANE written as *MEMBRANE SECTION" % n)
             if upper.startswith("*STEP"):
                 state = "after step"
             if upper.startswith("*FILE FORMAT") or upper.startswith("*FILE OUTPUT"):
@@ -1302,10 +1319,13 @@ def laminate_shells(cards, model, log):
                                      "takes laminates on S8R and S6 shells, made here of S4, S4R and S3 only"
                                      % (c.number, kind or "no", elset))
         if turned:
+            base = None
             if c.params.get("ORIENTATION"):
-                raise Untranslatable("line %d: the laminate of ELSET %s of orthotropic plies has an orientation of its "
-                                     "own: the road turns plies from the shells' own axes only" % (c.number, elset))
-            orientations += ply_orientations(c, model, members, turned, log)
+                base = section_axis(cards, c, elset)
+                # The plies' orientations take the section's place.
+                c.text = [re.sub(r",\s*ORIENTATION\s*=\s*[^,]*", "", " ".join(t.strip() for t in c.text), flags=re.I)]
+                c.params.pop("ORIENTATION")
+            orientations += ply_orientations(c, model, members, turned, log, base)
         laminate.update(members)
     if laminae:
         lamina_constants(cards, laminae, log)
@@ -1316,11 +1336,38 @@ def laminate_shells(cards, model, log):
     return quadratic_shells(cards, model, short, "laminate", "CalculiX takes laminates on S8R and S6 shells only", log)
 
 
-def ply_orientations(section, model, members, turned, log):
+def section_axis(cards, section, elset):
+    """The 1-direction and the turn about it of the rectangular *ORIENTATION a laminate's section
+    names: (direction, local axis of the turn, angle in degrees). Another kind of system, or a
+    name the deck does not define, stops the road."""
+    name = (section.params.get("ORIENTATION") or "").upper()
+    card = next((c for c in cards if c.keyword == "*ORIENTATION" and (c.params.get("NAME") or "").upper() == name), None)
+    what = "line %d: the laminate of ELSET %s of orthotropic plies in orientation %s" % (section.number, elset, name)
+    if card is None:
+        raise Untranslatable("%s, which the deck does not define" % what)
+    data = [l for l in card.data if is_data(l)]
+    if ((card.params.get("SYSTEM") or "RECTANGULAR").upper() not in ("RECTANGULAR", "R")
+            or (card.params.get("DEFINITION") or "COORDINATES").upper() != "COORDINATES" or not data):
+        raise Untranslatable("%s, which is no rectangular system of coordinates: the road turns plies in such a "
+                             "system only" % what)
+    v = [number(x) for x in fields(data[0]) if x] + [0.0] * 9
+    a, b, origin = tuple(v[0:3]), tuple(v[3:6]), tuple(v[6:9])
+    direction = sub(a, origin)
+    turn = [x for x in fields(data[1])] if len(data) > 1 else []
+    axis = int(number(turn[0])) if turn and turn[0] else 3
+    angle = number(turn[1]) if len(turn) > 1 else 0.0
+    third = cross(direction, sub(b, origin))
+    if dot(direction, direction) == 0 or dot(third, third) == 0:
+        raise Untranslatable("%s, whose points give no axes" % what)
+    return unit(direction), unit(third), axis, angle
+
+
+def ply_orientations(section, model, members, turned, log, base=None):
     """An *ORIENTATION per ply angle of a flat laminate: its 1-direction the shells' own (global X
-    projected onto their plane, or global Z where the normal lies along X) turned by the angle
-    about their normal. CalculiX takes one system for all the laminate's elements, so shells of
-    more than one normal stop the road."""
+    projected onto their plane, or global Z where the normal lies along X), or that of the section's
+    orientation BASE (see section_axis) projected onto their plane and turned about the normal as
+    it turns, turned by the angle about their normal. CalculiX takes one system for all the
+    laminate's elements, so shells of more than one normal stop the road."""
     normal = None
     for e in members:
         corners = [model.nodes[n] for n in model.elements[e][1][:3]]
@@ -1334,11 +1381,24 @@ def ply_orientations(section, model, members, turned, log):
     if normal is None:
         return []
     axis = (1.0, 0.0, 0.0) if abs(normal[0]) < math.cos(math.radians(0.1)) else (0.0, 0.0, 1.0)
+    extra = 0.0
+    if base is not None:
+        direction, third, about, turn = base
+        axis = direction
+        in_plane = sub(axis, scale(normal, dot(axis, normal)))
+        if dot(in_plane, in_plane) < 1e-12:
+            raise Untranslatable("line %d: the orientation of the laminate of ELSET %s has its 1-direction along the "
+                                 "shells' normal" % (section.number, section.params.get("ELSET") or ""))
+        if turn:
+            if about != 3 or abs(dot(third, normal)) < 1 - 1e-9:
+                raise Untranslatable("line %d: the orientation of the laminate of ELSET %s turns its axes about other "
+                                     "than the shells' normal" % (section.number, section.params.get("ELSET") or ""))
+            extra = turn if dot(third, normal) > 0 else -turn
     e1 = unit(sub(axis, scale(normal, dot(axis, normal))))
     e2 = cross(normal, e1)
     cards = []
     for angle, name in sorted(turned.items(), key=lambda i: i[1]):
-        t = math.radians(angle)
+        t = math.radians(angle + extra)
         a = tuple(math.cos(t) * x + math.sin(t) * y for x, y in zip(e1, e2))
         b = tuple(-math.sin(t) * x + math.cos(t) * y for x, y in zip(e1, e2))
         card = Card(["*ORIENTATION, NAME=%s, SYSTEM=RECTANGULAR" % name], section.number)
@@ -1864,6 +1924,185 @@ def parted_beams(cards, model):
     return {e for e, (kind, nodes) in model.elements.items() if kind == "B31" and len(nodes) == 2}
 
 
+COUPLING_SET = "CCX_TURNS"
+
+
+def turning_nodes(model):
+    """The nodes of elements with rotations (beams, shells, rotary inertias)."""
+    turning = set()
+    for kind, nodes in model.elements.values():
+        if (kind.startswith("B") or (kind.startswith("S") and not kind.startswith("SPRINGA"))
+                or kind.startswith("ROTARYI")):
+            turning.update(nodes)
+    return turning
+
+
+def couplings(cards, model, log):
+    """*KINEMATIC COUPLING and *MPC of type TIE, which CalculiX lacks, as *EQUATION. A kinematic
+    coupling moves each coupled translation of its nodes with the rigid motion of its reference
+    node: u = u_ref + turn x (x - x_ref), the turn being the translations of a node of the road's
+    own (set CCX_TURNS, tied to nothing else; a component no equation takes is held), where the
+    conditions and moments of the reference node's rotations go; a coupled rotation of a node
+    without rotations (no beam or shell there) holds nothing and goes. A TIE moves its first node
+    with its second. A coupling or tie at a node with rotations of beams or shells (other than a
+    coupled translation) stops the road, as does an equation all of whose freedoms are held or tied
+    already; a tie of a freedom held at both nodes holds nothing more and goes."""
+    found = [c for c in cards if c.keyword == "*KINEMATIC COUPLING" or
+             (c.keyword == "*MPC" and any(is_data(l) and fields(l)[0].upper() == "TIE" for l in c.data))]
+    if not found:
+        return cards
+    sets = node_sets(cards)
+    held = {key for step in step_conditions(cards, sets) for key in step}
+    used = set(equation_terms(cards))
+    turning = turning_nodes(model)
+    next_node = highest_ids(cards, model)[0] + 1
+    equations, turn_nodes, loose, dropped, ties, coupled = [], {}, [], 0, 0, 0
+
+    def equation(terms, what):
+        """TERMS ((node, freedom, coefficient)) as an equation whose first term, which CalculiX takes
+        as the dependent one, is held nowhere and no other equation's: the first such of TERMS."""
+        free = [term for term in terms if term[:2] not in held and term[:2] not in used]
+        if not free:
+            raise Untranslatable("%s: every freedom of its equation of node %d's freedom %d is held or tied already"
+                                 % (what, terms[0][0], terms[0][1]))
+        used.add(free[0][:2])
+        ordered = [free[0]] + [term for term in terms if term is not free[0]]
+        equations.append(str(len(ordered)))
+        for at in range(0, len(ordered), 4):
+            equations.append(", ".join("%d, %d, %.12g" % term for term in ordered[at:at + 4]))
+
+    out = []
+    for c in cards:
+        if c in found and c.keyword == "*MPC":
+            rest = []
+            for line in c.data:
+                f = [v for v in fields(line) if v] if is_data(line) else []
+                if not f or f[0].upper() != "TIE":
+                    rest.append(line)
+                    continue
+                if len(f) != 3 or not all(re.fullmatch(r"\d+", v) for v in f[1:]):
+                    raise Untranslatable("line %d: a TIE of other than two nodes" % c.number)
+                a, b = int(f[1]), int(f[2])
+                if a in turning or b in turning:
+                    raise Untranslatable("line %d: a TIE of nodes %d and %d, a node of beams or shells: CalculiX has no "
+                                         "TIE and the road ties translations only" % (c.number, a, b))
+                for d in (1, 2, 3):
+                    if (a, d) in held and (b, d) in held:
+                        continue  # both held: the tie holds nothing more
+                    equation([(a, d, 1.0), (b, d, -1.0)], "line %d: TIE of nodes %d and %d" % (c.number, a, b))
+                ties += 1
+            if [l for l in rest if is_data(l)]:
+                c.data = rest
+                out.append(c)
+            continue
+        if c in found:
+            ref = c.params.get("REF NODE") or c.params.get("REFNODE") or ""
+            if not re.fullmatch(r"\d+", ref.strip()) or int(ref) not in model.nodes:
+                raise Untranslatable("line %d: *KINEMATIC COUPLING of no reference node the deck holds" % c.number)
+            r = int(ref)
+            what = "line %d: *KINEMATIC COUPLING of reference node %d" % (c.number, r)
+            if r in turning:
+                raise Untranslatable("%s, a node of beams or shells: the road couples to a node without rotations "
+                                     "only" % what)
+            if r not in turn_nodes:
+                turn_nodes[r] = next_node
+                next_node += 1
+            t = turn_nodes[r]
+            for line in filter(is_data, c.data):
+                f = [v for v in fields(line) if v]
+                nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+                first = int(f[1]) if len(f) > 1 and f[1] else 1
+                last = int(f[2]) if len(f) > 2 and f[2] else (first if len(f) > 1 and f[1] else 6)
+                for n in nodes:
+                    if n not in model.nodes:
+                        raise Untranslatable("%s: node %d is none of the deck's" % (what, n))
+                    arm = sub(model.nodes[n], model.nodes[r])
+                    for d in range(first, last + 1):
+                        if d > 3:
+                            if n in turning:
+                                raise Untranslatable("%s: the rotations of node %d, a node of beams or shells: the "
+                                                     "road couples translations only" % (what, n))
+                            dropped += 1
+                            continue
+                        # u_n,d - u_r,d - (turn x arm)_d = 0
+                        terms = [(n, d, 1.0), (r, d, -1.0)]
+                        unit_d = GLOBAL_AXES[d - 1]
+                        for k in range(3):
+                            v = -dot(unit_d, cross(GLOBAL_AXES[k], arm))
+                            if abs(v) > 1e-12 * max(1.0, math.sqrt(dot(arm, arm))):
+                                terms.append((t, k + 1, v))
+                        equation(terms, what)
+                        coupled += 1
+            continue
+        out.append(c)
+    cards = out
+    # The turns' nodes: placed at their reference nodes, a component no equation takes held.
+    taken = {(n, d) for line in equations for n, d in _equation_pairs(line)}
+    extra = []
+    if turn_nodes:
+        nodes = Card(["*NODE, NSET=%s" % COUPLING_SET], 0)
+        nodes.data = ["%d, %.12g, %.12g, %.12g" % ((t,) + model.nodes[r]) for r, t in sorted(turn_nodes.items())]
+        for r, t in turn_nodes.items():
+            model.nodes[t] = model.nodes[r]
+        extra.append(nodes)
+        loose = [(t, k) for t in sorted(turn_nodes.values()) for k in (1, 2, 3) if (t, k) not in taken]
+    card = Card(["*EQUATION"], 0)
+    card.data = equations
+    extra.append(card)
+    if loose:
+        hold = Card(["*BOUNDARY"], 0)
+        hold.data = ["%d, %d, %d" % (t, k, k) for t, k in loose]
+        extra.append(hold)
+    at = next((i for i, c in enumerate(cards) if c.keyword in ("*BOUNDARY", "*STEP")), len(cards))
+    cards = cards[:at] + extra + cards[at:]
+    # The reference nodes' rotations: their conditions and moments on the turns' nodes.
+    moved = 0
+    for c in cards:
+        if c.keyword not in ("*BOUNDARY", "*CLOAD") or c in extra:
+            continue
+        lines = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) >= 2 and re.fullmatch(r"\d+", f[0]) and int(f[0]) in turn_nodes and re.fullmatch(r"\d+", f[1]):
+                r, first = int(f[0]), int(f[1])
+                last = int(f[2]) if c.keyword == "*BOUNDARY" and len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+                rest = f[3:] if c.keyword == "*BOUNDARY" else f[2:]
+                for lo, hi, node, shift in ((first, min(last, 3), r, 0), (max(first, 4), last, turn_nodes[r], 3)):
+                    if lo > hi:
+                        continue
+                    if node != r and any((node, k - shift) in loose for k in range(lo, hi + 1)) \
+                            and c.keyword == "*CLOAD":
+                        continue  # a moment on a held turn goes to the support
+                    if node != r:
+                        moved += 1
+                    if c.keyword == "*BOUNDARY":
+                        lines.append(", ".join([str(node), str(lo - shift), str(hi - shift)] + rest))
+                    else:
+                        lines.append(", ".join([str(node), str(lo - shift)] + rest))
+                continue
+            lines.append(line)
+        c.data = lines
+    if coupled:
+        log.append("%d coupled translations of %d *KINEMATIC COUPLING reference node(s) (node %d first) as equations of "
+                   "the reference node's rigid motion, its turn the translations of a node of its own (set %s; %d "
+                   "components no equation takes held)%s%s"
+                   % (coupled, len(turn_nodes), min(turn_nodes), COUPLING_SET, len(loose),
+                      "; %d coupled rotations of nodes without rotations, which hold nothing, left out" % dropped
+                      if dropped else "",
+                      "; the reference nodes' rotations held or loaded %d times on those nodes" % moved if moved else ""))
+    if ties:
+        log.append("%d TIE MPCs as equations of the translations of their nodes (CalculiX has no TIE)" % ties)
+    return cards
+
+
+def _equation_pairs(line):
+    """The (node, freedom) of the terms of an *EQUATION data line (none for a count line)."""
+    f = [v for v in fields(line) if v]
+    if len(f) < 3:
+        return []
+    return [(int(f[k]), int(f[k + 1])) for k in range(0, len(f) - 2, 3)]
+
+
 def rotation_free_boundaries(cards, model, log):
     """CalculiX refuses a condition on a rotation of a node no element of which has rotations
     (trusses, solids, masses, axial springs); the deck's solver passes over them: they go."""
@@ -2305,6 +2544,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0)
+    cards = couplings(cards, model, log)
     plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
