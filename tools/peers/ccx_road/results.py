@@ -462,13 +462,22 @@ def rigid_motions(sets, nodes):
     return None
 
 
-def mean_rotation_losses(output):
+def mean_rotation_losses(output, made=None):
     """The nodes and directions of CalculiX's warnings that it made no equation for the mean rotation
     of a node ("no MPC is generated for the mean rotation in node N and direction D": a moment or a
-    held turn there is dropped), as "node N about D, ...", or "" when there is none."""
+    held turn there is dropped), as "node N about D, ...", or "" when there is none. A node the road
+    added (MADE: node -> the deck's nodes it stands for, with their weights) is named by those."""
+    made = made or {}
     found = re.findall(r"no MPC is\s+generated for the mean\s+rotation in node\s+(\d+)\s+and direction\s+(\d+)", output)
     seen = sorted({(int(n), int(d)) for n, d in found})
-    shown = ", ".join("node %d about %s" % (n, "XYZ"[(d - 1) % 3] if 1 <= d <= 6 else d) for n, d in seen[:8])
+
+    def name(n):
+        if n not in made:
+            return "node %d" % n
+        ends = sorted({m for m, _, _ in made[n]})
+        return "the road's node amid nodes %s" % " and ".join(str(m) for m in ends) if len(ends) <= 4 else \
+            "a node the road added"
+    shown = ", ".join("%s about %s" % (name(n), "XYZ"[(d - 1) % 3] if 1 <= d <= 6 else d) for n, d in seen[:8])
     return shown + (" and %d more" % (len(seen) - 8) if len(seen) > 8 else "")
 
 

@@ -277,7 +277,7 @@ def main(usage=""):
     except OSError as e:
         print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
-    dropped = mean_rotation_losses(output)
+    dropped = mean_rotation_losses(output, ROAD_BACK["nodes"])
     if dropped:
         losses.append("CalculiX generated no equation for the mean rotation at %s (its warning): a moment or held "
                       "turn there is not carried" % dropped)

@@ -1,7 +1,7 @@
 """Results: CalculiX's stops named with their reason, and a rigid motion taken for no answer."""
 import unittest
 
-from ccx_road.results import ResultSet, rigid_motions, solver_stop
+from ccx_road.results import ResultSet, mean_rotation_losses, rigid_motions, solver_stop
 
 
 class StopTest(unittest.TestCase):
@@ -19,6 +19,14 @@ class StopTest(unittest.TestCase):
             with self.subTest(says=says):
                 got = solver_stop(output, status)
                 self.assertIn(says, got) if says else self.assertEqual(got, "")
+
+
+class MeanRotationTest(unittest.TestCase):
+    def test_a_node_the_road_added_is_named_by_the_decks_nodes(self):
+        output = (" no MPC is generated for the mean rotation in node 8 and direction 3\n"
+                  " no MPC is generated for the mean\n rotation in node 2 and direction 1\n")
+        self.assertEqual(mean_rotation_losses(output, {8: [(1, 0.5, 0), (4, 0.5, 0)]}),
+                         "node 2 about X, the road's node amid nodes 1 and 4 about Z")
 
 
 class RigidTest(unittest.TestCase):
