@@ -6,7 +6,7 @@ import os
 import re
 
 from .deck import (
-    ROAD_BACK, SHELL_POINTS, cross, fields, is_data, node_sets, number, scale, step_conditions, step_procedures)
+    ROAD_BACK, SHELL_POINTS, cross, fields, is_data, node_sets, number, step_conditions, step_procedures)
 from .shells import shape_weights, shell_plies
 
 

@@ -6,7 +6,7 @@ import re
 
 from .deck import (
     Card, HELD_SET, Model, NODE_SET, QUADRILATERALS, ROAD_BACK, SHELL_POINTS, SHELL_SET, SPARE_SET, cross, dot,
-    fields, is_data, node_sets, number, scale, split_cards, sub, unit)
+    fields, is_data, node_sets, scale, split_cards, sub, unit)
 from .files import output_file
 from .shells import shell_plies
 from .inertias import EIGEN_FLOOR
