@@ -4,7 +4,8 @@
 // along an element: a skew cantilever of one or two elements clamped at a shell's corner came back
 // 25 % and 7 % short under a tip force, and a tip moment, carried as a couple over an element,
 // 52 % and 16 % short. The road gives each beam as parts, short at its ends: within 1 % of beam
-// theory at one, two and ten elements. The constraint forces at the clamp sum to minus the load.
+// theory at one, two and ten elements. The constraint forces and moments at the clamp sum to minus
+// the load.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,15 +111,10 @@ TEST(AbqCcxBeamShell, BeamsMeetingAShellBendAsBeamTheoryAndTheClampHoldsTheLoad)
                 EXPECT_NEAR(a.force[0], -load.x, 1e-6 * BS_F) << row;
                 EXPECT_NEAR(a.force[1], -load.y, 1e-6 * BS_F) << row;
                 EXPECT_NEAR(a.force[2], -load.z, 1e-6 * BS_F) << row;
-                // The root's rotations, held where the beam meets the shell, give CalculiX's
-                // expanded beam's couples, which the road does not tell: counted, not a moment.
-                if (shell)
-                    EXPECT_NE(a.road.find("3 held rotations of shells or beams CalculiX expands give no constraint "
-                                          "moment"),
-                              std::string::npos)
-                        << row;
-                if (shell) continue;
-                // About the root: the tip force's moment, or the moment itself.
+                // About the root: the tip force's moment, or the moment itself (where the beam meets
+                // the shell, CalculiX gives its root none; the road takes it from the balance of the
+                // model, the root being its only support).
+                EXPECT_EQ(a.road.find("give no constraint moment"), std::string::npos) << row;
                 const Vec3 held = moment ? BS_M * across : Cross(BS_L * t, load);
                 ASSERT_TRUE(a.moments) << row;
                 EXPECT_NEAR(a.moment[0], -held.x, 1e-6 * BS_M) << row;
@@ -228,9 +224,9 @@ TEST(AbqCcxBeamShell, AMomentAboutAShellsNormalReachesTheBeamThereOrIsNamedLost)
 // plate hanging from a foot): every node's translation within 1 % of the exact frame's largest.
 // Expanded, the moment went as a couple over a beam at the corner (8 % off in the frame's plane) or
 // stopped the road (a twist of the column there), and the frame came 1.4 % stiff in sway; the foot
-// of beams alone gave constraint forces some seventy units off. Where the beams are their own
-// stiffness the constraint forces sum to none and the moments with the forces' moments to minus
-// the load; expanded, the foot of beams alone gives none, counted.
+// of beams alone gave constraint forces some seventy units off, and then none. The constraint
+// forces sum to none; where the beams are their own stiffness the moments with the forces' moments
+// sum to minus the load.
 TEST(AbqCcxBeamShell, ASkewPortalFrameTurnsAsTheExactFrameUnderACornerMoment)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -300,17 +296,14 @@ TEST(AbqCcxBeamShell, ASkewPortalFrameTurnsAsTheExactFrameUnderACornerMoment)
                 if (vec >= 52 && vec <= 54) force = force + v * unit, held = held + v * Cross(at, unit);
                 if (vec >= 56 && vec <= 58) held = held + v * unit, moments = true;
             }
-            if (shell) {
-                // The foot of beams alone: CalculiX holds its rotations by equations of the
-                // section's expanded nodes, whose reactions lack a part: none, counted.
-                EXPECT_EQ(values.count({1, 53, static_cast<int>(count)}), 0u) << row;
-                EXPECT_NE(road.find("3 held translations of nodes of expanded beams whose rotations are held with no "
-                                    "knot"),
-                          std::string::npos)
-                    << row;
-                continue;
-            }
+            // The foot of beams alone goes to CalculiX as a knot, whose constraint forces are whole
+            // (held by equations of the section's expanded nodes, its reactions lacked a part).
+            EXPECT_EQ(values.count({1, 53, static_cast<int>(count)}), 1u) << row;
+            EXPECT_EQ(road.find("held translations of nodes of expanded beams whose rotations are held with no knot"),
+                      std::string::npos)
+                << row;
             EXPECT_LT(std::sqrt(Dot(force, force)), 1e-6 * 10000 / H) << row;
+            if (shell) continue;
             ASSERT_TRUE(moments) << row;
             const Vec3 off = held + moment;
             EXPECT_LT(std::sqrt(Dot(off, off)), 1e-5 * 10000) << row;

@@ -1,8 +1,9 @@
-// The CalculiX road for a cantilever of expanded beams (a buckling deck) clamped at its root: a
-// narrow section lined up with the global axes makes CalculiX find no dependent term for the
-// equations of the root's held rotations. The road gives the clamp again with its rotations in
-// another order until CalculiX takes it (the cantilever then buckles at Euler's load), or stops,
-// naming the clamp, where no order is taken.
+// The CalculiX road for a cantilever of expanded beams (a buckling deck) clamped at its root, along
+// no global axis: CalculiX holds the root's rotations about the global axes by equations of the
+// section's expanded nodes, for which it found no dependent term on a narrow section (the road gave
+// the clamp again with its rotations in other orders, and one such cantilever in none). The road
+// holds such a clamp in axes along the beam, which CalculiX takes as written: every cantilever
+// buckles at Euler's load.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,21 +44,16 @@ std::string CantileverDeck(Vec3 along, double a, double b)
     return deck.str();
 }
 
-TEST(AbqCcxClampedBeam, NarrowCantileverBucklesAtEulersLoadOrTheClampIsNamed)
+TEST(AbqCcxClampedBeam, NarrowCantileverClampedAlongNoGlobalAxisBucklesAtEulersLoad)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     struct Case {
         Vec3 along;
         double a, b;
-        bool reordered;  // CalculiX refuses the clamp as written
-        bool taken;      // some order of its rotations is taken
     };
+    // Each was refused as written but the square, and the last in every order of its rotations.
     const Case cases[] = {
-        {{1, 2, 2}, 10, 20, true, true},    // refused as written, taken in another order
-        {{1, 2, 2}, 10, 30, true, true},
-        {{1, 2, 2}, 20, 20, false, true},   // a square: taken as written
-        {{2, -1, 3}, 10, 20, true, true},
-        {{1, 1, 0}, 10, 30, true, false},   // no order is taken: named
+        {{1, 2, 2}, 10, 20}, {{1, 2, 2}, 10, 30}, {{1, 2, 2}, 20, 20}, {{2, -1, 3}, 10, 20}, {{1, 1, 0}, 10, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.along.x << "," << c.along.y << "," << c.along.z << " " << c.a << "x" << c.b);
@@ -65,16 +61,12 @@ TEST(AbqCcxClampedBeam, NarrowCantileverBucklesAtEulersLoadOrTheClampIsNamed)
         std::ofstream(dir.File("clamp.inp")) << CantileverDeck(c.along, c.a, c.b);
         const TarkoRun road = RunBuiltProgram(
             "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "clamp.inp"});
-        const bool said = road.out.find("clamped node(s) of expanded beams (node 1 first) held first") != std::string::npos;
-        if (!c.taken) {
-            EXPECT_EQ(road.status, 3) << road.out;
-            EXPECT_NE(road.out.find("the held rotations of the clamped nodes of expanded beams"), std::string::npos)
-                << road.out;
-            EXPECT_FALSE(std::ifstream(dir.File("clamp.neu")).good());
-            continue;
-        }
         ASSERT_EQ(road.status, 0) << road.out << road.err;
-        EXPECT_EQ(said, c.reordered) << road.out;
+        EXPECT_NE(road.out.find("the clamps of 1 expanded beam node(s) along no global axis (node 1 first) held in axes "
+                                "along their beams"),
+                  std::string::npos)
+            << road.out;
+        EXPECT_EQ(road.out.find("held first"), std::string::npos) << road.out;
         const std::vector<double> factors = CcxRoadDatFactors(dir.File("clamp_ccx.dat"));
         ASSERT_FALSE(factors.empty()) << road.out;
         const double weak = std::fmin(c.a * c.b * c.b * c.b, c.b * c.a * c.a * c.a) / 12;

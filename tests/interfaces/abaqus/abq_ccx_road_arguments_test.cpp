@@ -129,6 +129,73 @@ TEST(AbqCcxRoadArguments, CalculixStoppingIsQuotedWhole)
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
 }
 
+// A brick of one element, its nodes held as HELD gives them, in the step STEP.
+std::string ArgsBrick(const std::string& held, const std::string& step)
+{
+    return "*HEADING\nbrick\n*NODE, NSET=ALL\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n4, 0, 1, 0\n5, 0, 0, 1\n"
+           "6, 1, 0, 1\n7, 1, 1, 1\n8, 0, 1, 1\n*ELEMENT, TYPE=C3D8, ELSET=B\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+           "*MATERIAL, NAME=M1\n*DENSITY\n7.8E-9\n*ELASTIC\n210000., 0.3\n*SOLID SECTION, ELSET=B, MATERIAL=M1\n"
+           "*BOUNDARY\n" +
+           held + "*STEP\n" + step + "*NODE PRINT, NSET=ALL\nU\n*END STEP\n";
+}
+
+// CalculiX stopping without an error line, and its equation solver answering a singular matrix
+// with displacements of a rigid motion and no word (the road took them as the answer): status 1
+// and the reason on the road's one line.
+TEST(AbqCcxRoadArguments, CalculixStopsWithoutAnErrorLineAreQuotedWithTheirReason)
+{
+    if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx (CalculiX) is not installed";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* says;
+    } cases[] = {
+        {"a brick free along X", ArgsBrick("1, 2, 3\n2, 2, 3\n4, 3, 3\n", "*STATIC\n*CLOAD\n7, 1, 100.\n"),
+         "the model is not held against a rigid motion (its matrix is singular)"},
+        {"modes of a brick held at every node", ArgsBrick("ALL, 1, 3\n", "*FREQUENCY\n6\n"),
+         "no degrees of freedom in the model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::ofstream(dir.File("brick.inp")) << c.deck;
+        const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {ARGS_ROAD, "brick.inp"});
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        const size_t last = run.out.rfind('\n', run.out.size() - 2);
+        const std::string line = run.out.substr(last == std::string::npos ? 0 : last + 1);
+        EXPECT_NE(line.find("CalculiX failed on"), std::string::npos) << run.out;
+        EXPECT_NE(line.find(c.says), std::string::npos) << run.out;
+        EXPECT_FALSE(std::ifstream(dir.File("brick.neu")).good());
+    }
+}
+
+// A FIFO at a file of the run beside the deck (the road's log and CalculiX's deck, what CalculiX
+// writes, its equation solver's file): status 2 and one line naming it, before anything is
+// solved; the FIFO stays a FIFO (such a FIFO held the road for good, printing nothing).
+TEST(AbqCcxRoadArguments, AFifoAtAFileOfTheRunIsOneLine)
+{
+    for (const char* name : {"bar_ccx.log", "bar_ccx.inp", "bar_ccx.dat", "bar_ccx.frd", "bar_ccx.sta", "bar_ccx.cvg",
+                             "bar_ccx.12d", "bar_ccx.eig", "spooles.out"}) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        std::ofstream(dir.File("bar.inp")) << ARGS_DECK;
+        ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0);
+        TarkoRunOptions options;
+        options.limitSeconds = 20;
+        const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {ARGS_ROAD, "bar.inp"}, "", options);
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(std::string(name) + ", which the road writes beside the deck, is a FIFO"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+        EXPECT_FALSE(std::ifstream(dir.File("bar.neu")).good());
+        struct stat st;
+        ASSERT_EQ(lstat(dir.File(name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+}
+
 // A results file that is a FIFO no program reads: status 2 and one line saying so, before the deck
 // is translated or solved (the road takes no FIFO for its results); the FIFO stays a FIFO.
 TEST(AbqCcxRoadArguments, AResultsFifoNobodyReadsIsNamedBeforeTheSolve)

@@ -1,0 +1,661 @@
+"""The loads of every step in CalculiX's forms: line loads on beams and face loads on solids, nodal
+moments at beam and shell nodes, nodal forces at plate corners spread as the linear plate takes
+them, conditions kept or renewed from step to step, and the temperatures a step starts from."""
+import math
+import re
+
+from .deck import (
+    Card, FULL, GLOBAL_AXES, MIDSIDE_SET, ROAD_BACK, Untranslatable, cross, dot, fields, is_data, node_sets, number,
+    scale, sub, transform_axes, unit)
+from .shells import shell_normals
+
+
+LINE_LOADS = {"PX": (1.0, 0.0, 0.0), "PY": (0.0, 1.0, 0.0), "PZ": (0.0, 0.0, 1.0), "P1": None, "P2": None}
+
+
+def line_load_forces(model, per_element, element, label, q, where):
+    """The consistent nodal forces and moments of a uniform line load q on a two-node beam:
+    (node, dof) -> value."""
+    kind, nodes = model.elements.get(element, ("", []))
+    if not kind.startswith("B") or len(nodes) < 2:
+        return None
+    x1, x2 = model.nodes[nodes[0]], model.nodes[nodes[-1]]
+    length = math.sqrt(dot(sub(x2, x1), sub(x2, x1)))
+    t = unit(sub(x2, x1))
+    if label in ("P1", "P2"):
+        n1 = per_element.get(element)
+        if n1 is None:
+            raise Untranslatable("%s: %s load on element %d, whose beam section gives no 1-direction" % (where, label, element))
+        n1 = unit(sub(n1, scale(t, dot(n1, t))))
+        d = n1 if label == "P1" else cross(t, n1)
+    else:
+        d = LINE_LOADS[label]
+    w = scale(d, q)
+    m = scale(cross(t, w), length * length / 12)
+    out = {}
+    ends = [(nodes[0], 1.0), (nodes[-1], -1.0)]
+    if len(nodes) == 3:  # a three-node beam: the consistent shares 1/6, 2/3, 1/6 with no moments
+        for node, share in ((nodes[0], 1 / 6), (nodes[1], 2 / 3), (nodes[2], 1 / 6)):
+            for k in range(3):
+                out[(node, k + 1)] = out.get((node, k + 1), 0.0) + w[k] * length * share
+        return out
+    for node, sign in ends:
+        for k in range(3):
+            out[(node, k + 1)] = out.get((node, k + 1), 0.0) + w[k] * length / 2
+            out[(node, k + 4)] = out.get((node, k + 4), 0.0) + sign * m[k]
+    return out
+
+
+# Faces of the solid elements by the name's stem, and the loads on faces by keyword: the label's
+# letter and the labels of the whole element (body loads) that are not faces.
+SOLID_FACES = {"C3D4": 4, "C3D10": 4, "C3D6": 5, "C3D15": 5, "C3D8": 6, "C3D20": 6}
+
+
+FACE_LOADS = {"*DLOAD": ("P", {"GRAV", "CENTRIF", "BX", "BY", "BZ", "NEWTON", "CORIO"}), "*DFLUX": ("S", {"BF"}),
+              "*FILM": ("F", set()), "*RADIATE": ("R", set())}
+
+
+def solid_faces(kind):
+    """The faces of a solid element type (C3D10, C3D8R, C3D20RH ...), 0 for any other type."""
+    m = re.fullmatch(r"(C3D\d+)[A-Z]*", kind)
+    return SOLID_FACES.get(m.group(1), 0) if m else 0
+
+
+def solid_face_loads(card, model, log):
+    """The data lines of a face load card that load faces of solid elements: CalculiX takes them
+    as they are, when the face is one of the element's and uniform. A face the element lacks or a
+    non-uniform face load stops the road, naming it."""
+    letter, body = FACE_LOADS[card.keyword]
+    on_solids, counts = set(), {}
+    for at, line in enumerate(card.data):
+        f = fields(line) if is_data(line) else []
+        if len(f) < 2 or f[1].upper() in body:
+            continue
+        members = model.members(f[0])
+        faces = [solid_faces(model.elements.get(e, ("", []))[0]) for e in members]
+        if not members or not all(faces):
+            continue
+        label = f[1].upper()
+        m = re.fullmatch(letter + r"(\d+)(.*)", label)
+        if m is None or m.group(2):
+            raise Untranslatable("line %d: %s %s on solid element %d: no CalculiX form"
+                                 % (card.number, card.keyword, label, members[0]))
+        for e, n in zip(members, faces):
+            if not 1 <= int(m.group(1)) <= n:
+                raise Untranslatable("line %d: %s %s on element %d of type %s, which has %d faces"
+                                     % (card.number, card.keyword, label, e, model.elements[e][0], n))
+        on_solids.add(at)
+        counts[label] = counts.get(label, 0) + len(members)
+    for label, n in sorted(counts.items()):
+        log.append("line %d: %s %s on %d solid element faces as they are" % (card.number, card.keyword, label, n))
+    return on_solids
+
+
+def boundary_keys(card):
+    """(node or node set, freedom) of every freedom a *BOUNDARY card names."""
+    keys = set()
+    for line in filter(is_data, card.data):
+        f = fields(line)
+        if len(f) < 2 or not f[1]:
+            continue
+        if not re.fullmatch(r"\d+", f[1]):
+            keys.add((f[0].upper(), f[1].upper()))  # a named condition such as ENCASTRE
+            continue
+        first = int(f[1])
+        last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+        for dof in range(first, last + 1):
+            keys.add((f[0].upper(), dof))
+    return keys
+
+
+def keep_boundaries(step, active, log):
+    """CalculiX fails on a later step's *BOUNDARY, OP=NEW on beam nodes (their rotations are tied
+    to the expanded section); when the step names again every freedom held before, OP=NEW removes
+    nothing and is dropped."""
+    cards = [c for c in step if c.keyword == "*BOUNDARY"]
+    new = [c for c in cards if (c.params.get("OP") or "").upper() == "NEW"]
+    named = set()
+    for c in cards:
+        named |= boundary_keys(c)
+    if new and active and active <= named:
+        for c in new:
+            c.text = [re.sub(r",\s*OP\s*=\s*NEW", "", " ".join(t.strip() for t in c.text), flags=re.I)]
+        log.append("line %d: *BOUNDARY, OP=NEW written without OP=NEW: the step holds every freedom held before"
+                   % new[0].number)
+    return named if new else active | named
+
+
+def translate_steps(cards, model, per_element, log, couples=True):
+    """Line loads of every step as nodal loads merged into the step's *CLOAD; the data lines of
+    *FREQUENCY and *BUCKLE cut to their count."""
+    out, step = [], []
+    inside, active = False, set()
+    normals, sets = shell_normals(model), node_sets(cards)
+    axes = transform_axes(cards, model, sets)
+    for c in cards:
+        if c.keyword == "*STEP":
+            inside, step = True, [c]
+            continue
+        if not inside:
+            if c.keyword == "*BOUNDARY":
+                active |= boundary_keys(c)
+            out.append(c)
+            continue
+        step.append(c)
+        if c.keyword == "*END STEP":
+            ROAD_BACK["step"] = ROAD_BACK.get("step", -1) + 1
+            active = keep_boundaries(step, active, log)
+            translated = translate_step(step, model, per_element, active, log)
+            for card in translated:
+                if card.keyword == "*CLOAD" and ROAD_BACK["edges"]:
+                    edge_forces(card, model, sets, axes, active)
+                if card.keyword == "*CLOAD" and normals:
+                    drilling_moments(card, normals, sets, axes, active)
+                if card.keyword == "*CLOAD" and couples:
+                    moment_couples(card, model, active, log)
+            out += translated
+            inside = False
+    if ROAD_BACK["spread"]:
+        log.append("nodal forces at %d corners of border sides of four-node and three-node shells as the line loads "
+                   "they are the loads of in those shells, spread along the sides as their eight-node form takes them"
+                   % ROAD_BACK["spread"])
+    if ROAD_BACK["lost"]:
+        lost = ROAD_BACK["lost"]
+        steps = len({step for step, _, _ in lost}) > 1
+        shown = ", ".join("%d: %.6g%s" % (n, v, " in step %d" % step if steps else "") for step, n, v in lost[:8])
+        nodes = sorted({n for _, n, _ in lost})
+        ROAD_BACK["losses"].append(
+            "the nodal moments about the shells' normal at %d node%s (%s%s) are not carried: CalculiX's expanded "
+            "shells have no stiffness against the turn about their normal" %
+            (len(nodes), "" if len(nodes) == 1 else "s", shown, " and %d more" % (len(lost) - 8) if len(lost) > 8 else ""))
+    return out + (step if inside else [])
+
+
+def translate_step(step, model, per_element, held, log):
+    forces, order, first_cload, converted = {}, [], None, {}
+    kept, renewed = [], set()
+    for c in step:
+        if "OP" in c.params and (c.params["OP"] or "").upper() == "NEW":
+            # CalculiX takes a second OP=NEW of a kind in one step as removing what the first
+            # defined; the deck means both to stand (the old ones of earlier steps go).
+            if c.keyword in renewed and c.keyword != "*BOUNDARY":
+                c.text = [re.sub(r",\s*OP\s*=\s*NEW", "", " ".join(t.strip() for t in c.text), flags=re.I)]
+                log.append("line %d: second %s, OP=NEW of the step written without OP=NEW" % (c.number, c.keyword))
+            renewed.add(c.keyword)
+        if c.keyword in ("*FREQUENCY", "*BUCKLE"):
+            data = [l for l in c.data if is_data(l)]
+            if data:
+                count = fields(data[0])[0]
+                if fields(data[0])[1:] and any(fields(data[0])[1:]):
+                    log.append("line %d: %s data cut to the count of eigenvalues (%s)" % (c.number, c.keyword, count))
+                c.data = [count]
+        if c.keyword == "*HEAT TRANSFER":
+            data = [l for l in c.data if is_data(l)]
+            f = fields(data[0]) if data else []
+            if not f or len(f) < 2 or not f[0] or not f[1] or number(f[0]) <= 0 or number(f[1]) <= 0:
+                # CalculiX takes no zero increment or period: one increment over a unit of time
+                # (all a steady state needs; a transient run keeps its own figures when it gives them).
+                c.data = ["1., 1."]
+                log.append("line %d: *HEAT TRANSFER without an increment and a period: one increment of 1 over a "
+                           "period of 1" % c.number)
+        on_solids = solid_face_loads(c, model, log) if c.keyword in FACE_LOADS else set()
+        if c.keyword == "*DLOAD":
+            rest = []
+            for at, line in enumerate(c.data):
+                f = fields(line) if is_data(line) and at not in on_solids else []
+                label = f[1].upper() if len(f) > 2 else ""
+                if label not in LINE_LOADS:
+                    rest.append(line)
+                    continue
+                if c.params.get("AMPLITUDE"):
+                    raise Untranslatable("line %d: %s line load with an amplitude: no CalculiX form" % (c.number, label))
+                q = number(f[2])
+                for e in model.members(f[0]):
+                    got = line_load_forces(model, per_element, e, label, q, "line %d" % c.number)
+                    if got is None:
+                        raise Untranslatable("line %d: %s line load on element %d, which is no beam" % (c.number, label, e))
+                    for key, v in got.items():
+                        if key not in forces:
+                            order.append(key)
+                        forces[key] = forces.get(key, 0.0) + v
+                    converted[label] = converted.get(label, 0) + 1
+            for label, count in sorted(converted.items()):
+                log.append("line %d: %s line loads on %d beam elements as consistent nodal forces and moments"
+                           % (c.number, label, count))
+            converted.clear()
+            c.data = rest
+        if c.keyword == "*CLOAD" and first_cload is None and not c.params.get("AMPLITUDE"):
+            first_cload = c
+        kept.append(c)
+    if not forces:
+        return kept
+    if first_cload is None:
+        first_cload = Card(["*CLOAD"], step[0].number)
+        kept.insert(len(kept) - 1, first_cload)
+    # The step's own nodal loads and the line loads' shares as one list: a second *CLOAD of the
+    # same node and freedom would replace the first.
+    merged, rest = {}, []
+    for line in first_cload.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"\d+", f[0]) and re.fullmatch(r"\d+", f[1]):
+            key = (int(f[0]), int(f[1]))
+            if key not in merged:
+                order.insert(len(merged), key)
+            merged[key] = merged.get(key, 0.0) + number(f[2])
+        else:
+            rest.append(line)
+    # The shares of neighbouring elements cancel at the nodes between them (the moments of a
+    # uniform load) and a share on a held freedom goes to the support: neither is written, as
+    # CalculiX ties the rotations of a beam node that carries a moment to its section.
+    size = max((abs(v) for v in forces.values()), default=0.0)
+    held_here = {(str(n).upper(), d) for n, d in held}
+    for key, v in forces.items():
+        if key not in merged and ((str(key[0]), key[1]) in held_here or abs(v) <= 1e-9 * size):
+            if (str(key[0]), key[1]) in held_here:
+                shares = ROAD_BACK["shares"].setdefault(ROAD_BACK.get("step", 0), {})
+                shares[key] = shares.get(key, 0.0) + v
+            continue
+        merged[key] = merged.get(key, 0.0) + v
+    seen, lines = set(), []
+    for key in order:
+        if key in seen or key not in merged:
+            continue
+        seen.add(key)
+        lines.append("%d, %d, %.12g" % (key[0], key[1], merged[key]))
+    first_cload.data = rest + lines
+    return kept
+
+
+def moment_couples(card, model, held, log):
+    """Nodal moments at beam nodes as statically equivalent couples of forces on the node and the far
+    end of a beam element of it: CalculiX carries a moment into its expanded beam through a knot
+    that turns a beam along no global axis wrong (a tip moment of a skew cantilever bends it in
+    the wrong plane, by the wrong amount). Over that element the bending moment then grows from
+    the far end to the node instead of standing, which shifts the node by a share of (element
+    length / beam length)^2 / 3 of its motion. A twisting moment (about the element's axis) has no
+    such couple: on a beam along a global axis it stays (CalculiX turns those right), on any
+    other it stops the road."""
+    beams = {}
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        if kind.startswith("B") and len(nodes) >= 2:
+            for n in nodes:
+                beams.setdefault(n, []).append(e)
+    order, values, moments = [], {}, {}
+    rest = []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"\d+", f[0]) and re.fullmatch(r"\d+", f[1]):
+            node, dof = int(f[0]), int(f[1])
+            if 4 <= dof <= 6 and node in beams:
+                moments.setdefault(node, [0.0, 0.0, 0.0])[dof - 4] += number(f[2])
+                continue
+            if (node, dof) not in values:
+                order.append((node, dof))
+            values[(node, dof)] = values.get((node, dof), 0.0) + number(f[2])
+        else:
+            rest.append(line)
+    if not moments:
+        return
+    held_here = {(str(n).upper(), d) for n, d in held}
+
+    def add(node, dof, v):
+        if (node, dof) not in values:
+            order.append((node, dof))
+        values[(node, dof)] = values.get((node, dof), 0.0) + v
+
+    # A moment on a held rotation goes to the support.
+    moments = {node: [0.0 if (str(node), k + 4) in held_here else v for k, v in enumerate(m)]
+               for node, m in moments.items()}
+    # The scale of the card's moments: below the deck's seven digits of it, a twist (or a whole
+    # moment: what is left of the shares of neighbouring elements) is rounding.
+    size = max(math.sqrt(dot(m, m)) for m in moments.values())
+    couples = knots = 0
+    for node, m in sorted(moments.items()):
+        if math.sqrt(dot(m, m)) <= 1e-9 * size:
+            continue
+        ends = []  # (element, far end, its axis from the far end to the node, length)
+        for e in beams[node]:
+            kind, nodes = model.elements[e]
+            far = max((n for n in (nodes[0], nodes[-1]) if n != node),
+                      key=lambda n: dot(sub(model.nodes[n], model.nodes[node]), sub(model.nodes[n], model.nodes[node])))
+            r = sub(model.nodes[node], model.nodes[far])
+            if dot(r, r) > 0:
+                ends.append((e, far, unit(r), math.sqrt(dot(r, r))))
+        if not ends:
+            continue
+        # Where beams of different directions meet, CalculiX ties their sections in a rigid knot,
+        # which takes a moment right whatever the beams' directions (a couple over one of them came
+        # several per cent wrong at the corner of a frame): the moment stays.
+        if any(abs(dot(a[2], b[2])) < 1 - 1e-6 for a in ends for b in ends):
+            for k in range(3):
+                if m[k] != 0:
+                    add(node, k + 4, m[k])
+            knots += 1
+            continue
+        first = min(ends, key=lambda end: (abs(dot(m, end[2])), end[0]))
+        twist = dot(m, first[2])
+        if abs(twist) > 1e-5 * size and max(abs(x) for x in first[2]) < 1 - 1e-9:
+            raise Untranslatable("line %d: a twisting moment of %g at node %d of beam element %d, which runs along "
+                                 "no global axis: CalculiX turns such a beam wrong under a nodal moment and a "
+                                 "twist has no couple of nodal forces"
+                                 % (card.number, twist, node, ROAD_BACK["parents"].get(first[0], first[0])))
+        _, far, t, length = first
+        bending = sub(m, scale(t, twist))
+        if abs(twist) > 1e-5 * size:
+            axis = max(range(3), key=lambda k: abs(t[k]))
+            add(node, axis + 4, twist * t[axis])
+        if math.sqrt(dot(bending, bending)) > 1e-9 * size:
+            force = scale(cross(bending, t), 1.0 / length)
+            for k in range(3):
+                add(node, k + 1, force[k])
+                add(far, k + 1, -force[k])
+            couples += 1
+    card.data = rest + ["%d, %d, %.12g" % (n, d, values[(n, d)]) for n, d in order]
+    if couples:
+        log.append("line %d: nodal moments at %d beam nodes as couples of nodal forces over a beam element of each"
+                   % (card.number, couples))
+    if knots:
+        log.append("line %d: nodal moments at %d nodes where beams of different directions meet as they are (CalculiX "
+                   "ties the beams' sections there in a rigid knot)" % (card.number, knots))
+
+
+def drilling_moments(card, normals, sets, axes, held):
+    """Nodal moments about the normal of a node of shells alone (see shell_normals): CalculiX's
+    expanded shells have no stiffness against that turn, and CalculiX drops such a moment with a
+    warning. The part about the normal leaves the card (the rest stays, in the node's own axes) and
+    is listed in ROAD_BACK["lost"]: the run's status then says the loss. A moment on a held turn
+    goes to the support and is no loss."""
+    held_nodes = set()
+    for name, dof in held:
+        for n in ([int(name)] if re.fullmatch(r"\d+", str(name)) else sets.get(str(name).upper(), ())):
+            held_nodes.add((n, dof))
+    rest, moments, order = [], {}, []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"[456]", f[1]):
+            nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+            if any(n in normals for n in nodes):
+                for n in nodes:
+                    if n not in moments:
+                        moments[n] = [0.0, 0.0, 0.0]
+                        order.append(n)
+                    moments[n][int(f[1]) - 4] += number(f[2])
+                continue
+        rest.append(line)
+    if not moments:
+        return
+    lines = []
+    for n in order:
+        m, own = moments[n], axes.get(n, GLOBAL_AXES)
+        if n in normals and own is not None:
+            normal = normals[n]
+            drill = sum(m[k] * dot(normal, own[k]) for k in range(3))
+            size = math.sqrt(dot(m, m))
+            turn_held = sum(dot(normal, own[k]) ** 2 for k in range(3) if (n, 4 + k) in held_nodes) >= FULL
+            # Below the deck's seven digits of the moment, a part about the normal is rounding.
+            if abs(drill) > 1e-5 * size and not turn_held:
+                # In the node's axes: m less the part along the normal.
+                m = [m[k] - drill * dot(normal, own[k]) for k in range(3)]
+                ROAD_BACK["lost"].append((ROAD_BACK.get("step", 0) + 1, n, drill))
+        for k in range(3):
+            if abs(m[k]) > 1e-12 * max(1.0, max(abs(v) for v in moments[n])):
+                lines.append("%d, %d, %.12g" % (n, k + 4, m[k]))
+    card.data = rest + lines
+
+
+def mass_solve(rows, rhs):
+    """The solution of the symmetric positive definite system ROWS (i -> {j: a_ij}) x = RHS (i -> b_i)
+    by conjugate gradients (the mass matrices of lines of edges, whose condition is small)."""
+    x = {i: 0.0 for i in rows}
+    r = dict(rhs)
+    p = dict(r)
+    rr = sum(v * v for v in r.values())
+    scale_ = max(rr, 1e-300)
+    for _ in range(4 * len(rows) + 20):
+        if rr <= 1e-28 * scale_:
+            break
+        q = {i: sum(a * p[j] for j, a in row.items()) for i, row in rows.items()}
+        alpha = rr / sum(p[i] * q[i] for i in rows)
+        for i in rows:
+            x[i] += alpha * p[i]
+            r[i] -= alpha * q[i]
+        new = sum(v * v for v in r.values())
+        p = {i: r[i] + new / rr * p[i] for i in rows}
+        rr = new
+    return x
+
+
+# Border sides meeting at a node at more than this angle belong to lines of their own.
+BORDER_KINK = 30.0
+
+
+def border_runs(model, border):
+    """The border sides BORDER as runs: chains of sides (lists of node pairs, in order) between the
+    nodes where the border turns by more than BORDER_KINK or branches."""
+    at = {}
+    for a, b in border:
+        at.setdefault(a, []).append((a, b))
+        at.setdefault(b, []).append((a, b))
+
+    def direction(edge, n):
+        far = edge[1] if edge[0] == n else edge[0]
+        return unit(sub(model.nodes[far], model.nodes[n]))
+
+    cos_kink = math.cos(math.radians(BORDER_KINK))
+    breaks = {n for n, edges in at.items() if len(edges) != 2 or
+              -dot(direction(edges[0], n), direction(edges[1], n)) < cos_kink}
+    runs, seen = [], set()
+    for start in sorted(border):
+        if start in seen:
+            continue
+        # Walk back to a break (or round a loop), then forth.
+        run, edge, n = [start], start, start[0]
+        while n not in breaks:
+            others = [e for e in at[n] if e != edge]
+            if not others or others[0] == start:
+                break
+            edge = others[0]
+            n = edge[1] if edge[0] == n else edge[0]
+        first = edge
+        run, edge, n = [first], first, (first[1] if first[0] == n else first[0])
+        while n not in breaks:
+            others = [e for e in at[n] if e != edge]
+            if not others or others[0] == first:
+                break
+            edge = others[0]
+            run.append(edge)
+            n = edge[1] if edge[0] == n else edge[0]
+        seen.update(run)
+        runs.append(run)
+    return runs
+
+
+def loaded_sides(runs, loaded):
+    """The border sides carrying a line load of the nodal forces at the nodes LOADED: in every run
+    the stretches of sides both of whose ends are loaded; a stretch whose two ends both lie in
+    other such stretches goes (the forces at its ends are those of the lines it joins: a panel of
+    one cell across in shear), the shortest first."""
+    stretches = []
+    for run in runs:
+        current = []
+        for edge in run:
+            if edge[0] in loaded and edge[1] in loaded:
+                current.append(edge)
+            elif current:
+                stretches.append(current)
+                current = []
+        if current:
+            stretches.append(current)
+
+    def ends(stretch):
+        count = {}
+        for edge in stretch:
+            for n in edge:
+                count[n] = count.get(n, 0) + 1
+        return [n for n, k in count.items() if k == 1]
+
+    kept = list(range(len(stretches)))
+    for k in sorted(kept, key=lambda k: (len(stretches[k]), k)):
+        tips = ends(stretches[k])
+        if len(tips) == 2 and all(any(t in {n for e in stretches[j] for n in e} for j in kept if j != k) for t in tips):
+            kept.remove(k)
+    return [edge for k in kept for edge in stretches[k]]
+
+
+def edge_forces(card, model, sets, axes, held):
+    """Nodal forces at the corners of the border sides of four-node and three-node shells the road
+    gives CalculiX with nodes along their sides (ROAD_BACK["edges"]). To the linear shell, forces
+    at the ends of its border sides are the loads of a line load along them varying linearly from
+    node to node; an eight-node side takes such forces as loads at its corners alone, a point load
+    that stretches and bends the shells there (a strip pulled at its end corners came out 80 %% too
+    soft on two cells). Along every line of border sides whose two ends are loaded in a direction
+    (not held there, in global axes), the linear line load those forces are the loads of (its
+    values at the nodes by the line's mass matrix) goes to every node along the sides as the
+    eight-node sides take it: 1/6, 2/3, 1/6 of a uniform one. A force at a corner of no such side
+    stays at its node."""
+    border = {edge: along for edge, (count, along) in ROAD_BACK["edges"].items() if count == 1}
+    if not border:
+        return
+    corners = {n for edge in border for n in edge}
+    rest, forces, order = [], {}, []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"[123]", f[1]):
+            nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+            if nodes and any(n in corners for n in nodes):
+                for n in nodes:
+                    key = (n, int(f[1]))
+                    if key not in forces:
+                        order.append(key)
+                    forces[key] = forces.get(key, 0.0) + number(f[2])
+                continue
+        rest.append(line)
+    if not forces:
+        return
+    out, spread = dict(forces), 0
+    runs = border_runs(model, border)
+    for dof in (1, 2, 3):
+        loaded = {n for (n, d), v in forces.items() if d == dof and v != 0 and n not in axes}
+        sides = [(edge, border[edge]) for edge in loaded_sides(runs, loaded)]
+        if not sides:
+            continue
+        rows = {}
+        for (a, b), _ in sides:
+            length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
+            for i, j, w in ((a, a, 1 / 3), (b, b, 1 / 3), (a, b, 1 / 6), (b, a, 1 / 6)):
+                row = rows.setdefault(i, {})
+                row[j] = row.get(j, 0.0) + w * length
+        values = mass_solve(rows, {n: forces[(n, dof)] for n in rows})
+        for n in rows:
+            out[(n, dof)] = 0.0
+        for (a, b), along in sides:
+            length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
+            at = lambda s: values[a] + (values[b] - values[a]) * s
+            for k in range(0, len(along) - 2, 2):
+                (s0, p), (_, m), (s1, q) = along[k], along[k + 1], along[k + 2]
+                part, t0, t1 = length * (s1 - s0), at(s0), at(s1)
+                for n, v in ((p, part * t0 / 6), (m, part * (t0 + t1) / 3), (q, part * t1 / 6)):
+                    if (n, dof) not in out:
+                        order.append((n, dof))
+                        out[(n, dof)] = 0.0
+                    out[(n, dof)] += v
+        spread += len(rows)
+    if not spread:
+        return
+    size = max(abs(v) for v in out.values())
+    card.data = rest + ["%d, %d, %.12g" % (n, d, out[(n, d)]) for n, d in order
+                        if abs(out[(n, d)]) > 1e-12 * size or (n, d) in forces]
+    ROAD_BACK["spread"] += spread
+
+
+def initial_temperatures(cards, model, log):
+    """*INITIAL CONDITIONS, TYPE=TEMPERATURE before the first step when a *TEMPERATURE load or a
+    heat transfer step needs them and the deck gives none: every node starts from the reference
+    temperature of its materials (0 where it has none), at which they are free of thermal strain."""
+    if any(c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE" for c in cards):
+        return cards
+    needs = [c for c in cards if c.keyword in ("*TEMPERATURE", "*HEAT TRANSFER")]
+    if not needs:
+        return cards
+    at_node = node_reference_temperatures(cards, model)
+    values = sorted(set(at_node.values()))
+    zero = values[0] if len(values) == 1 else 0.0
+    at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
+    init = Card(["*INITIAL CONDITIONS, TYPE=TEMPERATURE"], needs[0].number)
+    init.data = ["GLOBAL, %.9g" % zero]
+    if any(c.keyword == "*NODE" and (c.params.get("NSET") or "").upper() == MIDSIDE_SET for c in cards):
+        init.data.append("%s, %.9g" % (MIDSIDE_SET, zero))
+    if len(values) > 1:
+        init.data += ["%d, %.9g" % (n, t) for n, t in sorted(at_node.items()) if t != zero]
+        log.append("line %d: %s without *INITIAL CONDITIONS: every node starts from the reference temperature of its "
+                   "materials (%s)" % (needs[0].number, needs[0].keyword, ", ".join("%g" % v for v in values)))
+    else:
+        log.append("line %d: %s without *INITIAL CONDITIONS: initial temperature %g (the materials' reference) on every "
+                   "node added before the first step" % (needs[0].number, needs[0].keyword, zero))
+    return cards[:at] + [init] + cards[at:]
+
+
+EXPANSION_TERMS = {"ISO": 1, "ORTHO": 3, "ANISO": 6}
+
+
+def reference_temperatures(cards):
+    """Material name (upper case) -> the temperature at which it is free of thermal strain: ZERO= of
+    its *EXPANSION, else the temperature of a one-line *EXPANSION (where the program's deck gives the
+    material's reference temperature); the same of each *BEAM GENERAL SECTION's element set."""
+    out, name = {}, None
+    for c in cards:
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+        elif c.keyword == "*EXPANSION" and name:
+            data = [l for l in c.data if is_data(l)]
+            at = EXPANSION_TERMS.get((c.params.get("TYPE") or "ISO").upper(), 1)
+            if c.params.get("ZERO"):
+                out[name] = number(c.params["ZERO"])
+            elif len(data) == 1 and len(fields(data[0])) > at:
+                out[name] = number(fields(data[0])[at])
+        elif c.keyword == "*BEAM GENERAL SECTION" and c.params.get("ZERO"):
+            out["ELSET " + (c.params.get("ELSET") or "").upper()] = number(c.params["ZERO"])
+    return out
+
+
+def node_reference_temperatures(cards, model):
+    """Node -> the reference temperature of the materials of its elements; two materials of
+    different reference temperatures at a node stop the road."""
+    refs = reference_temperatures(cards)
+    per_set = {}
+    for c in cards:
+        elset = (c.params.get("ELSET") or "").upper()
+        if c.keyword == "*BEAM GENERAL SECTION" and "ELSET " + elset in refs:
+            per_set[elset] = [("section of ELSET " + elset, refs["ELSET " + elset])]
+        elif c.keyword.endswith(" SECTION") and c.keyword != "*BEAM GENERAL SECTION":
+            names = [c.params.get("MATERIAL") or ""]
+            if "COMPOSITE" in c.params:
+                names = [fields(l)[2] for l in c.data if is_data(l) and len(fields(l)) >= 3]
+            per_set[elset] = [(m, refs[m.upper()]) for m in names if m.upper() in refs]
+    at = {}
+    for elset, materials in per_set.items():
+        for e in model.elsets.get(elset, []):
+            for n in model.elements.get(e, ("", []))[1]:
+                for material, ref in materials:
+                    if n in at and abs(at[n][1] - ref) > 1e-9 * max(1.0, abs(ref)):
+                        raise Untranslatable("node %d joins material %s of reference temperature %g and %s of %g: "
+                                             "CalculiX starts each node from one temperature"
+                                             % (n, at[n][0], at[n][1], material, ref))
+                    at.setdefault(n, (material, ref))
+    return {n: ref for n, (material, ref) in at.items()}
+
+
+def buckling_temperatures(cards):
+    """Stops the road on temperatures given in a buckling step: CalculiX stops on them ("temperature
+    loading is not allowed in a linear buckling step"), and moved to a step before they would be the
+    state the buckling starts from, not the load its factor scales."""
+    step, buckle = 0, False
+    for c in cards:
+        if c.keyword == "*STEP":
+            step, buckle = step + 1, False
+        elif c.keyword == "*BUCKLE":
+            buckle = True
+        elif buckle and c.keyword == "*TEMPERATURE":
+            raise Untranslatable("line %d: *TEMPERATURE in step %d, a buckling step: CalculiX takes no temperatures as "
+                                 "the load of a buckling step (they can warm the model in a static step before it, as "
+                                 "the state it buckles from)" % (c.number, step))

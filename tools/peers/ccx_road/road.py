@@ -1,0 +1,309 @@
+"""The road itself: the deck translated for CalculiX and CalculiX run on it, again where its
+eigenvalue solver or a clamp asks for another form, and the results taken back."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, split_cards
+from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
+from .shells import (
+    buckling_shells, drilling_equations, laminate_shells, plate_names, plate_shells, rotation_free_boundaries)
+from .couplings import couplings
+from .loads import buckling_temperatures, initial_temperatures, translate_steps
+from .inertias import (
+    EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
+    spare_equations, tie_eigen_masses)
+from .beams import (
+    CLAMP_ORDERS, beam_axes, beam_form_blocker, beam_parts, beam_section_values, beam_stiffness_form, circular_beams,
+    clamp_axes, clamp_knots, clamped_beam_holds, expanded_beam_torsion, general_sections, spherical_transforms,
+    unknotted_beam_nodes)
+from .results import (
+    eigen_groups, eigen_steps, lanczos_overruns, mean_rotation_losses, not_numbers, read_dat, result_requests,
+    rigid_motions, solver_errors, solver_stop, unconverged, write_results)
+
+
+def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=None):
+    """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
+    equations for the eigenvalue solver (without mass where MASSLESS); clamped nodes of expanded
+    beams held in CLAMP_ORDERS[CLAMP]; FLOOR (none: EIGEN_FLOOR) eigenvalues asked at least. PARTS
+    gets the shells given as parts (parent -> its kind, corner places and parts)."""
+    head, cards = split_cards(lines)
+    buckling_temperatures(cards)
+    model = Model(cards)
+    parts = {} if parts is None else parts
+    ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
+                     unknotted=set(), unknown_forces=0, edges={}, spread=0)
+    cards = couplings(cards, model, log)
+    plate_names(cards, model, log)
+    cards = laminate_shells(cards, model, log)
+    cards = buckling_shells(cards, model, log)
+    cards = plate_shells(cards, model, parts, log)
+    rotation_free_boundaries(cards, model, log)
+    cards = spherical_transforms(cards, model, log)
+    blocker = beam_form_blocker(cards, model)
+    own_stiffness = blocker is None
+    if blocker and blocker != "no beams":
+        log.append("beams as CalculiX's expanded ones (%s)" % blocker)
+    if own_stiffness:
+        axes = {name: values[6] for name, values in beam_section_values(cards).items()}
+    else:
+        cards = beam_parts(cards, model, parts, log)
+        cards, axes = general_sections(cards, log)
+        cards = circular_beams(cards, model, log)
+        cards = expanded_beam_torsion(cards, model, log)
+        cards = expanded_rotary_inertias(cards, model, log)
+        cards = clamp_knots(cards, model, log)
+        cards = clamped_beam_holds(cards, model, CLAMP_ORDERS[clamp], log)
+        ROAD_BACK["unknotted"] = unknotted_beam_nodes(model)
+    cards = tie_eigen_masses(cards, model, log)
+    if spare > 0:
+        cards = spare_equations(cards, model, spare, log, massless)
+    cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
+    if own_stiffness:
+        cards = beam_stiffness_form(cards, model, log)
+    eigen_floor(cards, log, floor or EIGEN_FLOOR)
+    cards = initial_temperatures(cards, model, log)
+    cards = drilling_equations(cards, model, log)
+    out = list(head)
+    for c in cards:
+        out += c.text + c.data
+    return out
+
+
+# The most runs the road gives CalculiX with more eigenvalues asked, where the Lanczos basis
+# of the model's masses stopped longer than the count asked.
+LANCZOS_TRIES = 3
+
+
+# The longest CalculiX run the road waits for, in seconds.
+CCX_TIME_LIMIT = 600
+
+
+# CalculiX's output goes to the log line by line, that of its C and of its Fortran parts in the
+# order written: a run that aborts keeps the lines before its end (its buffers, else lost, hold
+# what went wrong).
+CCX_LINES = ["stdbuf", "-oL", "-eL"] if shutil.which("stdbuf") else []
+
+
+CCX_ENVIRONMENT = dict(os.environ, GFORTRAN_UNBUFFERED_PRECONNECTED="y")
+
+
+def clamp_probe(filtered, spare, clamp, massless, floor):
+    """The log of the deck's translation with the clamped beam nodes in CLAMP_ORDERS[CLAMP]."""
+    log = []
+    try:
+        translate(filtered, log, spare, clamp, massless, floor)
+    except Untranslatable:
+        return []
+    return log
+
+
+def main(usage=""):
+    """The command: ccx_solve.py DECK.inp [RESULTS.neu] (USAGE printed on wrong arguments)."""
+    if len(sys.argv) not in (2, 3):
+        print(usage)
+        return 2
+    deck = os.path.abspath(sys.argv[1])
+    results = sys.argv[2] if len(sys.argv) == 3 else os.path.splitext(deck)[0] + ".neu"
+    folder, name = os.path.split(os.path.splitext(deck)[0])
+    job = name + "_ccx"
+    changes = []
+    try:
+        filtered = filter_deck(read_deck(deck), changes)
+        # Said before CalculiX runs: a results file that cannot be written would lose its answer,
+        # and one in the deck's place would overwrite the deck.
+        where = os.path.dirname(os.path.abspath(results))
+        if os.path.abspath(results) == deck:
+            raise BadInput("the results file %s is the deck itself" % results)
+        if not os.path.isdir(where):
+            raise BadInput("the folder %s of the results file does not exist" % where)
+        what = not_a_file(results)
+        if what:
+            raise BadInput("the results file %s is %s" % (results, what))
+        # The files beside the deck the road and CalculiX write and read: one that is no regular
+        # file would hold the run for good (a FIFO) or take what is no file's.
+        for other in [os.path.join(folder, job + ext) for ext in JOB_FILES] + [os.path.join(folder, SOLVER_FILE)]:
+            what = not_a_file(other)
+            if what:
+                raise BadInput("%s, which the road writes beside the deck, is %s" % (other, what))
+    except BadInput as e:
+        print("ccx_solve: %s" % e)
+        return 2
+    try:
+        hold_output(results)
+    except OSError as e:
+        print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
+        return 2
+    log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
+    spare, clamp, massless, overran, floor, base, lanczos_tries = 0, 0, False, None, EIGEN_FLOOR, None, 0
+    steps = eigen_steps(split_cards(filtered)[1])
+    for tries in range(LANCZOS_TRIES + len(CLAMP_ORDERS) + 4):
+        translations = []
+        if overran and massless and floor == EIGEN_FLOOR:
+            translations.append("spare equations without mass: with a unit mass CalculiX's eigenvalue solver stopped at "
+                                "%d Lanczos vectors in step %d, more than the %d eigenvalues asked"
+                                % (overran[1], overran[0], overran[2]))
+        try:
+            parts = {}
+            translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
+            translated, shells, reactions = result_requests(filtered, translated, translations, parts)
+            translated = clamp_axes(translated, translations)
+            losses = list(ROAD_BACK["losses"])
+        except Untranslatable as e:
+            with open(log_path, "w") as log:
+                for c in changes:
+                    log.write("filter: %s\n" % c)
+                log.write("cannot translate: %s\n" % e)
+            print("ccx_solve: %s has a construct CalculiX cannot take: %s" % (deck, e))
+            return 3
+        with open(os.path.join(folder, job + ".inp"), "w", encoding="utf-8", errors="surrogateescape") as f:
+            f.write("\n".join(translated) + "\n")
+        if os.path.exists(dat):
+            os.remove(dat)  # a table of an earlier run is no result of this one
+        with open(log_path, "w") as log:
+            log.write("road: ABAQUS deck %s -> %s.inp -> CalculiX (ccx) -> %s.dat -> neutral file %s\n"
+                      % (deck, job, job, results))
+            for c in changes:
+                log.write("filter: %s\n" % c)
+            for c in translations:
+                log.write("translate: %s\n" % c)
+            for c in losses:
+                log.write("lost: %s\n" % c)
+            log.flush()
+            try:
+                run = subprocess.run(CCX_LINES + ["ccx", "-i", job], cwd=folder, env=CCX_ENVIRONMENT, stdout=log,
+                                     stderr=subprocess.STDOUT, timeout=CCX_TIME_LIMIT)
+            except OSError as e:
+                print("ccx_solve: CalculiX (ccx) cannot be started for %s: %s" % (deck, e.strerror or e))
+                return 1
+            except subprocess.TimeoutExpired:
+                print("ccx_solve: CalculiX did not end on %s within %d s: stopped (see %s.log)"
+                      % (deck, CCX_TIME_LIMIT, job))
+                return 1
+        with open(log_path) as log:
+            output = log.read()
+        errors = solver_errors(output)
+        # CalculiX's eigenvalue solver asks for five Lanczos vectors per eigenvalue and fails
+        # ("info=-3", yet ends as if it had solved) on a model of fewer equations: once more with
+        # spare equations.
+        equations = re.search(r"number of equations\s+(\d+)", output)
+        if spare == 0 and equations:
+            base = int(equations.group(1))  # the model's own
+        counts = [max(n, floor) for n in eigenvalue_counts(split_cards(filtered)[1])]
+        if (counts and base is not None and any("aupd: info=-3" in e for e in errors)
+                and 5 * max(counts) > base + spare):
+            spare = 5 * max(counts) - base
+            continue
+        # A model whose masses span fewer freedoms than CalculiX's Lanczos basis takes stops the
+        # basis short ("info=-9999"); where it stops at more vectors than the count asked,
+        # CalculiX writes past its arrays. The unit masses of spare equations lengthen it: once
+        # more with spare equations without mass, which leave the basis the model's own; a model
+        # whose own basis is longer is asked for as many eigenvalues as it holds (the count asked
+        # comes back), its spare equations, where it needs them, without mass.
+        overruns = lanczos_overruns(output, steps, floor)
+        if overruns and spare and not massless:
+            massless, overran = True, overruns[0]
+            continue
+        if overruns and lanczos_tries < LANCZOS_TRIES:
+            lanczos_tries += 1
+            massless, overran, floor = True, overruns[0], max(r for _, r, _ in overruns)
+            if base is not None and 5 * floor > base + spare:
+                spare = 5 * floor - base
+            continue
+        # CalculiX found no dependent term for the held rotations of an expanded beam node (it
+        # stops before solving): once more with the clamped beam nodes held in the next order.
+        if "zero coefficient on the" in output:
+            if clamp + 1 < len(CLAMP_ORDERS) and any(
+                    "clamped node(s)" in t for t in clamp_probe(filtered, spare, clamp + 1, massless, floor)):
+                clamp += 1
+                continue
+            if clamp > 0:
+                print("ccx_solve: %s has a construct CalculiX cannot take: the held rotations of the clamped nodes of "
+                      "expanded beams, in none of %d orders (see %s.log)" % (deck, len(CLAMP_ORDERS), job))
+                return 3
+        break
+    else:
+        print("ccx_solve: CalculiX failed on %s (see %s.log): none of %d runs solved it" % (deck, job, tries + 1))
+        return 1
+    if overruns:
+        step, size, asked = overruns[0]
+        print("ccx_solve: CalculiX failed on %s (see %s.log): its eigenvalue solver stopped at %d Lanczos vectors in "
+              "step %d, more than the %d eigenvalues asked, and wrote past its arrays: no results taken"
+              % (deck, job, size, step, asked))
+        return 1
+    if run.returncode != 0 or errors or not os.path.exists(dat):
+        reason = solver_stop(output, run.returncode)
+        print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + reason) if reason else ""))
+        return 1
+    sets = read_dat(dat)
+    rigid = rigid_motions(sets, Model(split_cards(filtered)[1]).nodes)
+    if rigid:
+        title, node, length, size = rigid
+        print("ccx_solve: CalculiX failed on %s (see %s.log): a displacement of %.6g at node %d in %s, %.3g times "
+              "the model's size of %.6g: the model is not held against a rigid motion (its matrix is singular); no "
+              "results written" % (deck, job, length, node, title, length / size, size))
+        return 1
+    notes = []  # what the results are short of, in the log and on the output
+    if "aupd: info=-9999" in output:
+        sets = unconverged(sets)
+    if any(asked < floor for _, asked in steps):
+        sets = asked_modes(sets, [asked for _, asked in steps])
+    if spare:
+        # The spare equations' modes (when the model has fewer modes than were asked for).
+        kept = [s for s in sets if not (s.kind == "mode" and s.value >= 1e-3 * SPARE_FREQUENCY)]
+        if len(kept) < len(sets):
+            translations.append("%d modes of the spare equations left out" % (len(sets) - len(kept)))
+            with open(log_path, "a") as log:
+                log.write("translate: %s\n" % translations[-1])
+        sets = kept
+    for (step, asked), group in zip(steps, eigen_groups(sets)):
+        if len(group) < asked:
+            notes.append("the model has %d %s, step %d asked for %d: all %d come back" % (
+                len(group), "modes" if group[0].kind == "mode" else "buckling factors", step, asked, len(group)))
+    nodes, elements = not_numbers(sets)
+    if nodes or elements:
+        print("ccx_solve: CalculiX gave values that are not numbers on %s (see %s.log) at %d nodes%s and %d elements%s: "
+              "no results written" % (deck, job, len(nodes), " (%d first)" % min(nodes) if nodes else "", len(elements),
+                                      " (%d first)" % min(elements) if elements else ""))
+        return 1
+    if not sets:
+        print("ccx_solve: no result table in %s" % dat)
+        return 1
+    try:
+        lost, missing = write_results(results, name, sets, shells, parts, reactions,
+                                      set(Model(split_cards(filtered)[1]).nodes), os.path.join(folder, job + ".frd"))
+    except OSError as e:
+        print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
+        return 2
+    dropped = mean_rotation_losses(output, ROAD_BACK["nodes"])
+    if dropped:
+        losses.append("CalculiX generated no equation for the mean rotation at %s (its warning): a moment or held "
+                      "turn there is not carried" % dropped)
+        with open(log_path, "a") as log:
+            log.write("lost: %s\n" % losses[-1])
+    if ROAD_BACK.get("unknown_forces"):
+        notes.append("%d held translations of nodes of expanded beams whose rotations are held with no knot (beams of "
+                     "one direction alone there) give no constraint force (CalculiX's equations of the held rotations "
+                     "take a part of it)" % ROAD_BACK["unknown_forces"])
+    if missing:
+        notes.append("%d held rotations of shells or beams CalculiX expands give no constraint moment (CalculiX has no "
+                     "reaction moment there)" % missing)
+    if lost:
+        notes.append("%d shells (element %d first) whose integration points gave no plate stresses" %
+                     (len(lost), min(lost)))
+    with open(log_path, "a") as log:
+        for note in notes:
+            log.write("results: %s\n" % note)
+    for t in translations:
+        print("ccx_solve: translated %s" % t)
+    for note in notes:
+        print("ccx_solve: %s" % note)
+    for loss in losses:
+        print("ccx_solve: lost: %s" % loss)
+    print("ccx_solve: CalculiX solved %s: %d output sets (%s), results in %s%s"
+          % (deck, len(sets), ", ".join(s.title for s in sets), results,
+             "; %d loss%s of the deck named above (status 4)" % (len(losses), "" if len(losses) == 1 else "es")
+             if losses else ""))
+    return 4 if losses else 0

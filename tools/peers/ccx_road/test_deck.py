@@ -1,0 +1,45 @@
+"""The deck's filter and its cards."""
+import unittest
+
+from ccx_road.deck import Model, filter_deck, split_cards, step_conditions, node_sets
+
+
+class FilterTest(unittest.TestCase):
+    def test_lines_calculix_refuses_are_rewritten_and_said(self):
+        cases = [
+            ("*MEMBRANE, ELSET=P1, MATERIAL=M1", "*MEMBRANE SECTION, ELSET=P1, MATERIAL=M1", "*MEMBRANE written as"),
+            ("*ELEMENT, TYPE=S3R, ELSET=P1", "*ELEMENT, TYPE=S3, ELSET=P1", "S3R written as S3"),
+            ("*ELEMENT, TYPE=S4R, ELSET=P1", "*ELEMENT, TYPE=S4, ELSET=P1", "S4R written as S4"),
+            ("*MEMBRANE SECTION, ELSET=P1", "*MEMBRANE SECTION, ELSET=P1", None),
+        ]
+        for given, want, said in cases:
+            with self.subTest(given=given):
+                log = []
+                self.assertEqual(filter_deck([given + "\n"], log), [want])
+                if said:
+                    self.assertTrue(any(said in line for line in log), log)
+                else:
+                    self.assertEqual(log, [])
+
+    def test_a_step_title_and_file_output_go(self):
+        log = []
+        out = filter_deck(["*STEP\n", "Title of the step\n", "*STATIC\n", "*FILE FORMAT, ASCII\n"], log)
+        self.assertEqual(out, ["*STEP", "*STATIC"])
+        self.assertEqual(len(log), 2)
+
+
+class CardsTest(unittest.TestCase):
+    def test_continued_keyword_lines_and_conditions_by_step(self):
+        head, cards = split_cards(["** a comment\n", "*NODE, NSET=ALL\n", "1, 0, 0, 0\n", "2, 1, 0, 0\n",
+                                   "*ELEMENT, TYPE=T3D2,\n", "ELSET=B\n", "1, 1, 2\n", "*BOUNDARY\n", "ALL, 1, 2\n",
+                                   "*STEP\n", "*STATIC\n", "*BOUNDARY\n", "2, 3, 3, 0.5\n", "*END STEP\n"])
+        self.assertEqual(head, ["** a comment\n"])
+        self.assertEqual(cards[1].params.get("ELSET"), "B")
+        model = Model(cards)
+        self.assertEqual(model.elements[1], ("T3D2", [1, 2]))
+        steps = step_conditions(cards, node_sets(cards))
+        self.assertEqual(steps, [{(1, 1): 0.0, (1, 2): 0.0, (2, 1): 0.0, (2, 2): 0.0, (2, 3): 0.5}])
+
+
+if __name__ == "__main__":
+    unittest.main()

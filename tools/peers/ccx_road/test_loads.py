@@ -1,0 +1,60 @@
+"""Loads: nodal forces at plate corners spread along the sides as the linear plate takes them."""
+import unittest
+
+from ccx_road.deck import split_cards
+from ccx_road.loads import loaded_sides
+from ccx_road.road import translate
+
+
+def strip(loads, kind="S4"):
+    """A strip 100 x 10 of two cells (nodes 1 to 3 along y = 0, 4 to 6 along y = 10) with LOADS."""
+    elements = ["1, 1, 2, 5, 4", "2, 2, 3, 6, 5"] if kind == "S4" else ["1, 1, 2, 5", "2, 1, 5, 4", "3, 2, 3, 6",
+                                                                        "4, 2, 6, 5"]
+    return ["*NODE, NSET=ALL", "1, 0, 0, 0", "2, 50, 0, 0", "3, 100, 0, 0", "4, 0, 10, 0", "5, 50, 10, 0",
+            "6, 100, 10, 0", "*ELEMENT, TYPE=%s, ELSET=P" % kind] + elements + [
+        "*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3", "*BOUNDARY",
+        "1, 1, 3", "4, 1, 1", "ALL, 3, 3", "*STEP", "*STATIC", "*CLOAD"] + loads + ["*END STEP"]
+
+
+def cload(lines):
+    _, cards = split_cards(lines)
+    card = next(c for c in cards if c.keyword == "*CLOAD")
+    out = {}
+    for line in card.data:
+        n, d, v = (x.strip() for x in line.split(","))
+        out[(int(n), int(d))] = float(v)
+    return out
+
+
+class SpreadTest(unittest.TestCase):
+    def test_the_end_forces_of_a_pulled_strip_go_as_a_uniform_line_load(self):
+        log = []
+        got = cload(translate(strip(["3, 1, 500.", "6, 1, 500."]), log))
+        self.assertAlmostEqual(got[(3, 1)], 1000 / 6)
+        self.assertAlmostEqual(got[(6, 1)], 1000 / 6)
+        middle = [v for (n, d), v in got.items() if n not in (3, 6)]
+        self.assertEqual(len(middle), 1)
+        self.assertAlmostEqual(middle[0], 2000 / 3)
+        self.assertTrue(any("spread along the sides" in line for line in log), log)
+
+    def test_triangles_take_the_same_line_load_on_their_parts(self):
+        got = cload(translate(strip(["3, 1, 500.", "6, 1, 500."], "S3"), []))
+        self.assertAlmostEqual(sum(got.values()), 1000)
+        self.assertEqual(len(got), 5)  # the side's corners, its middle and its quarters
+        self.assertAlmostEqual(got[(3, 1)], 1000 / 12)
+
+    def test_a_lone_corner_force_stays_at_its_node(self):
+        got = cload(translate(strip(["3, 1, 500."]), []))
+        self.assertEqual(got, {(3, 1): 500.0})
+
+    def test_a_stretch_between_two_loaded_lines_carries_none(self):
+        # A panel of one cell across: the sides 1-2-3 and 4-5-6 carry the shear, the end 3-6 joins them.
+        runs = [[(1, 2), (2, 3)], [(3, 6)], [(5, 6), (4, 5)], [(1, 4)]]
+        loaded = {1, 2, 3, 4, 5, 6}
+        self.assertEqual(sorted(loaded_sides(runs, loaded)), [(1, 2), (2, 3), (4, 5), (5, 6)])
+        # Pulled at its end alone, the end is the line.
+        self.assertEqual(loaded_sides(runs, {3, 6}), [(3, 6)])
+
+
+if __name__ == "__main__":
+    unittest.main()

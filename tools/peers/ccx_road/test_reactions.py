@@ -1,0 +1,41 @@
+"""Reactions: the one node of no constraint moment takes the moment that balances the model."""
+import unittest
+
+from ccx_road.deck import ROAD_BACK
+from ccx_road.reactions import balance_moment
+
+
+class BalanceTest(unittest.TestCase):
+    def setUp(self):
+        self.saved = dict(ROAD_BACK)
+        ROAD_BACK.update(places={1: (0.0, 0.0, 0.0), 2: (0.0, 10.0, 0.0), 3: (100.0, 5.0, 0.0)}, other_loads=0,
+                         beam_terms=[])
+
+    def tearDown(self):
+        ROAD_BACK.clear()
+        ROAD_BACK.update(self.saved)
+
+    def test_the_root_of_a_cantilever_takes_the_tip_force_moment(self):
+        # A tip force of 10 along Z at node 3, held at nodes 1 (all six) and 2 (translations).
+        loads = {(3, 3): 10.0}
+        out = {1: [0.0, 0.0, -4.0] + [None] * 3, 2: [0.0, 0.0, -6.0, 0.0, 0.0, 0.0]}
+        held = {(1, d): 0.0 for d in range(1, 7)}
+        held.update({(2, d): 0.0 for d in range(1, 4)})
+        self.assertEqual(balance_moment(out, {1}, held, loads, {}, {1, 2, 3}), 1)
+        # About the origin: r x F of the load, (5 * 10, -100 * 10, 0); node 2's force -6 at y = 10.
+        self.assertAlmostEqual(out[1][3], -(50.0 - 60.0))
+        self.assertAlmostEqual(out[1][4], 1000.0)
+        self.assertAlmostEqual(out[1][5], 0.0)
+
+    def test_no_balance_where_it_cannot_be_told(self):
+        held = {(1, d): 0.0 for d in range(1, 7)}
+        held.update({(2, d): 0.0 for d in range(1, 7)})
+        for name, no_moment, extra in (("two nodes without", {1, 2}, {}), ("other loads", {1}, {"other_loads": 1})):
+            with self.subTest(name):
+                ROAD_BACK.update(extra)
+                out = {1: [0.0, 0.0, -10.0] + [None] * 3, 2: [0.0] * 3 + [None] * 3}
+                self.assertIsNone(balance_moment(out, set(no_moment), held, {(3, 3): 10.0}, {}, {1, 2, 3}))
+
+
+if __name__ == "__main__":
+    unittest.main()
