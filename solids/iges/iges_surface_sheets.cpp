@@ -30,6 +30,8 @@ typedef bool (*FacetBodyFn)(int32_t body, double quality, const void* hatch);
 
 double Iges_GeometryScale() { return ModelHeader_UsableGeomScale(Db_Header()); }
 
+double Iges_EngineTolerance() { return std::max(IGES_ENGINE_PRECISION, g_iges->resolution / Iges_GeometryScale()); }
+
 void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1)
 {
     IgesReaderState& s = *g_iges;
@@ -112,16 +114,19 @@ void Iges_CreateTrimmedSurfaces()
         // A face of the B-rep form is the file's only at the file's area (told before its curves
         // are used): a sheet of another is made again of the loops' parameter curves, or the face
         // is not made.
+        // So is a trimmed surface on a surface of revolution, whose parameter curves tell its area.
         double want = 0.0;
-        const bool judged = face && Iges_FileFaceArea(de, &want);
+        const bool judged = face ? Iges_FileFaceArea(de, &want) : Iges_FileTrimmedArea(de, &want);
         bool made = Iges_TrimSurface(de);
         for (int attempt = 0; made && judged && attempt < 2; attempt++) {
             const double got = SheetArea(s.lastSheetBody);
             if (std::fabs(got - want) <= 1e-7 * want) break;
             Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
-            made = attempt == 0 && Iges_TrimFaceByParameters(de);
+            made = attempt == 0 && (face ? Iges_TrimFaceByParameters(de) : Iges_TrimRevolvedByParameters(de));
             if (!made)
-                Msg_PrintText(MSGF_NEWLINE, 0, "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g",
+                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                              face ? "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g"
+                                   : "Trimmed Surface %ld: the sheet made of it has the area %.9g, the file's is %.9g",
                               long(de), got, want);
         }
         if (made) {

@@ -159,6 +159,7 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     const double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     if (!(len > 0.0) || !std::isfinite(len)) return false;
     for (double& d : dir) d /= len;
+    const double axisPoint[3] = {a0[0], a0[1], a0[2]};
     const double scale = Iges_GeometryScale();
     for (double& a : a0) a /= scale;
     double t0 = 0.0, t1 = 1.0;
@@ -179,7 +180,10 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     // The angle runs along u from the generatrix, the generatrix's own parameter along v: the
     // sheet covers the turn from the start angle to the terminate angle.
     Iges_EnterSurface(s.cur.de, surface, IGES_CLASS_REVOLVED, rev.sa, t0, rev.ta, t1);
-    s.surfaces[s.cur.de].generatrixSpan = GeneratrixSpan(generatrix);
+    IgesReaderState::Surface& entered = s.surfaces[s.cur.de];
+    entered.generatrixSpan = GeneratrixSpan(generatrix);
+    entered.generatrixDe = rev.generatrixDe;
+    for (int c = 0; c < 3; c++) entered.axisPoint[c] = axisPoint[c], entered.axisDir[c] = dir[c];
     s.counts.n[IGES_CNT_REVOLVED]++;
     Msg_PrintText(MSGF_NEWLINE, 0, "Created Revolved Surface %ld", long(s.cur.de));
     return true;
