@@ -78,9 +78,14 @@ bool Iges_ReadSurfaceOfRevolution()
     IgesReaderState& s = *g_iges;
     int32_t type, axisDe, generatrixDe;
     double sa, ta;
-    if (!Iges_ReadInt(&type, 0) || !Iges_ReadInt(&axisDe, 0) || !Iges_ReadInt(&generatrixDe, 0) ||
+    if (!Iges_ReadInt(&type, 0) || type != 120 || !Iges_ReadInt(&axisDe, 0) || !Iges_ReadInt(&generatrixDe, 0) ||
         !Iges_ReadReal(&sa, 0.0) || !Iges_ReadReal(&ta, 0.0))
         return false;
+    // The axis is a line, the generatrix a curve; the turn runs forward and once round at most.
+    if (!Iges_PointerFits(axisDe, [](int32_t t) { return t == 110; }) ||
+        !Iges_PointerFits(generatrixDe, Iges_IsCurveType))
+        return false;
+    if (!std::isfinite(sa) || !std::isfinite(ta) || !(ta > sa) || ta - sa > 2.0 * M_PI * (1.0 + 1e-9)) return false;
     if (!s.o.surfaces) return Iges_MakeRevolvedSurface(axisDe, generatrixDe, sa, ta);
     // The engine sheet stands on its own: the axis and generatrix served it only.
     s.constructionCurves.push_back(axisDe);
@@ -206,7 +211,9 @@ bool Iges_ReadTabulatedCylinder()
     if (!s.o.surfaces) return true;
     if (!Iges_EngineReady()) return false;
     int32_t type, directrixDe;
-    if (!Iges_ReadInt(&type, 0) || type != 122 || !Iges_ReadInt(&directrixDe, 0)) return false;
+    if (!Iges_ReadInt(&type, 0) || type != 122 || !Iges_ReadInt(&directrixDe, 0) ||
+        !Iges_PointerFits(directrixDe, Iges_IsCurveType))
+        return false;
     s.constructionCurves.push_back(directrixDe);
     ProgramCurve directrix;
     if (!ReadRegistered(directrixDe, &directrix)) return false;
