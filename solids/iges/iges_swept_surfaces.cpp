@@ -164,6 +164,22 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     const double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     if (!(len > 0.0) || !std::isfinite(len)) return false;
     for (double& d : dir) d /= len;
+    // A matrix that reflects turns the surface the other way round its axis: the turn from the
+    // start angle runs about the axis reversed.
+    if (matrix != 0) {
+        double o[3] = {0, 0, 0}, e[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        int32_t unused = 0;
+        Iges_TransformPoint(matrix, &unused, &o[0], &o[1], &o[2]);
+        for (auto& v : e) {
+            Iges_TransformPoint(matrix, &unused, &v[0], &v[1], &v[2]);
+            for (int c = 0; c < 3; c++) v[c] -= o[c];
+        }
+        const double det = e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
+                           e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+                           e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
+        if (det < 0.0)
+            for (double& d : dir) d = -d;
+    }
     const double axisPoint[3] = {a0[0], a0[1], a0[2]};
     const double scale = Iges_GeometryScale();
     for (double& a : a0) a /= scale;
