@@ -304,12 +304,32 @@ bool Iges_FileTrimmedArea(int32_t de, double* area)
     const auto t = s.trimmed.find(de);
     if (t == s.trimmed.end() || s.faces.count(de) != 0 || t->second.outer <= 0) return false;
     const auto e = s.surfaces.find(t->second.surface);
-    if (e == s.surfaces.end() || e->second.cls != IGES_CLASS_REVOLVED) return false;
-    RevolvedRule rule;
-    if (!MakeRevolvedRule(e->second, &rule)) return false;
+    if (e == s.surfaces.end()) return false;
     std::vector<int32_t> boundaries{t->second.outer};
     boundaries.insert(boundaries.end(), t->second.inner.begin(), t->second.inner.end());
     std::vector<double> loops;
+    if (e->second.cls == IGES_CLASS_PLANE) {
+        // A plane's: the vector area of its boundaries' model-space curves.
+        const AreaRule plane{true, 190, 0.0, 0.0, 0.0};
+        for (const int32_t b : boundaries) {
+            const auto cos = s.curvesOnSurface.find(b);
+            if (cos == s.curvesOnSurface.end() || cos->second.modelCurve == 0) return false;
+            const auto composite = s.composites.find(cos->second.modelCurve);
+            const std::vector<int32_t> pieces =
+                composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.modelCurve};
+            double value = 0.0;
+            if (!AreaOfLoop(plane, pieces, &value)) return false;
+            loops.push_back(value);
+        }
+        std::sort(loops.begin(), loops.end());
+        double sum = loops.back();
+        for (size_t k = 0; k + 1 < loops.size(); k++) sum -= loops[k];
+        *area = sum;
+        return sum > 0.0;
+    }
+    if (e->second.cls != IGES_CLASS_REVOLVED) return false;
+    RevolvedRule rule;
+    if (!MakeRevolvedRule(e->second, &rule)) return false;
     for (const int32_t b : boundaries) {
         const auto cos = s.curvesOnSurface.find(b);
         if (cos == s.curvesOnSurface.end() || cos->second.paramCurve == 0) return false;

@@ -301,9 +301,10 @@ bool Iges_WithinLoops(int32_t de, int32_t body);
 // The area of B-rep face de as the file gives it (its analytic surface and its loops' curves);
 // false when the file's curves cannot tell it (a B-spline surface, a loop that does not close).
 bool Iges_FileFaceArea(int32_t de, double* area);
-// The area of trimmed surface de (144) on a surface of revolution of a line or arc as the file
-// gives it: its boundaries' parameter curves by Green's theorem over the surface's area element.
-// False when the file cannot tell it.
+// The area of trimmed surface de (144) as the file gives it: on a plane the vector area of its
+// boundaries' model-space curves; on a surface of revolution of a line or arc its boundaries'
+// parameter curves by Green's theorem over the surface's area element. False when the file
+// cannot tell it (another surface, a curve the reader holds in the engine only).
 bool Iges_FileTrimmedArea(int32_t de, double* area);
 // Trimmed surface de (144) on a surface of revolution made again of its boundaries' parameter
 // curves carried into the engine surface's parameters; true when the sheet was saved.
