@@ -231,13 +231,18 @@ const char* SolidChamfer(BasArg* a, double* result)
     return nullptr;
 }
 
-// Stitching sews the listed surfaces; exploding takes the one given solid. Each answers -1 when
-// the model changed, else 0.
+// Stitching sews the listed surfaces and answers -1 only when they closed into solids (faces
+// sewn into a sheet that does not close, or not sewn at all, answer 0 with the reason said);
+// exploding takes the one given solid and answers -1 when the model changed, else 0.
 const char* SolidStitch(BasArg* a, double* result)
 {
     const std::vector<int32_t> ids = Geom_ListMembers(a[0].l);
-    *result =
-        !ids.empty() && Kernel_StitchCmd(Shell_MainWindow(), ids.data(), static_cast<int32_t>(ids.size())) ? -1 : 0;
+    if (ids.empty()) {
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "zub_SolidStitch: list %ld holds no surfaces.", long(a[0].l));
+        *result = 0;
+        return nullptr;
+    }
+    *result = Kernel_StitchCmd(Shell_MainWindow(), ids.data(), static_cast<int32_t>(ids.size())) ? -1 : 0;
     return nullptr;
 }
 

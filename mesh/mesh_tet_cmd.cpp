@@ -427,6 +427,11 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
         if (!TetSmooth(window, made)) return false;
         DeleteShellElements(shell);
     }
+    // Said once with the mesh: parabolic tetrahedra of curved faces take a chord's midpoint for
+    // each midside node unless the option moves them onto the geometry.
+    if (o->midsideNodes && !o->midsideOnSurfaces)
+        Msg_PrintText(MSGF_NEWLINE, 0,
+                      "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.");
     return true;
 }
 

@@ -1,10 +1,14 @@
 // geomtool: samples the geometry of a model file as gmsh meshes and tests boundary points.
-//   geomtool sample M curves N OUT.msh        N line elements along every curve (edges of solids,
-//                                             which the solid engine holds, named and passed over)
+//   geomtool sample M curves N OUT.msh        N line elements along every curve (edges of solids
+//                                             on the solid engine's geometry)
 //   geomtool sample M surface ID N OUT.msh    an N x N quadrilateral grid of evaluated points (a
-//                                             face of a solid is refused by name)
+//                                             face of a solid over its parameter box, on the
+//                                             solid engine's geometry)
 //   geomtool sample M volume ID N OUT.msh     an N x N x N hexahedral grid of evaluated points
 //   geomtool inside M boundary ID U V         1 when normalised (U, V) lies inside the boundary, else 0
+// The solids of the model are loaded into their engine (its library beside the program, or in
+// the folder above a program kept in a tools folder of its own). A sample that would write
+// nothing writes no file and ends 1.
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -13,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -26,6 +31,9 @@
 #include "geometry/spline_math.h"
 #include "geometry/surf_definition.h"
 #include "geometry/vol_definition.h"
+#include "platform/lib/library.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "tools/tetmeshtool/msh_surface.h"
 
 namespace {
@@ -58,7 +66,45 @@ bool ParseReal(const char* text, double* out)
     return end != text && *end == '\0';
 }
 
-bool Open(const char* path)
+// The folder of the engine libraries: the program's own, else the one above it; false when
+// neither holds them.
+bool FindEngineFolder(std::string* folder)
+{
+    char path[4096];
+    if (!Lib_PathBesideProgram("libparaengine.so", path, sizeof path)) return false;
+    std::string dir = path;
+    for (int up = 0; up < 2; up++) {
+        const size_t slash = dir.rfind('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        dir.resize(slash);
+        if (std::FILE* probe = std::fopen((dir + "/libparaengine.so").c_str(), "rb")) {
+            std::fclose(probe);
+            *folder = dir;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The model's solids loaded into their engines, so that their faces and edges evaluate on the
+// engine's geometry; false (said) when any cannot be.
+bool LoadSolids()
+{
+    if (Db_CountRecords(DBT_SOLID) == 0) return true;
+    std::string folder;
+    if (!FindEngineFolder(&folder)) {
+        std::fprintf(stderr, "geomtool: the solid engine's library is not beside the program\n");
+        return false;
+    }
+    Kernel_SetLibraryFolder(folder.c_str());
+    if (!Kernel_LoadAllBodies()) {
+        std::fprintf(stderr, "geomtool: the solids of the model cannot be loaded into their engine\n");
+        return false;
+    }
+    return true;
+}
+
+bool Open(const char* path, bool solids)
 {
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
@@ -70,7 +116,7 @@ bool Open(const char* path)
         std::fprintf(stderr, "geomtool: out of memory\n");
         return false;
     }
-    return true;
+    return !solids || LoadSolids();
 }
 
 int Write(const char* out, const std::vector<double>& xyz, int32_t type, int32_t per, const std::vector<int32_t>& conn)
@@ -99,17 +145,11 @@ int SampleCurves(int32_t n, const char* out)
         nodes.emplace(key, number);
         return number;
     };
-    // The edges of solids live in the solid engine, which this tool does not load: they are
-    // passed over and named with their count, the other curves sampled.
-    int32_t edges = 0, firstEdge = 0;
+    // Edges of solids evaluate on the engine's geometry, the other curves on their own.
     for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord c;
         BsplineRecord b;
         if (!Curve_ReadById(id, &c, &b)) continue;
-        if (c.kind == CURVE_SOLID_EDGE) {
-            if (edges++ == 0) firstEdge = id;
-            continue;
-        }
         int32_t previous = 0;
         for (int32_t i = 0; i <= n; i++) {
             double p[3];
@@ -122,9 +162,10 @@ int SampleCurves(int32_t n, const char* out)
             previous = current;
         }
     }
-    if (edges > 0)
-        std::fprintf(stderr, "geomtool: %d curves not sampled (edges of solids, first curve %d): the solid engine holds them\n",
-                     edges, firstEdge);
+    if (conn.empty()) {
+        std::fprintf(stderr, "geomtool: the model holds no curve to sample: %s not written\n", out);
+        return 1;
+    }
     return Write(out, xyz, GMSH_LINE, 2, conn);
 }
 
@@ -133,12 +174,6 @@ int SampleSurface(int32_t id, int32_t n, const char* out)
     SurfaceRecord s;
     int32_t key = id;
     SurfaceDefinition* d = nullptr;
-    if (Db_Read(key, &s) && s.kind == SURF_SOLID_FACE) {
-        // Its geometry lives in the solid engine, which this tool does not load.
-        std::fprintf(stderr, "geomtool: surface %d is a face of a solid: the solid engine holds it\n", id);
-        return 1;
-    }
-    key = id;
     if (!Db_Read(key, &s) || !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
         std::fprintf(stderr, "geomtool: surface %d cannot be loaded\n", id);
         return 1;
@@ -224,23 +259,24 @@ int main(int argc, char** argv)
     int rc = 2;
     if (sample && std::strcmp(argv[3], "curves") == 0 && argc == 6) {
         if (!ParseInt(argv[4], 1, MAX_DIVISIONS, &n)) return Usage();
-        if (!Open(argv[2])) return 1;
+        if (!Open(argv[2], true)) return 1;
         rc = SampleCurves(n, argv[5]);
     } else if (sample && (std::strcmp(argv[3], "surface") == 0 || std::strcmp(argv[3], "volume") == 0) && argc == 7) {
         if (!ParseInt(argv[4], ID_MIN, ID_MAX, &id) || !ParseInt(argv[5], 1, MAX_DIVISIONS, &n)) return Usage();
         if (argv[3][0] == 'v' && n > 200) return Usage();  // keeps the hex grid within memory
-        if (!Open(argv[2])) return 1;
+        if (!Open(argv[2], argv[3][0] == 's')) return 1;
         rc = argv[3][0] == 's' ? SampleSurface(id, n, argv[6]) : SampleVolume(id, n, argv[6]);
     } else if (inside && std::strcmp(argv[3], "boundary") == 0 && argc == 7) {
         double u = 0, v = 0;
         if (!ParseInt(argv[4], ID_MIN, ID_MAX, &id) || !ParseReal(argv[5], &u) || !ParseReal(argv[6], &v))
             return Usage();
-        if (!Open(argv[2])) return 1;
+        if (!Open(argv[2], false)) return 1;
         rc = Inside(id, u, v);
     } else {
         return Usage();
     }
     Spline_FreeWorkArrays();
+    Kernel_EndEngines();
     ModelDirect_Close(false);
     return rc;
 }

@@ -6,6 +6,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet2d.hxx>
@@ -257,6 +258,11 @@ int32_t Occ_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSol
         std::vector<TopoDS_Shape> inputs;
         for (int32_t i = 0; i < n; ++i) {
             inputs.push_back(Occ_Shape(bodies[i]));
+            // A face still closed on itself (a torus's half, closed round its tube) keeps its seam
+            // as two edges of its own that no sewing joins: it is divided there first.
+            ShapeUpgrade_ShapeDivideClosed divide(inputs.back());
+            divide.SetNbSplitPoints(1);
+            if (divide.Perform() && !divide.Result().IsNull()) inputs.back() = divide.Result();
             sew.Add(inputs.back());
         }
         sew.Perform();
@@ -289,12 +295,15 @@ int32_t Occ_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSol
         std::vector<bool> joined;
         for (const TopoDS_Shape& piece : pieces) {
             TopoDS_Shape s = piece;
+            bool closed = false;
             if (makeSolids) {
                 const TopoDS_Shape solid = SolidOfShell(TopoDS::Shell(piece));
-                if (!solid.IsNull()) s = solid;
+                if (!solid.IsNull()) s = solid, closed = true;
             }
             made.push_back(s);
-            joined.push_back(sourcesOf(piece) > 1);
+            // A sheet that closes on its own (a sphere's or a torus's, split at its seams) is
+            // sewn too: its shell became a solid.
+            joined.push_back(sourcesOf(piece) > 1 || closed);
         }
         for (const TopoDS_Shape& f : loose) {
             made.push_back(Occ_SheetOfFace(TopoDS::Face(f)));

@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -36,6 +37,7 @@
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeAnalysis.hxx>
+#include <TopLoc_Location.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -124,6 +126,7 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface) & s, const std::vector<TopoDS
     const TopoDS_Face bare = TopoDS::Face(first.Face().EmptyCopied());
     TopoDS_Face face = TopoDS::Face(bare.EmptyCopied());
     BRep_Builder b;
+    std::vector<TopoDS_Wire> fixed;
     for (size_t i = 0; i < wires.size(); ++i) {
         ShapeFix_Wire fix(wires[i], bare, tolerance);
         fix.Perform();
@@ -132,9 +135,16 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface) & s, const std::vector<TopoDS
         b.Add(alone, w);
         if (ShapeAnalysis::IsOuterBound(alone) != (i == 0)) w.Reverse();
         b.Add(face, w);
+        fixed.push_back(w);
     }
-    if (!BRepCheck_Analyzer(face).IsValid()) return TopoDS_Face();
-    return face;
+    if (BRepCheck_Analyzer(face).IsValid()) return face;
+    // An outer loop that runs along the seam of a periodic surface bounds the whole surface on
+    // its own, so that the test above cannot tell its sense: the face of every loop reversed is
+    // the one bounded by them.
+    TopoDS_Face reversed = TopoDS::Face(bare.EmptyCopied());
+    for (const TopoDS_Wire& w : fixed) b.Add(reversed, TopoDS::Wire(w.Reversed()));
+    if (BRepCheck_Analyzer(reversed).IsValid()) return reversed;
+    return TopoDS_Face();
 }
 
 }  // namespace
@@ -528,9 +538,17 @@ int32_t Occ_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32
                 double t0 = 0, t1 = 0;
                 Handle(Geom_Curve) c = OccSheet_CurveOf(curves[i], &t0, &t1);
                 if (c.IsNull()) return OCC_BAD_HANDLE;
-                BRepBuilderAPI_MakeEdge edge(c, t0, t1);
-                if (!edge.IsDone()) return OCC_FAILED;
-                wire.Add(edge.Edge());
+                // A curve made on this surface keeps its parameter curve: along a periodic
+                // surface's seam only that tells which side of the seam the boundary runs on.
+                const TopoDS_Edge given = TopoDS::Edge(Occ_Shape(curves[i]));
+                double f = 0, l = 0;
+                if (!BRep_Tool::CurveOnSurface(given, surf, TopLoc_Location(), f, l).IsNull()) {
+                    wire.Add(TopoDS::Edge(BRepBuilderAPI_Copy(given, Standard_False).Shape()));
+                } else {
+                    BRepBuilderAPI_MakeEdge edge(c, t0, t1);
+                    if (!edge.IsDone()) return OCC_FAILED;
+                    wire.Add(edge.Edge());
+                }
                 if (!wire.IsDone()) return OCC_FAILED;  // a curve that meets no end of the loop so far
             }
             const TopoDS_Wire w = wire.Wire();
@@ -541,11 +559,29 @@ int32_t Occ_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32
                 return OCC_FAILED;  // the loop does not close
             wires.push_back(w);
         }
-        const TopoDS_Face face = FaceOfWires(surf, wires, tolerance);
+        TopoDS_Face face = FaceOfWires(surf, wires, tolerance);
         if (face.IsNull()) return OCC_FAILED;
         GProp_GProps props;
         BRepGProp::SurfaceProperties(face, props);
         if (!(props.Mass() > 0.0)) return OCC_FAILED;
+        // Loops that run along a periodic surface's seam on both of its sides (a hole the seam
+        // passes through) leave two edges where the seam is: sewn to each other they become the
+        // face's one seam edge, as a face the kit makes has, so that the face sews to its
+        // neighbours into a closed shell.
+        if (surf->IsUPeriodic() || surf->IsVPeriodic()) {
+            BRepBuilderAPI_Sewing sew(tolerance);
+            sew.Add(face);
+            sew.Perform();
+            TopoDS_Face only;
+            int32_t faces = 0;
+            for (TopExp_Explorer ex(sew.SewedShape(), TopAbs_FACE); ex.More(); ex.Next(), ++faces)
+                only = TopoDS::Face(ex.Current());
+            GProp_GProps after;
+            if (faces == 1) BRepGProp::SurfaceProperties(only, after);
+            if (faces == 1 && BRepCheck_Analyzer(only).IsValid() &&
+                std::fabs(after.Mass() - props.Mass()) <= 1e-9 * props.Mass())
+                face = only;
+        }
         return Occ_Finish(Occ_SheetOfFace(face), body);
     });
 }

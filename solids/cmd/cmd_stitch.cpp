@@ -70,8 +70,8 @@ void ReportNewSolid(int32_t id)
                   (long)id);
 }
 
-// The first engine: every face in one call.
-bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::vector<int32_t>& before)
+// The first engine: every face in one call; *closed tells whether every body it made is a solid.
+bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::vector<int32_t>& before, bool* closed)
 {
     auto stitch = KernelEntry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
     uint8_t sewn = 0, mended = 0;
@@ -100,12 +100,14 @@ bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::v
     View_Regenerate();
     for (int32_t id : made) ReportNewSolid(id);
     for (int32_t id : open) Msg_Print(MSGF_ERROR, MSG_STITCHED_OPEN, (long)id);
+    *closed = open.empty() && !made.empty();
     return true;
 }
 
 // The second engine: the first body of the list takes each later one that joins it; a body that
-// joins none leaves the list. True when any pair joined.
-bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance)
+// joins none leaves the list. True when any pair joined; *closed whether every joined body is a
+// solid.
+bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance, bool* closed)
 {
     auto stitchTwo = KernelEntry<StitchTwoFn>(SOLID_ORD_STITCH_TWO_BODIES);
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
@@ -144,7 +146,12 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance)
         }
     }
     View_Regenerate();
-    for (int32_t body : results) ReportNewSolid(Kernel_SolidOfBody(Kernel_Selected(), body));
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    *closed = true;
+    for (int32_t body : results) {
+        ReportNewSolid(Kernel_SolidOfBody(Kernel_Selected(), body));
+        if (isSheet == nullptr || isSheet(body)) *closed = false;
+    }
     return true;
 }
 
@@ -164,12 +171,20 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         else Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_OTHER_ENGINE, (long)surfaces[i]);
     }
     const std::vector<int32_t> before = Kernel_SolidsOfEngine(engine);
-    if (usable.size() < 2) {
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    // One face of a sheet may close on its own (a sphere's or a torus's): it is stitched alone.
+    bool single = false;
+    if (usable.size() == 1 && bodyUsing != nullptr && isSheet != nullptr) {
+        SurfaceRecord s;
+        SolidRecord owner;
+        single = Kernel_ReadSurfaceRecord(usable[0], &s) && s.kind == SURF_SOLID_FACE &&
+                 Kernel_ReadSolidRecord(bodyUsing(s.faceHandle), &owner) && isSheet(owner.bodyHandle);
+    }
+    if (usable.size() < 2 && !single) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_TOO_FEW);
         return false;
     }
-    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
-    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     std::vector<int32_t> faces, made, boundaries;
     bool ok = true;
@@ -203,11 +218,13 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         if (Kernel_FaceToSheet(s.faceHandle, scale, "Stitching Body", &solid, &face)) made.push_back(solid);
         if (face != 0) faces.push_back(face);
     }
-    if (ok) ok = faces.size() >= 2;
+    const size_t least = single ? 1 : 2;
+    if (ok) ok = faces.size() >= least;
+    bool closed = false;
     if (ok) {
-        ok = engine == 0 ? StitchAll(faces, tolerance, before) : StitchPairwise(faces, tolerance);
+        ok = engine == 0 ? StitchAll(faces, tolerance, before, &closed) : StitchPairwise(faces, tolerance, &closed);
         if (!ok && engine != 0) Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_STITCH_FAILED);
-    } else if (faces.size() < 2 && !made.empty()) {
+    } else if (faces.size() < least && !made.empty()) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_STITCH_FAILED);
     }
     if (!ok) {
@@ -217,7 +234,9 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         return false;
     }
     for (int32_t id : boundaries) Del_DeleteSelected(DBT_SURFACE, 0, 0, id, false, false);
-    return true;
+    // Faces sewn into a sheet that does not close made no solid: the sheet stays for the user to
+    // mend, and the stitch is no success.
+    return closed;
 }
 
 bool Kernel_StitchCmd(HWND owner, const int32_t* surfaces, int32_t count)

@@ -188,13 +188,9 @@ bool BrepCurveExtent(const IgesReaderState::Face& face, double box[4])
         if (loop == s.loops.end()) return false;
         for (const IgesReaderState::LoopUse& use : loop->second)
             for (const int32_t de : use.paramCurves) {
-                const auto reg = s.curves.find(de);
-                if (reg == s.curves.end() || reg->second.id == 0 ||
-                    !Curve_ReadById(reg->second.id, curve.get(), bspline.get()))
-                    return false;
                 for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
                     double p[3];
-                    if (!Curve_EvalPoint(curve.get(), bspline.get(), t, p)) return false;
+                    if (!Iges_EvalRegisteredCurve(de, t, p)) return false;
                     for (int k = 0; k < 2; k++) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
                 }
             }
@@ -620,13 +616,9 @@ bool Iges_WithinLoops(int32_t de, int32_t body)
         const auto models = s.composites.find(-2 * loopDe - 1);
         if (models == s.composites.end()) return false;
         for (const int32_t de : models->second) {
-            const auto reg = s.curves.find(de);
-            if (reg == s.curves.end() || reg->second.id == 0 ||
-                !Curve_ReadById(reg->second.id, curve.get(), bspline.get()))
-                return false;
             for (int32_t k = 0; k <= 32; k++) {
                 double p[3];
-                if (!Curve_EvalPoint(curve.get(), bspline.get(), k / 32.0, p)) return false;
+                if (!Iges_EvalRegisteredCurve(de, k / 32.0, p)) return false;
                 for (int c = 0; c < 3; c++) lo[c] = std::min(lo[c], p[c] / g), hi[c] = std::max(hi[c], p[c] / g);
             }
         }

@@ -159,6 +159,10 @@ bool Iges_ReadBsplineCurve()
     if (!Iges_ReadInt(&type, 0) || !Iges_ReadInt(&k, 0) || !Iges_ReadInt(&m, 0)) return false;
     for (int32_t& v : prop)
         if (!Iges_ReadInt(&v, 0)) return false;
+    // Each property is a flag; the degree and the control points agree (a line at least).
+    for (const int32_t v : prop)
+        if (v != 0 && v != 1) return false;
+    if (k < 1 || m < 1 || m > k) return false;
     if (prop[3] != 0) Msg_PrintText(MSGF_NEWLINE, 0, "Found a Periodic B-Spline");
     const int64_t n = int64_t(k) + 1, order = int64_t(m) + 1;
     b->planar = prop[0] != 0;
@@ -170,10 +174,9 @@ bool Iges_ReadBsplineCurve()
     if ((n > BSPLINE_MAX_POINTS || n + order > BSPLINE_MAX_KNOTS) && s.o.surfaces && n >= 2 && order >= 2 && order <= n)
         return Iges_ReadLargeBsplineCurve(n, order, prop);
     if (n > BSPLINE_MAX_POINTS || n + order > BSPLINE_MAX_KNOTS) {
-        Msg_PrintText(MSGF_NEWLINE, 0, "Skipping B-Spline with too many points, %ld", long(s.cur.de));
+        Iges_NameSkippedSpline();
         return true;
     }
-    if (n < 2 || order < 2 || order > n) return true;
     b->order = int32_t(order);
     b->count = int32_t(n);
     bool negative = false;
@@ -182,9 +185,9 @@ bool Iges_ReadBsplineCurve()
         if (b->knot[i] < 0) negative = true;
     }
     for (int32_t i = 0; i < n; i++) {
-        // Blank weights are 1: a zero weight would make a degenerate rational curve.
+        // Blank weights are 1; a weight must be positive.
         double w = 1.0;
-        if (!Iges_ReadReal(&w, 1.0)) return false;
+        if (!Iges_ReadReal(&w, 1.0) || !(w > 0.0)) return false;
         b->weight[i] = float(w);
         if (b->weight[i] != 1.0f) b->rational = 1;
     }
@@ -195,6 +198,7 @@ bool Iges_ReadBsplineCurve()
         for (double& v : q)
             if (!Iges_ReadReal(&v, 0)) return false;
     if (!Iges_ReadReal(&b->domainStart, 0.0) || !Iges_ReadReal(&b->domainEnd, 1.0)) return false;
+    if (!Iges_KnotsAgree(b->knot, n, order, b->domainStart, b->domainEnd)) return false;
     if (!s.o.surfaces) {
         const Shape shape = Recognise(*b, p);
         if (shape.kind >= 0) {

@@ -40,6 +40,8 @@ bool ReadRealList(std::vector<double>* out, int64_t count)
     return true;
 }
 
+bool IsCurveOnSurface(int32_t type) { return type == 142; }
+
 }  // namespace
 
 bool Iges_EngineReady()
@@ -65,18 +67,20 @@ bool Iges_ReadBsplineSurface()
         if (!Iges_ReadInt(&p, 0) || (p != 0 && p != 1)) return false;
     if (prop[3] == 1) Msg_PrintText(MSGF_NEWLINE, 0, "Found a Periodic Surface");
     if (prop[4] == 1) Msg_PrintText(MSGF_NEWLINE, 0, "Found a Periodic Surface");
-    // Counts that make no surface, or more than any file holds, pass the entity over.
+    // Counts that make no surface, or more than any file holds, refuse the entity.
     if (k1 < 1 || k2 < 1 || k1 >= MAX_SIDE || k2 >= MAX_SIDE || m1 < 1 || m2 < 1 || m1 > SOLID_BSPLINE_MAX_DEGREE ||
         m2 > SOLID_BSPLINE_MAX_DEGREE || m1 > k1 || m2 > k2)
-        return true;
+        return false;
     const int32_t nu = k1 + 1, nv = k2 + 1;
     const int64_t n = int64_t(nu) * nv;
-    if (n > MAX_POINTS) return true;
+    if (n > MAX_POINTS) return false;
     const bool rational = prop[2] == 0;
     std::vector<double> uKnots, vKnots, weights, xyz;
     if (!ReadRealList(&uKnots, nu + m1 + 1) || !ReadRealList(&vKnots, nv + m2 + 1) || !ReadRealList(&weights, n) ||
         !ReadRealList(&xyz, 3 * n))
-        return true;
+        return false;
+    for (const double w : weights)
+        if (!(w > 0.0)) return false;
     if (s.cur.de == 1)
         for (int64_t k = 0; k < n; k++) Iges_CreatePoint(1, xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
     // The entity's transformation places the surface in model space, as it does its curves.
@@ -96,12 +100,17 @@ bool Iges_ReadBsplineSurface()
     const double scale = Iges_GeometryScale();
     for (double v : xyz)
         if (!(std::fabs(v / scale) <= SIZE_BOX)) {
-            Msg_PrintText(MSGF_NEWLINE, 0, "Surface %ld being skipped, outside of Parasolid Box.", long(s.cur.de));
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Surface %ld being skipped, outside of Parasolid Box.",
+                          long(s.cur.de));
+            s.surfacesLost++;
             return true;
         }
     double range[4] = {0, 0, 0, 0};  // U(0), U(1), V(0), V(1) as the file gives them
     for (double& r : range)
-        if (!Iges_ReadReal(&r, 0.0)) return true;
+        if (!Iges_ReadReal(&r, 0.0)) return false;
+    if (!Iges_KnotsAgree(uKnots.data(), nu, m1 + 1, range[0], range[1]) ||
+        !Iges_KnotsAgree(vKnots.data(), nv, m2 + 1, range[2], range[3]))
+        return false;
     const int32_t dim = rational ? 4 : 3;
     std::vector<double> vertices(size_t(n) * dim);
     for (int32_t j = 0; j < nu; j++)
@@ -130,7 +139,8 @@ bool Iges_ReadBsplineSurface()
     auto make = KernelFirstEngineEntry<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF);
     int32_t surface = 0;
     if (make == nullptr || !make(&d, &surface)) {
-        Msg_PrintText(MSGF_NEWLINE, 0, "Parasolid Error Creating B-Spline Surface %ld", long(s.cur.de));
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Parasolid Error Creating B-Spline Surface %ld", long(s.cur.de));
+        s.surfacesLost++;
         return true;
     }
     if (std::fabs(scale - 1.0) > SCALE_TOL) {
@@ -149,9 +159,15 @@ bool Iges_ReadCurveOnSurface()
     int32_t type, created;
     IgesReaderState::CurveOnSurface c{};
     if (!Iges_ReadInt(&type, 0) || type != 142 || !Iges_ReadInt(&created, 0) || !Iges_ReadInt(&c.surface, 0) ||
-        c.surface == 0 || !Iges_ReadInt(&c.paramCurve, 0) || !Iges_ReadInt(&c.modelCurve, 0) ||
-        !Iges_ReadInt(&c.preference, 0))
+        !Iges_ReadInt(&c.paramCurve, 0) || !Iges_ReadInt(&c.modelCurve, 0) || !Iges_ReadInt(&c.preference, 0))
         return false;
+    // The way it was created and the preferred representation are 0 to 3; the surface is one, and
+    // each curve given (at least one) is a curve.
+    if (created < 0 || created > 3 || c.preference < 0 || c.preference > 3) return false;
+    if (!Iges_PointerFits(c.surface, Iges_IsSurfaceType)) return false;
+    if (c.paramCurve == 0 && c.modelCurve == 0) return false;
+    if (c.paramCurve != 0 && !Iges_PointerFits(c.paramCurve, Iges_IsCurveType)) return false;
+    if (c.modelCurve != 0 && !Iges_PointerFits(c.modelCurve, Iges_IsCurveType)) return false;
     s.curvesOnSurface[s.cur.de] = c;
     s.constructionCurves.push_back(c.paramCurve);
     s.constructionCurves.push_back(c.modelCurve);
@@ -164,17 +180,22 @@ bool Iges_ReadTrimmedSurface()
     s.trimmedPresent = true;
     int32_t type, n1, n2;
     IgesReaderState::Trimmed t{};
-    if (!Iges_ReadInt(&type, 0) || type != 144 || !Iges_ReadInt(&t.surface, 0) || t.surface == 0 ||
-        !Iges_ReadInt(&n1, 0) || !Iges_ReadInt(&n2, 0) || !Iges_ReadInt(&t.outer, 0))
+    if (!Iges_ReadInt(&type, 0) || type != 144 || !Iges_ReadInt(&t.surface, 0) ||
+        !Iges_PointerFits(t.surface, Iges_IsSurfaceType) || !Iges_ReadInt(&n1, 0) || !Iges_ReadInt(&n2, 0) ||
+        !Iges_ReadInt(&t.outer, 0))
         return false;
+    // The outer boundary flag: 0 the surface's own boundary, 1 the curve on the surface given.
+    if (n1 != 0 && n1 != 1) return false;
     if (n1 == 0) t.outer = 0;
+    else if (!Iges_PointerFits(t.outer, IsCurveOnSurface)) return false;
     if (n2 < 0) return false;
     for (int32_t k = 0; k < n2; k++) {
         int32_t de = 0;
         // A count beyond the record is a broken entity, not a list of defaults.
-        if (Iges_AtRecordEnd() || !Iges_ReadInt(&de, 0) || de == 0) return false;
+        if (Iges_AtRecordEnd() || !Iges_ReadInt(&de, 0) || !Iges_PointerFits(de, IsCurveOnSurface)) return false;
         t.inner.push_back(de);
     }
+
     std::sort(t.inner.begin(), t.inner.end());
     t.inner.erase(std::unique(t.inner.begin(), t.inner.end()), t.inner.end());
     if (s.cur.de > s.highestTrimmed) s.highestTrimmed = s.cur.de;

@@ -210,11 +210,13 @@ bool Iges_ReadCompositeCurve()
 {
     IgesReaderState& s = *g_iges;
     int32_t type = 0, n = 0;
-    if (!Iges_ReadInt(&type, 0) || type != 102 || !Iges_ReadInt(&n, 0) || n == 0) return false;
+    if (!Iges_ReadInt(&type, 0) || type != 102 || !Iges_ReadInt(&n, 0) || n < 1) return false;
     std::vector<int32_t> members;
-    for (int32_t k = 0; k < n && !Iges_AtRecordEnd(); k++) {
+    // Each member a curve (or a point), as many as the count says.
+    const auto member = [](int32_t t) { return t == 116 || Iges_IsCurveType(t); };
+    for (int32_t k = 0; k < n; k++) {
         int32_t de = 0;
-        if (!Iges_ReadInt(&de, 0)) return false;
+        if (Iges_AtRecordEnd() || !Iges_ReadInt(&de, 0) || !Iges_PointerFits(de, member)) return false;
         members.push_back(de);
     }
     s.composites[s.cur.de] = std::move(members);

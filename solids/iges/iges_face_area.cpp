@@ -21,6 +21,16 @@ constexpr int32_t AREA_SAMPLES = 256;  // per curve, and half as many for the ex
 bool AreaSample(int32_t curveDe, int32_t n, std::vector<AreaVec>* out)
 {
     const IgesReaderState& s = *g_iges;
+    const auto large = s.largeSplines.find(curveDe);
+    if (large != s.largeSplines.end()) {
+        out->resize(size_t(n) + 1);
+        for (int32_t k = 0; k <= n; k++) {
+            double p[3];
+            if (!Iges_EvalLargeCurve(large->second, double(k) / n, p)) return false;
+            (*out)[size_t(k)] = {p[0], p[1], p[2]};
+        }
+        return true;
+    }
     const auto reg = s.curves.find(curveDe);
     if (reg == s.curves.end() || reg->second.id == 0) return false;
     auto curve = std::make_unique<CurveRecord>();
@@ -151,6 +161,185 @@ bool Iges_FileFaceArea(int32_t de, double* area)
     }
     if (loops.empty()) return false;
     // The outer loop bounds the most; the others are holes in it.
+    std::sort(loops.begin(), loops.end());
+    double sum = loops.back();
+    for (size_t k = 0; k + 1 < loops.size(); k++) sum -= loops[k];
+    *area = sum;
+    return sum > 0.0;
+}
+
+namespace {
+// The area element of a surface of revolution over the file's parameters (x along the generatrix,
+// y the angle in radians): dA = r(x) |C'(x)| dx dy, with r the distance of the generatrix point
+// from the axis. G(x) = integral of r |C'| from 0 to x, tabulated with its derivative and read by
+// cubic Hermite interpolation; the line integral of -G(x) dy round a loop is the area it bounds.
+struct RevolvedRule {
+    std::vector<double> g, dg;
+    double span = 0.0;  // the generatrix's parameter range in the file, from 0
+    double step = 0.0;
+    double G(double x) const
+    {
+        const double t = std::clamp(x / step, 0.0, double(g.size() - 1));
+        const size_t k = std::min(size_t(t), g.size() - 2);
+        const double h = t - double(k), h2 = h * h, h3 = h2 * h;
+        return (2 * h3 - 3 * h2 + 1) * g[k] + (h3 - 2 * h2 + h) * step * dg[k] + (-2 * h3 + 3 * h2) * g[k + 1] +
+               (h3 - h2) * step * dg[k + 1];
+    }
+};
+
+constexpr int32_t REV_CELLS = 512;
+// Gauss-Legendre nodes and weights of order 8 on [-1, 1].
+constexpr double GAUSS_X[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
+                               0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
+constexpr double GAUSS_W[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
+                               0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+
+bool MakeRevolvedRule(const IgesReaderState::Surface& e, RevolvedRule* rule)
+{
+    const IgesReaderState& s = *g_iges;
+    if (!(e.generatrixSpan > 0.0) || e.generatrixDe == 0) return false;
+    const auto reg = s.curves.find(e.generatrixDe);
+    if (reg == s.curves.end() || reg->second.id == 0) return false;
+    auto curve = std::make_unique<CurveRecord>();
+    auto bspline = std::make_unique<BsplineRecord>();
+    if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) return false;
+    // A line or an arc runs at one speed: its length over its parameter range.
+    auto at = [&](double t, AreaVec* p) { return Curve_EvalPoint(curve.get(), bspline.get(), t, p->data()); };
+    auto length = [&](int32_t n) {
+        double sum = 0.0;
+        AreaVec a, b;
+        if (!at(0.0, &a)) return -1.0;
+        for (int32_t k = 1; k <= n; k++) {
+            if (!at(double(k) / n, &b)) return -1.0;
+            sum += AreaDistance(a, b);
+            a = b;
+        }
+        return sum;
+    };
+    const double l1 = length(2048), l2 = length(4096);
+    if (!(l1 > 0.0) || !(l2 > 0.0)) return false;
+    const double speed = (4.0 * l2 - l1) / 3.0 / e.generatrixSpan;
+    auto radius = [&](double x, double* r) {
+        AreaVec p;
+        if (!at(x / e.generatrixSpan, &p)) return false;
+        double d[3], along = 0.0;
+        for (int c = 0; c < 3; c++) d[c] = p[size_t(c)] - e.axisPoint[c], along += d[c] * e.axisDir[c];
+        double sq = 0.0;
+        for (int c = 0; c < 3; c++) sq += (d[c] - along * e.axisDir[c]) * (d[c] - along * e.axisDir[c]);
+        *r = std::sqrt(sq);
+        return true;
+    };
+    rule->span = e.generatrixSpan;
+    rule->step = e.generatrixSpan / REV_CELLS;
+    rule->g.assign(REV_CELLS + 1, 0.0);
+    rule->dg.assign(REV_CELLS + 1, 0.0);
+    for (int32_t k = 0; k <= REV_CELLS; k++) {
+        double r = 0.0;
+        if (!radius(k * rule->step, &r)) return false;
+        rule->dg[size_t(k)] = speed * r;
+        if (k == 0) continue;
+        const double a = (k - 1) * rule->step, mid = a + 0.5 * rule->step, half = 0.5 * rule->step;
+        double cell = 0.0;
+        for (int q = 0; q < 8; q++) {
+            if (!radius(mid + half * GAUSS_X[q], &r)) return false;
+            cell += GAUSS_W[q] * half * speed * r;
+        }
+        rule->g[size_t(k)] = rule->g[size_t(k) - 1] + cell;
+    }
+    return true;
+}
+
+// The loop integral of -G(x) dy over the parameter curves of one boundary (chained end to start),
+// each piece's sum extrapolated from two step sizes; false when they do not close.
+bool RevolvedLoop(const RevolvedRule& rule, const std::vector<int32_t>& curves, double* out)
+{
+    struct Piece {
+        std::vector<AreaVec> p;
+        double value;
+    };
+    auto along = [&](const std::vector<AreaVec>& p, size_t step) {
+        double sum = 0.0;
+        for (size_t k = 0; k + step < p.size(); k += step)
+            sum -= 0.5 * (rule.G(p[k][0]) + rule.G(p[k + step][0])) * (p[k + step][1] - p[k][1]);
+        return sum;
+    };
+    std::vector<Piece> pieces;
+    double size = 0.0;
+    for (const int32_t de : curves) {
+        Piece piece;
+        if (!AreaSample(de, AREA_SAMPLES * 4, &piece.p)) return false;
+        piece.value = (4.0 * along(piece.p, 1) - along(piece.p, 2)) / 3.0;
+        for (size_t k = 1; k < piece.p.size(); k++) size += AreaDistance(piece.p[k - 1], piece.p[k]);
+        pieces.push_back(std::move(piece));
+    }
+    if (pieces.empty()) return false;
+    const double tolerance = 1e-6 * std::max(size, 1e-300);
+    std::vector<bool> used(pieces.size(), false);
+    double sum = pieces[0].value;
+    used[0] = true;
+    const AreaVec start = pieces[0].p.front();
+    AreaVec end = pieces[0].p.back();
+    for (size_t n = 1; n < pieces.size(); n++) {
+        size_t next = pieces.size();
+        bool reversed = false;
+        for (size_t k = 0; k < pieces.size() && next == pieces.size(); k++) {
+            if (used[k]) continue;
+            if (AreaDistance(pieces[k].p.front(), end) < tolerance) next = k;
+            else if (AreaDistance(pieces[k].p.back(), end) < tolerance) next = k, reversed = true;
+        }
+        if (next == pieces.size()) return false;
+        used[next] = true;
+        sum += reversed ? -pieces[next].value : pieces[next].value;
+        end = reversed ? pieces[next].p.front() : pieces[next].p.back();
+    }
+    if (AreaDistance(start, end) >= tolerance) return false;
+    *out = std::fabs(sum);
+    return true;
+}
+}  // namespace
+
+bool Iges_FileTrimmedArea(int32_t de, double* area)
+{
+    const IgesReaderState& s = *g_iges;
+    const auto t = s.trimmed.find(de);
+    if (t == s.trimmed.end() || s.faces.count(de) != 0 || t->second.outer <= 0) return false;
+    const auto e = s.surfaces.find(t->second.surface);
+    if (e == s.surfaces.end()) return false;
+    std::vector<int32_t> boundaries{t->second.outer};
+    boundaries.insert(boundaries.end(), t->second.inner.begin(), t->second.inner.end());
+    std::vector<double> loops;
+    if (e->second.cls == IGES_CLASS_PLANE) {
+        // A plane's: the vector area of its boundaries' model-space curves.
+        const AreaRule plane{true, 190, 0.0, 0.0, 0.0};
+        for (const int32_t b : boundaries) {
+            const auto cos = s.curvesOnSurface.find(b);
+            if (cos == s.curvesOnSurface.end() || cos->second.modelCurve == 0) return false;
+            const auto composite = s.composites.find(cos->second.modelCurve);
+            const std::vector<int32_t> pieces =
+                composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.modelCurve};
+            double value = 0.0;
+            if (!AreaOfLoop(plane, pieces, &value)) return false;
+            loops.push_back(value);
+        }
+        std::sort(loops.begin(), loops.end());
+        double sum = loops.back();
+        for (size_t k = 0; k + 1 < loops.size(); k++) sum -= loops[k];
+        *area = sum;
+        return sum > 0.0;
+    }
+    if (e->second.cls != IGES_CLASS_REVOLVED) return false;
+    RevolvedRule rule;
+    if (!MakeRevolvedRule(e->second, &rule)) return false;
+    for (const int32_t b : boundaries) {
+        const auto cos = s.curvesOnSurface.find(b);
+        if (cos == s.curvesOnSurface.end() || cos->second.paramCurve == 0) return false;
+        const auto composite = s.composites.find(cos->second.paramCurve);
+        const std::vector<int32_t> pieces =
+            composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.paramCurve};
+        double value = 0.0;
+        if (!RevolvedLoop(rule, pieces, &value)) return false;
+        loops.push_back(value);
+    }
     std::sort(loops.begin(), loops.end());
     double sum = loops.back();
     for (size_t k = 0; k + 1 < loops.size(); k++) sum -= loops[k];

@@ -179,7 +179,8 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     } scope;
     g_iges = &s;
     if (!OpenFile(path)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        // The line reader has already named a file that is no text.
+        if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         return false;
     }
     Msg_Print(MSGF_WARNING, MSG_READING);
@@ -221,7 +222,7 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
         return true;  // the file was opened and judged: false is kept for a file that cannot be
     }
     if (!ReadPasses(path)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         Finish(mark, errorsBefore);
         return true;
     }

@@ -144,6 +144,7 @@ bool Iges_ReadDirectory()
     while (s.section == IGES_SEC_D) {
         IgesDirectoryEntry e{};
         e.type = Field(s.line, 1);
+        s.typeOfDe[s.seq] = e.type;
         bool keep = Handled(e.type);
         // Entries no converter reads are counted by type and named after the import; the null
         // entity is empty by definition, and Read Geometry Only passes over what is not geometry.

@@ -1,6 +1,7 @@
 // Services every IGES entity converter uses: colour and layer of the current entry, points placed
 // through the entry's transformation matrix, curve records written with the next free ID, and the
 // registration of curves by DE number.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -209,4 +210,69 @@ void Iges_ReportUnconverted(const IgesDirectoryEntry& entry)
     case 514: g_iges->surfacesLost++; break;
     default: break;
     }
+}
+
+int32_t Iges_TypeAt(int32_t de)
+{
+    const IgesReaderState& s = *g_iges;
+    // A DE number is odd: the first of the entry's two lines.
+    if (de <= 0 || de % 2 == 0) return -1;
+    const auto found = s.typeOfDe.find(de);
+    return found == s.typeOfDe.end() ? -1 : found->second;
+}
+
+bool Iges_IsCurveType(int32_t type)
+{
+    switch (type) {
+    case 100:
+    case 102:
+    case 104:
+    case 106:
+    case 110:
+    case 112:
+    case 126:
+    case 130: return true;
+    default: return false;
+    }
+}
+
+bool Iges_IsSurfaceType(int32_t type)
+{
+    switch (type) {
+    case 108:
+    case 114:
+    case 118:
+    case 120:
+    case 122:
+    case 128:
+    case 140:
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198: return true;
+    default: return false;
+    }
+}
+
+bool Iges_KnotsAgree(const double* knots, int64_t count, int64_t order, double t0, double t1)
+{
+    if (count < 2 || order < 2 || order > count) return false;
+    for (int64_t k = 0; k < count + order; k++)
+        if (!std::isfinite(knots[k]) || (k > 0 && knots[k] < knots[k - 1])) return false;
+    // A range past the knots is taken as the whole curve.
+    return knots[count] > knots[order - 1] && std::isfinite(t0) && std::isfinite(t1);
+}
+
+bool Iges_PointerFits(int32_t de, bool (*kind)(int32_t type))
+{
+    if (de <= 0) return false;
+    const int32_t type = Iges_TypeAt(de);
+    return type < 0 || kind(type);
+}
+
+void Iges_NameSkippedSpline()
+{
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping B-Spline with too many points, %ld", long(g_iges->cur.de));
+    g_iges->entitiesLost++;
 }

@@ -59,6 +59,7 @@ struct IgesReaderState {
     IgesDirectoryEntry cur;
     // Scratch tables: kept in memory for the import only.
     std::map<int32_t, IgesDirectoryEntry> directory;     // by parameter data pointer
+    std::map<int32_t, int32_t> typeOfDe;                 // every directory entry's DE number -> its type
     std::map<int32_t, uint16_t> colorIndex;              // colour definition DE -> palette index
     std::map<int32_t, int32_t> levelOf;                  // level property DE -> first level
     std::map<int32_t, IgesMatrix> matrices;              // matrix parameter pointer -> matrix
@@ -80,6 +81,16 @@ struct IgesReaderState {
         int32_t engineCurve;  // an engine curve made directly from the file, 0 none
     };
     std::map<int32_t, CurveReg> curves;                  // curve entity DE -> program curve
+    // A B-spline curve too large for the program's record, as the file gives it (its matrix not
+    // applied): the engine curve of it in model space is registered; a parameter-space one is made
+    // of this when a trimmed surface uses it.
+    struct LargeSpline {
+        int32_t order = 0, matrix = 0;
+        bool rational = false, closed = false, periodic = false;
+        std::vector<double> knots, weights, xyz;
+        double t0 = 0.0, t1 = 1.0;
+    };
+    std::map<int32_t, LargeSpline> largeSplines;
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
     std::map<int32_t, int32_t> freeIdFrom;               // record type -> ID below which none is free
     // Surfaces (Read Surfaces on): the engine is asked once per import.
@@ -96,6 +107,13 @@ struct IgesReaderState {
         // and v' = c v + d ({a, b, c, d}), so that its loops' parameter curves can trim it.
         bool mapped = false;
         double uvMap[4] = {0.0, 0.0, 0.0, 0.0};
+        // The file's u and v trade places in the engine's (a surface of revolution: the file's
+        // angle is its v, the engine's u).
+        bool uvSwapped = false;
+        // A surface of revolution: its generatrix (a line or arc, in model space) and its axis
+        // (a point and a unit direction in model space), for the area of the faces trimmed on it.
+        int32_t generatrixDe = 0;
+        double axisPoint[3] = {0.0, 0.0, 0.0}, axisDir[3] = {0.0, 0.0, 0.0};
     };
     std::map<int32_t, Surface> surfaces;  // surface entity DE -> engine surface
     struct CurveOnSurface {
@@ -173,6 +191,22 @@ int32_t Iges_RemoveMadeSince(const IgesModelMark& mark);
 // counted, so the import ends in an error that names how many.
 void Iges_ReportUnconverted(const IgesDirectoryEntry& entry);
 
+// The type of the directory entry de points at; -1 when it points at none.
+int32_t Iges_TypeAt(int32_t de);
+// A required pointer: positive, and of a kind the entity takes when it points at an entry of the
+// file (a pointer at none is named where the entity is made: "Underlying Surface ... not
+// available").
+bool Iges_PointerFits(int32_t de, bool (*kind)(int32_t type));
+// The entity types that are curves, and those that are surfaces a trimmed surface may lie on.
+bool Iges_IsCurveType(int32_t type);
+bool Iges_IsSurfaceType(int32_t type);
+
+// Knots of a B-spline of count control points and order (degree + 1): count + order finite values
+// that never fall with a span between the first and last interior knots, and a finite range.
+bool Iges_KnotsAgree(const double* knots, int64_t count, int64_t order, double t0, double t1);
+// "Skipping B-Spline with too many points": a curve the reader cannot hold, named as lost.
+void Iges_NameSkippedSpline();
+
 // Lines and the parameter scanner (false when no line could be read or the parameter is malformed).
 bool Iges_NextLine();
 bool Iges_Advance();
@@ -227,6 +261,14 @@ bool Iges_ReadBsplineCurve();
 // A B-spline curve too large for the program's record, made an engine curve (Read Surfaces on);
 // the scanner stands after the entity's property flags.
 bool Iges_ReadLargeBsplineCurve(int64_t count, int64_t order, const int32_t prop[4]);
+// An engine curve of a large B-spline curve: in model space (its matrix applied, lengths over the
+// geometry scale) or in a surface's parameters as the file gives them.
+bool Iges_MakeLargeCurve(const IgesReaderState::LargeSpline& c, bool modelSpace, int32_t* curve);
+// Its point at t (0 to 1 over its range), its matrix applied.
+bool Iges_EvalLargeCurve(const IgesReaderState::LargeSpline& c, double t, double out[3]);
+// The point at t (0 to 1) of the curve registered under de: a program curve, or a large B-spline
+// curve as the file gives it; false for any other.
+bool Iges_EvalRegisteredCurve(int32_t de, double t, double out[3]);
 bool Iges_ReadBsplineSurface();
 bool Iges_ReadCurveOnSurface();
 bool Iges_ReadTrimmedSurface();
@@ -259,6 +301,14 @@ bool Iges_WithinLoops(int32_t de, int32_t body);
 // The area of B-rep face de as the file gives it (its analytic surface and its loops' curves);
 // false when the file's curves cannot tell it (a B-spline surface, a loop that does not close).
 bool Iges_FileFaceArea(int32_t de, double* area);
+// The area of trimmed surface de (144) as the file gives it: on a plane the vector area of its
+// boundaries' model-space curves; on a surface of revolution of a line or arc its boundaries'
+// parameter curves by Green's theorem over the surface's area element. False when the file
+// cannot tell it (another surface, a curve the reader holds in the engine only).
+bool Iges_FileTrimmedArea(int32_t de, double* area);
+// Trimmed surface de (144) on a surface of revolution made again of its boundaries' parameter
+// curves carried into the engine surface's parameters; true when the sheet was saved.
+bool Iges_TrimRevolvedByParameters(int32_t de);
 // B-rep face de made again of its loops' curves in its surface's parameters (carried into the
 // engine surface's own), for a face its edges' curves do not bound as the file does (a seam
 // through a hole); true when the sheet was saved.
@@ -291,6 +341,11 @@ void Iges_DeleteEntity(int32_t handle);
 // Enters an engine surface in the surface table with its class and parameter box.
 void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1);
 double Iges_GeometryScale();
+// The file's resolution in the engine's lengths (divided by the geometry scale), never finer than
+// the engine resolves: a model of a large scale factor must not ask it to join curves closer than
+// its own precision can place them.
+constexpr double IGES_ENGINE_PRECISION = 1e-7;
+double Iges_EngineTolerance();
 
 // Edge-loop trimming: boundary pieces (a program curve with its end points in its own direction)
 // chained into one closed loop within the tolerance; order receives the pieces in chain order and

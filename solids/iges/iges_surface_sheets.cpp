@@ -30,6 +30,8 @@ typedef bool (*FacetBodyFn)(int32_t body, double quality, const void* hatch);
 
 double Iges_GeometryScale() { return ModelHeader_UsableGeomScale(Db_Header()); }
 
+double Iges_EngineTolerance() { return std::max(IGES_ENGINE_PRECISION, g_iges->resolution / Iges_GeometryScale()); }
+
 void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1)
 {
     IgesReaderState& s = *g_iges;
@@ -99,6 +101,32 @@ double SheetArea(int32_t body)
     auto area = KernelFirstEngineEntry<SheetAreaFn>(SOLID_ORD_AREA_FACE);
     return area != nullptr ? area(body, 1) : 0.0;
 }
+
+// A face of its edges' model-space curves within 1e-7 of the file's area may still stand a few
+// hundred millionths off it where the curves approximate an intersection (two cylinders): made
+// of its parameter curves as well, the face nearer the file's area is kept.
+constexpr double CLOSE_AREA = 1e-8;
+
+void KeepNearerByParameters(int32_t de, bool face, double want)
+{
+    IgesReaderState& s = *g_iges;
+    const int32_t firstBody = s.lastSheetBody;
+    const std::vector<int32_t> firstFaces = s.lastSheetFaces;
+    const double first = SheetArea(firstBody);
+    const bool again = face ? Iges_TrimFaceByParameters(de) : Iges_TrimRevolvedByParameters(de);
+    if (!again) {
+        s.lastSheetBody = firstBody;
+        s.lastSheetFaces = firstFaces;
+        return;
+    }
+    if (std::fabs(SheetArea(s.lastSheetBody) - want) < std::fabs(first - want)) {
+        Kernel_DeleteSolids({Kernel_SolidOfBody(0, firstBody)});
+        return;
+    }
+    Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+    s.lastSheetBody = firstBody;
+    s.lastSheetFaces = firstFaces;
+}
 }  // namespace
 
 void Iges_CreateTrimmedSurfaces()
@@ -112,16 +140,21 @@ void Iges_CreateTrimmedSurfaces()
         // A face of the B-rep form is the file's only at the file's area (told before its curves
         // are used): a sheet of another is made again of the loops' parameter curves, or the face
         // is not made.
+        // So is a trimmed surface on a surface of revolution, whose parameter curves tell its area.
         double want = 0.0;
-        const bool judged = face && Iges_FileFaceArea(de, &want);
+        const bool judged = face ? Iges_FileFaceArea(de, &want) : Iges_FileTrimmedArea(de, &want);
         bool made = Iges_TrimSurface(de);
+        if (made && judged && std::fabs(SheetArea(s.lastSheetBody) - want) > CLOSE_AREA * want)
+            KeepNearerByParameters(de, face, want);
         for (int attempt = 0; made && judged && attempt < 2; attempt++) {
             const double got = SheetArea(s.lastSheetBody);
             if (std::fabs(got - want) <= 1e-7 * want) break;
             Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
-            made = attempt == 0 && Iges_TrimFaceByParameters(de);
+            made = attempt == 0 && (face ? Iges_TrimFaceByParameters(de) : Iges_TrimRevolvedByParameters(de));
             if (!made)
-                Msg_PrintText(MSGF_NEWLINE, 0, "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g",
+                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                              face ? "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g"
+                                   : "Trimmed Surface %ld: the sheet made of it has the area %.9g, the file's is %.9g",
                               long(de), got, want);
         }
         if (made) {

@@ -78,9 +78,14 @@ bool Iges_ReadSurfaceOfRevolution()
     IgesReaderState& s = *g_iges;
     int32_t type, axisDe, generatrixDe;
     double sa, ta;
-    if (!Iges_ReadInt(&type, 0) || !Iges_ReadInt(&axisDe, 0) || !Iges_ReadInt(&generatrixDe, 0) ||
+    if (!Iges_ReadInt(&type, 0) || type != 120 || !Iges_ReadInt(&axisDe, 0) || !Iges_ReadInt(&generatrixDe, 0) ||
         !Iges_ReadReal(&sa, 0.0) || !Iges_ReadReal(&ta, 0.0))
         return false;
+    // The axis is a line, the generatrix a curve; the turn runs forward and once round at most.
+    if (!Iges_PointerFits(axisDe, [](int32_t t) { return t == 110; }) ||
+        !Iges_PointerFits(generatrixDe, Iges_IsCurveType))
+        return false;
+    if (!std::isfinite(sa) || !std::isfinite(ta) || !(ta > sa) || ta - sa > 2.0 * M_PI * (1.0 + 1e-9)) return false;
     if (!s.o.surfaces) return Iges_MakeRevolvedSurface(axisDe, generatrixDe, sa, ta);
     // The engine sheet stands on its own: the axis and generatrix served it only.
     s.constructionCurves.push_back(axisDe);
@@ -159,6 +164,23 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     const double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     if (!(len > 0.0) || !std::isfinite(len)) return false;
     for (double& d : dir) d /= len;
+    // A matrix that reflects turns the surface the other way round its axis: the turn from the
+    // start angle runs about the axis reversed.
+    if (matrix != 0) {
+        double o[3] = {0, 0, 0}, e[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        int32_t unused = 0;
+        Iges_TransformPoint(matrix, &unused, &o[0], &o[1], &o[2]);
+        for (auto& v : e) {
+            Iges_TransformPoint(matrix, &unused, &v[0], &v[1], &v[2]);
+            for (int c = 0; c < 3; c++) v[c] -= o[c];
+        }
+        const double det = e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
+                           e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+                           e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
+        if (det < 0.0)
+            for (double& d : dir) d = -d;
+    }
+    const double axisPoint[3] = {a0[0], a0[1], a0[2]};
     const double scale = Iges_GeometryScale();
     for (double& a : a0) a /= scale;
     double t0 = 0.0, t1 = 1.0;
@@ -179,7 +201,10 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     // The angle runs along u from the generatrix, the generatrix's own parameter along v: the
     // sheet covers the turn from the start angle to the terminate angle.
     Iges_EnterSurface(s.cur.de, surface, IGES_CLASS_REVOLVED, rev.sa, t0, rev.ta, t1);
-    s.surfaces[s.cur.de].generatrixSpan = GeneratrixSpan(generatrix);
+    IgesReaderState::Surface& entered = s.surfaces[s.cur.de];
+    entered.generatrixSpan = GeneratrixSpan(generatrix);
+    entered.generatrixDe = rev.generatrixDe;
+    for (int c = 0; c < 3; c++) entered.axisPoint[c] = axisPoint[c], entered.axisDir[c] = dir[c];
     s.counts.n[IGES_CNT_REVOLVED]++;
     Msg_PrintText(MSGF_NEWLINE, 0, "Created Revolved Surface %ld", long(s.cur.de));
     return true;
@@ -202,7 +227,9 @@ bool Iges_ReadTabulatedCylinder()
     if (!s.o.surfaces) return true;
     if (!Iges_EngineReady()) return false;
     int32_t type, directrixDe;
-    if (!Iges_ReadInt(&type, 0) || type != 122 || !Iges_ReadInt(&directrixDe, 0)) return false;
+    if (!Iges_ReadInt(&type, 0) || type != 122 || !Iges_ReadInt(&directrixDe, 0) ||
+        !Iges_PointerFits(directrixDe, Iges_IsCurveType))
+        return false;
     s.constructionCurves.push_back(directrixDe);
     ProgramCurve directrix;
     if (!ReadRegistered(directrixDe, &directrix)) return false;

@@ -76,7 +76,7 @@ bool CollectCurves(const IgesReaderState::Trimmed& t, int32_t surface, int32_t w
     auto embed3d = KernelFirstEngineEntry<SPCurveFrom3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D);
     auto embed2d = KernelFirstEngineEntry<SPCurveFn>(SOLID_ORD_MAKE_SP_CURVE);
     const double scale = Iges_GeometryScale();
-    const double tolerance = s.resolution / scale;
+    const double tolerance = Iges_EngineTolerance();
     std::vector<int32_t> boundaries;
     if (t.outer > 0) boundaries.push_back(t.outer);
     boundaries.insert(boundaries.end(), t.inner.begin(), t.inner.end());
@@ -93,7 +93,14 @@ bool CollectCurves(const IgesReaderState::Trimmed& t, int32_t surface, int32_t w
             if (reg == s.curves.end()) return false;
             double t0 = 0.0, t1 = 1.0;
             int32_t handle = reg->second.engineCurve;
-            if (handle != 0) {
+            const auto large = s.largeSplines.find(piece);
+            if (handle != 0 && w == REP_PARAMETER && large != s.largeSplines.end()) {
+                // The registered engine curve is in model space: the surface's parameters take
+                // one made as the file gives the curve.
+                if (!Iges_MakeLargeCurve(large->second, false, &handle)) return false;
+                t0 = large->second.t0;
+                t1 = large->second.t1;
+            } else if (handle != 0) {
                 // A curve the file gave the engine directly: its own interval.
                 auto interval = KernelFirstEngineEntry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
                 if (interval == nullptr || !interval(handle, &t0, &t1)) return false;
@@ -268,7 +275,7 @@ bool Iges_TrimSurface(int32_t de)
     d.uHigh = e.range[2];
     d.vLow = e.range[1];
     d.vHigh = e.range[3];
-    const double tolerance = s.resolution / Iges_GeometryScale();
+    const double tolerance = Iges_EngineTolerance();
     if (w == REP_PARAMETER && e.cls != 2 && e.cls != 8 && t.inner.empty() && t.outer > 0) {
         // An axis-parallel rectangle of the parameter space is a sheet over that box.
         const auto cos = s.curvesOnSurface.find(t.outer);
@@ -316,10 +323,21 @@ bool Iges_TrimSurface(int32_t de)
 namespace {
 // Carries the points of a parameter curve (a line or a B-spline curve) into the engine surface's
 // parameters, once; false for a curve of another kind.
-bool MapParameterCurve(int32_t curveDe, const double map[4])
+bool MapParameterCurve(int32_t curveDe, const double map[4], bool swapped = false)
 {
     IgesReaderState& s = *g_iges;
     if (s.mappedCurves.count(curveDe) != 0) return true;
+    const auto large = s.largeSplines.find(curveDe);
+    if (large != s.largeSplines.end()) {
+        std::vector<double>& xyz = large->second.xyz;
+        for (size_t k = 0; k + 2 < xyz.size(); k += 3) {
+            const double x = swapped ? xyz[k + 1] : xyz[k], y = swapped ? xyz[k] : xyz[k + 1];
+            xyz[k] = map[0] * x + map[1];
+            xyz[k + 1] = map[2] * y + map[3];
+        }
+        s.mappedCurves.insert(curveDe);
+        return true;
+    }
     const auto reg = s.curves.find(curveDe);
     if (reg == s.curves.end() || reg->second.id == 0) return false;
     auto curve = std::make_unique<CurveRecord>();
@@ -336,8 +354,9 @@ bool MapParameterCurve(int32_t curveDe, const double map[4])
         PointRecord p;
         int32_t key = id;
         if (id <= 0 || !Db_Read(key, &p)) return false;
-        p.x = map[0] * p.x + map[1];
-        p.y = map[2] * p.y + map[3];
+        const double x = swapped ? p.y : p.x, y = swapped ? p.x : p.y;
+        p.x = map[0] * x + map[1];
+        p.y = map[2] * y + map[3];
         key = id;
         if (!Db_Write(key, &p)) return false;
     }
@@ -346,12 +365,16 @@ bool MapParameterCurve(int32_t curveDe, const double map[4])
 }
 }  // namespace
 
-bool Iges_TrimFaceByParameters(int32_t de)
+namespace {
+// The trimmed surface or face de made of its boundaries' parameter curves, carried by the map
+// (u' = a u + b, v' = c v + d of the file's u and v, traded first when swapped) into the engine
+// surface's parameters; true when the sheet was saved under title.
+bool TrimByMappedParameters(int32_t de, const double map[4], bool swapped, const char* title)
 {
     IgesReaderState& s = *g_iges;
     const IgesReaderState::Trimmed* found = nullptr;
     const IgesReaderState::Surface* surface = nullptr;
-    if (s.faces.count(de) == 0 || !Iges_FindTrimmed(de, &found, &surface) || !surface->mapped) return false;
+    if (!Iges_FindTrimmed(de, &found, &surface)) return false;
     const IgesReaderState::Trimmed& t = *found;
     const IgesReaderState::Surface& e = *surface;
     std::vector<int32_t> boundaries;
@@ -361,7 +384,7 @@ bool Iges_TrimFaceByParameters(int32_t de)
         const auto cos = s.curvesOnSurface.find(boundary);
         if (cos == s.curvesOnSurface.end() || cos->second.paramCurve == 0) return false;
         for (const int32_t piece : Pieces(cos->second.paramCurve))
-            if (!MapParameterCurve(piece, e.uvMap)) return false;
+            if (!MapParameterCurve(piece, map, swapped)) return false;
     }
     std::vector<TrimCurveEntry> entries;
     if (!CollectCurves(t, e.handle, REP_PARAMETER, false, &entries) || entries.empty()) return false;
@@ -377,8 +400,33 @@ bool Iges_TrimFaceByParameters(int32_t de)
     d.curves = entries.data();
     auto make = KernelFirstEngineEntry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
     int32_t body = 0, face = 0;
+    return make != nullptr && make(&d, &body, &face, Iges_EngineTolerance()) && Iges_FinishSheet(body, title);
+}
+}  // namespace
+
+bool Iges_TrimFaceByParameters(int32_t de)
+{
+    IgesReaderState& s = *g_iges;
+    const IgesReaderState::Trimmed* found = nullptr;
+    const IgesReaderState::Surface* surface = nullptr;
+    if (s.faces.count(de) == 0 || !Iges_FindTrimmed(de, &found, &surface) || !surface->mapped) return false;
     char title[64];
     std::snprintf(title, sizeof title, "IGES 510 - %ld", long(de));
-    return make != nullptr && make(&d, &body, &face, s.resolution / Iges_GeometryScale()) &&
-           Iges_FinishSheet(body, title);
+    return TrimByMappedParameters(de, surface->uvMap, false, title);
+}
+
+bool Iges_TrimRevolvedByParameters(int32_t de)
+{
+    IgesReaderState& s = *g_iges;
+    const IgesReaderState::Trimmed* found = nullptr;
+    const IgesReaderState::Surface* surface = nullptr;
+    if (s.faces.count(de) != 0 || !Iges_FindTrimmed(de, &found, &surface)) return false;
+    const IgesReaderState::Surface& e = *surface;
+    if (e.cls != IGES_CLASS_REVOLVED || !(e.generatrixSpan > 0.0)) return false;
+    // The file's angle (its v) is the engine's u; the generatrix's parameter over its span (the
+    // file's u, from 0) runs over the engine curve's interval along v.
+    const double map[4] = {1.0, 0.0, (e.range[3] - e.range[1]) / e.generatrixSpan, e.range[1]};
+    char title[64];
+    std::snprintf(title, sizeof title, "IGES 144 - %ld", long(de));
+    return TrimByMappedParameters(de, map, true, title);
 }

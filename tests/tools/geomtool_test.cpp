@@ -102,11 +102,11 @@ TEST(Geomtool, RefusesBadCalls)
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "none.mod", "curves", "3", "x.msh"}).status, 1);
 }
 
-// A model holding the sheets of an IGES file and a line of its own: a face of a sheet, whose
-// geometry the solid engine holds, is refused by name, and the curves are sampled without the
-// sheets' edges, which are named with their count. The face was written as 25 points at the
-// origin with status 0, and a model with any solid stopped the curves whole.
-TEST(Geomtool, FacesAndEdgesOfSolidsAreRefusedByName)
+// A model holding the sheets of an IGES file and a line of its own: a face of a sheet samples on
+// the solid engine's geometry (within the plate's box), and the curves are sampled whole, the
+// sheets' edges with the line. The face was refused by name ("the solid engine holds it") and
+// the sheets' edges passed over.
+TEST(Geomtool, FacesAndEdgesOfSheetsSampleOnTheEnginesGeometry)
 {
     TempFolder dir;
     std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/iges/plate_hole.igs", dir.File("plate_hole.igs"));
@@ -115,16 +115,16 @@ TEST(Geomtool, FacesAndEdgesOfSolidsAreRefusedByName)
     const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "read.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const TarkoRun face = RunBuiltProgram(Geomtool(), dir.path, {"sample", "m.mod", "surface", "1", "4", "f.msh"});
-    EXPECT_EQ(face.status, 1);
-    EXPECT_NE(face.err.find("surface 1 is a face of a solid"), std::string::npos) << face.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("f.msh")));
+    ASSERT_EQ(face.status, 0) << face.err;
+    const std::string zOf = "import meshio, sys; p = meshio.read(sys.argv[1]).points; "
+                            "print(len(p), p[:, 2].min(), p[:, 2].max())";
+    const std::string inBox = "import meshio, sys; p = meshio.read(sys.argv[1]).points; "
+                              "print(len(p), ((p >= -1e-9) & (p <= [10 + 1e-9, 6 + 1e-9, 1 + 1e-9])).all())";
+    const TarkoRun grid = RunBuiltProgram("/usr/bin/python3", dir.path, {"-c", inBox, dir.File("f.msh")});
+    EXPECT_NE(grid.out.find("25 True\n"), std::string::npos) << grid.out << grid.err;
     const TarkoRun curves = RunBuiltProgram(Geomtool(), dir.path, {"sample", "m.mod", "curves", "2", "c.msh"});
     ASSERT_EQ(curves.status, 0) << curves.err;
-    EXPECT_NE(curves.err.find("31 curves not sampled (edges of solids"), std::string::npos) << curves.err;
-    // The line alone: three nodes at z = 50.
-    const TarkoRun read = RunBuiltProgram(
-        "/usr/bin/python3", dir.path,
-        {"-c", "import meshio, sys; p = meshio.read(sys.argv[1]).points; print(len(p), p[:, 2].min(), p[:, 2].max())",
-         dir.File("c.msh")});
-    EXPECT_NE(read.out.find("3 50.0 50.0\n"), std::string::npos) << read.out << read.err;
+    // The line's three nodes at z = 50 and the plate's edges at z = 0.
+    const TarkoRun read = RunBuiltProgram("/usr/bin/python3", dir.path, {"-c", zOf, dir.File("c.msh")});
+    EXPECT_NE(read.out.find(" 0.0 50.0\n"), std::string::npos) << read.out << read.err;
 }

@@ -226,7 +226,13 @@ std::vector<Tool> Tools()
                      return std::vector<std::string>{"--geo", out, in};
                  },
                  ""});
-    t.push_back({"geomtool", BIN + "/tools/geomtool", "out.msh", "in.mod", MakeModel,
+    // geomtool writes nothing of a model without curves: its model holds some.
+    auto curvedModel = [](const std::string& path, const std::string& dir) {
+        const TarkoRun r = RunBuiltProgram(BIN + "/tools/dbtool", dir,
+                                           {"load", path, std::string(TARKO_FIXTURES) + "/models/mixed.txt"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    };
+    t.push_back({"geomtool", BIN + "/tools/geomtool", "out.msh", "in.mod", curvedModel,
                  [](const std::string& in, const std::string& out) {
                      return std::vector<std::string>{"sample", in, "curves", "4", out};
                  },

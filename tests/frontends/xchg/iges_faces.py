@@ -4,6 +4,9 @@
 #                     less a sphere), fat.brep and thin.brep (tori) and tee.brep (two boxes fused)
 #                     into DIR, and cyltee.brep and pipetee.brep (two cylinders of radius 5 and 4, and
 #                     6 and 3, fused square to each other)
+#   cross DIR         writes crosstee.brep and crosspipe.brep (a branch through both walls of a
+#                     main cylinder: radii 5 and 4, 6 and 3) and crossoff.brep (the first about
+#                     (7, -3, 11)) into DIR
 #   judge BREP DECK   prints "tets N volume V kernel K": the tetrahedra of a NASTRAN deck, their
 #                     volume and the kernel's volume of the solid
 import sys
@@ -46,6 +49,20 @@ def make(folder):
     gmsh.finalize()
 
 
+def cross(folder):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+    for name, big, small, (x, y, z) in (("crosstee", 5, 4, (0, 0, 0)), ("crosspipe", 6, 3, (0, 0, 0)),
+                                        ("crossoff", 5, 4, (7, -3, 11))):
+        gmsh.model.add(name)
+        occ.fuse([(3, occ.addCylinder(x - 20, y, z, 40, 0, 0, big))], [(3, occ.addCylinder(x, y, z - 20, 0, 0, 40, small))])
+        occ.synchronize()
+        gmsh.write(folder + "/" + name + ".brep")
+        gmsh.model.remove()
+    gmsh.finalize()
+
+
 def judge(brep, deck):
     import meshio
     import numpy as np
@@ -69,5 +86,7 @@ def judge(brep, deck):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "cross":
+        cross(sys.argv[2])
     else:
         judge(sys.argv[2], sys.argv[3])

@@ -145,3 +145,58 @@ TEST(OwnIgesStitch, SheetsThatDoNotCloseAreNoSuccess)
     EXPECT_EQ(run.out.find("Created Solid "), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 2) << run.out;
 }
+
+// Closed parts in the trimmed form, one sheet (a sphere off the origin, a torus) or several (a
+// bracket with an inner fillet on a surface of revolution under a reflecting matrix), stitched by
+// the script function: each becomes one solid at the kernel's volume with each face at its area,
+// and the function answers true. Faces that make no solid (the box less its top) answer false
+// beside the line that says why. The sphere's and the torus's sheets were refused ("at least two
+// surfaces" of one, "Unable to stich" of the halves a torus stays closed in), the fillet came in
+// on the other quarter of its cylinder so that the bracket's sheets did not close, and the
+// function answered true for the sheet that did not close.
+TEST(OwnIgesStitch, ClosedTrimmedPartsBecomeSolidsAndTheScriptSaysSo)
+{
+    IGESControl_Controller::Init();
+    const std::string shapes = std::string(TARKO_SOURCE_DIR) + "/tests/frontends/xchg/xchg_shapes.py";
+    TempFolder made;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", made.path, {shapes, "parts", made.path}).status, 0);
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", made.path, {shapes, "revolved", made.path}).status, 0);
+    std::ofstream(made.File("open.geo")) << "SetFactory(\"OpenCASCADE\");\nBox(1) = {1, 2, 3, 30, 20, 10};\n"
+                                            "Delete { Volume{1}; }\nDelete { Surface{6}; }\n";
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", made.path, {"-0", "open.geo", "-o", "open.brep"}).status, 0);
+    const struct {
+        const char* name;
+        bool closes;
+    } CASES[] = {{"sphere", true}, {"torus", true}, {"bracket", true}, {"open", false}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string name = c.name;
+        ASSERT_TRUE(XchgWriteKitIges(made.File(name + ".brep"), dir.File(name + ".igs"), 0));
+        ASSERT_EQ(BuildModelFromText("title \"Closed\"\n", dir.File("m.mod")), "");
+        std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIG}" << name << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n{FS}\n";
+        const TarkoRun read = RunTarko(dir.path, {"m.mod", "-P", "read.prg"});
+        ASSERT_EQ(read.status, 0) << read.out << read.err;
+        std::ofstream(dir.File("stitch.bas")) << "r = zub_ListSelectAll(5, 5)\nPrint \"R=\" & zub_SolidStitch(5)\n"
+                                                 "r = zub_FileSave()\n";
+        std::ofstream(dir.File("write.prg")) << "#DELAY(1)\n{FTG}<@14005><SP><OK><@12503><SP><OK>solid.step<OK>\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "stitch.bas"});
+        if (!c.closes) {
+            EXPECT_NE(run.out.find("R=0"), std::string::npos) << run.out << run.err;
+            EXPECT_NE(run.out.find("which does not close: no solid was made"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("zub_SolidStitch refused the call."), std::string::npos) << run.out;
+            EXPECT_EQ(run.status, 2) << run.out;
+            continue;
+        }
+        EXPECT_NE(run.out.find("R=-1"), std::string::npos) << run.out << run.err;
+        EXPECT_NE(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("passes Body Checking"), std::string::npos) << run.out;
+        EXPECT_EQ(run.status, 0) << run.out;
+        ASSERT_EQ(RunTarko(dir.path, {"m.mod", "-P", "write.prg"}).status, 0);
+        const XchgSolidMeasure m = XchgMeasureStep(made.File(name + ".brep"), dir.File("solid.step"));
+        ASSERT_TRUE(m.read);
+        EXPECT_EQ(m.solids, 1);
+        EXPECT_NEAR(m.volume, m.kernel, 1e-7 * m.kernel);
+        for (const XchgFaceMeasure& f : m.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << "pieces " << f.pieces;
+    }
+}

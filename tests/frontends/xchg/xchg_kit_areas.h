@@ -4,6 +4,7 @@
 // parameter curves (where two cylinders meet) is some 4e-7 off the face's area.
 #pragma once
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -83,8 +84,10 @@ inline bool InsidePoint(const TopoDS_Face& face, gp_Pnt* at)
 
 // Each of the program's faces goes to the kernel's face it lies on (by a point inside it; of
 // faces on one surface, the one whose centre is nearest). The program's STEP file is in
-// millimetres of its engine's metres: the kernel's units times 1000, read back in metres.
-inline XchgSolidMeasure XchgMeasureStep(const std::string& brep, const std::string& step)
+// millimetres of its engine's metres: the kernel's units times 1000, read back in metres. A model
+// of geometry scale factor scale holds the kernel's units over scale in the engine's metres: the
+// program's solid is measured scaled by it.
+inline XchgSolidMeasure XchgMeasureStep(const std::string& brep, const std::string& step, double scale = 1.0)
 {
     XchgSolidMeasure m;
     TopoDS_Shape kernel;
@@ -94,8 +97,13 @@ inline XchgSolidMeasure XchgMeasureStep(const std::string& brep, const std::stri
     Interface_Static::SetCVal("xstep.cascade.unit", "M");
     STEPControl_Reader reader;
     if (reader.ReadFile(step.c_str()) != IFSelect_RetDone || reader.TransferRoots() < 1) return m;
-    const TopoDS_Shape ours = reader.OneShape();
+    TopoDS_Shape ours = reader.OneShape();
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    if (scale != 1.0) {
+        gp_Trsf grow;
+        grow.SetScale(gp_Pnt(0, 0, 0), scale);
+        ours = BRepBuilderAPI_Transform(ours, grow, Standard_True).Shape();
+    }
     int kernelSolids = 0;
     m.kernel = xchg_kit::Volume(kernel, &kernelSolids);
     m.volume = xchg_kit::Volume(ours, &m.solids);

@@ -288,8 +288,10 @@ TEST_F(IgesTest, HostileFilesEndCleanlyAndKeepNothing)
         {"file cut inside an entity", shortLine, 0, "Invalid Data in File"},
         {"string without its H", IgesFile({{116, ",1.,2.,3."}}, "1H,,1H;,4Xtest;"), 0, "Error in string constant"},
         {"string count past the file", IgesFile({{116, ",1.,2.,3."}}, "1H,,1H;,99999999999H"), 0, nullptr},
+        // A count the record does not hold is a damaged entity: the file is refused.
         {"huge member and segment counts",
-         IgesFile({{102, ",2000000000,1,3"}, {112, ",6,3,3,2000000000,0.,1."}, {116, ",1.,1.,1."}}), 1, nullptr},
+         IgesFile({{102, ",2000000000,1,3"}, {112, ",6,3,3,2000000000,0.,1."}, {116, ",1.,1.,1."}}), 0,
+         "Unable to Convert Entity 1 (Type 102)"},
         {"a value too long for the scanner", IgesFile({{116, "," + std::string(200, '1') + ",0.,0."}}), 0, nullptr},
         {"blank delimiters declared", IgesFile({{116, ",1.,2.,3."}}, "1H ,1H ,4Htest,8Hpart.igs;"), 1, nullptr},
         {"no sections at all", "just text\n", 0, "Invalid Data in File"},

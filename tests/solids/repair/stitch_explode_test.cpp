@@ -39,7 +39,8 @@ TEST_P(StitchExplode, OpenBoxStitchesIntoASheetWhoseFourRimEdgesTakeTheHighlight
     }
     ASSERT_EQ(sheets.size(), 5u);
     const std::vector<int32_t> oldSolids = Ids(DBT_SOLID);
-    ASSERT_TRUE(Kernel_StitchSurfaceList(sheets.data(), int32_t(sheets.size()), KERNEL_STITCH_TOLERANCE));
+    // The sheet stays for the user to mend, but a stitch that made no solid is no success.
+    EXPECT_FALSE(Kernel_StitchSurfaceList(sheets.data(), int32_t(sheets.size()), KERNEL_STITCH_TOLERANCE));
     int32_t box = 0;
     for (int32_t id : Ids(DBT_SOLID))
         if (Kernel_Current()->getFaceList != nullptr) {
