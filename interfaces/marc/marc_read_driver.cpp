@@ -123,6 +123,8 @@ void Marc_TakeBackModel()
         if (id != 0) Db_Delete(DBT_PROPERTY, id, SET_MAIN), id = 0;
     if (s->material != 0) Db_Delete(DBT_MATERIAL, s->material, SET_MAIN);
     s->material = 0;
+    // The pages the mesh filled go back to the model file.
+    Db_Compact();
 }
 
 void Marc_PrintTitle(const uint8_t* bytes)
