@@ -1,13 +1,16 @@
 // Copy, linear combination and envelope of output vectors and sets.
 #include "results/output_combine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <cstring>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/settings.h"
 #include "core/shell.h"
@@ -162,7 +165,11 @@ bool Output_CombineVectors(CombineOptions* o)
                  v = Out_FirstVectorFrom(o->sourceSet, v + 1)) {
                 if (o->mode == OUT_COMBINE_LINEAR) {
                     OutputVectorRecord r{};
-                    if (Out_ReadVector(o->sourceSet, v, &r) && r.calc) continue;
+                    if (Out_ReadVector(o->sourceSet, v, &r) && r.calc) {
+                        if (std::find(o->derivedPassed.begin(), o->derivedPassed.end(), v) == o->derivedPassed.end())
+                            o->derivedPassed.push_back(v);
+                        continue;
+                    }
                 }
                 ok = Output_CombineOneVector(false, o->operation, o->factor, o->sourceSet, v, o->targetSet, v,
                                              o->summarySet);
@@ -205,5 +212,19 @@ bool Output_CombineClose(const CombineOptions* o)
     principal = true;
     const bool ok = Out_RunCleanup(o->targetSet, true, true, true);
     principal = old;
+    // Derived vectors of the sources that the clean-up could not rebuild from the combined
+    // components (principal angles, fibre values, calculated vectors and the like) have no
+    // meaning in a sum of sets and are not in it: named once, with their count.
+    int32_t lost = 0, first = 0;
+    for (int32_t v : o->derivedPassed)
+        if (!Out_VectorExists(o->targetSet, v) && lost++ == 0) first = v;
+    if (lost > 0) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Linear combination: %ld derived vector(s) of the source sets could not be rebuilt and are "
+                      "not in output set %ld (the first: vector %ld).",
+                      (long)lost, (long)o->targetSet, (long)first);
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+    }
     return ok;
 }

@@ -2,6 +2,7 @@
 // output menu and the dialog procedure they share. Owns the options of the run in progress.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/win_defs.h"
 
@@ -27,6 +28,9 @@ struct CombineOptions {
     int32_t targetVector;  // fixed by the first pass of a single-vector run
     int32_t summarySet;
     uint8_t plySummary, setInfo;
+    // A linear combination of whole sets: the derived vectors of the sources it passed over, for
+    // the closing step to rebuild or name.
+    std::vector<int32_t> derivedPassed;
 };
 
 // One pass for the options; the first pass fixes the target (and summary) set and vector.

@@ -56,6 +56,9 @@ int32_t Out_UndoRead(const OutReadMark& mark)
     ModelHeader* h = Db_Header();
     if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, h->activeId[DBT_OUTPUT_SET]))
         h->activeId[DBT_OUTPUT_SET] = mark.highestSet;
+    // The pages the read filled are free again: the model file is given them back, so that a
+    // refused read leaves it no larger than it was.
+    Db_Compact();
     Display_InvalidateAllCaches(true, true, true, true, true, true);
     Out_PrintMessage(MSGF_ERROR, OUT_MSG_READ_UNDONE, (long)newSets.size(), (long)vectorsGone);
     return static_cast<int32_t>(newSets.size());

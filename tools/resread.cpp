@@ -1,6 +1,8 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
-// when the reader refused the file (missing, empty, of another kind, or ended early).
+// when the reader refused the file (missing, empty, of another kind, or ended early) or named a
+// loss (an error-class line, as the program's status counts them). A listing is read alone: a
+// listing without output does not hand on the binary file beside it.
 //   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel|brantor FILE [--model M] [--code C]
 //           [--answer ID=yes|no]... [--values] [--messages] [--model-mode] [--stress S] [--centroids]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
@@ -195,6 +197,7 @@ int main(int argc, char** argv)
     std::string stress;
     bool stressGiven = false;
     Nas_F06PresetDefaultAnswer(1);
+    Nas_F06ReadCompanions(false);  // the file given is the file read
     Op2_PresetNonlinearAnswer(1);
     Abq_FilPresetDefaultAnswer(1);
     Ans_ResPresetDefaultAnswer(1);
@@ -312,5 +315,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %ld output set(s) read before the failure removed\n", g_name, (long)undone);
         return 2;
     }
+    // A read that named a loss or refused part of the file ends as the program's does: status 2.
     return 0;
 }

@@ -443,6 +443,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
     // takes another so that a set record does not wipe it.
     s->reducedListSet = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 2);
     bool opened = false, truncated = false;
+    int64_t stoppedAt = -1;  // where the read stopped with data after it
     for (;;) {
         if (pathGiven) {
             std::snprintf(s->path, sizeof s->path, "%s", path != nullptr ? path : "");
@@ -480,6 +481,12 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
         if (!restart && !s_endRead && Txt_AtEnd())
             for (int32_t k = s->linePos; k < s->lineLen; k++)
                 if (s->line[k] != ' ') truncated = true;
+        // Words where no record begins with more of the file after them: the read stopped early.
+        if (!restart && !s_endRead && !truncated && records > 0 && !Txt_AtEnd()) {
+            bool left = false;
+            for (int32_t k = s->linePos; k < s->lineLen && !left; k++) left = s->line[k] != ' ';
+            if (left) stoppedAt = Txt_LineStart();
+        }
         if (!restart && records == 0) {
             // Not a results file (a text, an input deck, an empty file): nothing is read or changed.
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, s->path, ABQ_FIL_KIND);
@@ -494,6 +501,22 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
     }
     if (opened) Finish(s);
     if (opened && truncated) Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_FIL_TRUNCATED, s->path);
+    if (opened && stoppedAt >= 0) {
+        // What was read is kept and named; the rest of the file is a loss the run reports.
+        char text[sizeof s->path + 200];
+        const long first = s->firstOutputSet, last = s->outputSet;
+        if (first > 0 && last >= first)
+            std::snprintf(text, sizeof text,
+                          "File %s: the read stops in the line at byte %lld, where no record begins, with data after it; output "
+                          "sets %ld to %ld are kept.",
+                          s->path, (long long)stoppedAt, first, last);
+        else
+            std::snprintf(text, sizeof text,
+                          "File %s: the read stops in the line at byte %lld, where no record begins, with data after it; no "
+                          "output set is kept.",
+                          s->path, (long long)stoppedAt);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+    }
     Abq_FilResetVectorCache();
     Abq_FilResetNodeSystems();
     g_AbqFil = nullptr;

@@ -86,6 +86,30 @@ bool ReadItems(int64_t position, int32_t n, std::vector<int32_t>* out)
 // cannot hold that many (so no table is made larger than the file).
 bool Fits(int64_t count, const Ans5ReaderState* s) { return count >= 0 && count <= s->fileBytes / 4; }
 
+// Whether the records after the farthest one the read took (a length word, that many bytes, a
+// trailer word each) end where the file ends: a file cut inside a later record, its trailer
+// among them, is no whole file.
+bool EndsWhole(const Ans5ReaderState* s)
+{
+    FILE* f = std::fopen(s->path, "rb");
+    if (f == nullptr) return false;
+    int64_t at = s->framedEnd;
+    bool whole = false;
+    for (;;) {
+        if (at == s->fileBytes) {
+            whole = true;
+            break;
+        }
+        uint8_t b[4];
+        if (at + 8 > s->fileBytes || fseeko(f, (off_t)at, SEEK_SET) != 0 || std::fread(b, 1, 4, f) != 4) break;
+        const int32_t length = (int32_t)((uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3]);
+        if (length < 0 || at + 8 + length > s->fileBytes) break;
+        at += 8 + length;
+    }
+    std::fclose(f);
+    return whole;
+}
+
 bool ReadHeaders(bool pathGiven, bool* again, int32_t* header)
 {
     Ans5ReaderState* s = g_Ans5;
@@ -361,6 +385,12 @@ bool Ans_ReadResults(bool pathGiven, const char* path)
         }
         // A file that ends inside its tables or sets keeps what was read, but is no success.
         read = headersRead && ReadTables(header) && ReadAns5Sets(header) && !s->stop;
+        if (read && !EndsWhole(s)) {
+            char text[sizeof s->path + 96];
+            std::snprintf(text, sizeof text, "File %s ends inside a record: the file is cut, and no set of it is kept.", s->path);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
+            read = false;
+        }
         FinishAns5();
         break;
     }

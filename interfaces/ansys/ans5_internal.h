@@ -84,6 +84,7 @@ struct Ans5ReaderState {
     int64_t viewStart = 0;
     int32_t viewLength = 0;
     int64_t position = 0;       // next byte to read
+    int64_t framedEnd = 0;      // the farthest end (trailer included) of a framed record read
     int64_t progressScale = 1;  // bytes a meter count
 
     // The record buffer (room for a record's body and trailer) and what the last record gave: words[0] is N of an integer record (or the

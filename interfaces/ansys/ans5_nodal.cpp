@@ -148,7 +148,8 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
             if (slots[k] == 0 || !(std::fabs(row[k]) > ANS5_BIG_VALUE)) continue;
             row[k] = 0.0;
             if (!s->largeReported && !storeSpan()) return false;
-            if (!s->largeReported) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, ANS5_BIG_VALUE);
+            // The solver's mark of a value it has not: a note (shown in the error colour), no loss.
+            if (!s->largeReported) Msg_Print(MSGF_ERROR | MSGF_NOTE, ANS_MSG_BIG_VALUE, ANS5_BIG_VALUE);
             s->largeReported = 1;
         }
         const int32_t system = IndexSystem(n);

@@ -266,12 +266,14 @@ const uint8_t* FramedBody(uint8_t* buffer, int32_t* outLength, bool copy)
         const uint8_t* body = TakeBytes(length + 4, buffer);  // buffer: room for both
         if (!body) return nullptr;
         *outLength = length;
+        g_Ans5->framedEnd = std::max(g_Ans5->framedEnd, g_Ans5->position);
         return body;
     }
     if (!ReadBytes(buffer, length)) return nullptr;
     int32_t trailer;
     if (!Ans5_ReadWord(&trailer)) return nullptr;
     *outLength = length;
+    g_Ans5->framedEnd = std::max(g_Ans5->framedEnd, g_Ans5->position);
     return buffer;
 }
 
@@ -328,6 +330,7 @@ int32_t Ans5_ReadFramed(uint8_t* buffer, int32_t* outLength)
     int32_t trailer;
     if (!Ans5_ReadWord(&trailer)) return -1;
     *outLength = length;
+    g_Ans5->framedEnd = std::max(g_Ans5->framedEnd, g_Ans5->position);
     return length;
 }
 

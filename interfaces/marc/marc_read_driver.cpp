@@ -102,6 +102,31 @@ bool Marc_Stream(int64_t size, uint8_t* out)
     return true;
 }
 
+// A refusal of the whole file, named with the file: "File NAME <why>."
+void Marc_Refuse(const char* why)
+{
+    char text[sizeof g_MarcRead->path + 128];
+    std::snprintf(text, sizeof text, "File %s %s.", g_MarcRead->path, why);
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
+}
+
+// The nodes, elements, properties and material a refused read made in a model that had none:
+// taken out again, so that the model is as it was before the read.
+void Marc_TakeBackModel()
+{
+    MarcPostReader* s = g_MarcRead;
+    for (int32_t id : s->elemIds)
+        if (id >= ID_MIN && id <= ID_MAX) Db_Delete(DBT_ELEMENT, id, SET_MAIN);
+    for (int32_t id : s->nodeIds)
+        if (id >= ID_MIN && id <= ID_MAX) Db_Delete(DBT_NODE, id, SET_MAIN);
+    for (int32_t& id : s->typeProperty)
+        if (id != 0) Db_Delete(DBT_PROPERTY, id, SET_MAIN), id = 0;
+    if (s->material != 0) Db_Delete(DBT_MATERIAL, s->material, SET_MAIN);
+    s->material = 0;
+    // The pages the mesh filled go back to the model file.
+    Db_Compact();
+}
+
 void Marc_PrintTitle(const uint8_t* bytes)
 {
     char title[MARC_TITLE_WORDS + 1];
@@ -125,10 +150,24 @@ bool Marc_ReadTitle()
     s->swapped = s->framed && first != MARC_TITLE_BYTES ? 1 : 0;
     if (!WordFile_SeekTo(&s->file, 0, 0)) return false;
     uint8_t bytes[MARC_TITLE_BYTES];
-    if (!Marc_Stream(MARC_TITLE_BYTES, bytes)) return false;
+    if (!Marc_Stream(MARC_TITLE_BYTES, bytes)) {
+        // Shorter than its title (or a title record that does not fit): cut, or no post file.
+        Marc_Refuse("ends inside its title: the file is cut, and nothing of it is read");
+        return false;
+    }
     for (int32_t i = 0; i < MARC_TITLE_BYTES; i++)
         if (bytes[i] != ' ' && i % 4 != 0) s->swapped = 1;
     if (s->swapped) WordFile_SwapWords(bytes, MARC_TITLE_WORDS);
+    // A title is a character a word, each word's other bytes blank: anything else (a text, zeros,
+    // random bytes) is no post file, and none of its bytes is shown.
+    for (int32_t i = 0; i < MARC_TITLE_BYTES; i++) {
+        const uint8_t c = bytes[i];
+        const bool ok = i % 4 == 0 ? c >= ' ' && c <= '~' : c == ' ' || c == '\0';
+        if (!ok) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, s->path, "MARC Post File");
+            return false;
+        }
+    }
     Marc_PrintTitle(bytes);
     return true;
 }
@@ -462,6 +501,10 @@ bool Marc_ReadResults(void*, const char* path, bool modelOnly)
         chosen = IfacePrompt_ChooseFile(Shell_MainWindow(), s->path, "*.t16", STR_READ_OUTPUT_FROM, MARC_STR_PROGRAM,
                                         MARC_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
     bool read = false;
+    // Only a model without nodes and elements before the read is given back its mesh on a refusal.
+    const ModelHeader* before = Db_Header();
+    const bool emptyBefore =
+        before != nullptr && before->recordCount[DBT_NODE] == 0 && before->recordCount[DBT_ELEMENT] == 0;
     if (chosen) {
         DbReadBudgetScope budget;  // the pages of the read stay in the cache within its budget
         OutBulkScope bulk;
@@ -487,6 +530,10 @@ bool Marc_ReadResults(void*, const char* path, bool modelOnly)
                 }
             }
             read = !s->failed;
+            if (read && !modelOnly && s->sets.empty() && s->nodeIds.empty() && s->elemIds.empty()) {
+                Marc_Refuse("holds neither a model nor results: nothing of it is read");
+                read = false;
+            }
         }
         WordFile_Close(&s->file);
         Status_ShowProgress(false, 0);
@@ -496,7 +543,9 @@ bool Marc_ReadResults(void*, const char* path, bool modelOnly)
             for (int32_t set : s->sets)
                 if (!Out_RunCleanup(set, true, true, true)) break;
         }
-        if (s->createModel && (s->nodeIds.size() + s->elemIds.size()) > 0) {
+        if (!read && s->createModel && emptyBefore) {
+            Marc_TakeBackModel();
+        } else if (s->createModel && (s->nodeIds.size() + s->elemIds.size()) > 0) {
             Marc_CheckElements();
             Model_UpdateDatabase(false);
             if (s_marcHooks.autoscale != nullptr) s_marcHooks.autoscale();

@@ -7,6 +7,7 @@
 
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/txt_format.h"
 #include "interfaces/marc/marc_read_internal.h"
 #include "results/output_store.h"
@@ -250,8 +251,19 @@ bool Marc_ReadIncrementHeader()
     s->block = 15;
     if (Marc_AtEnd()) return false;  // the file ends after its last increment
     char mark[4];
-    if (!Marc_ReadBytes(4, mark)) return Marc_Version() < 7 ? false : Marc_BlockFailed(15);
-    if (std::memcmp(mark, "****", 4) != 0) return false;
+    const int64_t at = WordFile_Consumed(&s->file);
+    if (!Marc_ReadBytes(4, mark)) return Marc_BlockFailed(15);
+    if (std::memcmp(mark, "****", 4) != 0) {
+        // Words follow that open no increment: the read stops there, and says where.
+        char text[sizeof s->path + 160];
+        std::snprintf(text, sizeof text,
+                      "File %s holds words at byte %lld that open no increment: the read stops there after %ld "
+                      "increment(s), and no set of it is kept.",
+                      s->path, (long long)at, (long)s->sets.size());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
+        s->failed = 1;
+        return false;
+    }
     if (Marc_Version() >= 7 && !Marc_SkipBytes(MARC_TITLE_BYTES)) return Marc_BlockFailed(16);
     int32_t words[6];
     if (!Marc_ReadBytes(24, words)) return Marc_BlockFailed(17);

@@ -262,10 +262,42 @@ bool F06_TakeSort2Entity(int32_t* entityId)
     return true;
 }
 
+namespace {
+
+// The case of eigenvector number mode under the current eigenvalue. Modes that share an
+// eigenvalue (repeated roots) share their heading, so the heading alone finds the first of them:
+// the number the table prints tells them apart, and a number not met yet is a case of its own.
+void TakeModeCase(int32_t mode)
+{
+    F06ReaderState* s = F06_State();
+    if (mode <= 0) return;
+    const bool complexMode = s->complexMode != 0;
+    const auto current = s->cases.find(s->caseNumber);
+    if (current != s->cases.end() && current->second.mode == mode) return;
+    for (const auto& [key, c] : s->cases) {
+        if (c.mode == mode && c.complexMode == complexMode && c.eigenvalue == s->eigenvalue &&
+            (!complexMode || c.imaginary == s->eigenvalueImaginary)) {
+            s->caseNumber = key;
+            return;
+        }
+    }
+    if (current != s->cases.end() && current->second.mode == 0 && current->second.complexMode == complexMode &&
+        current->second.eigenvalue == s->eigenvalue) {
+        current->second.mode = mode;
+        return;
+    }
+    s->caseNumber = F06_FirstFreeCase(s->caseNumber);
+    WriteCase(s->caseNumber, s->eigenvalue, 0.0, 0.0);
+    s->cases[s->caseNumber].mode = mode;
+}
+
+}  // namespace
+
 bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
 {
     F06ReaderState* s = F06_State();
     if (s->caseNumber == 0) s->caseNumber = 1;
+    if (s->analysisType == ATYPE_MODES) TakeModeCase(F06_ModeNumberOf(titleText));
     if (heat && s->analysisType == ATYPE_STATIC) s->analysisType = ATYPE_SS_HEAT;
     if (s->caseNumber == s->currentCase && s->currentSetId > 0) return true;
     const auto link = s->caseSets.find(s->caseNumber);

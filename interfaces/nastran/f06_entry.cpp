@@ -279,6 +279,7 @@ struct F06Module {
     // The subcases whose decomposition the solver doubts (an EPSILON above 1e-3), by case number.
     std::map<int32_t, double> doubtedCases;
     bool listingSets = false;  // the read's sets came from the listing itself (no file handed on)
+    bool companions = true;    // a listing without output hands on its binary file of the same name
 };
 F06Module s_f06;
 
@@ -756,6 +757,11 @@ bool Companion(const char* path, int32_t code, bool vendorFile, bool* read)
     default: return false;
     }
     if (!File_Exists(other, nullptr, nullptr)) return false;
+    if (!vendorFile) {
+        char text[2 * F06_PATH_CHARS + 96];
+        std::snprintf(text, sizeof text, "File %s holds no output: reading %s, the binary file of the same name.", path, other);
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+    }
     *read = HandOverOp2(other, code);
     return true;
 }
@@ -892,6 +898,25 @@ bool EndsInsideTable(const char* path)
     return false;
 }
 
+// Whether the listing holds the end-of-job line a finished run prints ("* * * END OF JOB * * *"),
+// looked for in its last 64 KB: only the run's figures follow it.
+bool HasEndOfJob(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    constexpr long TAIL = 65536;
+    std::string tail(TAIL, '\0');
+    size_t n = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        const long from = size > TAIL ? size - TAIL : 0;
+        if (size > 0 && std::fseek(f, from, SEEK_SET) == 0) n = std::fread(tail.data(), 1, static_cast<size_t>(size - from), f);
+    }
+    std::fclose(f);
+    tail.resize(n);
+    return tail.find("END OF JOB") != std::string::npos;
+}
+
 // False when the file was not read: none given or chosen, one that cannot be opened, a text
 // without the page headers of a listing and without a binary companion that was read, or a
 // listing that stops inside a table.
@@ -955,11 +980,25 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_Close();  // declined: choose again
     }
     bool read = true;
-    const bool cut = listing && (s->endedBeforeRows != 0 || EndsInsideTable(path));
+    const bool cutInTable = listing && (s->endedBeforeRows != 0 || EndsInsideTable(path));
+    // The dialects whose runs end their listing with an end-of-job line: one without it was cut
+    // (between tables, inside a title or a table) and is not read.
+    const bool endsWithJob = programCode == PROG_KZW_NASTRAN || programCode == PROG_COSMIC_NASTRAN;
+    const bool cutBeforeEnd = listing && endsWithJob && !HasEndOfJob(path);
     s_f06.listingSets = FinishF06();
-    if (!s_f06.listingSets) {
+    // A cut listing that gave nothing is one without output, as a whole one would be.
+    const bool cut = (cutInTable || cutBeforeEnd) && (s_f06.listingSets || !s->functionsFilled.empty());
+    if (cut) {
+        // The listing stops early: the read failed part-way, and the caller takes back what it
+        // made (saying what went). No file beside it is read in its place.
+        read = false;
+        char text[F06_PATH_CHARS + 96];
+        std::snprintf(text, sizeof text, "File %s %s: the listing is cut, and no set of it is kept.", path,
+                      cutInTable ? "ends inside a table" : "has no end-of-job line");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
+    } else if (!s_f06.listingSets) {
         bool companionRead = true;
-        read = Companion(path, programCode, false, &companionRead) && companionRead;
+        read = s_f06.companions && Companion(path, programCode, false, &companionRead) && companionRead;
         // A listing whose tables gave neither a set nor a function (a design history, a curve)
         // was not read, whatever it held or its companion did.
         const long functions = static_cast<long>(s->functionsFilled.size());
@@ -971,13 +1010,6 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         }
         if (!read && listing) Msg_Print(MSGF_ERROR | MSGF_BOX, F06_MSG_NO_OUTPUT, path);
         else if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
-    } else if (cut) {
-        // The listing stops inside a table: the read failed part-way, and the caller takes back
-        // what it made (saying what went).
-        read = false;
-        char text[F06_PATH_CHARS + 96];
-        std::snprintf(text, sizeof text, "File %s ends inside a table: the listing is cut, and no set of it is kept.", path);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
     }
     *unattended = 0;
     return read;
@@ -1021,6 +1053,7 @@ void Nas_F06SetBinaryReaders(F06BinaryReader op2, F06BinaryReader vendor)
 
 void Nas_F06PresetAnswer(int32_t msgId, int32_t answer) { s_f06.presetAnswers[msgId] = answer; }
 void Nas_F06PresetDefaultAnswer(int32_t answer) { s_f06.defaultAnswer = answer; }
+void Nas_F06ReadCompanions(bool on) { s_f06.companions = on; }
 
 void Nas_F06Reset()
 {
@@ -1031,4 +1064,5 @@ void Nas_F06Reset()
     s_f06.vendor = nullptr;
     s_f06.presetAnswers.clear();
     s_f06.defaultAnswer = F06_ANSWER_ASK;
+    s_f06.companions = true;
 }

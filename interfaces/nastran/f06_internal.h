@@ -47,6 +47,7 @@ struct F06Case {
     double stepValue;
     double imaginary = 0.0;   // a complex mode: the imaginary part of its eigenvalue
     bool complexMode = false;
+    int32_t mode = 0;  // the eigenvector number a table of the case printed; 0 none yet
 };
 
 // What the reading of a page's heading may change in the reader's state, compared whole: a page

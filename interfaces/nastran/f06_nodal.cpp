@@ -179,6 +179,44 @@ bool ReadOnAcrossPage(int32_t base, bool repeats, int32_t maxGrid)
     return false;
 }
 
+// The letter of a row's type column ("G", "S" ...): the first word after the row's ID.
+char RowType(const char* line)
+{
+    const char* p = line;
+    while (*p == ' ' || *p == '0') {
+        if (*p == '0' && p != line) break;  // a carriage-control 0 opens the line only
+        ++p;
+    }
+    while (*p >= '0' && *p <= '9') ++p;
+    while (*p == ' ') ++p;
+    return (p[0] != '\0' && (p[1] == ' ' || p[1] == '\0')) ? *p : '\0';
+}
+
+// A row of scalar or extra points ("S", "E"): up to six consecutive points from the row's ID, each
+// value its own point's only component (T1; in a complex table with its second part). The row is
+// split already; rows gathered before it are handed over first, so the values go in ID order.
+bool PutScalarRow(IfaceColumns* columns, const int32_t* slots, int32_t* lastPoint)
+{
+    F06ReaderState* s = F06_State();
+    int32_t first = 0;
+    const int32_t n = F06_FieldCount() - 2;
+    if (!F06_FieldInt(1, &first) || first <= 0 || n < 1 || n > 6 || first > F06_MAX_ENTITY_ID - n) return false;
+    double re[6] = {}, im[6] = {};
+    for (int32_t k = 0; k < n; ++k) re[k] = F06_FieldReal(3 + k);
+    if (!s->numbersOk) return false;
+    if (s->complex) {
+        if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return false;
+        if (F06_Split(s->line) != n) return false;
+        for (int32_t k = 0; k < n; ++k) im[k] = F06_FieldReal(1 + k);
+        if (!s->numbersOk) return false;
+    }
+    if (!IfaceCol_Flush(columns)) return false;
+    bool ok = slots[0] == 0 || Out_PutValueRange(n, first, slots[0], re);
+    if (ok && s->complex && slots[6] != 0) ok = Out_PutValueRange(n, first, slots[6], im);
+    *lastPoint = first + n - 1;
+    return ok;
+}
+
 // The shared row loop of the case-sorted six-component tables. The rows of a table go to the
 // store as whole columns when the table ends; a real table reads on across a page break whose
 // heading repeats the last one and opens the same table again.
@@ -192,6 +230,19 @@ void ReadNodalRows(int32_t base, int32_t* slots, double* values)
     do {
         // The common row (grid, type, six plain numbers) in one walk; any other through the split.
         int32_t grid = 0;
+        const char type = RowType(s->line);
+        if (type == 'S' || type == 'E') {
+            F06_Split(s->line);
+            int32_t last = 0;
+            s->numbersOk = 1;
+            if (!PutScalarRow(&columns, slots, &last)) {
+                if (!s->numbersOk) break;
+                s->writeOk = 0;
+                return;
+            }
+            maxGrid = std::max(maxGrid, last);
+            continue;
+        }
         if (Fld_ScanRow(s->line, 1, 6, &grid, values) && grid > 0) {
             s->numbersOk = 1;
         } else {
@@ -352,6 +403,8 @@ void F06_ReadNodalTableSort2(int32_t kind)
     const bool scalar = kind <= 4;
     do {
         F06_Split(s->line);
+        const char* typeField = F06_FieldText(2);
+        const bool scalarPoint = (typeField[0] == 'S' || typeField[0] == 'E') && typeField[1] == '\0';
         const double step = F06_FieldReal(1);
         int32_t slots[12] = {};
         double values[12] = {};
@@ -369,7 +422,12 @@ void F06_ReadNodalTableSort2(int32_t kind)
             CreateSix(BASES[kind], slots);
             NodalToGlobal(s, grid, values);
         }
-        const int32_t count = scalar ? 1 : (s->complex ? 12 : 6);
+        int32_t count = scalar ? 1 : (s->complex ? 12 : 6);
+        if (!scalar && scalarPoint) {
+            // A scalar or extra point: its one component, T1 (and its second part).
+            slots[1] = slots[6], values[1] = values[6];
+            count = s->complex ? 2 : 1;
+        }
         s->writeOk = Out_PutEntityValues(count, grid, slots, values) ? 1 : 0;
         if (!s->writeOk) return;
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));

@@ -26,6 +26,9 @@ constexpr int32_t SOLID_SLOTS = 20;
 constexpr int32_t SOLID_POSITIONS = 9;  // centre, corners 1 to 8
 constexpr int32_t MAX_GRID_POINTS = 20;
 constexpr int32_t LAST_SLOT = 7;  // von Mises or octahedral: made by the reader
+// The octahedral shear stress and strain a listing prints (corners 10000 + 200 * corner above).
+constexpr int32_t SOLID_OCT_STRESS = 60033;
+constexpr int32_t SOLID_OCT_STRAIN = 60034;
 
 // One slot: the row (0 X, 1 Y, 2 Z), the field, the stress and strain vectors, and whether the
 // slot is a direction cosine (read only with the ReadDirCos setting).
@@ -64,7 +67,9 @@ void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, in
     const char* kind = vonMises ? "VonMises" : "OctShear";
     const char* quantity = strains ? "Strain" : "Stress";
     char title[64];
-    int32_t id = strains ? 60061 : 60031;
+    // Von Mises under the ID every road gives it; the octahedral shear, another quantity, under
+    // an ID of its own, so that a vector ID means one thing whatever the solver.
+    int32_t id = vonMises ? (strains ? 60061 : 60031) : (strains ? SOLID_OCT_STRAIN : SOLID_OCT_STRESS);
     if (position == 0) {
         std::snprintf(title, sizeof title, "Solid %s %s", kind, quantity);
     } else {
@@ -347,12 +352,12 @@ void F06_ReadCosmicSolidStresses()
     if (!F06_PrepareSetForValue(60010, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, 60010)) F06_PrintElementMessage(MSG_READING_STRESSES, STR_SOLID_TYPE);
     // normals, the shears in the dialect's order yz, zx, xy, the octahedral value and the pressure
-    static const int32_t VECTORS[8] = {60010, 60011, 60012, 60014, 60015, 60013, 60031, 60029};
+    static const int32_t VECTORS[8] = {60010, 60011, 60012, 60014, 60015, 60013, SOLID_OCT_STRESS, 60029};
     int32_t slots[8] = {};
     for (int32_t k = 0; k < 8; ++k) {
-        if (VECTORS[k] == 60031) {
+        if (VECTORS[k] == SOLID_OCT_STRESS) {
             if (s->currentSetId > 0)
-                slots[k] = Out_FindOrCreateVector(s->currentSetId, 60031, 4, "Solid OctShear Stress");
+                slots[k] = Out_FindOrCreateVector(s->currentSetId, SOLID_OCT_STRESS, 4, "Solid OctShear Stress");
             continue;
         }
         F06_CreateVector(&slots[k], nullptr, VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);

@@ -30,3 +30,6 @@ void Nas_F06SetBinaryReaders(F06BinaryReader op2, F06BinaryReader vendor);
 // answer covers the questions not preset; -2 asks the user.
 void Nas_F06PresetAnswer(int32_t msgId, int32_t answer);
 void Nas_F06PresetDefaultAnswer(int32_t answer);
+// Whether a listing that holds no output hands on the binary file of the same name beside it
+// (named when it does; on by default). Off, the listing is read alone (a tool given one file).
+void Nas_F06ReadCompanions(bool on);

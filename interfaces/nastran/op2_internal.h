@@ -129,6 +129,10 @@ struct Op2ReaderState {
     std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> caseLinks;
     int32_t currentPass = -1;
     char blockName[10] = {};  // the data block being read
+    // The first bytes of the last name record as they stand, and how many it had: a name of no
+    // printable characters is shown by them.
+    uint8_t nameRecord[8] = {};
+    int32_t nameRecordBytes = 0;
     int32_t blockSerial = 0;  // counts the data blocks of the file
     // Tables met, by (block name, table code, element type, group, key): the serial of the last
     // block that held the table and how many blocks before it did.

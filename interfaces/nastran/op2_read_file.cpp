@@ -1,6 +1,7 @@
 // The OUTPUT2 reader's entry: the state of one read, the walk over the data blocks with the
 // table of block names and their readers, and the finishing of every output set the read made.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -89,12 +90,26 @@ bool ReadOp2Block(const char* name, bool* known)
     return Op2_SkipBlockData(true);
 }
 
-// A block name as it may be shown: its printable characters, others as "?".
+// A block name as it may be shown: its characters when all are printable, else the bytes of its
+// name record in hexadecimal ("bytes 00 4F 55 47").
 std::string ShownName(const char* name)
 {
     std::string shown;
-    for (const char* p = name; *p != '\0'; ++p) shown += *p >= 0x21 && *p <= 0x7E ? *p : '?';
-    return shown.empty() ? "?" : shown;
+    bool printable = name[0] != '\0';
+    for (const char* p = name; *p != '\0'; ++p) {
+        printable = printable && *p >= 0x21 && *p <= 0x7E;
+        shown += *p;
+    }
+    if (printable) return shown;
+    const Op2ReaderState* s = g_Op2;
+    shown = "bytes";
+    char hex[4];
+    for (int32_t i = 0; i < s->nameRecordBytes; i++) {
+        std::snprintf(hex, sizeof hex, " %02X", s->nameRecord[i]);
+        shown += hex;
+    }
+    if (s->nameRecordBytes == 0) shown = "of an empty name record";
+    return shown;
 }
 
 }  // namespace

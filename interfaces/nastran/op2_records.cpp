@@ -245,6 +245,26 @@ bool Op2_DetectLayout()
     return false;
 }
 
+namespace {
+
+// Whether a whole record of 8-byte words is plain text that is not four characters a word (each
+// word's last four bytes blank), with its second half blank: a name of up to half its length.
+bool PlainTextRecord(const uint8_t* b, int64_t have, uint32_t length)
+{
+    if (have != (int64_t)length || have == 0 || have > 64) return false;
+    bool fourAWord = true;
+    for (int64_t i = 0; i < have; i++) {
+        if (b[i] < 0x20 || b[i] > 0x7E) return false;
+        if (i % 8 >= 4 && b[i] != ' ') fourAWord = false;
+    }
+    if (fourAWord) return false;
+    for (int64_t i = have / 2; i < have; i++)
+        if (b[i] != ' ') return false;
+    return true;
+}
+
+}  // namespace
+
 bool Op2_NarrowWideWords()
 {
     Op2ReaderState* s = g_Op2;
@@ -267,7 +287,11 @@ bool Op2_NarrowWideWords()
         put32(length / 2);
         record.resize((size_t)have);
         if (have > 0 && !Op2_ReadBytes(have, record.data())) return false;
-        for (int64_t w = 0; w + 8 <= have; w += 8) {
+        // A name written as its characters in the record's first half, blanks after them
+        // ("OUGV1" and eleven blanks): the first half is the name in 4-byte words.
+        const bool plain = PlainTextRecord(record.data(), have, length);
+        if (plain) out.insert(out.end(), record.begin(), record.begin() + have / 2);
+        for (int64_t w = 0; !plain && w + 8 <= have; w += 8) {
             const uint8_t* b = record.data() + w;
             uint64_t v = 0;
             if (sw) {
@@ -386,6 +410,8 @@ bool Op2_ReadBlockName(char name[10])
     if (!Op2_ReadRecord(buf, cap, 0, &got)) return false;
     const char* text = reinterpret_cast<const char*>(buf);
     for (int32_t i = 0; i < 8 && i < got && text[i] != ' ' && text[i] != '\0'; i++) name[i] = text[i];
+    g_Op2->nameRecordBytes = (int32_t)std::min<int64_t>(got, 8);
+    memcpy(g_Op2->nameRecord, buf, (size_t)g_Op2->nameRecordBytes);
     if (!SkipNameInfo()) return false;
     // The trailer's key, its length and the trailer, the next key; then a record number (the key
     // 1 and the word 0) before the header record's length, or at once that length (the older

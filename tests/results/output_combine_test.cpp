@@ -158,6 +158,37 @@ TEST_F(CombineTest, PassRulesOfCopyEnvelopeAndSingleVectors)
     EXPECT_TRUE(Output_CombineVectors(&lin));
 }
 
+// A linear combination of whole sets passes over their derived vectors and has the clean-up
+// rebuild them: one it cannot rebuild (here a derived vector of no family) is named once with its
+// count, and the combined vector is there.
+TEST_F(CombineTest, LinearNamesTheDerivedVectorsItCannotRebuild)
+{
+    ThreeSets();
+    for (int32_t s = 1; s <= 2; s++) {
+        Put(s, 777, OTYPE_STRESS, {{1, 2.0}, {2, 3.0}});
+        OutputVectorRecord r = Vector(s, 777);
+        r.calc = 1;
+        ASSERT_TRUE(Out_WriteVector(s, 777, &r));
+    }
+    CombineOptions linear{};
+    linear.mode = OUT_COMBINE_LINEAR;
+    linear.operation = OUT_OP_LINEAR;
+    linear.entireSet = 1;
+    for (int32_t s = 1; s <= 2; s++) {
+        linear.sourceSet = s;
+        linear.factor = 1.0;
+        ASSERT_TRUE(Output_CombineVectors(&linear));
+    }
+    ASSERT_TRUE(Output_CombineClose(&linear));
+    EXPECT_TRUE(Out_VectorExists(linear.targetSet, 1));
+    EXPECT_FALSE(Out_VectorExists(linear.targetSet, 777));
+    int32_t said = 0;
+    for (const std::string& l : Lines())
+        said += l.find("1 derived vector(s) of the source sets could not be rebuilt and are not in output set 4 "
+                       "(the first: vector 777)") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
 TEST_F(CombineTest, ComponentsFollowTheirVectorUnlessAnEndPairIsEnveloped)
 {
     MakeRange(DBT_NODE, 1, 2);

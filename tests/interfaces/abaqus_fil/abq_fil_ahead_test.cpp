@@ -168,6 +168,30 @@ TEST_F(AbqFilAheadTest, FilesCutInsideARecordOrAWordAreRefusedAsTheTextRefusesTh
     }
 }
 
+// An increment end whose line goes on with the next record: the rest of the line is dropped as
+// padding, the read stops where no record begins, keeps the first increment's set and says so
+// with the place (an error of the run), the same with the read ahead as without it.
+TEST_F(AbqFilAheadTest, AnIncrementEndFollowedOnItsLineByARecordStopsTheReadAndSaysWhere)
+{
+    std::string whole = FileText(Increments(30, 3, 4));
+    const size_t end = whole.find("2001");
+    ASSERT_NE(end, std::string::npos);
+    const size_t lineEnd = whole.find('\n', end);
+    ASSERT_NE(lineEnd, std::string::npos);
+    // The padding after the increment end and the line feed go: the next record follows at once.
+    size_t last = lineEnd;
+    while (last > end && whole[last - 1] == ' ') --last;
+    whole.erase(last, lineEnd + 1 - last);
+    const std::string path = SaveText(whole, "joined.fil");
+    ExpectSameAsText(path, false, AheadMesh, "joined");
+    const Outcome o = ReadWith(path, false, AheadMesh, 0, 0);
+    bool said = false;
+    for (const std::string& m : o.messages)
+        said = said || (m.find("the read stops in the line at byte") != std::string::npos &&
+                        m.find("output sets 1 to 1 are kept.") != std::string::npos);
+    EXPECT_TRUE(said) << ::testing::PrintToString(o.messages);
+}
+
 TEST_F(AbqFilAheadTest, LinesAndWordsLeftToTheWordReaderReadAsBefore)
 {
     const std::string whole = FileText(Increments(30, 2, 4));

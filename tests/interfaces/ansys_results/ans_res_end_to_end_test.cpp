@@ -54,6 +54,32 @@ TEST(AnsResEndToEnd, Revision5FileOverThePlate)
     EXPECT_NE(dump.out.find("type 28: 1 records"), std::string::npos) << dump.out;
 }
 
+// A displacement past 1E+29 (the solver's mark of a value it has not) is named as a note: the
+// same file ends 0 through File Import and through resread, with the line on both roads.
+TEST(AnsResEndToEnd, Revision5ValuesPastTheLimitEndBothRoadsAlike)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram(kAnsResDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+    Ans5Fixture f;
+    f.dofCodes = {1, 2, 3};
+    for (int32_t n = 1; n <= 25; n++) f.nodeIds.push_back(n);
+    Ans5Fixture::Set s;
+    for (int32_t n = 1; n <= 25; n++) s.nodal.push_back({0, 0, n == 7 ? 3e29 : 0.5 * n});
+    f.sets.push_back(s);
+    ASSERT_TRUE(f.Save(dir.File("job.rst")));
+    const char* line = "Skipping all Displacements that are larger than 1E+29.";
+    std::ofstream(dir.File("read_rst.prg"))
+        << "#DELAY(1)\n{FIR}<@14004><SP><OK><@14002><SP><OK>job.rst<OK>#OPT(Y)\n{FS}\n";
+    const TarkoRun import = RunTarko(dir.path, {"plate.mod", "-P", "read_rst.prg"});
+    EXPECT_EQ(import.status, 0) << import.out << import.err;
+    EXPECT_NE(import.out.find(line), std::string::npos) << import.out;
+    EXPECT_EQ(import.out.find("Errors have Occurred"), std::string::npos) << import.out;
+    const TarkoRun tool = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/resread", dir.path,
+                                          {"ansys5", dir.File("job.rst"), "--messages"});
+    EXPECT_EQ(tool.status, 0) << tool.out << tool.err;
+    EXPECT_NE(tool.out.find(line), std::string::npos) << tool.out;
+}
+
 TEST(AnsResEndToEnd, Revision44TextFileOverThePlate)
 {
     TempFolder dir;

@@ -289,9 +289,9 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
                     {60014, 6, 4.0},
                     {60015, 6, 5.0},
                     {60013, 6, 6.0},
-                    {60031, 6, 7.0},
+                    {60033, 6, 7.0},
                     {60029, 6, -8.0}});  // the pressure P as the mean stress
-        EXPECT_EQ(VectorTitle(set, 60031), "Solid OctShear Stress");
+        EXPECT_EQ(VectorTitle(set, 60033), "Solid OctShear Stress");
     }
     {
         Nas_F06Reset();
@@ -315,17 +315,17 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
                     {60013, 6, 2.0},
                     {60016, 6, 3.0},
                     {60029, 6, -4.0},  // the mean pressure as the mean stress
-                    {60031, 6, 5.0},   // the octahedral shear under its own title
+                    {60033, 6, 5.0},   // the octahedral shear under its own ID and title
                     {60028, 6, 4.0},   // half the spread of the principal values 3, 8 and 11
                     {60011, 6, 6.0},
                     {60015, 6, 10.0},
                     {70010 + 400, 6, 63.5},
-                    {70031 + 400, 6, 5.0},
+                    {70033 + 400, 6, 5.0},
                     {70028 + 400, 6, 4.0},
                     {70010 + 200, 6, F06_NONLINEAR_NONE}});
         EXPECT_EQ(VectorTitle(set, 60028), "Solid Max Shear Stress");
-        EXPECT_EQ(VectorTitle(set, 60031), "Solid OctShear Stress");
-        EXPECT_EQ(VectorTitle(set, 70031 + 400), "SolidC3 OctShear Stress");
+        EXPECT_EQ(VectorTitle(set, 60033), "Solid OctShear Stress");
+        EXPECT_EQ(VectorTitle(set, 70033 + 400), "SolidC3 OctShear Stress");
     }
     {
         Nas_F06Reset();

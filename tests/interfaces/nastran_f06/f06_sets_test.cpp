@@ -247,9 +247,10 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
     }
 }
 
-// A listing without tables hands its OUTPUT2 companion on: the read fails with the listing's
-// message when the companion is refused (here no OUTPUT2 file at all), and succeeds with the
-// companion's sets when it is read.
+// A listing without tables read by File Import hands its OUTPUT2 companion on, saying so: the
+// read fails with the listing's message when the companion is refused, and succeeds with the
+// companion's sets when it is read. resread reads the file it was given: the listing alone, no
+// output (status 2), whatever lies beside it.
 TEST(F06Sets, AListingWithoutTablesFailsWhenItsCompanionIsRefused)
 {
     Op2Writer good;
@@ -273,14 +274,23 @@ TEST(F06Sets, AListingWithoutTablesFailsWhenItsCompanionIsRefused)
         TempFolder dir;
         std::ofstream(dir.File("run.f06")) << SETS_PAGE << "     NOTHING BUT AN ECHO OF THE DECK\n";
         std::ofstream(dir.File("run.op2"), std::ios::binary) << c.companion;
-        const TarkoRun run = RunBuiltProgram(kNasread, dir.path, {dir.File("run.f06"), "--values"});
+        const TarkoRun alone = RunBuiltProgram(kNasread, dir.path, {dir.File("run.f06"), "--values"});
+        EXPECT_EQ(alone.status, 2) << alone.out << alone.err;
+        EXPECT_NE(alone.err.find("No Output Data Found in File"), std::string::npos) << alone.err;
+        EXPECT_EQ(alone.out.find("set 1 "), std::string::npos) << alone.out;
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"create", "m.mod"});
+        std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIR}<OK>run.f06<OK>\n{FS}\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "read.prg"});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_NE(run.out.find("File run.f06 holds no output: reading run.op2, the binary file of the same name."), std::string::npos) << run.out;
+        const std::string values =
+            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"output", "m.mod", "--values"}).out;
         if (c.status != 0) {
-            EXPECT_NE(run.err.find("No Output Data Found in File"), std::string::npos) << run.err;
-            EXPECT_EQ(run.out.find("set 1 "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("No Output Data Found in File"), std::string::npos) << run.out;
+            EXPECT_EQ(values.find("set 1 "), std::string::npos) << values;
         } else {
-            EXPECT_NE(run.out.find("set 1 0 \"KZW/NASTRAN Case 1\"\n"), std::string::npos) << run.out;
-            EXPECT_NE(run.out.find("value 1 3 1 0.5\n"), std::string::npos) << run.out;
+            EXPECT_NE(values.find("set 1 0 \"KZW/NASTRAN Case 1\"\n"), std::string::npos) << values;
+            EXPECT_NE(values.find("value 1 3 1 0.5\n"), std::string::npos) << values;
         }
     }
 }

@@ -4,7 +4,7 @@
 // pressure), the listing read by a program file: "Solid Mean Stress" holds +1/3, a third of the
 // trace, and "Solid Max Shear Stress" 1/2, half the spread of the principal stresses, as the
 // program derives them from any solver's components; the octahedral shear, sqrt(2)/3, is kept under
-// its own title.
+// its own ID and title, apart from von Mises.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -92,8 +92,9 @@ std::string Script(const std::string& read, std::initializer_list<int> vectors, 
     for (int vector : vectors)
         s << "    For e = 1 To " << elements << "\n        If zub_OutpGetData(1, " << vector
           << ", e, d) <> 0 Then Print \"v " << vector << " \"; e; \" \"; d\n    Next e\n";
-    s << "    Dim t As String, a As Long, b As Long\n"
-         "    If zub_OutpGetVector(1, 60031, a, b, t) <> 0 Then Print \"v title 60031 \"; t\n";
+    s << "    Dim t As String, a As Long, b As Long\n";
+    for (int vector : {60031, 60033})
+        s << "    If zub_OutpGetVector(1, " << vector << ", a, b, t) <> 0 Then Print \"v title " << vector << " \"; t\n";
     s << "End Sub\n";
     return s.str();
 }
@@ -109,7 +110,7 @@ TEST(SolidStressMeaning, NastranListingsStoreTheMeanStressAndTheMaximumShear)
     ASSERT_NE(listing.find("MEAN STRESS"), std::string::npos) << listing;
     ASSERT_NE(listing.find("OCTAHEDRAL    PRESSURE"), std::string::npos) << listing;
 
-    std::ofstream(dir.File("read.bas")) << Script("zub_FileNastranPost(\"cube.out\", 14)", {60029, 60028, 60031}, 2);
+    std::ofstream(dir.File("read.bas")) << Script("zub_FileNastranPost(\"cube.out\", 14)", {60029, 60028, 60031, 60033}, 2);
     std::ofstream(dir.File("read.prg")) << "#RUN(read.bas)\n#ECHO(listing read)\n";
     const TarkoRun run = RunTarko(dir.path, {"-P", "read.prg"});
     ASSERT_NE(run.out.find("listing read"), std::string::npos) << run.out << run.err;
@@ -124,10 +125,13 @@ TEST(SolidStressMeaning, NastranListingsStoreTheMeanStressAndTheMaximumShear)
     EXPECT_NEAR(at(60029, 1), 1.0 / 3, 1e-5) << run.out;
     EXPECT_NEAR(at(60029, 2), 1.0 / 3, 1e-5) << run.out;
     EXPECT_NEAR(at(60028, 1), 0.5, 1e-5) << run.out;
-    // The octahedral shear under its own title (the linear brick's to the four digits it prints).
-    EXPECT_NEAR(at(60031, 1), std::sqrt(2.0) / 3, 1e-5) << run.out;
-    EXPECT_NEAR(at(60031, 2), std::sqrt(2.0) / 3, 1e-4) << run.out;
-    EXPECT_NE(run.out.find("v title 60031 Solid OctShear Stress"), std::string::npos) << run.out;
+    // The octahedral shear under its own ID and title (the linear brick's to the four digits it
+    // prints); the von Mises ID holds von Mises, 1, as every road gives it.
+    EXPECT_NEAR(at(60033, 1), std::sqrt(2.0) / 3, 1e-5) << run.out;
+    EXPECT_NEAR(at(60033, 2), std::sqrt(2.0) / 3, 1e-4) << run.out;
+    EXPECT_NE(run.out.find("v title 60033 Solid OctShear Stress"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("v title 60031 Solid OctShear Stress"), std::string::npos) << run.out;
+    if (!std::isnan(at(60031, 1))) EXPECT_NEAR(at(60031, 1), 1.0, 1e-4) << run.out;
 }
 
 }  // namespace

@@ -153,6 +153,6 @@ TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
     EXPECT_EQ(skipping, 5);
     for (const char* line : {"Skipping table OUGPSD2: 3 Table(s)", "Skipping table OESXRM1C: 1 Table(s)",
                              "Skipping table OGPWG: 1 Table(s)", "Skipping table OUGATO2: 1 Table(s)",
-                             "Skipping table ??: 1 Table(s)", "No Output Data Found in File"})
+                             "Skipping table bytes 01 02 20 20 20 20 20 20: 1 Table(s)", "No Output Data Found in File"})
         EXPECT_TRUE(Printed(line)) << line;
 }

@@ -1,0 +1,100 @@
+// The peak memory of an OUTPUT2 read against the size of the file it reads. Each file is made by
+// the test writer (displacements, OUGV1, of that many grids in several subcases) and read by
+// Op2_ReadFile into a new scratch model in a child process of its own, whose peak resident memory
+// the parent takes from the operating system when it ends. Arguments: subcases (default 3), then
+// the grid counts (default 1000000 and 10000000). Each size prints its file size, peak and the
+// peak over the file; the last line is
+// "op2_peak_memory peak_over_file=A at G1 grids, B at G2 grids ..." (0 for a read that failed).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/results_bench.h"
+#include "core/msg/message_output.h"
+#include "interfaces/nastran/op2_reader.h"
+#include "tests/support/op2_writer.h"
+
+namespace {
+
+bool WriteDisplacements(const std::string& path, int32_t grids, int32_t subcases)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    Op2Writer w;
+    w.sink = f;
+    w.Start();
+    // The writer holds a subcase's table (in this process, not in the reading child).
+    std::vector<uint32_t> data((size_t)grids * 8);
+    w.BeginBlock("OUGV1");
+    for (int32_t sc = 1; sc <= subcases; sc++) {
+        for (int32_t g = 0; g < grids; g++) {
+            uint32_t* e = data.data() + (size_t)g * 8;
+            e[0] = (uint32_t)((g + 1) * 10 + 1);
+            e[1] = 1;
+            for (int32_t c = 0; c < 6; c++) e[2 + c] = Op2Writer::F((float)sc * 0.001f * (float)(g + 1) + (float)c);
+        }
+        w.Pair(Op2Writer::Ident(1, 1, sc, 0, 0, 0, 1, 8, "BENCHMARK"), data);
+    }
+    w.EndBlock();
+    w.Flush(true);
+    return fclose(f) == 0;
+}
+
+// The read in a child: its peak resident bytes, or -1 when the read failed.
+int64_t PeakOfRead(const std::string& dir, const std::string& path)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ResBench_CreateModel(dir + "/peak.mod");
+        const int32_t read = Op2_ReadFile(path.c_str(), 0);
+        const bool sets = ResBench_OutputSets() > 0;
+        ModelDirect_Close(false);
+        unlink((dir + "/peak.mod").c_str());
+        _exit(read && sets ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return (int64_t)usage.ru_maxrss * 1024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int32_t subcases = argc > 1 ? atoi(argv[1]) : 3;
+    std::vector<int32_t> sizes;
+    for (int i = 2; i < argc; i++) sizes.push_back(atoi(argv[i]));
+    if (sizes.empty()) sizes = {1000000, 10000000};
+    Msg_SetConsoleEcho(false);
+    char tmpl[] = "/tmp/tarko_op2_peak_XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string dir = tmpl;
+    std::string last = "op2_peak_memory peak_over_file=";
+    for (size_t k = 0; k < sizes.size(); k++) {
+        const std::string path = dir + "/bench.op2";
+        double ratio = 0;
+        if (WriteDisplacements(path, sizes[k], subcases)) {
+            const int64_t file = ResBench_FileBytes(path);
+            const int64_t peak = PeakOfRead(dir, path);
+            ratio = peak > 0 && file > 0 ? (double)peak / (double)file : 0;
+            std::printf("%d grids, %d subcases: file %.0f MB, peak %.0f MB, %.2f times the file\n", sizes[k], subcases,
+                        file / 1e6, peak / 1e6, ratio);
+        } else {
+            std::printf("%d grids: the file could not be written\n", sizes[k]);
+        }
+        unlink(path.c_str());
+        char part[96];
+        std::snprintf(part, sizeof part, "%s%.2f at %d grids", k == 0 ? "" : ", ", ratio, sizes[k]);
+        last += part;
+        std::fflush(stdout);
+    }
+    rmdir(dir.c_str());
+    std::printf("%s\n", last.c_str());
+    return 0;
+}
