@@ -10,6 +10,7 @@
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "interfaces/adina/adina_writer.h"
 #include "interfaces/adina/cmd/adina_dialogs.h"

@@ -13,7 +13,7 @@ namespace {
 const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
 // Forces; a pressure, gravity, a moment and an enforced displacement; a force and temperatures.
-const char* const DECK = "SOL 101\nCEND\nSUBCASE 1\n  LOAD = 10\n  SPC = 1\nSUBCASE 2\n  LOAD = 20\n  SPC = 1\n"
+const char* const LOAD_SETS_DECK = "SOL 101\nCEND\nSUBCASE 1\n  LOAD = 10\n  SPC = 1\nSUBCASE 2\n  LOAD = 20\n  SPC = 1\n"
                          "SUBCASE 3\n  LOAD = 30\n  SPC = 1\nBEGIN BULK\n"
                          "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\nGRID,5,,2.,0.,0.\n"
                          "GRID,6,,2.,1.,0.\nCQUAD4,1,1,1,2,3,4\nCQUAD4,2,1,2,5,6,3\nPSHELL,1,1,0.01,1,,1\n"
@@ -37,7 +37,7 @@ TEST(AnsLoadSetsRoundTrip, ThreeLoadSetsWrittenAndReadBackStayThree)
     for (const char* revision : {"14001", "14002"}) {
         SCOPED_TRACE(revision);
         TempFolder dir;
-        std::ofstream(dir.File("three.bdf")) << DECK;
+        std::ofstream(dir.File("three.bdf")) << LOAD_SETS_DECK;
         std::ofstream(dir.File("empty.txt")) << "";
         ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "source.mod", "empty.txt"}).status, 0);
         ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "back.mod", "empty.txt"}).status, 0);
