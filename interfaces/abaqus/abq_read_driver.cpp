@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
@@ -471,6 +472,27 @@ void FixUps(AbqInputReader* r)
     Abq_DropUnwrittenTransforms();
 }
 
+// Whether a step's *BOUNDARY, OP=NEW would free a freedom that the model or an earlier step holds
+// and that the step does not hold again (a step that restates them loses nothing).
+bool OpNewRemovesConstraints(const AbqInputReader* r, int32_t step)
+{
+    const auto own = r->stepSets.find(step);
+    const int32_t stepSet = own == r->stepSets.end() ? 0 : own->second[1];
+    for (const auto& [earlier, sets] : r->stepSets) {
+        if (earlier >= step || sets[1] <= 0) continue;
+        for (const int32_t node : Db_Ids(DBT_CONSTRAINT, sets[1])) {
+            NodalConstraintRecord before, again{};
+            int32_t at = node;
+            if (!Db_Read(at, &before, sets[1])) continue;
+            at = node;
+            if (stepSet <= 0 || !Db_Read(at, &again, stepSet)) again = NodalConstraintRecord{};
+            for (int32_t k = 0; k < 6; ++k)
+                if (before.dof[k] && !again.dof[k]) return true;
+        }
+    }
+    return false;
+}
+
 // The sets the deck's analysis starts from become the model's active ones, which the export's
 // dialogs offer first: the model-level constraints (else the first step's) and the first step's
 // loads (else the model-level ones).
@@ -526,11 +548,7 @@ void EndSteps(AbqInputReader* r)
                        r->fixedBoundaries);
     long opNew = 0;
     for (const int32_t step : r->boundaryOpNewSteps)
-        for (const auto& [earlier, sets] : r->stepSets)
-            if (earlier < step && sets[1] > 0) {
-                ++opNew;
-                break;
-            }
+        if (OpNewRemovesConstraints(r, step)) ++opNew;
     if (opNew > 0)
         Abq_PrintError("%ld *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier Steps "
                        "that they Remove Are Kept in their Sets.",
