@@ -116,9 +116,10 @@ TEST(ScriptRuns, SaveAsOntoAFullDiskSaysWhyAndEndsWith2)
                                           << "Print \"saved \" & zub_FileSaveAs(\"full/new.mod\")\n";
     std::ofstream(dir.File("save.prg")) << "#RUN(save.bas)\n#ECHO(program done)\n";
     std::filesystem::create_directory(dir.File("full"));
+    std::ofstream(dir.File("fill.bin"), std::ios::binary) << std::string(60 * 1024, '\0');  // fills the 64 KiB disk
     const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
     const std::string shell = "mount -t tmpfs -o size=64k tmpfs full 2>/dev/null || exit 97\n"
-                              "dd if=/dev/zero of=full/fill bs=1k count=60 2>/dev/null\n"
+                              "cp fill.bin full/fill 2>/dev/null\n"
                               "'" + tarko + "' plate.mod -P save.prg; s=$?; rm -f full/fill; ls full; exit $s\n";
     const TarkoRun run = RunBuiltProgram("/usr/bin/unshare", dir.path, {"--mount", "sh", "-c", shell});
     if (run.status == 97) GTEST_SKIP() << "no file system can be mounted for the run";

@@ -53,7 +53,9 @@ TEST_F(AbqReadTest, MalformedLinesGetTheirMessages)
     ExpectAt(1, 1, 1, 1);
     // the end steps ran after the abort
     EXPECT_TRUE(Printed("Node(s) Translated."));
-    EXPECT_TRUE(Printed("Database Update Completed."));
+    // the update ran too, but after the abort it says no "No Errors"
+    EXPECT_TRUE(Printed("Beginning Update of Database..."));
+    EXPECT_FALSE(Printed("Database Update Completed. No Errors."));
 
     const std::string longName(120, 'N');
     ReadDeck("*NODE\n1, 0, 0, 0\n*NSET, NSET=" + longName.substr(0, 100) + "\n1\n");
