@@ -181,8 +181,6 @@ bool BrepCurveExtent(const IgesReaderState::Face& face, double box[4])
 {
     const IgesReaderState& s = *g_iges;
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-    auto curve = std::make_unique<CurveRecord>();
-    auto bspline = std::make_unique<BsplineRecord>();
     for (const int32_t loopDe : face.loops) {
         const auto loop = s.loops.find(loopDe);
         if (loop == s.loops.end()) return false;
@@ -609,8 +607,6 @@ bool Iges_WithinLoops(int32_t de, int32_t body)
     const auto face = s.faces.find(de);
     if (face == s.faces.end() || bodyBox == nullptr || !bodyBox(body, made)) return false;
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    auto curve = std::make_unique<CurveRecord>();
-    auto bspline = std::make_unique<BsplineRecord>();
     const double g = Iges_GeometryScale();
     for (const int32_t loopDe : face->second.loops) {
         const auto models = s.composites.find(-2 * loopDe - 1);
