@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/db/db.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/records/node_record.h"
+#include "core/util/csys_transform.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "results/output_store.h"
 
@@ -25,6 +28,19 @@ struct GpfSource {
 };
 const GpfSource kSources[] = {
     {"APP-LOAD", 172, "Applied"}, {"F-OF-SPC", 182, "Constraint"}, {"F-OF-MPC", 192, "MultiPoint"}, {"*TOTALS*", 162, "Summed"}};
+
+// The forces and moments of a grid whose output system is not global, turned into global axes
+// (the table prints them in the grid's output system), as the OUTPUT2 reader turns them.
+void ToGlobal(int32_t grid, double* values)
+{
+    NodeRecord node;
+    int32_t id = grid;
+    if (!Db_Read(id, &node) || node.outCsys <= 0) return;
+    for (int32_t k = 0; k < 6; k += 3) {
+        double w[3] = {values[k], values[k + 1], values[k + 2]};
+        if (Csys_NodeVectorToGlobal(node.outCsys, grid, w)) std::memcpy(values + k, w, sizeof w);
+    }
+}
 
 bool Slots(int32_t set, int32_t first, int32_t step, const char* format, int32_t corner, int32_t* slots)
 {
@@ -63,6 +79,7 @@ void F06_ReadForceBalance()
         double values[6];
         for (int32_t k = 0; k < 6; k++) values[k] = F06_FieldReal(sourceField + 1 + k);
         if (!s->numbersOk) break;
+        ToGlobal(grid, values);
         int32_t slots[6] = {};
         const int32_t set = s->currentSetId;
         if (element == 0) {
