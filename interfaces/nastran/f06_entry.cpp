@@ -74,6 +74,7 @@ enum F06Reader : uint8_t {
     R_DESIGN_HISTORY,
     R_OPTIMIZATION,
     R_GAP,
+    R_FORCE_BALANCE,
     R_ROD_FORCES,
     R_SPRING_FORCES,
     R_SHEAR_PANEL_FORCES,
@@ -238,11 +239,13 @@ const F06Choice XY_SUMMARY[] = {{{}, C_ALWAYS, {R_XY_SUMMARY, 0, 0}, {}}};
 const F06Choice DAMPING[] = {{{}, C_ALWAYS, {R_DAMPING, 0, 0}, {}}};
 const F06Choice DESIGN_HISTORY[] = {{{}, C_ALWAYS, {R_DESIGN_HISTORY, 0, 0}, {}}};
 const F06Choice OPTIMIZATION[] = {{{}, C_ALWAYS, {R_OPTIMIZATION, 0, 0}, {}}};
+const F06Choice FORCE_BALANCE[] = {{{}, C_ALWAYS, {R_FORCE_BALANCE, 0, 0}, {}}};
 
 #define F06_CHOICES(c) c, static_cast<int32_t>(sizeof c / sizeof c[0])
 // Titles in the order they are tested; element tables without a reader of their own are
 // recognised and passed over.
 const F06Title TITLES[] = {
+    {{"G R I D   P O I N T   F O R C E   B A L A N C E"}, F06_CHOICES(FORCE_BALANCE)},
     {{"D I S P L A C E M E N T"}, F06_CHOICES(DISPLACEMENT)},
     {{"V E L O C I T Y"}, F06_CHOICES(VELOCITY)},
     {{"A C C E L E R A T I O N"}, F06_CHOICES(ACCELERATION)},
@@ -398,6 +401,7 @@ void RunF06(const F06Call& c)
     case R_DESIGN_HISTORY: F06_ReadDesignHistory(); break;
     case R_OPTIMIZATION: F06_ReadOptimizationSummary(); break;
     case R_GAP: F06_ReadGapTable(); break;
+    case R_FORCE_BALANCE: F06_ReadForceBalance(); break;
     case R_ROD_FORCES: F06_ReadRodForces(); break;
     case R_SPRING_FORCES: F06_ReadSpringForces(); break;
     case R_SHEAR_PANEL_FORCES: F06_ReadShearPanelForces(); break;

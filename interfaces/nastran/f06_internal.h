@@ -220,6 +220,9 @@ bool F06_StoreXyFunction(const char* title);
 void F06_ReadDesignHistory();
 void F06_ReadOptimizationSummary();
 void F06_ReadGapTable();
+// The grid point force balance (f06_force_balance.cpp): per grid the applied load, the constraint
+// forces and the total as nodal vectors, each element's share at its corner of the grid.
+void F06_ReadForceBalance();
 void F06_ReadRodForces();
 void F06_ReadSpringForces();
 void F06_ReadShearPanelForces();

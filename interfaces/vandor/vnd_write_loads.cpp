@@ -13,6 +13,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/util/txt_format.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"

@@ -1,8 +1,8 @@
 // Listings read as they hold their vectors: modes that share an eigenvalue each in a set of their
 // own (a complex eigenvalue run of two pairs of equal oscillators, solved by NASTRAN-95 and judged
-// by its punch file), and rows of scalar and extra points ("S", "E") read as up to six points a
-// row, each value in T1 of its own point (the demonstration listings that print such rows, judged
-// by a parse of the type column here).
+// by its punch file), rows of scalar and extra points ("S", "E") read as up to six points a row,
+// each value in T1 of its own point (the demonstration listings that print such rows, judged by a
+// parse of the type column here), and the grid point force balance's applied loads and totals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -166,6 +166,49 @@ TEST(F06ModesPoints, ScalarPointRowsEveryPointInItsOwnT1)
     const ModesRead r = ReadListing(dir, kModesDemo + "/d03041a.out");
     ASSERT_EQ(r.values.size(), 7u);
     for (const auto& [set, vectors] : r.values) EXPECT_EQ(vectors.at(2).size(), 141u) << "set " << set;
+}
+
+// The grid point force balance of a demonstration listing: every applied load and total row in
+// the nodal vectors the OUTPUT2 reader fills from the same table (T1 and T3 here), in some set;
+// the element shares, whose elements a model without the deck lacks, are named as skipped.
+TEST(F06ModesPoints, ForceBalanceRowsInTheirNodalVectors)
+{
+    const std::string path = kModesDemo + "/t16011a.out";
+    if (!std::ifstream(path).good()) GTEST_SKIP() << "no demonstration corpus at " << kModesDemo;
+    struct Row {
+        int32_t grid, vector;
+        double value;
+    };
+    std::vector<Row> rows;
+    std::ifstream in(path);
+    bool open = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("G R I D   P O I N T   F O R C E   B A L A N C E") != std::string::npos) open = true;
+        else if (!line.empty() && line[0] == '1') open = false;
+        if (!open) continue;
+        std::istringstream words(line.substr(1));
+        int32_t grid = 0;
+        std::string source;
+        double t1 = 0, t2 = 0, t3 = 0;
+        if (!(words >> grid >> source >> t1 >> t2 >> t3)) continue;
+        if (source == "APP-LOAD") rows.push_back({grid, 172, t1}), rows.push_back({grid, 174, t3});
+        if (source == "*TOTALS*") rows.push_back({grid, 162, t1}), rows.push_back({grid, 164, t3});
+    }
+    ASSERT_GT(rows.size(), 20u);
+    TempFolder dir;
+    const ModesRead r = ReadListing(dir, path);
+    size_t found = 0;
+    for (const Row& row : rows)
+        for (const auto& [set, vectors] : r.values) {
+            const auto v = vectors.find(row.vector);
+            if (v != vectors.end() && v->second.count(row.grid) && Near(v->second.at(row.grid), row.value)) {
+                ++found;
+                break;
+            }
+        }
+    EXPECT_EQ(found, rows.size());
+    EXPECT_NE(r.run.out.find("element share(s) of the grid point force balance"), std::string::npos) << r.run.out;
+    EXPECT_EQ(r.run.out.find("Skipping table GRID POINT FORCE BALANCE"), std::string::npos) << r.run.out;
 }
 
 }  // namespace
