@@ -72,19 +72,19 @@ TEST(EndedRunsDebris, EveryStartRemovesWhatEndedRunsLeftAndKeepsWhatLivesOn)
     }
 }
 
-// The temporary outputs a killed export left beside the model (its deck or neutral file under a
-// process's name) go when the model opens; other names, and a running process's, stay.
+// The temporary outputs killed exports left beside the model (a deck or neutral file under a
+// process's name, of this model's name or another's) go when the model opens; a running process's,
+// and names that are not the rule's, stay.
 TEST(EndedRunsDebris, OpeningAModelRemovesTheTemporaryOutputsOfEndedRunsBesideIt)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("m.mod")), "");
     const std::string ended = std::to_string(EndedProcess());
     const std::string living = std::to_string(getpid());
-    const std::set<std::string> kept = {"m.mod", "m.neu." + living + ".tmp", "other.neu." + ended + ".tmp",
-                                        "m.notes." + ended + ".txt"};
+    const std::set<std::string> kept = {"m.mod", "m.neu." + living + ".tmp", "m.notes." + ended + ".txt"};
     for (const std::string& n : kept)
         if (n != "m.mod") std::ofstream(dir.File(n)) << "kept\n";
-    for (const std::string& n : {"m.neu." + ended + ".tmp", "m.nas." + ended + ".3.tmp"})
+    for (const std::string& n : {"m.neu." + ended + ".tmp", "m.nas." + ended + ".3.tmp", "other.neu." + ended + ".tmp"})
         std::ofstream(dir.File(n)) << "left by a killed export\n";
     const TarkoRun run = RunTarko(dir.path, {"m.mod"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;

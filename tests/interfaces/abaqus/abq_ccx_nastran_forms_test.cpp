@@ -46,23 +46,24 @@ TEST(AbqCcxNastranForms, MembranesCouplingsAndLaminatesOfANastranModelSolveOnThe
         double modulus;  // along the strip
         const char* exportKeys;  // answers to the export's notes
         const char* said;        // in the road's log
+        bool lossNamed;          // the export names what it writes otherwise as a loss
     } cases[] = {
         {"membranes", std::string(NF_QUADS) + "PSHELL,1,1,1.\nMAT1,1,200000.,,0.3\n" + NF_TIP_FORCES, 200000, "",
-         "*MEMBRANE written as *MEMBRANE SECTION"},
+         "*MEMBRANE written as *MEMBRANE SECTION", false},
         {"an RBE2", std::string(NF_QUADS) + "PSHELL,1,1,1.\nMAT1,1,200000.,,0.\n" + NF_MIDDLE + "RBE2,10,7,1,3,6\n",
-         200000, "", "*KINEMATIC COUPLING reference node(s) (node 7 first) as equations"},
-        // The export writes an RBE3 as a tie of its nodes (said); of no Poisson's ratio the strip's
-        // tip moves as the RBE3 has it.
+         200000, "", "*KINEMATIC COUPLING reference node(s) (node 7 first) as equations", false},
+        // The export writes an RBE3 as a tie of its nodes (said, a loss: the run ends 2); of no
+        // Poisson's ratio the strip's tip moves as the RBE3 has it.
         {"an RBE3", std::string(NF_QUADS) + "PSHELL,1,1,1.\nMAT1,1,200000.,,0.\n" + NF_MIDDLE + "RBE3,10,,7,12,1.,12,3,6\n",
-         200000, "<OK>\n", "TIE MPCs as equations"},
+         200000, "<OK>\n", "TIE MPCs as equations", true},
         {"a laminate at 0 degrees",
          "CQUAD4,1,1,1,2,5,4,0.\nCQUAD4,2,1,2,3,6,5,0.\nPCOMP,1\n,1,0.5,0.,YES,1,0.5,0.,YES\n"
          "MAT8,1,200000.,20000.,0.3,8000.,8000.,8000.\n" + std::string(NF_TIP_FORCES),
-         200000, "", "ply angles of the laminate"},
+         200000, "", "ply angles of the laminate", false},
         {"a laminate at 90 degrees",
          "CQUAD4,1,1,1,2,5,4,0.\nCQUAD4,2,1,2,3,6,5,0.\nPCOMP,1\n,1,0.5,90.,YES,1,0.5,90.,YES\n"
          "MAT8,1,200000.,20000.,0.3,8000.,8000.,8000.\n" + std::string(NF_TIP_FORCES),
-         20000, "", "ply angles of the laminate"},
+         20000, "", "ply angles of the laminate", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +74,7 @@ TEST(AbqCcxNastranForms, MembranesCouplingsAndLaminatesOfANastranModelSolveOnThe
             std::string("<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n") + c.exportKeys;
         const auto values = CcxRoadValues(CcxRoadSolve(dir, "title \"Empty\"\n", "<@14002><SP><OK>", &road,
                                                        "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n",
-                                                       keys));
+                                                       keys, nullptr, 0, c.lossNamed));
         const double want = 1000 * 100 / (c.modulus * 10 * 1);
         const auto tip = values.find({1, 2, 3});
         ASSERT_NE(tip, values.end()) << road;

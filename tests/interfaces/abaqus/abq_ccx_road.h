@@ -110,11 +110,12 @@ inline constexpr const char* CCX_ROAD_STRUCTURAL = "<@14016><SP><OK>\nbeam.inp<O
 // Exports the model's deck with the step dialog's keys, runs the road and reads its results back:
 // the listing of the saved model's output, the road's log in *road and the program's output in
 // *said (when given). A road that ends in failure (wantRoad, its exit status: 4 for results written
-// with a loss named) makes the program's run end with status 2, naming the road's status.
+// with a loss named) makes the program's run end with status 2, naming the road's status; so does
+// an export that names a loss (lossNamed).
 inline std::string CcxRoadSolve(TempFolder& dir, const std::string& model, const std::string& stepKeys,
                                 std::string* road, const std::string& before = "",
                                 const std::string& deckKeys = CCX_ROAD_STRUCTURAL, std::string* said = nullptr,
-                                int wantRoad = 0)
+                                int wantRoad = 0, bool lossNamed = false)
 {
     EXPECT_EQ(BuildModelFromText(model, dir.File("beam.mod")), "");
     std::ofstream(dir.File("road.prg")) << before << "{FTM}" << deckKeys << stepKeys << "\n<Esc>\n"
@@ -122,7 +123,7 @@ inline std::string CcxRoadSolve(TempFolder& dir, const std::string& model, const
                                         << "/tools/peers/ccx_solve.py beam.inp\")\n"
                                            "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
     const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "road.prg"});
-    EXPECT_EQ(run.status, wantRoad == 0 ? 0 : 2) << run.out << run.err;
+    EXPECT_EQ(run.status, wantRoad == 0 && !lossNamed ? 0 : 2) << run.out << run.err;
     if (wantRoad != 0)
         EXPECT_NE(run.out.find("ended with exit status " + std::to_string(wantRoad)), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out;
