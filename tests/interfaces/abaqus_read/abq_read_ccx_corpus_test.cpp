@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "tests/support/tarko_child.h"
@@ -41,10 +42,9 @@ struct KnownSilent {
     const char* cause;
 };
 
-// Decks whose written deck means something else today while import and export end 0.
-const KnownSilent KNOWN_SILENT[] = {
-    {"planestress", "the CalculiX road takes the P2 edge pressure of CPS8R, written as read, for a beam line load"},
-};
+// Decks whose written deck means something else today while import and export end 0: none. A deck
+// that becomes one fails the table; a cause found and not yet mended is listed here with its deck.
+const std::vector<KnownSilent> KNOWN_SILENT = {};
 
 struct Row {
     std::string verdict;

@@ -210,8 +210,14 @@ def translate_step(step, model, per_element, held, log):
                 if c.params.get("AMPLITUDE"):
                     raise Untranslatable("line %d: %s line load with an amplitude: no CalculiX form" % (c.number, label))
                 q = number(f[2])
-                for e in model.members(f[0]):
-                    got = line_load_forces(model, per_element, e, label, q, "line %d" % c.number)
+                members = list(model.members(f[0]))
+                shares = [(e, line_load_forces(model, per_element, e, label, q, "line %d" % c.number)) for e in members]
+                if label in ("P1", "P2") and shares and all(got is None for _, got in shares):
+                    # On plane and shell elements P1 and P2 are the pressures on their first and
+                    # second edges, which CalculiX takes as they are.
+                    rest.append(line)
+                    continue
+                for e, got in shares:
                     if got is None:
                         raise Untranslatable("line %d: %s line load on element %d, which is no beam" % (c.number, label, e))
                     for key, v in got.items():

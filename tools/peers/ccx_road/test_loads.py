@@ -56,5 +56,21 @@ class SpreadTest(unittest.TestCase):
         self.assertEqual(loaded_sides(runs, {3, 6}), [(3, 6)])
 
 
+
+class EdgePressureTest(unittest.TestCase):
+    def test_an_edge_pressure_on_plane_elements_goes_as_it_is(self):
+        # P2 on a plane element is the pressure on its second edge, which CalculiX takes; only on
+        # beams is it a line load to be turned into nodal forces.
+        deck = ["*NODE, NSET=ALL", "1, 0, 0", "2, 1, 0", "3, 1, 1", "4, 0, 1", "5, .5, 0", "6, 1, .5", "7, .5, 1",
+                "8, 0, .5", "*ELEMENT, TYPE=CPS8R, ELSET=P", "1, 1, 2, 3, 4, 5, 6, 7, 8",
+                "*SOLID SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+                "*BOUNDARY", "1, 1, 2", "4, 1, 1", "*STEP", "*STATIC", "*DLOAD", "1, P2, -100.", "*END STEP"]
+        _, cards = split_cards(translate(deck, []))
+        dload = [c for c in cards if c.keyword == "*DLOAD"]
+        self.assertEqual(len(dload), 1)
+        self.assertEqual([line.replace(" ", "") for line in dload[0].data], ["1,P2,-100."])
+        self.assertFalse(any(c.keyword == "*CLOAD" for c in cards))
+
+
 if __name__ == "__main__":
     unittest.main()
