@@ -152,13 +152,9 @@ bool MakeScratch(const char* model)
 // What killed runs of any converter left in the folder of path: their outputs' temporary files.
 void RemoveDeadTemporariesBeside(const char* path)
 {
-    char folder[CONV_PATH_CHARS];
+    char folder[FILE_MAX_PATH];
     std::snprintf(folder, sizeof folder, "%s", path);
-    char* slash = std::strrchr(folder, '/');
-    if (slash == nullptr) std::snprintf(folder, sizeof folder, ".");
-    else if (slash == folder) folder[1] = '\0';
-    else *slash = '\0';
-    FileOut_RemoveDeadTemporaries(folder);
+    if (File_FolderOf(folder)) FileOut_RemoveDeadTemporaries(folder);
 }
 
 // Moves the finished output into place; never over a file that appeared meanwhile.

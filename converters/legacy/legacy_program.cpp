@@ -227,13 +227,9 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
     }
     if (ok) {
         // What killed runs of any converter left beside the neutral files they were writing.
-        char folder[CONV_PATH_CHARS + 8];
+        char folder[FILE_MAX_PATH];
         std::snprintf(folder, sizeof folder, "%s", model);
-        char* slash = std::strrchr(folder, '/');
-        if (slash == nullptr) std::snprintf(folder, sizeof folder, ".");
-        else if (slash == folder) folder[1] = '\0';
-        else *slash = '\0';
-        FileOut_RemoveDeadTemporaries(folder);
+        if (File_FolderOf(folder)) FileOut_RemoveDeadTemporaries(folder);
     }
     if (ok) ok = Conv_OpenModel(v, model);
     if (ok) {
