@@ -47,9 +47,7 @@
 #include "core/db/model_hooks.h"
 #include "core/db/db.h"
 #include "core/db/journal.h"
-#include "render_gl/gl_module.h"
-#include "views/view_redraw.h"
-#include "views/view_windows.h"
+#include "app/commands/cmd_handlers.h"
 #include "core/shell.h"
 #include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
@@ -330,9 +328,7 @@ void App_ScriptRunState(bool running)
     if (running) {
         s_scriptRun.removalsAtStart = Db_RemovalCount();
     } else if (Db_Header() != nullptr && Db_RemovalCount() != s_scriptRun.removalsAtStart) {
-        for (int32_t slot = 0; slot < View_WindowCount(); slot++)
-            Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
-        View_Regenerate(0, true);
+        Cmd_RebuildAllViews();
     }
     App_SetTerminationDeferred(running);
     if (!running) App_EndIfTerminationRequested();

@@ -14,36 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/op2_bench.h"
 #include "bench/results_bench.h"
 #include "core/msg/message_output.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "tests/support/op2_writer.h"
 
 namespace {
-
-bool WriteDisplacements(const std::string& path, int32_t grids, int32_t subcases)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    Op2Writer w;
-    w.sink = f;
-    w.Start();
-    // The writer holds a subcase's table (in this process, not in the reading child).
-    std::vector<uint32_t> data((size_t)grids * 8);
-    w.BeginBlock("OUGV1");
-    for (int32_t sc = 1; sc <= subcases; sc++) {
-        for (int32_t g = 0; g < grids; g++) {
-            uint32_t* e = data.data() + (size_t)g * 8;
-            e[0] = (uint32_t)((g + 1) * 10 + 1);
-            e[1] = 1;
-            for (int32_t c = 0; c < 6; c++) e[2 + c] = Op2Writer::F((float)sc * 0.001f * (float)(g + 1) + (float)c);
-        }
-        w.Pair(Op2Writer::Ident(1, 1, sc, 0, 0, 0, 1, 8, "BENCHMARK"), data);
-    }
-    w.EndBlock();
-    w.Flush(true);
-    return fclose(f) == 0;
-}
 
 // The read in a child: its peak resident bytes, or -1 when the read failed.
 int64_t PeakOfRead(const std::string& dir, const std::string& path)
@@ -79,7 +56,7 @@ int main(int argc, char** argv)
     for (size_t k = 0; k < sizes.size(); k++) {
         const std::string path = dir + "/bench.op2";
         double ratio = 0;
-        if (WriteDisplacements(path, sizes[k], subcases)) {
+        if (Op2Bench_WriteNodalFile(path, sizes[k], subcases, {"OUGV1"})) {
             const int64_t file = ResBench_FileBytes(path);
             const int64_t peak = PeakOfRead(dir, path);
             ratio = peak > 0 && file > 0 ? (double)peak / (double)file : 0;

@@ -17,38 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/op2_bench.h"
 #include "bench/results_bench.h"
 #include "core/msg/message_output.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "tests/support/op2_writer.h"
 
 namespace {
-
-bool WriteFile(const std::string& path, int32_t grids, int32_t subcases)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    Op2Writer w;
-    w.sink = f;
-    w.Start();
-    std::vector<uint32_t> data((size_t)grids * 8);
-    for (const char* block : {"OUGV1", "OQG1"}) {
-        const int32_t tableCode = block[1] == 'U' ? 1 : 3;
-        w.BeginBlock(block);
-        for (int32_t sc = 1; sc <= subcases; sc++) {
-            for (int32_t g = 0; g < grids; g++) {
-                uint32_t* e = data.data() + (size_t)g * 8;
-                e[0] = (uint32_t)((g + 1) * 10 + 1);
-                e[1] = 1;
-                for (int32_t c = 0; c < 6; c++) e[2 + c] = Op2Writer::F((float)sc * 0.001f * (float)(g + 1) + (float)c);
-            }
-            w.Pair(Op2Writer::Ident(1, tableCode, sc, 0, 0, 0, 1, 8, "BENCHMARK"), data);
-        }
-        w.EndBlock();
-    }
-    w.Flush(true);
-    return fclose(f) == 0;
-}
 
 constexpr int32_t CORNER_PLATE_WIDTH = 87;
 constexpr int32_t CORNER_PLATE_TYPE = 144;
@@ -133,7 +108,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(tmpl)) return 1;
     const std::string dir = tmpl;
     const std::string path = dir + "/bench.op2";
-    if (!(elements ? WriteElementFile(path, grids, subcases) : WriteFile(path, grids, subcases))) return 1;
+    if (!(elements ? WriteElementFile(path, grids, subcases) : Op2Bench_WriteNodalFile(path, grids, subcases, {"OUGV1", "OQG1"}))) return 1;
     std::string script = std::string(TARKO_SOURCE_DIR) + "/bench/op2_read_peer.py";
     ResBenchRuns runs;
     int64_t modelBytes = 0;

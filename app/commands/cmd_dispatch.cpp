@@ -93,12 +93,10 @@ void PostCommandSteps()
     Cmd_ClearScratchLists();
     if (Model_IsOpen()) Db_BuildDirectIndexes();
     // What the command removed (deleted, merged away, renumbered) is still in the pictures: every
-    // window rebuilds and shows the model as it now is, as after an undo. What it only added or
-    // rewrote is painted into every view at once.
+    // window rebuilds, as after an undo. What it only added or rewrote is painted into every view
+    // at once.
     if (Model_IsOpen() && Db_RemovalCount() != s_cmd.removalsAtStart) {
-        for (int32_t slot = 0; slot < View_WindowCount(); slot++)
-            Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
-        View_Regenerate(0, true);
+        Cmd_RebuildAllViews();
     } else if (Model_IsOpen() && Db_ChangeNumber() > 0) {
         // The active window's OpenGL lists no longer hold the model (nothing without the module).
         Gl_MarkDirty(View_IdOfSlot(0), false, true, 0);

@@ -265,6 +265,13 @@ void Cmd_OnFileProgramRecord(int32_t, CmdFrame* frame) { Prg_RecordCommand(frame
 
 void Cmd_OnFileProgramStopRecording(int32_t, CmdFrame*) { Prg_StopRecording(); }
 
+void Cmd_RebuildAllViews()
+{
+    for (int32_t slot = 0; slot < View_WindowCount(); slot++)
+        Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
+    View_Regenerate(0, true);
+}
+
 void Cmd_OnEditUndo(int32_t, CmdFrame*)
 {
     // Reached by its key or number where the menu would show the row greyed: said, not done.
@@ -273,11 +280,8 @@ void Cmd_OnEditUndo(int32_t, CmdFrame*)
         return;
     }
     Journal_Undo();
-    // What undo brought back may differ anywhere: every window rebuilds in a new context and
-    // shows the model as it now is.
-    for (int32_t slot = 0; slot < View_WindowCount(); slot++)
-        Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
-    View_Regenerate(0, true);
+    // What undo brought back may differ anywhere.
+    Cmd_RebuildAllViews();
     Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
 }
 
@@ -288,9 +292,7 @@ void Cmd_OnEditRedo(int32_t, CmdFrame*)
         return;
     }
     Journal_Redo();
-    for (int32_t slot = 0; slot < View_WindowCount(); slot++)
-        Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
-    View_Regenerate(0, true);
+    Cmd_RebuildAllViews();
     Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
 }
 

@@ -52,6 +52,9 @@ void Cmd_OnFileProgramEditScript(int32_t id, CmdFrame* frame);
 void Cmd_OnFileProgramCompileScript(int32_t id, CmdFrame* frame);
 void Cmd_OnFileProgramRecord(int32_t id, CmdFrame* frame);
 void Cmd_OnFileProgramStopRecording(int32_t id, CmdFrame* frame);
+// Every view window rebuilds in a new context and shows the model as it now is: after an undo or
+// redo, and after a command or script that removed entities the pictures still show.
+void Cmd_RebuildAllViews();
 void Cmd_OnEditUndo(int32_t id, CmdFrame* frame);
 void Cmd_OnEditRedo(int32_t id, CmdFrame* frame);
 void Cmd_OnToolsAdvancedGeometry(int32_t id, CmdFrame* frame);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
@@ -80,6 +81,19 @@ int64_t NamedProcess(const char* name, const char* before, const char* after)
     return std::strcmp(p, after) == 0 ? pid : 0;
 }
 
+// A process that may still own a name: this one, a running one or one that cannot be asked about.
+bool MayOwn(int64_t pid) { return pid <= 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid); }
+
+// Removes folder/name when it is a regular file of this user.
+void DeleteOwnFile(const char* folder, const char* name)
+{
+    char path[2 * FILEOUT_PATH_CHARS];
+    const int w = std::snprintf(path, sizeof path, "%s/%s", folder, name);
+    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+}
+
+// What a sweep of a folder removes: names before + <process> + ["." <n>] + after (before null:
+// any name up to its last "~" and the "~" itself, as the converters' scratch copies are named).
 struct DeadFileSweep {
     const char* folder;
     const char* before;
@@ -89,11 +103,14 @@ struct DeadFileSweep {
 void RemoveIfDead(const char* name, void* context)
 {
     const DeadFileSweep* sweep = static_cast<const DeadFileSweep*>(context);
-    const int64_t pid = NamedProcess(name, sweep->before, sweep->after);
-    if (pid <= 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid)) return;
-    char path[2 * FILEOUT_PATH_CHARS];
-    const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
-    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+    std::string before = sweep->before != nullptr ? sweep->before : "";
+    if (sweep->before == nullptr) {
+        const char* tilde = std::strrchr(name, '~');
+        if (tilde == nullptr || tilde == name) return;
+        before.assign(name, static_cast<size_t>(tilde - name) + 1);
+    }
+    const int64_t pid = NamedProcess(name, before.c_str(), sweep->after);
+    if (pid > 0 && !MayOwn(pid)) DeleteOwnFile(sweep->folder, name);
 }
 
 // The trailing "." <digits> of name[0, end), its value in *value and where its dot is; -1 when the
@@ -109,13 +126,6 @@ ptrdiff_t TrailingNumber(const char* name, ptrdiff_t end, int64_t* value)
     return i - 1;
 }
 
-// A process that may still own a name: this one, a running one or one that cannot be asked about.
-bool MayOwn(int64_t pid) { return pid <= 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid); }
-
-struct TemporarySweep {
-    const char* folder;
-};
-
 void RemoveIfDeadTemporary(const char* name, void* context)
 {
     const ptrdiff_t len = static_cast<ptrdiff_t>(std::strlen(name));
@@ -126,34 +136,7 @@ void RemoveIfDeadTemporary(const char* name, void* context)
     // "<name>.<process>.tmp", or "<name>.<process>.<n>.tmp" when another number stands before.
     const ptrdiff_t dot2 = TrailingNumber(name, dot, &before);
     if (MayOwn(last) || (dot2 > 0 && MayOwn(before))) return;
-    const TemporarySweep* sweep = static_cast<const TemporarySweep*>(context);
-    char path[2 * FILEOUT_PATH_CHARS];
-    const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
-    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
-}
-
-struct ScratchSweep {
-    const char* folder;
-    const char* ext;
-};
-
-void RemoveIfDeadScratch(const char* name, void* context)
-{
-    const ScratchSweep* sweep = static_cast<const ScratchSweep*>(context);
-    const char* tilde = std::strrchr(name, '~');
-    if (tilde == nullptr || tilde == name) return;
-    const char* p = tilde + 1;
-    int64_t pid = 0;
-    int32_t digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
-    if (digits == 0) return;
-    if (p[0] == '.' && p[1] >= '0' && p[1] <= '9')
-        for (++p; *p >= '0' && *p <= '9'; ++p) {
-        }
-    if (std::strcmp(p, sweep->ext) != 0 || MayOwn(pid)) return;
-    char path[2 * FILEOUT_PATH_CHARS];
-    const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
-    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+    DeleteOwnFile(static_cast<const char*>(context), name);
 }
 
 }  // namespace
@@ -161,15 +144,14 @@ void RemoveIfDeadScratch(const char* name, void* context)
 void FileOut_RemoveDeadScratch(const char* folder, const char* ext)
 {
     if (!folder || !folder[0] || !ext || !ext[0]) return;
-    ScratchSweep sweep{folder, ext};
-    Sys_ListFolder(folder, RemoveIfDeadScratch, &sweep);
+    const DeadFileSweep sweep = {folder, nullptr, ext};
+    Sys_ListFolder(folder, RemoveIfDead, const_cast<DeadFileSweep*>(&sweep));
 }
 
 void FileOut_RemoveDeadTemporaries(const char* folder)
 {
     if (!folder || !folder[0]) return;
-    TemporarySweep sweep{folder};
-    Sys_ListFolder(folder, RemoveIfDeadTemporary, &sweep);
+    Sys_ListFolder(folder, RemoveIfDeadTemporary, const_cast<char*>(folder));
 }
 
 bool FileOut_TempName(const char* target, int32_t n, char* out)

@@ -263,22 +263,12 @@ void Deck_NameDerivedShearModuli()
     DeckNameDerivedShear(all);
 }
 
-void Deck_NameDerivedShearModuliOf(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks)
-{
-    std::set<int32_t> used;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e{};
-        PropertyRecord p{};
-        int32_t key = id;
-        if (!Db_Read(key, &e)) continue;
-        key = e.property;
-        if (Db_Read(key, &p) && lacks(e, p) && p.material > 0) used.insert(p.material);
-    }
-    DeckNameDerivedShear(std::vector<int32_t>(used.begin(), used.end()));
-}
+namespace {
 
-void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
-                                        const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks)
+// The materials of the elements whose property lacks what a writer asks: the property's own, and
+// those of its material slots with slotsToo; in ID order.
+std::vector<int32_t> MaterialsOfElements(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks,
+                                         bool slotsToo)
 {
     std::set<int32_t> used;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
@@ -289,10 +279,24 @@ void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
         key = e.property;
         if (!Db_Read(key, &p) || !lacks(e, p)) continue;
         if (p.material > 0) used.insert(p.material);
-        for (int32_t m : p.materialSlot)
-            if (m > 0) used.insert(m);
+        if (slotsToo)
+            for (int32_t m : p.materialSlot)
+                if (m > 0) used.insert(m);
     }
-    DeckNameMaterialValues(slots, std::vector<int32_t>(used.begin(), used.end()));
+    return std::vector<int32_t>(used.begin(), used.end());
+}
+
+}  // namespace
+
+void Deck_NameDerivedShearModuliOf(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks)
+{
+    DeckNameDerivedShear(MaterialsOfElements(lacks, false));
+}
+
+void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
+                                        const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks)
+{
+    DeckNameMaterialValues(slots, MaterialsOfElements(lacks, true));
 }
 
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet)
