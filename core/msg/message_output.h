@@ -64,10 +64,10 @@ struct MessageHistoryRecord {
 };
 static_assert(sizeof(MessageHistoryRecord) == 160);
 
+// Every print: a line longer than a history record goes on in the next records (at a blank where
+// there is one), never cut; bytes that are no text (control bytes, broken UTF-8) are shown as '?'.
 // Prints string resource msgId formatted with the printf-style arguments, on a new line.
 void Msg_Print(int32_t flags, int32_t msgId, ...);
-// A line longer than a history record goes on in the next records (at a blank where there is
-// one), never cut; bytes that are no text (control bytes, broken UTF-8) are shown as '?'.
 // Loads string strId (at most 159 characters), formats it and prints it as one segment.
 void Msg_PrintId(int32_t flags, int32_t row, int32_t strId, ...);
 // Stores, draws and logs one segment; row counts window rows from the bottom (0 for callers).
