@@ -5,8 +5,9 @@
 // A model whose last update found errors is refused, as the export refuses it unconfirmed.
 // dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
 // default: the writer's own); analysis type default 1 (static). Every error the writer reports
-// is printed on standard error. Exit status 0 when the deck was written to its end, 1 on a usage
-// or open error, 2 when the deck is incomplete (no deck is left then) or errors were reported.
+// is printed on standard error. Exit status 1 on a usage or open error; otherwise the status the
+// lines of the run give (core/msg): 2 after an error, a named loss or a refusal (a deck the export
+// did not complete is not kept, as File, Export keeps none), else 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,7 @@ constexpr int32_t NASDECK_ANSWERS = 16;  // OKs queued: more than any road of th
 
 char g_caption[32] = "";
 char g_width[4] = "";  // the field setting given, as the ini key would hold it
-int32_t g_errorsSeen = 0;
+int32_t g_errorsSeen = 0;  // the counts of core/msg already shown
 int32_t g_warningsSeen = 0;
 
 bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
@@ -92,7 +93,7 @@ void ErrorLines(const char* tag, const char* text)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int32_t ProgramMain(int argc, char** argv)
 {
     int32_t dialect = 0, width = 0, type = 1;
     if (argc < 3 || argc > 6 || (argc > 3 && !ParseInt(argv[3], 0, 99, &dialect)) ||
@@ -109,12 +110,12 @@ int main(int argc, char** argv)
         const std::string base = slash == std::string::npos ? deck : deck.substr(slash + 1);
         std::error_code kindEc;
         if (std::filesystem::is_directory(deck, kindEc)) {
-            std::fprintf(stderr, "nasdeck: the deck %s is a folder\n", argv[2]);
+            Msg_ToolLine(MSGC_REFUSAL, "nasdeck", "the deck %s is a folder", argv[2]);
             return 1;
         }
         if (base.find('.') == std::string::npos) {
-            std::fprintf(stderr, "nasdeck: the deck name %s has no extension: the file dialog would write %s.nas\n",
-                         argv[2], argv[2]);
+            Msg_ToolLine(MSGC_REFUSAL, "nasdeck",
+                         "the deck name %s has no extension: the file dialog would write %s.nas", argv[2], argv[2]);
             return 1;
         }
     }
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
     Win_SetHeadlessQuiet(true);  // the OKs left over are no concern of the deck
     DbCacheSettings settings;
     if (!ModelDirect_Open(argv[1], &settings)) {
-        std::fprintf(stderr, "nasdeck: cannot open model %s\n", argv[1]);
+        Msg_ToolLine(MSGC_REFUSAL, "nasdeck", "cannot open model %s", argv[1]);
         return 1;
     }
     // The program's own names: its caption, the entity names and the model file by its full path.
@@ -152,34 +153,15 @@ int main(int argc, char** argv)
     WinNull_InputKeystroke(VK_RETURN, 0);
     if (std::filesystem::exists(argv[2], ec)) WinNull_InputKeystroke('Y', 0);
     for (int32_t i = 0; i < NASDECK_ANSWERS; ++i) WinNull_InputKeystroke(VK_RETURN, 0);
-    struct {
-        bool existed = false;
-        std::filesystem::file_time_type time{};
-        uintmax_t size = 0;
-    } before;
-    if (std::filesystem::is_regular_file(argv[2], ec)) {
-        before.existed = true;
-        before.time = std::filesystem::last_write_time(argv[2], ec);
-        before.size = std::filesystem::file_size(argv[2], ec);
-    }
     uint8_t changed = 0, handed = 0;
     Nas_WriteModel(type, dialect, &changed, false, &handed);
     const bool complete = Nas_LastDeckComplete();
-    const bool errors = Msg_ErrorsPrinted() > 0;
     Kernel_UnloadAll(false, true, true);
     ModelDirect_Close(false);
-    if (!complete) {
-        // An incomplete deck is no deck: a regular file the export left is removed (a device or FIFO
-        // was written in place and stays).
-        // A file the export did not touch (refused before it opened the deck) is left as it was.
-        std::error_code kindEc;
-        const bool touched = !before.existed || std::filesystem::last_write_time(argv[2], kindEc) != before.time ||
-                             std::filesystem::file_size(argv[2], kindEc) != before.size;
-        const bool removed = touched && std::filesystem::is_regular_file(argv[2], kindEc) &&
-                             std::filesystem::remove(argv[2], kindEc);
-        std::fprintf(stderr, "nasdeck: deck %s incomplete: %s%s\n", argv[2], Nas_LastDeckCause(),
-                     removed ? " (the file was removed)" : "");
-        return 2;
-    }
-    return errors ? 2 : 0;
+    // What the export leaves stays as File, Export leaves it: no deck where it would solve another
+    // model, the deck written so far where a card or dialog stopped it.
+    if (!complete) Msg_ToolLine(MSGC_REFUSAL, "nasdeck", "deck %s incomplete: %s", argv[2], Nas_LastDeckCause());
+    return 0;
 }
+
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -154,8 +154,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
     LoadSetRecord ls;
     int32_t key = setId;
     if (setId > 0 && Db_Read(key, &ls)) {
-        Expand_RemoveExpanded(setId, true);
-        Expand_GeometricLoads(setId, 0, false, true);
+        Nas_ExpandLoadSet(setId);
         for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
             LoadRecord r;
             int32_t lk = id;

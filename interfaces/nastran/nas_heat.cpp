@@ -213,8 +213,7 @@ bool Nas_PrepareHeatBoundaries()
     LoadSetRecord ls{};
     int32_t key = set;
     if (!Db_Read(key, &ls)) ls = LoadSetRecord{};
-    Expand_RemoveExpanded(set, true);
-    Expand_GeometricLoads(set, 0, false, true);
+    Nas_ExpandLoadSet(set);
     bool radiation = false;
     for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         LoadRecord l{};

@@ -558,8 +558,7 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
     ClearHeatLoadScratch();
     s->dynLoadCounter = 100;
     const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
-    Expand_RemoveExpanded(setId, true);
-    Expand_GeometricLoads(setId, 0, false, true);
+    Nas_ExpandLoadSet(setId);
     WriteHeatLoadCards(sid, setId, transient);
     WriteFixedTemperatures(sid, setId);
     if (transient) {

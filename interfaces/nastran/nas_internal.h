@@ -72,6 +72,13 @@ inline bool Nas_DynamicAnalysis(int32_t at)
 }
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();
+// Before the deck is closed: whether the deck would solve another model than this one (no element
+// the dialect takes, a load on geometry not expanded), so that it is discarded rather than kept. A
+// deck cut short by a cancelled dialog or holding named omissions is kept, marked incomplete.
+bool Nas_DeckUnfit();
+// The set's loads on geometry expanded afresh onto the mesh for the deck; one that cannot be
+// expanded (named by the expansion) keeps the deck from being kept.
+void Nas_ExpandLoadSet(int32_t setId);
 // Opens path (new or appended) as the deck of the running export and notes it in the writer
 // state: the deck path, the output path (the deck's without its extension), and advancedPath
 // cleared. False, reported, when the file cannot be opened.

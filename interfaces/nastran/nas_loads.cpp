@@ -791,8 +791,7 @@ void Nas_WriteStaticLoadSets()
         LoadSetRecord ls;
         int32_t key = setId;
         if (!Db_Read(key, &ls)) continue;
-        Expand_RemoveExpanded(setId, true);
-        Expand_GeometricLoads(setId, 0, false, true);
+        Nas_ExpandLoadSet(setId);
         ++count;
         Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);
         const auto t = g_load.tempSid.find(setId);
@@ -982,8 +981,7 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
         LoadSetRecord ls;
         int32_t key = setId;
         if (setId > 0 && Db_Read(key, &ls)) {
-            Expand_RemoveExpanded(setId, true);
-            Expand_GeometricLoads(setId, 0, false, true);
+            Nas_ExpandLoadSet(setId);
             ++count;
             if (ls.dynFormulation == 2 && first) Nas_WriteEigenMethod();
             Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);

@@ -21,6 +21,7 @@
 #include "core/util/txt_format.h"
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
+#include "loads/expansion/expand_loads.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -242,10 +243,24 @@ bool Nas_GetUserSolution(char* text)
     return true;
 }
 
+void Nas_ExpandLoadSet(int32_t setId)
+{
+    Expand_RemoveExpanded(setId, true);
+    if (!Expand_GeometricLoads(setId, 0, false, true))
+        if (NastranWriterState* s = Nas_State()) s->loadUnexpanded = 1;
+}
+
+bool Nas_DeckUnfit()
+{
+    const NastranWriterState* s = Nas_State();
+    return s && (s->noElementWritten || s->loadUnexpanded);
+}
+
 bool Nas_DeckComplete()
 {
     const NastranWriterState* s = Nas_State();
-    return s && s->endDataWritten && !s->deckDamaged && !s->sectionCancelled && OutFile_Error() == 0;
+    return s && s->endDataWritten && !s->deckDamaged && !s->sectionCancelled && !s->loadUnexpanded &&
+           OutFile_Error() == 0;
 }
 
 // ---- axisymmetric preparation ----
@@ -321,8 +336,8 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     if (!written) s->sectionCancelled = 1;
     const int32_t err = OutFile_Error();
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
-    if (s->noElementWritten) {
-        OutFile_Discard();  // a deck that holds none of the model's elements is not kept
+    if (Nas_DeckUnfit()) {
+        OutFile_Discard();  // a deck that would solve another model is not kept
     } else if (OutFile_Close() != 0 && err == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
         s->deckDamaged = 1;

@@ -149,6 +149,9 @@ struct NastranWriterState {
     // A COSMIC deck of solids asks the solver not to resequence (NASTRAN BANDIT=-1): on solid meshes
     // its resequencing can spoil the decomposition (EPSILON far above 1e-3) and with it the answer.
     uint8_t noResequence;
+    // A load on geometry could not be expanded onto the mesh (named as it failed): the deck would
+    // go out without it, so it is not kept.
+    uint8_t loadUnexpanded;
     char deckPath[NAS_PATH_SIZE];
 };
 

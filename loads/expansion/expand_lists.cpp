@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/geom_links.h"
+#include "core/link_anchor.h"
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
@@ -68,6 +69,16 @@ void Expand_InstallFaceLookup()
     static const GeomLinkNeighbours neighbours{nullptr, &FaceNodes, &SolidBounds};
     IdList_SetGeomLinkNeighbours(&neighbours);
 }
+
+namespace {
+// Every program that links the loads installs the lookup before its first model opens, so the
+// shell, the separate deck writers and the scripts expand a load on a surface or curve alike.
+struct FaceLookupInstaller {
+    FaceLookupInstaller() { Expand_InstallFaceLookup(); }
+} s_faceLookupInstaller;
+}  // namespace
+
+TARKO_LINK_ANCHOR(ExpandFaceLookup)
 
 std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set)
 {

@@ -76,5 +76,6 @@ bool Expand_GeometryElements(int32_t geomType, int32_t geomId, std::vector<int32
 std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set);
 
 // Installs the element-face lookup that the geometry link lists use to find faces and edges on a
-// geometry (the shell calls it once at start; tests as they need it).
+// geometry. Linking the loads installs it at start in every program; tests that reset the lists
+// install it again as they need it.
 void Expand_InstallFaceLookup();

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,12 @@ TEST_F(ModelFunctions, PlateMeshedLoadedAndConstrained)
     // The deck of the plate, read by meshio and solved by CalculiX: clamped at x = 0, pressure 1000.
     const std::string deck = dir + "/plate.bdf";
     ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 0, 0));
+    // The pressure goes out on every element: its expansion finds the surface's element faces.
+    std::ifstream written(deck);
+    std::set<std::string> pressed;
+    for (std::string line; std::getline(written, line);)
+        if (line.rfind("PLOAD4", 0) == 0) pressed.insert(line.substr(16, 8));
+    EXPECT_EQ(pressed.size(), 100u);
     const std::string cmd = "/usr/bin/python3 '" TARKO_SOURCE_DIR "/tests/automation/plate_ccx.py' '" + deck + "' '" +
                             dir + "' 200e9 0.3 0.01 1000 1 2>&1";
     std::string out;

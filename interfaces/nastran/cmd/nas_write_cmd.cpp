@@ -102,8 +102,9 @@ bool WriteThroughDialog(const char* path, bool append)
     }
     const int32_t err = OutFile_Error();
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
-    // A deck that holds none of the model's elements is not kept (the file as it was before stays).
-    if (s->noElementWritten) OutFile_Discard();
+    // A deck that would solve another model (none of its elements, a load not expanded) is not
+    // kept: the file as it was before stays.
+    if (Nas_DeckUnfit()) OutFile_Discard();
     else if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
     return Nas_DeckComplete();
 }
@@ -130,6 +131,7 @@ const char* IncompleteCause(const NastranWriterState* s)
 {
     if (s->sectionCancelled) return "a dialog of the export was cancelled before ENDDATA";
     if (s->noElementWritten) return "the dialect takes none of the model's elements";
+    if (s->loadUnexpanded) return "a load on geometry could not be expanded onto the mesh (see the errors above)";
     if (s->deckDamaged) return "a card or field could not be written (see the errors above)";
     if (OutFile_Error() != 0) return "the deck file could not be written";
     if (!s->endDataWritten) return "the deck was not written to its ENDDATA";
@@ -281,6 +283,8 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     s_nasLastDeckComplete = complete;
     s_nasLastCause = complete ? "" : IncompleteCause(s);
     if (!complete && s_nasLastCause[0] == '\0') s_nasLastCause = "the deck file could not be opened";
+    // A deck the export stopped keeping for what it lacks says so; a cancelled dialog was the user's.
+    if (s->loadUnexpanded && !s->sectionCancelled) NoDeck(s_nasLastCause);
     // The summary goes with an error of the export; warnings shown in the error colour alone (a
     // laminate's default orientation) leave the run's status as it is and get none.
     if (Msg_ErrorOccurred() && Msg_ErrorsPrinted() > errorsCounted) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);

@@ -1,8 +1,11 @@
 // The two roads to a deck give the same deck: nasdeck and File, Export of the program (each
 // dialog confirmed as it opens) write the fixture cantilever byte for byte alike in every
-// dialect, but for the date line; nasdeck names every error it counts.
+// dialect, but for the date line, and expand loads on geometry alike; nasdeck names every error it
+// counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -113,5 +116,116 @@ TEST(NasDeckRoads, AWarningLeavesTheStatusZero)
         EXPECT_EQ(run.out.find("Errors have Occurred. Check Message Window."), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
         EXPECT_NE(WithoutDateLine(dir.File("lam.nas")).find("ENDDATA"), std::string::npos);
+    }
+}
+
+namespace {
+
+// A plate of 1 x 1 (surface 1, meshed 4 x 4 by the script) beside surface 2, which is left
+// unmeshed; clamped along x = 0.
+const char* const PLATE_FIXTURE = "title \"Plate\"\nmaterial 1 E=200e9 nu=0.3\nproperty 1 PLATE 1 0.01\n"
+                                  "point 1 0 0 0\npoint 2 1 0 0\npoint 3 1 1 0\npoint 4 0 1 0\npoint 5 2 0 0\n"
+                                  "point 6 2 1 0\nline 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nline 5 2 5\n"
+                                  "line 6 5 6\nline 7 6 3\nsurface 1 0 1 2 3 4\nsurface 2 0 5 6 7 2\n";
+
+std::string PlateScript(int32_t loadedSurface)
+{
+    return "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n"
+           " phase As Single\n phasefn As Long\nEnd Type\n"
+           "Type LoadDir\n bx As Double\n by As Double\n bz As Double\n tx As Double\n ty As Double\n"
+           " tz As Double\n u As Double\n curve As Long\n surface As Long\nEnd Type\n"
+           "Sub Main\n Dim lv As LoadVals, ld As LoadDir\n"
+           " r = zub_MAttrSurf(1, 1): r = zub_MSizeSurf(1, 0.25, 1)\n"
+           " r = zub_ListAdd(1, 1): Print \"meshed \"; zub_MeshSurface(1, 1)\n"
+           " r = zub_ListClear(1): r = zub_ListAdd(1, 4): r = zub_BCCreateSet(1, \"edge\")\n"
+           " Print \"held \"; zub_BCCurve(1, 1)\n"
+           " r = zub_ListClear(1): r = zub_ListAdd(1, " +
+           std::to_string(loadedSurface) +
+           ")\n lv.z = -100: r = zub_LoadCreateSet(1, \"total\")\n"
+           " Print \"loaded \"; zub_LoadSurface(1, 1, 0, lv, 0, ld)\n"
+           " Print \"saved \"; zub_FileSave()\nEnd Sub\n";
+}
+
+// The deck without the lines that name its file and its date.
+std::string DeckBody(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("$   Date ", 0) != 0 && line.rfind("ID ", 0) != 0) out += line + "\n";
+    return out;
+}
+
+}  // namespace
+
+// A total force on a surface goes out as the same FORCE cards by File, Export and by nasdeck, each
+// in its own process on the saved model (nasdeck once found no element face on the surface and
+// wrote the deck without them); the solver's answer is the strip's under the force spread evenly.
+// A total force on a surface with no mesh is refused alike: status 2, the expansion named, and no
+// deck left by either road.
+TEST(NasDeckRoads, ATotalForceOnASurfaceGoesOutAlikeOnBothRoads)
+{
+    const struct {
+        const char* what;
+        int32_t surface;
+        bool expands;
+    } CASES[] = {{"meshed surface", 1, true}, {"surface without a mesh", 2, false}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(PLATE_FIXTURE, dir.File("plate.mod")), "");
+        std::ofstream(dir.File("plate.bas")) << PlateScript(c.surface);
+        std::ofstream(dir.File("build.prg")) << "#RUN(plate.bas)\n";
+        const TarkoRun built = RunTarko(dir.path, {"plate.mod", "-P", "build.prg"});
+        ASSERT_EQ(built.status, 0) << built.out << built.err;
+        ASSERT_NE(built.out.find("loaded -1"), std::string::npos) << built.out;
+        ASSERT_NE(built.out.find("saved -1"), std::string::npos) << built.out;
+
+        std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><@19000>C<OK>\nexported.inp<OK>\n<OK>\n<OK>\n<OK>\n";
+        const TarkoRun exported = RunTarko(dir.path, {"plate.mod", "-P", "export.prg"});
+        const TarkoRun tool = RunBuiltProgram(Nasdeck(), dir.path, {"plate.mod", "tool.inp", "14"});
+        if (!c.expands) {
+            const std::string named = "Unable to Expand Load on Surface 2.";
+            EXPECT_EQ(exported.status, 2) << exported.out;
+            EXPECT_NE(exported.out.find(named), std::string::npos) << exported.out;
+            EXPECT_NE(exported.out.find("No deck was written"), std::string::npos) << exported.out;
+            EXPECT_EQ(tool.status, 2) << tool.err;
+            EXPECT_NE(tool.err.find(named), std::string::npos) << tool.err;
+            EXPECT_FALSE(std::filesystem::exists(dir.File("exported.inp")));
+            EXPECT_FALSE(std::filesystem::exists(dir.File("tool.inp")));
+            continue;
+        }
+        ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
+        ASSERT_EQ(tool.status, 0) << tool.err;
+        const std::string deck = DeckBody(dir.File("tool.inp"));
+        EXPECT_EQ(DeckBody(dir.File("exported.inp")), deck);
+        int32_t forces = 0;
+        double total = 0.0;
+        std::istringstream lines(deck);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("FORCE ", 0) != 0) continue;
+            ++forces;
+            total += std::stod(line.substr(32, 8)) * std::stod(line.substr(56, 8));
+        }
+        EXPECT_EQ(forces, 25) << deck;
+        EXPECT_NEAR(total, -100.0, 1e-6);
+        if (!std::ifstream(std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/nastrn.exe").good()) {
+            GTEST_SKIP() << "the COSMIC-dialect solver is missing";
+        }
+        RunBuiltProgram(std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run", dir.path, {"tool.inp"});
+        const TarkoRun shown = RunBuiltProgram(
+            "/usr/bin/python3", dir.path,
+            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "displacements", "tool.out"});
+        ASSERT_EQ(shown.status, 0) << shown.out << shown.err;
+        double deepest = 0.0;
+        std::istringstream rows(shown.out);
+        for (int32_t point = 0, component = 0; rows >> point >> component;) {
+            double value = 0.0;
+            rows >> value;
+            if (component == 3) deepest = std::min(deepest, value);
+        }
+        // Between the plate strip's q L^4 / 8D (6.8e-4) and the beam's q L^4 / 8EI (7.5e-4).
+        EXPECT_GT(-deepest, 6.5e-4);
+        EXPECT_LT(-deepest, 7.6e-4);
     }
 }
