@@ -36,12 +36,64 @@ void ExpandNasGeometryConstraints(int32_t setId)
                   static_cast<long>(setId));
 }
 
+// One freedom list of a node held at 0 in the set: SPC1 in the GENESIS dialect, else SPC.
+void WriteSpcEntry(int32_t set, int32_t node, const char* comp)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t w = s->fieldWidth;
+    if (s->programCode == PROG_GENESIS)
+        Nas_Printf("%-8s%*ld%*s%*ld\n", Nas_CardName("SPC1"), w, static_cast<long>(set), w, comp, w,
+                   static_cast<long>(node));
+    else
+        Nas_Printf("%-8s%*ld%*ld%*s%*s\n", Nas_CardName("SPC"), w, static_cast<long>(set), w, static_cast<long>(node), w,
+                   comp, w, Txt_FormatReal(0.0, w, s->fieldPrecision));
+}
+
+// The solver applies an SPCD only on a freedom the case's SPC set holds: each freedom a case of
+// the set moves and the set leaves free goes into it, named (a note: the motion is the model's);
+// the cases of the set whose load set leaves such a freedom unmoved then hold it at 0, named as a
+// change of what they solve.
+void HoldEnforcedFreedoms(int32_t set)
+{
+    int32_t heldStill = 0;
+    const std::map<int32_t, uint8_t> moved = Nas_EnforcedFreedomsOfSpcSet(set, &heldStill);
+    long added = 0;
+    for (const auto& [node, mask] : moved) {
+        if (!Db_RecordExists(DBT_NODE, SET_MAIN, node) || Nas_PointComponent(node, 1) == 0) continue;
+        NodalConstraintRecord c{};
+        int32_t key = node;
+        const bool constrained = Db_Read(key, &c, set);
+        char comp[8] = "";
+        int n = 0;
+        for (int i = 0; i < 6; ++i)
+            if (((mask >> i) & 1u) && !(constrained && c.dof[i])) comp[n++] = static_cast<char>('1' + i);
+        comp[n] = '\0';
+        if (n == 0) continue;
+        WriteSpcEntry(set, node, comp);
+        added += n;
+    }
+    if (added == 0) return;
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "%ld freedom(s) with an enforced motion that %s %ld leaves free are held by its SPC entries in the "
+                  "deck, so that the solver applies the motion.",
+                  added, Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(set));
+    Msg_Print(MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
+    if (heldStill == 0) return;
+    std::snprintf(text, sizeof text,
+                  "%ld case(s) of %s %ld have a load set that does not move those freedoms: they are held at 0 there.",
+                  static_cast<long>(heldStill), Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(set));
+    Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+}
+
 }  // namespace
 
 void Nas_WriteConstraintSets()
 {
     NastranWriterState* s = Nas_State();
-    if (!s || !ModelHasConstraintSets()) return;
+    if (!s) return;
+    Nas_NameEnforcedWithoutSpcSet();
+    if (!ModelHasConstraintSets()) return;
     Nas_SetFieldMode(NAS_CLASS_CONSTRAINT);
     const int32_t w = s->fieldWidth;
     int32_t sets = 0;
@@ -79,15 +131,10 @@ void Nas_WriteConstraintSets()
                 comp[n] = '\0';
                 if (n == 0) continue;
             }
-            if (kind >= 0)
-                Nas_Printf("%-8s%*ld%*s\n", Nas_CardName(SET_CARDS[kind]), w, static_cast<long>(node), w, comp);
-            else if (s->programCode == PROG_GENESIS)
-                Nas_Printf("%-8s%*ld%*s%*ld\n", Nas_CardName("SPC1"), w, static_cast<long>(set), w, comp, w,
-                           static_cast<long>(node));
-            else
-                Nas_Printf("%-8s%*ld%*ld%*s%*s\n", Nas_CardName("SPC"), w, static_cast<long>(set), w,
-                           static_cast<long>(node), w, comp, w, Txt_FormatReal(0.0, w, s->fieldPrecision));
+            if (kind >= 0) Nas_Printf("%-8s%*ld%*s\n", Nas_CardName(SET_CARDS[kind]), w, static_cast<long>(node), w, comp);
+            else WriteSpcEntry(set, node, comp);
         }
+        if (kind < 0) HoldEnforcedFreedoms(set);
         Expand_RestoreConstraints(set);
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(sets), Shell_EntityTypeName(DBT_CONSTRAINT_SET));

@@ -669,6 +669,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
     WriteConstraintRequests(w);
     if (w.at == ATYPE_BUCKLING) OpenSubcase(1, w.code);
     WriteLoadRequests(w);
+    if (!s->heatTransfer) Nas_NoteCaseSets(0, w.hadLoad ? c->loadSet : 0, c->constraintSet);
     WriteHeatInitialRequest(w);
     if (modalRoots > 0) {
         Nas_OpenModesSubcase(modalRoots);

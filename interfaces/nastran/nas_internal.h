@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "core/analysis_codes.h"
@@ -186,6 +187,19 @@ void Nas_MaterialUse(int32_t materialId, int32_t* writtenType, int32_t* messageC
 void Nas_SetMaterialUse(int32_t materialId, int32_t writtenType, int32_t messageCode, int32_t seen);
 // The case control's temperature SIDs of load sets live for one export.
 void Nas_ClearTemperatureSids();
+// The cases of one export and the freedoms its static load sets move (Nas_WriteNodalLoads notes
+// them as it writes their SPCD cards, a held 0 included): the solver applies an SPCD only on a
+// freedom the case's SPC set holds.
+void Nas_ClearCaseSets();
+// A case the case control wrote: subcase 0 is the master case, whose sets a subcase that leaves
+// its own blank takes; 0 for a set the case does not select.
+void Nas_NoteCaseSets(int32_t subcase, int32_t loadSet, int32_t spcSet);
+// The freedoms (node -> bits of components 1-6) that the load sets of the cases selecting spcSet
+// move; *casesHeldStill counts the cases of that set whose load set leaves one of them unmoved
+// (there the SPC entry holds it at 0).
+std::map<int32_t, uint8_t> Nas_EnforcedFreedomsOfSpcSet(int32_t spcSet, int32_t* casesHeldStill);
+// Each load set whose enforced motions go in a case without an SPC set, named as lost.
+void Nas_NameEnforcedWithoutSpcSet();
 
 // The node IDs the grid pass walked (bit id of word id / 64), handed to the element pass, which
 // checks every element's nodes against them: taken only while the nodes are as the grid pass saw

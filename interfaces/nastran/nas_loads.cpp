@@ -6,12 +6,14 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
@@ -33,6 +35,15 @@ constexpr double NAS_TWO_PI = 6.283185307179586;
 struct NasLoadModule {
     std::map<int32_t, int32_t> tempSid;  // load set -> SID the case control chose for its temperatures
     std::set<int32_t> excitations;       // excitation IDs of the dynamic loads of this deck
+    // The freedoms (node, component 1-6) each static load set gives an enforced motion, a held 0
+    // included, as its cards were written: the solver applies one only where the case's SPC set
+    // holds the freedom.
+    std::map<int32_t, std::set<std::pair<int32_t, int32_t>>> enforced;
+    // The load set and SPC set of each case the case control wrote (subcase 0 the master case).
+    struct Case {
+        int32_t subcase, loadSet, spcSet;
+    };
+    std::vector<Case> cases;
     NasCard card;
     NasCard header;
 };
@@ -131,31 +142,6 @@ bool IsPlanarTopology(int32_t topo)
 }
 
 void ClearExcitations() { g_load.excitations.clear(); }
-
-// Constraints on geometry of every constraint set expanded onto nodes (expand) or restored.
-void ExpandAllConstraints(bool expand)
-{
-    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
-        Expand_RestoreConstraints(set);
-        if (expand) Expand_GeometricConstraints(set, -1, false, true);
-    }
-}
-
-// An enforced displacement on a freedom that a constraint set holding the node leaves free does
-// nothing in that set: said once per component.
-void CheckEnforcedFreedom(int32_t node, int32_t component)
-{
-    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
-        NodalConstraintRecord r;
-        int32_t key = node;
-        if (!Db_Read(key, &r, set)) continue;
-        if (r.dof[component - 1] == 0) {
-            Msg_Print(MSGF_WARNING, NAS_MSG_SPCD_FREE_DOF, Shell_EntityTypeName(DBT_NODE), static_cast<long>(node),
-                      static_cast<int>(component), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
-            return;
-        }
-    }
-}
 
 }  // namespace
 
@@ -387,7 +373,6 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
     NasCard* c = &g_load.card;
-    bool constraintsExpanded = false;
     // The sum of each freedom's enforced values: loads that each set one component of a local
     // system at a node (as a Vandor file's DND lines become) make several values of one global
     // freedom, and two SPCD cards of one freedom are not summed by the solver (it takes one).
@@ -442,13 +427,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         for (int i = 0; i < 3; ++i) {
             const int32_t component = (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i;
             if (v[i] == 0.0) {
-                if (held[i]) {
-                    if (!constraintsExpanded) {
-                        ExpandAllConstraints(true);
-                        constraintsExpanded = true;
-                    }
-                    CheckEnforcedFreedom(r.entity, component);
-                }
+                if (held[i] && sid != -1) g_load.enforced[setId].insert({r.entity, component});
                 continue;
             }
             // A static set's loads on one freedom go out as one SPCD of their sum, at the first.
@@ -471,14 +450,86 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             NasCard_ExactReal(c, value);
             NasCard_Write(c);
             NasCard_EndExactReals(widened);
-            if (!constraintsExpanded) {
-                ExpandAllConstraints(true);
-                constraintsExpanded = true;
-            }
-            CheckEnforcedFreedom(r.entity, component);
+            if (sid != -1) g_load.enforced[setId].insert({r.entity, component});
         }
     }
-    if (constraintsExpanded) ExpandAllConstraints(false);
+}
+
+void Nas_ClearCaseSets()
+{
+    g_load.enforced.clear();
+    g_load.cases.clear();
+}
+
+void Nas_NoteCaseSets(int32_t subcase, int32_t loadSet, int32_t spcSet)
+{
+    g_load.cases.push_back({subcase, loadSet, spcSet});
+}
+
+namespace {
+
+// The (load set, SPC set) of every case the solver runs: the subcases, each taking what it leaves
+// blank from the master case, or the master case alone when there is no subcase.
+std::vector<std::pair<int32_t, int32_t>> CasePairs()
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    int32_t masterLoad = 0, masterSpc = 0;
+    bool master = false;
+    for (const auto& c : g_load.cases)
+        if (c.subcase == 0) {
+            masterLoad = c.loadSet;
+            masterSpc = c.spcSet;
+            master = true;
+        }
+    for (const auto& c : g_load.cases)
+        if (c.subcase != 0)
+            out.push_back({c.loadSet != 0 ? c.loadSet : masterLoad, c.spcSet != 0 ? c.spcSet : masterSpc});
+    if (out.empty() && master) out.push_back({masterLoad, masterSpc});
+    return out;
+}
+
+}  // namespace
+
+std::map<int32_t, uint8_t> Nas_EnforcedFreedomsOfSpcSet(int32_t spcSet, int32_t* casesHeldStill)
+{
+    std::map<int32_t, uint8_t> held;
+    const auto pairs = CasePairs();
+    for (const auto& [loadSet, spc] : pairs) {
+        if (spc != spcSet) continue;
+        const auto e = g_load.enforced.find(loadSet);
+        if (e == g_load.enforced.end()) continue;
+        for (const auto& [node, component] : e->second) held[node] |= static_cast<uint8_t>(1u << (component - 1));
+    }
+    if (casesHeldStill) {
+        *casesHeldStill = 0;
+        for (const auto& [loadSet, spc] : pairs) {
+            if (spc != spcSet) continue;
+            const auto e = g_load.enforced.find(loadSet);
+            bool all = true;
+            for (const auto& [node, mask] : held)
+                for (int32_t k = 0; k < 6 && all; ++k)
+                    if ((mask >> k) & 1u) all = e != g_load.enforced.end() && e->second.count({node, k + 1}) != 0;
+            if (!all) ++*casesHeldStill;
+        }
+    }
+    return held;
+}
+
+void Nas_NameEnforcedWithoutSpcSet()
+{
+    std::set<int32_t> named;
+    for (const auto& [loadSet, spc] : CasePairs()) {
+        if (spc != 0 || !named.insert(loadSet).second) continue;
+        const auto e = g_load.enforced.find(loadSet);
+        if (e == g_load.enforced.end() || e->second.empty()) continue;
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "%s %ld gives an enforced motion to %ld freedom(s) in a case that selects no %s: the solver "
+                      "applies none of them.",
+                      Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(loadSet),
+                      static_cast<long>(e->second.size()), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
 }
 
 namespace {

@@ -90,6 +90,7 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
     std::memset(&s, 0, sizeof s);
     g_nas.current = &s;
     Nas_ClearTemperatureSids();
+    Nas_ClearCaseSets();
     Nas_ForgetSubcaseLoadSets();
     if (programCode == PROG_ME_NASTRAN) {
         programCode = PROG_COSMIC_NASTRAN;

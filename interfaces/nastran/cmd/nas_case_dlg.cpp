@@ -535,6 +535,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut, bool last)
         if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
     }
     const CaseLoads loads = WriteCaseLoads(dlg, f);
+    if (!s->heatTransfer) Nas_NoteCaseSets(f.subcase, loads.hadLoad ? f.loadSet : 0, f.second);
     if (at == ATYPE_MODES && s->spectrumKind) {
         Nas_Printf("  SDAMP = %ld\n", static_cast<long>(s->dampingFuncId));
         Nas_Printf("  DLOAD = %ld\n", 1L);

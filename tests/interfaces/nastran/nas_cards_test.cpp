@@ -597,7 +597,10 @@ TEST_F(NasCardsTest, RotationalAccelerationBecomesRevolutionsOnTheSecondRforceLi
     EXPECT_NE(Messages().find("Rotational Acceleration not Supported"), std::string::npos);
 }
 
-TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsStayAsTheyWere)
+// The solver applies an SPCD only on a freedom the selected SPC set holds: a moved freedom the set
+// leaves free goes into the set's SPC entries of the deck, named as a note; the model's constraints
+// stay as they were.
+TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsHeldByTheSelectedSet)
 {
     ConstraintSetRecord cs{};
     int32_t key = 5;
@@ -606,12 +609,7 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsS
     nc.dof[0] = 1;  // X fixed only
     key = 4;
     ASSERT_TRUE(Db_Write(key, &nc, 5));
-    auto count = [](int32_t set) {
-        int n = 0;
-        n += Db_CountRecords(DBT_CONSTRAINT, set);
-        return n;
-    };
-    const int before1 = count(1), before5 = count(5);
+    const int before1 = Db_CountRecords(DBT_CONSTRAINT, 1), before5 = Db_CountRecords(DBT_CONSTRAINT, 5);
     LoadSetRecord ls{};
     PutLoadSet(1, ls);
     LoadRecord d{};
@@ -622,15 +620,23 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsS
     d.value[1] = -0.25;  // Y: free in set 5
     PutLoad(1, 1, d);
     const std::string deck = dir + "/spcd.nas";
-    Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0);
-    const auto spcd = Cards(Lines(ReadText(deck)), "SPCD");
+    Msg_SetErrorOccurred(false);
+    EXPECT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 5));
+    const auto lines = Lines(ReadText(deck));
+    const auto spcd = Cards(lines, "SPCD");
     ASSERT_EQ(spcd.size(), 2u);
     EXPECT_EQ(SmallFields(spcd[1]), (std::vector<std::string>{"1", "4", "2", "-0.25"}));
+    std::vector<std::vector<std::string>> set5;
+    for (const std::string& spc : Cards(lines, "SPC"))
+        if (SmallFields(spc)[0] == "5") set5.push_back(SmallFields(spc));
+    EXPECT_EQ(set5, (std::vector<std::vector<std::string>>{{"5", "4", "1", "0."}, {"5", "4", "2", "0."}}));
     const std::string msgs = Messages();
-    EXPECT_NE(msgs.find("DOF 2 is not constrained"), std::string::npos) << msgs;
-    EXPECT_EQ(msgs.find("DOF 1 is not constrained"), std::string::npos) << msgs;
-    EXPECT_EQ(count(1), before1);
-    EXPECT_EQ(count(5), before5);
+    EXPECT_NE(msgs.find("1 freedom(s) with an enforced motion that Constraint Set 5 leaves free are held by its SPC"),
+              std::string::npos)
+        << msgs;
+    EXPECT_FALSE(Msg_ErrorOccurred()) << msgs;  // a note: the deck solves what the model means
+    EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT, 1), before1);
+    EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT, 5), before5);
 }
 
 // Frequency cards by input type and dialect, and the FREQ list of a frequency function: small

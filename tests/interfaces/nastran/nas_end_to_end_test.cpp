@@ -68,12 +68,9 @@ bool CosmicMissing()
     return stat(COSMIC_SOLVER.c_str(), &st) != 0;
 }
 
-// Exports the model with the script's loads as a COSMIC deck through File Export, solves it and
-// gives the translations of the displacement table by point; *listing is the listing and the deck.
-std::map<int, std::array<double, 3>> CosmicTranslations(TempFolder& dir, const std::string& model,
-                                                        const std::string& script, std::string* listing)
+// Exports the model with the script's loads as a COSMIC deck (star.inp) through File Export.
+TarkoRun CosmicExport(TempFolder& dir, const std::string& model, const std::string& script)
 {
-    std::map<int, std::array<double, 3>> moved;
     EXPECT_EQ(BuildModelFromText(model, dir.File("star.mod")), "");
     std::ofstream(dir.File("enforce.bas")) << script;
     std::ofstream(dir.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n"
@@ -81,6 +78,14 @@ std::map<int, std::array<double, 3>> CosmicTranslations(TempFolder& dir, const s
     const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("load refused"), std::string::npos) << run.out;
+    return run;
+}
+
+// Solves the exported deck and gives the translations of the displacement table by point;
+// *listing is the listing and the deck.
+std::map<int, std::array<double, 3>> CosmicTranslations(TempFolder& dir, std::string* listing)
+{
+    std::map<int, std::array<double, 3>> moved;
     const TarkoRun solved = RunBuiltProgram(COSMIC_SOLVER, dir.path, {"star.inp"});
     EXPECT_EQ(solved.status, 0) << solved.out << solved.err;
     *listing = ReadFile(dir.File("star.out")) + ReadFile(dir.File("star.inp"));
@@ -104,47 +109,52 @@ std::map<int, std::array<double, 3>> CosmicTranslations(TempFolder& dir, const s
 // Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
 // system, exported as a COSMIC deck and solved by that solver: each tip moves by the global vector
 // of the system's axes there (SPCD values that eight characters cannot carry to 1e-7 go out in
-// large fields).
+// large fields). The solver applies an SPCD only on a freedom the selected SPC set holds: where
+// the constraint set leaves the tips free, their moved freedoms go into the set's SPC entries,
+// named, and the tips move all the same.
 TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVectors)
 {
     if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
-    TempFolder dir;
-    std::string listing;
-    const auto moved = CosmicTranslations(
-        dir, LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), LocalLoadScript(true), &listing);
-    ExpectLocalLoadVectors(moved, 1e-6, 0, listing);
+    for (const bool holdTips : {true, false}) {
+        SCOPED_TRACE(holdTips ? "tips held by the constraint set" : "tips left free by the constraint set");
+        TempFolder dir;
+        std::string listing;
+        const TarkoRun run = CosmicExport(
+            dir, LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, holdTips), LocalLoadScript(true));
+        const auto moved = CosmicTranslations(dir, &listing);
+        ExpectLocalLoadVectors(moved, 1e-6, 0, listing);
+        const std::string named = "9 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held";
+        EXPECT_EQ(run.out.find(named) != std::string::npos, !holdTips) << run.out;
+    }
 }
 
 // A radial enforced displacement in a cylindrical system makes a global Z of exactly 0, which has
-// no SPCD: the tip's SPC holds it there, and a set that leaves a held freedom free is named.
+// no SPCD: the tip's SPC holds it there, and where the constraint set leaves it free it goes into
+// the set's SPC entries, named.
 TEST(NasEndToEnd, AHeldZeroOfAnEnforcedDisplacementIsKeptByTheConstraint)
 {
     if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
-    TempFolder dir;
     std::string script = LocalLoadScript(true);
     // Tip 3 (system 4) radially only.
     const std::string from = "lv.x = 0.01: lv.y = 0.02: lv.z = 0.005\n    If zub_LoadNodal(3, 1, 4,";
     ASSERT_NE(script.find(from), std::string::npos) << script;
     script.replace(script.find(from), from.size(), "lv.x = 0.01: lv.y = 0: lv.z = 0\n    If zub_LoadNodal(3, 1, 4,");
-    std::string listing;
-    const auto moved = CosmicTranslations(
-        dir, LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true), script, &listing);
-    ASSERT_EQ(moved.count(3), 1u) << listing;
-    const double t = std::atan2(70.0, -40.0);
-    EXPECT_NEAR(moved.at(3)[0], 0.01 * std::cos(t), 1e-8) << listing;
-    EXPECT_NEAR(moved.at(3)[1], 0.01 * std::sin(t), 1e-8) << listing;
-    EXPECT_EQ(moved.at(3)[2], 0.0) << listing;
-
-    // Without the tip's Z in the constraint set the held component is named.
-    TempFolder free;
-    std::string model = LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true);
-    model.replace(model.find("constraint 1 3 111000"), 21, "constraint 1 3 110000");
-    ASSERT_EQ(BuildModelFromText(model, free.File("star.mod")), "");
-    std::ofstream(free.File("enforce.bas")) << script;
-    std::ofstream(free.File("export.prg")) << "#RUN(enforce.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n"
-                                              "<OK>\n<OK>\n<OK>\n";
-    const TarkoRun run = RunTarko(free.path, {"star.mod", "-P", "export.prg"});
-    EXPECT_NE(run.out.find("Node 3, DOF 3 is not constrained"), std::string::npos) << run.out;
+    for (const bool zHeld : {true, false}) {
+        SCOPED_TRACE(zHeld ? "tip Z in the constraint set" : "tip Z left free by the constraint set");
+        TempFolder dir;
+        std::string model = LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406, true);
+        if (!zHeld) model.replace(model.find("constraint 1 3 111000"), 21, "constraint 1 3 110000");
+        const TarkoRun run = CosmicExport(dir, model, script);
+        std::string listing;
+        const auto moved = CosmicTranslations(dir, &listing);
+        ASSERT_EQ(moved.count(3), 1u) << listing;
+        const double t = std::atan2(70.0, -40.0);
+        EXPECT_NEAR(moved.at(3)[0], 0.01 * std::cos(t), 1e-8) << listing;
+        EXPECT_NEAR(moved.at(3)[1], 0.01 * std::sin(t), 1e-8) << listing;
+        EXPECT_EQ(moved.at(3)[2], 0.0) << listing;
+        const std::string named = "1 freedom(s) with an enforced motion that Constraint Set 1 leaves free";
+        EXPECT_EQ(run.out.find(named) != std::string::npos, !zHeld) << run.out;
+    }
 }
 
 }  // namespace
