@@ -77,6 +77,33 @@ void Nas_WriteOutputRequest(const char* name, int32_t mode, int32_t setId, bool 
     else Nas_Printf("  %s%s = %ld\n", name, d, static_cast<long>(setId));
 }
 
+void Nas_NameUnwritableOutput(bool cornerAsked)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s) return;
+    const char* dialect = s->programCode == PROG_COSMIC_NASTRAN ? "COSMIC" : "ZYT";
+    char text[240];
+    if (cornerAsked && !Nas_DialectWritesCorner(s->programCode) && !(s->unwritableNamed & 1)) {
+        s->unwritableNamed |= 1;
+        std::snprintf(text, sizeof text,
+                      "Element Corner Output is not written in the %s dialect: stresses, strains and forces are "
+                      "requested at element centres only.",
+                      dialect);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    const int32_t dest = s->outputDest;
+    if (s->programCode == PROG_COSMIC_NASTRAN && (dest == 1 || dest == 2 || dest == 4)) {
+        s->outputDest = dest == 4 ? 3 : 0;
+        if (s->unwritableNamed & 2) return;
+        s->unwritableNamed |= 2;
+        std::snprintf(text, sizeof text,
+                      "A post-processing file (OUTPUT2) is not written in the COSMIC dialect: the results are "
+                      "requested in the %s only.",
+                      dest == 4 ? "punch file" : "listing");
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+}
+
 void Nas_WriteOutputRequestFor(const int32_t flags[4], int32_t outputType, const char* name, int32_t mode,
                                int32_t setId, bool post, bool corner, int32_t psdIndex)
 {
@@ -284,7 +311,8 @@ struct ControlWork {
 void ApplyOptions(const ControlWork& w)
 {
     NastranWriterState* s = w.s;
-    s->cornerOutput = 1;
+    s->cornerOutput = Nas_DialectWritesCorner(w.code) ? 1 : 0;
+    Nas_NameUnwritableOutput(false);
     s->heatTransfer = (w.at == ATYPE_SS_HEAT || w.at == ATYPE_TRANSIENT_HEAT) ? 1 : 0;
     s->runAnalysis = w.c->runAnalysis ? 1 : 0;
     s->lgdispOn = w.c->largeDisp ? 1 : 0;

@@ -191,6 +191,12 @@ void Nas_ClearTemperatureSids();
 // them as it writes their SPCD cards, a held 0 included): the solver applies an SPCD only on a
 // freedom the case's SPC set holds.
 void Nas_ClearCaseSets();
+// Whether the dialect writes corner output of plate stresses, strains and forces.
+inline bool Nas_DialectWritesCorner(int32_t code) { return code != PROG_ZYT_NASTRAN && code != PROG_COSMIC_NASTRAN; }
+// The output choices the dialect cannot write, each named as lost when asked for: corner output
+// (cornerAsked) and, in the COSMIC dialect, a post-processing file, whose requests then go to the
+// listing or the punch file alone (s->outputDest changed to that).
+void Nas_NameUnwritableOutput(bool cornerAsked);
 // A case the case control wrote: subcase 0 is the master case, whose sets a subcase that leaves
 // its own blank takes; 0 for a set the case does not select.
 void Nas_NoteCaseSets(int32_t subcase, int32_t loadSet, int32_t spcSet);

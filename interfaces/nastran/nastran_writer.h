@@ -152,6 +152,9 @@ struct NastranWriterState {
     // A load on geometry could not be expanded onto the mesh (named as it failed): the deck would
     // go out without it, so it is not kept.
     uint8_t loadUnexpanded;
+    // The output choices the dialect cannot write that were named (1 corner output, 2 a
+    // post-processing file): each is named once per deck, however many cases ask for it.
+    uint8_t unwritableNamed;
     char deckPath[NAS_PATH_SIZE];
 };
 

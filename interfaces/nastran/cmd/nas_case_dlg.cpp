@@ -144,8 +144,9 @@ void InitCase(HWND dlg)
     else Dlg_Enable(dlg, IDC_CASE_INITIAL_BOX, false);
     Dlg_Enable(dlg, IDC_CASE_INITIAL, false);
 
-    Win_CheckDlgButton(dlg, IDC_CORNER, 1);
-    if (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) Dlg_ShowEnable(dlg, IDC_CORNER, false);
+    // A dialect without corner output shows no box, and one ticked all the same is named.
+    Win_CheckDlgButton(dlg, IDC_CORNER, Nas_DialectWritesCorner(code) ? 1 : 0);
+    if (!Nas_DialectWritesCorner(code)) Dlg_ShowEnable(dlg, IDC_CORNER, false);
     if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
         Win_CheckRadioButton(dlg, IDC_MAG_PHASE, IDC_REAL_IMAG, IDC_MAG_PHASE);
     } else {
@@ -297,10 +298,12 @@ void StoreCaseChoices(HWND dlg, const CaseFields& f)
         if (Win_IsChecked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = f.second;
         if (Win_IsChecked(dlg, IDC_CASE_INITIAL_BOX)) s->initialCondSetId = f.initial;
     }
-    s->cornerOutput = (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) ? 0 : Win_IsChecked(dlg, IDC_CORNER);
+    const bool corner = Win_IsChecked(dlg, IDC_CORNER);
+    s->cornerOutput = Nas_DialectWritesCorner(code) && corner ? 1 : 0;
     s->complexForm = Win_IsChecked(dlg, IDC_REAL_IMAG) ? 1 : 0;
     const LRESULT dest = Win_SendDlgItemMessage(dlg, IDC_DEST, CB_GETCURSEL, 0, 0);
     if (dest >= 0 && dest <= 4) s->outputDest = static_cast<int32_t>(dest);
+    Nas_NameUnwritableOutput(corner);
 }
 
 // The lines that open the case: the analysis, SUBCASE and the ECHO and title lines.

@@ -229,3 +229,51 @@ TEST(NasDeckRoads, ATotalForceOnASurfaceGoesOutAlikeOnBothRoads)
         EXPECT_LT(-deepest, 7.6e-4);
     }
 }
+
+// Output choices a dialect cannot write, made in its case control dialog by a program file: each is
+// named once as lost and the run ends 2, where a plain export ends 0. Corner output (its box is
+// hidden in these dialects) is not requested; a post-processing file in the COSMIC dialect becomes
+// the listing's or the punch file's requests (its NOPRINT would leave the run without results).
+TEST(NasDeckRoads, AnOutputChoiceTheDialectCannotWriteIsNamed)
+{
+    const struct {
+        const char* what;
+        const char* dialect;  // the Translate dialog's key
+        const char* caseChoice;
+        const char* named;  // empty: nothing named
+        const char* unwanted;
+    } CASES[] = {
+        {"COSMIC, plain", "C", "", "", "NOPRINT"},
+        {"COSMIC, corner output", "C", "<@13022><ON>", "Element Corner Output is not written in the COSMIC dialect",
+         "CORNER"},
+        {"ZYT, corner output", "Z", "<@13022><ON>", "Element Corner Output is not written in the ZYT dialect", "CORNER"},
+        {"COSMIC, post-processing only", "C", "<@19004><~1>",
+         "A post-processing file (OUTPUT2) is not written in the COSMIC dialect: the results are requested in the "
+         "listing only.",
+         "NOPRINT"},
+        {"COSMIC, punch and post-processing", "C", "<@19004><~4>", "requested in the punch file only.", "POST"},
+    };
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    int32_t n = 0;
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        const std::string deck = "out" + std::to_string(++n) + ".inp";
+        std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><@19000>" << c.dialect << "<OK>\n"
+                                              << deck << "<OK>\n<OK>\n"
+                                              << c.caseChoice << "<OK>\n<OK>\n#ECHO(exported)\n";
+        const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "export.prg"});
+        ASSERT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
+        const bool named = c.named[0] != '\0';
+        EXPECT_EQ(run.status, named ? 2 : 0) << run.out;
+        if (named) {
+            const size_t at = run.out.find(c.named);
+            ASSERT_NE(at, std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find(c.named, at + 1), std::string::npos) << run.out;  // once
+        }
+        const std::string text = WithoutDateLine(dir.File(deck));
+        EXPECT_NE(text.find("ENDDATA"), std::string::npos) << text;
+        EXPECT_NE(text.find("DISPLACEMENT"), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.unwanted), std::string::npos) << text;
+    }
+}
