@@ -373,6 +373,9 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
     NasCard* c = &g_load.card;
+    // The freedoms a static set moves must be held by the case's SPC set; a modal case solves the
+    // structure as its constraint set holds it, whatever its load set enforces.
+    const bool holds = sid != -1 && s->analysisType != ATYPE_MODES;
     // The sum of each freedom's enforced values: loads that each set one component of a local
     // system at a node (as a Vandor file's DND lines become) make several values of one global
     // freedom, and two SPCD cards of one freedom are not summed by the solver (it takes one).
@@ -427,7 +430,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         for (int i = 0; i < 3; ++i) {
             const int32_t component = (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i;
             if (v[i] == 0.0) {
-                if (held[i] && sid != -1) g_load.enforced[setId].insert({r.entity, component});
+                if (held[i] && holds) g_load.enforced[setId].insert({r.entity, component});
                 continue;
             }
             // A static set's loads on one freedom go out as one SPCD of their sum, at the first.
@@ -450,7 +453,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             NasCard_ExactReal(c, value);
             NasCard_Write(c);
             NasCard_EndExactReals(widened);
-            if (sid != -1) g_load.enforced[setId].insert({r.entity, component});
+            if (holds) g_load.enforced[setId].insert({r.entity, component});
         }
     }
 }
