@@ -156,6 +156,27 @@ std::string DeckBody(const std::string& path)
     return out;
 }
 
+// The FORCE cards of a deck, in small fields or large (a value eight columns cannot carry puts its
+// card in large fields): their count and the sum of F times N along axis (0 X, 1 Y, 2 Z).
+int32_t SumForces(const std::string& deck, int32_t axis, double* total)
+{
+    int32_t forces = 0;
+    *total = 0.0;
+    std::istringstream lines(deck);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("FORCE ", 0) == 0) {
+            ++forces;
+            *total += std::stod(line.substr(32, 8)) * std::stod(line.substr(40 + 8 * axis, 8));
+        } else if (line.rfind("FORCE*", 0) == 0) {
+            std::string more;
+            std::getline(lines, more);
+            ++forces;
+            *total += std::stod(line.substr(56, 16)) * std::stod(more.substr(8 + 16 * axis, 16));
+        }
+    }
+    return forces;
+}
+
 }  // namespace
 
 // A total force on a surface goes out as the same FORCE cards by File, Export and by nasdeck, each
@@ -199,15 +220,8 @@ TEST(NasDeckRoads, ATotalForceOnASurfaceGoesOutAlikeOnBothRoads)
         ASSERT_EQ(tool.status, 0) << tool.err;
         const std::string deck = DeckBody(dir.File("tool.inp"));
         EXPECT_EQ(DeckBody(dir.File("exported.inp")), deck);
-        int32_t forces = 0;
         double total = 0.0;
-        std::istringstream lines(deck);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("FORCE ", 0) != 0) continue;
-            ++forces;
-            total += std::stod(line.substr(32, 8)) * std::stod(line.substr(56, 8));
-        }
-        EXPECT_EQ(forces, 25) << deck;
+        EXPECT_EQ(SumForces(deck, 2, &total), 25) << deck;
         EXPECT_NEAR(total, -100.0, 1e-6);
         if (!std::ifstream(std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/nastrn.exe").good()) {
             GTEST_SKIP() << "the COSMIC-dialect solver is missing";
@@ -228,6 +242,43 @@ TEST(NasDeckRoads, ATotalForceOnASurfaceGoesOutAlikeOnBothRoads)
         EXPECT_GT(-deepest, 6.5e-4);
         EXPECT_LT(-deepest, 7.6e-4);
     }
+}
+
+// The same on the face of a solid (a STEP box gmsh's kernel wrote, imported and meshed with
+// tetrahedra), whose nodes on the face's edges the expansion reaches through the face's bounds: the
+// total force goes out as the same FORCE cards on both roads, summing to itself.
+TEST(NasDeckRoads, ATotalForceOnAFaceOfASolidGoesOutAlikeOnBothRoads)
+{
+    const std::string loads = std::string(TARKO_SOURCE_DIR) + "/tests/loads";
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {loads + "/solid_faces.py", "make", dir.path}).status, 0);
+    ASSERT_EQ(BuildModelFromText("title \"Faces\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("m.mod")),
+              "");
+    std::ofstream(dir.File("total.bas"))
+        << "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n"
+           " phase As Single\n phasefn As Long\nEnd Type\n"
+           "Type LoadDir\n bx As Double\n by As Double\n bz As Double\n tx As Double\n ty As Double\n"
+           " tz As Double\n u As Double\n curve As Long\n surface As Long\nEnd Type\n"
+           "Sub Main\n Dim lv As LoadVals, ld As LoadDir\n"
+           " r = zub_ListAdd(1, 1): r = zub_LoadCreateSet(1, \"total\"): lv.x = 5\n"
+           " Print \"loaded \"; zub_LoadSurface(1, 1, 0, lv, 0, ld)\n"
+           " r = zub_ListClear(1): r = zub_ListAdd(1, 2): r = zub_BCCreateSet(1, \"held\")\n"
+           " Print \"held \"; zub_BCSurface(1, 1)\n Print \"saved \"; zub_FileSave()\nEnd Sub\n";
+    std::ofstream(dir.File("build.prg")) << "#DELAY(1)\n{FIG}box.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                            "{~1340}<@10501>1<OK><@19507>1<@13001><OFF><OK>\n#RUN(total.bas)\n";
+    const TarkoRun built = RunTarko(dir.path, {"m.mod", "-P", "build.prg"});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    ASSERT_NE(built.out.find("saved -1"), std::string::npos) << built.out;
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><@19000>C<OK>\nexported.inp<OK>\n<OK>\n<OK>\n<OK>\n";
+    const TarkoRun exported = RunTarko(dir.path, {"m.mod", "-P", "export.prg"});
+    ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
+    const TarkoRun tool = RunBuiltProgram(Nasdeck(), dir.path, {"m.mod", "tool.inp", "14"});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    const std::string deck = DeckBody(dir.File("tool.inp"));
+    EXPECT_EQ(DeckBody(dir.File("exported.inp")), deck);
+    double total = 0.0;
+    EXPECT_GT(SumForces(deck, 0, &total), 4) << deck;  // the face's corners and more
+    EXPECT_NEAR(total, 5.0, 1e-4) << deck;
 }
 
 // Output choices a dialect cannot write, made in its case control dialog by a program file: each is
