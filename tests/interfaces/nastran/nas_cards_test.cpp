@@ -599,7 +599,7 @@ TEST_F(NasCardsTest, RotationalAccelerationBecomesRevolutionsOnTheSecondRforceLi
 
 // The solver applies an SPCD only on a freedom the selected SPC set holds: a moved freedom the set
 // leaves free goes into the set's SPC entries of the deck, named as a note; the model's constraints
-// stay as they were.
+// stay as they were. Without a selected set they are named as lost.
 TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsHeldByTheSelectedSet)
 {
     ConstraintSetRecord cs{};
@@ -637,6 +637,16 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsHeldByTheSelectedSet)
     EXPECT_FALSE(Msg_ErrorOccurred()) << msgs;  // a note: the deck solves what the model means
     EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT, 1), before1);
     EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT, 5), before5);
+
+    // A case that selects no constraint set has no SPC set to hold them in: named as lost.
+    Db_Header()->activeId[DBT_CONSTRAINT_SET] = 0;
+    Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0);
+    EXPECT_EQ(ReadText(deck).find("SPC = "), std::string::npos);
+    EXPECT_NE(Messages().find("Load Set 1 gives an enforced motion to 2 freedom(s) in a case that selects no "
+                              "Constraint Set: the solver applies none of them."),
+              std::string::npos)
+        << Messages();
+    EXPECT_TRUE(Msg_ErrorOccurred());
 }
 
 // Frequency cards by input type and dialect, and the FREQ list of a frequency function: small
