@@ -128,6 +128,57 @@ TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVe
     }
 }
 
+// Two subcases of one constraint set, the first with the enforced motions, the second with a force
+// alone, written through the case control dialog: the tips' moved freedoms go into the set's SPC
+// entries so that the first subcase moves them, and the second then holds them at 0, named as a
+// loss of what it solves.
+TEST(NasEndToEnd, EnforcedMotionsOfOneSubcaseAreHeldInTheOtherAndSaidSo)
+{
+    if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406) +
+                                     "loadset 2 title=Other\nload 2 force 2 0 0 1\n",
+                                 dir.File("star.mod")),
+              "");
+    std::ofstream(dir.File("enforce.bas")) << LocalLoadScript(true);
+    // The master case selects constraint set 1 alone (Write Case), subcase 1 load set 1 (Write
+    // Case), subcase 2 load set 2 (OK); each written case is reported in a message box.
+    std::ofstream(dir.File("export.prg"))
+        << "#RUN(enforce.bas)\n{FTM}<@14001><SP><@19000>C<OK>\nstar.inp<OK>\n<OK>\n"
+           "<@13005><ON><@19001>1<@13004><OFF><@12001><PUSH><OK>\n"
+           "<@11401>1<@13004><ON><@19000>1<@12001><PUSH><OK>\n"
+           "<@11401>2<@13004><ON><@19000>2<OK><OK>\n<OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
+    ASSERT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("9 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1 case(s) of Constraint Set 1 have a load set that does not move those freedoms: they "
+                           "are held at 0 there."),
+              std::string::npos)
+        << run.out;
+    std::string listing;
+    ExpectLocalLoadVectors(CosmicTranslations(dir, &listing), 1e-6, 0, listing);  // subcase 1
+    // Subcase 2: the tips' translations held at 0.
+    const size_t second = listing.find("D I S P L A C E M E N T", listing.find("D I S P L A C E M E N T") + 1);
+    ASSERT_NE(second, std::string::npos) << listing;
+    std::istringstream rows(listing.substr(second));
+    int tips = 0;
+    for (std::string line; std::getline(rows, line) && tips < 3;) {
+        int point;
+        char type[4];
+        double t[3];
+        if (std::sscanf(line.c_str(), "%d %3s %lf %lf %lf", &point, type, &t[0], &t[1], &t[2]) != 5 || point < 2)
+            continue;
+        ++tips;
+        EXPECT_EQ(t[0], 0.0) << line;
+        EXPECT_EQ(t[1], 0.0) << line;
+        EXPECT_EQ(t[2], 0.0) << line;
+    }
+    EXPECT_EQ(tips, 3) << listing;
+}
+
 // A radial enforced displacement in a cylindrical system makes a global Z of exactly 0, which has
 // no SPCD: the tip's SPC holds it there, and where the constraint set leaves it free it goes into
 // the set's SPC entries, named.
