@@ -5,10 +5,12 @@
 // followed by File Export: the export's time in the reading run is the difference. Each size prints
 // its times; the last line gives the export time in the reading run at each size, in process and
 // through the program, and how each grew against the element count (1 is linear). The program's
-// figure is the difference of two whole runs: on a loaded machine it moves by seconds.
+// figure is the difference of two whole runs (each the quicker of two): on a loaded machine it
+// still moves by a second or more at 10^7 elements.
 //   nastran_read_export [cells per edge ...]   (default 100 and 215: 10^6 and about 10^7 elements)
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -94,8 +96,21 @@ bool MeasureProgram(const std::string& folder, Figures* r)
     setenv("TARKO_HEADLESS", "1", 1);
     setenv("TEMP", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 1);
-    const double importOnly = TimedRun(tarko, folder, "import.prg");
-    const double withExport = TimedRun(tarko, folder, "export.prg");
+    // Each run twice, the quicker kept: the difference of two whole runs moves with the load of the
+    // machine, and the quicker of two is nearer the run's own time.
+    auto quicker = [&](const char* program) {
+        double best = -1.0;
+        for (int32_t i = 0; i < 2; ++i) {
+            std::error_code gone;
+            std::filesystem::remove(folder + "/program.nas", gone);  // no overwrite question
+            const double t = TimedRun(tarko, folder, program);
+            if (t < 0) return -1.0;
+            best = best < 0 ? t : std::min(best, t);
+        }
+        return best;
+    };
+    const double importOnly = quicker("import.prg");
+    const double withExport = quicker("export.prg");
     std::error_code ec;
     const bool written = std::filesystem::file_size(folder + "/program.nas", ec) > 0 && !ec;
     std::filesystem::remove(folder + "/program.nas", ec);
