@@ -6,8 +6,10 @@
 // dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
 // default: the writer's own); analysis type default 1 (static). Every error the writer reports
 // is printed on standard error. Exit status 1 on a usage or open error; otherwise the status the
-// lines of the run give (core/msg): 2 after an error, a named loss or a refusal (a deck the export
-// did not complete is not kept, as File, Export keeps none), else 0.
+// lines of the run give (core/msg): 2 after an error, a named loss or a refusal (an incomplete
+// deck among them, said on standard error with its cause), else 0. The deck file is left as File,
+// Export leaves it: none where the deck would solve another model (no element the dialect takes,
+// a load on geometry not expanded), the deck so far where a card could not be written.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
