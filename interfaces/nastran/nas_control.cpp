@@ -487,7 +487,8 @@ void WriteModelRequest(int32_t outputType, const char* name, std::initializer_li
     const int32_t set = scope.group ? (elemental ? NAS_GROUP_ELEMENT_SET : NAS_GROUP_NODE_SET) : 0;
     int32_t f[4] = {-1, -1, -1, -1};
     for (int32_t t : types) f[t] = 0;
-    Nas_WriteOutputRequestFor(f, outputType, name, mode, set, false, corner, psd);
+    const NastranWriterState* s = Nas_State();
+    Nas_WriteOutputRequestFor(f, outputType, name, mode, set, false, corner && s && s->cornerOutput, psd);
 }
 
 void WriteStaticRequests(int32_t ot)

@@ -175,6 +175,10 @@ TEST_F(NasDeckTest, DeckSectionsAndExecutiveLines)
     EXPECT_NE(text.find("CEND\r\n"), std::string::npos);
     EXPECT_NE(text.find("  DISPLACEMENT(PLOT) = ALL\r\n"), std::string::npos);
     EXPECT_NE(text.find("  STRESS(PLOT,CORNER) = ALL\r\n"), std::string::npos);
+    // A dialect without corner output asks none in the same deck written at once.
+    const std::string cosmic = dir + "/static_cosmic.nas";
+    Nas_WriteDeckFile(cosmic.c_str(), 1, PROG_COSMIC_NASTRAN, 0, 0, 0);
+    EXPECT_NE(ReadText(cosmic).find("  STRESS = ALL\r\n"), std::string::npos) << ReadText(cosmic);
     EXPECT_NE(text.find("  SPC = 1\r\n"), std::string::npos);
     EXPECT_NE(text.find("BEGIN BULK\r\n"), std::string::npos);
     EXPECT_NE(text.find("PARAM,POST,-1\r\n"), std::string::npos);
