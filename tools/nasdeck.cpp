@@ -32,10 +32,12 @@
 #include "solids/binding/solid_bodies.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
+#include "platform/win/win_dialog.h"
 
 namespace {
 
-constexpr int32_t NASDECK_ANSWERS = 16;  // OKs queued: more than any road of the writer opens
+constexpr int32_t NASDECK_ANSWERS = 32;  // answers given: more than any road of the writer asks for
+constexpr int32_t NASDECK_FILE_NAME_FIELD = 1152, NASDECK_FILE_LIST = 1120;  // of the file dialog
 
 char g_caption[32] = "";
 char g_width[4] = "";  // the field setting given, as the ini key would hold it
@@ -52,6 +54,52 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
 }
 
 const char* Caption() { return g_caption; }
+
+// The answers of the run, each given when its dialog waits for input, as a user answers what the
+// export shows: the deck's name in the file dialog, No to the question whether a model whose update
+// failed is translated all the same (the first question then), and every other dialog or question
+// confirmed (Yes where the box has it: the plane, axisymmetric and overwrite questions; else OK).
+struct Answering {
+    const WinBackend* base = nullptr;
+    WinBackend backend{};
+    const char* deck = "";
+    bool refuseFirstQuestion = false;
+    bool asked = false;
+    int32_t left = NASDECK_ANSWERS;
+};
+Answering g_answering;
+
+bool AnswerWhenWaiting(int32_t timeoutMs)
+{
+    Answering& a = g_answering;
+    const HWND dialog = Win_GetActiveWindow();
+    if (WinNull_PendingInput() == 0 && dialog != 0 && a.left > 0) {
+        --a.left;
+        if (const HWND box = Win_GetOpenMessageBox()) {
+            const bool refuse = a.refuseFirstQuestion && !a.asked;
+            a.asked = true;
+            WinNull_InputKeystroke(refuse ? 'N' : Win_GetDlgItem(box, IDYES) != 0 ? 'Y' : VK_RETURN, 0);
+        } else if (Win_GetDlgItem(dialog, NASDECK_FILE_LIST) != 0 &&
+                   Win_GetDlgItem(dialog, NASDECK_FILE_NAME_FIELD) != 0) {
+            Win_SetWindowText(Win_GetDlgItem(dialog, NASDECK_FILE_NAME_FIELD), a.deck);
+            WinNull_InputKeystroke(VK_RETURN, 0);
+        } else {
+            WinNull_InputKeystroke(VK_RETURN, 0);
+        }
+    }
+    return a.base->WaitInput(timeoutMs);
+}
+
+void InstallAnswers(const char* deck, bool refuseFirstQuestion)
+{
+    Answering& a = g_answering;
+    a.base = Win_GetBackend();
+    a.backend = *a.base;
+    a.backend.WaitInput = AnswerWhenWaiting;
+    a.deck = deck;
+    a.refuseFirstQuestion = refuseFirstQuestion;
+    Win_SetBackend(&a.backend);
+}
 
 // The model's solids loaded into their engines, as the program loads them when it opens a model:
 // loads on their faces are expanded the same way by both roads. The engine libraries are the
@@ -147,14 +195,9 @@ int32_t ProgramMain(int argc, char** argv)
 
     // A model whose last update found errors is refused as File, Export refuses it when its question
     // is not confirmed (No): its deck would not solve. The file dialog then takes the deck's name as
-    // given, as a user types it; an existing deck is overwritten (Yes); every other dialog is
-    // confirmed as it opens.
+    // given; an existing deck is overwritten (Yes); every other dialog is confirmed as it opens.
     const ModelHeader* header = Db_Header();
-    if (header && header->notRebuilt) WinNull_InputKeystroke('N', 0);
-    WinNull_InputText(argv[2]);
-    WinNull_InputKeystroke(VK_RETURN, 0);
-    if (std::filesystem::exists(argv[2], ec)) WinNull_InputKeystroke('Y', 0);
-    for (int32_t i = 0; i < NASDECK_ANSWERS; ++i) WinNull_InputKeystroke(VK_RETURN, 0);
+    InstallAnswers(argv[2], header && header->notRebuilt);
     uint8_t changed = 0, handed = 0;
     Nas_WriteModel(type, dialect, &changed, false, &handed);
     const bool complete = Nas_LastDeckComplete();

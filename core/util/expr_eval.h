@@ -28,8 +28,8 @@ int32_t Expr_Depth();
 typedef bool (*ExprFaceLocator)(int32_t elemId, int32_t face, double xyz[3]);
 void Expr_SetFaceLocator(ExprFaceLocator fn);
 // Centroid of an element for XEL, YEL and ZEL (global coordinates); the element code is above the
-// evaluator, so the program installs it when it starts (Elem_Centroid). Without one, every element
-// is reported missing. Expr_Reset keeps it.
+// evaluator, so every program that links the elements installs it as it starts (Elem_Centroid).
+// Without one, every element is reported missing. Expr_Reset keeps it.
 struct ElementRecord;
 typedef bool (*ExprElementLocator)(int32_t elemId, const ElementRecord* record, double* x, double* y, double* z);
 void Expr_SetElementLocator(ExprElementLocator fn);

@@ -8,6 +8,8 @@
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
+#include "core/link_anchor.h"
+#include "core/util/expr_eval.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
@@ -717,3 +719,12 @@ double Elem_TriangleRadiusRatio(const ElementRecord* record)
     if (!(q > 0)) return ELEM_RATIO_UNDEFINED;
     return 0.5 * std::sqrt(q) / r;
 }
+
+namespace {
+// Every program that links the elements evaluates XEL, YEL and ZEL at the element's centre alike.
+struct ElementLocatorInstaller {
+    ElementLocatorInstaller() { Expr_SetElementLocator(Elem_Centroid); }
+} s_elementLocatorInstaller;
+}  // namespace
+
+TARKO_LINK_ANCHOR(ElementLocator)

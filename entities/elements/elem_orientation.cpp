@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/link_anchor.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -118,3 +119,13 @@ void Elem_InstallMaterialOrientation()
     hooks.materialOrientation = Hook;
     Entities_SetHooks(&hooks);
 }
+
+namespace {
+// Every program that links the elements computes the material angle of a planar element it
+// stores alike: the shell, the separate deck writers and the scripts.
+struct MaterialOrientationInstaller {
+    MaterialOrientationInstaller() { Elem_InstallMaterialOrientation(); }
+} s_materialOrientationInstaller;
+}  // namespace
+
+TARKO_LINK_ANCHOR(MaterialOrientation)

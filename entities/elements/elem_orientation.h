@@ -23,5 +23,6 @@ void Elem_SetOrientationSetting(const MaterialOrientationSetting& in);
 // to the element clears the angle (announced with message 10244 when announce is set).
 bool Elem_MaterialOrientation(int32_t elemId, ElementRecord* record, bool announce);
 
-// Makes the element store apply the setting to new planar elements.
+// Makes the element store apply the setting to new planar elements (every program that links the
+// elements has it installed before its first model opens).
 void Elem_InstallMaterialOrientation();

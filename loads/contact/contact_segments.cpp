@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/link_anchor.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -162,3 +163,12 @@ void Bc_InstallContactHooks()
     h.segmentCentroid = Bc_ContactSegmentCentroid;
     Entities_SetHooks(&h);
 }
+
+namespace {
+// Every program that links the loads finds the centre of a contact pair alike.
+struct ContactHooksInstaller {
+    ContactHooksInstaller() { Bc_InstallContactHooks(); }
+} s_contactHooksInstaller;
+}  // namespace
+
+TARKO_LINK_ANCHOR(ContactSegmentCentroid)

@@ -26,5 +26,6 @@ bool Bc_AppendContactEntry(int32_t segmentId, const ContactSegmentEntry& entry);
 // The mean position of the nodes a segment's entries stand for; false when it has none.
 bool Bc_ContactSegmentCentroid(int32_t segmentId, double* x, double* y, double* z);
 
-// Installs the segment centre for the element checks.
+// Installs the segment centre for the element checks (every program that links the loads has it
+// installed before its first model opens).
 void Bc_InstallContactHooks();

@@ -10,6 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/records/contact_record.h"
+#include "core/records/element_record.h"
+#include "entities/elements/elem_orientation.h"
+#include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -326,5 +332,118 @@ TEST(NasDeckRoads, AnOutputChoiceTheDialectCannotWriteIsNamed)
         EXPECT_NE(text.find("ENDDATA"), std::string::npos) << text;
         EXPECT_NE(text.find("DISPLACEMENT"), std::string::npos) << text;
         EXPECT_EQ(text.find(c.unwanted), std::string::npos) << text;
+    }
+}
+
+namespace {
+
+// Edits the model file in this process: what no fixture line holds (material angles, contact).
+void EditModel(const std::string& path, void (*edit)())
+{
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Open(path.c_str(), &settings));
+    edit();
+    ASSERT_TRUE(ModelDirect_Close(true));
+    Cfb_Reset();
+}
+
+// Two axisymmetric quads in the XY plane, which the KZW dialect wants in XZ: the export turns the
+// model and splits the quads into six-noded triangles. The quads carry a material angle of 30, and
+// the model's orientation is a vector, so that the planar elements the split makes get theirs.
+const char* const AXISYMMETRIC_FIXTURE = "material 1 E=210000 nu=0.3\nproperty 1 AXISYMMETRIC 1\n"
+                                         "node 1 1 0 0\nnode 2 2 0 0\nnode 3 2 1 0\nnode 4 1 1 0\n"
+                                         "node 5 3 0 0\nnode 6 3 1 0\n"
+                                         "element 1 AXISYMMETRIC Quad4 1 1 2 3 4\n"
+                                         "element 2 AXISYMMETRIC Quad4 1 2 5 6 3\n";
+
+void OrientAxisymmetric()
+{
+    MaterialOrientationSetting s{};
+    s.mode = ORIENT_VECTOR;
+    s.vector[0] = 1.0;
+    s.vector[1] = 1.0;
+    Elem_SetOrientationSetting(s);
+    for (int32_t id : {1, 2}) {
+        ElementRecord e;
+        ASSERT_TRUE(Db_Read(id, &e));
+        e.orient[0] = 30.0;
+        e.materialAngleSet = 1;
+        ASSERT_TRUE(Db_Write(id, &e));
+    }
+}
+
+// Two plates one above the other, each a contact segment of its element, and the contact pair
+// of the two segments (which the COSMIC dialect cannot write: named on both roads).
+const char* const CONTACT_FIXTURE = "material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 0.1\n"
+                                    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                                    "node 5 0 0 1\nnode 6 1 0 1\nnode 7 1 1 1\nnode 8 0 1 1\n"
+                                    "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 5 6 7 8\n";
+
+void AddContact()
+{
+    for (int32_t segment : {1, 2}) {
+        ContactSegmentRecord r{};
+        r.outputType = 8;
+        ASSERT_TRUE(Db_Write(segment, &r));
+        ContactSegmentEntry entry{};
+        entry.entityType = DBT_ELEMENT;
+        entry.entity = segment;
+        entry.side = 1;
+        ASSERT_TRUE(Db_Write(1, &entry, segment));
+    }
+    ElementRecord pair;
+    ASSERT_TRUE(Db_Read(1, &pair));
+    pair.elemType = ELEM_CONTACT_PAIR;
+    pair.topology = TOPO_CONTACT;
+    pair.property = 0;
+    for (int32_t& n : pair.node) n = 0;
+    pair.masterSegment = 1;
+    pair.slaveSegment = 2;
+    ASSERT_TRUE(Db_Write(3, &pair));
+}
+
+}  // namespace
+
+// Models the writer changes before it writes them, or whose elements name what lies outside the
+// element records: File, Export (answering every question Yes) and nasdeck (which confirms what it
+// is asked) write the same deck, each in its own process on the model as saved. nasdeck once took
+// the deck's name for answers to the plane questions and wrote no deck.
+TEST(NasDeckRoads, ModelsTheWriterTurnsOrSplitsOrPairsGoOutAlike)
+{
+    const struct {
+        const char* what;
+        const char* fixture;
+        void (*edit)();
+        int dialect;
+        const char* answers;  // the export's, between the Translate dialog and the last OK
+        int status;
+        const char* wanted;   // in both decks
+    } CASES[] = {
+        {"axisymmetric quads with a material angle, turned and split", AXISYMMETRIC_FIXTURE, OrientAxisymmetric, 0,
+         "{FTM}<@14001><SP><@19000>K<OK>\n#OPT(Y)\n#OPT(Y)\n<OK>\n#OPT(Y)\ndeck.nas<OK>\n", 0, "CTRIAX6"},
+        {"a contact pair of two segments", CONTACT_FIXTURE, AddContact, 14,
+         "{FTM}<@14001><SP><@19000>C<OK>\ndeck.nas<OK>\n<OK>\n<OK>\n", 2, "CQUAD4"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(c.fixture, dir.File("m.mod")), "");
+        EditModel(dir.File("m.mod"), c.edit);
+        if (HasFatalFailure()) return;
+        std::filesystem::copy_file(dir.File("m.mod"), dir.File("saved.mod"));
+        std::ofstream(dir.File("export.prg")) << c.answers << "<OK>\n#ECHO(exported)\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "export.prg"});
+        ASSERT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.status, c.status) << run.out;
+        const std::string exported = DeckBody(dir.File("deck.nas"));
+        EXPECT_NE(exported.find(c.wanted), std::string::npos) << exported;
+        EXPECT_NE(exported.find("ENDDATA"), std::string::npos) << exported;
+        // The export leaves the model as it turned it; nasdeck reads the model as it was saved.
+        std::filesystem::copy_file(dir.File("saved.mod"), dir.File("m.mod"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TarkoRun tool = RunBuiltProgram(Nasdeck(), dir.path, {"m.mod", "deck.nas", std::to_string(c.dialect)});
+        EXPECT_EQ(tool.status, c.status) << tool.err;
+        EXPECT_EQ(DeckBody(dir.File("deck.nas")), exported);
     }
 }
