@@ -532,6 +532,30 @@ void NoteGrdpnt()
     Nas_DeckChoicesReading()->grdpnt = whole && n >= 0 && n <= 99999999 ? static_cast<int32_t>(n) : -1;
 }
 
+// PARAM lines that only ask the solver for output of its run (a post-processing file and what it
+// holds, printouts, output forms): the model holds nothing of them, and every export writes them
+// anew from its own output options, so passing them over loses nothing of the model.
+bool OutputRequestParam(const char* name)
+{
+    static const char* const OUTPUT_PARAMS[] = {"POST",  "OGEOM", "PRGPST", "LSTRN",   "NOOUT",   "NOSTR",
+                                                "NOELF", "NODIS", "NOLOD",  "NOSPC",   "GPFORCE", "MPCFORCE",
+                                                "CURVPLOT", "PELMCHK"};
+    for (const char* p : OUTPUT_PARAMS)
+        if (std::strcmp(name, p) == 0) return true;
+    return false;
+}
+
+// An output request passed over: a note with its count, once for each name.
+void NoteOutputRequest(const char* name)
+{
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "PARAM,%s card(s) passed over: an output request of the solver's run, which every export writes "
+                  "anew from its own output options",
+                  name);
+    Bulk_NoteWrittenAnew(text);
+}
+
 // The form of the linear bricks read (CHEXA1 0, CHEXA2 1, CIHEX1 2): the first one's, until a
 // brick of another form leaves none.
 void NoteSolidForm(int32_t cardCode)
@@ -603,6 +627,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
             else if (std::strcmp(Bulk_Field(2), "AUTOSPC") == 0) NoteAutoSpc();
             else if (std::strcmp(Bulk_Field(2), "GRDPNT") == 0) NoteGrdpnt();
+            else if (OutputRequestParam(Bulk_Field(2))) NoteOutputRequest(Bulk_Field(2));
             else NoteSkippedCard(s, std::string("PARAM,") + Bulk_Field(2));
         }
         return true;

@@ -52,11 +52,12 @@ TEST_F(BulkReadTest, FreeFieldLinesOpeningWithANumberContinueTheirCard)
 }
 
 // Executive and case control before BEGIN BULK are passed over, cards after ENDDATA are not read,
-// a deck without BEGIN BULK is read from its first line, and cards no pass reads are named once.
+// a deck without BEGIN BULK is read from its first line, and cards no pass reads are named once
+// (an output request of the run as a note).
 TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
 {
     ReadDeck("SOL 101\nCEND\nGRID = 99\nBEGIN BULK\n"
-             "PARAM,POST,-1\n"
+             "PARAM,POST,-1\nPARAM,MAXRATIO,1.E7\n"
              "FOOBAR  1       2       3       4       5       6       7       8       +F1\n"
              "+F1     9\n"
              "GRID    1               0.      0.      1.\n"
@@ -64,7 +65,10 @@ TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
              "GRID    2               0.      0.      2.\n");
     EXPECT_EQ(Count(DBT_NODE), 1);
     EXPECT_EQ(CountPrinted("Skipping FOOBAR"), 1);
-    EXPECT_EQ(CountPrinted("Skipping PARAM,POST"), 1);
+    EXPECT_EQ(CountPrinted("Skipping PARAM,MAXRATIO"), 1);
+    // An output request of the solver's run is a note: the model holds nothing of it.
+    EXPECT_EQ(CountPrinted("Skipping PARAM,POST"), 0);
+    EXPECT_EQ(CountPrinted("1 PARAM,POST card(s) passed over: an output request"), 1);
     EXPECT_FALSE(Printed("Skipping +F1"));
 
     ReadDeck("GRID    7               0.      0.      1.\n", "plain.dat");
