@@ -1,6 +1,7 @@
 // nasdeck: writes a model file as a NASTRAN deck without the program's window, through the same
-// writer command and dialogs as File, Export, each dialog taken as it opens (OK), so that both
-// roads give the same deck. For tests, the benchmark and developer checks.
+// writer command and dialogs as File, Export, each dialog and question confirmed as it waits (OK,
+// Yes), the file dialog given the deck's name, so that both roads give the same deck. For tests,
+// the benchmark and developer checks.
 //   nasdeck MODEL DECK [dialect] [field-setting] [analysis-type]
 // A model whose last update found errors is refused, as the export refuses it unconfirmed.
 // dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
