@@ -418,10 +418,11 @@ TEST(NasDeckRoads, ModelsTheWriterTurnsOrSplitsOrPairsGoOutAlike)
         int dialect;
         const char* answers;  // the export's, between the Translate dialog and the last OK
         int status;
-        const char* wanted;   // in both decks
+        const char* wanted;   // in both decks (the axisymmetric one: the angle of a triangle the split made)
     } CASES[] = {
         {"axisymmetric quads with a material angle, turned and split", AXISYMMETRIC_FIXTURE, OrientAxisymmetric, 0,
-         "{FTM}<@14001><SP><@19000>K<OK>\n#OPT(Y)\n#OPT(Y)\n<OK>\n#OPT(Y)\ndeck.nas<OK>\n", 0, "CTRIAX6"},
+         "{FTM}<@14001><SP><@19000>K<OK>\n#OPT(Y)\n#OPT(Y)\n<OK>\n#OPT(Y)\ndeck.nas<OK>\n", 0,
+         "\n+EL    3     30."},
         {"a contact pair of two segments", CONTACT_FIXTURE, AddContact, 14,
          "{FTM}<@14001><SP><@19000>C<OK>\ndeck.nas<OK>\n<OK>\n<OK>\n", 2, "CQUAD4"},
     };
