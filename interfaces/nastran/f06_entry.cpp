@@ -35,6 +35,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
+#include "results/output_plate_axes.h"
 #include "results/output_read_undo.h"
 #include "results/output_store.h"
 #include "results/solver_messages.h"
@@ -1042,6 +1043,9 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     }
     // The sets a case of the listing made that no table filled: none is kept.
     if (read && s_f06.listingSets) Out_DropEmptySets(mark);
+    // NASTRAN-95 prints the plate components of every plate element in the axes of its first
+    // edge, whatever its material angle.
+    if (read) Out_StateReadPlateAxes(mark, OSRC_COSMIC_NASTRAN, OUT_PLATE_AXES_FIRST_EDGE);
     s_f06.listingSets = false;
     Txt_Close();
     s_f06.state = nullptr;
