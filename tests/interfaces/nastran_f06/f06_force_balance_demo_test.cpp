@@ -1,7 +1,8 @@
 // The grid point force balance of a demonstration listing the COSMIC solver wrote (t16011a, a
 // rotor blade of twelve TRIA2 plates and four CHEXA1 bricks): read into a model holding the
-// deck's grids and elements, List Output Force Balance gives every row of the listing's tables, each element's share, the
-// applied loads, the constraint forces and the totals, with the listing's six values.
+// deck's grids and elements, List Output Force Balance gives every row of the listing's tables,
+// each element's share, the applied loads, the constraint forces and the totals, with the
+// listing's six values.
 #include <gtest/gtest.h>
 
 #include <cmath>
