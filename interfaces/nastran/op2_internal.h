@@ -105,6 +105,9 @@ struct Op2ReaderState {
         int32_t nextMark = 0;
     } wide;
     uint8_t readNarrowed = 0;
+    // Element shares of a grid point force balance table that no element of the model holds at
+    // that grid (named with their count after the table).
+    int64_t gpfUnplaced = 0;
     std::vector<int32_t> recordBuffer;
     std::vector<int32_t> tableBuffer;
     int32_t pieceCapacity = OP2_PIECE_WORDS;

@@ -230,7 +230,8 @@ def judge(ref, store, status):
     # A read that passed over tables of element types or layouts it has no reader for names each
     # and ends 2 with what it read: it is judged as a read.
     losses = [m for m in store.messages
-              if m.startswith(("Skipping Elemental Data Block", "Skipping Grid Point Force Balance Data Block"))]
+              if m.startswith(("Skipping Elemental Data Block", "Skipping Grid Point Force Balance Data Block"))
+              or "element share(s) of the grid point force balance" in m]
     if status == 0 and losses:
         faults.append(f"exit status 0 after {len(losses)} table(s) named as not read")
     if status == 2 and store.sets and losses:
