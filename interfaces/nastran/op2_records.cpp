@@ -402,6 +402,7 @@ bool ReadNarrowed(int64_t pos, int64_t count, uint8_t* out)
 {
     Op2ReaderState* s = g_Op2;
     Op2ReaderState::WideStream& w = s->wide;
+    if (count == 0) return true;
     if (pos < w.start) {
         // A step back behind the window: narrowing again from the latest record start before it.
         Op2ReaderState::WideMark from{w.first, 0};
