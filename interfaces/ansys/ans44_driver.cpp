@@ -240,7 +240,9 @@ bool Ans44_ReadDisplacements(int32_t records, int32_t perRecord, int32_t skipFla
         for (double& x : v) {
             if (!(std::fabs(x) > BIG_VALUE)) continue;
             x = 0.0;
-            if (!s->bigValueNoted) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, BIG_VALUE);
+            // The solver's mark of a value it has not: a note (shown in the error colour), no loss,
+            // as the revision-5 reader names it.
+            if (!s->bigValueNoted) Msg_Print(MSGF_ERROR | MSGF_NOTE, ANS_MSG_BIG_VALUE, BIG_VALUE);
             s->bigValueNoted = 1;
         }
         s->status = Out_PutEntityValues(6, node, slots, v) ? 1 : 0;
