@@ -2,7 +2,8 @@
 // in the axes of each element's first edge) read into an empty model by the built program and
 // written as a neutral file; the file read into another empty model by another run: every vector
 // keeps the axes of its plate components, and an axes code the file gives that this program has
-// no plate axes for is named with its count and ends the read with status 2.
+// no plate axes for is named with its count and ends the read with status 2. A file written for a
+// version whose second flag is a flag names the plate vectors whose axes it cannot hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "core/settings.h"
 #include "platform/cfb/cfb.h"
 #include "results/output_store.h"
+#include "tests/interfaces/neutral/neutral_fixture.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -112,6 +114,46 @@ TEST(NeutralPlateAxes, ListingAxesSurviveANeutralRoundTrip)
     AxesMap expected = listing;
     expected[{1, 7020}] = OUT_PLATE_AXES_ELEMENT;
     EXPECT_EQ(SavedAxes(dir, "odd.mod"), expected);
+}
+
+class NeutralPlateAxesWrite : public NeutralTest {};
+
+TEST_F(NeutralPlateAxesWrite, AVersionWithoutRoomForTheAxesNamesTheirVectors)
+{
+    const struct {
+        double version;
+        uint8_t readBack;
+        bool named;
+    } cases[] = {{7.1, OUT_PLATE_AXES_MATERIAL, false}, {4.1, OUT_PLATE_AXES_MATERIAL, false},
+                 {4.0, OUT_PLATE_AXES_ELEMENT, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        FreshModel();
+        const int32_t set = Out_CreateSet(1, 14, 0.0, "Static");
+        ASSERT_EQ(set, 1);
+        const int32_t data = Out_CreateVectorOfKind(set, 7020, 4, OUT_KIND_ELEMENTAL, "Plate Top X Normal Stress");
+        ASSERT_NE(data, 0);
+        const int32_t ids[] = {1, 2};
+        const float values[] = {1.5f, -2.5f};
+        ASSERT_TRUE(Out_PutIdValuePairs(2, data, ids, values));
+        OutputVectorRecord r{};
+        ASSERT_TRUE(Out_ReadVector(set, 7020, &r));
+        r.plateAxes = OUT_PLATE_AXES_MATERIAL;
+        ASSERT_TRUE(Out_WriteVector(set, 7020, &r));
+        const int32_t losses = Msg_ClassCount(MSGC_LOSS);
+        const std::string path = File("axes" + std::to_string(c.version) + ".neu");
+        ASSERT_TRUE(Write(path, c.version, false));
+        EXPECT_EQ(Printed("1 Output Vector(s) of plate components in other axes than the element axes"), c.named);
+        EXPECT_EQ(Msg_ClassCount(MSGC_LOSS) - losses, c.named ? 1 : 0);
+        FreshModel();
+        ASSERT_TRUE(Read(path));
+        OutputVectorRecord back{};
+        ASSERT_TRUE(Out_ReadVector(1, 7020, &back));
+        EXPECT_EQ(back.plateAxes, c.readBack);
+        float v = 0;
+        EXPECT_TRUE(Out_GetValue(back.dataSet, 2, &v));
+        EXPECT_FLOAT_EQ(v, -2.5f);
+    }
 }
 
 }  // namespace
