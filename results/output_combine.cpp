@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <cctype>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -18,6 +19,7 @@
 #include "platform/win/win.h"
 #include "results/output_cleanup.h"
 #include "results/output_cmd_common.h"
+#include "results/output_ids.h"
 #include "results/output_store.h"
 
 namespace {
@@ -74,6 +76,65 @@ bool CombineValues(int32_t op, double factor, int32_t sourceDs, int32_t targetDs
         if (!OutCmd_PutValue(targetDs, id, result)) return false;
         if (summaryDs != 0 && took && IsEnvelope(op) && !OutCmd_PutValue(summaryDs, id, sourceSet)) return false;
     }
+    return true;
+}
+
+// The quantity a title names where readers once kept two under one ID: 1 von Mises, 2 the
+// octahedral shear, 0 neither.
+int32_t TitleQuantity(const char* title)
+{
+    char low[sizeof(OutputVectorRecord::title) + 1] = {};
+    for (size_t i = 0; i < sizeof(OutputVectorRecord::title) && title[i] != 0; i++)
+        low[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    if (std::strstr(low, "octshear") || std::strstr(low, "octahedral")) return 2;
+    if (std::strstr(low, "vonmises") || std::strstr(low, "von mises")) return 1;
+    return 0;
+}
+
+const char* QuantityName(int32_t q) { return q == 1 ? "the von Mises stress" : "the octahedral shear stress"; }
+
+// Whether the source vector means what the target vector of the same ID means; when not, the
+// refusal is said once, naming both.
+bool SameMeaning(int32_t mode, int32_t sourceVector, int32_t targetVector, int32_t sourceSet, const OutputVectorRecord& source,
+                 int32_t targetSet, const OutputVectorRecord& target)
+{
+    const char* a = nullptr;
+    const char* b = nullptr;
+    char ta[160], tb[160];
+    const int32_t qa = TitleQuantity(source.title), qb = TitleQuantity(target.title);
+    if (qa != 0 && qb != 0 && qa != qb) {
+        a = QuantityName(qa);
+        b = QuantityName(qb);
+    } else if (Out_IsPlateAxesVector(sourceVector) && source.plateAxes != target.plateAxes) {
+        std::snprintf(ta, sizeof ta, "plate components in %s", Out_PlateAxesName(source.plateAxes));
+        std::snprintf(tb, sizeof tb, "plate components in %s", Out_PlateAxesName(target.plateAxes));
+        a = ta;
+        b = tb;
+    }
+    if (a == nullptr) return true;
+    char text[480];
+    std::snprintf(text, sizeof text,
+                  "%s refused: vector %ld of output set %ld holds %s, and vector %ld of output set %ld holds %s.",
+                  mode == OUT_COMBINE_ENVELOPE ? "Envelope" : mode == OUT_COMBINE_LINEAR ? "Linear combination" : "Copy",
+                  (long)sourceVector, (long)sourceSet, a, (long)targetVector, (long)targetSet, b);
+    Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+    return false;
+}
+
+// Every vector of the source set (or the one vector) against the vector it would go into.
+bool PassMeansTheSame(const CombineOptions* o)
+{
+    if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, o->targetSet)) return true;
+    auto check = [&](int32_t from, int32_t into) {
+        OutputVectorRecord s{}, t{};
+        if (!Out_ReadVector(o->sourceSet, from, &s) || !Out_ReadVector(o->targetSet, into, &t)) return true;
+        // A whole set's derived vectors are not summed but rebuilt from the sum.
+        if (o->mode == OUT_COMBINE_LINEAR && o->entireSet && s.calc) return true;
+        return SameMeaning(o->mode, from, into, o->sourceSet, s, o->targetSet, t);
+    };
+    if (!o->entireSet) return o->targetVector == 0 || check(o->sourceVector, o->targetVector);
+    for (int32_t v = Out_FirstVectorFrom(o->sourceSet, ID_MIN); !Id_IsNone(v); v = Out_FirstVectorFrom(o->sourceSet, v + 1))
+        if (!check(v, v)) return false;
     return true;
 }
 
@@ -134,6 +195,7 @@ bool Output_CombineOneVector(bool components, int32_t operation, double factor, 
 
 bool Output_CombineVectors(CombineOptions* o)
 {
+    if (o->targetSet != 0 && !PassMeansTheSame(o)) return false;
     if (o->passes == 0) {
         if (o->targetSet == 0) o->targetSet = OutCmd_FreeSetId(ID_MIN);
         if (o->targetSet == 0) return false;

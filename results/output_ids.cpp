@@ -39,3 +39,32 @@ void Out_SplitPlyVectorId(int32_t vectorId, int32_t* layer, int32_t* baseId)
     if (layer) *layer = l;
     if (baseId) *baseId = vectorId - OUT_PLATE_LAYER_SPAN * (l + 2);
 }
+
+bool Out_IsPlateAxesVector(int32_t vectorId)
+{
+    const int32_t c = Out_VectorClass(vectorId);
+    int32_t offset = -1;
+    if (c >= 6070 && c <= 6073) return true;
+    if (c >= OUT_PLATE_LAYER_FIRST && c < OUT_PLATE_LAYER_FIRST + OUT_PLATE_LAYER_SPAN * (OUT_PLATE_PLIES + 2))
+        offset = (c - OUT_PLATE_LAYER_FIRST) % OUT_PLATE_LAYER_SPAN;
+    else if (c >= Out_PlateCornerLayerBase(1, -2) && c < Out_PlateCornerLayerBase(5, -2))
+        offset = (c - Out_PlateCornerLayerBase(1, -2)) % 50000 % OUT_PLATE_LAYER_SPAN;
+    switch (offset) {
+    case 6: case 7: case 8: case 9:                      // membrane forces, a transverse shear force
+    case 11: case 12: case 13: case 14: case 15:         // moments, transverse shear forces
+    case 20: case 21: case 23: case 24: case 25: case 29:  // stresses and their principal angle
+    case 65: case 66: case 68: case 69: case 70: case 74:  // strains and their principal angle
+        return true;
+    default: return false;
+    }
+}
+
+const char* Out_PlateAxesName(uint8_t axes)
+{
+    switch (axes) {
+    case OUT_PLATE_AXES_ELEMENT: return "the element axes (first edge of triangles, diagonal bisector of quadrilaterals)";
+    case OUT_PLATE_AXES_FIRST_EDGE: return "the axes of the element's first edge";
+    case OUT_PLATE_AXES_MATERIAL: return "the element's material axes";
+    default: return "axes of an unknown kind";
+    }
+}

@@ -27,3 +27,10 @@ constexpr int32_t Out_PlateCornerLayerBase(int32_t corner, int32_t layer)
 constexpr int32_t Out_SolidCornerId(int32_t corner, int32_t solidId) { return solidId + 10000 + 200 * (corner - 1); }
 // Layer and base ID of a plate layer or ply vector ID; the base lies in 7000..7199.
 void Out_SplitPlyVectorId(int32_t vectorId, int32_t* layer, int32_t* baseId);
+
+// Whether a vector ID holds plate components whose values depend on the axes they are given in
+// (X, Y and XY of membrane forces, moments, stresses, strains and curvatures, the transverse
+// shears, the principal angles), at the centre or a corner, of any layer or ply.
+bool Out_IsPlateAxesVector(int32_t vectorId);
+// The words naming plate axes (OUT_PLATE_AXES_*) in messages.
+const char* Out_PlateAxesName(uint8_t axes);

@@ -43,8 +43,9 @@ void Out_PrintMessage(int32_t flags, int32_t msgId, ...)
         Msg_Print(flags, MSG_PLAIN_TEXT, text);
         return;
     }
-    if (flags & MSGF_ERROR) Msg_SetErrorOccurred(true);
-    Msg_PrintText(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR)), 0, "%s", text);
+    // A new line is counted by its class as Msg_Print counts it: the class flags go with it.
+    Msg_PrintText(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR | MSGF_NOTE | MSGF_LOSS | MSGF_REFUSAL)),
+                  0, "%s", text);
 }
 
 const char* Out_SetTypeName()

@@ -239,6 +239,7 @@ int32_t AskOrientation(int32_t cls, int32_t shape)
 }
 
 struct NewPlateVectors {
+    uint8_t sourceAxes;  // the axes the source components are in (OUT_PLATE_AXES_*)
     int32_t id[3];
     OutputVectorRecord rec[3];
     bool corners;
@@ -254,9 +255,11 @@ bool CreatePlateVectors(int32_t set, const PlateQuantity& q, NewPlateVectors* v)
     for (int32_t j = 0; j < 3; j++)
         if (!Out_ReadVector(set, src[j], &s[j])) return false;
     v->corners = s[0].component[0] > 0;
+    v->sourceAxes = s[0].plateAxes;
     int32_t next = OUT_ID_FIRST_FREE + 1;
     for (int32_t j = 0; j < 3; j++) {
         v->rec[j] = s[j];
+        v->rec[j].plateAxes = OUT_PLATE_AXES_MATERIAL;
         OutCmd_SetTitle(v->rec[j].title, q.titles[j]);
         if (!OutCmd_NewDataSet(&v->rec[j])) return false;
         std::memset(v->rec[j].component, 0, sizeof v->rec[j].component);
@@ -271,6 +274,7 @@ bool CreatePlateVectors(int32_t set, const PlateQuantity& q, NewPlateVectors* v)
                 OutputVectorRecord cs{};
                 if (v->cornerSource[c][j] <= 0 || !Out_ReadVector(set, v->cornerSource[c][j], &cs)) cs = s[j];
                 v->cornerRec[c][j] = cs;
+                v->cornerRec[c][j].plateAxes = OUT_PLATE_AXES_MATERIAL;
                 if (!OutCmd_NewDataSet(&v->cornerRec[c][j])) return false;
                 std::memset(v->cornerRec[c][j].component, 0, sizeof v->cornerRec[c][j].component);
                 v->cornerId[c][j] = Out_FirstFreeVectorId(set, next);
@@ -370,9 +374,14 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
                 for (int32_t e : elements) {
                     ElementRecord rec{};
                     if (!ReadTransformElement(e, &rec) || ShapeClass(rec) != shape) continue;
-                    const int32_t orientation = AskOrientation(q.cls, shape);
+                    // Components that say their axes are turned from those; only the element
+                    // axes of this program leave the question to the user.
                     double theta = 0;
-                    if (!MaterialAngle(rec, shape, orientation, &theta)) continue;
+                    if (v.sourceAxes == OUT_PLATE_AXES_FIRST_EDGE) {
+                        if (!MaterialAngle(rec, shape, -1, &theta)) continue;
+                    } else if (v.sourceAxes != OUT_PLATE_AXES_MATERIAL) {
+                        if (!MaterialAngle(rec, shape, AskOrientation(q.cls, shape), &theta)) continue;
+                    }
                     const bool strain = q.cls == 2 && engineering;
                     ok = RotateInto(set, src, out, e, theta, strain);
                     const int32_t corners = shape < 2 ? 3 : 4;

@@ -163,9 +163,7 @@ bool ParseAnswer(const char* text)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int ProgramMain(int argc, char** argv)
 {
     const char* base = std::strrchr(argv[0], '/');
     g_name = base != nullptr ? base + 1 : argv[0];
@@ -315,6 +313,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %ld output set(s) read before the failure removed\n", g_name, (long)undone);
         return 2;
     }
-    // A read that named a loss or refused part of the file ends as the program's does: status 2.
     return 0;
 }
+
+}  // namespace
+
+// A read that named a loss or refused part of the file ends as the program's does: status 2.
+int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }

@@ -44,7 +44,7 @@ struct OutputVectorRecord {
     uint8_t calc;            // 92: computed from other vectors; does not combine linearly
     uint8_t compLayout;      // 93: CompLayout code
     uint8_t centroid;        // 94: 1 centre values, 0 element-corner output
-    uint8_t reserved95;      // 95
+    uint8_t plateAxes;       // 95: OUT_PLATE_AXES_* of plate components (0 on every other vector)
     float absMax;            // 96
     float maxValue;          // 100
     float minValue;          // 104
@@ -61,7 +61,7 @@ static_assert(offsetof(OutputVectorRecord, entityKind) == 88);
 static_assert(offsetof(OutputVectorRecord, calc) == 92);
 static_assert(offsetof(OutputVectorRecord, compLayout) == 93);
 static_assert(offsetof(OutputVectorRecord, centroid) == 94);
-static_assert(offsetof(OutputVectorRecord, reserved95) == 95);
+static_assert(offsetof(OutputVectorRecord, plateAxes) == 95);
 static_assert(offsetof(OutputVectorRecord, absMax) == 96);
 static_assert(offsetof(OutputVectorRecord, maxValue) == 100);
 static_assert(offsetof(OutputVectorRecord, minValue) == 104);
@@ -131,6 +131,16 @@ enum : uint8_t {
     COMP_LAYOUT_FAMILY = 1,    // slots 0..2: X, Y, Z components
     COMP_LAYOUT_END_PAIR = 2,  // slots 0, 1: end A, end B; end B shown reversed
     COMP_LAYOUT_END_PAIR_KEEP = 3,
+};
+
+// The axes that plate components (X, Y and XY of forces, stresses and strains, the transverse
+// shears and principal angles) are given in. 0, the element axes this program takes for plate
+// output, is what a vector says unless its reader or command knows better: the first edge of a
+// triangle, the bisector of the diagonals of a quadrilateral (the defaults of Transform).
+enum : uint8_t {
+    OUT_PLATE_AXES_ELEMENT = 0,
+    OUT_PLATE_AXES_FIRST_EDGE = 1,  // the first edge of every shape
+    OUT_PLATE_AXES_MATERIAL = 2,    // the element's material direction
 };
 
 // OutputSourceCode: the program whose results an output set holds.

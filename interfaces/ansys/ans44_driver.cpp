@@ -159,7 +159,9 @@ void ResultLoop()
 // The values of a reaction group stored for its node (forces and moments turned global).
 bool StoreReactionGroup(int32_t node, const int32_t* slots, double* values)
 {
-    g_Ans44->status = Ans_StoreNodalSix(node, slots, values) ? 1 : 0;
+    bool lacking = false;
+    g_Ans44->status = Ans_StoreNodalSix(node, slots, values, &lacking) ? 1 : 0;
+    if (lacking) g_Ans44->nodesPassedOver.insert(node);
     return g_Ans44->status != 0;
 }
 
@@ -232,7 +234,14 @@ bool Ans44_ReadDisplacements(int32_t records, int32_t perRecord, int32_t skipFla
         double v[6] = {};
         for (int32_t d = 0; d < perRecord; d++) v[d] = Ans44_Real(d);
         const int32_t system = Ans_NodeOutputSystem(node);
-        if (system < 0) continue;
+        if (system < 0) {
+            // The file holds a record for every node number up to its highest: a number the model
+            // has no node for loses something only where its record holds a value.
+            bool any = false;
+            for (double x : v) any |= x != 0.0;
+            if (any) s->nodesPassedOver.insert(node);
+            continue;
+        }
         if (system > 0) {
             Csys_NodeVectorToGlobal(system, node, v);
             Csys_NodeVectorToGlobal(system, node, v + 3);
@@ -240,7 +249,9 @@ bool Ans44_ReadDisplacements(int32_t records, int32_t perRecord, int32_t skipFla
         for (double& x : v) {
             if (!(std::fabs(x) > BIG_VALUE)) continue;
             x = 0.0;
-            if (!s->bigValueNoted) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, BIG_VALUE);
+            // The solver's mark of a value it has not: a note (shown in the error colour), no loss,
+            // as the revision-5 reader names it.
+            if (!s->bigValueNoted) Msg_Print(MSGF_ERROR | MSGF_NOTE, ANS_MSG_BIG_VALUE, BIG_VALUE);
             s->bigValueNoted = 1;
         }
         s->status = Out_PutEntityValues(6, node, slots, v) ? 1 : 0;
@@ -383,6 +394,7 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
             continue;
         }
         if (SkipPreamble(header[24], header[1])) ResultLoop();
+        Ans_NamePassedOverNodes((int64_t)s->nodesPassedOver.size());
         if (Progress_On()) Status_ShowProgress(false, 0);
         break;
     }

@@ -4,6 +4,7 @@
 // One state per read, reached through g_Ans44; the reader is not re-entrant.
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 
 #include "core/util/file_util.h"
 #include "interfaces/interfaces_messages.h"
@@ -41,6 +42,7 @@ struct Ans44ResultsState {
     uint8_t plyCounted = 0;
     int32_t valueCount = 0;
     uint8_t bigValueNoted = 0;
+    std::unordered_set<int32_t> nodesPassedOver;  // nodes of the file the model lacks, their values not stored
     char path[1024] = {};
 
     // Internal form: the file, the block in memory and the next carrying word to take.

@@ -294,6 +294,9 @@ void FinishAns5()
     ClearAns5Scratch();
     Ans5_FreeBuffers();
     Ans5_ReleaseColumns();
+    int64_t passedOver = 0;
+    for (uint8_t p : s->nodePassedOver) passedOver += p;
+    Ans_NamePassedOverNodes(passedOver);
     Ans_CleanupSetsFrom(s->firstOutputSet);
 }
 

@@ -41,6 +41,7 @@ enum : int32_t {
     ANS_MSG_OUTSIDE = 24612,  // a position outside the file
     ANS_MSG_PARTIAL_PLY = 24613,
     ANS_MSG_MISSING_TYPE = 24614,
+    ANS_MSG_NODES_PASSED_OVER = 24615,  // "%ld %s(s) of the results file are not in the model: ..."
 };
 
 // Output types of the output store.
@@ -104,6 +105,7 @@ struct Ans5ReaderState {
     std::vector<Ans5ElementType> types;
     std::unordered_map<int32_t, int32_t> kindOfElement;
     std::vector<int32_t> nodeSystems;                  // output system by internal node index (-1 missing), read once
+    std::vector<uint8_t> nodePassedOver;               // by internal node index: values of it were passed over
     // Topology and type by internal element index, read from the model once a read (the read
     // writes no element); elementRead 0 not yet read, 1 in the model, 2 not in it.
     std::vector<int32_t> elementTopology, elementType;
@@ -143,8 +145,12 @@ inline uint32_t Ans5_MemoPlace(int32_t key)
 // ---- shared by both readers (ans_res_common.cpp) ----
 int32_t Ans_NodeOutputSystem(int32_t nodeId);  // -1 when the node is not in the model
 // Six values of a node (forces then moments, or translations then rotations) turned global and
-// stored; a node the model lacks stores nothing and answers true. False when the store refuses.
-bool Ans_StoreNodalSix(int32_t nodeId, const int32_t dataSets[6], double values[6]);
+// stored; a node the model lacks stores nothing, sets *lacking and answers true. False when the
+// store refuses.
+bool Ans_StoreNodalSix(int32_t nodeId, const int32_t dataSets[6], double values[6], bool* lacking);
+// Names the nodes of a read whose values were passed over because the model lacks them (a loss,
+// once a read); nothing when count is 0.
+void Ans_NamePassedOverNodes(int64_t count);
 // Out_RunCleanup on every output set from firstSet upward, stopping at the first failure.
 void Ans_CleanupSetsFrom(int32_t firstSet);
 
@@ -188,6 +194,8 @@ int32_t Ans_ResAsk(int32_t msgId, const char* argument);
 // ---- nodal solution and reactions (ans5_nodal.cpp) ----
 bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs);
 bool Ans5_ReadReactions(int32_t position, int32_t entries, int32_t dofs);
+// The node at an internal index is one the model lacks: its values were passed over.
+void Ans5_NotePassedOver(int32_t index);
 void Ans5_RotateNodalTriple(int32_t csys, int32_t nodeId, double* row, int32_t xPos, int32_t yPos, int32_t zPos);
 
 // ---- element solution (ans5_elements.cpp, ans5_stresses.cpp) ----

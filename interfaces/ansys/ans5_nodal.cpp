@@ -67,6 +67,13 @@ struct ReactionGroup {
 
 }  // namespace
 
+void Ans5_NotePassedOver(int32_t index)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (s->nodePassedOver.size() != s->nodeIds.size()) s->nodePassedOver.assign(s->nodeIds.size(), 0);
+    s->nodePassedOver[(size_t)index] = 1;
+}
+
 void Ans5_ReleaseNodalColumns() { s_nodalColumns = IfaceColumns{}; }
 
 void Ans5_RotateNodalTriple(int32_t csys, int32_t nodeId, double* row, int32_t xPos, int32_t yPos, int32_t zPos)
@@ -153,7 +160,10 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
             s->largeReported = 1;
         }
         const int32_t system = IndexSystem(n);
-        if (system < 0) continue;
+        if (system < 0) {
+            Ans5_NotePassedOver(n);
+            continue;
+        }
         if (system > 0)
             for (const auto& t : triples)
                 if (t[0] > 0 && t[1] > 0) Ans5_RotateNodalTriple(system, nodeId, row, t[0], t[1], t[2]);
@@ -239,7 +249,10 @@ bool Ans5_ReadReactions(int32_t position, int32_t entries, int32_t dofs)
         const int32_t nodeId = s->nodeIds[(size_t)g.nodeIndex];
         // A node the model does not hold (system -1) takes no reaction.
         const int32_t system = IndexSystem(g.nodeIndex);
-        if (system < 0) continue;
+        if (system < 0) {
+            Ans5_NotePassedOver(g.nodeIndex);
+            continue;
+        }
         if (s->structural && !StoreIndexedReaction(system, nodeId, forceSlots, force)) return false;
         if (s->temperature) {
             s->storeOk = Out_PutEntityValues(1, nodeId, &heatSlot, &heat) ? 1 : 0;

@@ -35,6 +35,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
+#include "results/output_plate_axes.h"
 #include "results/output_read_undo.h"
 #include "results/output_store.h"
 #include "results/solver_messages.h"
@@ -367,7 +368,7 @@ void AskNonlinear()
 }
 
 void RunChoices(const F06Choice* choices, int32_t count);
-void NoteSkippedTable(const char* line);
+std::string NoteSkippedTable(const char* line);
 
 void RunF06(const F06Call& c)
 {
@@ -428,7 +429,7 @@ void RunF06(const F06Call& c)
 
 // Runs the first choice whose words occur in the current line; when none does, the line is
 // passed over (a known title of an unread kind).
-void NoteSkippedTable(const char* line);
+std::string NoteSkippedTable(const char* line);
 
 void RunChoices(const F06Choice* choices, int32_t count)
 {
@@ -555,7 +556,7 @@ bool IsBucklingRequest(const char* line)
 // A table title the reader has no reader for: a line of single capitals spaced apart ("O L O A D
 // R E S U L T A N T"), words set off by wider gaps. Noted by its words, so that the finish names
 // each once with its count. The echo of the deck is no table.
-void NoteSkippedTable(const char* line)
+std::string NoteSkippedTable(const char* line)
 {
     std::string words;
     int32_t letters = 0;
@@ -565,7 +566,7 @@ void NoteSkippedTable(const char* line)
             while (p[gap] == ' ') ++gap;
             if (p[gap] == '\0') break;
             if (gap >= 2 && !words.empty() && words.back() != ' ') words += ' ';
-            else if (gap != 1) return;
+            else if (gap != 1) return "";
             p += gap;
             continue;
         }
@@ -574,7 +575,7 @@ void NoteSkippedTable(const char* line)
         if (c == '(' && p[1] != ' ' && !words.empty() && p > line && p[-1] == ' ') {
             const char* close = std::strchr(p, ')');
             const char* blank = std::strchr(p, ' ');
-            if (close == nullptr || close[1] != '\0' || (blank != nullptr && blank < close)) return;
+            if (close == nullptr || close[1] != '\0' || (blank != nullptr && blank < close)) return "";
             if (words.back() != ' ') words += ' ';
             words.append(p, static_cast<size_t>(close - p + 1));
             break;
@@ -582,19 +583,20 @@ void NoteSkippedTable(const char* line)
         const bool single = p[1] == ' ' || p[1] == '\0';
         // The element kind in parentheses closes many titles: "( C B U S H )".
         const bool mark = c == '-' || c == '/' || c == '.' || c == '(' || c == ')';
-        if (!single || !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || mark)) return;
+        if (!single || !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || mark)) return "";
         words += static_cast<char>(c);
         if (c >= 'A' && c <= 'Z') ++letters;
         ++p;
     }
-    if (letters < 5 || words.find("ECHO") != std::string::npos) return;
+    if (letters < 5 || words.find("ECHO") != std::string::npos) return "";
     F06ReaderState* s = F06_State();
     for (auto& [title, count] : s->skippedTables)
         if (title == words) {
             ++count;
-            return;
+            return words;
         }
     s->skippedTables.emplace_back(words, 1);
+    return words;
 }
 
 // Step 17: case headings. False when the read must go to its finish.
@@ -770,15 +772,31 @@ bool Companion(const char* path, int32_t code, bool vendorFile, bool* read)
     return true;
 }
 
+// Whether a table title names results of the model's grids or elements: their displacements,
+// eigenvectors, velocities, stresses, strains or forces. Monitor points are none of the model's.
+bool IsResultTitle(const std::string& title)
+{
+    if (title.find("MONITOR POINT") != std::string::npos) return false;
+    for (const char* word : {"DISPLACEMENT", "EIGENVECTOR", "VELOCITIES", "STRESSES", "STRAINS", "FORCES"})
+        if (title.find(word) != std::string::npos) return true;
+    return false;
+}
+
 // Steps 19 to 21: every output set finished, messages shown, scratch data dropped. True when a
 // set was finished.
 bool FinishF06()
 {
     F06ReaderState* s = F06_State();
     F06_FreeStepTable();
-    for (const auto& [title, count] : s->skippedTables)
-        Msg_Print(MSGF_WARNING, F06_MSG_SKIP_TABLE, title.c_str(), static_cast<long>(count));
+    for (const auto& [title, count] : s->skippedTables) {
+        // A table of results passed over is a loss; other tables (summaries, echoes of cards,
+        // plotter data) and a table whose values another one held are no loss.
+        const bool lost = s->skippedHeldElsewhere.count(title) == 0 && IsResultTitle(title);
+        Msg_Print(lost ? MSGF_WARNING | MSGF_LOSS : MSGF_WARNING, F06_MSG_SKIP_TABLE, title.c_str(),
+                  static_cast<long>(count));
+    }
     s->skippedTables.clear();
+    s->skippedHeldElsewhere.clear();
     for (const auto& [caseNumber, eps] : s_f06.doubtedCases) {
         const auto set = s->caseSets.find(caseNumber);
         char text[240];
@@ -1025,6 +1043,12 @@ F06ReaderState* F06_State() { return s_f06.state; }
 
 void F06_NoteSkippedTable(const char* title) { NoteSkippedTable(title); }
 
+void F06_NoteSkippedRepeat(const char* title)
+{
+    const std::string words = NoteSkippedTable(title);
+    if (!words.empty()) F06_State()->skippedHeldElsewhere.insert(words);
+}
+
 int32_t F06_Ask(int32_t msgId, const char* argument, bool noByDefault) { return Ask(msgId, argument, noByDefault); }
 
 bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
@@ -1042,6 +1066,9 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     }
     // The sets a case of the listing made that no table filled: none is kept.
     if (read && s_f06.listingSets) Out_DropEmptySets(mark);
+    // NASTRAN-95 prints the plate components of every plate element in the axes of its first
+    // edge, whatever its material angle.
+    if (read) Out_StateReadPlateAxes(mark, OSRC_COSMIC_NASTRAN, OUT_PLATE_AXES_FIRST_EDGE);
     s_f06.listingSets = false;
     Txt_Close();
     s_f06.state = nullptr;

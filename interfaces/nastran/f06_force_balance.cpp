@@ -109,6 +109,6 @@ void F06_ReadForceBalance()
                       "Skipping %ld element share(s) of the grid point force balance: the model holds no element of "
                       "that grid to place them at.",
                       unplaced);
-        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
 }

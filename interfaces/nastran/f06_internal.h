@@ -139,6 +139,9 @@ struct F06ReaderState {
     std::map<int32_t, std::pair<double, double>> eigenRows;
     // Table titles of no reader, in the order first met, with how often each came.
     std::vector<std::pair<std::string, int32_t>> skippedTables;
+    // Of them, the titles whose values another table of the listing held (the linear tables of
+    // a family after its nonlinear table): named as passed over, no loss.
+    std::set<std::string> skippedHeldElsewhere;
     // The heading after the last page break that ended a grid-point table.
     F06PageHeading pageHeading;
 };
@@ -146,8 +149,11 @@ struct F06ReaderState {
 // The state of the read in progress (null outside a read).
 F06ReaderState* F06_State();
 
-// A table title passed over (its words noted, named with its count when the read ends).
+// A table title passed over (its words noted, named with its count when the read ends): a table
+// of results is named as a loss, any other table as a note.
 void F06_NoteSkippedTable(const char* title);
+// A table passed over whose values another table of the listing held: named as a note.
+void F06_NoteSkippedRepeat(const char* title);
 
 // The rows of an eigenvalue table ("R E A L   E I G E N V A L U E S"), from its title line on:
 // every row MODE ORDER EIGENVALUE RADIANS CYCLES ... kept in eigenRows. Leaves the first line

@@ -241,7 +241,7 @@ void ReadPlateStressTable(bool strains, bool cornerOutput, int32_t cornerCount)
     cornerOutput = TableHasCorners(cornerOutput);
     if (s->nonlinearPlateRead) {
         // the nonlinear table of the family held these values: passed over, named
-        F06_NoteSkippedTable(s->line);
+        F06_NoteSkippedRepeat(s->line);
         F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
         return;
     }

@@ -321,7 +321,7 @@ bool PassedForNonlinear()
 {
     F06ReaderState* s = F06_State();
     if (!s->nonlinearSolidRead) return false;
-    F06_NoteSkippedTable(s->line);
+    F06_NoteSkippedRepeat(s->line);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // element, stored as nodal vectors and as elemental vectors per element corner. Also the table of
 // node output systems that this reader and the nodal reader turn values into global axes with.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -100,7 +101,10 @@ void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count)
             int32_t key = item.element;
             haveElement = Db_Read(key, &elem);
         }
-        if (!haveElement) continue;
+        if (!haveElement) {
+            g_Op2->gpfUnplaced++;
+            continue;
+        }
         int32_t corner = -1;
         for (int32_t n = 0; n < ELEM_NODE_SLOTS; n++) {
             if (elem.node[n] == item.grid) {
@@ -108,7 +112,10 @@ void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count)
                 break;
             }
         }
-        if (corner < 0) continue;
+        if (corner < 0) {
+            g_Op2->gpfUnplaced++;
+            continue;
+        }
         item.grid = corner;
         items[kept++] = item;
     }
@@ -226,7 +233,17 @@ bool Op2_ReadGridPointForceBalance()
 {
     // Stores that fail are told once for the block, not per batch.
     g_Op2->storeFailures = 0;
+    g_Op2->gpfUnplaced = 0;
     const bool goOn = ReadForceBalance();
     if (g_Op2->storeFailures > 0) Msg_Print(MSGF_ERROR, OP2_MSG_STORE_FAILED, (long)g_Op2->storeFailures);
+    if (g_Op2->gpfUnplaced > 0) {
+        // The shares are the file's values the model has no place for: a loss, as the listing's.
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Skipping %lld element share(s) of the grid point force balance: the model holds no element of "
+                      "that grid to place them at.",
+                      (long long)g_Op2->gpfUnplaced);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     return goOn;
 }

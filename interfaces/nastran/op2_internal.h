@@ -84,9 +84,30 @@ struct Op2ReaderState {
     std::unique_ptr<uint8_t[]> io;  // OP2_IO_BYTES, only its first ioFill bytes ever read
     int64_t ioStart = 0;            // file position of io[0]
     int32_t ioFill = 0;             // valid bytes in io
-    // A file of 8-byte words, narrowed to the layout of 4-byte words: read from here instead.
-    std::vector<uint8_t> narrowed;
+    // A file of 8-byte words is read in the layout of 4-byte words: filePos and fileSize count
+    // the narrowed bytes, which are made from the file as the reads reach them and held in a
+    // window of bounded size (a few megabytes whatever the file's size).
+    struct WideMark {
+        int64_t source, narrowed;  // a record's begin marker in the file and in the narrowed form
+    };
+    struct WideStream {
+        int64_t first = 0;    // file position of the first record
+        int64_t rawSize = 0;  // bytes of the file
+        int64_t source = 0;  // file position of the next byte to narrow
+        int64_t start = 0;   // narrowed position of window[0]
+        int64_t end = 0;     // narrowed bytes made so far: the window's end
+        std::vector<uint8_t> window;
+        uint32_t length = 0;  // data bytes of the record being narrowed
+        int64_t left = 0;     // of them, still to narrow (what the file holds)
+        uint8_t cut = 0;      // the file ends inside that record
+        uint8_t phase = 0;    // 0 at a record, 1 in its data, 2 before its end marker, 3 no more
+        std::vector<WideMark> marks;  // the latest record starts, for a step back
+        int32_t nextMark = 0;
+    } wide;
     uint8_t readNarrowed = 0;
+    // Element shares of a grid point force balance table that no element of the model holds at
+    // that grid (named with their count after the table).
+    int64_t gpfUnplaced = 0;
     std::vector<int32_t> recordBuffer;
     std::vector<int32_t> tableBuffer;
     int32_t pieceCapacity = OP2_PIECE_WORDS;
@@ -152,9 +173,9 @@ void Op2_Reset();
 
 // ---- record layer ----
 bool Op2_DetectLayout();
-// Narrows a file of 8-byte words to 4-byte words in memory (integers, text and reals each to
-// their 4-byte form), record by record; the reads then come from the narrowed copy. False when
-// the file's records do not hold whole 8-byte words.
+// Reads a file of 8-byte words from here on as 4-byte words (integers, text and reals each to
+// their 4-byte form), record by record as the reads reach them; first every record's markers are
+// checked. False when the file's records do not hold whole 8-byte words.
 bool Op2_NarrowWideWords();
 bool Op2_ReadBytes(int64_t count, void* buffer);
 bool Op2_SkipBytes(int64_t count);

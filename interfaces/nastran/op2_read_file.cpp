@@ -17,6 +17,7 @@
 #include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "results/output_cleanup.h"
+#include "results/output_plate_axes.h"
 #include "results/output_read_undo.h"
 #include "results/output_store.h"
 #include "results/output_bulk.h"
@@ -213,6 +214,8 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
     // table gave a vector (its tables' rows all passed over) is none.
     const auto links = s->caseLinks;
     const bool functions = s->historyFunctionBase != 0;
+    // The older form is NASTRAN-95's, whose plate components are in the axes of the first edge.
+    const bool firstEdges = s->recordNumbers == 0;
     for (const auto& link : links)
         if (link.second > 0 && !Id_IsNone(Out_FirstVectorFrom(link.second, 1))) Out_RunCleanup(link.second, true, true, true);
     Op2_Reset();
@@ -226,5 +229,6 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
         }
     }
     if (!read) Out_UndoRead(mark);  // a file cut inside a table leaves no set behind
+    else if (firstEdges) Out_StateReadPlateAxes(mark, OSRC_COSMIC_NASTRAN, OUT_PLATE_AXES_FIRST_EDGE);
     return read;
 }

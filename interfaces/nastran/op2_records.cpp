@@ -75,6 +75,9 @@ bool ReadLength(int32_t* n)
     return true;
 }
 
+// The narrowed bytes of a file of 8-byte words (below).
+bool ReadNarrowed(int64_t pos, int64_t count, uint8_t* out);
+
 bool AbandonPieces()
 {
     g_Op2->inPieces = 0;
@@ -98,7 +101,7 @@ bool Op2_ReadBytes(int64_t count, void* buffer)
     if (count < 0 || PastEnd(count)) return false;
     uint8_t* out = static_cast<uint8_t*>(buffer);
     if (s->readNarrowed) {
-        memcpy(out, s->narrowed.data() + s->filePos, (size_t)count);
+        if (!ReadNarrowed(s->filePos, count, out)) return false;
         s->filePos += count;
         s->bytesRead += count;
         return true;
@@ -265,62 +268,198 @@ bool PlainTextRecord(const uint8_t* b, int64_t have, uint32_t length)
 
 }  // namespace
 
+namespace {
+
+constexpr int64_t WIDE_CHUNK = 1 << 20;          // file bytes narrowed at a time
+constexpr int64_t WIDE_KEEP = 1 << 20;           // narrowed bytes kept behind the read position
+constexpr int32_t WIDE_MARKS = 64;               // record starts kept for a step back
+
+bool ReadFileAt(int64_t pos, void* out, int64_t count)
+{
+    Op2ReaderState* s = g_Op2;
+    if (count == 0) return true;
+    if (File_Seek(s->file, pos, 0) != pos) return false;
+    return File_Read(s->file, out, (size_t)count) == count;
+}
+
+void Put32(std::vector<uint8_t>* out, uint32_t v, bool sw)
+{
+    uint8_t b[4];
+    for (int32_t i = 0; i < 4; i++) b[sw ? 3 - i : i] = (uint8_t)(v >> (8 * i));
+    out->insert(out->end(), b, b + 4);
+}
+
+// The whole 8-byte words of data, each to its 4-byte form.
+void NarrowWords(const uint8_t* data, int64_t bytes, bool sw, std::vector<uint8_t>* out)
+{
+    for (int64_t w = 0; w + 8 <= bytes; w += 8) {
+        const uint8_t* b = data + w;
+        uint64_t v = 0;
+        if (sw) {
+            for (int32_t i = 0; i < 8; i++) v = (v << 8) | b[i];
+        } else {
+            for (int32_t i = 7; i >= 0; i--) v = (v << 8) | b[i];
+        }
+        const int64_t asInt = (int64_t)v;
+        if (asInt >= INT32_MIN && asInt <= INT32_MAX) {
+            Put32(out, (uint32_t)(int32_t)asInt, sw);  // an integer (and the real 0)
+        } else if (memcmp(b + 4, "    ", 4) == 0) {
+            out->insert(out->end(), b, b + 4);  // four characters and their padding
+        } else {
+            double d;
+            memcpy(&d, &v, 8);
+            float f = d != d ? 0.0f : (float)std::clamp(d, -3.4028234663852886e38, 3.4028234663852886e38);
+            uint32_t bits;
+            memcpy(&bits, &f, 4);
+            Put32(out, bits, sw);
+        }
+    }
+}
+
+// One step of the narrowing: a marker, a record's data (a chunk of it), or a whole record passed
+// over when the narrowed bytes before skipTo are not wanted. False on a failed read.
+bool NarrowStep(int64_t rawSize, int64_t skipTo)
+{
+    Op2ReaderState* s = g_Op2;
+    Op2ReaderState::WideStream& w = s->wide;
+    const bool sw = s->layout.swapped != 0;
+    const int64_t rawLeft = rawSize - w.source;
+    uint8_t m[4] = {};
+    switch (w.phase) {
+    case 0: {
+        if (rawLeft < 4) {
+            w.phase = 3;
+            return true;
+        }
+        if (!ReadFileAt(w.source, m, 4)) return false;
+        const uint32_t length = MarkerAt(m, 4, sw);
+        Op2ReaderState::WideMark mark{w.source, w.end};
+        if ((int32_t)w.marks.size() < WIDE_MARKS) w.marks.push_back(mark);
+        else w.marks[(size_t)w.nextMark] = mark;
+        w.nextMark = (w.nextMark + 1) % WIDE_MARKS;
+        const int64_t have = std::min<int64_t>(length, rawLeft - 4);
+        const int64_t whole = 4 + (int64_t)length / 2 + 4;
+        if (have == (int64_t)length && rawLeft >= 8 + (int64_t)length && w.end + whole <= skipTo) {
+            // Passed over whole: its markers were checked when the file was opened.
+            w.source += 8 + length;
+            w.end += whole;
+            w.window.clear();
+            w.start = w.end;
+            return true;
+        }
+        w.source += 4;
+        w.length = length;
+        w.cut = have < (int64_t)length ? 1 : 0;
+        Put32(&w.window, length / 2, sw);
+        w.end += 4;
+        if (have == (int64_t)length && length <= 64) {
+            uint8_t record[64];
+            if (!ReadFileAt(w.source, record, have)) return false;
+            w.source += have;
+            const size_t before = w.window.size();
+            // A name written as its characters in the record's first half, blanks after them
+            // ("OUGV1" and eleven blanks): the first half is the name in 4-byte words.
+            if (PlainTextRecord(record, have, length)) w.window.insert(w.window.end(), record, record + have / 2);
+            else NarrowWords(record, have, sw, &w.window);
+            w.end += (int64_t)(w.window.size() - before);
+            w.phase = rawSize - w.source < 4 ? 3 : 2;
+            return true;
+        }
+        w.left = have;
+        w.phase = 1;
+        return true;
+    }
+    case 1: {
+        int64_t n = std::min<int64_t>(w.left, WIDE_CHUNK);
+        if (n < w.left) n -= n % 8;
+        std::vector<uint8_t> chunk((size_t)n);
+        if (!ReadFileAt(w.source, chunk.data(), n)) return false;
+        const size_t before = w.window.size();
+        NarrowWords(chunk.data(), n, sw, &w.window);
+        w.end += (int64_t)(w.window.size() - before);
+        w.source += n;
+        w.left -= n;
+        if (w.left == 0) w.phase = w.cut || rawSize - w.source < 4 ? 3 : 2;
+        return true;
+    }
+    case 2:
+        if (rawLeft < 4) {
+            w.phase = 3;
+            return true;
+        }
+        w.source += 4;
+        Put32(&w.window, w.length / 2, sw);
+        w.end += 4;
+        w.phase = 0;
+        return true;
+    default: return true;
+    }
+}
+
+// The narrowed bytes [pos, pos + count) into out: made from the file as far as they reach, the
+// window trimmed to what lies shortly behind pos.
+bool ReadNarrowed(int64_t pos, int64_t count, uint8_t* out)
+{
+    Op2ReaderState* s = g_Op2;
+    Op2ReaderState::WideStream& w = s->wide;
+    if (count == 0) return true;
+    if (pos < w.start) {
+        // A step back behind the window: narrowing again from the latest record start before it.
+        Op2ReaderState::WideMark from{w.first, 0};
+        for (const Op2ReaderState::WideMark& m : w.marks)
+            if (m.narrowed <= pos && m.narrowed >= from.narrowed) from = m;
+        w.source = from.source;
+        w.start = w.end = from.narrowed;
+        w.window.clear();
+        w.phase = 0;
+        w.marks.clear();
+        w.nextMark = 0;
+    }
+    const int64_t rawSize = w.rawSize;
+    while (w.end < pos + count && w.phase != 3) {
+        const int64_t keepFrom = pos - WIDE_KEEP;
+        if (keepFrom > w.start) {
+            const int64_t drop = std::min<int64_t>(keepFrom - w.start, (int64_t)w.window.size());
+            w.window.erase(w.window.begin(), w.window.begin() + drop);
+            w.start += drop;
+        }
+        if (!NarrowStep(rawSize, pos)) return false;
+    }
+    if (w.end < pos + count || pos < w.start) return false;
+    memcpy(out, w.window.data() + (pos - w.start), (size_t)count);
+    return true;
+}
+
+}  // namespace
+
 bool Op2_NarrowWideWords()
 {
     Op2ReaderState* s = g_Op2;
     const bool sw = s->layout.swapped != 0;
-    std::vector<uint8_t> out;
-    out.reserve((size_t)std::max<int64_t>(0, BytesLeft() / 2 + 64));
-    auto put32 = [&out, sw](uint32_t v) {
-        uint8_t b[4];
-        for (int32_t i = 0; i < 4; i++) b[sw ? 3 - i : i] = (uint8_t)(v >> (8 * i));
-        out.insert(out.end(), b, b + 4);
-    };
-    std::vector<uint8_t> record;
-    while (BytesLeft() > 0) {
+    // Every record's markers, and the size of the narrowed form: each record's data halved.
+    const int64_t rawSize = s->fileSize;
+    int64_t p = s->filePos, size = 0;
+    while (rawSize - p >= 4) {
         uint8_t m[4] = {};
-        if (BytesLeft() < 4) break;  // a piece of a marker at the end: the read finds the file cut
-        if (!Op2_ReadBytes(4, m)) return false;
+        if (!ReadFileAt(p, m, 4)) return false;
+        p += 4;
         const uint32_t length = MarkerAt(m, 4, sw);
         if (length % 8 != 0) return false;  // not a record of whole 8-byte words
-        const int64_t have = std::min<int64_t>(length, BytesLeft());
-        put32(length / 2);
-        record.resize((size_t)have);
-        if (have > 0 && !Op2_ReadBytes(have, record.data())) return false;
-        // A name written as its characters in the record's first half, blanks after them
-        // ("OUGV1" and eleven blanks): the first half is the name in 4-byte words.
-        const bool plain = PlainTextRecord(record.data(), have, length);
-        if (plain) out.insert(out.end(), record.begin(), record.begin() + have / 2);
-        for (int64_t w = 0; !plain && w + 8 <= have; w += 8) {
-            const uint8_t* b = record.data() + w;
-            uint64_t v = 0;
-            if (sw) {
-                for (int32_t i = 0; i < 8; i++) v = (v << 8) | b[i];
-            } else {
-                for (int32_t i = 7; i >= 0; i--) v = (v << 8) | b[i];
-            }
-            const int64_t asInt = (int64_t)v;
-            if (asInt >= INT32_MIN && asInt <= INT32_MAX) {
-                put32((uint32_t)(int32_t)asInt);  // an integer (and the real 0)
-            } else if (memcmp(b + 4, "    ", 4) == 0) {
-                out.insert(out.end(), b, b + 4);  // four characters and their padding
-            } else {
-                double d;
-                memcpy(&d, &v, 8);
-                float f = d != d ? 0.0f : (float)std::clamp(d, -3.4028234663852886e38, 3.4028234663852886e38);
-                uint32_t bits;
-                memcpy(&bits, &f, 4);
-                put32(bits);
-            }
-        }
+        const int64_t have = std::min<int64_t>(length, rawSize - p);
+        size += 4 + have / 8 * 4;
+        p += have;
         // Cut inside the record or before its end marker: the read finds the file cut.
-        if (have < length || BytesLeft() < 4) break;
-        if (!Op2_ReadBytes(4, m) || MarkerAt(m, 4, sw) != length) return false;
-        put32(length / 2);
+        if (have < (int64_t)length || rawSize - p < 4) break;
+        if (!ReadFileAt(p, m, 4) || MarkerAt(m, 4, sw) != length) return false;
+        p += 4;
+        size += 4;
     }
-    s->narrowed = std::move(out);
+    Op2ReaderState::WideStream& w = s->wide;
+    w = Op2ReaderState::WideStream{};
+    w.first = w.source = s->filePos;
+    w.rawSize = rawSize;
     s->readNarrowed = 1;
-    s->fileSize = (int64_t)s->narrowed.size();
+    s->fileSize = size;
     s->filePos = 0;
     s->bytesRead = 0;
     s->layout.headerOffset = 0;

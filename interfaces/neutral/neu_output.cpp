@@ -1,6 +1,7 @@
 // Neutral-file blocks of the results: report formats (411, also the library form of one format),
 // output sets (450, older 200) and output vectors with their values (451, older 201). Set IDs
 // given as -k name the k-th ID after the highest set the model held when the read began.
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -8,12 +9,14 @@
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_messages.h"
 #include "results/output_bulk.h"
+#include "results/output_ids.h"
 #include "results/output_store.h"
 
 namespace {
@@ -21,6 +24,10 @@ namespace {
 constexpr int32_t MSG_DUPLICATE_VECTOR = 10935;
 constexpr int32_t MSG_DAMAGED_ENTRY = 11947;  // "Damaged %s Library Entry. Nothing was Read."
 constexpr int32_t OLD_VECTOR_SHIFT = 300000;
+// A vector's second flag is an integer whose low byte is its component layout; the byte above
+// carries the axes of plate components (OUT_PLATE_AXES_*), so that 0 there, as every older
+// writer leaves it, reads as the element axes and readers that keep the low byte read as before.
+constexpr int32_t NEU_PLATE_AXES_SHIFT = 8;
 
 // The set ID of the file, negative ones relative to the model's highest set before the read;
 // 0 when it is out of range.
@@ -236,6 +243,7 @@ bool Neu_ReadOutputVectors()
     const bool current = Neu_ReadFrom(4.0);
     const bool flagInt = Neu_ReadFrom(4.1);
     int32_t count = 0;
+    int32_t unknownAxes = 0;  // vectors whose axes code is none this program has for them
     do {
         OutputVectorRecord r;
         Ent_InitRecord(DBT_OUTPUT_VECTOR, &r);
@@ -267,10 +275,12 @@ bool Neu_ReadOutputVectors()
         r.entityKind = current ? kind : (kind == 2 ? OUT_KIND_NODAL : OUT_KIND_ELEMENTAL);
         Neu_NextLine();
         Neu_ReadBool(&r.calc);
+        uint32_t axes = 0;
         if (flagInt) {
             int32_t v = 0;
             Neu_ReadInt(&v);
             r.compLayout = static_cast<uint8_t>(v & 0xFF);
+            axes = static_cast<uint32_t>(v) >> NEU_PLATE_AXES_SHIFT;
         } else {
             Neu_ReadBool(&r.compLayout);
         }
@@ -290,6 +300,10 @@ bool Neu_ReadOutputVectors()
                 Msg_Print(MSGF_WARNING, MSG_DUPLICATE_VECTOR, static_cast<long>(vectorId));
                 DeleteValues(old.dataSet);
             }
+            if (axes != 0 && axes <= OUT_PLATE_AXES_MATERIAL && Out_IsPlateAxesVector(vectorId))
+                r.plateAxes = static_cast<uint8_t>(axes);
+            else if (axes != 0)
+                ++unknownAxes;
             dataSet = Out_NextDataSet();
             if (dataSet == 0) {
                 c->running = 0;
@@ -333,6 +347,14 @@ bool Neu_ReadOutputVectors()
             return false;
         Neu_NextLine();
     } while (!Neu_AtBlockEnd());
+    if (unknownAxes > 0) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "%ld Output Vector(s) give an axes code this program has no plate axes for: read as in the "
+                      "element axes.",
+                      static_cast<long>(unknownAxes));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     Neu_ReportTranslated(count, DBT_OUTPUT_VECTOR);
     return true;
 }
@@ -340,6 +362,7 @@ bool Neu_ReadOutputVectors()
 void Neu_WriteOutputVectors()
 {
     int32_t count = 0;
+    int32_t axesLost = 0;  // plate vectors in other axes than the element axes a file this old cannot say
     Neu_BeginBlock(451);
     for (int32_t set = Neu_NextWriteId(DBT_OUTPUT_SET, 0); set != 0; set = Neu_NextWriteId(DBT_OUTPUT_SET, set)) {
         for (int32_t id = Db_NextId(0, DBT_OUTPUT_VECTOR, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
@@ -367,8 +390,11 @@ void Neu_WriteOutputVectors()
             Neu_WriteShort(r.outputType);
             Neu_WriteShort(r.entityKind);
             Neu_EndLine();
+            int32_t flag2 = r.compLayout;
+            if (r.plateAxes != 0 && Neu_WriteFrom(4.1)) flag2 |= static_cast<int32_t>(r.plateAxes) << NEU_PLATE_AXES_SHIFT;
+            else if (r.plateAxes != 0) ++axesLost;
             Neu_WriteBool(r.calc);
-            Neu_WriteInt(r.compLayout);
+            Neu_WriteInt(flag2);
             Neu_WriteBool(r.centroid);
             Neu_EndLine();
             if (r.dataSet > 0) {
@@ -389,5 +415,13 @@ void Neu_WriteOutputVectors()
         }
     }
     Neu_EndBlock();
+    if (axesLost > 0) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "%ld Output Vector(s) of plate components in other axes than the element axes: a file of this "
+                      "version has no room for their axes, which read back as the element axes.",
+                      static_cast<long>(axesLost));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     Neu_ReportTranslated(count, DBT_OUTPUT_VECTOR);
 }

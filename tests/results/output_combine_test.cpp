@@ -264,4 +264,67 @@ TEST_F(CombineTest, CompareListsLargestDifferencePercentageAndDot)
     EXPECT_TRUE(reported);
 }
 
+// Two sets whose vector of one ID differs in meaning: the envelope and the linear combination of
+// the second set into the first's target are refused, naming both, and leave the target as it was;
+// where the meanings agree the pass is made.
+TEST_F(CombineTest, SetsWhoseVectorsDifferInMeaningAreRefusedByName)
+{
+    MakeRange(DBT_ELEMENT, 1, 3);
+    const char* kFirstEdge = "plate components in the axes of the element's first edge";
+    const char* kElement =
+        "plate components in the element axes (first edge of triangles, diagonal bisector of quadrilaterals)";
+    struct Case {
+        int32_t vector;
+        const char* title[2];
+        uint8_t axes[2];
+        const char* said[2];  // what the second and the first set hold; nullptr: the pass is made
+    };
+    const Case cases[] = {
+        {60031, {"Solid OctShear Stress", "Solid VonMises Stress"}, {0, 0},
+         {"the von Mises stress", "the octahedral shear stress"}},
+        {7023, {"Plate Top XY Shear Stress", "Plate Top XY Shear Stress"}, {1, 0}, {kElement, kFirstEdge}},
+        {7033, {"Plate Top VonMises Stress", "Plate Top VonMises Stress"}, {1, 0}, {}},  // no axes in it
+        {7023, {"Plate Top XY Shear Stress", "Plate Top XY Shear Stress"}, {2, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t mode : {OUT_COMBINE_ENVELOPE, OUT_COMBINE_LINEAR}) {
+            int32_t set[2];
+            for (int32_t k = 0; k < 2; k++) {
+                set[k] = Out_CreateSet(0, 0, 0.0, "Case");
+                ASSERT_GT(set[k], 0);
+                Put(set[k], c.vector, OTYPE_STRESS, {{1, 10.0 * (k + 1)}, {2, -3.0 * (k + 1)}});
+                OutputVectorRecord r = Vector(set[k], c.vector);
+                std::snprintf(r.title, sizeof r.title, "%s", c.title[k]);
+                r.plateAxes = c.axes[k];
+                ASSERT_TRUE(Out_WriteVector(set[k], c.vector, &r));
+            }
+            CombineOptions o{};
+            o.mode = mode;
+            o.operation = mode == OUT_COMBINE_LINEAR ? OUT_OP_LINEAR : OUT_OP_MAX;
+            o.entireSet = 1;
+            o.factor = 1.0;
+            o.sourceSet = set[0];
+            ASSERT_TRUE(Output_CombineVectors(&o));
+            const size_t before = Lines().size();
+            o.sourceSet = set[1];
+            const bool refused = c.said[0] != nullptr;
+            EXPECT_EQ(Output_CombineVectors(&o), !refused) << c.vector;
+            const double want = refused ? 10.0 : mode == OUT_COMBINE_LINEAR ? 30.0 : 20.0;
+            EXPECT_EQ(Value(o.targetSet, c.vector, 1), want) << c.vector << " " << mode;
+            std::string after;
+            for (size_t k = before; k < Lines().size(); k++) after += Lines()[k] + " ";
+            if (refused) {
+                const std::string v = std::to_string(c.vector);
+                const std::string line = std::string(mode == OUT_COMBINE_LINEAR ? "Linear combination" : "Envelope") +
+                                         " refused: vector " + v + " of output set " + std::to_string(set[1]) +
+                                         " holds " + c.said[0] + ", and vector " + v + " of output set " +
+                                         std::to_string(o.targetSet) + " holds " + c.said[1] + ".";
+                EXPECT_NE(after.find(line), std::string::npos) << after << "\n" << line;
+            } else {
+                EXPECT_EQ(after.find("refused"), std::string::npos) << after;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -296,8 +296,12 @@ TEST(AlgorResultsEndToEnd, StressFileAloneWithCentroidsOnly)
     // resread reads the pair beside each other, and refuses a stress file cut short (exit 2).
     const std::string resread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
     ASSERT_EQ(RunBuiltProgram(dbtool, d, {"load", "fresh.mod", ALGOR_RES_DIR + "algor_results_model.txt"}).status, 0);
-    const TarkoRun pair = RunBuiltProgram(resread, d, {"algor", folder.File("static.do"), "--model", "fresh.mod"});
-    EXPECT_EQ(pair.status, 0) << pair.err;
+    // The displacement file's values of node 29, which the model lacks, are passed over by name:
+    // a loss, status 2.
+    const TarkoRun pair =
+        RunBuiltProgram(resread, d, {"algor", folder.File("static.do"), "--model", "fresh.mod", "--messages"});
+    EXPECT_EQ(pair.status, 2) << pair.err;
+    EXPECT_NE(pair.out.find("Skipping Output for Nonexistent Node 29."), std::string::npos) << pair.out;
     EXPECT_NE(pair.out.find("\"Algor Case 3\""), std::string::npos);
     EXPECT_NE(pair.out.find("\"Solid S11 Normal Stress\""), std::string::npos);
     std::ifstream in(folder.File("static.nso"), std::ios::binary);

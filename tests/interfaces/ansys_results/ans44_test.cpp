@@ -79,6 +79,35 @@ TEST_F(Ans44Test, StaticFileInBothForms)
     }
 }
 
+// Displacements and reactions of nodes the model lacks are passed over and named once a read with
+// the count of such nodes; a dense record of zeros for a number the model has no node for loses
+// nothing.
+TEST_F(Ans44Test, NodesTheModelLacksAreNamedOnceWithTheirCount)
+{
+    for (bool internal : {true, false}) {
+        SCOPED_TRACE(internal ? "internal" : "text");
+        TearDown();
+        SetUp();
+        PutNodes(2);
+        F f;
+        f.Header(0, 3, 3, 0);
+        f.Displacements(1, 1, 1.0, {{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}, 3);
+        f.Reactions(1, 1, 1.0, {{1, "FX", 10.0}, {3, "FY", 2.0}, {9, "FZ", 7.0}});
+        f.Displacements(2, 1, 2.0, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 3);
+        Read44(f, internal);
+        EXPECT_FLOAT_EQ(Value(1, 52, 1), 10.0f);
+        EXPECT_FLOAT_EQ(Value(2, 4, 2), 6.0f);
+        EXPECT_TRUE(std::isnan(Value(2, 2, 3)));
+        EXPECT_EQ(LinesWith("of the results file are not in the model"), 1);
+        EXPECT_EQ(LinesWith("2 Node(s) of the results file are not in the model: their values were passed over."), 1);
+    }
+    TearDown();
+    SetUp();
+    PutNodes(3);
+    Read44(Static(), true);
+    EXPECT_EQ(LinesWith("of the results file are not in the model"), 0);
+}
+
 // The internal form's stream runs across block ends wherever they fall: every block size gives
 // the same sets and values as the text form.
 TEST_F(Ans44Test, FormsAndBlockEndsGiveTheSameSets)

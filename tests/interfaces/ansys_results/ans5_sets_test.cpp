@@ -224,6 +224,9 @@ TEST_F(AnsResTest, DofTableBigValuesAndMissingNodes)
     EXPECT_FLOAT_EQ(Value(1, 103, 2), 7.0f);
     EXPECT_TRUE(std::isnan(Value(1, 2, 3)));
     EXPECT_EQ(LinesWith("Skipping all Displacements that are larger than 1E+29."), 1);
+    // Node 3, lacking in both sets, is one node passed over, named once.
+    EXPECT_EQ(LinesWith("of the results file are not in the model"), 1);
+    EXPECT_EQ(LinesWith("1 Node(s) of the results file are not in the model: their values were passed over."), 1);
 }
 
 // Runs of many nodes, some of them lacking in the model and one with a value to drop: each node
@@ -247,6 +250,7 @@ TEST_F(AnsResTest, ManyNodesWithGapsKeepTheirOwnValues)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(LinesWith("Skipping all Displacements that are larger than 1E+29."), 1);
+    EXPECT_EQ(LinesWith("357 Node(s) of the results file are not in the model: their values were passed over."), 1);
 }
 
 // A file whose nodal solution has no degree of freedom and a damaged count of a billion nodes:

@@ -136,7 +136,14 @@ TEST(F06CorpusListings, EachListingReadOrRefusedWithItsSkipsNamed)
           {4, 2000002, 3, -0.2855392}, {7, 2000002, 1001, 1.200504}},
          {}},
         {"plate.f06", 0, 1, {}, {}, {}},
-        {"mode_solid_shell_bar.f06", 0, 3, {}, {}, {}},
+        // The strains of its bars, beams and rods have no reader: named as not read, status 2.
+        {"mode_solid_shell_bar.f06",
+         2,
+         3,
+         {},
+         {},
+         {"Skipping table STRAINS IN BAR ELEMENTS (CBAR): 3 Table(s)", "Skipping table STRAINS IN BEAM ELEMENTS (CBEAM): 3 Table(s)",
+          "Skipping table STRAINS IN ROD ELEMENTS (CROD): 3 Table(s)"}},
         // Listings that print no table the reader supports (eigenvalue summaries, monitor
         // points, bush forces): refused in plain words, their tables named.
         // Monitor point titles close with the table's name in parentheses after one blank.
@@ -205,7 +212,7 @@ TEST(F06CorpusListings, EachListingReadOrRefusedWithItsSkipsNamed)
         const CorpusRead r = ReadThroughProgram(kCorpusData + "/" + l.file);
         EXPECT_EQ(r.run.status, l.status) << r.run.err;
         const bool refused = r.run.out.find(noOutput) != std::string::npos;
-        EXPECT_EQ(refused, l.status != 0) << r.run.out;
+        EXPECT_EQ(refused, l.status != 0 && l.sets == 0) << r.run.out;
         EXPECT_EQ(r.run.out.find("is not a valid NASTRAN Listing"), std::string::npos) << r.run.out;
         EXPECT_EQ(static_cast<int32_t>(r.sets.size()), l.sets);
         for (const std::string& set : l.setLines)

@@ -91,12 +91,15 @@ TEST(F06ProgramReads, FileImportIntoAnEmptyModelEndsWithStatusZeroAndItsSets)
         const char* file;
         int32_t sets;
         const char* after;  // what the program file does once the read has begun
+        int status = 0;
     } cases[] = {
         // A listing: the solver messages' review comes up after it, left to a menu command or
         // to a # command.
         {"plate.f06", 1, "{FS}\n#ECHO(results read)\n"},
         {"plate.f06", 1, "#ECHO(results read)\n{FS}\n"},
-        {"mode_solid_shell_bar.op2", 3, "{FS}\n#ECHO(results read)\n"},  // values of entities the model lacks
+        // Values of entities the model lacks are kept; the elements' shares of its grid point
+        // force balance have no element corner to go to: named as not kept, status 2.
+        {"mode_solid_shell_bar.op2", 3, "{FS}\n#ECHO(results read)\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " then " + c.after);
@@ -105,7 +108,11 @@ TEST(F06ProgramReads, FileImportIntoAnEmptyModelEndsWithStatusZeroAndItsSets)
         ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", "empty.mod"}).status, 0);
         std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIR}<OK>" << c.file << "<OK>\n" << c.after;
         const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "read.prg"});
-        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        if (c.status != 0)
+            EXPECT_NE(run.out.find("element share(s) of the grid point force balance: the model holds no element"),
+                      std::string::npos)
+                << run.out;
         EXPECT_NE(run.out.find("results read"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("can not be executed"), std::string::npos) << run.out;
         EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;

@@ -214,18 +214,19 @@ TEST(F06TableCounts, EveryRowOfEveryTableComesBackInItsSet)
     const struct {
         std::string name, text;
         std::vector<int32_t> expect[KIND_COUNT];  // the listing's own counts, as the parse here finds them
+        int status = 0;  // 2: tables the reader has no reader for are named as not read
     } listings[] = {
         // 36 grids; 25 plates, each with four corners, three to a page.
         {"plate.f06", plate, {{36}, {25}, {100}}},
         {"quadr.f06", Repaged(plate, false), {{36}, {25}, {100}}},
         {"triar.f06", Repaged(plate, true), {{36}, {25}, {75}}},
-        {"mode_solid_shell_bar.f06", FileText(kCountData + "/mode_solid_shell_bar.f06"), {}},
+        {"mode_solid_shell_bar.f06", FileText(kCountData + "/mode_solid_shell_bar.f06"), {}, 2},
         {"actuator_tf_modeling.f06", FileText(kCountData + "/corpus/actuator_tf_modeling.f06"), {}},
     };
     for (const auto& l : listings) {
         SCOPED_TRACE(l.name);
         const CountRead r = ReadIntoEmptyModel(l.name, l.text);
-        EXPECT_EQ(r.run.status, 0) << r.run.out;
+        EXPECT_EQ(r.run.status, l.status) << r.run.out;
         for (int32_t kind = 0; kind < KIND_COUNT; ++kind) {
             SCOPED_TRACE(kKindNames[kind]);
             const std::vector<int32_t> listed = ListingCounts(l.text, static_cast<TableKind>(kind));
@@ -255,7 +256,7 @@ TEST(F06TableCounts, AFrequencyResponseByPointGivesASetPerFrequency)
 
 // What a listing cannot give is said: a listing cut inside a table is refused as cut and keeps no
 // set; a case whose table holds no row makes no set; eigenvector tables of harmonics (rows that
-// are no grid point's) are named with their count.
+// are no grid point's) are named with their count, a loss (status 2).
 TEST(F06TableCounts, CutListingsEmptyCasesAndTablesOfOtherRowsAreSaid)
 {
     if (!std::filesystem::exists(kCountData + "/plate.f06")) GTEST_SKIP() << "no solver-written listings in " << kCountData;
@@ -284,10 +285,10 @@ TEST(F06TableCounts, CutListingsEmptyCasesAndTablesOfOtherRowsAreSaid)
              "     HARMONIC   POINT-ID     T1        POINT-ID     T1\n"
              "           1*     1090   5.125281E-02    2090   1.013905E-01\n"
              "                                        " + end + "\n",
-         0, 1,
+         2, 1,
          {"Skipping table DISPLACEMENT VECTOR (HARMONIC): 1 Table(s)",
           "1 Output Set(s) the read made held no Output Vector and were not kept."}},
-        {"harmonics.f06", std::filesystem::exists(harmonics) ? FileText(harmonics) : "", 0, 7,
+        {"harmonics.f06", std::filesystem::exists(harmonics) ? FileText(harmonics) : "", 2, 7,
          {"Skipping table REAL EIGENVECTOR (HARMONIC): 7 Table(s)"}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // Element tables of a listing that the reader recognises by their kind (forces, strains) but has
 // no reader for, among them titles closed by the element name in parentheses: each is named once
-// with its count at the end of the read, through nasread as a user runs it; the tables it reads
-// are not named.
+// with its count at the end of the read, through nasread as a user runs it, as a loss (status 2);
+// a table that holds no results (a model summary) is named as a note (status 0); the tables it
+// reads are not named.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,7 @@ std::string UnreadElementTable(const char* title)
 TEST(F06UnreadTitles, EachUnreadElementTableIsNamedOnceWithItsCount)
 {
     TempFolder dir;
-    std::string text = "1    BRACKET CHECK RUN                 DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+    const std::string head = "1    BRACKET CHECK RUN                 DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
                        "     BRACKET CHECK RUN\n"
                        "0                                                                            SUBCASE 1\n"
                        "                                             D I S P L A C E M E N T   V E C T O R\n \n"
@@ -34,16 +35,22 @@ TEST(F06UnreadTitles, EachUnreadElementTableIsNamedOnceWithItsCount)
                        "             R3\n"
                        "             1      G      1.000000E+00   0.0            0.0            0.0            0.0"
                        "            0.0\n";
+    const std::string end = "                        * * * *  END OF JOB  * * * *\n";
+    std::string text = head;
     for (int k = 0; k < 2; ++k)
         text += UnreadElementTable("F O R C E S   I N   B U S H   E L E M E N T S        ( C B U S H )");
     text += UnreadElementTable("S T R A I N S   I N   R O D   E L E M E N T S      ( C R O D )");
-    text += "                        * * * *  END OF JOB  * * * *\n";
-    std::ofstream(dir.File("unread.f06")) << text;
+    std::ofstream(dir.File("unread.f06")) << text + end;
     const TarkoRun run = RunBuiltProgram(kUnreadNasread, dir.path, {dir.File("unread.f06"), "--values", "--messages"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_NE(run.out.find("value 1 2 1 1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Skipping table FORCES IN BUSH ELEMENTS (CBUSH): 2 Table(s)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Skipping table STRAINS IN ROD ELEMENTS (CROD): 1 Table(s)\n"), std::string::npos) << run.out;
+
+    std::ofstream(dir.File("summary.f06")) << head + "                                        M O D E L   S U M M A R Y\n \n" + end;
+    const TarkoRun summary = RunBuiltProgram(kUnreadNasread, dir.path, {dir.File("summary.f06"), "--messages"});
+    EXPECT_EQ(summary.status, 0) << summary.out << summary.err;
+    EXPECT_NE(summary.out.find("Skipping table MODEL SUMMARY: 1 Table(s)\n"), std::string::npos) << summary.out;
 
     // A solver's listing whose plate stresses are read: nothing of it is named.
     if (!std::filesystem::exists(kUnreadPlate)) return;

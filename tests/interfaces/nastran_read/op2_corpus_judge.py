@@ -11,8 +11,8 @@ code, its times (modes, frequencies, steps), its IDs and sample rows.
 A table of a kind this judge knows how to find in the store (nodal tables; stresses, strains and
 forces of solids, rods, springs, bars, beams, shear panels and plates; the PSD, RMS and crossing
 tables of those quantities) must come back in the set of its subcase and time with the sample's
-values, or its element type must be named by a skip message. A table of another kind is not
-judged. Prints one line per fault; exit status 0 when there is none, 1 otherwise.
+values, or its element type must be named by a skip message, which ends the read with status 2
+(the tables named, the rest read). A table of another kind is not judged. Prints one line per fault; exit status 0 when there is none, 1 otherwise.
 """
 import json
 import math
@@ -227,6 +227,15 @@ def judge(ref, store, status):
         if status != 0 and not store.messages:
             faults.append("refused without a message")
         return faults
+    # A read that passed over tables of element types or layouts it has no reader for names each
+    # and ends 2 with what it read: it is judged as a read.
+    losses = [m for m in store.messages
+              if m.startswith(("Skipping Elemental Data Block", "Skipping Grid Point Force Balance Data Block"))
+              or "element share(s) of the grid point force balance" in m]
+    if status == 0 and losses:
+        faults.append(f"exit status 0 after {len(losses)} table(s) named as not read")
+    if status == 2 and store.sets and losses:
+        status = 0
     if status != 0:
         # A file may be refused when not one of its tables is of a kind the reader reads, and each
         # is named by a skip message.

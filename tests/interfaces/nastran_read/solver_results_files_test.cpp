@@ -144,9 +144,10 @@ TEST(SolverResultsFiles, ListingAndOutput2FileOfOneRunAgree)
         size_t sets;
         int32_t firstVector;  // a vector of every set: the tables of the listing are there
         size_t leastValues;
+        int32_t listingStatus;  // 2: the listing's tables of strains of bars, beams and rods are named as not read
     } runs[] = {
-        {"plate", 1, 7020, 2500},
-        {"mode_solid_shell_bar", 3, 2, 5000},
+        {"plate", 1, 7020, 2500, 0},
+        {"mode_solid_shell_bar", 3, 2, 5000, 2},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.name);
@@ -157,7 +158,7 @@ TEST(SolverResultsFiles, ListingAndOutput2FileOfOneRunAgree)
         std::filesystem::copy_file(kData + "/" + r.name + ".f06", dir.File(std::string(r.name) + ".f06"));
         const TarkoRun listingRun = RunBuiltProgram(kResread, dir.path, {"nastran", std::string(r.name) + ".f06",
                                                                          "--model", "listing.mod", "--values"});
-        ASSERT_EQ(listingRun.status, 0) << listingRun.err;
+        ASSERT_EQ(listingRun.status, r.listingStatus) << listingRun.err;
         const Dump listing = Parse(listingRun.out);
         const Dump binary = ImportOutput2(dir, r.name, model);
         ASSERT_EQ(listing.sets.size(), r.sets);

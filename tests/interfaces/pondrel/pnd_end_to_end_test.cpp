@@ -123,8 +123,13 @@ TEST(PndEndToEnd, ProgramFileWritesThenReadsResultsBesideIt)
     EXPECT_NE(dump.out.find("outputset 2 title=\"Quodex Output Set 2\""), std::string::npos) << dump.out;
 
     const std::string resread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
-    const TarkoRun listed = RunBuiltProgram(resread, dir.path, {"pondrel", "frame.pnd", "--model", "copy.mod"});
-    ASSERT_EQ(listed.status, 0) << listed.out << listed.err;
+    // The mode shape file of the command file's name (frame.mod) is the model file here, no plot
+    // file: its read stops by name, and resread ends 2 as File Import does, the displacements read.
+    const TarkoRun listed =
+        RunBuiltProgram(resread, dir.path, {"pondrel", "frame.pnd", "--model", "copy.mod", "--messages"});
+    ASSERT_EQ(listed.status, 2) << listed.out << listed.err;
+    EXPECT_NE(listed.out.find("in Mode Shape File frame.mod. Reading of the file stopped."), std::string::npos)
+        << listed.out;
     EXPECT_NE(listed.out.find("set 1 0 \"Quodex Output Set 1\""), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("set 2 0 \"Quodex Output Set 2\""), std::string::npos) << listed.out;
     // Node n rose 12 n inches, n feet; member 11's end A moment 1 of case 2 is 212 kip-inches.
