@@ -105,6 +105,11 @@ const std::vector<SrRoad>& SrRoads()
          "Node 12345678 does not fit in 6 columns. Renumber the model; the deck is not complete."},
         {"Neutral", "sr.neu", "{~1039}\n@F<OK>\n<@11401>15<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", SR_SPRING,
          nullptr, SR_NO_REFUSAL, nullptr, nullptr},
+        // The link writers hand their program a neutral file.
+        {"HarnikLink", "sr.neu", "{FTM}<@14033><SP><OK>\n@F<OK>\n<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n",
+         SR_SPRING, nullptr, SR_NO_REFUSAL, nullptr, nullptr},
+        {"FlowrinLink", "sr.neu", "{FTM}<@14028><SP><OK>\n@F<OK>\n<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n",
+         SR_SPRING, nullptr, SR_NO_REFUSAL, nullptr, nullptr},
     };
     return roads;
 }
@@ -234,6 +239,29 @@ TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
         EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 0);
+    }
+}
+
+// A node whose output system is a global one moved (its axes are the global axes) goes out in
+// global axes where the file holds no output systems: the files mean what the model means, and the
+// writers name it as a note: status 0, no "Errors have Occurred".
+TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
+{
+    for (const char* name : {"Pondrel", "Algor", "Sap4", "Tovel2"}) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == name) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        std::string text = std::string("csys 7 rect 5 5 0 0 0 0 title=Shifted\n") + SR_WHOLE;
+        text.replace(text.find("node 5 10 10 0\n"), 15, "node 5 10 10 0 out=7\n");
+        ASSERT_EQ(BuildModelFromText(text, dir.File("note.mod")), "");
+        const TarkoRun out = SrRun(dir, "note.mod", SrWith(road->exportKeys, road->file));
+        EXPECT_EQ(out.status, 0) << out.out;
+        EXPECT_EQ(out.out.find("Errors have Occurred"), std::string::npos) << out.out;
+        EXPECT_NE(out.out.find("1 Node(s) with an Output Coordinate System the file does not hold"), std::string::npos)
+            << out.out;
     }
 }
 
