@@ -265,6 +265,20 @@ TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
     }
 }
 
+// A value a reader does not carry, named: a material's temperature coefficients of an ANSYS deck
+// (its first value kept) end the import with status 2 and the line, the rest read.
+TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("t.ans")) << "/PREP7\nN,1,0,0,0\nN,2,1,0,0\nMP,EX,3,2E5,1.5\nMP,NUXY,3,0.3\n";
+    const TarkoRun in =
+        SrRun(dir, "", "{FN}\n{FIM}<@14004><SP><OK><@14002><SP><OK>t.ans<OK><OK>\n{FA}back.mod<OK>\n");
+    EXPECT_EQ(in.status, 2) << in.out;
+    EXPECT_NE(in.out.find("Skipping additional material coefficients for Material 3."), std::string::npos) << in.out;
+    EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+    EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ModelRoadStatus, ::testing::Range<size_t>(0, SrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return SrRoads()[info.param].name; });
 
