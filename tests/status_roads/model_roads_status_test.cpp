@@ -184,6 +184,19 @@ int SrRecords(const TempFolder& dir, const std::string& mod, int type)
     return at == std::string::npos ? 0 : std::atoi(dump.out.c_str() + at + key.size());
 }
 
+// The folder of a model a user keeps deep down: its path is longer than a deck's line, which the
+// writers' comment lines must not pass on to the deck.
+struct SrDeepFolder {
+    TempFolder& dir;
+    std::string outer;
+    explicit SrDeepFolder(TempFolder& d) : dir(d), outer(d.path)
+    {
+        dir.path += "/projects_of_the_structures_group/bridge_over_the_river_second_design_loop/after_the_review_of_the_foundations_and_piers/models";
+        std::filesystem::create_directories(dir.path);
+    }
+    ~SrDeepFolder() { dir.path = outer; }
+};
+
 class ModelRoadStatus : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
@@ -194,6 +207,7 @@ TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
     {
         SCOPED_TRACE("whole");
         TempFolder dir;
+        const SrDeepFolder deep(dir);
         ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
         const TarkoRun out = SrRun(dir, "whole.mod", exportKeys);
         EXPECT_EQ(out.status, 0) << out.out;
