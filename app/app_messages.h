@@ -10,6 +10,8 @@ constexpr int32_t MSG_TIMED_SAVE = 10049;
 constexpr int32_t MSG_READING_RESULTS = 10698;
 constexpr int32_t MSG_MODEL_MISSING = 10848;  // "Model %s does not Exist."
 constexpr int32_t MSG_ANALYSIS_COMPLETED = 11132;
+// "File %s holds nothing this reader takes: nothing of it was read."
+constexpr int32_t MSG_FILE_READ_TO_NOTHING = 12762;
 constexpr int32_t MSG_ASK_SAVE_CHANGED = 15005;
 constexpr int32_t MSG_ASK_TIMED_SAVE = 15007;
 constexpr int32_t MSG_ASK_REPLACE_UPDATED = 15104;

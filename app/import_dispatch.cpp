@@ -10,6 +10,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/dispatch_tables.h"
 #include "app/preferences.h"
+#include "app/app_messages.h"
 #include "app/translate.h"
 #include "core/analysis_codes.h"
 #include "core/analysis_job.h"
@@ -30,6 +31,7 @@
 #include "core/msg/message_ask.h"
 #include "input/input_messages.h"
 #include "input/program_file.h"
+#include "interfaces/iface_prompts.h"
 #include "loads/expansion/expand_report.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -73,14 +75,18 @@ struct ImportDispatchState {
 };
 ImportDispatchState s_dispatch;
 
-// Calls an interface entry; one not built yet reports so.
+// Calls an interface entry; one not built yet reports so. A road that printed a loss, a refusal or
+// an error closes with "Errors have Occurred", whether or not the reader or writer said it.
 bool Invoke(AppTranslateEntry entry, const AppTranslateCall& call)
 {
     if (entry == nullptr) {
         Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
         return false;
     }
-    return entry(&call);
+    const int32_t errors = Msg_ErrorsPrinted(), summaries = Msg_SummariesPrinted();
+    const bool done = entry(&call);
+    Msg_CloseCommand(errors, summaries);
+    return done;
 }
 
 // Calls a deck writer; the load and constraint sets it wrote that hold nothing are named after it.
@@ -141,6 +147,36 @@ AppTranslateCall BaseCall(HWND parent, int32_t code)
     call.code = code;
     call.type = Pref_Record().DefAnalysis;
     return call;
+}
+
+// Writes and deletes of records of every kind: whether a reader made or changed anything.
+uint64_t ModelChangeStamps()
+{
+    uint64_t total = 0;
+    for (int32_t t = 0; t < MODEL_HEADER_TYPES; ++t) total += Db_ChangeStamp(t);
+    return total;
+}
+
+// A model reader that opened a file, said nothing wrong and changed no record read a file of
+// another kind (a text that is no deck of its format): that is a refusal of the file, said as one.
+void RefuseFileReadToNothing(AppTranslateEntry entry, const AppTranslateCall& call)
+{
+    if (!Model_IsOpen()) {
+        Invoke(entry, call);
+        return;
+    }
+    const int32_t chosen = IfacePrompt_FilesChosen(), errors = Msg_ErrorsPrinted();
+    const uint64_t records = ModelChangeStamps();
+    Invoke(entry, call);
+    if (!Model_IsOpen() || Msg_ErrorsPrinted() != errors || ModelChangeStamps() != records) return;
+    const char* file = call.path != nullptr && call.path[0] != '\0' ? call.path
+                       : IfacePrompt_FilesChosen() != chosen  ? IfacePrompt_LastChosen()
+                                                              : nullptr;
+    if (file != nullptr) {
+        const int32_t summaries = Msg_SummariesPrinted();
+        Msg_Print(MSGF_ERROR | MSGF_REFUSAL, MSG_FILE_READ_TO_NOTHING, file);
+        Msg_CloseCommand(errors, summaries);
+    }
 }
 
 bool HasMesh()
@@ -264,7 +300,9 @@ bool App_ReadModelCmd(HWND parent, bool given, int32_t code, const char* path)
         break;
     default: return true;
     }
-    Invoke(g_App_ModelReaders[slot], call);
+    // The results readers on this road keep their own rule for a file that gives no output.
+    if (slot == APP_MODEL_DYNA || slot == APP_MODEL_MARC) Invoke(g_App_ModelReaders[slot], call);
+    else RefuseFileReadToNothing(g_App_ModelReaders[slot], call);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The questions of the readers and writers; see iface_prompts.h.
 #include "interfaces/iface_prompts.h"
 
+#include <cstdio>
+
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
@@ -8,6 +10,8 @@
 
 namespace {
 IfacePromptHooks g_prompts{};
+int32_t g_filesChosen = 0;
+char g_lastChosen[FILE_MAX_PATH] = "";
 }  // namespace
 
 void IfacePrompt_InstallHooks(const IfacePromptHooks& hooks)
@@ -34,8 +38,15 @@ bool IfacePrompt_ChooseFile(HWND owner, char* path, const char* defaultPattern, 
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
         return false;
     }
+    if ((flags & IFACE_FILE_OPEN) != 0) {
+        g_filesChosen++;
+        std::snprintf(g_lastChosen, sizeof g_lastChosen, "%s", path);
+    }
     return true;
 }
+
+int32_t IfacePrompt_FilesChosen() { return g_filesChosen; }
+const char* IfacePrompt_LastChosen() { return g_lastChosen; }
 
 bool IfacePrompt_EnterReal(HWND owner, int32_t titleMessage, int32_t labelMessage, double* value)
 {

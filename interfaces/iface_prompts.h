@@ -40,6 +40,10 @@ void IfacePrompt_InstallHooks(const IfacePromptHooks& hooks);
 // The file dialog: path receives the chosen file (FILE_MAX_PATH bytes). False when cancelled.
 bool IfacePrompt_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t titleId, int32_t suffixId,
                             int32_t filterId, uint32_t flags, int32_t* filterIndex, bool* append);
+// Files chosen to read (IFACE_FILE_OPEN) since start, and the last of them ("" before the first):
+// whether a command that asked for a file got one, and which.
+int32_t IfacePrompt_FilesChosen();
+const char* IfacePrompt_LastChosen();
 // A real number; the value is written back only after OK.
 bool IfacePrompt_EnterReal(HWND owner, int32_t titleMessage, int32_t labelMessage, double* value);
 // One existing entity of entityType: the chosen ID; -1 on Cancel.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
@@ -93,12 +94,12 @@ bool LoadSolids()
     if (Db_CountRecords(DBT_SOLID) == 0) return true;
     std::string folder;
     if (!FindEngineFolder(&folder)) {
-        std::fprintf(stderr, "geomtool: the solid engine's library is not beside the program\n");
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "the solid engine's library is not beside the program");
         return false;
     }
     Kernel_SetLibraryFolder(folder.c_str());
     if (!Kernel_LoadAllBodies()) {
-        std::fprintf(stderr, "geomtool: the solids of the model cannot be loaded into their engine\n");
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "the solids of the model cannot be loaded into their engine");
         return false;
     }
     return true;
@@ -109,11 +110,11 @@ bool Open(const char* path, bool solids)
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     if (!ModelDirect_Open(path, &settings)) {
-        std::fprintf(stderr, "geomtool: cannot open model %s\n", path);
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "cannot open model %s", path);
         return false;
     }
     if (!Spline_AllocWorkArrays()) {
-        std::fprintf(stderr, "geomtool: out of memory\n");
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "out of memory");
         return false;
     }
     return !solids || LoadSolids();
@@ -123,7 +124,7 @@ int Write(const char* out, const std::vector<double>& xyz, int32_t type, int32_t
 {
     if (!Msh_WriteElements(out, static_cast<int32_t>(xyz.size() / 3), xyz.data(), type, per,
                            static_cast<int32_t>(conn.size() / per), conn.data())) {
-        std::fprintf(stderr, "geomtool: cannot write %s\n", out);
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "cannot write %s", out);
         return 1;
     }
     return 0;
@@ -154,7 +155,7 @@ int SampleCurves(int32_t n, const char* out)
         for (int32_t i = 0; i <= n; i++) {
             double p[3];
             if (!Curve_EvalPoint(&c, &b, static_cast<double>(i) / n, p)) {
-                std::fprintf(stderr, "geomtool: curve %d cannot be evaluated\n", id);
+                Msg_ToolLine(MSGC_ERROR, "geomtool", "curve %d cannot be evaluated", id);
                 return 1;
             }
             const int32_t current = node(p);
@@ -163,7 +164,7 @@ int SampleCurves(int32_t n, const char* out)
         }
     }
     if (conn.empty()) {
-        std::fprintf(stderr, "geomtool: the model holds no curve to sample: %s not written\n", out);
+        Msg_ToolLine(MSGC_REFUSAL, "geomtool", "the model holds no curve to sample: %s not written", out);
         return 1;
     }
     return Write(out, xyz, GMSH_LINE, 2, conn);
@@ -175,7 +176,7 @@ int SampleSurface(int32_t id, int32_t n, const char* out)
     int32_t key = id;
     SurfaceDefinition* d = nullptr;
     if (!Db_Read(key, &s) || !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
-        std::fprintf(stderr, "geomtool: surface %d cannot be loaded\n", id);
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "surface %d cannot be loaded", id);
         return 1;
     }
     std::vector<double> xyz;
@@ -200,7 +201,7 @@ int SampleVolume(int32_t id, int32_t n, const char* out)
     int32_t key = id;
     VolumeDefinition d{};
     if (!Db_Read(key, &v) || !Vol_LoadDefinition(&v, &d)) {
-        std::fprintf(stderr, "geomtool: volume %d cannot be loaded\n", id);
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "volume %d cannot be loaded", id);
         return 1;
     }
     std::vector<double> xyz;
@@ -233,13 +234,13 @@ int Inside(int32_t id, double u, double v)
     int32_t surfaceKey = id;
     if (!Db_Read(key, b.get()) || !Db_Read(surfaceKey, &s) ||
         !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
-        std::fprintf(stderr, "geomtool: boundary %d cannot be loaded\n", id);
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "boundary %d cannot be loaded", id);
         return 1;
     }
     const int32_t set = Db_NextSet(1, DBT_POINT_LIST, DB_SEEK_PREV, ID_MAX);
     if (Id_IsNone(set) || !Surf_SampleBoundaryLoops(b.get(), set, true)) {
         Surf_FreeDefinition(&d);
-        std::fprintf(stderr, "geomtool: boundary %d cannot be sampled\n", id);
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "boundary %d cannot be sampled", id);
         return 1;
     }
     const double q[3] = {u, v, 0};
@@ -278,5 +279,6 @@ int main(int argc, char** argv)
     Spline_FreeWorkArrays();
     Kernel_EndEngines();
     ModelDirect_Close(false);
-    return rc;
+    // A run that printed an error does not end 0, whatever its own code.
+    return Msg_ToolStatus(rc);
 }

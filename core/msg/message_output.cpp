@@ -32,6 +32,7 @@ struct MessageWindowState {
     bool errorOccurred = false;
     int32_t errorsPrinted = 0;
     int32_t warningsPrinted = 0;
+    int32_t summariesPrinted = 0;  // "Errors have Occurred" lines
     int32_t classCount[MSGC_COUNT] = {};
     std::unordered_map<int32_t, int32_t> lastErrorOf;  // message number: its place in errorsPrinted
     int32_t boxCounter = 0;
@@ -384,6 +385,7 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
     Msg_MakeText(text, true);
     flags = Msg_ColourFlags(flags);
     // The summary line reports errors already counted: it is none of its own.
+    if (msgId == MSG_ERRORS_OCCURRED) g_Msg.summariesPrinted++;
     if (msgId != MSG_ERRORS_OCCURRED) {
         const MsgClass cls = Msg_ClassOf(flags, msgId);
         Msg_CountLine(cls, text);
@@ -574,6 +576,14 @@ bool Msg_ErrorOccurred() { return g_Msg.errorOccurred; }
 void Msg_SetErrorOccurred(bool on) { g_Msg.errorOccurred = on; }
 
 int32_t Msg_ErrorsPrinted() { return g_Msg.errorsPrinted; }
+
+int32_t Msg_SummariesPrinted() { return g_Msg.summariesPrinted; }
+
+void Msg_CloseCommand(int32_t errorsBefore, int32_t summariesBefore)
+{
+    if (g_Msg.errorsPrinted > errorsBefore && g_Msg.summariesPrinted == summariesBefore)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+}
 
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words)
 {

@@ -108,6 +108,11 @@ void Msg_SetErrorOccurred(bool on);
 // change (MSGF_NOTE, or a number of the changes' list) and the "Errors have Occurred" summary
 // are not counted.
 int32_t Msg_ErrorsPrinted();
+// "Errors have Occurred" summaries printed since start.
+int32_t Msg_SummariesPrinted();
+// A command's close: after a loss, refusal or error printed since errorsBefore (Msg_ErrorsPrinted)
+// it prints the summary "Errors have Occurred" unless one was printed since summariesBefore.
+void Msg_CloseCommand(int32_t errorsBefore, int32_t summariesBefore);
 // True when one of the errors counted after the first errorsBefore holds words in its text (any
 // error with null words). Only the last 16 errors are kept.
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words);

@@ -1162,6 +1162,21 @@ char* Txt_CopyBounded(char* dest, const char* src, int32_t size)
     return dest;
 }
 
+char* Txt_CopyTail(char* dest, const char* src, int32_t columns)
+{
+    if (columns < 4) columns = 4;
+    const size_t n = std::strlen(src);
+    if (n <= static_cast<size_t>(columns)) {
+        std::memmove(dest, src, n + 1);
+        return dest;
+    }
+    const size_t keep = static_cast<size_t>(columns) - 3;
+    std::memmove(dest + 3, src + n - keep, keep);
+    std::memcpy(dest, "...", 3);
+    dest[keep + 3] = '\0';
+    return dest;
+}
+
 bool Txt_ClipIdRange(int32_t* from, int32_t* to, int32_t step, int32_t low, int32_t high)
 {
     int64_t f = *from, t = *to;

@@ -61,6 +61,10 @@ void Txt_Pad(char* dest, const char* src, char fill, int32_t width);
 bool Txt_IsEmpty(const char* text);
 // Copies src into dest of size bytes, cut to size - 1 characters and always terminated.
 char* Txt_CopyBounded(char* dest, const char* src, int32_t size);
+// The end of src in at most columns characters into dest (columns + 1 bytes): src as it is when it
+// fits, else "..." and its last columns - 3 characters, so that a path keeps its file name. For
+// comment lines of decks whose lines have a fixed width.
+char* Txt_CopyTail(char* dest, const char* src, int32_t columns);
 
 // Clips an ID range read from a deck (to 0 meaning just from) against low..high, keeping the step
 // grid of from; false when nothing of the range remains.

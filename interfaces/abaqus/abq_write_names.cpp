@@ -250,7 +250,11 @@ void Abq_WriteHeader()
         OutFile_Printf("** %s\n", STARS);
         OutFile_Printf("**   Written by : %s\n", Shell_Caption());
         OutFile_Printf("**   Version    : %4.2lf\n", 7.1);
-        OutFile_Printf("**   From Model : %s\n", o->modelPath);
+        {
+            // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+            char model[80];
+            OutFile_Printf("**   From Model : %s\n", Txt_CopyTail(model, o->modelPath, 62));
+        }
         OutFile_Printf("**   Date       : %s\n", date);
         OutFile_Printf("** %s\n", STARS);
         OutFile_Printf("** \n");

@@ -165,7 +165,9 @@ void Adina_WriteHeader()
     OutFile_Printf("%s\n", stars);
     OutFile_Printf("*****  Written by : %s\n", caption);
     OutFile_Printf("*****  Version    : %4.2lf\n", 7.1);
-    OutFile_Printf("*****  From Model : %s\n", model);
+    // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+    char shown[80];
+    OutFile_Printf("*****  From Model : %s\n", Txt_CopyTail(shown, model, 61));
     OutFile_Printf("*****  Date       : %s", date);
     OutFile_Printf("%s\n", stars);
     OutFile_Printf("*\nFILEUNITS LIST=8 LOG=7 ECHO=7\n*\nDATABASE CREATE\n");

@@ -326,7 +326,7 @@ void AdinaWriteEnodes(long n, int32_t id, const ElementRecord& e)
     } else if (t == ELEM_BAR || t == ELEM_BEAM) {
         bool offset = false;
         for (int32_t k = 0; k < 3; ++k) offset = offset || e.offsetA[k] != 0.0 || e.offsetB[k] != 0.0;
-        if (offset) Msg_Print(MSGF_WARNING, MSG_SKIP_OFFSETS, static_cast<long>(id));
+        if (offset) Msg_Print(MSGF_ERROR, MSG_SKIP_OFFSETS, static_cast<long>(id));
         long aux = e.orientNode;
         if (aux == 0) {
             NodeRecord a;

@@ -142,11 +142,11 @@ void Adina_ReportGeometryConditions()
         for (size_t j = 0; j < i; ++j) seen = seen || sets[j] == sets[i];
         if (seen) continue;
         for (int32_t id : Db_Ids(DBT_GEOM_LOAD, sets[i]))
-            Msg_Print(MSGF_WARNING, ADINA_MSG_GEOMETRY_LOAD, static_cast<long>(id), Shell_EntityTypeName(DBT_LOAD_SET),
+            Msg_Print(MSGF_ERROR, ADINA_MSG_GEOMETRY_LOAD, static_cast<long>(id), Shell_EntityTypeName(DBT_LOAD_SET),
                       static_cast<long>(sets[i]));
     }
     if (s->constraintSet > 0)
         for (int32_t id : Db_Ids(DBT_GEOM_CONSTRAINT, s->constraintSet))
-            Msg_Print(MSGF_WARNING, ADINA_MSG_GEOMETRY_CONSTRAINT, static_cast<long>(id),
+            Msg_Print(MSGF_ERROR, ADINA_MSG_GEOMETRY_CONSTRAINT, static_cast<long>(id),
                       Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(s->constraintSet));
 }

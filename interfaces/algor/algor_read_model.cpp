@@ -143,8 +143,9 @@ bool AlgorReadMasterControl()
     const double g = Algor_FieldReal(18);
     s->gravity = g != 0.0 && std::isfinite(g) ? g : ALGOR_DEFAULT_GRAVITY;
     if (s->caseCount < 1) s->caseCount = 1;
-    // Counts that no file of this size can hold are refused before anything is made.
-    if (s->nodeCount < 0 || s->groupCount < 0 || s->caseCount > 99999 || s->caseCount > s->fileBytes / 2) {
+    // Counts that no file of this size can hold, and a file of no node (a text of another kind),
+    // are refused before anything is made.
+    if (s->nodeCount < 1 || s->groupCount < 0 || s->caseCount > 99999 || s->caseCount > s->fileBytes / 2) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, s->path.c_str(), "ALGOR");
         return false;
     }

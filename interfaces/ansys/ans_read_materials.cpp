@@ -36,7 +36,7 @@ void Ans_ReadMaterialProperty(int32_t kind, int32_t place)
     if (!Ans_FieldEmpty(2)) m.value[place] = Ans_FieldReal(2, 0.0);
     for (int32_t i = 3; i <= 6; ++i)
         if (Ans_FieldReal(i, 0.0) != 0.0) {
-            Msg_Print(MSGF_WARNING, ANS_MSG_MATL_COEFFICIENTS, Shell_EntityTypeName(DBT_MATERIAL), 1L * id);
+            Msg_Print(MSGF_ERROR, ANS_MSG_MATL_COEFFICIENTS, Shell_EntityTypeName(DBT_MATERIAL), 1L * id);
             break;
         }
     key = id;

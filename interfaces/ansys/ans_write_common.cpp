@@ -132,7 +132,12 @@ void Ans_WriteHeader()
         OutFile_Printf("/COM %s\n", stars);
         OutFile_Printf("/COM   Written by : %s\n", Shell_Caption());
         OutFile_Printf("/COM   Version    : %4.2lf\n", 7.1);
-        OutFile_Printf("/COM   From Model : %s\n", Model_FileName() != nullptr ? Model_FileName() : "");
+        {
+            // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+            char model[80];
+            OutFile_Printf("/COM   From Model : %s\n",
+                           Txt_CopyTail(model, Model_FileName() != nullptr ? Model_FileName() : "", 60));
+        }
         const time_t now = g_ansWriter.hooks.clock ? g_ansWriter.hooks.clock() : std::time(nullptr);
         struct tm local;
         char date[64] = "\n";

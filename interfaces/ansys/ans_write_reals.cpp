@@ -197,9 +197,9 @@ bool WriteMass(const PropertyRecord& p, long n, int32_t elementId)
         return false;
     }
     if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0)
-        Msg_Print(MSGF_WARNING, ANS_MSG_MASS_OFFSETS, static_cast<long>(elementId));
+        Msg_Print(MSGF_ERROR, ANS_MSG_MASS_OFFSETS, static_cast<long>(elementId));
     if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0)
-        Msg_Print(MSGF_WARNING, ANS_MSG_MASS_PRODUCTS, static_cast<long>(elementId));
+        Msg_Print(MSGF_ERROR, ANS_MSG_MASS_PRODUCTS, static_cast<long>(elementId));
     OutFile_Printf("R,%ld,%s,%s,%s,%s,%s,%s\n", n, Ans_Real(v[7]), Ans_Real(v[11]), Ans_Real(v[12]), Ans_Real(v[1]),
                    Ans_Real(v[3]), Ans_Real(v[6]));
     return true;

@@ -208,7 +208,10 @@ void Brt_WriteHeaderBlock()
     Brt_WriteCommentLine(text, false);
     std::snprintf(text, sizeof text, "    Version    : %4.2lf", BRT_VERSION);
     Brt_WriteCommentLine(text, false);
-    std::snprintf(text, sizeof text, "    From Model : %s", Model_FileName() != nullptr ? Model_FileName() : "");
+    // The comment holds 70 columns: a longer path gives its end, with the file name.
+    char model[80];
+    std::snprintf(text, sizeof text, "    From Model : %s",
+                  Txt_CopyTail(model, Model_FileName() != nullptr ? Model_FileName() : "", 53));
     Brt_WriteCommentLine(text, false);
     const time_t now = BrtNow();
     struct tm local;

@@ -12,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
+#include "core/util/file_util.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/record_address.h"
@@ -157,13 +158,14 @@ const char* BaseName(const char* path)
 // One line about the file: an error (a refusal, or triangles lost) or a warning.
 void SayAboutFile(int32_t flags, const char* path, const char* format, ...)
 {
-    char text[128];
+    char text[256];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    char line[160];
-    snprintf(line, sizeof line, "STL file %.40s %s", BaseName(path), text);
+    // The whole name: a long line goes on in the next one, never cut.
+    char line[FILE_MAX_PATH + 300];
+    snprintf(line, sizeof line, "STL file %s %s", BaseName(path), text);
     Msg_Print(flags, MSG_PLAIN_TEXT, line);
 }
 
@@ -300,15 +302,24 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
         s.file = nullptr;
         if (!Txt_Open(path, TXT_UPPERCASE, 0, LINE_CHARS)) return false;
         Msg_Print(MSGF_HILITE, MSG_READING);
+        int64_t facetLines = 0;
         while (!Txt_AtEnd()) {
             Txt_ReadLine(s.line);
             if (!Txt_LineWasRead()) break;
-            if (IsFacetLine(s.line) && ReadFacet(s)) StoreFacet(s);
+            if (!IsFacetLine(s.line)) continue;
+            facetLines++;
+            if (ReadFacet(s)) StoreFacet(s);
         }
         Txt_Close();
-        if (s.cutFacet) SayAboutFile(MSGF_WARNING, path, "ends inside its last facet: that facet not read");
+        // A text without one facet line is no STL file (a text of another kind): refused.
+        if (facetLines == 0) {
+            SayAboutFile(MSGF_ERROR | MSGF_REFUSAL, path, "not read: it holds no facet");
+            return false;
+        }
+        // A facet not read and coordinates read as 0 are losses of the file's values.
+        if (s.cutFacet) SayAboutFile(MSGF_ERROR, path, "ends inside its last facet: that facet not read");
         if (s.zeroed > 0)
-            SayAboutFile(MSGF_WARNING, path, "has %lld vertex coordinate(s) missing or no finite number: read as 0",
+            SayAboutFile(MSGF_ERROR, path, "has %lld vertex coordinate(s) missing or no finite number: read as 0",
                          (long long)s.zeroed);
     } else {
         fseek(s.file, 84, SEEK_SET);

@@ -141,7 +141,11 @@ void Dyna_WriteHeader()
         OutFile_Printf("$ %s\n", stars.c_str());
         OutFile_Printf("$   Written by : %s\n", Shell_Caption() != nullptr ? Shell_Caption() : "");
         OutFile_Printf("$   Version    : %4.2lf\n", 7.1);
-        OutFile_Printf("$   From Model : %s\n", model);
+        {
+            // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+            char shown[80];
+            OutFile_Printf("$   From Model : %s\n", Txt_CopyTail(shown, model, 63));
+        }
         OutFile_Printf("$   Date       : %s", date);
         OutFile_Printf("$ %s\n", stars.c_str());
         OutFile_Printf("$ \n");

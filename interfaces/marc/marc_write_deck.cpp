@@ -232,7 +232,11 @@ void Marc_WriteHeader()
         OutFile_Printf("COMMENT,\n");
         OutFile_Printf("COMMENT,   Written by : %s\n", Shell_Caption() != nullptr ? Shell_Caption() : "");
         OutFile_Printf("COMMENT,   Version    : %4.2lf\n", 7.1);
-        OutFile_Printf("COMMENT,   From Model : %s\n", model);
+        {
+            // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+            char shown[80];
+            OutFile_Printf("COMMENT,   From Model : %s\n", Txt_CopyTail(shown, model, 56));
+        }
         OutFile_Printf("COMMENT,   Date       : %s", date);
         OutFile_Printf("COMMENT,\n");
     }

@@ -238,7 +238,12 @@ void Pnd_WriteBanner()
         OutFile_Printf("* %s\n", stars);
         OutFile_Printf("*   Written by : %s\n", Shell_Caption());
         OutFile_Printf("*   Version    : %4.2lf\n", 7.1);
-        OutFile_Printf("*   From Model : %s\n", Model_FileName() != nullptr ? Model_FileName() : "");
+        {
+            // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+            char model[80];
+            OutFile_Printf("*   From Model : %s\n",
+                           Txt_CopyTail(model, Model_FileName() != nullptr ? Model_FileName() : "", 63));
+        }
         const time_t now = g_pndWriter.hooks.clock ? g_pndWriter.hooks.clock() : std::time(nullptr);
         struct tm local;
         char date[64] = "\n";

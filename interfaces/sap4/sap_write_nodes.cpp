@@ -82,6 +82,9 @@ void Sap_WriteHeading()
     struct tm local;
     char date[64] = "\n";
     if (localtime_r(&now, &local) != nullptr) asctime_r(&local, date);
+    // The title line keeps to 80 columns: a longer path gives its end, with the file name.
+    const int32_t fixed = 57 + static_cast<int32_t>(std::strlen(caption));
+    Txt_CopyTail(name, name, fixed < 64 ? 80 - fixed : 16);
     OutFile_Printf("Written by %s V%4.2lf From Model %s on %s", caption, SAP_VERSION, name, date);
 }
 

@@ -208,7 +208,12 @@ void Tvl_WriteHeader()
         OutFile_Printf("C %s\n", stars);
         OutFile_Printf("C   Written by : %s\n", Shell_Caption());
         OutFile_Printf("C   Version    : %4.2lf\n", 7.1);
-        OutFile_Printf("C   From Model : %s\n", Model_FileName() != nullptr ? Model_FileName() : "");
+        {
+            // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+            char model[80];
+            OutFile_Printf("C   From Model : %s\n",
+                           Txt_CopyTail(model, Model_FileName() != nullptr ? Model_FileName() : "", 63));
+        }
         const time_t now = g_tvlWriter.clock         ? g_tvlWriter.clock()
                            : g_tvlWriter.hooks.clock ? g_tvlWriter.hooks.clock()
                                                      : std::time(nullptr);

@@ -357,7 +357,7 @@ void Unv_ReadMaterial()
     if (!complete) {
         // The functions this dataset made go again with the material they were made for.
         for (int32_t fn : mf.function) UnvMr_DeleteFunction(fn);
-        if (id > 0) Msg_Print(MSGF_WARNING, MSG_UNV_MATERIAL_TRUNCATED, static_cast<long>(id));
+        if (id > 0) Msg_Print(MSGF_ERROR, MSG_UNV_MATERIAL_TRUNCATED, static_cast<long>(id));
         return;
     }
     if (s_unvMrSkip == UNV_MR_SKIP_MATERIAL) return;

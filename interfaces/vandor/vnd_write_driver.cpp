@@ -182,7 +182,12 @@ void Vnd_WriteHeader()
         OutFile_Printf("C* %s\n", stars);
         OutFile_Printf("C*   Written by : %s\n", Shell_Caption());
         OutFile_Printf("C*   Version    : %4.2lf\n", 7.1);
-        OutFile_Printf("C*   From Model : %s\n", Model_FileName() != nullptr ? Model_FileName() : "");
+        {
+            // A comment line keeps to 80 columns: a longer path gives its end, with the file name.
+            char model[80];
+            OutFile_Printf("C*   From Model : %s\n",
+                           Txt_CopyTail(model, Model_FileName() != nullptr ? Model_FileName() : "", 62));
+        }
         const time_t now = g_vndWriter.hooks.clock ? g_vndWriter.hooks.clock() : std::time(nullptr);
         struct tm local;
         char date[64] = "\n";

@@ -55,19 +55,21 @@ bool HasMember(const std::vector<int32_t>& v, int32_t x)
 }
 
 // The free edges of one new solid take the highlight colour; then its created line and its body
-// check.
-void ReportNewSolid(int32_t id)
+// check. A body that fails its check is no solid the stitch was asked for: its line is a refusal
+// of the run (the body stays for the user to mend, as an open sheet does). True when it passed.
+bool ReportNewSolid(int32_t id)
 {
     SolidRecord r;
-    if (!Kernel_ReadSolidRecord(id, &r)) return;
+    if (!Kernel_ReadSolidRecord(id, &r)) return false;
     Kernel_MarkFreeEdges(id);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
     const bool sheet = isSheet != nullptr && isSheet(r.bodyHandle);
     Msg_PrintText(MSGF_NEWLINE, 0, sheet ? "Created Sheet Solid %ld." : "Created Solid %ld.", (long)id);
     const bool passed = check != nullptr && check(r.bodyHandle);
-    Msg_PrintText(MSGF_NEWLINE, 0, passed ? "Solid %ld passes Body Checking" : "Solid %ld failed Body Checking",
-                  (long)id);
+    if (passed) Msg_PrintText(MSGF_NEWLINE, 0, "Solid %ld passes Body Checking", (long)id);
+    else Msg_PrintText(MSGF_ERROR | MSGF_REFUSAL | MSGF_NEWLINE, 0, "Solid %ld failed Body Checking", (long)id);
+    return passed;
 }
 
 // The first engine: every face in one call; *closed tells whether every body it made is a solid.
@@ -98,9 +100,10 @@ bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::v
     }
     Msg_PrintText(MSGF_NEWLINE, 0, "Created %ld connected region.", (long)regions);
     View_Regenerate();
-    for (int32_t id : made) ReportNewSolid(id);
+    bool checked = true;
+    for (int32_t id : made) checked = ReportNewSolid(id) && checked;
     for (int32_t id : open) Msg_Print(MSGF_ERROR, MSG_STITCHED_OPEN, (long)id);
-    *closed = open.empty() && !made.empty();
+    *closed = open.empty() && !made.empty() && checked;
     return true;
 }
 
@@ -149,7 +152,7 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance, bool* c
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     *closed = true;
     for (int32_t body : results) {
-        ReportNewSolid(Kernel_SolidOfBody(Kernel_Selected(), body));
+        if (!ReportNewSolid(Kernel_SolidOfBody(Kernel_Selected(), body))) *closed = false;
         if (isSheet == nullptr || isSheet(body)) *closed = false;
     }
     return true;
@@ -234,8 +237,8 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         return false;
     }
     for (int32_t id : boundaries) Del_DeleteSelected(DBT_SURFACE, 0, 0, id, false, false);
-    // Faces sewn into a sheet that does not close made no solid: the sheet stays for the user to
-    // mend, and the stitch is no success.
+    // Faces sewn into a sheet that does not close, or into a body that fails its check, made no
+    // solid: the body stays for the user to mend, and the stitch is no success.
     return closed;
 }
 

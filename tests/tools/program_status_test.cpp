@@ -83,6 +83,8 @@ TEST(ProgramStatus, EachProgramEndsByWhatItSaid)
          nullptr},
         {"dbtool load of a text", t + "dbtool load e.mod notes.txt", 2, "unknown keyword 'This'", nullptr},
         {"meshqa of a text", t + "meshqa notes.txt", 2, "it is not a mesh file", nullptr},
+        {"geomtool sample of a model without curves", t + "geomtool sample cant.mod curves 4 c.msh", 1,
+         "geomtool: the model holds no curve to sample: c.msh not written", "c.msh"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

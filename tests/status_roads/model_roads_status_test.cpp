@@ -1,0 +1,299 @@
+// Every File Export and File Import road of analysis models, each leg a program file in its own
+// process, against the one rule of a run's status: a model the road carries whole ends 0 with no
+// "Errors have Occurred"; a model with a value the road names as lost ends 2 with the line that
+// names it; a model the writer refuses ends 2 with its line and leaves no file; and a text of
+// another kind given to the reader ends 2 with nothing of it in the model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/records/load_record.h"
+#include "tests/interfaces/round_trip/rt_summary.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// Two plates held along one edge and pulled at a far corner: what every format holds.
+const char* const SR_WHOLE =
+    "material 1 E=210000 nu=0.3 rho=7.85e-09 title=Steel\nproperty 1 PLATE 1 2.0 title=Plate\n"
+    "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\nnode 4 0 10 0\nnode 5 10 10 0\nnode 6 20 10 0\n"
+    "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
+    "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 4 111111\n"
+    "loadset 1 title=Pull\nload 1 force 6 50 - -\n";
+
+// What a road loses of a model built on the plates: a damped DOF spring, a point mass with
+// products of inertia, or a pressure on a plate's edge.
+enum SrLoss { SR_SPRING, SR_MASS, SR_EDGE_PRESSURE };
+// What a writer refuses: a model of nodes only, or a node number wider than the file's columns.
+enum SrRefusal { SR_NO_REFUSAL, SR_NO_ELEMENTS, SR_WIDE_IDS };
+
+struct SrRoad {
+    const char* name;
+    const char* file;
+    const char* exportKeys;   // "@F" the file
+    const char* importKeys;   // null where File Import reads no model of the format
+    SrLoss loss;
+    const char* lossLine;     // null where the format holds every value of the loss models
+    SrRefusal refusal;
+    const char* refusalKeys;  // the export's keys for the refused model
+    const char* refusalLine;
+};
+
+const char* const SR_NASTRAN_EXPORT = "{FTM}<@14001><SP><OK>\n@F<OK>\n<@13002><ON><@19511>1<OK>\n";
+const char* const SR_ALGOR_EXPORT =
+    "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1"
+    "<@13004><ON><OK>\n<@12503><SP><OK>\n";
+const char* const SR_SAP_EXPORT =
+    "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<@13003><ON><@19509>1"
+    "<OK>\n<@13005><ON><@19508>1<OK>\n<Esc>\n";
+const char* const SR_OLMID_EXPORT = "{FTM}<@14017><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n";
+const char* const SR_NO_ELEMENT_LINE =
+    "No deck was written: the model holds no element, so its deck would hold nothing to solve.";
+const char* const SR_NOT_WRITTEN = "Element Type not supported by Translator for Element 3.";
+
+const std::vector<SrRoad>& SrRoads()
+{
+    static const std::vector<SrRoad> roads = {
+        {"Nastran", "sr.nas", SR_NASTRAN_EXPORT, "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", SR_EDGE_PRESSURE,
+         "Pressure not supported on Face 3 of Element 1.", SR_NO_ELEMENTS, "{FTM}<@14001><SP><OK>\n@F<OK>\n",
+         SR_NO_ELEMENT_LINE},
+        {"Genesis", "sr.dat", "{FTM}<@14024><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<OK>\n",
+         "{FIM}<@14024><SP><OK>@F<OK>#OPT(Y)\n", SR_SPRING, "Damping not supported for Property 2.", SR_NO_ELEMENTS,
+         "{FTM}<@14024><SP><OK>\n@F<OK>\n", SR_NO_ELEMENT_LINE},
+        {"Abaqus", "sr.inp", "{FTM}<@14016><SP><OK>\n@F<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n",
+         "{FIM}<@14016><SP><OK>@F<OK>\n", SR_SPRING,
+         "Combined Spring/Damper Elements are not Supported for Translator (Property 2).", SR_NO_REFUSAL, nullptr,
+         nullptr},
+        {"Ansys", "sr.ans",
+         "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n"
+         "#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
+         "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", SR_MASS,
+         "Skipping I21, I31, and I32 Inertias on Mass Element 3.", SR_NO_REFUSAL, nullptr, nullptr},
+        {"Universal", "sr.unv", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         SR_SPRING, SR_NOT_WRITTEN, SR_NO_REFUSAL, nullptr, nullptr},
+        {"Marc", "sr.dat",
+         "{FTM}<@14032><SP><OK>\n@F<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n", nullptr,
+         SR_MASS, "Rotary inertias of Property 4 not written: 1 Mass Element(s) keep only their masses.",
+         SR_NO_REFUSAL, nullptr, nullptr},
+        {"Tovel2", "sr.txt", "{FTM}<@14002><SP><OK>\n<OK>\n@F<OK>\n<OK>\nsol_@F<OK>\n<@12503><SP><OK>#OPT(PUSH)\n",
+         "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n"
+         "{FIM}<@14002><SP><OK>\nsol_@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
+         SR_SPRING, SR_NOT_WRITTEN, SR_NO_REFUSAL, nullptr, nullptr},
+        {"Vandor", "sr.gfm", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14007><SP><OK>@F<OK>\n",
+         SR_SPRING, "Skipping 1 DOF Spring Element(s), 3 to 3: not written", SR_NO_REFUSAL, nullptr, nullptr},
+        {"Pondrel", "sr.pnd", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n",
+         "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", SR_SPRING, SR_NOT_WRITTEN, SR_NO_REFUSAL, nullptr, nullptr},
+        {"Algor", "sr", SR_ALGOR_EXPORT, "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", SR_SPRING, SR_NOT_WRITTEN,
+         SR_WIDE_IDS, SR_ALGOR_EXPORT, "Node 12345678: node count 12345678 does not fit in 5 columns. File not completed."},
+        {"Sap4", "sr.sap", SR_SAP_EXPORT, "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", SR_SPRING,
+         SR_NOT_WRITTEN, SR_WIDE_IDS, SR_SAP_EXPORT,
+         "Node 12345678: node count 12345678 does not fit in 5 columns. Deck not completed."},
+        {"Lumbra", "sr.lbn", "{FTM}<@14008><SP><OK>\n@F<OK>#OPT(PUSH)\n", "{FIM}<@14008><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         SR_SPRING, "Damping not supported for Property 2.", SR_NO_REFUSAL, nullptr, nullptr},
+        {"LsDyna", "sr.dyn", "{FTM}<@14031><SP><OK>\n@F<OK>\n<OK>\n", nullptr, SR_SPRING, SR_NOT_WRITTEN,
+         SR_NO_REFUSAL, nullptr, nullptr},
+        {"Brantor", "sr.sdn", "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n",
+         "{FIM}<@14003><SP><OK>\n@F<OK>\n", SR_SPRING, "Damping not supported for Property 2.", SR_NO_REFUSAL,
+         nullptr, nullptr},
+        {"Olmid", "sr.inp", SR_OLMID_EXPORT, nullptr, SR_SPRING, SR_NOT_WRITTEN, SR_WIDE_IDS, SR_OLMID_EXPORT,
+         "Node 12345678 does not fit in 6 columns. Renumber the model; the deck is not complete."},
+        {"Neutral", "sr.neu", "{~1039}\n@F<OK>\n<@11401>15<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", SR_SPRING,
+         nullptr, SR_NO_REFUSAL, nullptr, nullptr},
+        // The link writers hand their program a neutral file.
+        {"HarnikLink", "sr.neu", "{FTM}<@14033><SP><OK>\n@F<OK>\n<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n",
+         SR_SPRING, nullptr, SR_NO_REFUSAL, nullptr, nullptr},
+        {"FlowrinLink", "sr.neu", "{FTM}<@14028><SP><OK>\n@F<OK>\n<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n",
+         SR_SPRING, nullptr, SR_NO_REFUSAL, nullptr, nullptr},
+    };
+    return roads;
+}
+
+// A deck written by hand, not by the program's writer, for the road whose own deck carries cards
+// of the writer's that its reader does not keep (the output parameters of a NASTRAN deck).
+const char* const SR_NASTRAN_DECK =
+    "SOL 101\nCEND\nSPC = 1\nLOAD = 1\nBEGIN BULK\n"
+    "GRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,20.,0.,0.\nGRID,4,,0.,10.,0.\nGRID,5,,10.,10.,0.\n"
+    "GRID,6,,20.,10.,0.\nCQUAD4,1,1,1,2,5,4\nCQUAD4,2,1,2,3,6,5\nPSHELL,1,1,2.,1,,1\n"
+    "MAT1,1,210000.,,0.3,7.85-9\nSPC1,1,123456,1,4\nFORCE,1,6,0,1.,50.,0.,0.\nENDDATA\n";
+
+std::string SrWith(std::string keys, const std::string& file)
+{
+    for (size_t at = keys.find("@F"); at != std::string::npos; at = keys.find("@F")) keys.replace(at, 2, file);
+    return keys;
+}
+
+std::string SrBuild(const std::string& mod, const std::string& extra, bool edgePressure = false)
+{
+    return BuildModelFromTextAndEdit(std::string(SR_WHOLE) + extra, mod, [&] {
+        return !edgePressure || RtWriteElementLoad(100, LOAD_PRESSURE, 1, 3, 1.5, 0.0);
+    });
+}
+
+std::string SrLossModel(const std::string& mod, SrLoss loss)
+{
+    switch (loss) {
+    case SR_SPRING:
+        return SrBuild(mod, "property 2 DOF_SPRING 0 2500 0.01 title=Damped\nnode 7 30 10 0\n"
+                            "element 3 DOF_SPRING Line2 2 6 7\n");
+    case SR_MASS:
+        return SrBuild(mod, "property 4 MASS 0 0 2.5e-3 1e-4 3.5e-3 2e-4 3e-4 4.5e-3 0.25 0 0 0 0.25 0.25 "
+                            "title=Inertias\nelement 3 MASS Point1 4 6\n");
+    case SR_EDGE_PRESSURE: return SrBuild(mod, "", true);
+    }
+    return "no such loss";
+}
+
+// The files of a folder other than the given ones (the model, the program, the settings).
+std::set<std::string> SrOtherFiles(const std::string& folder, const std::set<std::string>& known)
+{
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (known.count(name) == 0 && name != ".config") out.insert(name);
+    }
+    return out;
+}
+
+// A program file's run of keys on a model (empty: a new model), ending with a line of its own, so
+// that a run whose keys went astray cannot pass for one that refused.
+TarkoRun SrRun(const TempFolder& dir, const std::string& mod, const std::string& keys)
+{
+    std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n" << keys << "#ECHO(road done)\n";
+    std::vector<std::string> args;
+    if (!mod.empty()) args.push_back(mod);
+    args.insert(args.end(), {"-P", "run.prg"});
+    TarkoRun run = RunTarko(dir.path, args);
+    EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Unable to set focus"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("no input left for dialog"), std::string::npos) << run.err;
+    return run;
+}
+
+// The count of records of a type in a model file (dbtool's dump), 0 when it holds none.
+int SrRecords(const TempFolder& dir, const std::string& mod, int type)
+{
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", mod});
+    const std::string key = "type " + std::to_string(type) + ": ";
+    const size_t at = dump.out.find(key);
+    return at == std::string::npos ? 0 : std::atoi(dump.out.c_str() + at + key.size());
+}
+
+// The folder of a model a user keeps deep down: its path is longer than a deck's line, which the
+// writers' comment lines must not pass on to the deck.
+struct SrDeepFolder {
+    TempFolder& dir;
+    std::string outer;
+    explicit SrDeepFolder(TempFolder& d) : dir(d), outer(d.path)
+    {
+        dir.path += "/projects_of_the_structures_group/bridge_over_the_river_second_design_loop/after_the_review_of_the_foundations_and_piers/models";
+        std::filesystem::create_directories(dir.path);
+    }
+    ~SrDeepFolder() { dir.path = outer; }
+};
+
+class ModelRoadStatus : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
+{
+    const SrRoad& road = SrRoads()[GetParam()];
+    SCOPED_TRACE(road.name);
+    const std::string exportKeys = SrWith(road.exportKeys, road.file);
+    {
+        SCOPED_TRACE("whole");
+        TempFolder dir;
+        const SrDeepFolder deep(dir);
+        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+        const TarkoRun out = SrRun(dir, "whole.mod", exportKeys);
+        EXPECT_EQ(out.status, 0) << out.out;
+        EXPECT_EQ(out.out.find("Errors have Occurred"), std::string::npos) << out.out;
+        ASSERT_TRUE(std::filesystem::is_regular_file(dir.File(road.file)));
+        if (road.importKeys != nullptr) {
+            if (std::string(road.name) == "Nastran") std::ofstream(dir.File(road.file)) << SR_NASTRAN_DECK;
+            const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
+            EXPECT_EQ(in.status, 0) << in.out;
+            EXPECT_EQ(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+            EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 6);
+            EXPECT_EQ(SrRecords(dir, "back.mod", DBT_ELEMENT), 2);
+        }
+    }
+    if (road.lossLine != nullptr) {
+        SCOPED_TRACE("loss");
+        TempFolder dir;
+        ASSERT_EQ(SrLossModel(dir.File("loss.mod"), road.loss), "");
+        const TarkoRun out = SrRun(dir, "loss.mod", exportKeys);
+        EXPECT_EQ(out.status, 2) << out.out;
+        EXPECT_NE(out.out.find(road.lossLine), std::string::npos) << out.out;
+        EXPECT_NE(out.out.find("Errors have Occurred"), std::string::npos) << out.out;
+    }
+    if (road.refusal != SR_NO_REFUSAL) {
+        SCOPED_TRACE("refused");
+        TempFolder dir;
+        const std::string text = road.refusal == SR_NO_ELEMENTS ? "node 1 0 0 0\nnode 2 10 0 0\n"
+                                                                : std::string(SR_WHOLE) + "node 12345678 30 10 0\n"
+                                                                                          "constraint 1 12345678 111111\n";
+        ASSERT_EQ(BuildModelFromText(text, dir.File("refused.mod")), "");
+        const TarkoRun out = SrRun(dir, "refused.mod", SrWith(road.refusalKeys, road.file));
+        EXPECT_EQ(out.status, 2) << out.out;
+        EXPECT_NE(out.out.find(road.refusalLine), std::string::npos) << out.out;
+        EXPECT_EQ(SrOtherFiles(dir.path, {"refused.mod", "run.prg"}), std::set<std::string>{});
+    }
+    if (road.importKeys != nullptr) {
+        SCOPED_TRACE("not a model");
+        TempFolder dir;
+        const std::string file = road.file;
+        for (const std::string& name : {file, "sol_" + file})
+            std::ofstream(dir.File(name)) << "This is a letter, not a model.\nIt has two lines of prose, 1 2 3.\n";
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 0);
+    }
+}
+
+// A node whose output system is a global one moved (its axes are the global axes) goes out in
+// global axes where the file holds no output systems: the files mean what the model means, and the
+// writers name it as a note: status 0, no "Errors have Occurred".
+TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
+{
+    for (const char* name : {"Pondrel", "Algor", "Sap4", "Tovel2"}) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == name) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        std::string text = std::string("csys 7 rect 5 5 0 0 0 0 title=Shifted\n") + SR_WHOLE;
+        text.replace(text.find("node 5 10 10 0\n"), 15, "node 5 10 10 0 out=7\n");
+        ASSERT_EQ(BuildModelFromText(text, dir.File("note.mod")), "");
+        const TarkoRun out = SrRun(dir, "note.mod", SrWith(road->exportKeys, road->file));
+        EXPECT_EQ(out.status, 0) << out.out;
+        EXPECT_EQ(out.out.find("Errors have Occurred"), std::string::npos) << out.out;
+        EXPECT_NE(out.out.find("1 Node(s) with an Output Coordinate System the file does not hold"), std::string::npos)
+            << out.out;
+    }
+}
+
+// A value a reader does not carry, named: a material's temperature coefficients of an ANSYS deck
+// (its first value kept) end the import with status 2 and the line, the rest read.
+TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("t.ans")) << "/PREP7\nN,1,0,0,0\nN,2,1,0,0\nMP,EX,3,2E5,1.5\nMP,NUXY,3,0.3\n";
+    const TarkoRun in =
+        SrRun(dir, "", "{FN}\n{FIM}<@14004><SP><OK><@14002><SP><OK>t.ans<OK><OK>\n{FA}back.mod<OK>\n");
+    EXPECT_EQ(in.status, 2) << in.out;
+    EXPECT_NE(in.out.find("Skipping additional material coefficients for Material 3."), std::string::npos) << in.out;
+    EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+    EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ModelRoadStatus, ::testing::Range<size_t>(0, SrRoads().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return SrRoads()[info.param].name; });
+
+}  // namespace

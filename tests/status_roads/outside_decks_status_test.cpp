@@ -1,0 +1,102 @@
+// The outside NASTRAN decks (../shared/data/nastran-output, files a commercial solver's users wrote)
+// and the COSMIC demonstration decks (../shared/data/nastran95-demo), each read by File Import from
+// a program file in its own process: a deck whose read names a card or a part of it it did not read
+// ends 2 with "Errors have Occurred"; a deck that ends 2 holds, besides the read's plain lines, the
+// line that says why; a deck that ends 0 says no "Errors have Occurred".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+struct OdDeck {
+    std::string path;
+    bool cosmic;  // a demonstration deck, read in the COSMIC dialect
+};
+
+std::vector<OdDeck> OdDecks()
+{
+    std::vector<OdDeck> decks;
+    const std::string shared = std::string(TARKO_SOURCE_DIR) + "/../shared/data/";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(shared + "nastran-output", ec)) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && (ext == ".bdf" || ext == ".dat" || ext == ".nas")) decks.push_back({e.path(), false});
+    }
+    for (const auto& e : std::filesystem::directory_iterator(shared + "nastran95-demo", ec))
+        if (e.is_regular_file() && e.path().extension() == ".inp") decks.push_back({e.path(), true});
+    std::sort(decks.begin(), decks.end(), [](const OdDeck& a, const OdDeck& b) { return a.path < b.path; });
+    return decks;
+}
+
+const std::vector<OdDeck>& OdAll()
+{
+    static const std::vector<OdDeck> decks = OdDecks();
+    return decks;
+}
+
+// A line of the read that says only what it did: the program's start, the command, progress and
+// counts, the database update and the closing summary.
+bool OdPlain(const std::string& line)
+{
+    static const char* const starts[] = {"Opening ",         "Loading ",          "TARKO Version",
+                                         "Finite Element",   "Ready.",            "File Import",
+                                         "Reading...",       "Beginning Update",  "Database Update Completed",
+                                         "Errors have Occurred", "road done"};
+    for (const char* s : starts)
+        if (line.rfind(s, 0) == 0) return true;
+    return line.empty() || line.find(" Translated.") != std::string::npos;
+}
+
+// A line that names something of the deck not read.
+bool OdNamesASkip(const std::string& line)
+{
+    return line.rfind("Skipping ", 0) == 0 || line.find("not read") != std::string::npos;
+}
+
+class OutsideDeckStatus : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
+{
+    const OdDeck& deck = OdAll()[GetParam()];
+    SCOPED_TRACE(deck.path);
+    TempFolder dir;
+    const std::string name = std::filesystem::path(deck.path).filename();
+    std::filesystem::copy_file(deck.path, dir.File(name));
+    // A deck that includes another finds it beside itself.
+    const std::filesystem::path folder = std::filesystem::path(deck.path).parent_path();
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().extension() == ".inc") std::filesystem::copy_file(e.path(), dir.File(e.path().filename()));
+    std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIM}<@14001><SP>" << (deck.cosmic ? "<@19000>C" : "")
+                                       << "<OK>" << name << "<OK>#OPT(Y)\n#ECHO(road done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"-P", "run.prg"});
+    ASSERT_NE(run.out.find("road done"), std::string::npos) << run.out << run.err;
+    ASSERT_TRUE(run.status == 0 || run.status == 2) << run.status << run.out << run.err;
+    bool skip = false, said = false;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        skip = skip || OdNamesASkip(line);
+        said = said || !OdPlain(line);
+    }
+    const bool summary = run.out.find("Errors have Occurred") != std::string::npos;
+    if (skip) EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_EQ(summary, run.status == 2) << run.out;
+    if (run.status == 2) EXPECT_TRUE(said) << "status 2 without a line that says why:\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, OutsideDeckStatus, ::testing::Range<size_t>(0, OdAll().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string n = std::filesystem::path(OdAll()[info.param].path).stem();
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return (OdAll()[info.param].cosmic ? "Demo_" : "Outside_") + n;
+                         });
+
+}  // namespace
