@@ -1,10 +1,13 @@
 // The views on a virtual desktop (Xvfb 1280 x 1024) as a user works them with the X server's own
 // input (XTest): the node a List command's selection highlighted under the pointer leaves the
-// screen when the command's dialog closes. Skipped without Xvfb or ImageMagick.
+// screen when the command's dialog closes; a contoured plate half deleted through the menus shows
+// what View Redraw draws, and so it does after each Undo (Ctrl+Z, then Ctrl+Y repeating it) and
+// each Redo. Skipped without Xvfb or ImageMagick.
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "tests/support/animated_plate.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/virtual_desktop.h"
@@ -158,4 +161,115 @@ TEST(DesktopViews, AListsPickHighlightGoesWhenItsSelectionCloses)
     EXPECT_EQ(run.Ended(), 0) << run.Said();
 }
 
+// The view as the screen shows it once a step is drawn: screenshots of the view's window until
+// two in a row agree (the step's own message lines do not count: they are outside the view).
+struct ViewShots {
+    ViewDesktopRun* run;
+    XWindow view;
+    int taken = 0;
+    long Differ(const std::string& a, const std::string& b) const
+    {
+        return DifferingPixels(*run->desk, a, b, view.x, view.y, view.w, view.h);
+    }
+    // A settled screenshot named name; when from is given, one that also differs from it.
+    std::string Take(const std::string& name, const std::string& from = "")
+    {
+        std::string last;
+        for (int i = 0; i < 60; i++) {
+            XInput_Pause(i == 0 ? 400 : 250);
+            const std::string shot = name + "_" + std::to_string(taken++) + ".png";
+            Screenshot(*run->desk, shot);
+            if (!last.empty() && Differ(last, shot) == 0 && (from.empty() || Differ(from, shot) != 0)) {
+                (void)std::rename((run->desk->folder + "/" + shot).c_str(), (run->desk->folder + "/" + name).c_str());
+                return name;
+            }
+            last = shot;
+        }
+        return last;
+    }
+};
+
+// Delete, Model, Element by keys: the IDs first to last typed into the selection, OK, then Yes.
+void DeleteElements(ViewDesktopRun& run, int first, int last)
+{
+    XInput_Chord(run.d, XK_Alt_L, XK_d);
+    XInput_Tap(run.d, XK_m);
+    XInput_Tap(run.d, XK_e);
+    ASSERT_NE(run.Await("Select Element(s) to Delete", 100), nullptr) << run.Said();
+    XInput_Pause(300);
+    for (char c : std::to_string(first)) XInput_Tap(run.d, XK_0 + (c - '0'));
+    XInput_Chord(run.d, XK_Alt_L, XK_t);
+    for (char c : std::to_string(last)) XInput_Tap(run.d, XK_0 + (c - '0'));
+    XInput_Tap(run.d, XK_Return);
+    bool asked = false;
+    for (int i = 0; i < 100 && !asked; i++) {
+        for (const XWindow& w : TopWindows(*run.desk)) asked = asked || w.name == "TARKO";
+        if (!asked) XInput_Pause(100);
+    }
+    ASSERT_TRUE(asked) << run.Said();
+    XInput_Pause(300);
+    XInput_Tap(run.d, XK_Return);
+}
+
+void Keys(Display* d, std::initializer_list<KeySym> held, KeySym key)
+{
+    for (KeySym k : held) XInput_Key(d, k, true);
+    XInput_Tap(d, key);
+    for (KeySym k : held) XInput_Key(d, k, false);
+    XInput_Pause(80);
+}
+
 }  // namespace
+
+// The plate contoured by its X displacement: elements 1 to 4 and then 5 to 8 (its lower half)
+// deleted through the menus, each view as drawn when Delete ends and after Ctrl+D (View Redraw);
+// Ctrl+Z undoes the second, Ctrl+Y repeats the Undo for the first, and Ctrl+Shift+Z twice redoes
+// both, each step showing the picture of its state.
+TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    ViewDesktopRun run;
+    std::string plate = AnimatedPlate("contour=2 contourstyle=1");
+    const std::string animate = "deformstyle=2";
+    plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");
+    ASSERT_EQ(BuildModelFromText(plate, run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    // A window on the contoured view, then the desktop is the user's while the file waits.
+    std::ofstream(run.dir.File("view.prg")) << "{VN}<A-C><@19000>1<OK>\n#DELAY(50000)\n";
+    run.Start("-NOSPL plate.mod -P view.prg");
+    ASSERT_FALSE(run.desk->display.empty());
+    const XWindow* main = run.Await("plate - TARKO");
+    ASSERT_NE(main, nullptr) << run.Said();
+    const unsigned long mainId = main->id;
+    const XWindow* view = run.Await("XY View", 100);
+    ASSERT_NE(view, nullptr) << DesktopReadAll(run.dir.File("tree.txt")) << run.Said();
+    ASSERT_TRUE(run.Connect());
+    ViewShots shots{&run, *view};
+    // Inside the view's frame, clear of its border and caption.
+    shots.view.x += 8, shots.view.y += 30, shots.view.w -= 16, shots.view.h -= 38;
+    const std::string whole = shots.Take("whole.png");
+
+    DeleteElements(run, 1, 4);
+    const std::string first = shots.Take("first.png", whole);
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string firstRedrawn = shots.Take("first_redrawn.png");
+    EXPECT_EQ(shots.Differ(first, firstRedrawn), 0) << "the view after the first Delete is not the redrawn view";
+    EXPECT_NE(shots.Differ(whole, firstRedrawn), 0) << "nothing left the view";
+
+    DeleteElements(run, 5, 8);
+    const std::string second = shots.Take("second.png", firstRedrawn);
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string secondRedrawn = shots.Take("second_redrawn.png");
+    EXPECT_EQ(shots.Differ(second, secondRedrawn), 0) << "the view after the second Delete is not the redrawn view";
+
+    Keys(run.d, {XK_Control_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("undo1.png", secondRedrawn), firstRedrawn), 0) << "Ctrl+Z" << run.Said();
+    Keys(run.d, {XK_Control_L}, XK_y);
+    EXPECT_EQ(shots.Differ(shots.Take("undo2.png", firstRedrawn), whole), 0) << "Ctrl+Y after Ctrl+Z" << run.Said();
+    Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("redo1.png", whole), firstRedrawn), 0) << "first Redo" << run.Said();
+    Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("redo2.png", firstRedrawn), secondRedrawn), 0) << "second Redo" << run.Said();
+    EXPECT_EQ(run.Said().find("Nothing to Redo."), std::string::npos) << run.Said();
+    RequestClose(run.d, mainId);
+}
