@@ -2,11 +2,13 @@
 // input (XTest): the node a List command's selection highlighted under the pointer leaves the
 // screen when the command's dialog closes; a contoured plate half deleted through the menus shows
 // what View Redraw draws, and so it does after each Undo (Ctrl+Z, then Ctrl+Y repeating it) and
-// each Redo. Skipped without Xvfb or ImageMagick.
+// each Redo; File Picture Save Desktop writes the screen as the server shows it. Skipped without
+// Xvfb or ImageMagick.
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "platform/gdi/dib.h"
 #include "tests/support/animated_plate.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -272,4 +274,37 @@ TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
     EXPECT_EQ(shots.Differ(shots.Take("redo2.png", firstRedrawn), secondRedrawn), 0) << "second Redo" << run.Said();
     EXPECT_EQ(run.Said().find("Nothing to Redo."), std::string::npos) << run.Said();
     RequestClose(run.d, mainId);
+}
+
+// File Picture Save Desktop with the contoured plate's window open: the saved picture, in full
+// colour, is the screen as the X server shows it once the save ended (read back from the server
+// with ImageMagick), pixel for pixel: the main window's caption and menu bar, the toolbars, the
+// view windows in their stacking order, the messages and the status bar.
+TEST(DesktopViews, SavedDesktopIsTheScreen)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    ViewDesktopRun run;
+    std::string plate = AnimatedPlate("contour=2 contourstyle=1");
+    const std::string animate = "deformstyle=2";
+    plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");
+    ASSERT_EQ(BuildModelFromText(plate, run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    // Nothing is printed after the save, so that the screen stays as it was saved.
+    std::ofstream(run.dir.File("desk.prg")) << "{VN}<A-C><@19000>1<OK>\n{~1011}<@1152>desk.bmp<OK>#OPT(N)\n"
+                                               "#DELAY(30000)\n";
+    run.Start("-NOSPL plate.mod -P desk.prg");
+    ASSERT_FALSE(run.desk->display.empty());
+    DibPicture saved;
+    for (int i = 0; i < 300 && saved.px.empty(); i++) {
+        XInput_Pause(100);
+        (void)Dib_ReadFile(run.dir.File("desk.bmp").c_str(), &saved);  // written whole, then renamed
+    }
+    ASSERT_FALSE(saved.px.empty()) << run.Said();
+    EXPECT_GE(saved.bitCount, 24);
+    XInput_Pause(1000);
+    Screenshot(*run.desk, "screen.png");
+    ASSERT_FALSE(DesktopReadAll(run.dir.File("screen.png")).empty()) << "no screen grab";
+    ASSERT_EQ(std::system(("cd '" + run.dir.path + "' && convert desk.bmp desk.png").c_str()), 0);
+    EXPECT_EQ(DifferingPixels(*run.desk, "screen.png", "desk.png", 0, 0, SCREEN_W, SCREEN_H), 0)
+        << "the saved desktop is not the screen";
 }
