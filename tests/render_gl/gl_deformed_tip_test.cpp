@@ -2,7 +2,7 @@
 // paths: the plate (100 by 100) stretched along X by 0.2 x at the actual scale 1 reaches x = 120.
 // Each style's window is saved deformed and undeformed through GDI and through OpenGL; the tip of
 // the top edge in the deformed picture lies within 2 pixels of where the undeformed picture's
-// scale puts x = 120.
+// scale puts x = 120, and the undeformed picture shows nothing where the stretch had put it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,5 +115,13 @@ TEST(GlDeformedTip, EveryStyleOnBothPathsPutsTheTipAtTheDisplacement)
             EXPECT_NEAR(d.left, u.left, 1) << "the fixed edge moved";
             EXPECT_NEAR(d.topRow, u.topRow, 1) << "the plate moved across its stretch";
             EXPECT_NEAR(d.topEnd, u.left + 1.2 * (u.topEnd - u.left), 2.0) << "the tip is not at x = 120";
+            // Undeformed, nothing stands where the stretch took the plate (x from 100 to 120),
+            // above the ruler's end.
+            const int width = u.topEnd - u.left;
+            long stray = 0;
+            for (int y = std::max(0, u.topRow - 5); y < std::min(undeformed.height, u.topRow + width * 4 / 5); y++)
+                for (int x = u.topEnd + 4; x < std::min(undeformed.width, u.left + width * 13 / 10); x++)
+                    stray += Lit(undeformed, x, y);
+            EXPECT_EQ(stray, 0) << "the undeformed picture draws where the deformed plate was";
         }
 }
