@@ -113,6 +113,9 @@ TEST(DesktopViews, AListsPickHighlightGoesWhenItsSelectionCloses)
     ASSERT_NE(found, nullptr) << run.Said();
     const XWindow dialog = *found;
     ASSERT_TRUE(run.Connect());
+    // The view redraws once its new window has kept its size for a moment, which would take any
+    // highlight with it: the pointer comes after that.
+    XInput_Pause(2000);
     std::vector<MarkCentre> marks;
     for (int i = 0; i < 40 && marks.size() < 20; i++) {
         XInput_Pause(250);
