@@ -1,6 +1,6 @@
 // The views on a virtual desktop (Xvfb 1280 x 1024) as a user works them with the X server's own
-// input (XTest): the node a List command's selection highlighted under the pointer leaves the
-// screen when the command's dialog closes; a contoured plate half deleted through the menus shows
+// input (XTest): the node a List command's selection highlighted under the pointer, in a GDI view
+// and in one drawn through OpenGL, leaves the screen when the command's dialog closes; a contoured plate half deleted through the menus shows
 // what View Redraw draws, and so it does after each Undo (Ctrl+Z, then Ctrl+Y repeating it) and
 // each Redo; File Picture Save Desktop writes the screen as the server shows it. Skipped without
 // Xvfb or ImageMagick.
@@ -96,17 +96,18 @@ struct ViewDesktopRun {
     }
 };
 
-// List, Model, Node with its selection the user's: the pointer rests on a node, which the view
-// highlights; the pointer leaves the view, OK and OK of the listing's options end the listing, and
-// while a script's box then waits the node is drawn as before the pointer came.
-TEST(DesktopViews, AListsPickHighlightGoesWhenItsSelectionCloses)
+
+// List, Model, Node with its selection the user's, in a GDI view and in one drawn through OpenGL:
+// the pointer rests on a node, which the view highlights; the pointer leaves the view, OK and OK
+// of the listing's options end the listing, and while a script's box then waits the node is drawn
+// as before the pointer came.
+void ListHighlightGoes(bool rendered)
 {
-    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
     ViewDesktopRun run;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", run.dir.File("plate.mod")), "");
     std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
     std::ofstream(run.dir.File("box.bas")) << "Print \"answered \"; MsgBox(\"Close me with Enter\", 0)\n";
-    std::ofstream(run.dir.File("list.prg")) << "{LMN}<USER>\n#RUN(box.bas)\n";
+    std::ofstream(run.dir.File("list.prg")) << (rendered ? "{~2239}\n" : "") << "{LMN}<USER>\n#RUN(box.bas)\n";
     run.Start("-NOSPL plate.mod -P list.prg");
     ASSERT_FALSE(run.desk->display.empty());
     const XWindow* found = run.Await("Select Node(s) to List");
@@ -225,6 +226,15 @@ void Keys(Display* d, std::initializer_list<KeySym> held, KeySym key)
 }
 
 }  // namespace
+
+TEST(DesktopViews, AListsPickHighlightGoesWhenItsSelectionCloses)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    for (bool rendered : {false, true}) {
+        SCOPED_TRACE(rendered ? "OpenGL" : "GDI");
+        ListHighlightGoes(rendered);
+    }
+}
 
 // The plate contoured by its X displacement: elements 1 to 4 and then 5 to 8 (its lower half)
 // deleted through the menus, each view as drawn when Delete ends and after Ctrl+D (View Redraw);
