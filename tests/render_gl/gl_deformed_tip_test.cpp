@@ -1,5 +1,5 @@
 // The deformed plate's tip where its displacement puts it, in every model style on both drawing
-// paths: the plate (100 by 100) stretched along X by 0.2 x at the actual scale 1 reaches x = 120.
+// paths, filled and shaded faces among them: the plate (100 by 100) stretched along X by 0.2 x at the actual scale 1 reaches x = 120.
 // Each style's window is saved deformed and undeformed through GDI and through OpenGL; the tip of
 // the top edge in the deformed picture lies within 2 pixels of where the undeformed picture's
 // scale puts x = 120, and the undeformed picture shows nothing where the stretch had put it.
@@ -73,14 +73,27 @@ TEST(GlDeformedTip, EveryStyleOnBothPathsPutsTheTipAtTheDisplacement)
         std::snprintf(line, sizeof line, "outputvalue 1 1 %d %g\noutputvalue 1 2 %d %g\n", n, u, n, u);
         plate += line;
     }
-    // Views 1 to 6: the styles Draw Model, Features, Quick Hidden, Full Hidden, Free Edge and Free
-    // Face, deformed at the actual scale (item 41 off); item 22 on takes plates into the free faces.
-    const char* styles[6] = {"Draw Model", "Features", "Quick Hidden", "Full Hidden", "Free Edge", "Free Face"};
+    // One view a row: the model styles, deformed at the actual scale (item 41 off); item 22 on
+    // takes plates into the free faces, 25 fills the faces and 28 shades them.
+    struct Style {
+        const char* name;
+        int style;
+        const char* items;
+    };
+    const Style styles[] = {{"Draw Model", 0, "22"},
+                            {"Features", 1, "22"},
+                            {"Quick Hidden", 2, "22"},
+                            {"Full Hidden", 3, "22"},
+                            {"Free Edge", 4, "22"},
+                            {"Free Face", 5, "22"},
+                            {"Quick Hidden filled", 2, "22,25"},
+                            {"Full Hidden filled and shaded", 3, "22,25,28"}};
+    const int count = static_cast<int>(sizeof styles / sizeof styles[0]);
     std::string program;
-    for (int s = 0; s < 6; s++) {
+    for (int s = 0; s < count; s++) {
         std::snprintf(line, sizeof line,
-                      "view %d title=\"Style %d\" output=1 deform=1 deformstyle=1 hide=41 style=%d draw=22\n", s + 1, s,
-                      s);
+                      "view %d title=\"Style %d\" output=1 deform=1 deformstyle=1 hide=41 style=%d draw=%s\n", s + 1,
+                      s, styles[s].style, styles[s].items);
         plate += line;
         // A window on the view; GDI and OpenGL deformed, then both undeformed (View Select's None).
         std::snprintf(line, sizeof line,
@@ -100,9 +113,9 @@ TEST(GlDeformedTip, EveryStyleOnBothPathsPutsTheTipAtTheDisplacement)
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "tip.prg"}, temp.path, GlE2e_RunOptions());
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("pictures saved"), std::string::npos) << run.out;
-    for (int s = 0; s < 6; s++)
+    for (int s = 0; s < count; s++)
         for (const char* path : {"gdi", "gl"}) {
-            SCOPED_TRACE(std::string(styles[s]) + " through " + path);
+            SCOPED_TRACE(std::string(styles[s].name) + " through " + path);
             DibPicture undeformed, deformed;
             ASSERT_TRUE(Dib_ReadFile(dir.File(std::string(path) + "_und" + std::to_string(s) + ".bmp").c_str(),
                                      &undeformed));
