@@ -1,5 +1,6 @@
 // The shared dialog runner, placement, command hook and refocus protocol.
 #include "input/dialog_runner.h"
+#include "input/dialog_view_hooks.h"
 
 #include "core/msg/message_ask.h"
 
@@ -115,6 +116,7 @@ intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init)
     intptr_t result = Win_DialogBoxId(owner, id, proc, init);
     if (result == -1) Win_MessageBox(owner, LOW_RESOURCES, "", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
     if (s_dlg.program.afterDialog) s_dlg.program.afterDialog(result);
+    Dlg_ResetPickHighlight(owner);  // what the dialog's picks highlighted goes with it
     if (!s_dlg.reportRunning && result == IDCANCEL) {
         s_dlg.tally.cancelled++;
         s_dlg.tally.lastCancelled = true;

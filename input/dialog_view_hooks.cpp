@@ -16,6 +16,7 @@ void Dlg_InstallViewHooks(const DlgViewHooks& h)
     if (h.tempDrawPlane) s_dlgViewHooks.tempDrawPlane = h.tempDrawPlane;
     if (h.pickColor) s_dlgViewHooks.pickColor = h.pickColor;
     if (h.viewIdOfSlot) s_dlgViewHooks.viewIdOfSlot = h.viewIdOfSlot;
+    if (h.resetPickHighlight) s_dlgViewHooks.resetPickHighlight = h.resetPickHighlight;
 }
 
 void Dlg_TempDrawPoint(const double point[3])
@@ -39,3 +40,8 @@ uint16_t Dlg_PickColor(HWND parent, uint16_t word)
 }
 
 int32_t Dlg_ViewIdOfSlot(int32_t slot) { return s_dlgViewHooks.viewIdOfSlot ? s_dlgViewHooks.viewIdOfSlot(slot) : 0; }
+
+void Dlg_ResetPickHighlight(HWND owner)
+{
+    if (s_dlgViewHooks.resetPickHighlight) s_dlgViewHooks.resetPickHighlight(owner);
+}

@@ -1,7 +1,8 @@
-// What the definition dialogs ask of the views: the preview of the point, plane or vector being
-// defined, the colour picker and the view of the active window. The views install the entries
-// wherever their window table is linked into a program, so the dialogs never include them;
-// without them nothing is drawn, a colour stays as it was and there is no active view.
+// What the dialogs ask of the views: the preview of the point, plane or vector being defined, the
+// colour picker, the view of the active window and the removal of the pick highlight as a dialog
+// ends. The views install the entries wherever their window table is linked into a program, so
+// the dialogs never include them; without them nothing is drawn, a colour stays as it was, there
+// is no active view and no highlight.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,8 @@ struct DlgViewHooks {
     void (*tempDrawPlane)(const double origin[3], const double first[3], const double second[3]);
     uint16_t (*pickColor)(HWND parent, uint16_t word);
     int32_t (*viewIdOfSlot)(int32_t slot);
+    // Takes the pick highlight off the views as a dialog ends (the owner is the dialog's).
+    void (*resetPickHighlight)(HWND owner);
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -25,3 +28,4 @@ void Dlg_TempDrawVector(const double base[3], const double direction[3], double 
 void Dlg_TempDrawPlane(const double origin[3], const double first[3], const double second[3]);
 uint16_t Dlg_PickColor(HWND parent, uint16_t word);
 int32_t Dlg_ViewIdOfSlot(int32_t slot);
+void Dlg_ResetPickHighlight(HWND owner);

@@ -233,8 +233,13 @@ void Gdi_SelectBrush(ViewDrawState* ds, uint32_t color, int32_t fillType, bool* 
 
 bool Gdi_DrawsThroughGl(const ViewDrawState* ds)
 {
+    // A paint of changes (a pick highlight, View Show, what a command changed) in the Draw Model
+    // and Features styles is drawn here over the rendered picture.
+    const bool changesHere = ds->view != nullptr && ds->changesOnly != 0 &&
+                             (ds->view->display_style == VIEW_STYLE_DRAW_MODEL ||
+                              ds->view->display_style == VIEW_STYLE_FEATURES);
     return ds->view != nullptr && ds->view->render_mode != 0 && ds->deviceKind != COLOR_DEVICE_PRINTER &&
-           View_GlDrawsViews();
+           View_GlDrawsViews() && !changesHere;
 }
 
 void Gdi_ReleaseCache(ViewDrawState* ds)

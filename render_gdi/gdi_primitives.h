@@ -28,7 +28,8 @@ void Gdi_Line3D(ViewDrawState* ds, double u0, double v0, double w0, double u1, d
 void Gdi_Polyline(ViewDrawState* ds, const int32_t* points, int32_t count, uint32_t color, int32_t style);
 void Gdi_SetPixel(ViewDrawState* ds, int32_t x, int32_t y, uint32_t color);
 // Views drawn through the OpenGL module send their geometry there; printing never does. Such
-// geometry is dropped by these primitives rather than drawn twice.
+// geometry is dropped by these primitives rather than drawn twice, but for the paints of changes
+// in the Draw Model and Features styles, which no OpenGL pass draws.
 bool Gdi_DrawsThroughGl(const ViewDrawState* ds);
 bool Gdi_PolygonVisible(const ViewDrawState* ds, int32_t count, const int32_t* points);
 void Gdi_Polygon(ViewDrawState* ds, int32_t count, const int32_t* points, uint32_t edgeColor, int32_t edgeStyle,

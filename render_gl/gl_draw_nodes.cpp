@@ -305,6 +305,7 @@ void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
         }
     }
     const ViewRecord* v = ds->view;
+    const double scale = Gl_DeformScale(ds);
     for (int32_t id : Db_Ids(DBT_FREE_EDGE, table)) {
         FreeEdgeRecord f;
         int32_t key = id;
@@ -322,7 +323,13 @@ void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
             Gl_ColorRgb(ds, word, &r, &g, &bl);
             gl.GL_Color3f(r, g, bl);
         }
-        gl.GL_Vertex3d(a.x, a.y, a.z);
-        gl.GL_Vertex3d(b.x, b.y, b.z);
+        // Where the picture deforms the model, its free edges go with the nodes.
+        double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z}, d[3];
+        if (scale != 0.0 && Gl_NodeDeform(Gl_NodeIndex(f.node[0]), d))
+            for (int32_t k = 0; k < 3; k++) pa[k] += scale * d[k];
+        if (scale != 0.0 && Gl_NodeDeform(Gl_NodeIndex(f.node[1]), d))
+            for (int32_t k = 0; k < 3; k++) pb[k] += scale * d[k];
+        gl.GL_Vertex3d(pa[0], pa[1], pa[2]);
+        gl.GL_Vertex3d(pb[0], pb[1], pb[2]);
     }
 }

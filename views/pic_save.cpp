@@ -1,10 +1,12 @@
 // The Picture commands: Save (bitmap, metafile, placeable metafile, JPEG; for an animating
 // window an animation bitmap file, a bitmap series or an AVI video), Save Desktop, Copy to the
 // clipboard and Replay with the outside viewer.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -171,6 +173,36 @@ intptr_t CompressionProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
     }
 }
 
+bool Shown(HWND h) { return h != 0 && (Win_GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// h's shown owned windows (above it), then h.
+void StackOwned(HWND h, const std::vector<HWND>& order, std::vector<HWND>* out, std::vector<HWND>* done)
+{
+    if (std::find(done->begin(), done->end(), h) != done->end()) return;
+    done->push_back(h);
+    for (HWND o : order)
+        if (o != h && Win_GetWindow(o, GW_OWNER) == h) StackOwned(o, order, out, done);
+    out->push_back(h);
+}
+
+// The shown top-level windows from the top of the screen down, as the display stacks them:
+// topmost windows first, owned windows above their owners, the rest in the windows' order.
+void DesktopStack(std::vector<HWND>* stack)
+{
+    std::vector<HWND> order, done;
+    const HWND main = Shell_MainWindow();
+    for (HWND t = main != 0 ? Win_GetWindow(main, GW_HWNDFIRST) : 0; t != 0; t = Win_GetWindow(t, GW_HWNDNEXT))
+        if (Shown(t)) order.push_back(t);
+    for (int pass = 0; pass < 2; pass++)
+        for (HWND t : order) {
+            const bool topmost = (Win_GetWindowLong(t, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+            if (topmost != (pass == 0)) continue;
+            const HWND owner = Win_GetWindow(t, GW_OWNER);
+            if (owner != 0 && Shown(owner) && !topmost) continue;  // stacked with its owner
+            StackOwned(t, order, stack, &done);
+        }
+}
+
 }  // namespace
 
 HBITMAP Pic_CaptureClient(HWND window, bool desktop)
@@ -202,12 +234,14 @@ HBITMAP Pic_CaptureClient(HWND window, bool desktop)
     if (desktop) {
         PatBlt(mem, 0, 0, w, h, WHITENESS);
         // Every shown top-level window as the screen stacks them, the bottom one first: the main
-        // window, then the view windows, toolbars and dialogs over it.
-        HWND main = Shell_MainWindow();
-        for (HWND t = main != 0 ? Win_GetWindow(main, GW_HWNDLAST) : 0; t != 0; t = Win_GetWindow(t, GW_HWNDPREV)) {
+        // window, then the view windows, toolbars and dialogs over it; each with its frame.
+        std::vector<HWND> stack;
+        DesktopStack(&stack);
+        for (auto t = stack.rbegin(); t != stack.rend(); ++t) {
             RECT wr{0, 0, 0, 0};
-            if ((Win_GetWindowLong(t, GWL_STYLE) & WS_VISIBLE) && !Win_IsIconic(t) && Win_GetWindowRect(t, &wr))
-                Win_RenderWindow(t, mem, wr.left, wr.top);
+            if (Win_IsIconic(*t) || !Win_GetWindowRect(*t, &wr)) continue;
+            const WinFrame f = Win_GetFrame(*t);
+            Win_RenderWindow(*t, mem, wr.left - f.left, wr.top - f.top);
         }
     } else {
         BitBlt(mem, 0, 0, w, h, src, 0, 0, SRCCOPY);

@@ -153,10 +153,12 @@ void StoreInto(int32_t slot, int32_t id, ViewRecord* target, const ViewRecord* c
 {
     const bool renderChanged = target->render_mode != chosen->render_mode;
     if (renderChanged) View_GlMarkDirty(id, false, true, GL_DIRTY_ALL);
+    // A new deformed, contour or model style rebuilds the window's lists (the nodes' marks among
+    // them stand where the old style put them).
     if (target->render_mode != 0) {
         if (target->deform_style != chosen->deform_style || target->contour_style != chosen->contour_style)
-            View_GlMarkDirty(id, false, false, GL_CLASSES_POST);
-        if (target->display_style != chosen->display_style) View_GlMarkDirty(id, false, false, GL_CLASSES_STYLE);
+            View_GlMarkDirty(id, false, true, GL_CLASSES_POST);
+        if (target->display_style != chosen->display_style) View_GlMarkDirty(id, false, true, GL_CLASSES_STYLE);
     }
     target->display_style = chosen->display_style;
     target->deform_style = chosen->deform_style;

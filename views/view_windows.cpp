@@ -104,6 +104,7 @@ struct DlgViewHooksInstaller {
         h.tempDrawPlane = View_TempDrawPlane;
         h.pickColor = Color_Pick;
         h.viewIdOfSlot = View_IdOfSlot;
+        h.resetPickHighlight = [](HWND owner) { Pick_HighlightUnderCursor(owner, 0, 0, 0, true); };
         Dlg_InstallViewHooks(h);
     }
 } s_dlgViewHooksInstaller;

@@ -34,6 +34,7 @@
 #include "platform/win/win.h"
 #include "views/view_options.h"
 #include "views/anim_store.h"
+#include "views/pick_highlight.h"
 #include "views/view_redraw.h"
 #include "render_gl/gl_module.h"
 #include "views/view_windows.h"
@@ -161,6 +162,8 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
         return false;
     }
     Anim_StopTimer(false);  // no frame is drawn over a window while a command redraws it
+    // The entity an earlier command's pick highlighted is not this command's.
+    Pick_HighlightUnderCursor(window, 0, 0, 0, true);
     s_cmd.commandRunning = true;
     Toolbar_SetCommandRunning(0, true);
     s_cmd.popupCommandRunning = false;
@@ -251,6 +254,7 @@ bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM 
     Anim_StopTimer(false);
     HWND target = nested ? Win_GetActiveWindow() : App_MainWindow();
     if (target == 0) target = window;
+    Pick_HighlightUnderCursor(window, 0, 0, 0, true);
     s_cmd.commandRunning = true;
     s_cmd.popupCommandRunning = true;
     if (Model_IsOpen()) Db_SetTracking(true, true);

@@ -1,0 +1,323 @@
+// The views on a virtual desktop (Xvfb 1280 x 1024) as a user works them with the X server's own
+// input (XTest): the node a List command's selection highlighted under the pointer, in a GDI view
+// and in one drawn through OpenGL, leaves the screen when the command's dialog closes; a contoured plate half deleted through the menus shows
+// what View Redraw draws, and so it does after each Undo (Ctrl+Z, then Ctrl+Y repeating it) and
+// each Redo; File Picture Save Desktop writes the screen as the server shows it. Skipped without
+// Xvfb or ImageMagick.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/gdi/dib.h"
+#include "tests/support/animated_plate.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+#include "tests/support/virtual_desktop.h"
+#include "tests/support/x_input.h"
+
+namespace {
+
+bool ViewDesktopToolsMissing()
+{
+    return !HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("convert");
+}
+
+struct MarkCentre {
+    double x, y;
+};
+
+// The centres of the node marks (small crosses of the node colour) a screenshot shows.
+std::vector<MarkCentre> NodeMarks(const VirtualDesktop& desk, const std::string& shot)
+{
+    const std::string out = desk.folder + "/marks.txt";
+    (void)std::system(("convert '" + desk.folder + "/" + shot +
+                       "' -fill black +opaque '#41FF41' -fill white -opaque '#41FF41' "
+                       "-define connected-components:verbose=true -connected-components 8 null: >'" +
+                       out + "' 2>&1")
+                          .c_str());
+    std::istringstream in(DesktopReadAll(out));
+    std::string line;
+    // "  3: 5x5+620+216 622.0,218.0 9 srgb(255,255,255)"
+    const std::regex mark(R"(^\s*\d+: (\d+)x(\d+)\+\d+\+\d+ ([0-9.]+),([0-9.]+) (\d+) srgb\(255,255,255\))");
+    std::vector<MarkCentre> marks;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, mark) || std::stoi(m[1]) > 9 || std::stoi(m[2]) > 9) continue;
+        marks.push_back({std::stod(m[3]), std::stod(m[4])});
+    }
+    return marks;
+}
+
+struct ViewDesktopRun {
+    TempFolder dir;
+    std::unique_ptr<VirtualDesktop> desk;
+    pid_t program = -1;
+    Display* d = nullptr;
+    std::vector<XWindow> windows;
+    void Start(const std::string& words)
+    {
+        desk = std::make_unique<VirtualDesktop>(dir.path);
+        program = StartTarkoOnDesktop(*desk, words);
+    }
+    const XWindow* Await(const std::string& suffix, int tenths = 300)
+    {
+        return AwaitTopWindow(*desk, &windows, suffix, tenths);
+    }
+    bool Connect()
+    {
+        d = XOpenDisplay(desk->display.c_str());
+        return d != nullptr;
+    }
+    std::string Said() const { return DesktopReadAll(dir.File("out.txt")) + DesktopReadAll(dir.File("err.txt")); }
+    // Pixels of a square of half-width r about (x, y) in which two screenshots differ.
+    long Differing(const std::string& a, const std::string& b, double x, double y, int r) const
+    {
+        return DifferingPixels(*desk, a, b, int(x) - r, int(y) - r, 2 * r + 1, 2 * r + 1);
+    }
+    int Ended()
+    {
+        int status = 0;
+        for (int i = 0; i < 300; i++) {
+            if (waitpid(program, &status, WNOHANG) == program) {
+                program = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            XInput_Pause(100);
+        }
+        return -1;
+    }
+    ~ViewDesktopRun()
+    {
+        if (d != nullptr) XCloseDisplay(d);
+        if (program > 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+};
+
+
+// List, Model, Node with its selection the user's, in a GDI view and in one drawn through OpenGL:
+// the pointer rests on a node, which the view highlights; the pointer leaves the view, OK and OK
+// of the listing's options end the listing, and while a script's box then waits the node is drawn
+// as before the pointer came.
+void ListHighlightGoes(bool rendered)
+{
+    ViewDesktopRun run;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    std::ofstream(run.dir.File("box.bas")) << "Print \"answered \"; MsgBox(\"Close me with Enter\", 0)\n";
+    std::ofstream(run.dir.File("list.prg")) << (rendered ? "{~2239}\n" : "") << "{LMN}<USER>\n#RUN(box.bas)\n";
+    run.Start("-NOSPL plate.mod -P list.prg");
+    ASSERT_FALSE(run.desk->display.empty());
+    const XWindow* found = run.Await("Select Node(s) to List");
+    ASSERT_NE(found, nullptr) << run.Said();
+    const XWindow dialog = *found;
+    ASSERT_TRUE(run.Connect());
+    // The view redraws once its new window has kept its size for a moment, which would take any
+    // highlight with it: the pointer comes after that.
+    XInput_Pause(2000);
+    std::vector<MarkCentre> marks;
+    for (int i = 0; i < 40 && marks.size() < 20; i++) {
+        XInput_Pause(250);
+        Screenshot(*run.desk, "still.png");
+        marks = NodeMarks(*run.desk, "still.png");
+    }
+    ASSERT_GE(marks.size(), 20u) << "the view shows no nodes";
+    // The node farthest from the dialog.
+    MarkCentre node = marks[0];
+    double farthest = -1;
+    for (const MarkCentre& m : marks) {
+        const double dx = m.x - (dialog.x + dialog.w / 2.0), dy = m.y - (dialog.y + dialog.h / 2.0);
+        if (dx * dx + dy * dy > farthest) farthest = dx * dx + dy * dy, node = m;
+    }
+    constexpr int R = 12;
+    XInput_Move(run.d, int(node.x) + 30, int(node.y) + 20);
+    XInput_Move(run.d, int(node.x) + 1, int(node.y) + 1);
+    XInput_Move(run.d, int(node.x), int(node.y));
+    long shown = 0;
+    for (int i = 0; i < 20 && shown == 0; i++) {
+        XInput_Pause(200);
+        Screenshot(*run.desk, "hover.png");
+        shown = run.Differing("still.png", "hover.png", node.x, node.y, R);
+    }
+    ASSERT_GT(shown, 0) << "no highlight under the pointer";
+
+    // Off the view: the highlight stays while the pointer is away.
+    XInput_Move(run.d, dialog.x + dialog.w / 2, dialog.y + 8);
+    XInput_Pause(300);
+    XInput_Tap(run.d, XK_Return);
+    ASSERT_NE(run.Await("Listing Options", 100), nullptr) << run.Said();
+    XInput_Pause(300);
+    XInput_Tap(run.d, XK_Return);
+    bool box = false;
+    for (int i = 0; i < 100 && !box; i++) {
+        for (const XWindow& w : TopWindows(*run.desk)) box = box || w.name == "TARKO";
+        if (!box) XInput_Pause(100);
+    }
+    ASSERT_TRUE(box) << run.Said();
+    long left = -1;
+    for (int i = 0; i < 10 && left != 0; i++) {
+        XInput_Pause(200);
+        Screenshot(*run.desk, "listed.png");
+        left = run.Differing("still.png", "listed.png", node.x, node.y, R);
+    }
+    EXPECT_EQ(left, 0) << "the highlight stayed after the listing";
+    XInput_Tap(run.d, XK_Return);
+    EXPECT_EQ(run.Ended(), 0) << run.Said();
+}
+
+// The view as the screen shows it once a step is drawn: screenshots of the view's window until
+// two in a row agree (the step's own message lines do not count: they are outside the view).
+struct ViewShots {
+    ViewDesktopRun* run;
+    XWindow view;
+    int taken = 0;
+    long Differ(const std::string& a, const std::string& b) const
+    {
+        return DifferingPixels(*run->desk, a, b, view.x, view.y, view.w, view.h);
+    }
+    // A settled screenshot named name; when from is given, one that also differs from it.
+    std::string Take(const std::string& name, const std::string& from = "")
+    {
+        std::string last;
+        for (int i = 0; i < 60; i++) {
+            XInput_Pause(i == 0 ? 400 : 250);
+            const std::string shot = name + "_" + std::to_string(taken++) + ".png";
+            Screenshot(*run->desk, shot);
+            if (!last.empty() && Differ(last, shot) == 0 && (from.empty() || Differ(from, shot) != 0)) {
+                (void)std::rename((run->desk->folder + "/" + shot).c_str(), (run->desk->folder + "/" + name).c_str());
+                return name;
+            }
+            last = shot;
+        }
+        return last;
+    }
+};
+
+// Delete, Model, Element by keys: the IDs first to last typed into the selection, OK, then Yes.
+void DeleteElements(ViewDesktopRun& run, int first, int last)
+{
+    XInput_Chord(run.d, XK_Alt_L, XK_d);
+    XInput_Tap(run.d, XK_m);
+    XInput_Tap(run.d, XK_e);
+    ASSERT_NE(run.Await("Select Element(s) to Delete", 100), nullptr) << run.Said();
+    XInput_Pause(300);
+    for (char c : std::to_string(first)) XInput_Tap(run.d, XK_0 + (c - '0'));
+    XInput_Chord(run.d, XK_Alt_L, XK_t);
+    for (char c : std::to_string(last)) XInput_Tap(run.d, XK_0 + (c - '0'));
+    XInput_Tap(run.d, XK_Return);
+    bool asked = false;
+    for (int i = 0; i < 100 && !asked; i++) {
+        for (const XWindow& w : TopWindows(*run.desk)) asked = asked || w.name == "TARKO";
+        if (!asked) XInput_Pause(100);
+    }
+    ASSERT_TRUE(asked) << run.Said();
+    XInput_Pause(300);
+    XInput_Tap(run.d, XK_Return);
+}
+
+void Keys(Display* d, std::initializer_list<KeySym> held, KeySym key)
+{
+    for (KeySym k : held) XInput_Key(d, k, true);
+    XInput_Tap(d, key);
+    for (KeySym k : held) XInput_Key(d, k, false);
+    XInput_Pause(80);
+}
+
+}  // namespace
+
+TEST(DesktopViews, AListsPickHighlightGoesWhenItsSelectionCloses)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    for (bool rendered : {false, true}) {
+        SCOPED_TRACE(rendered ? "OpenGL" : "GDI");
+        ListHighlightGoes(rendered);
+    }
+}
+
+// The plate contoured by its X displacement: elements 1 to 4 and then 5 to 8 (its lower half)
+// deleted through the menus, each view as drawn when Delete ends and after Ctrl+D (View Redraw);
+// Ctrl+Z undoes the second, Ctrl+Y repeats the Undo for the first, and Ctrl+Shift+Z twice redoes
+// both, each step showing the picture of its state.
+TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    ViewDesktopRun run;
+    std::string plate = AnimatedPlate("contour=2 contourstyle=1");
+    const std::string animate = "deformstyle=2";
+    plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");
+    ASSERT_EQ(BuildModelFromText(plate, run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    // A window on the contoured view, then the desktop is the user's while the file waits.
+    std::ofstream(run.dir.File("view.prg")) << "{VN}<A-C><@19000>1<OK>\n#DELAY(50000)\n";
+    run.Start("-NOSPL plate.mod -P view.prg");
+    ASSERT_FALSE(run.desk->display.empty());
+    const XWindow* main = run.Await("plate - TARKO");
+    ASSERT_NE(main, nullptr) << run.Said();
+    const unsigned long mainId = main->id;
+    const XWindow* view = run.Await("XY View", 100);
+    ASSERT_NE(view, nullptr) << DesktopReadAll(run.dir.File("tree.txt")) << run.Said();
+    ASSERT_TRUE(run.Connect());
+    ViewShots shots{&run, *view};
+    // Inside the view's frame, clear of its border and caption.
+    shots.view.x += 8, shots.view.y += 30, shots.view.w -= 16, shots.view.h -= 38;
+    const std::string whole = shots.Take("whole.png");
+
+    DeleteElements(run, 1, 4);
+    const std::string first = shots.Take("first.png", whole);
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string firstRedrawn = shots.Take("first_redrawn.png");
+    EXPECT_EQ(shots.Differ(first, firstRedrawn), 0) << "the view after the first Delete is not the redrawn view";
+    EXPECT_NE(shots.Differ(whole, firstRedrawn), 0) << "nothing left the view";
+
+    DeleteElements(run, 5, 8);
+    const std::string second = shots.Take("second.png", firstRedrawn);
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string secondRedrawn = shots.Take("second_redrawn.png");
+    EXPECT_EQ(shots.Differ(second, secondRedrawn), 0) << "the view after the second Delete is not the redrawn view";
+
+    Keys(run.d, {XK_Control_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("undo1.png", secondRedrawn), firstRedrawn), 0) << "Ctrl+Z" << run.Said();
+    Keys(run.d, {XK_Control_L}, XK_y);
+    EXPECT_EQ(shots.Differ(shots.Take("undo2.png", firstRedrawn), whole), 0) << "Ctrl+Y after Ctrl+Z" << run.Said();
+    Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("redo1.png", whole), firstRedrawn), 0) << "first Redo" << run.Said();
+    Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("redo2.png", firstRedrawn), secondRedrawn), 0) << "second Redo" << run.Said();
+    EXPECT_EQ(run.Said().find("Nothing to Redo."), std::string::npos) << run.Said();
+    RequestClose(run.d, mainId);
+}
+
+// File Picture Save Desktop with the contoured plate's window open: the saved picture, in full
+// colour, is the screen as the X server shows it once the save ended (read back from the server
+// with ImageMagick), pixel for pixel: the main window's caption and menu bar, the toolbars, the
+// view windows in their stacking order, the messages and the status bar.
+TEST(DesktopViews, SavedDesktopIsTheScreen)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    ViewDesktopRun run;
+    std::string plate = AnimatedPlate("contour=2 contourstyle=1");
+    const std::string animate = "deformstyle=2";
+    plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");
+    ASSERT_EQ(BuildModelFromText(plate, run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    // Nothing is printed after the save, so that the screen stays as it was saved.
+    std::ofstream(run.dir.File("desk.prg")) << "{VN}<A-C><@19000>1<OK>\n{~1011}<@1152>desk.bmp<OK>#OPT(N)\n"
+                                               "#DELAY(30000)\n";
+    run.Start("-NOSPL plate.mod -P desk.prg");
+    ASSERT_FALSE(run.desk->display.empty());
+    DibPicture saved;
+    for (int i = 0; i < 300 && saved.px.empty(); i++) {
+        XInput_Pause(100);
+        (void)Dib_ReadFile(run.dir.File("desk.bmp").c_str(), &saved);  // written whole, then renamed
+    }
+    ASSERT_FALSE(saved.px.empty()) << run.Said();
+    EXPECT_GE(saved.bitCount, 24);
+    XInput_Pause(1000);
+    Screenshot(*run.desk, "screen.png");
+    ASSERT_FALSE(DesktopReadAll(run.dir.File("screen.png")).empty()) << "no screen grab";
+    ASSERT_EQ(std::system(("cd '" + run.dir.path + "' && convert desk.bmp desk.png").c_str()), 0);
+    EXPECT_EQ(DifferingPixels(*run.desk, "screen.png", "desk.png", 0, 0, SCREEN_W, SCREEN_H), 0)
+        << "the saved desktop is not the screen";
+}
