@@ -1,0 +1,181 @@
+// Runs killed with SIGKILL at ten points of their output's growth: the main program's Save, Save As
+// and exports, the converters both ways and the file utilities. The file a killed run was to
+// replace keeps its bytes, and the next run of the program on another file leaves no file of the
+// killed one in the output's folder, the model's folder or TEMP.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/kill/kill_table.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+#include "tests/support/write_roads.h"
+
+namespace {
+
+const std::string kBin = TARKO_BINARY_DIR;
+
+// A plate of n by n nodes in quadrilaterals, as fixture text.
+std::string PlateText(int n)
+{
+    std::string t = "title \"Kill plate\"\nmaterial 1 E=210000 nu=0.3 rho=7.85e-09 title=\"Steel\"\n"
+                    "property 1 PLATE 1 2.5 title=\"Plate\"\n";
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            t += "node " + std::to_string(j * n + i + 1) + " " + std::to_string(i) + " " + std::to_string(j) + " 0\n";
+    int e = 1;
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i, ++e) {
+            const int a = j * n + i + 1;
+            t += "element " + std::to_string(e) + " PLATE Quad4 1 " + std::to_string(a) + " " + std::to_string(a + 1) +
+                 " " + std::to_string(a + n + 1) + " " + std::to_string(a + n) + "\n";
+        }
+    return t;
+}
+
+// The inputs every table takes from, made once per test program: a model of some 10^5 nodes and a
+// small one, both as neutral files too, an old-version model of 5 x 10^4 node records and a small
+// one, and a large and a small text.
+const TempFolder& Inputs()
+{
+    static TempFolder* made = [] {
+        auto* f = new TempFolder;
+        EXPECT_EQ(BuildModelFromText(PlateText(317), f->File("big.mod")), "");
+        EXPECT_EQ(BuildModelFromText(PlateText(4), f->File("small.mod")), "");
+        for (const char* m : {"big.mod", "small.mod"}) {
+            const TarkoRun r = RunBuiltProgram(kBin + "/modconv_71", f->path, {m});
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+        }
+        const std::string legacy = std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py";
+        for (const auto& [name, ids] : {std::pair{"old.mod", "7:1:1-50000"}, std::pair{"tiny.mod", "7:1:1-3"}}) {
+            const TarkoRun r = RunBuiltProgram("/usr/bin/python3", f->path, {legacy, "60", name, "--size", "7=72", ids});
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
+        std::ofstream big(f->File("in.dat"));
+        for (int i = 0; i < 200000; ++i) big << "line " << i << " of a long listing\f\n";
+        std::ofstream(f->File("small.dat")) << "a short\nlisting\n";
+        return f;
+    }();
+    return *made;
+}
+
+// A table's own folder: root/work holds copies of the inputs named, root/temp is its TEMP.
+void Prepare(const TempFolder& root, const std::vector<std::string>& inputs)
+{
+    std::filesystem::create_directories(root.File("work/out"));
+    std::filesystem::create_directories(root.File("temp"));
+    for (const std::string& i : inputs) std::filesystem::copy_file(Inputs().File(i), root.File("work/" + i));
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+}  // namespace
+
+// The main program headless through a program file: a Save over the model, a Save As over another
+// model, and three exports over decks made before, in a folder of their own. The next run saves or
+// exports the small model to another name.
+TEST(KillTable, TheMainProgramsSavesAndExports)
+{
+    struct Row {
+        const char* what;
+        std::string program;  // with @ for the output
+        std::string output, again;
+        bool aSave;
+    } rows[] = {
+        // A node made first, so that there is something to save.
+        {"File Save", "#RUN(edit.bas)\n{FS}\n", "big.mod", "", true},
+        {"File Save As", "{FA}@<OK>\n#OPT(Y)\n", "out/saved.mod", "out/other.mod", true},
+        {"NASTRAN", kFailedWrites[0].program, "out/deck.nas", "out/other.nas", false},
+        {"ABAQUS", kFailedWrites[1].program, "out/deck.inp", "out/other.inp", false},
+        {"neutral", kFailedWrites[2].program, "out/deck.neu", "out/other.neu", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempFolder root;
+        Prepare(root, {"big.mod", "small.mod"});
+        WriteText(root.File("work/edit.bas"), "r = zub_NodeCreate(500000, 0, 1, 0, 0, 7, 7, 1)\n");
+        WriteText(root.File("work/write.prg"), FailedWriteProgram(r.program, r.output));
+        WriteText(root.File("work/again.prg"), FailedWriteProgram(r.program, r.again.empty() ? "small.mod" : r.again));
+        KillCase c;
+        c.program = kBin + "/tarko";
+        c.args = {"big.mod", "-P", "write.prg"};
+        c.temporary = r.output + (r.aSave ? ".{pid}.sav" : ".{pid}.tmp");
+        c.output = r.output;
+        c.again = {"small.mod", "-P", "again.prg"};
+        if (!r.again.empty()) c.againMakes = {r.again};
+        c.kept = {r.output, "big.mod"};
+        Kill_Table(c, root.path);
+    }
+}
+
+// modconv_71 both ways: a model to its neutral file and a neutral file to its model. An existing
+// output is refused, so what must keep its bytes is the input.
+TEST(KillTable, TheCurrentConverterBothWays)
+{
+    struct Row {
+        const char* what;
+        std::string input, output, temporary, small, smallOutput;
+    } rows[] = {
+        {"model to neutral", "big.mod", "big.neu", "big~{pid}.neu.{pid}.tmp", "small.mod", "small.neu"},
+        {"neutral to model", "big.neu", "big.mod", "big~{pid}.mod", "small.neu", "small.mod"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempFolder root;
+        Prepare(root, {r.input, r.small});
+        KillCase c;
+        c.program = kBin + "/modconv_71";
+        c.args = {r.input};
+        c.temporary = r.temporary;
+        c.output = r.output;
+        c.outputMustBeFree = true;
+        c.again = {r.small};
+        c.againMakes = {r.smallOutput};
+        c.kept = {r.input};
+        Kill_Table(c, root.path);
+    }
+}
+
+// modconv_60: an old model to its neutral file, over the neutral file a run made before.
+TEST(KillTable, TheOldModelConverter)
+{
+    TempFolder root;
+    Prepare(root, {"old.mod", "tiny.mod"});
+    KillCase c;
+    c.program = kBin + "/modconv_60";
+    c.args = {"old.mod"};
+    c.temporary = "old.neu.{pid}.tmp";
+    c.output = "old.neu";
+    c.again = {"tiny.mod"};
+    c.againMakes = {"tiny.neu"};
+    c.kept = {"old.mod", "old.neu"};
+    Kill_Table(c, root.path);
+}
+
+// fixrec and fortcc: a large text into another folder, over the output a run made before; the next
+// run converts a small text to another name there.
+TEST(KillTable, TheFileUtilities)
+{
+    struct Row {
+        const char* program;
+        std::string feed;
+    } rows[] = {{"fixrec", "3\n"}, {"fortcc", ""}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.program);
+        TempFolder root;
+        Prepare(root, {"in.dat", "small.dat"});
+        KillCase c;
+        c.program = kBin + "/utilities/" + r.program;
+        c.args = {"in.dat", "out/out.dat"};
+        c.feed = c.againFeed = r.feed;
+        c.temporary = "out/out.dat.{pid}.tmp";
+        c.output = "out/out.dat";
+        c.again = {"small.dat", "out/other.dat"};
+        c.againMakes = {"out/other.dat"};
+        c.kept = {"out/out.dat", "in.dat"};
+        Kill_Table(c, root.path);
+    }
+}
