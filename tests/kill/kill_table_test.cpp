@@ -36,30 +36,37 @@ std::string PlateText(int n)
     return t;
 }
 
-// The inputs every table takes from, made once per test program: a model of some 10^5 nodes and a
-// small one, both as neutral files too, an old-version model of 5 x 10^4 node records and a small
-// one, and a large and a small text.
+// The inputs the tables take from, each made once per test program when a table first names it: a
+// model of some 10^5 nodes and a small one, both as neutral files too, an old-version model of
+// 5 x 10^4 node records and a small one, and a large and a small text.
 const TempFolder& Inputs()
 {
-    static TempFolder* made = [] {
-        auto* f = new TempFolder;
-        EXPECT_EQ(BuildModelFromText(PlateText(317), f->File("big.mod")), "");
-        EXPECT_EQ(BuildModelFromText(PlateText(4), f->File("small.mod")), "");
-        for (const char* m : {"big.mod", "small.mod"}) {
-            const TarkoRun r = RunBuiltProgram(kBin + "/modconv_71", f->path, {m});
-            EXPECT_EQ(r.status, 0) << r.out << r.err;
-        }
+    static TempFolder folder;
+    return folder;
+}
+
+void MakeInput(const std::string& name)
+{
+    const TempFolder& f = Inputs();
+    if (std::filesystem::exists(f.File(name))) return;
+    if (name == "big.mod" || name == "small.mod") {
+        ASSERT_EQ(BuildModelFromText(PlateText(name == "big.mod" ? 317 : 4), f.File(name)), "");
+    } else if (name == "big.neu" || name == "small.neu") {
+        const std::string model = name.substr(0, name.size() - 4) + ".mod";
+        MakeInput(model);
+        const TarkoRun r = RunBuiltProgram(kBin + "/modconv_71", f.path, {model});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+    } else if (name == "old.mod" || name == "tiny.mod") {
         const std::string legacy = std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py";
-        for (const auto& [name, ids] : {std::pair{"old.mod", "7:1:1-50000"}, std::pair{"tiny.mod", "7:1:1-3"}}) {
-            const TarkoRun r = RunBuiltProgram("/usr/bin/python3", f->path, {legacy, "60", name, "--size", "7=72", ids});
-            EXPECT_EQ(r.status, 0) << r.err;
-        }
-        std::ofstream big(f->File("in.dat"));
+        const TarkoRun r = RunBuiltProgram("/usr/bin/python3", f.path,
+                                           {legacy, "60", name, "--size", "7=72", name == "old.mod" ? "7:1:1-50000" : "7:1:1-3"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    } else if (name == "in.dat") {
+        std::ofstream big(f.File(name));
         for (int i = 0; i < 200000; ++i) big << "line " << i << " of a long listing\f\n";
-        std::ofstream(f->File("small.dat")) << "a short\nlisting\n";
-        return f;
-    }();
-    return *made;
+    } else {
+        std::ofstream(f.File(name)) << "a short\nlisting\n";
+    }
 }
 
 // A table's own folder: root/work holds copies of the inputs named, root/temp is its TEMP.
@@ -67,35 +74,31 @@ void Prepare(const TempFolder& root, const std::vector<std::string>& inputs)
 {
     std::filesystem::create_directories(root.File("work/out"));
     std::filesystem::create_directories(root.File("temp"));
-    for (const std::string& i : inputs) std::filesystem::copy_file(Inputs().File(i), root.File("work/" + i));
+    for (const std::string& i : inputs) {
+        MakeInput(i);
+        std::filesystem::copy_file(Inputs().File(i), root.File("work/" + i));
+    }
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-}  // namespace
+// One write of the main program, headless through a program file (@ where the output's name goes).
+struct MainProgramRow {
+    const char* what;
+    std::string program;
+    std::string output, again;  // the output, and the next run's ("": the small model's own file)
+    bool aSave;
+};
 
-// The main program headless through a program file: a Save over the model, a Save As over another
-// model, and three exports over decks made before, in a folder of their own. The next run saves or
-// exports the small model to another name.
-TEST(KillTable, TheMainProgramsSavesAndExports)
+// Each row on the large model, over an output made before (in a folder of its own unless it is the
+// model itself); the next run writes the small model to another name there.
+void MainProgramTable(const std::vector<MainProgramRow>& rows)
 {
-    struct Row {
-        const char* what;
-        std::string program;  // with @ for the output
-        std::string output, again;
-        bool aSave;
-    } rows[] = {
-        // A node made first, so that there is something to save.
-        {"File Save", "#RUN(edit.bas)\n{FS}\n", "big.mod", "", true},
-        {"File Save As", "{FA}@<OK>\n#OPT(Y)\n", "out/saved.mod", "out/other.mod", true},
-        {"NASTRAN", kFailedWrites[0].program, "out/deck.nas", "out/other.nas", false},
-        {"ABAQUS", kFailedWrites[1].program, "out/deck.inp", "out/other.inp", false},
-        {"neutral", kFailedWrites[2].program, "out/deck.neu", "out/other.neu", false},
-    };
-    for (const Row& r : rows) {
+    for (const MainProgramRow& r : rows) {
         SCOPED_TRACE(r.what);
         TempFolder root;
         Prepare(root, {"big.mod", "small.mod"});
+        // A node made first, so that a Save has something to save.
         WriteText(root.File("work/edit.bas"), "r = zub_NodeCreate(500000, 0, 1, 0, 0, 7, 7, 1)\n");
         WriteText(root.File("work/write.prg"), FailedWriteProgram(r.program, r.output));
         WriteText(root.File("work/again.prg"), FailedWriteProgram(r.program, r.again.empty() ? "small.mod" : r.again));
@@ -109,6 +112,27 @@ TEST(KillTable, TheMainProgramsSavesAndExports)
         c.kept = {r.output, "big.mod"};
         Kill_Table(c, root.path);
     }
+}
+
+}  // namespace
+
+// File Save over the model itself, File Save As over another model.
+TEST(KillTable, TheMainProgramsSaves)
+{
+    MainProgramTable({
+        {"File Save", "#RUN(edit.bas)\n{FS}\n", "big.mod", "", true},
+        {"File Save As", "{FA}@<OK>\n#OPT(Y)\n", "out/saved.mod", "out/other.mod", true},
+    });
+}
+
+// Three exports over the decks made before.
+TEST(KillTable, TheMainProgramsExports)
+{
+    MainProgramTable({
+        {"NASTRAN", kFailedWrites[0].program, "out/deck.nas", "out/other.nas", false},
+        {"ABAQUS", kFailedWrites[1].program, "out/deck.inp", "out/other.inp", false},
+        {"neutral", kFailedWrites[2].program, "out/deck.neu", "out/other.neu", false},
+    });
 }
 
 // modconv_71 both ways: a model to its neutral file and a neutral file to its model. An existing
