@@ -37,6 +37,7 @@ struct KillCase {
     bool outputMustBeFree = false;  // the program refuses an existing output: it is removed before each run
     std::vector<std::string> again;  // the next run's arguments (another output name or another input)
     std::string againFeed;
+    int againStatus = 0;  // that run's exit status (a refused input: it removes the debris all the same)
     std::vector<std::string> againMakes;  // what that run makes (removed after each row)
     std::vector<std::string> kept;        // files a killed run leaves byte for byte as they were
 };
@@ -159,7 +160,7 @@ inline void Kill_Table(const KillCase& c, const std::string& root)
         const std::string dead = std::to_string(static_cast<long>(pid));
 
         const pid_t next = Kill_Start(c, c.again, folder, temp, againFeed, log);
-        EXPECT_EQ(Kill_Wait(next), 0) << logText();
+        EXPECT_EQ(Kill_Wait(next), c.againStatus) << logText();
         std::set<std::string> expected = before;
         for (const std::string& m : c.againMakes) expected.insert("work/" + m);
         const std::set<std::string> now = Kill_Listing(root, {"work", "temp"});

@@ -163,32 +163,44 @@ TEST(KillTable, TheCurrentConverterBothWays)
     }
 }
 
-// modconv_60: an old model to its neutral file, over the neutral file a run made before.
+// modconv_60: an old model to its neutral file, over the neutral file a run made before; the next
+// run converts a small model, or is given one that does not exist (refused, status 1).
 TEST(KillTable, TheOldModelConverter)
 {
-    TempFolder root;
-    Prepare(root, {"old.mod", "tiny.mod"});
-    KillCase c;
-    c.program = kBin + "/modconv_60";
-    c.args = {"old.mod"};
-    c.temporary = "old.neu.{pid}.tmp";
-    c.output = "old.neu";
-    c.again = {"tiny.mod"};
-    c.againMakes = {"tiny.neu"};
-    c.kept = {"old.mod", "old.neu"};
-    Kill_Table(c, root.path);
+    struct Row {
+        const char* what;
+        std::string model, made;
+        int status;
+    } rows[] = {{"another model", "tiny.mod", "tiny.neu", 0}, {"a missing model", "gone.mod", "", 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempFolder root;
+        Prepare(root, {"old.mod", "tiny.mod"});
+        KillCase c;
+        c.program = kBin + "/modconv_60";
+        c.args = {"old.mod"};
+        c.temporary = "old.neu.{pid}.tmp";
+        c.output = "old.neu";
+        c.again = {r.model};
+        if (!r.made.empty()) c.againMakes = {r.made};
+        c.againStatus = r.status;
+        c.kept = {"old.mod", "old.neu"};
+        Kill_Table(c, root.path);
+    }
 }
 
 // fixrec and fortcc: a large text into another folder, over the output a run made before; the next
-// run converts a small text to another name there.
+// run converts a small text to another name there, or is given an input that does not exist
+// (refused, status 99).
 TEST(KillTable, TheFileUtilities)
 {
     struct Row {
         const char* program;
-        std::string feed;
-    } rows[] = {{"fixrec", "3\n"}, {"fortcc", ""}};
+        std::string feed, input;
+        int status;
+    } rows[] = {{"fixrec", "3\n", "small.dat", 0}, {"fortcc", "", "small.dat", 0}, {"fixrec", "3\n", "gone.dat", 99}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.program);
+        SCOPED_TRACE(std::string(r.program) + " then " + r.input);
         TempFolder root;
         Prepare(root, {"in.dat", "small.dat"});
         KillCase c;
@@ -197,8 +209,9 @@ TEST(KillTable, TheFileUtilities)
         c.feed = c.againFeed = r.feed;
         c.temporary = "out/out.dat.{pid}.tmp";
         c.output = "out/out.dat";
-        c.again = {"small.dat", "out/other.dat"};
-        c.againMakes = {"out/other.dat"};
+        c.again = {r.input, "out/other.dat"};
+        if (r.status == 0) c.againMakes = {"out/other.dat"};
+        c.againStatus = r.status;
         c.kept = {"out/out.dat", "in.dat"};
         Kill_Table(c, root.path);
     }
