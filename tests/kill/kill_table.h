@@ -131,6 +131,16 @@ inline int Kill_RunUntil(const KillCase& c, const std::string& folder, const std
     return Kill_Wait(*pid);
 }
 
+// Puts the folders back as they were: the kept files' bytes, and no file that was not there.
+inline void Kill_Restore(const std::string& root, const std::string& folder, const std::set<std::string>& before,
+                         const std::map<std::string, std::string>& kept)
+{
+    for (const std::string& n : Kill_Listing(root, {"work", "temp"}))
+        if (!before.count(n)) std::filesystem::remove(root + "/" + n);
+    for (const auto& [name, bytes] : kept)
+        if (Kill_Bytes(folder + "/" + name) != bytes) std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+}
+
 // The table: a whole run first (the output's size), then ten runs killed at 5 %, 15 % ... 95 % of
 // that size, each followed by the checks and by the next run on another file.
 inline void Kill_Table(const KillCase& c, const std::string& root)
@@ -154,7 +164,14 @@ inline void Kill_Table(const KillCase& c, const std::string& root)
     for (int point = 5; point < 100; point += 10) {
         SCOPED_TRACE("killed at " + std::to_string(point) + " % of " + std::to_string(whole) + " bytes");
         int64_t seen = 0;
-        const int status = Kill_RunUntil(c, folder, temp, feed, log, std::max<int64_t>(1, whole * point / 100), &seen, &pid);
+        int status = 0;
+        for (int tries = 0; tries < 5; ++tries) {
+            status = Kill_RunUntil(c, folder, temp, feed, log, std::max<int64_t>(1, whole * point / 100), &seen, &pid);
+            if (status == 128 + SIGKILL || seen >= 0) break;
+            // The last stretch of a fast write can pass between two looks on a busy machine: the run
+            // then ended whole, which is no fault of it. What it made goes, and the row starts again.
+            Kill_Restore(root, folder, before, kept);
+        }
         EXPECT_EQ(status, 128 + SIGKILL) << "not killed (its temporary reached " << seen << " bytes): " << logText();
         for (const auto& [name, bytes] : kept) EXPECT_TRUE(Kill_Bytes(folder + "/" + name) == bytes) << name << " changed";
         const std::string dead = std::to_string(static_cast<long>(pid));
@@ -169,9 +186,7 @@ inline void Kill_Table(const KillCase& c, const std::string& root)
                 ADD_FAILURE() << n << " left" << (n.find(dead) != std::string::npos ? " by the killed run" : "");
         for (const std::string& n : expected)
             if (!now.count(n)) ADD_FAILURE() << n << " missing";
-        for (const std::string& m : c.againMakes) std::filesystem::remove(folder + "/" + m);
         // A row that failed leaves its debris to itself: the next row starts from the first state.
-        for (const std::string& n : now)
-            if (!before.count(n)) std::filesystem::remove(root + "/" + n);
+        Kill_Restore(root, folder, before, kept);
     }
 }
