@@ -22,7 +22,7 @@ protected:
     std::string dir;
 
     // Resets the file, database and message modules and creates model.mod in a new folder
-    // TMPDIR (else /tmp)/tarko_<prefix>_XXXXXX whose message history holds historyLines lines.
+    // /tmp/tarko_<prefix>_XXXXXX whose message history holds historyLines lines.
     void OpenScratchModel(const char* prefix, int32_t historyLines)
     {
         ModelDirect_Reset();
@@ -30,8 +30,7 @@ protected:
         Msg_Reset();
         IdList_Reset();
         Db_RegisterAllRecordSizes();
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/tarko_" + prefix + "_XXXXXX";
+        std::string tmpl = std::string("/tmp/tarko_") + prefix + "_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), historyLines));
