@@ -43,6 +43,10 @@ bool Util_GetPaths(int argc, char** argv, std::string* input, std::string* outpu
     else if (!Util_PromptWord("Original File : ", input)) return false;
     if (argc > 2) *output = argv[2];
     else if (!Util_PromptWord("Output File : ", output)) return false;
+    // What killed runs of any utility left in the output's folder goes now, whatever becomes of
+    // this run's input.
+    const size_t slash = output->rfind('/');
+    FileOut_RemoveDeadTemporaries(slash == std::string::npos ? "." : slash == 0 ? "/" : output->substr(0, slash).c_str());
     return true;
 }
 
@@ -75,9 +79,6 @@ bool Util_SameFile(const std::string& input, const std::string& output)
 
 bool Util_CreateOutput(const std::string& path, FileOutput* out)
 {
-    // What killed runs of any utility left in the output's folder goes first.
-    const size_t slash = path.rfind('/');
-    FileOut_RemoveDeadTemporaries(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash).c_str());
     char why[128] = "";
     if (FileOut_Begin(out, path.c_str(), FILEOUT_STREAM, nullptr, why, sizeof why)) return true;
     std::printf("\nUnable to create file %s\n%s %s\n", path.c_str(), path.c_str(), why);

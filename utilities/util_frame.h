@@ -20,7 +20,8 @@ void Util_PrintBanner(const char* title);
 // why) at the end of input or for a word longer than UTIL_WORD_MAX.
 bool Util_PromptWord(const char* prompt, std::string* word);
 // The input path from the first argument or the prompt "Original File : ", the output path from
-// the second or "Output File : ". False (after a line) when a prompt got no answer.
+// the second or "Output File : ". False (after a line) when a prompt got no answer. Once the output
+// is named, the temporary files killed runs left in its folder are removed.
 bool Util_GetPaths(int argc, char** argv, std::string* input, std::string* output);
 // The largest input the programs convert: 1 GiB. They rewrite text files (listings, decks, record
 // files) of at most a few hundred megabytes, and each output may be twice its input; a larger input

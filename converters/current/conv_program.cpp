@@ -149,12 +149,32 @@ bool MakeScratch(const char* model)
     return true;
 }
 
-// What killed runs of any converter left in the folder of path: their outputs' temporary files.
+// An output under way that a killed run left: a neutral file's place, empty until the file written
+// whole is moved into it (then beginning as every neutral file does), or a model, empty or begun
+// as one.
+bool IsOutputUnderWay(const char* path)
+{
+    const size_t n = std::strlen(path);
+    if (n > 4 && strcasecmp(path + n - 4, ".mod") == 0) return Model_BeginsAsModelFile(path);
+    std::FILE* f = std::fopen(path, "rbe");
+    if (f == nullptr) return false;
+    char head[7] = {};
+    const size_t got = std::fread(head, 1, 6, f);
+    std::fclose(f);
+    return got == 0 || (got == 6 && std::memcmp(head, "   -1", 5) == 0 && (head[5] == '\r' || head[5] == '\n'));
+}
+
+// What killed runs of any converter left in the folder of path: their outputs' temporary files and
+// the outputs under way of any name ("<name>~<process>[.<n>].neu" and ".mod"), which only a run of
+// the same name would otherwise remove.
 void RemoveDeadTemporariesBeside(const char* path)
 {
     char folder[FILE_MAX_PATH];
     std::snprintf(folder, sizeof folder, "%s", path);
-    if (File_FolderOf(folder)) FileOut_RemoveDeadTemporaries(folder);
+    if (!File_FolderOf(folder)) return;
+    FileOut_RemoveDeadTemporaries(folder);
+    FileOut_RemoveDeadScratchWhere(folder, ".neu", IsOutputUnderWay);
+    FileOut_RemoveDeadScratchWhere(folder, ".mod", IsOutputUnderWay);
 }
 
 // Moves the finished output into place; never over a file that appeared meanwhile.

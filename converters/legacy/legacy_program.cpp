@@ -45,18 +45,27 @@ void Lconv_DropScratch()
     g_lconv.scratch[0] = '\0';
 }
 
+// The TEMP folder: TEMP, else TMPDIR, else /tmp.
+const char* Lconv_TempFolder()
+{
+    const char* tmp = std::getenv("TEMP");
+    if (tmp == nullptr || tmp[0] == '\0') tmp = std::getenv("TMPDIR");
+    return tmp == nullptr || tmp[0] == '\0' ? "/tmp" : tmp;
+}
+
+// What killed runs left under the scratch names below, of any model.
+void Lconv_RemoveDeadScratch() { FileOut_RemoveDeadScratch(Lconv_TempFolder(), ".scr"); }
+
 // A unique empty scratch file "<TEMP>/<model name up to its first dot>~<process>[.<n>].scr"; what
-// killed runs left under such names, of any model, goes first.
+// killed runs left under such names goes first here too, for callers that open a model alone.
 bool Lconv_MakeScratch(const char* model)
 {
+    Lconv_RemoveDeadScratch();
     const char* slash = std::strrchr(model, '/');
     char stem[CONV_PATH_CHARS];
     std::snprintf(stem, sizeof stem, "%s", slash != nullptr ? slash + 1 : model);
     if (char* dot = std::strchr(stem, '.')) *dot = '\0';
-    const char* tmp = std::getenv("TEMP");
-    if (tmp == nullptr || tmp[0] == '\0') tmp = std::getenv("TMPDIR");
-    if (tmp == nullptr || tmp[0] == '\0') tmp = "/tmp";
-    FileOut_RemoveDeadScratch(tmp, ".scr");
+    const char* tmp = Lconv_TempFolder();
     char pattern[CONV_PATH_CHARS + 64];
     int fd = -1, n = 0;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
@@ -207,9 +216,16 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
     }
     char model[CONV_PATH_CHARS + 8] = "";
     bool ok = named && v != nullptr;
+    // What killed runs of any converter left goes first, whatever this run is given: their scratch
+    // copies in TEMP, and the temporary neutral files beside the model named.
+    Lconv_RemoveDeadScratch();
     if (ok) {
         std::snprintf(model, sizeof model, "%s", args.fileName);
         File_SetExtension(model, ".mod", false);
+        char folder[FILE_MAX_PATH];
+        std::snprintf(folder, sizeof folder, "%s", model);
+        if (std::strlen(model) < static_cast<size_t>(CONV_PATH_CHARS) && File_FolderOf(folder))
+            FileOut_RemoveDeadTemporaries(folder);
         bool inUse = false;
         char why[128] = "";
         if (std::strlen(model) < static_cast<size_t>(CONV_PATH_CHARS) && access(model, F_OK) == 0 &&
@@ -224,12 +240,6 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
             Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, reason);
             ok = false;
         }
-    }
-    if (ok) {
-        // What killed runs of any converter left beside the neutral files they were writing.
-        char folder[FILE_MAX_PATH];
-        std::snprintf(folder, sizeof folder, "%s", model);
-        if (File_FolderOf(folder)) FileOut_RemoveDeadTemporaries(folder);
     }
     if (ok) ok = Conv_OpenModel(v, model);
     if (ok) {

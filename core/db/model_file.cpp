@@ -447,6 +447,8 @@ bool Model_TempFolder(char* out, size_t outSize)
     return snprintf(out, outSize, "/tmp") < (int)outSize;
 }
 
+bool Model_BeginsAsModelFile(const char* path) { return BeginsAsModelFile(path); }
+
 void Model_MarkScratch(const char* scratch) { MarkScratch(scratch); }
 void Model_UnmarkScratch(const char* scratch) { UnmarkScratch(scratch); }
 

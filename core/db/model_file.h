@@ -55,6 +55,9 @@ bool Model_TempFolder(char* out, size_t outSize);
 // scratch file moving to larger sectors, "MODEL.<process>.grow" and "SCRATCH.<process>.grow". Only files of those name patterns, of
 // provably ended processes and held by nobody are removed. Model_Open calls it first.
 void Model_RemoveLeftovers(const char* model);
+// True when the file at path is empty or begins with the model storage's signature, as every model
+// file and every model under way to its file does.
+bool Model_BeginsAsModelFile(const char* path);
 // The owner mark of a scratch file another program makes (the converters' scratch copies): made
 // right after the scratch file, removed right after it.
 void Model_MarkScratch(const char* scratch);

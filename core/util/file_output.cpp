@@ -98,6 +98,7 @@ struct DeadFileSweep {
     const char* folder;
     const char* before;
     const char* after;
+    bool (*isOurs)(const char* path);  // null: every file of the name's form
 };
 
 void RemoveIfDead(const char* name, void* context)
@@ -110,7 +111,13 @@ void RemoveIfDead(const char* name, void* context)
         before.assign(name, static_cast<size_t>(tilde - name) + 1);
     }
     const int64_t pid = NamedProcess(name, before.c_str(), sweep->after);
-    if (pid > 0 && !MayOwn(pid)) DeleteOwnFile(sweep->folder, name);
+    if (pid <= 0 || MayOwn(pid)) return;
+    if (sweep->isOurs != nullptr) {
+        char path[2 * FILEOUT_PATH_CHARS];
+        const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
+        if (w <= 0 || w >= static_cast<int>(sizeof path) || !sweep->isOurs(path)) return;
+    }
+    DeleteOwnFile(sweep->folder, name);
 }
 
 // The trailing "." <digits> of name[0, end), its value in *value and where its dot is; -1 when the
@@ -141,10 +148,12 @@ void RemoveIfDeadTemporary(const char* name, void* context)
 
 }  // namespace
 
-void FileOut_RemoveDeadScratch(const char* folder, const char* ext)
+void FileOut_RemoveDeadScratch(const char* folder, const char* ext) { FileOut_RemoveDeadScratchWhere(folder, ext, nullptr); }
+
+void FileOut_RemoveDeadScratchWhere(const char* folder, const char* ext, bool (*isOurs)(const char* path))
 {
     if (!folder || !folder[0] || !ext || !ext[0]) return;
-    const DeadFileSweep sweep = {folder, nullptr, ext};
+    const DeadFileSweep sweep = {folder, nullptr, ext, isOurs};
     Sys_ListFolder(folder, RemoveIfDead, const_cast<DeadFileSweep*>(&sweep));
 }
 
@@ -238,15 +247,20 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
             return true;
         }
     }
-    // A new file under a temporary name beside the target, with the old file's permissions; what a
-    // killed earlier write to it left goes first.
+    // A new file under a temporary name beside the target, with the old file's permissions; what
+    // killed earlier writes left in its folder goes first, whatever target they were writing: a
+    // run killed while it wrote another name there is gone, and nothing else would remove it.
     {
         char folder[FILEOUT_PATH_CHARS], before[FILEOUT_PATH_CHARS];
         std::snprintf(folder, sizeof folder, "%s", out->target);
         char* slash = std::strrchr(folder, '/');
         std::snprintf(before, sizeof before, "%s.", slash ? slash + 1 : folder);
         if (slash) *slash = '\0';
-        FileOut_RemoveDeadFiles(slash ? (folder[0] ? folder : "/") : ".", before, ".tmp");
+        const char* where = slash ? (folder[0] ? folder : "/") : ".";
+        // The target's own names first: they read one way only, where "<name>.<a>.<b>.tmp" of an
+        // unknown name may be either process's.
+        FileOut_RemoveDeadFiles(where, before, ".tmp");
+        FileOut_RemoveDeadTemporaries(where);
     }
     const int32_t oldMode = kind == SYS_KIND_REGULAR ? Sys_FileMode(out->target) : -1;
     const int32_t mode = (flags & FILEOUT_PRIVATE) ? 0600 : 0666;
@@ -358,7 +372,7 @@ void FileOut_Abandon(FileOutput* out)
 void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after)
 {
     if (!folder || !before || !after || !before[0]) return;
-    const DeadFileSweep sweep = {folder, before, after};
+    const DeadFileSweep sweep = {folder, before, after, nullptr};
     Sys_ListFolder(folder, RemoveIfDead, const_cast<DeadFileSweep*>(&sweep));
 }
 

@@ -3,7 +3,7 @@
 // target is a regular file (a link to one: the file it names) or free; a device or FIFO is written
 // in place (a FIFO refused where the format must be positioned in); a folder is always refused. Every
 // write, flush and close is checked, and a failed output's temporary file is removed; one a killed
-// process left is removed by the next write to its target.
+// process left is removed by the next write into its folder.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -64,12 +64,16 @@ bool FileOut_TempName(const char* target, int32_t n, char* out);
 void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after);
 // The same for every temporary name an output of any target leaves in folder: the regular files of
 // this user named <name> "." <process> ["." <n>] ".tmp" whose process is gone (where the name reads
-// two ways, both processes gone). The separate programs call it for the folders they write as they
-// start, so that what a killed run of theirs left goes with the next run whatever it is given.
+// two ways, both processes gone). FileOut_Begin does so for its target's folder, and the separate
+// programs for the folders they write as they start, so that what a killed run left goes with the
+// next run that writes there whatever it is given.
 void FileOut_RemoveDeadTemporaries(const char* folder);
 // The same for the scratch copies the converters make: files named <name> "~" <process> ["." <n>]
 // ext in folder, of any name, whose process is gone.
 void FileOut_RemoveDeadScratch(const char* folder, const char* ext);
+// The same for only those of such files that isOurs (given the file's path) takes for one of the
+// program's own, where names of that form may be the user's too.
+void FileOut_RemoveDeadScratchWhere(const char* folder, const char* ext, bool (*isOurs)(const char* path));
 
 // Outputs finished whole since start (FileOut_Finish that succeeded): whether a stretch of work
 // wrote a file.

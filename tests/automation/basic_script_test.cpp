@@ -300,7 +300,8 @@ TEST_F(BasicRuns, MsgBoxAndInputBoxAreAnsweredThroughTheDialogs)
 int RunProgram(const std::string& dir, const std::string& script, std::string* out)
 {
     const std::string cmd =
-        "cd '" + dir + "' && TARKO_HEADLESS=1 '" TARKO_BINARY_DIR "/tarko' m.mod -P '" + script + "' 2>&1";
+        "cd '" + dir + "' && TARKO_HEADLESS=1 TEMP='" + dir + "' TMPDIR='" + dir + "' '" TARKO_BINARY_DIR
+        "/tarko' m.mod -P '" + script + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -325,7 +326,8 @@ TEST_F(BasicRuns, TerminationRequestStopsARunawayScriptThenEndsTheProgram)
 {
     Write("loop.bas", "Print \"looping\"\nDo\nLoop\n");
     const std::string cmd =
-        "cd '" + dir + "' && TARKO_HEADLESS=1 exec '" TARKO_BINARY_DIR "/tarko' m.mod -P loop.bas 2>&1";
+        "cd '" + dir + "' && TARKO_HEADLESS=1 TEMP='" + dir + "' TMPDIR='" + dir +
+        "' exec '" TARKO_BINARY_DIR "/tarko' m.mod -P loop.bas 2>&1";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t pid = fork();

@@ -45,8 +45,10 @@ TEST(KilledRunsLeft, TheNextRunOfAProgramRemovesWhatItsKilledRunsLeft)
         {"fixrec", {"big.out." + dead + ".tmp"},
          {"big.out." + living + ".tmp", "notes.tmp", "a.b.tmp", "out.tmp"}, bin + "/utilities/fixrec",
          {"in.dat", "out.dat"}, ""},
+        // A file of the converters' names that is no output under way (a text) is the user's.
         {"modconv_71 model to neutral", {"m1~" + dead + ".neu." + dead + ".tmp"},
-         {"m1~" + living + ".neu." + living + ".tmp"}, bin + "/modconv_71", {"m2.mod"}, "model"},
+         {"m1~" + living + ".neu." + living + ".tmp", "notes~" + dead + ".mod", "notes~" + dead + ".neu"},
+         bin + "/modconv_71", {"m2.mod"}, "model"},
         {"modconv_60", {"m1.neu." + dead + ".tmp", "temp/m1~" + dead + ".scr", "temp/m1~" + dead + ".3.scr"},
          {"temp/m1~" + living + ".scr", "temp/other.scr"}, bin + "/modconv_60", {"m2.mod"}, "model60"},
     };

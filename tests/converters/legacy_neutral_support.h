@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +26,27 @@ namespace Legacy {
 inline const std::string LNEU_TEST_BIN = TARKO_BINARY_DIR;
 inline const std::string LNEU_TEST_FIXTURE_WRITER = std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py";
 
+// The folders LneuTestFolder made, removed with all they hold when the test program ends (not by
+// the children of death tests, which leave by _Exit).
+struct LneuTestFolders {
+    std::vector<std::string> paths;
+    pid_t owner = getpid();
+    ~LneuTestFolders()
+    {
+        std::error_code ec;
+        if (owner == getpid())
+            for (const std::string& p : paths) std::filesystem::remove_all(p, ec);
+    }
+};
+
 // A scratch folder of this test program under TMPDIR (or /tmp), named by prefix and process.
 inline std::string LneuTestFolder(const char* prefix)
 {
+    static LneuTestFolders made;
     const char* tmp = std::getenv("TMPDIR");
     const std::string d = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/" + prefix + std::to_string(getpid());
     std::filesystem::create_directories(d);
+    if (std::find(made.paths.begin(), made.paths.end(), d) == made.paths.end()) made.paths.push_back(d);
     return d;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/records/element_record.h"
 #include "entities/elements/elem_faces.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -220,8 +221,8 @@ print('bad', bad)
 
 TEST(ElemFaces, SolidFacesTurnTheSameWayAsNumpyJudges)
 {
-    const std::string dir = ::testing::TempDir();
-    const std::string data = dir + "/elem_faces.txt", script = dir + "/elem_faces.py";
+    const TempFolder dir;
+    const std::string data = dir.File("elem_faces.txt"), script = dir.File("elem_faces.py");
     {
         std::ofstream out(data);
         const std::pair<int32_t, const char*> solids[] = {{TOPO_TETRA4, "tetra"}, {TOPO_TETRA10, "tetra"},

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tarko_child.h"
 #include "automation/api_lists.h"
 #include "automation/zub_geom.h"
 #include "core/lists/entity_store.h"
@@ -65,7 +66,8 @@ Counts Count(const MeshSnapshot& m)
 
 class HexSolids : public SolidBuilding {
 protected:
-    std::string dir;
+    TempFolder folder;  // removed with the fixture
+    std::string dir = folder.path;
     void SetUp() override
     {
         SolidBuilding::SetUp();
@@ -76,8 +78,6 @@ protected:
         p.propType = ELEM_SOLID;
         ASSERT_TRUE(Prop_Store(1, &p, false));
         Db_Header()->activeId[DBT_PROPERTY] = 1;
-        dir = ::testing::TempDir() + "hexsolids_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        MeshTest_Shell("mkdir -p " + dir);
     }
     void TearDown() override
     {

@@ -74,13 +74,16 @@ def numpy_figures(path):
 
 def gmsh_figures(gmsh, path):
     """gmsh's AnalyseMeshQuality on the file: (worst, avg) of minJ/maxJ, IGE and ICN."""
-    with tempfile.NamedTemporaryFile('w', suffix='.geo', delete=False) as s:
-        s.write('Merge "%s";\n' % os.path.abspath(path))
-        for option in ('JacobianDeterminant', 'IGEMeasure', 'ICNMeasure'):
-            s.write('Plugin(AnalyseMeshQuality).%s = 1;\n' % option)
-        s.write('Plugin(AnalyseMeshQuality).DimensionOfElements = 2;\nPlugin(AnalyseMeshQuality).Run;\n')
-    log = subprocess.run([gmsh, s.name, '-0', '-nopopup'], capture_output=True, text=True).stdout
-    os.unlink(s.name)
+    # gmsh's -0 writes the unrolled script beside it: both live in a folder of their own.
+    with tempfile.TemporaryDirectory() as folder:
+        script = os.path.join(folder, 'quality.geo')
+        with open(script, 'w') as s:
+            s.write('Merge "%s";\n' % os.path.abspath(path))
+            for option in ('JacobianDeterminant', 'IGEMeasure', 'ICNMeasure'):
+                s.write('Plugin(AnalyseMeshQuality).%s = 1;\n' % option)
+            s.write('Plugin(AnalyseMeshQuality).DimensionOfElements = 2;\nPlugin(AnalyseMeshQuality).Run;\n')
+        log = subprocess.run([gmsh, script, '-0', '-nopopup'], capture_output=True, text=True,
+                             cwd=folder).stdout
     out = {}
     for name in ('minJ/maxJ', 'IGE', 'ICN'):
         m = re.search(re.escape(name) + r'\s*=\s*([-0-9.e+]+),\s*([-0-9.e+]+),', log)

@@ -41,6 +41,26 @@ struct TempFolder {
     std::string File(const std::string& name) const { return path + "/" + name; }
 };
 
+// An environment variable set for the life of the object, then put back as it was (or removed).
+struct ScopedEnv {
+    std::string name, old;
+    bool had = false;
+    ScopedEnv(const char* variable, const std::string& value) : name(variable)
+    {
+        const char* v = std::getenv(variable);
+        had = v != nullptr;
+        if (had) old = v;
+        setenv(variable, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (had) setenv(name.c_str(), old.c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+};
+
 struct TarkoRun {
     int status = -1;  // exit status, or 128 + signal
     std::string out;
@@ -57,7 +77,8 @@ struct TarkoRunOptions {
     int limitSeconds = 300;  // then SIGKILL: the status becomes 128 + 9
 };
 
-// Runs a built program (path) with args in folder, headless, with TEMP set to temp (or folder).
+// Runs a built program (path) with args in folder, headless, with TEMP and TMPDIR set to temp (or
+// folder), so that what the program puts in its temporary folder goes with the test's folder.
 inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& folder,
                                 const std::vector<std::string>& args, const std::string& temp = "",
                                 const TarkoRunOptions& options = {})
@@ -74,6 +95,7 @@ inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& f
         if (chdir(folder.c_str()) != 0) _exit(99);
         setenv("TARKO_HEADLESS", "1", 1);
         setenv("TEMP", (temp.empty() ? folder : temp).c_str(), 1);
+        setenv("TMPDIR", (temp.empty() ? folder : temp).c_str(), 1);
         // A settings file found nowhere else goes to the run's folder, not the user's.
         setenv("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 0);
         for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);

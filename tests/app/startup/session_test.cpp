@@ -31,6 +31,8 @@ namespace {
 class Session : public ::testing::Test {
 protected:
     TempFolder dir;
+    // The untitled model's working file goes to the temporary folder: this test's own.
+    ScopedEnv tmpdir{"TMPDIR", dir.path};
     char oldCwd[512] = "";
 
     void SetUp() override

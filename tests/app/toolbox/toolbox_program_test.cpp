@@ -73,7 +73,9 @@ TEST(ToolboxProgram, OpeningTheToolboxLeavesAnUnchangedModelUnchanged)
         std::ofstream(dir.File("exit.prg")) << c.program;
         const TarkoRun run = RunTarko(dir.path, {"one.mod", "-P", "exit.prg"});
         EXPECT_EQ(run.status, c.asks ? 3 : 0) << run.out << run.err;
-        EXPECT_EQ(run.err.find("has been changed") != std::string::npos, c.asks) << run.err;
+        // The question opens with the model's whole path, which the line may cut before its words: the
+        // box named is what shows that it was asked.
+        EXPECT_EQ(run.err.find("no input left for message box") != std::string::npos, c.asks) << run.err;
     }
 }
 

@@ -57,8 +57,11 @@ struct FailingIo {
 class ModelTest : public ::testing::Test {
 protected:
     std::string dir;
-    std::string oldTemp;
-    bool hadTemp = false;
+    struct Saved {
+        const char* name;
+        std::string old;
+        bool had = false;
+    } saved[2] = {{"TEMP"}, {"TMPDIR"}};
 
     void SetUp() override
     {
@@ -72,22 +75,29 @@ protected:
         p.KillScratchFile = true;
         p.UndoLevels = 10;
         Db_RegisterAllRecordSizes();
-        char tmpl[] = "/tmp/tarko_model_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        const char* tmp = getenv("TMPDIR");
+        std::string tmpl = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/tarko_model_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         ASSERT_EQ(system(("mkdir -p '" + dir + "/temp'").c_str()), 0);
-        const char* t = getenv("TEMP");
-        hadTemp = t != nullptr;
-        if (t) oldTemp = t;
-        setenv("TEMP", (dir + "/temp").c_str(), 1);
+        // Both names of the temporary folder point at the test's own: the untitled model's scratch
+        // file and the named models' copies are found there whatever the caller's TMPDIR.
+        for (Saved& v : saved) {
+            const char* t = getenv(v.name);
+            v.had = t != nullptr;
+            if (t) v.old = t;
+            setenv(v.name, (dir + "/temp").c_str(), 1);
+        }
     }
     void TearDown() override
     {
         FailingIo::Disarm();
         Model_Reset();
         Cfb_Reset();
-        if (hadTemp) setenv("TEMP", oldTemp.c_str(), 1);
-        else unsetenv("TEMP");
+        for (const Saved& v : saved) {
+            if (v.had) setenv(v.name, v.old.c_str(), 1);
+            else unsetenv(v.name);
+        }
         if (system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
     }
 

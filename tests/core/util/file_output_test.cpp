@@ -207,8 +207,8 @@ TEST(FileOutput, AFifoIsRefusedAtOnceWithoutAReaderAndWrittenWholeWithOne)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// The temporary files a killed write left beside its target go with the next write to it: only
-// names of the rule for that target, regular files, whose process is gone.
+// The temporary files killed writes left in a folder go with the next write there: names of the
+// rule for that target or any other, regular files, whose process is gone.
 TEST(FileOutput, TheNextWriteRemovesWhatAKilledWriteLeft)
 {
     TempFolder dir;
@@ -217,9 +217,10 @@ TEST(FileOutput, TheNextWriteRemovesWhatAKilledWriteLeft)
     int status = 0;
     waitpid(child, &status, 0);
     const std::string dead = std::to_string(child), alive = std::to_string(getppid());
-    const std::string gone[] = {"a.out." + dead + ".tmp", "a.out." + dead + ".7.tmp"};
-    const std::string kept[] = {"a.out." + alive + ".tmp", "a.out." + dead + ".tmpx", "b.out." + dead + ".tmp",
-                                "a.out." + dead + "x.tmp", "a.out.." + dead + ".tmp"};
+    const std::string gone[] = {"a.out." + dead + ".tmp", "a.out." + dead + ".7.tmp", "b.out." + dead + ".tmp",
+                                "a.out.." + dead + ".tmp"};
+    const std::string kept[] = {"a.out." + alive + ".tmp", "a.out." + dead + ".tmpx", "b.out." + alive + ".tmp",
+                                "a.out." + dead + "x.tmp"};
     for (const std::string& n : gone) std::ofstream(dir.File(n)) << "left";
     for (const std::string& n : kept) std::ofstream(dir.File(n)) << "kept";
     fs::create_directory(dir.File("a.out." + dead + ".1.tmp"));  // a folder is never ours

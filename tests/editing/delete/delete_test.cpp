@@ -95,6 +95,11 @@ protected:
         IdList_Reset();
         Kernel_ResetEngines();
         Db_RegisterAllRecordSizes();
+        // A case set up again inside its test ends the folder of the set-up before it.
+        if (!dir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
         std::string tmpl = "/tmp/tarko_delete_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;

@@ -10,6 +10,7 @@
 #include "entities/sections/sect_sketch.h"
 #include "platform/gdi/png_io.h"
 #include "tests/entities/sections/sect_test_shapes.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST(SectionSketch, IBeamWithRecoveryPointsMatchesTheReference)
     EXPECT_EQ(Pixel(dc, 130, 111), 0x000000u);  // the y axis to the right
     int width = 0, height = 0;
     const uint32_t* px = Dc_Pixels(dc, &width, &height);
-    const std::string out = std::string(::testing::TempDir()) + "ibeam_sketch.png";
+    const TempFolder dir;
+    const std::string out = dir.File("ibeam_sketch.png");
     ASSERT_TRUE(Png_Write(out.c_str(), px, width, height));
     std::vector<uint32_t> ref;
     int rw = 0, rh = 0;

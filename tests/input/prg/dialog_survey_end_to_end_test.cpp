@@ -62,12 +62,14 @@ void RunAll(std::vector<SurveyRun>& runs, const std::string& root, const std::st
             std::filesystem::create_directories(r.folder);
             std::filesystem::copy_file(model, r.folder + "/m.mod");
             std::ofstream(r.folder + "/p.prg") << r.program;
-            std::vector<std::string> env = {"TARKO_HEADLESS=1", "TEMP=" + r.folder, "HOME=" + r.folder,
+            std::vector<std::string> env = {"TARKO_HEADLESS=1", "TEMP=" + r.folder, "TMPDIR=" + r.folder,
+                                            "HOME=" + r.folder,
                                             "XDG_CONFIG_HOME=" + r.folder + "/.config"};
             for (char** e = environ; *e != nullptr; ++e) {
                 const std::string word(*e);
                 const std::string name = word.substr(0, word.find('='));
-                if (name != "TARKO_HEADLESS" && name != "TEMP" && name != "HOME" && name != "XDG_CONFIG_HOME")
+                if (name != "TARKO_HEADLESS" && name != "TEMP" && name != "TMPDIR" && name != "HOME" &&
+                    name != "XDG_CONFIG_HOME")
                     env.push_back(word);
             }
             std::vector<char*> envp;

@@ -38,7 +38,8 @@ void WriteFakeSolver(const std::string& path)
                            "             1      G      1.000000E+00   0.0            0.0            0.0            0.0            0.0\n"
                            "                                        * * * END OF JOB * * *\n"
                            "END\n"
-                           "fi > \"${1%.*}$FAKE_EXT\"\n"
+                           // the extension of the file's own name: a dot in a folder's name is none
+                           "fi > \"$(dirname \"$1\")/$(basename \"$1\" | sed 's/\\.[^.]*$//')$FAKE_EXT\"\n"
                            "exit 0\n";
     chmod(path.c_str(), 0755);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/basic/basic.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -277,7 +278,8 @@ TEST(BasicEngine, HostFunctionsGetSpansToTheArraysEnd)
 
 TEST(BasicEngine, SavedCodeRunsLikeTheSourceAndIsCheckedOnLoad)
 {
-    const std::string path = ::testing::TempDir() + "basic_code.bax";
+    const TempFolder dir;
+    const std::string path = dir.File("basic_code.bax");
     const char* src = "Type P\nx As Long\nEnd Type\nFunction F(a)\nF = a * 2\nEnd Function\n"
                       "Dim p As P\np.x = F(21)\nPrint p.x; \"|\"; Format(2.5, \"0.0\")";
     BasContext* c = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/res/res.h"
 #include "platform/res/res_script.h"
 #include "platform/win/win_defs.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes)
 
 TEST_F(ResTest, BitmapsAreEmbeddedWhole)
 {
-    std::string dir = ::testing::TempDir();
+    const TempFolder scratch;
+    const std::string dir = scratch.path;
     std::string path = dir + "/tiny.bmp";
     {
         std::ofstream f(path, std::ios::binary);
@@ -179,9 +181,9 @@ TEST_F(ResTest, BitmapsAreEmbeddedWhole)
     EXPECT_EQ(b->bytes[0], 'B');
 }
 
-int RunRescomp(const std::string& args, std::string* err)
+int RunRescomp(const std::string& dir, const std::string& args, std::string* err)
 {
-    std::string errFile = ::testing::TempDir() + "/rescomp.err";
+    std::string errFile = dir + "/rescomp.err";
     std::string cmd = std::string(TARKO_BINARY_DIR) + "/rescomp " + args + " 2>" + errFile;
     int rc = std::system(cmd.c_str());
     std::ifstream f(errFile);
@@ -191,20 +193,21 @@ int RunRescomp(const std::string& args, std::string* err)
 
 TEST_F(ResTest, RescompProgramWritesTablesOrReportsTheError)
 {
-    std::string dir = ::testing::TempDir();
+    const TempFolder scratch;
+    const std::string dir = scratch.path;
     std::ofstream(dir + "/good.rc")
         << "STRINGTABLE BEGIN 1 \"one\" END\nD DIALOG 0,0,10,10 BEGIN LTEXT \"&a\", 1, 0,0,1,1 END\n";
     std::ofstream(dir + "/bad.rc") << "STRINGTABLE BEGIN\n  1 \"one\"\n  2 oops\nEND\n";
     std::string err;
     std::remove((dir + "/out.cpp").c_str());
-    EXPECT_EQ(RunRescomp("-o " + dir + "/out.cpp " + dir + "/good.rc", &err), 0) << err;
+    EXPECT_EQ(RunRescomp(dir, "-o " + dir + "/out.cpp " + dir + "/good.rc", &err), 0) << err;
     std::ifstream out(dir + "/out.cpp");
     std::string code((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_NE(code.find("{1, \"one\"}"), std::string::npos);
     EXPECT_NE(code.find("RES_BUILTIN"), std::string::npos);
 
     std::remove((dir + "/out2.cpp").c_str());
-    EXPECT_EQ(RunRescomp("-o " + dir + "/out2.cpp " + dir + "/bad.rc", &err), 1);
+    EXPECT_EQ(RunRescomp(dir, "-o " + dir + "/out2.cpp " + dir + "/bad.rc", &err), 1);
     EXPECT_NE(err.find("bad.rc:3: error: expected a string"), std::string::npos) << err;
     EXPECT_FALSE(std::ifstream(dir + "/out2.cpp").good());
 }

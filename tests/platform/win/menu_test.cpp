@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tests/platform/win/win_test_util.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ intptr_t Hook(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 TEST_F(MenuTest, FileDialogListsChoosesAndAsksTheHook)
 {
-    std::string dir = ::testing::TempDir() + "/filedlg";
+    const TempFolder scratch;
+    std::string dir = scratch.File("filedlg");
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/sub").c_str(), 0755);
     for (const char* n : {"a.prg", "B.PRG", "c.txt"}) fclose(fopen((dir + "/" + n).c_str(), "w"));
@@ -243,7 +245,8 @@ intptr_t ListingHook(HWND dlg, UINT msg, WPARAM, LPARAM)
 
 TEST_F(MenuTest, FileDialogMatchesPatternsWithoutRegardToCase)
 {
-    std::string dir = ::testing::TempDir() + "/filedlg2";
+    const TempFolder scratch;
+    std::string dir = scratch.File("filedlg2");
     mkdir(dir.c_str(), 0755);
     for (const char* n : {"x.prg", "Y.PRG", "z.txt", ".hidden.prg"}) fclose(fopen((dir + "/" + n).c_str(), "w"));
     g_hook.clear();
@@ -266,7 +269,8 @@ TEST_F(MenuTest, FileDialogMatchesPatternsWithoutRegardToCase)
 // missing name and a folder too long for the caller's buffer are refused and the browser stays.
 TEST_F(MenuTest, FolderBrowserWalksAndTakesOnlyExistingFolders)
 {
-    std::string dir = ::testing::TempDir() + "/folderdlg";
+    const TempFolder scratch;
+    std::string dir = scratch.File("folderdlg");
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/sub").c_str(), 0755);
     mkdir((dir + "/sub/inner").c_str(), 0755);
