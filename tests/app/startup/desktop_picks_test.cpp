@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "tests/support/desktop_session.h"
 #include "tests/support/dialog_place.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -79,60 +80,11 @@ std::set<int> ListedNodes(const std::string& out)
     return ids;
 }
 
-struct DesktopRun {
-    TempFolder dir;
-    std::unique_ptr<VirtualDesktop> desk;
-    pid_t program = -1;
-    Display* d = nullptr;
-    std::vector<XWindow> windows;
-    void Start(const std::string& words)
-    {
-        desk = std::make_unique<VirtualDesktop>(dir.path);
-        program = StartTarkoOnDesktop(*desk, words);
-    }
-    const XWindow* Await(const std::string& suffix, int tenths = 300)
-    {
-        return AwaitTopWindow(*desk, &windows, suffix, tenths);
-    }
-    // Whether the top window named so is gone within a few seconds.
-    bool Gone(const std::string& suffix)
-    {
-        for (int i = 0; i < 50; i++) {
-            windows = TopWindows(*desk);
-            if (Named(windows, suffix) == nullptr) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-    std::string Out() const { return DesktopReadAll(dir.File("out.txt")); }
-    std::string Said() const { return DesktopReadAll(dir.File("out.txt")) + DesktopReadAll(dir.File("err.txt")); }
-    // The program's exit status once it ended by itself (-1 when it had to be stopped).
-    int Ended()
-    {
-        int status = 0;
-        for (int i = 0; i < 300; i++) {
-            if (waitpid(program, &status, WNOHANG) == program) {
-                program = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
-    ~DesktopRun()
-    {
-        if (d != nullptr) XCloseDisplay(d);
-        if (program > 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
-    }
-};
 
 TEST(DesktopPicks, BoxCircleAndPolygonFromThePickMenuAndAShiftDragSelectTheNodesInside)
 {
     if (DesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
-    DesktopRun run;
+    DesktopSession run;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", run.dir.File("plate.mod")), "");
     std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
     // The selection and the listing's options are the user's; the end of the file ends the run.
@@ -246,7 +198,7 @@ TEST(DesktopPicks, BoxCircleAndPolygonFromThePickMenuAndAShiftDragSelectTheNodes
 TEST(DesktopPicks, ADoubleClickOnAFileRowOpensThatModel)
 {
     if (DesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
-    DesktopRun run;
+    DesktopSession run;
     ASSERT_EQ(BuildModelFromFixture("cantilever.txt", run.dir.File("beam.mod")), "");
     std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
     std::ofstream(run.dir.File("open.prg")) << "{FO}<USER>\n";
@@ -268,7 +220,7 @@ TEST(DesktopPicks, ADoubleClickOnAFileRowOpensThatModel)
 TEST(DesktopPicks, OkClosesThePostProcessingDialogAndEnterAnswersAScriptsBox)
 {
     if (DesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
-    DesktopRun run;
+    DesktopSession run;
     ASSERT_EQ(BuildModelFromFixture("dialog_survey.txt", run.dir.File("post.mod")), "");
     std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
     std::ofstream(run.dir.File("box.bas")) << "Print \"answered \"; MsgBox(\"Close me with Enter\", 0)\n";

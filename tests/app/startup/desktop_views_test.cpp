@@ -10,6 +10,7 @@
 
 #include "platform/gdi/dib.h"
 #include "tests/support/animated_plate.h"
+#include "tests/support/desktop_session.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/virtual_desktop.h"
@@ -48,53 +49,6 @@ std::vector<MarkCentre> NodeMarks(const VirtualDesktop& desk, const std::string&
     return marks;
 }
 
-struct ViewDesktopRun {
-    TempFolder dir;
-    std::unique_ptr<VirtualDesktop> desk;
-    pid_t program = -1;
-    Display* d = nullptr;
-    std::vector<XWindow> windows;
-    void Start(const std::string& words)
-    {
-        desk = std::make_unique<VirtualDesktop>(dir.path);
-        program = StartTarkoOnDesktop(*desk, words);
-    }
-    const XWindow* Await(const std::string& suffix, int tenths = 300)
-    {
-        return AwaitTopWindow(*desk, &windows, suffix, tenths);
-    }
-    bool Connect()
-    {
-        d = XOpenDisplay(desk->display.c_str());
-        return d != nullptr;
-    }
-    std::string Said() const { return DesktopReadAll(dir.File("out.txt")) + DesktopReadAll(dir.File("err.txt")); }
-    // Pixels of a square of half-width r about (x, y) in which two screenshots differ.
-    long Differing(const std::string& a, const std::string& b, double x, double y, int r) const
-    {
-        return DifferingPixels(*desk, a, b, int(x) - r, int(y) - r, 2 * r + 1, 2 * r + 1);
-    }
-    int Ended()
-    {
-        int status = 0;
-        for (int i = 0; i < 300; i++) {
-            if (waitpid(program, &status, WNOHANG) == program) {
-                program = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            XInput_Pause(100);
-        }
-        return -1;
-    }
-    ~ViewDesktopRun()
-    {
-        if (d != nullptr) XCloseDisplay(d);
-        if (program > 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
-    }
-};
 
 
 // List, Model, Node with its selection the user's, in a GDI view and in one drawn through OpenGL:
@@ -103,7 +57,7 @@ struct ViewDesktopRun {
 // as before the pointer came.
 void ListHighlightGoes(bool rendered)
 {
-    ViewDesktopRun run;
+    DesktopSession run;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", run.dir.File("plate.mod")), "");
     std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
     std::ofstream(run.dir.File("box.bas")) << "Print \"answered \"; MsgBox(\"Close me with Enter\", 0)\n";
@@ -170,7 +124,7 @@ void ListHighlightGoes(bool rendered)
 // The view as the screen shows it once a step is drawn: screenshots of the view's window until
 // two in a row agree (the step's own message lines do not count: they are outside the view).
 struct ViewShots {
-    ViewDesktopRun* run;
+    DesktopSession* run;
     XWindow view;
     int taken = 0;
     long Differ(const std::string& a, const std::string& b) const
@@ -196,7 +150,7 @@ struct ViewShots {
 };
 
 // Delete, Model, Element by keys: the IDs first to last typed into the selection, OK, then Yes.
-void DeleteElements(ViewDesktopRun& run, int first, int last)
+void DeleteElements(DesktopSession& run, int first, int last)
 {
     XInput_Chord(run.d, XK_Alt_L, XK_d);
     XInput_Tap(run.d, XK_m);
@@ -243,7 +197,7 @@ TEST(DesktopViews, AListsPickHighlightGoesWhenItsSelectionCloses)
 TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
 {
     if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
-    ViewDesktopRun run;
+    DesktopSession run;
     std::string plate = AnimatedPlate("contour=2 contourstyle=1");
     const std::string animate = "deformstyle=2";
     plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");
@@ -296,7 +250,7 @@ TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
 TEST(DesktopViews, SavedDesktopIsTheScreen)
 {
     if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
-    ViewDesktopRun run;
+    DesktopSession run;
     std::string plate = AnimatedPlate("contour=2 contourstyle=1");
     const std::string animate = "deformstyle=2";
     plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");

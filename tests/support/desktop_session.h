@@ -1,0 +1,78 @@
+// The main program on a virtual desktop of its own, in a folder of its own: started with its
+// words, its top windows awaited, its display connected for real input, and stopped at the end.
+#pragma once
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/tarko_child.h"
+#include "tests/support/virtual_desktop.h"
+
+struct DesktopSession {
+    TempFolder dir;
+    std::unique_ptr<VirtualDesktop> desk;
+    pid_t program = -1;
+    Display* d = nullptr;
+    std::vector<XWindow> windows;
+    void Start(const std::string& words)
+    {
+        desk = std::make_unique<VirtualDesktop>(dir.path);
+        program = StartTarkoOnDesktop(*desk, words);
+    }
+    const XWindow* Await(const std::string& suffix, int tenths = 300)
+    {
+        return AwaitTopWindow(*desk, &windows, suffix, tenths);
+    }
+    // Whether the top window named so is gone within a few seconds.
+    bool Gone(const std::string& suffix)
+    {
+        for (int i = 0; i < 50; i++) {
+            windows = TopWindows(*desk);
+            if (Named(windows, suffix) == nullptr) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    bool Connect()
+    {
+        d = XOpenDisplay(desk->display.c_str());
+        return d != nullptr;
+    }
+    std::string Out() const { return DesktopReadAll(dir.File("out.txt")); }
+    std::string Said() const { return DesktopReadAll(dir.File("out.txt")) + DesktopReadAll(dir.File("err.txt")); }
+    // Pixels of a square of half-width r about (x, y) in which two screenshots differ.
+    long Differing(const std::string& a, const std::string& b, double x, double y, int r) const
+    {
+        return DifferingPixels(*desk, a, b, int(x) - r, int(y) - r, 2 * r + 1, 2 * r + 1);
+    }
+    // The program's exit status once it ended by itself (-1 when it had to be stopped).
+    int Ended()
+    {
+        int status = 0;
+        for (int i = 0; i < 300; i++) {
+            if (waitpid(program, &status, WNOHANG) == program) {
+                program = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+    DesktopSession() = default;
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+    ~DesktopSession()
+    {
+        if (d != nullptr) XCloseDisplay(d);
+        if (program > 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+};
