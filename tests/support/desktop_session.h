@@ -20,10 +20,13 @@ struct DesktopSession {
     pid_t program = -1;
     Display* d = nullptr;
     std::vector<XWindow> windows;
-    void Start(const std::string& words)
+    // A run that draws through OpenGL checks no leaks: the display's OpenGL driver loses
+    // allocations of its own by the program's end, which a sanitizer build would report as the
+    // program's.
+    void Start(const std::string& words, bool openGl = false)
     {
         desk = std::make_unique<VirtualDesktop>(dir.path);
-        program = StartTarkoOnDesktop(*desk, words);
+        program = StartTarkoOnDesktop(*desk, words, openGl ? "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " : "");
     }
     const XWindow* Await(const std::string& suffix, int tenths = 300)
     {

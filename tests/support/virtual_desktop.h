@@ -225,11 +225,12 @@ inline void SendWheel(Display* d, Window w, int x, int y, bool away)
 
 // Starts the built tarko on the desktop in its folder with the switches words (a shell word
 // list), its standard output and error into out.txt and err.txt there, killed after 60 s.
-inline pid_t StartTarkoOnDesktop(const VirtualDesktop& desk, const std::string& words)
+// env: further variables for the program ("NAME=value " each), or none.
+inline pid_t StartTarkoOnDesktop(const VirtualDesktop& desk, const std::string& words, const std::string& env = "")
 {
     const pid_t child = fork();
     if (child == 0) {
-        const std::string cmd = "cd '" + desk.folder + "' && " + desk.Env() + "exec timeout -s KILL 60 '" +
+        const std::string cmd = "cd '" + desk.folder + "' && " + desk.Env() + env + "exec timeout -s KILL 60 '" +
                                 TARKO_BINARY_DIR + "/tarko' " + words + " >out.txt 2>err.txt";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(97);

@@ -62,7 +62,7 @@ void ListHighlightGoes(bool rendered)
     std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
     std::ofstream(run.dir.File("box.bas")) << "Print \"answered \"; MsgBox(\"Close me with Enter\", 0)\n";
     std::ofstream(run.dir.File("list.prg")) << (rendered ? "{~2239}\n" : "") << "{LMN}<USER>\n#RUN(box.bas)\n";
-    run.Start("-NOSPL plate.mod -P list.prg");
+    run.Start("-NOSPL plate.mod -P list.prg", rendered);
     ASSERT_FALSE(run.desk->display.empty());
     const XWindow* found = run.Await("Select Node(s) to List");
     ASSERT_NE(found, nullptr) << run.Said();
