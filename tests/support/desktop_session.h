@@ -1,11 +1,15 @@
 // The main program on a virtual desktop of its own, in a folder of its own: started with its
-// words, its top windows awaited, its display connected for real input, and stopped at the end.
+// words, its top windows awaited, its display connected for real input, and stopped at the end;
+// and the node marks a screenshot of its views shows.
 #pragma once
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -79,3 +83,29 @@ struct DesktopSession {
         }
     }
 };
+
+struct MarkCentre {
+    double x, y;
+};
+
+// The centres of the node marks (small crosses of the node colour) a screenshot shows.
+inline std::vector<MarkCentre> NodeMarks(const VirtualDesktop& desk, const std::string& shot)
+{
+    const std::string out = desk.folder + "/marks.txt";
+    (void)std::system(("convert '" + desk.folder + "/" + shot +
+                       "' -fill black +opaque '#41FF41' -fill white -opaque '#41FF41' "
+                       "-define connected-components:verbose=true -connected-components 8 null: >'" +
+                       out + "' 2>&1")
+                          .c_str());
+    std::istringstream in(DesktopReadAll(out));
+    std::string line;
+    // "  3: 5x5+620+216 622.0,218.0 9 srgb(255,255,255)"
+    const std::regex mark(R"(^\s*\d+: (\d+)x(\d+)\+\d+\+\d+ ([0-9.]+),([0-9.]+) (\d+) srgb\(255,255,255\))");
+    std::vector<MarkCentre> marks;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, mark) || std::stoi(m[1]) > 9 || std::stoi(m[2]) > 9) continue;
+        marks.push_back({std::stod(m[3]), std::stod(m[4])});
+    }
+    return marks;
+}

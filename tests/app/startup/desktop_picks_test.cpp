@@ -35,23 +35,10 @@ struct NodeLattice {
 
 NodeLattice FindNodes(const VirtualDesktop& desk, const std::string& shot)
 {
-    const std::string out = desk.folder + "/nodes.txt";
-    (void)std::system(("convert '" + desk.folder + "/" + shot +
-                       "' -fill black +opaque '#41FF41' -fill white -opaque '#41FF41' "
-                       "-define connected-components:verbose=true -connected-components 8 null: >'" +
-                       out + "' 2>&1")
-                          .c_str());
-    std::istringstream in(DesktopReadAll(out));
-    std::string line;
-    // "  3: 5x5+620+216 622.0,218.0 9 srgb(255,255,255)"
-    const std::regex mark(R"(^\s*\d+: (\d+)x(\d+)\+\d+\+\d+ ([0-9.]+),([0-9.]+) (\d+) srgb\(255,255,255\))");
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     NodeLattice l;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, mark) || std::stoi(m[1]) > 9 || std::stoi(m[2]) > 9) continue;
-        const double x = std::stod(m[3]), y = std::stod(m[4]);
-        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    for (const MarkCentre& c : NodeMarks(desk, shot)) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x), minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
         l.found++;
     }
     l.x0 = minX;

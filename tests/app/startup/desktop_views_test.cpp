@@ -23,31 +23,6 @@ bool ViewDesktopToolsMissing()
     return !HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("convert");
 }
 
-struct MarkCentre {
-    double x, y;
-};
-
-// The centres of the node marks (small crosses of the node colour) a screenshot shows.
-std::vector<MarkCentre> NodeMarks(const VirtualDesktop& desk, const std::string& shot)
-{
-    const std::string out = desk.folder + "/marks.txt";
-    (void)std::system(("convert '" + desk.folder + "/" + shot +
-                       "' -fill black +opaque '#41FF41' -fill white -opaque '#41FF41' "
-                       "-define connected-components:verbose=true -connected-components 8 null: >'" +
-                       out + "' 2>&1")
-                          .c_str());
-    std::istringstream in(DesktopReadAll(out));
-    std::string line;
-    // "  3: 5x5+620+216 622.0,218.0 9 srgb(255,255,255)"
-    const std::regex mark(R"(^\s*\d+: (\d+)x(\d+)\+\d+\+\d+ ([0-9.]+),([0-9.]+) (\d+) srgb\(255,255,255\))");
-    std::vector<MarkCentre> marks;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, mark) || std::stoi(m[1]) > 9 || std::stoi(m[2]) > 9) continue;
-        marks.push_back({std::stod(m[3]), std::stod(m[4])});
-    }
-    return marks;
-}
 
 
 
