@@ -56,7 +56,6 @@
 #include "editing/modify/cmd/mod_update_dialogs.h"
 #include "editing/modify/cmd/mod_renumber_cmd.h"
 #include "results/cmd/output_transform_cmd.h"
-#include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/entity_edit.h"
@@ -73,8 +72,6 @@
 #include "input/program_file.h"
 #include "views/workplane.h"
 #include "core/util/csys_transform.h"
-#include "core/util/expr_eval.h"
-#include "entities/elements/elem_check.h"
 #include "editing/groups/group_commands.h"
 #include "views/view_projection.h"
 #include "input/entity_dialogs.h"
@@ -107,8 +104,6 @@
 #include "interfaces/olmid/olmid_solver.h"
 #include "interfaces/olmid/olmid_writer.h"
 #include "interfaces/cmd/iface_ui_services.h"
-#include "loads/contact/contact_segments.h"
-#include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
 #include "render_gdi/post_contour_fill.h"
 #include "solids/cmd/cmd_surface_curves.h"
@@ -427,7 +422,6 @@ void App_InstallHooks()
     shell.viewWindowClosing = Status_KeepQuickInfo;
     shell.syncOutputSet = Status_SyncOutputSet;
     Shell_InstallHooks(shell);
-    Expr_SetElementLocator(Elem_Centroid);  // XEL, YEL and ZEL of the evaluator
 
     ModelHooks model{};
     model.addRecentFile = App_AddRecentFile;
@@ -460,7 +454,6 @@ void App_InstallHooks()
     loads.createActivateSet = Set_CreateActivateDlg;
     loads.enterId = App_EnterSetId;
     Loads_SetHooks(&loads);
-    Expand_InstallFaceLookup();
     Set_SetAllViewsHook(Cmd_AllViews);
     EntityHooks entities = *Entities_Hooks();
     entities.ask = App_EntityAsk;
@@ -472,7 +465,6 @@ void App_InstallHooks()
     units.scaleSolids = Kernel_ScaleAllBodies;
     units.refacetSolidFaces = Kernel_RefacetAllFaces;
     Units_SetHooks(&units);
-    Bc_InstallContactHooks();
 
     NasWriterHooks nas{};
     nas.userString = Pref_GetUserString;
@@ -500,7 +492,6 @@ void App_InstallHooks()
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports
     View_SetAnalysisNameHook([](int32_t t) { return App_AnalysisTypeNameId(t, true); });
-    Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     // Script file functions: model restart and the two library settings.
     ZubFileHooks zubFile{};
