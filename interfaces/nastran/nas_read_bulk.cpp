@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -909,12 +910,38 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
+// A corner thickness given blank or zero is the property's thickness (T of the PSHELL), as the
+// solver reads it: each such corner of a marked plate takes its property's value 0 (a triangle's
+// fourth corner stays 0).
+void FillBlankCorners(std::vector<BulkThicknessMark>* marks)
+{
+    for (BulkThicknessMark& m : *marks) {
+        PropertyRecord p{};
+        int32_t pk = m.property;
+        if (!Db_Read(pk, &p) || ((p.propType & 0xff) != ELEM_PLATE && (p.propType & 0xff) != ELEM_PLATE_PARABOLIC)) continue;
+        ElementRecord e{};
+        int32_t ek = m.element;
+        const bool quad = Db_Read(ek, &e) && (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8);
+        for (int32_t i = 0; i < (quad ? 4 : 3); ++i)
+            if (std::fabs(m.corner[i]) <= 1e-8) m.corner[i] = p.value[0];
+    }
+}
+
 // Writes each marked plate's corner thicknesses as a variable-thickness record of the main set
 // (key: the element; values: its property and T1 to T4) and expands them into properties.
 void ExpandCornerThicknesses(const std::vector<BulkThicknessMark>& marks)
 {
     if (marks.empty()) return;
     for (const BulkThicknessMark& m : marks) {
+        // Every corner now carries its own thickness: one whose field was blank or zero took the
+        // property's (the solver's reading), and a plate whose corners all did so needs no property
+        // of its own.
+        PropertyRecord p{};
+        int32_t pk = m.property;
+        if (Db_Read(pk, &p) && ((p.propType & 0xff) == ELEM_PLATE || (p.propType & 0xff) == ELEM_PLATE_PARABOLIC) &&
+            m.corner[0] == p.value[0] && m.corner[1] == p.value[0] && m.corner[2] == p.value[0] &&
+            (m.corner[3] == p.value[0] || m.corner[3] == 0.0))
+            continue;
         CornerThicknessRecord r{};
         r.value[0] = m.property;
         for (int32_t i = 0; i < 4; ++i) r.value[i + 1] = m.corner[i];
@@ -932,6 +959,7 @@ void EndBulkSteps(BulkReaderState* s)
     Bulk_RetypeCreepFunctions();
     // Plates whose cards gave corner thicknesses get properties of their own that carry them,
     // shared by the plates whose thicknesses agree; the last read's marks stay listable.
+    FillBlankCorners(&s->thicknessMarks);
     g_bulkRead.thicknessMarks = s->thicknessMarks;
     ExpandCornerThicknesses(s->thicknessMarks);
     const struct {
