@@ -910,6 +910,13 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
+// Shear panels to plane-strain elements: a property whose value 0 is the thickness.
+bool ThicknessFirst(const PropertyRecord& p)
+{
+    const int32_t type = p.propType & 0xff;
+    return type >= ELEM_SHEAR && type <= ELEM_PLANE_STRAIN_PARABOLIC;
+}
+
 // A corner thickness given blank or zero is the property's thickness (T of the PSHELL), as the
 // solver reads it: each such corner of a marked plate takes its property's value 0 (a triangle's
 // fourth corner stays 0).
@@ -918,7 +925,7 @@ void FillBlankCorners(std::vector<BulkThicknessMark>* marks)
     for (BulkThicknessMark& m : *marks) {
         PropertyRecord p{};
         int32_t pk = m.property;
-        if (!Db_Read(pk, &p) || ((p.propType & 0xff) != ELEM_PLATE && (p.propType & 0xff) != ELEM_PLATE_PARABOLIC)) continue;
+        if (!Db_Read(pk, &p) || !ThicknessFirst(p)) continue;
         ElementRecord e{};
         int32_t ek = m.element;
         const bool quad = Db_Read(ek, &e) && (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8);
@@ -938,7 +945,7 @@ void ExpandCornerThicknesses(const std::vector<BulkThicknessMark>& marks)
         // of its own.
         PropertyRecord p{};
         int32_t pk = m.property;
-        if (Db_Read(pk, &p) && ((p.propType & 0xff) == ELEM_PLATE || (p.propType & 0xff) == ELEM_PLATE_PARABOLIC) &&
+        if (Db_Read(pk, &p) && ThicknessFirst(p) &&
             m.corner[0] == p.value[0] && m.corner[1] == p.value[0] && m.corner[2] == p.value[0] &&
             (m.corner[3] == p.value[0] || m.corner[3] == 0.0))
             continue;
