@@ -589,7 +589,7 @@ void WriteConstraintRequests(const ControlWork& w)
     if (set <= 0) return;
     if (!s->heatTransfer) Nas_Printf("  SPC = %ld\n", static_cast<long>(set));
     if (!Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) {
-        Nas_Printf("  MPC = %ld\n", static_cast<long>(set));
+        Nas_WriteMpcRequest(set, " ");
         if (s->kzwStatics) s->mpcforceOn = 1;
     }
 }

@@ -130,8 +130,9 @@ void Nas_WriteEigenMethod()
     const bool rangeNeeded = cosmicLike && m >= 2 && m <= 5;
     const bool cosmicFeer = code == PROG_COSMIC_NASTRAN && m == 1;
     const bool buckling = s->analysisType == ATYPE_BUCKLING;
-    // A search method of the deck's card keeps its range as the card gave it, 0 included.
-    const NasDeckChoices* keptCard = genesis ? nullptr : KeptCard(word);
+    // The deck's card of this set (its method the one written or the dialect's nearest): a search
+    // method keeps the range as the card gave it, 0 included, and its estimate and later fields.
+    const NasDeckChoices* keptCard = genesis ? nullptr : DeckCard();
     const bool rangeKept = keptCard != nullptr && (m == 2 || m == 3 || (cosmicLike && m >= 2 && m <= 5));
     if (rangeNeeded || rangeKept) {
         NasCard_Real(c, s->freqFrom);
@@ -152,13 +153,14 @@ void Nas_WriteEigenMethod()
         FreqField(c, s->freqFrom, !genesis);
         FreqField(c, s->freqTo, !genesis);
     }
-    const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5));
+    const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5) || (rangeKept && m == 3));
     if (cosmicFeer && buckling) {
         // COSMIC's buckling FEER takes the number of roots wanted in NEP and ignores NDP.
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Blank(c);
     } else {
-        if (ne) NasCard_Int(c, s->rootsEstimated);
+        if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
+        else if (ne) NasCard_Int(c, s->rootsEstimated);
         else NasCard_Blank(c);
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
     }

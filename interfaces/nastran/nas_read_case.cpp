@@ -12,6 +12,8 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "core/db/db_typed.h"
+#include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/line_reader.h"
@@ -177,6 +179,33 @@ bool MergeTemperatureSet(int32_t load, int32_t temp)
     return true;
 }
 
+// The constraint equations a case asks for by MPC beside its SPC set are that set's: an export asks
+// for the equations of the constraint set it writes (MPC = that set). Moved into it after its own;
+// the MPC set is removed when it holds nothing else. False, and nothing moved, when a record cannot
+// be read or written.
+bool MergeEquationSet(int32_t spc, int32_t mpc)
+{
+    if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, spc) || !Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, mpc))
+        return false;
+    std::vector<ConstraintEquationRecord> moved;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, mpc)) {
+        ConstraintEquationRecord eq;
+        int32_t key = id;
+        if (!Db_Read(key, &eq, mpc)) return false;
+        moved.push_back(eq);
+    }
+    int32_t next = 1;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, spc)) next = id + 1;
+    for (ConstraintEquationRecord& eq : moved) {
+        int32_t key = next++;
+        if (!Db_Write(key, &eq, spc)) return false;
+    }
+    Db_DeleteSet(DBT_CONSTRAINT_EQ, mpc);
+    if (Db_CountRecords(DBT_CONSTRAINT, mpc) == 0 && Db_CountRecords(DBT_GEOM_CONSTRAINT, mpc) == 0)
+        Db_Delete(DBT_CONSTRAINT_SET, mpc);
+    return true;
+}
+
 }  // namespace
 
 void Bulk_ReadCaseControl()
@@ -273,7 +302,7 @@ void Bulk_KeepCaseControl()
     const int32_t constraint = k.spc > 0 ? k.spc : k.mpc;
     MakeActive(DBT_CONSTRAINT_SET, constraint,
                "SPC or MPC request(s) of the case control naming no constraint set of the deck: not kept");
-    if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc)
+    if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc && !MergeEquationSet(k.spc, k.mpc))
         Bulk_NoteNotKept("MPC request(s) of the case control not kept: an exported deck asks for the constraint "
                          "equations of its SPC set");
     // A buckling case control asks its METHOD in the subcase after the static one.

@@ -372,7 +372,11 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     int32_t id = -1;
     Bulk_FieldInt(2, -1, &id);
     e.property = id;
-    if (!Blank(3)) Bulk_FieldId(3, id, &e.property);
+    // Field 3 is the property of most cards; where it is not (a stiffness, a grid, a material of the
+    // cards that make their own property) the card's reader takes it.
+    const bool propertyField = elemType == ELEM_SHEAR || elemType == ELEM_PLATE || elemType == ELEM_PLATE_PARABOLIC ||
+                               elemType == ELEM_SOLID || ((elemType == ELEM_ROD || elemType == ELEM_TUBE) && code != 21);
+    if (!Blank(3)) (propertyField ? Bulk_FieldId : Bulk_FieldInt)(3, id, &e.property);
     bool keep = true;
     bool marked = false;
     double thickness[4] = {0, 0, 0, 0};

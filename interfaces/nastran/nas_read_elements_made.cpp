@@ -239,7 +239,7 @@ bool Bulk_ReadMassCard(ElementRecord* e, int32_t code)
     // A blank CID is the basic system with offsets from the grid; only a negative one gives the
     // offsets as absolute coordinates.
     int32_t cid = 0;
-    Bulk_FieldInt(4, 0, &cid);
+    Bulk_FieldId(4, 0, &cid);
     const bool absolute = cid < 0;
     if (cid < 0) cid = 0;
     if (cid == 1) cid = s->deckCsys1;
