@@ -185,3 +185,124 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
         EXPECT_NE(listing.find("USER FATAL MESSAGE"), std::string::npos) << "the solver took the deck";
     }
 }
+
+// A case's MPC set beside its SPC set: the read keeps the equations with the SPC set, so that every
+// dialect's export asks for them (MPC = the set written), and the three tips the equations tie move
+// alike under the solver as in the original. Once the MPC request was named as not kept and every
+// export wrote the equations with no case asking for them, status 0: the tips came apart.
+TEST(CosmicDeckFields, TheCaseMpcSetGoesOutWithItsEquations)
+{
+    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    std::string deck = "ID TIED,TIPS\nAPP DISPLACEMENT\nSOL 1,0\nTIME 5\nCEND\nTITLE = TIED TIPS\nSPC = 1\nMPC = 2\n"
+                       "LOAD = 1\nDISP = ALL\nBEGIN BULK\nGRDSET                                                  345\n";
+    // Three cantilevers of different stiffness whose tips (11, 21, 31) the equations tie in Y.
+    const char* const INERTIA[] = {".0833", ".1667", ".25"};
+    for (int b = 1; b <= 3; ++b) {
+        const std::string root = std::to_string(10 * b), tip = std::to_string(10 * b + 1), id = std::to_string(b);
+        auto field = [](const std::string& t) { return t + std::string(8 - t.size(), ' '); };
+        deck += "GRID    " + field(root) + "        0.      0.      0.\n";
+        deck += "GRID    " + field(tip) + "        10.     0.      0.\n";
+        deck += "CBAR    " + field(id) + field(id) + field(root) + field(tip) + "0.      1.      0.             1\n";
+        deck += "PBAR    " + field(id) + "1       1.      .0833   " + field(INERTIA[b - 1]) + ".1\n";
+    }
+    deck += "MAT1    1       1.+7            .3\nSPC1    1       123456  10      20      30\n"
+            "MPC     2       21      2       1.      11      2       -1.\n"
+            "MPC     2       31      2       1.      11      2       -1.\n"
+            "FORCE   1       11              1.      0.      -1.     0.\nENDDATA\n";
+    TempFolder dir;
+    const TarkoRun import = FieldsImport(dir, deck);
+    ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+    EXPECT_EQ(import.status, 0) << import.out;
+    for (int dialect : {14, 0, 1, 13, 26}) {
+        SCOPED_TRACE(dialect);
+        const std::string name = "back" + std::to_string(dialect) + ".inp";
+        const TarkoRun out = FieldsNasdeck(dir, name, dialect, 1);
+        EXPECT_EQ(out.status, 0) << out.err;
+        const std::string back = RoadRead(dir.File(name));
+        const std::string cases = back.substr(0, back.find("BEGIN BULK"));
+        EXPECT_NE(cases.find("MPC"), std::string::npos) << back;
+        EXPECT_NE(back.find("\nMPC            1      21"), std::string::npos) << back;
+    }
+    const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back14.inp");
+    const TarkoRun cmp = FieldsCompare(dir, first, second);
+    EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err;
+}
+
+// Sections of a deck the model has no place for, each changing what the solver does, are named and
+// the read ends 2: the substructure control (once dropped without a line, and the export solved a
+// free panel), DMAP alters. A buckling deck's pre-load subcase, which the export writes, is not
+// called lost (the column deck of the eigenvalue table reads at 0).
+TEST(CosmicDeckFields, ControlSectionsTheModelCannotHoldAreNamed)
+{
+    const std::string BULK = "BEGIN BULK\nGRDSET                                                  3456\n"
+                             "GRID    1               0.      0.      0.\nGRID    2               1.      0.      0.\n"
+                             "GRID    3               1.      1.      0.\nGRID    4               0.      1.      0.\n"
+                             "CQUAD4  1       10      1       2       3       4\nPSHELL  10      50      .1\n"
+                             "MAT1    50      1.0+7           .25\nSPC1    1       12      1       4\n"
+                             "FORCE   1       2               1.      1.      0.      0.\nENDDATA\n";
+    const struct {
+        const char* name;
+        std::string control;
+        const char* named;
+    } ROWS[] = {
+        {"substructure recovery",
+         "ID SUBS,DECK\nAPP DISPLACEMENT,SUBS\nSOL 1,0\nTIME 5\nCEND\nSUBSTRUCTURE PHASE3\n  PASSWORD = DEMO\n"
+         "  SOF(1) = FT18,950\n  RECOVER SMALL\n    PRINT DISP\nENDSUBS\nTITLE = PANEL\nSPC = 1\nLOAD = 1\n",
+         "1 SUBSTRUCTURE control section(s) of the case control not kept"},
+        {"a DMAP alter",
+         "ID ALTER,DECK\nAPP DISPLACEMENT\nSOL 1,0\nALTER 20\nMATPRN KGG,,,,// $\nENDALTER\nTIME 5\nCEND\n"
+         "TITLE = PANEL\nSPC = 1\nLOAD = 1\n",
+         "1 ALTER statement(s) of the executive control not kept"},
+    };
+    for (const auto& row : ROWS) {
+        SCOPED_TRACE(row.name);
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, row.control + BULK);
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 2) << import.out;
+        EXPECT_NE(import.out.find(row.named), std::string::npos) << import.out;
+    }
+}
+
+// A deck cut short, the program's own export cut inside its last grid or at a line end before
+// ENDDATA, in the COSMIC and GENESIS dialects: named with the line it ends after, status 2, and the
+// model left as it was (the saved model exports no deck: it holds no node). Once a cut inside the
+// last GRID read node 9 at (20, 0, 0) for (20, 20, 0) with status 0.
+TEST(CosmicDeckFields, ADeckCutShortIsRefusedAndTheModelLeftAsItWas)
+{
+    std::string whole = "BEGIN BULK\n";
+    for (int n = 1; n <= 9; ++n)
+        whole += "GRID    " + std::to_string(n) + "               " + (n == 9 ? "20.     20." : "0.      0.    ") +
+                 "  0.\n";
+    whole += "ENDDATA\n";
+    const size_t lastGrid = whole.find("GRID    9");
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* said;
+    } CUTS[] = {
+        {"inside the last grid", whole.substr(0, lastGrid + 30),
+         "the file is cut after 9 lines: its last line has no line end"},
+        {"before ENDDATA", whole.substr(0, whole.find("ENDDATA")), "the file is cut after 10 lines: it ends before ENDDATA"},
+    };
+    for (const char* dialect : {"C", "G"}) {
+        for (const auto& cut : CUTS) {
+            SCOPED_TRACE(std::string(dialect) + " " + cut.name);
+            TempFolder dir;
+            std::ofstream(dir.File("deck.inp")) << cut.deck;
+            std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+            ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+            std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>" << dialect
+                                                << "<OK>\ndeck.inp<OK>\n{FS}\n#ECHO(saved)\n";
+            const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+            ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+            EXPECT_EQ(import.status, 2) << import.out;
+            EXPECT_NE(import.out.find(std::string("deck.inp: ") + cut.said + ". Nothing of it was read."),
+                      std::string::npos)
+                << import.out;
+            EXPECT_EQ(import.out.find("No Errors"), std::string::npos) << import.out;
+            const TarkoRun later = FieldsNasdeck(dir, "later.nas", 14, 1);
+            EXPECT_NE(later.err.find("the model holds no node"), std::string::npos) << later.err;
+        }
+    }
+}
