@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "core/db/db.h"
 #include "core/records/element_record.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/text_file.h"
 
@@ -50,9 +50,8 @@ double OcTipX(const std::string& listing)
 
 TEST(OffsetCantilever, SolvesToItsTipAfterTheAbaqusRoundTrip)
 {
-    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
-    struct stat st;
-    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    const std::string solver = Shared_Path(SHARED_NASTRAN95_RUN);
     TempFolder dir;
     ASSERT_EQ(BuildModelFromTextAndEdit(OC_MODEL, dir.File("oc.mod"),
                                         [] {

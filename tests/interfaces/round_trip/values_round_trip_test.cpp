@@ -15,7 +15,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "core/db/db.h"
@@ -31,6 +30,7 @@
 #include "entities/materials/matl_constants.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/text_file.h"
 
@@ -328,7 +328,7 @@ std::map<int, std::vector<double>> VrMotions(const std::string& listing)
 // Writes the COSMIC deck of the model and solves it; the motions, empty where it did not solve.
 std::map<int, std::vector<double>> VrSolve(const TempFolder& dir, const std::string& mod, const std::string& deck)
 {
-    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+    const std::string solver = Shared_Path(SHARED_NASTRAN95_RUN);
     std::ofstream(dir.File("cosmic.prg")) << "#DELAY(1)\n" << VrFile(VR_COSMIC, deck + ".inp") << "#ECHO(deck done)\n";
     const TarkoRun written = RunTarko(dir.path, {mod, "-P", "cosmic.prg"});
     EXPECT_NE(written.out.find("deck done"), std::string::npos) << written.out << written.err;
@@ -380,10 +380,9 @@ TEST_P(ValuesRoad, EveryValueComesBackOrIsNamed)
     }
     EXPECT_EQ(status, lost ? 2 : 0) << said;
     if (::testing::Test::HasFailure()) std::printf("%s\n", said.c_str());
-    struct stat st;
-    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
     // The model read back whole (or as the deck means it) solves as the original does.
-    if (changed || road.importKeys.empty() || stat(solver.c_str(), &st) != 0) return;
+    if (changed || road.importKeys.empty()) return;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     const auto want = VrSolve(dir, "vr.mod", "before"), got = VrSolve(dir, "back.mod", "after");
     ASSERT_FALSE(want.empty());
     for (const auto& [point, motion] : want) {
