@@ -48,7 +48,7 @@ TarkoRun FieldsCompare(const TempFolder& dir, const std::string& first, const st
 // a property of no thickness.
 TEST(CosmicDeckFields, ACornerGivenZeroOrBlankKeepsTheDeflection)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     const char* const CORNERS[] = {
         "+Q1                     .041    0.      .041    .041\n",  // one corner given zero
         "+Q1                     0.      0.      .041    .041\n",  // the first two
@@ -90,7 +90,7 @@ TEST(CosmicDeckFields, ACornerGivenZeroOrBlankKeepsTheDeflection)
 // COSMIC export finds the original's roots.
 TEST(CosmicDeckFields, TheMassScaleAnsweredNoGoesOutInEveryDialect)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder dir;
     // Two masses on two springs, the masses of 1 given as 386.1 at a scale of 0.00259.
     const std::string deck = "ID CHAIN,DECK\nAPP DISPLACEMENT\nSOL 3,0\nTIME 5\nCEND\nTITLE = SCALED CHAIN\n"
@@ -131,7 +131,7 @@ TEST(CosmicDeckFields, TheMassScaleAnsweredNoGoesOutInEveryDialect)
 // status 0 (components "YZ" none, "2X3" 23, a coordinate system "Q" the basic one, "P6" 6).
 TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     const std::string BODY = "GRDSET                                                  456\n"
                              "GRID    1               0.      0.      0.\n"
                              "GRID    2               1.      0.      0.\n"
@@ -192,7 +192,7 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
 // export wrote the equations with no case asking for them, status 0: the tips came apart.
 TEST(CosmicDeckFields, TheCaseMpcSetGoesOutWithItsEquations)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     std::string deck = "ID TIED,TIPS\nAPP DISPLACEMENT\nSOL 1,0\nTIME 5\nCEND\nTITLE = TIED TIPS\nSPC = 1\nMPC = 2\n"
                        "LOAD = 1\nDISP = ALL\nBEGIN BULK\nGRDSET                                                  345\n";
     // Three cantilevers of different stiffness whose tips (11, 21, 31) the equations tie in Y.

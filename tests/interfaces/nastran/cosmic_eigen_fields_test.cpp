@@ -104,7 +104,7 @@ std::string EigenColumnDeck()
 // original's roots. Once the KZW and JEL dialects wrote EIGRL 1 of ten roots for either card.
 TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     const struct {
         const char* name;
         std::string deck;
