@@ -6,8 +6,8 @@
 // of the global planes, on regular and skewed meshes, with their rotations free or held, come back
 // within 0.5 % of the exact linear field at every node. The cases are a table that gives every kind
 // each stress state and orientation and both meshes and holds, not their full product; a plate along
-// no global plane whose turns are held about the global axes is named by the road (CalculiX holds a
-// part of its turn about the normal there, which ties it in its plane). Nodal forces
+// no global plane whose turns are held about the global axes is named by the road with its effect
+// (CalculiX holds a part of its turn about the normal there, which ties it in its plane). Nodal forces
 // that are no uniform line load (the end corners alone of a side of several rows) are named by the
 // road as point loads.
 #include <gtest/gtest.h>
@@ -442,7 +442,8 @@ struct PtCase {
 };
 
 // Turns held about the global axes at the nodes of a plate along no global plane hold a part of
-// the turn about its normal, which CalculiX's shells cannot pass over: the road names it (status 4).
+// the turn about its normal, which CalculiX's shells cannot pass over: the road names it with its
+// effect.
 bool PtTiltedHolds(const PtCase& c) { return c.turnsHeld && c.lie == PT_TILTED; }
 
 // The largest nodal error over the largest exact displacement, through the road; the road's log.
@@ -454,7 +455,7 @@ double PtSolve(const PtCase& c, std::string* road, std::string* said)
     const PtModel model = PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turnsHeld);
     TempFolder dir;
     const auto values = CcxRoadValues(
-        CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "", CCX_ROAD_STRUCTURAL, said, PtTiltedHolds(c) ? 4 : 0));
+        CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "", CCX_ROAD_STRUCTURAL, said));
     double worst = 0;
     for (const auto& [n, want] : model.exact) {
         double got[3];
@@ -479,7 +480,8 @@ void PtExpect(const PtCase& c)
     const double worst = PtSolve(c, &road, &said);
     std::printf("%-50s largest nodal error %.3g %% of the largest displacement\n", name.c_str(), 100 * worst);
     if (PtTiltedHolds(c)) {
-        EXPECT_NE(said.find("lost: the turns held at"), std::string::npos) << said;
+        EXPECT_NE(said.find("translated the turns held at"), std::string::npos) << said;
+        EXPECT_NE(said.find("ties the plate in its plane"), std::string::npos) << said;
         return;
     }
     EXPECT_LT(worst, 0.005) << road;

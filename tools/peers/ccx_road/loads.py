@@ -510,17 +510,23 @@ def least_squares(rows, rhs, size):
 LINE_FIT = 1e-7
 
 
-def uniform_line_loads(model, runs, forces):
-    """The uniform line load of every run RUNS (lists of nodes in order) whose consistent nodal
-    forces on the linear shell's sides are FORCES (node -> force; a node no run of which is in
-    RUNS is none of theirs): a value per run, None where no such loads give the forces."""
-    rows, rhs, index = {}, {}, {}
+def uniform_line_loads(model, runs, forces, mids=None):
+    """The uniform line load of every run RUNS (lists of corner nodes in order) whose consistent
+    nodal forces on the shells' sides are FORCES (node -> force; a node no run of which is in RUNS
+    is none of theirs): on a linear side half its load at each end, on a side with a node amid it
+    (MIDS: the sorted ends -> that node) 1/6, 2/3, 1/6. A value per run, None where no such loads
+    give the forces."""
+    mids = mids or {}
+    rows = {}
     for r, nodes in enumerate(runs):
         for a, b in zip(nodes, nodes[1:]):
             length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
-            for n in (a, b):
+            m = mids.get(tuple(sorted((a, b))))
+            shares = ((a, length / 2), (b, length / 2)) if m is None else (
+                (a, length / 6), (b, length / 6), (m, 2 * length / 3))
+            for n, share in shares:
                 row = rows.setdefault(n, {})
-                row[r] = row.get(r, 0.0) + length / 2
+                row[r] = row.get(r, 0.0) + share
     order = sorted(rows)
     want = [forces.get(n, 0.0) for n in order]
     values = least_squares([rows[n] for n in order], want, len(runs))
@@ -555,7 +561,8 @@ def edge_forces(card, model, sets, axes, held):
     border = {edge: along for edge, (count, along) in ROAD_BACK["edges"].items() if count == 1}
     if not border:
         return
-    corners = {n for edge in border for n in edge}
+    mids = {edge: m for edge, m in ROAD_BACK.get("mids", {}).items() if edge in border}
+    corners = {n for edge in border for n in edge} | set(mids.values())
     rest, forces, order = [], {}, []
     for line in card.data:
         f = fields(line) if is_data(line) else []
@@ -575,19 +582,23 @@ def edge_forces(card, model, sets, axes, held):
     runs = [(run, run_nodes(run)) for run in border_runs(model, border)]
     for dof in (1, 2, 3):
         loaded = {n for (n, d), v in forces.items() if d == dof and v != 0 and n in corners}
-        taking = [(run, nodes) for run, nodes in runs
-                  if any(n in loaded for n in nodes) and not any(n in axes for n in nodes)]
+        # A run's nodes: its corners and the nodes amid its sides.
+        every = [(run, nodes, nodes + [mids[tuple(sorted(s))] for s in zip(nodes, nodes[1:]) if tuple(sorted(s)) in mids])
+                 for run, nodes in runs]
+        taking = [(run, nodes) for run, nodes, all_of in every
+                  if any(n in loaded for n in all_of) and not any(n in axes for n in all_of)]
         if not taking:
             continue
         values = uniform_line_loads(model, [nodes for _, nodes in taking],
-                                    {n: forces.get((n, dof), 0.0) for n in loaded})
+                                    {n: forces.get((n, dof), 0.0) for n in loaded}, mids)
         if values is None:
             points.update(n for n in loaded if not n in axes)
             continue
-        for _, nodes in taking:
-            for n in nodes:
-                if (n, dof) in out:
-                    out[(n, dof)] = 0.0
+        for run, nodes, all_of in every:
+            if any(run is r for r, _ in taking):
+                for n in all_of:
+                    if (n, dof) in out:
+                        out[(n, dof)] = 0.0
         for (run, nodes), value in zip(taking, values):
             for a, b in zip(nodes, nodes[1:] if value else ()):
                 along = border[tuple(sorted((a, b)))]

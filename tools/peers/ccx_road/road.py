@@ -36,7 +36,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
-                     point_loads=set())
+                     point_loads=set(), mids={}, renamed=set())
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)

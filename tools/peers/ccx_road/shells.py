@@ -384,6 +384,7 @@ def plate_names(cards, model, log):
             elif form == "S8R" and len(nodes) >= 8 and nodes[3] == nodes[2] and nodes[6] == nodes[2]:
                 form, nodes = "S6", [nodes[0], nodes[1], nodes[2], nodes[4], nodes[5], nodes[7]]
             model.elements[e] = (form, nodes)
+            ROAD_BACK["renamed"].add(e)
             forms[form] = forms.get(form, 0) + 1
         if len(forms) > 1:
             raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds shells of %s: the road takes one kind a card"
@@ -565,16 +566,21 @@ def split_plates(cards, model, shells, parts, log):
     for m, at in new_nodes.items():
         model.nodes[m] = at
         ROAD_BACK["nodes"][m] = [(n, w, 0) for n, w in weights_of[m]]
-    # The sides of linear parents alone with the nodes along them, for the nodal forces on their corners.
-    quadratic = set()
+    # The sides of the parents with the nodes along them, for the nodal forces on their nodes; the
+    # node amid the side of a quadratic parent (ROAD_BACK["mids"]).
     for e in shells:
         kind, nodes = model.elements[e]
         if kind not in ("S3", "S4"):
             n = 3 if kind == "S6" else 4
-            quadratic.update(tuple(sorted((nodes[k], nodes[(k + 1) % n]))) for k in range(n))
+            for k in range(n):
+                side = tuple(sorted((nodes[k], nodes[(k + 1) % n])))
+                if side in sharers and len(nodes) >= 2 * n:
+                    ROAD_BACK["mids"][side] = nodes[n + k]
+                    ROAD_BACK["edges"].setdefault(side, (len(sharers[side]), [(0.0, side[0]), (0.5, nodes[n + k]),
+                                                                              (1.0, side[1])]))
     for key, m in places.items():
         lo, hi, fraction = key
-        if isinstance(hi, int) and (lo, hi) in sharers and (lo, hi) not in quadratic:
+        if isinstance(hi, int) and (lo, hi) in sharers:
             _, along = ROAD_BACK["edges"].setdefault((lo, hi), (len(sharers[(lo, hi)]), [(0.0, lo), (1.0, hi)]))
             along.append((fraction, m))
             along.sort()
@@ -686,11 +692,16 @@ def plate_shells(cards, model, parts, log):
     other elements), four-node shells stay as CalculiX's own, said in the log, and triangles stop
     the road naming them (CalculiX's own are far too stiff)."""
     kinds = {e: k for e, (k, nodes) in model.elements.items() if k in ("S3", "S4", "S6", "S8R", "S8")}
-    if not any(k in ("S3", "S4") for k in kinds.values()):
-        return cards  # six-node and eight-node shells alone go as written
+    # A strip of quadrilaterals one element across, where CalculiX's S8R has a mode of no stiffness
+    # (laminates aside, which CalculiX takes on S8R alone): every shell as parts, two across.
+    laminate = laminate_members(cards, model)
+    across = None if laminate else opposite_border_sides(model, {e for e, k in kinds.items() if k in ("S4", "S8R")})
+    renamed = ROAD_BACK["renamed"] & set(kinds)
+    if not any(k in ("S3", "S4") for k in kinds.values()) and not renamed and across is None:
+        return cards  # six-node and eight-node shells of CalculiX's own names go as written
     triangles = {e for e, k in kinds.items() if k in ("S3", "S6")}
     distorted = None if triangles else distorted_shells(model, kinds)
-    short = set(kinds) if triangles or distorted else {e for e, k in kinds.items() if k == "S4"}
+    short = set(kinds) if triangles or distorted or across is not None else {e for e, k in kinds.items() if k == "S4"}
     if not short:
         return cards
     why = None
@@ -723,6 +734,11 @@ def plate_shells(cards, model, parts, log):
                    "simply supported square of 8 by 8 deflects 26 %% short)" % (len(short), why))
         return cards
     if triangles:
+        return split_plates(cards, model, short, parts, log)
+    if across is not None and not distorted:
+        log.append("%d shells as parts, two across every shell: shell %d lies one element across the shells, where "
+                   "CalculiX's eight-node shell (S8R) has a mode of no stiffness (a strip of them pulled came 4.4 %% "
+                   "long, sheared turned in its plane seven thousand times too far)" % (len(short), across))
         return split_plates(cards, model, short, parts, log)
     if distorted:
         count, first, size = distorted
@@ -973,10 +989,11 @@ def drilling_equations(cards, model, log):
     made_oblique = len([p for p in oblique if p in made])
     oblique = [p for p in oblique if p not in made]
     if oblique or made_oblique:
-        ROAD_BACK["losses"].append(
+        log.append(
             "the turns held at %s%s about axes neither along nor across the shells' normal hold the turn about the "
-            "normal too, which CalculiX cannot pass over: it ties the plate in its plane there (a plate along no "
-            "global plane held so at every node came 5 %% short in tension)"
+            "normal too, which CalculiX cannot pass over: it ties the plate in its plane there where the plate turns "
+            "as a whole (a plate along no global plane held so at every node came 5 %% short in tension; a free "
+            "expansion, which turns nothing, is not tied)"
             % (node_list(oblique) if oblique else "no node of the deck",
                " (and %d node%s the road put amid the shells' sides)" % (made_oblique, "" if made_oblique == 1 else "s")
                if made_oblique else ""))

@@ -27,14 +27,15 @@ def cload(lines):
 
 class SpreadTest(unittest.TestCase):
     def test_the_end_forces_of_a_pulled_strip_go_as_a_uniform_line_load(self):
+        # One cell across: the strip goes as parts, two across, its end side in two halves.
         log = []
         got = cload(translate(strip(["3, 1, 500.", "6, 1, 500."]), log))
-        self.assertAlmostEqual(got[(3, 1)], 1000 / 6)
-        self.assertAlmostEqual(got[(6, 1)], 1000 / 6)
-        middle = [v for (n, d), v in got.items() if n not in (3, 6)]
-        self.assertEqual(len(middle), 1)
-        self.assertAlmostEqual(middle[0], 2000 / 3)
+        self.assertAlmostEqual(sum(got.values()), 1000)
+        self.assertEqual(len(got), 5)  # the side's corners, its middle and its quarters
+        self.assertAlmostEqual(got[(3, 1)], 1000 / 12)
+        self.assertAlmostEqual(got[(6, 1)], 1000 / 12)
         self.assertTrue(any("spread along the sides" in line for line in log), log)
+        self.assertTrue(any("one element across" in line for line in log), log)
 
     def test_triangles_take_the_same_line_load_on_their_parts(self):
         got = cload(translate(strip(["3, 1, 500.", "6, 1, 500."], "S3"), []))
@@ -62,9 +63,9 @@ class SpreadTest(unittest.TestCase):
         log = []
         got = cload(translate(strip(["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(f.items())]), log))
         self.assertFalse(any("point loads" in line for line in log), log)
-        # The end x = 100 (nodes 3, 6 and the node amid them) carries sx 60 over 10 as 1/6, 2/3, 1/6,
-        # its corner 3 the shear of the side 2-3 below (-25 over 50) as well.
-        self.assertAlmostEqual(got[(3, 1)], 600 / 6 - 25 * 50 / 6, places=6)
+        # The end x = 100 (in two parts of 5) carries sx 60 as 1/6, 2/3, 1/6 of each part, its corner
+        # 3 the shear of the side 2-3 below (-25, its last part of 25) as well.
+        self.assertAlmostEqual(got[(3, 1)], 60 * 5 / 6 - 25 * 25 / 6, places=6)
         self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 1), sum(v for (n, d), v in f.items() if d == 1))
         self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 2), sum(v for (n, d), v in f.items() if d == 2))
 
