@@ -30,6 +30,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_read_internal.h"
@@ -486,6 +487,13 @@ void Algor_ReadModelFile(const char* path)
         std::fclose(f);
     }
     if (!Txt_Open(path, 0, 0, ALGOR_READ_LINE_CHARS)) return;
+    // A file cut inside a line is refused unread.
+    if (!TxtCut_CheckWhole(path)) {
+        Txt_Close();
+        s->ok = 0;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return;
+    }
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     Msg_Print(MSGF_WARNING, MSG_READING);

@@ -20,6 +20,7 @@
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_read_internal.h"
@@ -285,6 +286,13 @@ bool Sap_ReadModelFile(const char* path)
     SapModel = &state;
     if (path == nullptr || !Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, SAP_CARD_CHARS + 1)) {
         SapModel = before;
+        return false;
+    }
+    // A deck cut inside a card is refused unread.
+    if (!TxtCut_CheckWhole(path)) {
+        Txt_Close();
+        SapModel = before;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
     }
     const bool errorsBefore = Msg_ErrorOccurred();
