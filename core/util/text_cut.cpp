@@ -125,24 +125,26 @@ bool TxtCut_StartsWithWord(const char* line, const char* word)
     return next == '\0' || next == ' ' || next == '\t' || next == ',' || next == '\r' || next == '\n';
 }
 
-int64_t TxtCut_CountMarkerLines(const char* path, const char* marker)
+int64_t TxtCut_CountMarkerLines(const char* path, const char* markers)
 {
     std::FILE* f = OpenRegular(path);
     if (f == nullptr) return 0;
-    const size_t n = std::strlen(marker);
     int64_t count = 0;
     char line[256];
     bool atStart = true;
     while (std::fgets(line, sizeof line, f) != nullptr) {
-        const size_t len = std::strlen(line);
+        size_t len = std::strlen(line);
         const bool whole = len > 0 && line[len - 1] == '\n';
         if (atStart) {
-            const char* p = line;
-            while (*p == ' ' || *p == '\t') ++p;
-            if (std::strncmp(p, marker, n) == 0) {
-                p += n;
-                while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-                if (*p == '\0') ++count;
+            while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r' || line[len - 1] == ' ')) --len;
+            for (const char* m = markers; *m != '\0';) {
+                const char* bar = std::strchr(m, '|');
+                const size_t n = bar != nullptr ? static_cast<size_t>(bar - m) : std::strlen(m);
+                if (n == len && std::strncmp(line, m, n) == 0) {
+                    ++count;
+                    break;
+                }
+                m += n + (bar != nullptr ? 1 : 0);
             }
         }
         atStart = whole;
@@ -151,13 +153,13 @@ int64_t TxtCut_CountMarkerLines(const char* path, const char* marker)
     return count;
 }
 
-bool TxtCut_CheckMarkersPaired(const char* path, const char* marker)
+bool TxtCut_CheckMarkersPaired(const char* path, const char* markers, const char* shown)
 {
-    const int64_t count = TxtCut_CountMarkerLines(path, marker);
+    const int64_t count = TxtCut_CountMarkerLines(path, markers);
     if (count % 2 == 0) return true;
     char why[160];
     std::snprintf(why, sizeof why, "it holds %lld block marker lines \"%.20s\", so one of them is missing",
-                  static_cast<long long>(count), marker);
+                  static_cast<long long>(count), shown);
     TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
     return false;
 }

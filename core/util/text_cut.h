@@ -32,11 +32,12 @@ bool TxtCut_CheckWhole(const char* path, const char* endWord = nullptr, const ch
 // followed by the line's end, a blank or a comma.
 bool TxtCut_StartsWithWord(const char* line, const char* word);
 
-// The lines of the file at path that hold marker alone (blanks around it allowed).
-int64_t TxtCut_CountMarkerLines(const char* path, const char* marker);
+// The lines of the file at path that are one of markers (texts separated by '|', leading blanks
+// as they are; trailing blanks and the line end passed over).
+int64_t TxtCut_CountMarkerLines(const char* path, const char* markers);
 // For a format whose blocks open and close with a marker line: true when the file holds an even
-// count of them; otherwise the missing marker is refused with its line and false.
-bool TxtCut_CheckMarkersPaired(const char* path, const char* marker);
+// count of them; otherwise the missing marker (shown as shown) is refused with its line and false.
+bool TxtCut_CheckMarkersPaired(const char* path, const char* markers, const char* shown);
 
 // For a format whose parts close with a line of their own: true when after the last line that
 // starts with one of openWords (words separated by '|'; null: the file's start) a line follows

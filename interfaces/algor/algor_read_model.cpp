@@ -31,6 +31,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "core/util/text_cut.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_read_internal.h"
@@ -51,9 +52,16 @@ bool AlgorNextLine()
 {
     AlgorModelReadState* s = &g_algorReader.state;
     s->line[0] = '\0';
-    if (Txt_AtEnd()) return false;
-    Txt_ReadLine(s->line);
-    return Txt_LineWasRead();
+    if (!Txt_AtEnd()) {
+        Txt_ReadLine(s->line);
+        if (Txt_LineWasRead()) return true;
+    }
+    // Every record is one the header's counts or the one before it call for: the file is cut.
+    if (!s->cutSaid)
+        TxtCut_SayLoss(s->path.c_str(), TxtCut_LinesBefore(s->path.c_str(), INT64_MAX),
+                       "it ends where its counts give more records");
+    s->cutSaid = true;
+    return false;
 }
 
 void AlgorSplitFree(const char* text, std::vector<std::string>* out)

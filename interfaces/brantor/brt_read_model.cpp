@@ -186,8 +186,10 @@ bool BrtReadFile(const char* path)
 {
     BrtReadState& s = g_BrtRead;
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, BRT_LINE_CHARS)) return false;
-    // Nothing is read after "ALL DONE": a deck that ends before it, or inside a line, is cut.
-    if (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, nullptr, "ALL DONE|ALLDONE", "\"ALL DONE\"")) {
+    // Nothing is read after "ALL DONE" (a static deck) or "ENDMODEL" (every deck's last line): a
+    // deck that ends before both, or inside a line, is cut.
+    if (!TxtCut_CheckWhole(path) ||
+        !TxtCut_CheckClosed(path, nullptr, "ALL DONE|ALLDONE|ENDMODEL", "\"ALL DONE\" or ENDMODEL")) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

@@ -355,7 +355,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         // Every block opens and closes with a "-1" line: a file that ends inside a line or a
         // block, or that misses one of them, is refused before a block is read.
         if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last block") ||
-            !TxtCut_CheckMarkersPaired(path, "-1")) {
+            !TxtCut_CheckMarkersPaired(path, "   -1|    -1", "-1")) {
             Txt_Close();
             Neu_SetReadState(previous);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);

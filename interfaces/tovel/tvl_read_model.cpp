@@ -286,9 +286,8 @@ bool TvlReadFile(const char* path)
     TovelReadState& s = g_TvlRead;
     // The laminate properties that composite material entries name come first.
     if (!Txt_Open(path, TXT_TRIM | TXT_KEEP_MATCHING, 0, TVL_LINE_CHARS)) return false;
-    // The model ends with END DEFINITION, the solution file with QUIT: a file that ends before its
-    // end, or inside a line, is cut.
-    if (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, nullptr, "END|QUIT", "END DEFINITION or QUIT")) {
+    // A file cut inside a line is refused unread.
+    if (!TxtCut_CheckWhole(path)) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

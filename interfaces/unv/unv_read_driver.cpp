@@ -58,7 +58,7 @@ bool Unv_ReadFile(const char* path)
     }
     // A file cut short or missing one of its "-1" lines is refused before anything is read.
     if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last dataset") ||
-        !TxtCut_CheckMarkersPaired(path, "-1")) {
+        !TxtCut_CheckMarkersPaired(path, "    -1", "-1")) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

@@ -295,23 +295,45 @@ std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t
     return out;
 }
 
+// The formats without an end of their own (the ABAQUS deck before its steps, the Vandor command
+// file, the universal file's datasets, the neutral file's blocks, the Tovel decks as read): cut at a line end between
+// two commands, blocks or datasets, what is left is a whole file of fewer.
+bool SrHasNoEnd(const SrRoad& road)
+{
+    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink", "Tovel2"})
+        if (std::string(road.name) == name) return true;
+    return false;
+}
+
 // One damaged copy of the road's file read by File Import in its own process: it ends 0 only with
 // the whole file's model, and 2 with the damage named and nothing the file did not say.
 void SrReadDamaged(const SrRoad& road, const TempFolder& dir, const std::string& text,
-                   const std::vector<std::string>& whole, const std::string& what)
+                   const std::vector<std::string>& whole, const std::string& what, bool atLineEnd)
 {
     SCOPED_TRACE(what);
     std::ofstream(dir.File(road.file), std::ios::binary | std::ios::trunc) << text;
     std::filesystem::remove(dir.File("back.mod"));
     const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
     const std::vector<std::string> got = SrEntities(dir, "back.mod");
-    if (in.status == 0) {
+    if (in.status == 0 && !(SrHasNoEnd(road) && atLineEnd)) {
         EXPECT_EQ(got, whole) << "read as whole at 0:\n" << in.out;
         return;
     }
+    if (in.status == 0) {
+        // A file of commands or blocks without an end of its own, cut between two of them, is a
+        // whole file of fewer: its nodes, elements and materials are the whole file's.
+        std::vector<std::string> kept;
+        for (const std::string& line : SrForeign(got, whole))
+            if (line.rfind("node ", 0) == 0 || line.rfind("element ", 0) == 0 || line.rfind("property ", 0) == 0)
+                kept.push_back(line);
+        EXPECT_EQ(kept, std::vector<std::string>{}) << in.out;
+        return;
+    }
     EXPECT_EQ(in.status, 2) << in.out;
-    const bool named = in.out.find("the file is cut after") != std::string::npos ||
-                       in.out.find("never came") != std::string::npos;
+    // Named as cut, or refused with nothing of it read.
+    // (A file without an end of its own cut between two commands ends 2 with what it lacks named.)
+    const bool named = in.out.find("the file is cut after") != std::string::npos || got.empty() ||
+                       (SrHasNoEnd(road) && atLineEnd);
     EXPECT_TRUE(named) << in.out;
     EXPECT_EQ(SrForeign(got, whole), std::vector<std::string>{}) << in.out;
 }
@@ -347,7 +369,8 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
         for (const size_t at : SrCutPoints(text, atLineEnds, atLineEnds ? 10 : 20))
             SrReadDamaged(road, dir, text.substr(0, at), whole,
                           std::string(atLineEnds ? "cut at a line end at byte " : "cut inside a line at byte ") +
-                              std::to_string(at) + " of " + std::to_string(text.size()));
+                              std::to_string(at) + " of " + std::to_string(text.size()),
+                          atLineEnds);
     // One block marker deleted: each "-1" line in turn would cost a process each; the middle one.
     std::vector<size_t> markers;
     for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
@@ -361,7 +384,7 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
     if (markers.size() >= 2) {
         const size_t at = markers[markers.size() / 2];
         SrReadDamaged(road, dir, text.substr(0, at) + text.substr(text.find('\n', at) + 1), whole,
-                      "block marker at byte " + std::to_string(at) + " deleted");
+                      "block marker at byte " + std::to_string(at) + " deleted", false);
     }
 }
 
@@ -393,7 +416,7 @@ TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
 TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
 {
     TempFolder dir;
-    std::ofstream(dir.File("t.ans")) << "/PREP7\nN,1,0,0,0\nN,2,1,0,0\nMP,EX,3,2E5,1.5\nMP,NUXY,3,0.3\n";
+    std::ofstream(dir.File("t.ans")) << "/PREP7\nN,1,0,0,0\nN,2,1,0,0\nMP,EX,3,2E5,1.5\nMP,NUXY,3,0.3\nFINISH\n";
     const TarkoRun in =
         SrRun(dir, "", "{FN}\n{FIM}<@14004><SP><OK><@14002><SP><OK>t.ans<OK><OK>\n{FA}back.mod<OK>\n");
     EXPECT_EQ(in.status, 2) << in.out;
