@@ -306,11 +306,13 @@ TEST_F(CombineTest, SetsWhoseVectorsDifferInMeaningAreRefusedByName)
             o.sourceSet = set[0];
             ASSERT_TRUE(Output_CombineVectors(&o));
             const size_t before = Lines().size();
+            const int32_t target = o.targetSet;
             o.sourceSet = set[1];
             const bool refused = c.said[0] != nullptr;
             EXPECT_EQ(Output_CombineVectors(&o), !refused) << c.vector;
-            const double want = refused ? 10.0 : mode == OUT_COMBINE_LINEAR ? 30.0 : 20.0;
-            EXPECT_EQ(Value(o.targetSet, c.vector, 1), want) << c.vector << " " << mode;
+            // A refused pass takes the command back whole: the set its first pass made is gone.
+            if (refused) EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, target)) << c.vector << " " << mode;
+            else EXPECT_EQ(Value(target, c.vector, 1), mode == OUT_COMBINE_LINEAR ? 30.0 : 20.0) << c.vector << " " << mode;
             std::string after;
             for (size_t k = before; k < Lines().size(); k++) after += Lines()[k] + " ";
             if (refused) {
@@ -318,7 +320,7 @@ TEST_F(CombineTest, SetsWhoseVectorsDifferInMeaningAreRefusedByName)
                 const std::string line = std::string(mode == OUT_COMBINE_LINEAR ? "Linear combination" : "Envelope") +
                                          " refused: vector " + v + " of output set " + std::to_string(set[1]) +
                                          " holds " + c.said[0] + ", and vector " + v + " of output set " +
-                                         std::to_string(o.targetSet) + " holds " + c.said[1] + ".";
+                                         std::to_string(target) + " holds " + c.said[1] + ".";
                 EXPECT_NE(after.find(line), std::string::npos) << after << "\n" << line;
             } else {
                 EXPECT_EQ(after.find("refused"), std::string::npos) << after;
