@@ -157,7 +157,8 @@ bool PassMeansTheSame(const CombineOptions* o)
         OutputVectorRecord s{}, t{};
         if (!Out_ReadVector(o->sourceSet, from, &s) || !Out_ReadVector(o->targetSet, into, &t)) return true;
         // A whole set's derived vectors are not summed but rebuilt from the sum.
-        if (o->mode == OUT_COMBINE_LINEAR && o->entireSet && s.calc) return true;
+        if (o->mode == OUT_COMBINE_LINEAR && o->entireSet && (s.calc || Out_IsOctahedralShear(from, nullptr)))
+            return true;
         return SameMeaning(o->mode, from, into, o->sourceSet, s, o->targetSet, t);
     };
     if (!o->entireSet) return o->targetVector == 0 || check(o->sourceVector, o->targetVector);
@@ -295,7 +296,7 @@ bool CombinePass(CombineOptions* o)
                  v = Out_FirstVectorFrom(o->sourceSet, v + 1)) {
                 if (o->mode == OUT_COMBINE_LINEAR) {
                     OutputVectorRecord r{};
-                    if (Out_ReadVector(o->sourceSet, v, &r) && r.calc) {
+                    if (Out_ReadVector(o->sourceSet, v, &r) && (r.calc || Out_IsOctahedralShear(v, nullptr))) {
                         if (std::find(o->derivedPassed.begin(), o->derivedPassed.end(), v) == o->derivedPassed.end())
                             o->derivedPassed.push_back(v);
                         continue;
@@ -344,8 +345,27 @@ bool Output_CombineClose(const CombineOptions* o)
     bool& principal = Core_Settings().ComputePrinStress;
     const bool old = principal;
     principal = true;
-    const bool ok = Out_RunCleanup(o->targetSet, true, true, true);
+    bool ok = Out_RunCleanup(o->targetSet, true, true, true);
     principal = old;
+    // The octahedral shear of the combined components: a fixed multiple of their von Mises value,
+    // which the clean-up rebuilt.
+    for (int32_t v : o->derivedPassed) {
+        int32_t vonMises = 0;
+        if (!ok || !Out_IsOctahedralShear(v, &vonMises) || Out_VectorExists(o->targetSet, v)) continue;
+        OutputVectorRecord from{}, like{};
+        if (!Out_ReadVector(o->targetSet, vonMises, &from) || !Out_ReadVector(o->sourceSet, v, &like)) continue;
+        OutputVectorRecord made = like;
+        std::memset(made.component, 0, sizeof made.component);
+        if (!OutCmd_NewDataSet(&made)) {
+            ok = false;
+            break;
+        }
+        int32_t id = 0;
+        float value = 0;
+        while (ok && Out_NextValue(from.dataSet, &id, &value))
+            ok = OutCmd_PutValue(made.dataSet, id, std::sqrt(2.0) / 3.0 * value);
+        ok = Out_FinishVector(o->targetSet, v, true, &made) && ok;
+    }
     // Derived vectors of the sources that the clean-up could not rebuild from the combined
     // components (principal angles, fibre values, calculated vectors and the like) have no
     // meaning in a sum of sets and are not in it: named once, with their count.
