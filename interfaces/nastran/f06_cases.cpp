@@ -94,10 +94,18 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
     BuildCaseTitle(s, titleText, title, size);
     const auto c = s->cases.find(s->caseNumber);
     if (c == s->cases.end() || c->second.component.empty()) return;
-    // The component first, as a set title keeps 25 characters: a mode's "Hz" goes where the
-    // whole does not fit.
+    // The component first (after its substructure, when that is not the listing's first), as a
+    // set title keeps 25 characters: where the whole does not fit, a step's case number and a
+    // mode's "Hz" go, the step's time and the mode's number and frequency stay.
     constexpr size_t SET_TITLE_CHARS = sizeof(OutputSetRecord::title) - 1;
-    std::string whole = c->second.component + " " + title;
+    const F06Case& k = c->second;
+    std::string name = k.component;
+    if (!k.substructure.empty() && k.substructure != s->firstSubstructure) name = k.substructure + "." + name;
+    std::string whole = name + " " + title;
+    const size_t time = whole.find(" Time ");
+    const size_t number = whole.find(" Case ");
+    if (whole.size() > SET_TITLE_CHARS && time != std::string::npos && number != std::string::npos && number < time)
+        whole.erase(number, time - number);
     if (whole.size() > SET_TITLE_CHARS && whole.size() > 3 && whole.compare(whole.size() - 3, 3, " Hz") == 0)
         whole.resize(whole.size() - 3);
     std::snprintf(title, size, "%s", whole.c_str());
@@ -184,16 +192,17 @@ int32_t F06_PrintedCase(int32_t key)
     return c != s->cases.end() && c->second.baseCase != 0 ? c->second.baseCase : key;
 }
 
-std::string F06_PageComponent(const char* line)
+std::string F06_PageName(const char* line, const char* word)
 {
     constexpr size_t TITLE_COLUMNS = 60;  // the header's title and subtitle come first
-    const char* at = std::strstr(line, "COMPONENT ");
+    const std::string spaced = std::string(word) + " ";
+    const char* at = std::strstr(line, spaced.c_str());
     if (at == nullptr || static_cast<size_t>(at - line) < TITLE_COLUMNS) return std::string();
-    const char* p = at + std::strlen("COMPONENT");
+    const char* p = at + std::strlen(word);
     while (*p == ' ') ++p;
-    const char* word = p;
+    const char* start = p;
     while (*p != '\0' && *p != ' ') ++p;
-    std::string name(word, static_cast<size_t>(p - word));
+    std::string name(start, static_cast<size_t>(p - start));
     while (*p == ' ') ++p;
     return *p == '\0' ? name : std::string();
 }
@@ -343,14 +352,15 @@ void TakeComponentCase()
     const bool part = current != s->cases.end() && current->second.baseCase != 0;
     const int32_t base = part ? current->second.baseCase : s->caseNumber;
     const std::string have = current != s->cases.end() ? current->second.component : std::string();
-    if (have == s->component) return;
+    const std::string haveOf = current != s->cases.end() ? current->second.substructure : std::string();
+    if (have == s->component && haveOf == s->substructure) return;
     if (s->component.empty()) {
         s->caseNumber = base;
         return;
     }
     int32_t key = F06_COMPONENT_CASE_FIRST;
     for (const auto& [k, c] : s->cases) {
-        if (c.baseCase == base && c.component == s->component) {
+        if (c.baseCase == base && c.component == s->component && c.substructure == s->substructure) {
             s->caseNumber = k;
             return;
         }
@@ -360,6 +370,7 @@ void TakeComponentCase()
     F06Case c = b != s->cases.end() ? b->second : F06Case{s->eigenvalue, 0.0, s->stepValue};
     c.baseCase = base;
     c.component = s->component;
+    c.substructure = s->substructure;
     s->cases[key] = c;
     s->caseNumber = key;
 }

@@ -52,6 +52,7 @@ struct F06Case {
     // component's name (its page header's "COMPONENT name"); 0 and empty for any other case.
     int32_t baseCase = 0;
     std::string component;
+    std::string substructure;  // the substructure whose run printed the component's table
 };
 
 // Keys of the cases of substructure components count down from here, clear of every subcase,
@@ -152,8 +153,10 @@ struct F06ReaderState {
     std::set<std::string> skippedHeldElsewhere;
     // The heading after the last page break that ended a grid-point table.
     F06PageHeading pageHeading;
-    // The substructure component the current page's header names; empty on a page without one.
-    std::string component;
+    // The substructure component the current page's header names, and the substructure whose
+    // run printed it; empty on a page without one. The first substructure of the listing goes
+    // without saying in set titles.
+    std::string component, substructure, firstSubstructure;
 };
 
 // The state of the read in progress (null outside a read).
@@ -205,9 +208,9 @@ int32_t F06_StepOutputSet(double value, bool heat);
 int32_t F06_FirstFreeCase(int32_t from);
 // The case number a message names for a case key: a component's case by the case it is part of.
 int32_t F06_PrintedCase(int32_t key);
-// The component a page header line names ("COMPONENT name" after the title, one word to the end
-// of the line), or an empty text.
-std::string F06_PageComponent(const char* line);
+// The name a page header line gives after word ("COMPONENT name", "SUBSTRUCTURE name": after the
+// title, one word to the end of the line), or an empty text.
+std::string F06_PageName(const char* line, const char* word);
 
 // ---- catalogue (f06_catalogue.cpp) ----
 void F06_CreateVector(int32_t* first, int32_t* second, int32_t vectorId, int32_t layer, int32_t corner);

@@ -192,7 +192,7 @@ char RowType(const char* line)
     return (p[0] != '\0' && (p[1] == ' ' || p[1] == '\0')) ? *p : '\0';
 }
 
-// A row of scalar or extra points ("S", "E"): up to six consecutive points from the row's ID, each
+// A row of scalar, extra or modal points ("S", "E", "M"): up to six consecutive points from the row's ID, each
 // value its own point's only component (T1; in a complex table with its second part). The row is
 // split already; rows gathered before it are handed over first, so the values go in ID order.
 bool PutScalarRow(IfaceColumns* columns, const int32_t* slots, int32_t* lastPoint)
@@ -231,7 +231,7 @@ void ReadNodalRows(int32_t base, int32_t* slots, double* values)
         // The common row (grid, type, six plain numbers) in one walk; any other through the split.
         int32_t grid = 0;
         const char type = RowType(s->line);
-        if (type == 'S' || type == 'E') {
+        if (type == 'S' || type == 'E' || type == 'M') {
             F06_Split(s->line);
             int32_t last = 0;
             s->numbersOk = 1;
@@ -406,7 +406,7 @@ void F06_ReadNodalTableSort2(int32_t kind)
     do {
         F06_Split(s->line);
         const char* typeField = F06_FieldText(2);
-        const bool scalarPoint = (typeField[0] == 'S' || typeField[0] == 'E') && typeField[1] == '\0';
+        const bool scalarPoint = (typeField[0] == 'S' || typeField[0] == 'E' || typeField[0] == 'M') && typeField[1] == '\0';
         const double step = F06_FieldReal(1);
         int32_t slots[12] = {};
         double values[12] = {};
