@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shared_data.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-const std::string kTableData = std::string(TARKO_SOURCE_DIR) + "/../shared/data";
+const std::string kTableData = Shared_Path("data");
 const std::string kTableResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
 const std::string kTableJudge = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran_read/listing_table_judge.py";
 
@@ -53,7 +54,7 @@ class ListingCorpusTable : public ::testing::TestWithParam<TableRow> {};
 TEST_P(ListingCorpusTable, EveryTableIsInTheStoreOrNamed)
 {
     const TableRow row = GetParam();
-    if (row.file.empty()) GTEST_SKIP() << "no listings in " << kTableData;
+    if (row.file.empty()) GTEST_SKIP() << Shared_Needs("data", "the listings of the shared corpora");
     TempFolder dir;
     std::vector<std::string> args = {"nastran", kTableData + "/" + row.file, "--values", "--messages"};
     if (!row.code.empty()) args.insert(args.end(), {"--code", row.code});
