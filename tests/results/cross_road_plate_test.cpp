@@ -36,10 +36,11 @@
 #include "results/solver_messages.h"
 #include "tests/support/scratch_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kCosmic = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+const std::string kCosmic = Shared_Path("judges/nastran95/run");
 const std::string kRoad = std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py";
 
 struct Grid {
@@ -200,7 +201,8 @@ protected:
 TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
 {
     std::string listing;
-    if (!SolveBoth(&listing)) GTEST_SKIP() << "no COSMIC solver at " << kCosmic << " or no ccx";
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    if (!SolveBoth(&listing)) GTEST_SKIP() << "no ccx (CalculiX) or NASTRAN-95 did not solve the plate";
     OutputSetRecord one{}, two{};
     ASSERT_TRUE(Out_ReadSet(1, &one));
     ASSERT_TRUE(Out_ReadSet(2, &two));

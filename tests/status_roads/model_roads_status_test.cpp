@@ -184,14 +184,23 @@ int SrRecords(const TempFolder& dir, const std::string& mod, int type)
     return at == std::string::npos ? 0 : std::atoi(dump.out.c_str() + at + key.size());
 }
 
-// The folder of a model a user keeps deep down: its path is longer than a deck's line, which the
-// writers' comment lines must not pass on to the deck.
+// The folder of a model a user keeps deep down: the path of the model MODEL in it is 250 characters
+// (more only where the temporary folder's own path leaves no room), longer than a deck's line,
+// which the writers' comment lines must not pass on to the deck.
+constexpr size_t SR_DEEP_MODEL_PATH = 250;
 struct SrDeepFolder {
     TempFolder& dir;
     std::string outer;
-    explicit SrDeepFolder(TempFolder& d) : dir(d), outer(d.path)
+    SrDeepFolder(TempFolder& d, const std::string& model) : dir(d), outer(d.path)
     {
-        dir.path += "/projects_of_the_structures_group/bridge_over_the_river_second_design_loop/after_the_review_of_the_foundations_and_piers/models";
+        static const std::string kWords[] = {"projects_of_the_structures_group", "bridge_over_the_river_second_design_loop",
+                                             "after_the_review_of_the_foundations_and_piers", "models"};
+        for (size_t i = 0; dir.path.size() + 1 + model.size() < SR_DEEP_MODEL_PATH; i++) {
+            const size_t room = SR_DEEP_MODEL_PATH - dir.path.size() - 1 - model.size();
+            // A folder name that would leave one character has one fewer, so the next can be two.
+            std::string name = kWords[i % 4].substr(0, room - 1 == 1 ? room - 2 : room - 1);
+            dir.path += "/" + name;
+        }
         std::filesystem::create_directories(dir.path);
     }
     ~SrDeepFolder() { dir.path = outer; }
@@ -207,17 +216,20 @@ TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
     {
         SCOPED_TRACE("whole");
         TempFolder dir;
-        const SrDeepFolder deep(dir);
+        const SrDeepFolder deep(dir, "whole.mod");
+        ASSERT_GE(dir.File("whole.mod").size(), SR_DEEP_MODEL_PATH);
         ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
         const TarkoRun out = SrRun(dir, "whole.mod", exportKeys);
         EXPECT_EQ(out.status, 0) << out.out;
         EXPECT_EQ(out.out.find("Errors have Occurred"), std::string::npos) << out.out;
         ASSERT_TRUE(std::filesystem::is_regular_file(dir.File(road.file)));
         if (road.importKeys != nullptr) {
+            // The writer's own file, but for NASTRAN, whose deck carries cards its reader passes over.
             if (std::string(road.name) == "Nastran") std::ofstream(dir.File(road.file)) << SR_NASTRAN_DECK;
             const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 0) << in.out;
             EXPECT_EQ(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+            EXPECT_EQ(in.out.find("Line Truncated"), std::string::npos) << in.out;
             EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 6);
             EXPECT_EQ(SrRecords(dir, "back.mod", DBT_ELEMENT), 2);
         }

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
     if (CORPUS_UNDER_SANITIZERS) GTEST_SKIP() << "the corpus is solved in the release build";
     if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx (CalculiX) is not installed";
     const std::string source = TARKO_SOURCE_DIR;
-    const std::string decks = source + "/../shared/data/ccx-test/decks";
+    const std::string decks = Shared_Path("data/ccx-test/decks");
     // Without the shared corpus the test's own decks still make the table.
     const bool corpus = std::filesystem::is_directory(decks);
     if (!corpus) std::printf("no corpus in %s: the test's own decks only\n", decks.c_str());
