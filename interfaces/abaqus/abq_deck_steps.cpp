@@ -28,7 +28,7 @@ std::string JoinStepPieces()
     return text;
 }
 
-constexpr const char* STEP_LINE_FORMAT = "%ld %ld %ld %ld %d %d %d %d %d %d %lg %lg %lg %lg %ld %lg %lg";
+constexpr const char* STEP_LINE_FORMAT = "%ld %ld %ld %ld %d %d %d %d %d %d %lg %lg %lg %lg %ld %lg %lg %lg";
 
 std::map<int32_t, AbqDeckStep> ParseSteps(const std::string& text)
 {
@@ -44,7 +44,7 @@ std::map<int32_t, AbqDeckStep> ParseSteps(const std::string& text)
         int ops[6] = {0, 0, 0, 0, 0, 0};
         if (std::sscanf(line.c_str(), STEP_LINE_FORMAT, &step, &type, &loads, &constraints, &ops[0], &ops[1], &ops[2],
                         &ops[3], &ops[4], &ops[5], &s.timePeriod, &s.initialIncrement, &s.minIncrement,
-                        &s.maxIncrement, &count, &s.maxFrequency, &s.shiftFrequency) != 17)
+                        &s.maxIncrement, &count, &s.minFrequency, &s.maxFrequency, &s.shiftFrequency) != 18)
             continue;
         if (step < 0 || step > 99999999 || type < 0 || type > 99 || loads < 0 || loads > 99999999 ||
             constraints < 0 || constraints > 99999999 || count < 0 || count > 99999999)
@@ -76,11 +76,11 @@ bool Abq_KeepDeckSteps(const std::vector<AbqDeckStep>& steps)
     char line[400];
     for (const AbqDeckStep& s : steps) {
         std::snprintf(line, sizeof line,
-                      "%ld %ld %ld %ld %d %d %d %d %d %d %.17g %.17g %.17g %.17g %ld %.17g %.17g\n",
+                      "%ld %ld %ld %ld %d %d %d %d %d %d %.17g %.17g %.17g %.17g %ld %.17g %.17g %.17g\n",
                       static_cast<long>(s.step), static_cast<long>(s.analysisType), static_cast<long>(s.loadSet),
                       static_cast<long>(s.constraintSet), s.loadOp, s.constraintOp, s.nlgeom, s.perturbation,
                       s.amplitude, s.direct, s.timePeriod, s.initialIncrement, s.minIncrement, s.maxIncrement,
-                      static_cast<long>(s.eigenCount), s.maxFrequency, s.shiftFrequency);
+                      static_cast<long>(s.eigenCount), s.minFrequency, s.maxFrequency, s.shiftFrequency);
         text += line;
     }
     Db_DeleteSet(DBT_NOTES, NOTES_SET_ABAQUS_STEPS);

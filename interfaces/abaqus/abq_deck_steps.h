@@ -19,7 +19,7 @@ struct AbqDeckStep {
     uint8_t direct;     // fixed increments (DIRECT)
     double timePeriod, initialIncrement, minIncrement, maxIncrement;
     int32_t eigenCount;
-    double maxFrequency, shiftFrequency;
+    double minFrequency, maxFrequency, shiftFrequency;
 };
 
 // Replaces the steps the model holds. False when the model file cannot take them.

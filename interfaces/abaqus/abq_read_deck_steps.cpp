@@ -101,8 +101,7 @@ bool Abq_NoteProcedure()
     } else {
         s.eigenCount = Abq_FieldInt(0, 0);
         if (type == ATYPE_MODES) {
-            // The lower end of the range has no place in the written step.
-            if (Abq_FieldReal(1, 0.0) != 0.0) ++r->keywordSkips["*FREQUENCY, LOWER FREQUENCY"];
+            s.minFrequency = Abq_FieldReal(1, 0.0);
             s.maxFrequency = Abq_FieldReal(2, 0.0);
             s.shiftFrequency = Abq_FieldReal(3, 0.0);
         }

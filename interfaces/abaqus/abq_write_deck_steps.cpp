@@ -66,7 +66,7 @@ int32_t Abq_OfferDeckStep(AbqWriteOptions* o)
         o->minIncrement = s.minIncrement;
         o->maxIncrement = s.maxIncrement;
         o->eigenCount = s.eigenCount;
-        o->minFrequency = 0;
+        o->minFrequency = s.minFrequency;
         o->maxFrequency = s.maxFrequency;
         o->shiftFrequency = s.shiftFrequency;
         o->directIncrements = s.direct;

@@ -95,9 +95,10 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         break;
     case ATYPE_MODES:
         // Count, lowest and highest frequency of interest, shift: the order of the Lanczos form and of
-        // CalculiX, which read the second place as the lower end of the range.
-        OutFile_Printf("*FREQUENCY\n%5s,%10s,%10s,%10s\n", Txt_FormatInt(o->eigenCount), "", Opt(o->maxFrequency),
-                       Opt(o->shiftFrequency));
+        // CalculiX, which read the second place as the lower end of the range (given only by a deck
+        // read into the model: the dialog leaves it blank).
+        OutFile_Printf("*FREQUENCY\n%5s,%10s,%10s,%10s\n", Txt_FormatInt(o->eigenCount), Opt(o->minFrequency),
+                       Opt(o->maxFrequency), Opt(o->shiftFrequency));
         o->modalStep = 0;
         break;
     case ATYPE_TRANSIENT:
