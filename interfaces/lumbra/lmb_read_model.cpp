@@ -26,6 +26,7 @@
 #include "core/util/txt_format.h"
 #include "editing/update/update_database.h"
 #include "entities/elements/elem_check.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/lumbra/lmb_messages.h"
 #include "interfaces/lumbra/lmb_read_internal.h"
@@ -517,6 +518,7 @@ bool Lmb_ReadModelFile(const char* path)
         s.storeZero = g_lmbZeroAnswer == 1 ? 1 : 0;
     }
     if (!Txt_Open(path, 0, 0, LMB_LINE_CHARS)) return false;
+    const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
     Msg_Print(MSGF_WARNING, MSG_READING);
     while (s.goOn && LmbReadHeader()) {
         if (s.packetType == LMB_PACKET_END) break;
@@ -527,6 +529,7 @@ bool Lmb_ReadModelFile(const char* path)
     if (s.goOn && s.loadsInCsys) Lmb_ConvertLoadsToGlobal();
     if (!s.goOn) Msg_Print(MSGF_ERROR, MSG_ABORTING, s.line);
     Txt_Close();
+    Iface_ActivateImportedSets(setsBefore);
     LmbPrintCount(s.nodes, DBT_NODE);
     LmbPrintCount(s.properties, DBT_PROPERTY);
     LmbPrintCount(s.materials, DBT_MATERIAL);

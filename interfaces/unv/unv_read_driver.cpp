@@ -12,6 +12,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "editing/update/update_database.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/unv/unv_file.h"
@@ -60,6 +61,7 @@ bool Unv_ReadFile(const char* path)
     Msg_SetErrorOccurred(false);
     Msg_Print(MSGF_WARNING, MSG_READING);
     std::snprintf(c->path, sizeof c->path, "%s", path);
+    const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
     Unv_InitColourMap();
     int32_t datasets = 0;
     OutBulkScope bulk;  // result values go to the pages a whole vector at a time
@@ -89,6 +91,7 @@ bool Unv_ReadFile(const char* path)
     Unv_ApplyBeamSections();
     Unv_UndoSectionTurns();
     Unv_TraceLinesToElements();
+    Iface_ActivateImportedSets(setsBefore);
     for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
     Model_UpdateDatabase(false);
     if (c->correctionsFailed)
