@@ -18,8 +18,9 @@
 # prints one line a deck, in the decks' order:
 #     ROW name VERDICT what
 # VERDICT: EQUAL; NAMED (the answers differ, or the written deck does not solve, and a line of the
-# import or the export that names a loss concerns what differs: a line naming a step concerns
-# that step and those after it, any other loss every step); REFUSED (the import ended 2 and wrote
+# import or the export that names a loss concerns what differs, or, through the road, a translation
+# the road names with its effect: a line naming a step concerns that step and those after it, any
+# other every step); REFUSED (the import ended 2 and wrote
 # no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
 # to compare); SILENT (the answers differ, or no deck or no solving deck came back, and no named
 # line concerns it).
@@ -478,8 +479,9 @@ def one_deck(name, deck, work, build, source):
     written = os.path.join(folder, "written.inp")
     ended2 = imp_status == 2 or exp_status == 2
 
-    def verdict(step, what):
-        cause = concerning(named, step) if ended2 else ""
+    def verdict(step, what, translated=()):
+        # The road's own translations are named with their effect on the answers.
+        cause = concerning((named if ended2 else []) + list(translated), step)
         return (name, "NAMED" if cause else "SILENT", legs + ": " + what + ("; " + cause if cause else ""))
 
     if not os.path.exists(written) or os.path.getsize(written) == 0:
@@ -504,7 +506,8 @@ def one_deck(name, deck, work, build, source):
         if step == 0:
             return name, "SOLVER-CANNOT", "CalculiX prints nothing to compare"
         if difference is not None:
-            return verdict(step, difference + " (" + way + ")")
+            translated = [l.strip() for l in said.splitlines() if road and l.startswith("ccx_solve: translated")]
+            return verdict(step, difference + " (" + way + ")", translated)
     return name, "EQUAL", legs
 
 

@@ -3,11 +3,11 @@
 // File Import into an empty model and save, File Export with the first step's analysis chosen and
 // every other choice as the dialogs offer it, one step dialog a step of the deck, CalculiX on the
 // original and on the deck written, plainly and through the road), every step compared, one row
-// a deck: EQUAL, NAMED (the answers differ and a line of the import or the export naming a loss
-// concerns what differs), REFUSED, SOLVER-CANNOT (CalculiX fails on the original) or SILENT (the
-// answers differ and nothing named concerns it). A SILENT deck fails the test unless it is one of
-// those listed below with its cause; a listed deck that is no longer SILENT fails it too, so that
-// the list only shrinks.
+// a deck: EQUAL, NAMED (the answers differ and a line of the import or the export naming a loss,
+// or a translation the road names with its effect, concerns what differs), REFUSED,
+// SOLVER-CANNOT (CalculiX fails on the original) or SILENT (the answers differ and nothing named
+// concerns it). A SILENT deck fails the test unless it is one of those listed below with its
+// cause; a listed deck that is no longer SILENT fails it too, so that the list only shrinks.
 //
 // The decks are solved on several processors at once; the test is left to the release build (the
 // sanitizers would only slow the solver's minutes several times over).
@@ -49,10 +49,7 @@ struct KnownSilent {
 
 // Decks whose written deck means something else today while nothing named concerns it. A deck
 // that becomes one fails the table; a cause found and not yet mended is listed here with its deck.
-const std::vector<KnownSilent> KNOWN_SILENT = {
-    {"spring4", "the written deck solves alike plainly; through tools/peers/ccx_solve.py the second "
-                "eigenvalue of its second step comes back 3.1e15 against -7.9e-6"},
-};
+const std::vector<KnownSilent> KNOWN_SILENT = {};
 
 // Decks of the test's own: steps that go on from the step before (OP=MOD, the default), steps that
 // start anew (OP=NEW) for loads and for supports, a step of its own times and increments, and a
