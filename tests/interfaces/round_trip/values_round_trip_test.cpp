@@ -273,6 +273,10 @@ std::vector<VrRoad> VrRoads()
          "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
          {{"constraint of node 10",
            "1 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held by its SPC entries", true}}},
+        {"Genesis", "vr.dat", "{FTM}<@14024><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<OK>\n",
+         "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
+         {{"constraint of node 10",
+           "1 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held by its SPC entries", true}}},
         {"Vandor", "vr.gfm", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14007><SP><OK>@F<OK>\n",
          1e-6,
          {{"mass offset", "Skipping the offsets of 1 Mass Element(s), 4 to 4: not written (a mass set holds no offset)"},
@@ -411,6 +415,26 @@ TEST(ValuesDefaults, AnImportedUniversalFilesSetsAreTheDecksDefaults)
     const std::string deck = ReadTextFile(dir.File("after.inp"));
     EXPECT_NE(deck.find("\n  SPC  = 1\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("\n  LOAD = 1\n"), std::string::npos) << deck;
+}
+
+// A GENESIS deck of a model that holds no constraint set cannot apply the enforced motion it
+// writes: the export says so.
+TEST(ValuesDefaults, AGenesisDeckWithoutAConstraintSetNamesTheMotionsItCannotApply)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 BAR 1 50 400 300 0 600\nnode 1 0 0 0\n"
+                                 "node 2 100 0 0\nelement 1 BAR Line2 1 1 2 orient=0,0,1\n"
+                                 "loadset 1\nload 1 force 2 100 - -\nload 1 displacement 1 - - 0.02\n",
+                                 dir.File("vr.mod")),
+              "");
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoads()[5].exportKeys, "vr.dat") << "#ECHO(export done)\n";
+    const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+    ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+    EXPECT_NE(out.out.find("Load Set 1 gives an enforced motion to 1 freedom(s) in a case that selects no Constraint "
+                           "Set: the solver applies none of them."),
+              std::string::npos)
+        << out.out;
+    EXPECT_EQ(out.status, 2) << out.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ValuesRoad, ::testing::Range(size_t{0}, VrRoads().size()),
