@@ -22,10 +22,13 @@
 
 void Sap_CheckThermalFactors(int32_t group)
 {
+    (void)group;
     SapModelState* s = SapModel;
     if (s->thermalSkipped) return;
     const double* row = s->factors[SAP_ROW_THERMAL];
-    if (group == 1) {
+    // The first group with a thermal factor card gives the factors the others must repeat.
+    if (!s->thermalSaved) {
+        s->thermalSaved = true;
         for (int32_t c = 0; c < 4; ++c) {
             if (row[c] == 0.0 || row[c] == 1.0) {
                 s->savedThermal[c] = row[c];
@@ -156,6 +159,9 @@ bool SapLoads_Temperatures(int32_t i, const double m[4], int32_t target)
 {
     SapModelState* s = SapModel;
     if (s->thermalSkipped) return true;
+    // No group takes thermal factors (beam groups have no card for them): the node cards'
+    // temperatures are those of the set the deck was written from, the first case's.
+    if (!s->thermalSaved) return i != 1 || SapLoads_CopyTemperatures(target);
     int32_t ones = 0;
     for (int32_t c = 0; c < 4; ++c) {
         const double p = s->savedThermal[c] * m[c];
