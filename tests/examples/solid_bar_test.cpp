@@ -56,6 +56,9 @@ TEST(SolidBar, StepPartClampedAndLoadedOnItsFacesBendsAsBeamTheorySays)
     EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("Unable to Expand"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Solid bar finished"), std::string::npos) << run.out;
+    // The output holds the program's words: no report the geometry kernel printed for gmsh.
+    EXPECT_EQ(run.out.find("Statistics on Transfer"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << run.out;
     const double tip = SolidBarFigure(run.out, "tip deflection ");
     const double beam = SolidBarFigure(run.out, "beam theory ");
     EXPECT_NEAR(beam, 0.26413, 1e-5) << run.out;

@@ -224,8 +224,13 @@ TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
         EXPECT_EQ(out.out.find("Errors have Occurred"), std::string::npos) << out.out;
         ASSERT_TRUE(std::filesystem::is_regular_file(dir.File(road.file)));
         if (road.importKeys != nullptr) {
-            // The writer's own file, but for NASTRAN, whose deck carries cards its reader passes over.
-            if (std::string(road.name) == "Nastran") std::ofstream(dir.File(road.file)) << SR_NASTRAN_DECK;
+            // The writer's own file, but for NASTRAN, whose deck carries cards its reader passes over
+            // (named, status 2): that deck is read for its lines alone, then one written by hand.
+            if (std::string(road.name) == "Nastran") {
+                const TarkoRun own = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file));
+                EXPECT_EQ(own.out.find("Line Truncated"), std::string::npos) << own.out;
+                std::ofstream(dir.File(road.file)) << SR_NASTRAN_DECK;
+            }
             const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 0) << in.out;
             EXPECT_EQ(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
