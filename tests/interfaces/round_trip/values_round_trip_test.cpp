@@ -333,6 +333,14 @@ std::vector<VrRoad> VrRoads()
          {{"mass offset", "Skipping Offsets on Mass Element 4."},
           {"shear modulus", derivedG},
           {"temperature of node", "Skipping Nodal Temperature in Load Set 2. Not supported by translator."}}},
+        {"Tovel2", "vr.txt", "{FTM}<@14002><SP><OK>\n<OK>\n@F<OK>\n<OK>\nsol_@F<OK>\n<@12503><SP><OK>\n<OK>\n<OK>\n#OPT(PUSH)\n",
+         "{FIM}<@14002><SP><OK>\n@F<OK>\n{FIM}<@14002><SP><OK>\nsol_@F<OK>\n", 5e-7,
+         // The solution file holds element temperatures in one load case only: the export asks for
+         // that set (the warm one is chosen), and the loads of the other stay out.
+         {{"constraint of node 9", heldWider},
+          {"enforced motion", "Analysis program allows Element Temperatures for single load cases only."},
+          {"force", "Analysis program allows Element Temperatures for single load cases only."}},
+         true},
         // The decks no reader reads: what they leave out of the values is named.
         {"Marc", "vr.dat", "{FTM}<@14032><SP><OK>\n@F<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
          "", 1e-6,
