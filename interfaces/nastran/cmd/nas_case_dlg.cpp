@@ -386,7 +386,7 @@ void WriteCaseConstraintSets(const CaseFields& f)
     const int32_t at = s->analysisType;
     if (s->heatTransfer != 0) {
         if (f.second > 0) Nas_Printf(at == ATYPE_SS_HEAT ? "  TEMP(INIT) = %ld\n" : "  IC = %ld\n", 2L);
-        if (f.mpc > 0) Nas_Printf("  MPC  = %ld\n", static_cast<long>(f.mpc));
+        if (f.mpc > 0) Nas_WriteMpcRequest(f.mpc, "  ");
         return;
     }
     if (f.second > 0) {
@@ -394,7 +394,7 @@ void WriteCaseConstraintSets(const CaseFields& f)
         if (at == ATYPE_MODES && f.subcase != 0) Nas_Printf("  BC  = %ld\n", static_cast<long>(f.subcase));
     }
     if (f.mpc > 0) {
-        Nas_Printf("  MPC  = %ld\n", static_cast<long>(f.mpc));
+        Nas_WriteMpcRequest(f.mpc, "  ");
         if (s->kzwStatics) s->mpcforceOn = 1;
     }
 }
