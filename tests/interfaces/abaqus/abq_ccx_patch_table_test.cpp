@@ -643,3 +643,69 @@ TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreNamedPointLoads)
         }
     }
 }
+
+// A NASTRAN plate whose grids hold their turn about the normal (PS=6, as a COSMIC deck holds what
+// its plates do not carry): a cantilever of 10 by 2 CQUAD4, 100 x 20, clamped at its root and
+// sheared in its plane at its tip, imported in the COSMIC dialect, exported as ABAQUS and solved
+// through the road in one program file. The held turns mean nothing to the plate: the tip comes
+// back within 2 % of the cantilever's closed form with shear (P L^3 / 3 E I + P L / (5/6) G A) and
+// within 5 % of NASTRAN-95 on the deck itself, whose CQUAD4 on this mesh bends 3.6 % stiff in
+// their plane (tied by equations of the turn it came back four orders of magnitude short).
+TEST(AbqCcxPatchTable, NastranPlateHoldingItsDrillingTurnsShearsAsNastran95)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    std::ostringstream deck;
+    deck << "ID DRILL,PLATE\nSOL 1\nTIME 5\nCEND\nTITLE = SHEARED CANTILEVER\nSPC = 1\nLOAD = 1\n"
+            "DISPLACEMENT = ALL\nBEGIN BULK\n";
+    char line[96];
+    for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 10; ++i) {
+            std::snprintf(line, sizeof line, "GRID    %-8d        %-8.1f%-8.1f0.0             6\n", 1 + i + 11 * j,
+                          10.0 * i, 10.0 * j);
+            deck << line;
+        }
+    for (int j = 0, e = 1; j < 2; ++j)
+        for (int i = 0; i < 10; ++i, ++e) {
+            const int a = 1 + i + 11 * j;
+            std::snprintf(line, sizeof line, "CQUAD4  %-8d1       %-8d%-8d%-8d%-8d\n", e, a, a + 1, a + 12, a + 11);
+            deck << line;
+        }
+    deck << "PSHELL  1       1       1.      1               1\nMAT1    1       200000.         .3\n"
+            "SPC1    1       123456  1       12      23\n"
+            "FORCE   1       11              25.     0.      1.      0.\n"
+            "FORCE   1       22              50.     0.      1.      0.\n"
+            "FORCE   1       33              25.     0.      1.      0.\nENDDATA\n";
+    TempFolder judge;
+    std::ofstream(judge.File("drill.inp")) << deck.str();
+    RunBuiltProgram(Shared_Path(SHARED_NASTRAN95_RUN), judge.path, {"drill.inp"});
+    const TarkoRun disp = RunBuiltProgram(
+        "/usr/bin/python3", judge.path,
+        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "displacements", "drill.out"});
+    ASSERT_EQ(disp.status, 0) << disp.out;
+    std::istringstream rows(disp.out);
+    double nastran = 0;
+    for (int p = 0, c = 0; rows >> p >> c;) {
+        double v = 0;
+        rows >> v;
+        if (p == 22 && c == 2) nastran = v;
+    }
+    ASSERT_GT(nastran, 0) << disp.out;
+    TempFolder dir;
+    std::ofstream(dir.File("deck.nid")) << deck.str();
+    std::string road, said;
+    const auto values =
+        CcxRoadValues(CcxRoadSolve(dir, "title \"Empty\"\n", "<@14002><SP><OK>", &road,
+                                   "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n", CCX_ROAD_STRUCTURAL, &said));
+    const auto tip = values.find({1, 3, 22});
+    ASSERT_NE(tip, values.end()) << said << road;
+    const double closed = 100 * std::pow(100, 3) / (3 * 200000 * (20.0 * 20 * 20 / 12)) +
+                          100 * 100 / (5.0 / 6 * (200000 / 2.6) * 20);
+    std::printf("tip of the sheared cantilever holding its drilling turns: %.6g, closed form %.6g (%+.2f %%), "
+                "NASTRAN-95 %.6g (%+.2f %%)\n",
+                tip->second, closed, 100 * (tip->second / closed - 1), nastran, 100 * (tip->second / nastran - 1));
+    EXPECT_NEAR(tip->second / closed, 1, 0.02) << road;
+    EXPECT_NEAR(tip->second / nastran, 1, 0.05) << road;
+    EXPECT_NE(road.find("passed over"), std::string::npos) << road;
+    EXPECT_EQ(road.find("*EQUATION"), std::string::npos) << road;
+}
