@@ -29,7 +29,7 @@ std::string WithCard(const char* fixture, const std::string& opening, const std:
 
 TEST(CosmicEigenFields, LaterExportWritesTheCardAsRead)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     const struct {
         const char* name;
         std::string deck;
