@@ -39,6 +39,7 @@
 #include "render_gl/gl_module.h"
 #include "views/view_windows.h"
 #include "solids/binding/solid_bodies.h"
+#include "results/output_store.h"
 
 namespace {
 
@@ -116,11 +117,12 @@ struct CancelWatch {
     DlgAnswerTally dialogs;
     int32_t changeNumber;
     int32_t filesWritten;
+    uint32_t outputWrites;  // output sets, vectors and values are no logged change: counted apart
 };
 
 CancelWatch Cmd_WatchStart()
 {
-    return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount()};
+    return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount(), Out_WriteStamp()};
 }
 
 void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
@@ -130,6 +132,7 @@ void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
     if (now.answered == start.dialogs.answered || now.cancelled == start.dialogs.cancelled || !now.lastCancelled)
         return;
     if (Model_IsOpen() && Db_ChangeNumber() != start.changeNumber) return;
+    if (Out_WriteStamp() != start.outputWrites) return;
     if (FileOut_FinishedCount() != start.filesWritten) return;
     if (Msg_LinesPrinted() != now.linesAtCancel) return;
     Msg_Print(MSGF_WARNING, MSG_COMMAND_CANCELLED);

@@ -25,12 +25,14 @@ struct SapModelState {
     int32_t constraintSet;
     double factors[5][4];  // X, Y, Z gravity, thermal, pressure by A to D
     double savedThermal[4];
+    bool thermalSaved;  // a group with a thermal factor card gave savedThermal (beam groups have none)
     bool thermalSkipped;
     double savedGravity[3][4];
     bool gravitySaved;
     // Properties stored under other numbers than the file's (the file numbers them within each
     // group): their count and lowest and highest IDs.
     int32_t madeProperties, madeFirst, madeLast;
+    const char* path;  // the deck read, for the line that names a deck cut short
 };
 
 extern SapModelState* SapModel;

@@ -11,6 +11,7 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
@@ -54,6 +55,13 @@ bool Unv_ReadFile(const char* path)
     Unv_ResetReadContext();
     if (!Txt_Open(path, 0, 0, UNV_LINE_CHARS)) {
         if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        return false;
+    }
+    // A file cut short or missing one of its "-1" lines is refused before anything is read.
+    if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last dataset") ||
+        !TxtCut_CheckMarkersPaired(path, "    -1", "-1")) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
     }
     s_reading = true;

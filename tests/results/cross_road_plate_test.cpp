@@ -240,8 +240,10 @@ TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
     EXPECT_GT(std::fabs(Value(1, 7023, 3) - Value(2, 7023, 3)), 2.0);
 
     // Envelope and Linear of the two whole sets: refused by name, as their plate components are
-    // in different axes; nothing of the refused pass goes into the target.
+    // in different axes; the refusal takes the command back whole: the target set its first pass
+    // made is gone and its ID is free again.
     for (int32_t mode : {OUT_COMBINE_ENVELOPE, OUT_COMBINE_LINEAR}) {
+        const int32_t nextFree = Db_Header()->nextFreeId[DBT_OUTPUT_SET];
         CombineOptions o{};
         o.mode = mode;
         o.operation = mode == OUT_COMBINE_LINEAR ? OUT_OP_LINEAR : OUT_OP_MAX;
@@ -250,7 +252,7 @@ TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
         o.sourceSet = 1;
         ASSERT_TRUE(Output_CombineVectors(&o));
         const int32_t target = o.targetSet, first = Msg_LineCount() + 1;
-        const double before = Value(target, 7023, 3);
+        ASSERT_TRUE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, target));
         o.sourceSet = 2;
         EXPECT_FALSE(Output_CombineVectors(&o));
         EXPECT_TRUE(Said(first, "refused: vector 7020 of output set 2 holds plate components in the element axes "
@@ -259,7 +261,10 @@ TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
                                     std::to_string(target) + " holds plate components in the axes of the element's "
                                                              "first edge."))
             << ::testing::PrintToString(LinesFrom(first));
-        EXPECT_EQ(Value(target, 7023, 3), before);
+        EXPECT_TRUE(o.refused);
+        EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, target));
+        EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_VECTOR, target), 0);
+        EXPECT_EQ(Db_Header()->nextFreeId[DBT_OUTPUT_SET], nextFree);
     }
 
     // A linear combination of the translations alone (listing less road) is made: near zero.
