@@ -272,6 +272,8 @@ std::vector<VrRoad> VrRoads()
                                   "every global axis those reach is fixed";
     return {
         {"NeutralText", "vr.neu", "{~1039}\n@F<OK>\n<@11401>15<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", 1e-9, {}},
+        {"NeutralBinary", "vr.neu", "{~1039}\n@F<OK>\n<@14001><SP><OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", 1e-12,
+         {}},
         {"Universal", "vr.unv", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
          1e-6,
          {{"constraint of node 10", "Nonzero Displacement Constraints set to Zero on Node 10."},
@@ -331,6 +333,14 @@ std::vector<VrRoad> VrRoads()
          {{"mass offset", "Skipping Offsets on Mass Element 4."},
           {"shear modulus", derivedG},
           {"temperature of node", "Skipping Nodal Temperature in Load Set 2. Not supported by translator."}}},
+        {"Tovel2", "vr.txt", "{FTM}<@14002><SP><OK>\n<OK>\n@F<OK>\n<OK>\nsol_@F<OK>\n<@12503><SP><OK>\n<OK>\n<OK>\n#OPT(PUSH)\n",
+         "{FIM}<@14002><SP><OK>\n@F<OK>\n{FIM}<@14002><SP><OK>\nsol_@F<OK>\n", 5e-7,
+         // The solution file holds element temperatures in one load case only: the export asks for
+         // that set (the warm one is chosen), and the loads of the other stay out.
+         {{"constraint of node 9", heldWider},
+          {"enforced motion", "Analysis program allows Element Temperatures for single load cases only."},
+          {"force", "Analysis program allows Element Temperatures for single load cases only."}},
+         true},
         // The decks no reader reads: what they leave out of the values is named.
         {"Marc", "vr.dat", "{FTM}<@14032><SP><OK>\n@F<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
          "", 1e-6,
@@ -344,6 +354,14 @@ std::vector<VrRoad> VrRoads()
         {"Olmid", "vr.inp", "{FTM}<@14017><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n", "", 1e-6,
          {{"mass offset", "Skipping Offsets on Mass Element 4."}, {"shear modulus", "Skipping the shear modulus G of Material 1"}}},
     };
+}
+
+VrRoad VrRoadNamed(const std::string& name)
+{
+    for (const VrRoad& road : VrRoads())
+        if (road.name == name) return road;
+    ADD_FAILURE() << "no road " << name;
+    return VrRoads()[0];
 }
 
 class ValuesRoad : public ::testing::TestWithParam<size_t> {};
@@ -443,10 +461,10 @@ TEST(ValuesDefaults, AnImportedUniversalFilesSetsAreTheDecksDefaults)
 {
     TempFolder dir;
     ASSERT_EQ(VrBuild(dir.File("vr.mod")), "");
-    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoads()[1].exportKeys, "vr.unv") << "#ECHO(export done)\n";
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoadNamed("Universal").exportKeys, "vr.unv") << "#ECHO(export done)\n";
     ASSERT_NE(RunTarko(dir.path, {"vr.mod", "-P", "export.prg"}).out.find("export done"), std::string::npos);
     std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
-                                          << VrFile(VrRoads()[1].importKeys, "vr.unv") << "{FA}back.mod<OK>\n"
+                                          << VrFile(VrRoadNamed("Universal").importKeys, "vr.unv") << "{FA}back.mod<OK>\n"
                                           << "#ECHO(import done)\n";
     const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
     ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
@@ -468,7 +486,7 @@ TEST(ValuesDefaults, AGenesisDeckWithoutAConstraintSetNamesTheMotionsItCannotApp
                                  "loadset 1\nload 1 force 2 100 - -\nload 1 displacement 1 - - 0.02\n",
                                  dir.File("vr.mod")),
               "");
-    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoads()[5].exportKeys, "vr.dat") << "#ECHO(export done)\n";
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoadNamed("Genesis").exportKeys, "vr.dat") << "#ECHO(export done)\n";
     const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
     ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
     EXPECT_NE(out.out.find("Load Set 1 gives an enforced motion to 1 freedom(s) in a case that selects no Constraint "
