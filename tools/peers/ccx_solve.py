@@ -55,8 +55,9 @@ own forms:
     the reference temperature of its materials (ZERO= of the *EXPANSION, else the temperature of
     a one-line *EXPANSION, where the program writes it; 0 without either), so that they are free
     of thermal strain there;
-  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only; a count under six as
-    six (CalculiX fails on two to four), of which the count asked for comes back;
+  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues and a *FREQUENCY's range
+    (lower and upper frequency) only; a count under six as six (CalculiX fails on two to four), of
+    which the first of the count asked for (in the range) come back;
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
