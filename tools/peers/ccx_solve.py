@@ -120,6 +120,9 @@ own forms:
     rotation of a node without rotations holds nothing and goes; an *MPC of type TIE (CalculiX has
     none) as equations of its nodes' translations; each equation's dependent term one held
     nowhere and in no other equation;
+  - *KINEMATIC COUPLING of all six freedoms at nodes of beams or shells (or to a reference node of
+    them): stiff beams (B31, sets CCX_RIGID1 ..., material CCX_RIGID of a million times the deck's
+    largest modulus) from the reference node to each coupled node; of fewer freedoms there: refused;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
