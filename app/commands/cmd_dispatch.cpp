@@ -111,16 +111,19 @@ void PostCommandSteps()
 // What a run of a command starts from: a command that the user went into (a dialog answered)
 // and then left by a Cancel, having changed nothing, written no file and said nothing after it,
 // says that it was cancelled (a dialog cancelled after a file was written whole ends a command
-// that did its work: "Nothing was Created" would be false).
+// that did its work: "Nothing was Created" would be false). A write given up at a cancel made
+// nothing, whatever it said of its progress before the cancel.
 struct CancelWatch {
     DlgAnswerTally dialogs;
     int32_t changeNumber;
     int32_t filesWritten;
+    int32_t writesCancelled;
 };
 
 CancelWatch Cmd_WatchStart()
 {
-    return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount()};
+    return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount(),
+            FileOut_CancelledCount()};
 }
 
 void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
@@ -131,7 +134,7 @@ void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
         return;
     if (Model_IsOpen() && Db_ChangeNumber() != start.changeNumber) return;
     if (FileOut_FinishedCount() != start.filesWritten) return;
-    if (Msg_LinesPrinted() != now.linesAtCancel) return;
+    if (Msg_LinesPrinted() != now.linesAtCancel && FileOut_CancelledCount() == start.writesCancelled) return;
     Msg_Print(MSGF_WARNING, MSG_COMMAND_CANCELLED);
 }
 

@@ -631,11 +631,14 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         return stop();
     }
     bool complete = WriteDeckBody(deck);
+    // A deck its dialogs cut short is kept under a name of its own: the file chosen stays as it was.
+    const bool cut = !complete && OutFile_Error() == 0;
     if (OutFile_Error() != 0) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
-    if (OutFile_Close() != 0) complete = false;
+    if (cut) Deck_KeepIncomplete(path);
+    else if (OutFile_Close() != 0) complete = false;
     Db_DeleteAllSets(DBT_ID_BITS);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;
@@ -648,6 +651,6 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     s_ansLastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Ans_RunSolver(path, run != 0, heat, memory);
-    else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
+    else if (!cut) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (errorsBefore) Msg_SetErrorOccurred(true);
 }

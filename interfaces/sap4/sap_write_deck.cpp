@@ -234,7 +234,8 @@ void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
             SapActiveOptions = &o;
             IfacePrompt_RunDialog(Shell_MainWindow(), SAP_IDD_LOAD_CASES);
             SapActiveOptions = nullptr;
-            if (o.loadCaseCount == 0) o.loadCasesOn = 0;
+            // The dialog's Cancel ends the list of cases; with none defined it cancels the export.
+            if (o.loadCaseCount == 0) go = false;
         }
     }
     if (!go) {

@@ -308,6 +308,10 @@ void Vnd_WriteDeck(int32_t analysisType, uint8_t* modelChanged)
     }
     VndWriteSections();
     Vnd_ClearRealTables();
+    if (options.cancelled && OutFile_Error() == 0) {
+        OutFile_Cancel();  // the file chosen stays as it was
+        return stop();
+    }
     if (OutFile_Error() != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     if (OutFile_Close() != 0 && !Msg_ErrorOccurred())
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());

@@ -16,6 +16,7 @@
 #include "core/records/material_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "interfaces/deck/deck_file.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "input/file_dialog.h"
@@ -103,8 +104,10 @@ bool WriteThroughDialog(const char* path, bool append)
     const int32_t err = OutFile_Error();
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
     // A deck that would solve another model (none of its elements, a load not expanded) is not
-    // kept: the file as it was before stays.
-    if (Nas_DeckUnfit()) OutFile_Discard();
+    // kept, nor one a cancelled dialog cut short of its ENDDATA in place of the file chosen: what it
+    // holds is kept under a name of its own, and the file as it was before stays.
+    if (s->sectionCancelled && err == 0) Deck_CancelWrite(path);
+    else if (Nas_DeckUnfit()) OutFile_Discard();
     else if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
     return Nas_DeckComplete();
 }
