@@ -18,6 +18,7 @@
 #include "app/commands/cmd_table.h"
 #include "app/commands/cmd_user_menu.h"
 #include "core/msg/message_output.h"
+#include "core/util/line_reader.h"
 #include "app/preferences.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
@@ -60,9 +61,18 @@ struct DispatchState {
 };
 DispatchState s_cmd;
 
-// Reports, when the command ends however it ends, every write of it that failed without a word.
+// Reports, when the command ends however it ends, every write of it that failed without a word,
+// closes a command that printed errors without its summary with "Errors have Occurred", then
+// prints the closing line it held (the update's "No Errors"), which an error drops.
 struct UnsaidWritesReport {
-    ~UnsaidWritesReport() { FileOut_ReportUnsaid(); }
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
+    const int32_t summariesBefore = Msg_SummariesPrinted();
+    ~UnsaidWritesReport()
+    {
+        FileOut_ReportUnsaid();
+        Msg_CloseRun(errorsBefore, summariesBefore);
+        Msg_ReleaseHeld();
+    }
 };
 
 // The scratch lists a command leaves behind, in the order they are deleted.
@@ -178,6 +188,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
     char label[LABEL_SIZE];
     Cmd_MenuPath(menu, id, label, false);
     Msg_SetErrorOccurred(false);
+    Txt_ForgetCutLines();
     DropMessageSelection(id);
     if (Model_IsOpen() && !Journal_IsExempt(id)) {
         char title[JOURNAL_TITLE_BYTES];

@@ -406,6 +406,7 @@ int32_t FileOut_ReportUnsaid()
     const FileOutFailures failures = g_failures;
     g_failures.count = 0;
     int32_t reported = 0;
+    const int32_t errorsBefore = Msg_ErrorsPrinted(), summariesBefore = Msg_SummariesPrinted();
     for (int32_t i = 0; i < failures.count; ++i) {
         const FileOutFailure& f = failures.list[i];
         // Said when an error since named the reason (the writer's own "Error Writing ..."); an
@@ -418,5 +419,8 @@ int32_t FileOut_ReportUnsaid()
         Msg_Print(MSGF_ERROR, MSG_FILE_WRITE_ERROR, f.target, std::strerror(f.err));
         ++reported;
     }
+    // The errors said here close with the summary, as a writer's own would (in the window: the
+    // failure itself was said without a box).
+    if (reported > 0) Msg_CloseRun(errorsBefore, summariesBefore);
     return reported;
 }

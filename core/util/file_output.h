@@ -92,7 +92,7 @@ int32_t FileOut_FinishedCount();
 // system's text of its errno) is reported as "Error Writing File <target>: <reason>." (an error, so
 // that a run without a display ends with status 2), and the notes are cleared. A writer that names
 // its own failure is thus never reported twice; one that fails without a word, or says only that
-// its output is incomplete, is.
+// its output is incomplete, is. The failures reported close with "Errors have Occurred" (Msg_CloseCommand).
 void FileOut_NoteFailure(const char* target, int32_t err);
 // The failures reported now (0 when every one had been said).
 int32_t FileOut_ReportUnsaid();
