@@ -34,6 +34,7 @@
 #include "core/db/model_file.h"
 #include "core/entity_type_names.h"
 #include "core/entity_types.h"
+#include "editing/update/update_check.h"
 #include "editing/update/update_database.h"
 #include "geometry/spline_math.h"
 #include "core/record_address.h"
@@ -303,6 +304,9 @@ bool InitSteps(bool full, const StartupRequest* request)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_MODEL_VERSION, MODEL_VERSION, Db_Header()->version);
         return false;
     }
+    // A model file damaged on disk is named so as it opens; it stays open for the user to mend
+    // or to take what is left of it.
+    if (Model_FileName()[0] != '\0') Model_NameMissingReferences(Model_FileName());
     if (keptName[0] != '\0') {
         Model_SetTitle(keptName, false);
         // A read cancelled or refused leaves the neutral file the only whole copy of the model.

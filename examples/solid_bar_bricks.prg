@@ -6,7 +6,8 @@ $ Geometry Hex Mesh Solids (size 5: two through the depth) and written as an ABA
 $ COSMIC NASTRAN deck (small fields, AUTOSPC for the grids that only solids hold); CalculiX solves
 $ the first through tools/peers/ccx_solve.py, NASTRAN-95 (../shared/judges/nastran95) the second,
 $ whose listing build/solid_bar/bar_cosmic.out the NASTRAN results reader takes; the three tips
-$ (CalculiX, beam theory, NASTRAN-95) are printed. Everything goes to build/solid_bar/, run from the
+$ (CalculiX, beam theory, NASTRAN-95) are printed. Without NASTRAN-95 beside the checkout the
+$ example says so after CalculiX's tip and ends with status 2. Everything goes to build/solid_bar/, run from the
 $ top of the checkout.
 #EXECW(0, "/bin/mkdir -p build/solid_bar")
 #EXECW(0, "/bin/rm -f build/solid_bar/bar.step build/solid_bar/bar.inp build/solid_bar/bar.neu build/solid_bar/bar.mod")
@@ -31,14 +32,12 @@ build/solid_bar/bar.inp<OK>
 <@12002><PUSH><@14003><SP><OK><OK>
 <@14302><SP><OK>
 <Esc>
-#EXECW(0, "/bin/sh examples/scripts/nastran95.sh build/solid_bar/bar_cosmic.inp")
 #EXECW(0, "/usr/bin/python3 tools/peers/ccx_solve.py build/solid_bar/bar.inp")
 #RUN(examples/scripts/solid_bar_results.bas)
-$ NASTRAN-95's displacements from its listing (File, Import, Analysis Results: NASTRAN in the
-$ COSMIC dialect) as output set 2, and their tip beside CalculiX's and beam theory's.
-{FIR}<@14001><SP><@19000>C<OK>build/solid_bar/bar_cosmic.out<OK>#OPT(Y)#OPT(Y)
-$ The review of the solver's messages that follows the read: Continue.
-<@2><PUSH>
-#RUN(examples/scripts/solid_bar_nastran_tip.bas)
+$ NASTRAN-95's leg: with the solver beside the checkout the script plays
+$ examples/solid_bar_bricks_nastran95.prg in place of the rest of this file; without it the
+$ script fails naming the solver's path, and the lines below say so and end the example.
+#RUN(examples/scripts/solid_bar_nastran95.bas)
+#ECHOE(solid bar: NASTRAN-95 is not beside the checkout (../shared/judges/nastran95/run): build/solid_bar/bar_cosmic.inp is written but not solved)
 #TIME("Solid bar in bricks finished")
 #LOGOFF()

@@ -27,7 +27,7 @@ int32_t Record(const char* const* argv, const char* folder, int32_t* process)
     return 0;
 }
 
-int32_t Ended(int32_t) { return PROC_ENDED; }
+int32_t Ended(int32_t, int32_t*, int32_t*) { return PROC_ENDED; }
 
 void Quiet(const char*) {}
 

@@ -83,7 +83,7 @@ bool QueueJobs_Send(const std::string& temp, const char* jobName, bool showSyste
     std::string source = temp;
     std::string destination = QueueJobs_RequestPath(jobName);
     std::string shown = destination;
-    if (Queue_CopyFile(source.data(), destination.data(), true, true) == 0) {
+    if (Queue_PlaceFile(source.data(), destination.data()) == 0) {
         if (showSystemError) Queue_ShowSystemError();
         Queue_Message("Unable to copy %s to Server as %s.", temp.c_str(), shown.c_str());
         return false;
@@ -268,7 +268,7 @@ bool Queue_WriteJobFile(JobRecord* job, bool resubmit)
     std::string source = QueueJobs_Field(job->clientFile, sizeof job->clientFile);
     std::string destination = job->serverFile;
     const std::string shownSource = source, shownDestination = destination;
-    if (Queue_CopyFile(source.data(), destination.data(), true, true) == 0) {
+    if (Queue_PlaceFile(source.data(), destination.data()) == 0) {
         Queue_Message("Unable to copy %s to Server as %s.", shownSource.c_str(), shownDestination.c_str());
         std::remove(temp.c_str());
         return false;

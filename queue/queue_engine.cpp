@@ -49,7 +49,7 @@ int32_t RealStart(const char* const* argv, const char* folder, int32_t* process)
     return rc;
 }
 
-int32_t RealPoll(int32_t process) { return Proc_Poll(process, nullptr); }
+int32_t RealPoll(int32_t process, int32_t* code, int32_t* signal) { return Proc_PollEnd(process, code, signal); }
 
 const QueueProcessOps QUEUE_REAL_OPS = {RealStart, RealPoll};
 QueueClock g_clock = SystemClock;
@@ -180,22 +180,49 @@ void Unaccept(JobRecord& j, const char* folder)
     std::memset(&j, 0, sizeof j);
 }
 
+// Sets a request aside as "<name>.bad" (or the next free ".bad.N") and says why.
+void SetAsideRequest(const char* requestPath, const char* requestName, const char* why)
+{
+    char aside[4096], stem[300], stemPath[4096];
+    std::snprintf(stem, sizeof stem, "%s", requestName);
+    if (char* dot = std::strrchr(stem, '.')) *dot = '\0';
+    Queue_PathIn(Queue_Server()->queDir, stem, stemPath, sizeof stemPath);
+    if (!SetAside(requestPath, stemPath, aside, sizeof aside)) std::snprintf(aside, sizeof aside, "%s", requestPath);
+    Queue_Message("Request %s %s; set aside as %s.", requestName, why, NamePart(aside));
+}
+
 void AcceptSubmission(const char* requestPath, const char* requestName, const JobRequest& r, bool* accepted)
 {
     QueueServerState* s = Queue_Server();
     const char* serverName = NamePart(r.serverFile);
     if (!Queue_IsPlainName(r.jobname) || !Queue_IsPlainName(serverName)) {
         // Set aside, so that a request can never name a place outside the queue folder.
-        char aside[4096], stem[300], stemPath[4096];
-        std::snprintf(stem, sizeof stem, "%s", requestName);
-        if (char* dot = std::strrchr(stem, '.')) *dot = '\0';
-        Queue_PathIn(s->queDir, stem, stemPath, sizeof stemPath);
-        if (!SetAside(requestPath, stemPath, aside, sizeof aside)) std::snprintf(aside, sizeof aside, "%s", requestPath);
-        Queue_Message("Request %s names a job or input file that is not a plain file name; set aside as %s.",
-                      requestName, NamePart(aside));
+        SetAsideRequest(requestPath, requestName, "names a job or input file that is not a plain file name");
         return;
     }
-    if (std::strchr(r.resubmit, 'Y')) {
+    char input[4096];
+    Queue_PathIn(s->queDir, serverName, input, sizeof input);
+    // The input is the one regular file the client placed beside its request: never a folder (another
+    // job's folder), a link, the queue file, a request or a request set aside.
+    struct stat st;
+    const bool inputThere = lstat(input, &st) == 0;
+    const char* notInput = nullptr;
+    if (strcasecmp(serverName, "Welk.que") == 0) notInput = "the queue file";
+    else if (strcasecmp(serverName, requestName) == 0 || fnmatch("*.job", serverName, FNM_CASEFOLD) == 0)
+        notInput = "a request file";
+    else if (fnmatch("*.bad", serverName, FNM_CASEFOLD) == 0 || fnmatch("*.bad.*", serverName, FNM_CASEFOLD) == 0)
+        notInput = "a request set aside";
+    else if (inputThere && S_ISDIR(st.st_mode)) notInput = "a folder";
+    else if (inputThere && !S_ISREG(st.st_mode)) notInput = "no regular file";
+    if (notInput) {
+        char why[600];
+        std::snprintf(why, sizeof why, "names as its input file %s, which is %s, not an input file", serverName,
+                      notInput);
+        SetAsideRequest(requestPath, requestName, why);
+        return;
+    }
+    const bool resubmit = std::strchr(r.resubmit, 'Y') != nullptr;
+    if (resubmit) {
         for (;;) {
             int32_t found = -1;
             for (int32_t i = 0; i < QUEUE_MAX_JOBS && found < 0; ++i)
@@ -203,6 +230,17 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
             if (found < 0) break;
             Queue_ServerDeleteJob(found);
         }
+    }
+    // Job names are one in any case: a second job of a name is refused, and a resubmission waits
+    // while the job it replaces is still Active.
+    for (const JobRecord& other : s->jobs) {
+        if (!SameName(other, r.jobname)) continue;
+        if (resubmit) return;
+        char why[600];
+        std::snprintf(why, sizeof why, "submits job %s, but the queue holds job %.50s (names differ only in case or not at all)",
+                      r.jobname, other.name);
+        SetAsideRequest(requestPath, requestName, why);
+        return;
     }
     int32_t free = -1;
     for (int32_t i = 0; i < QUEUE_MAX_JOBS && free < 0; ++i)
@@ -225,13 +263,12 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
     j.deleteAfter[0] = r.deleteAfter[0] == 'Y' ? 'Y' : 'N';
     j.submitted = static_cast<int32_t>(Queue_Now());
 
-    char folder[4096], input[4096], moved[4096], requestMoved[4096];
+    char folder[4096], moved[4096], requestMoved[4096];
     JobFolderOf(j, folder, sizeof folder);
     if (mkdir(folder, 0755) != 0) {
         Unaccept(j, nullptr);  // it exists already, or the base folder is missing: tried again later
         return;
     }
-    Queue_PathIn(s->queDir, serverName, input, sizeof input);
     Queue_PathIn(folder, serverName, moved, sizeof moved);
     if (std::strlen(moved) >= sizeof j.serverFile || !MoveFile(input, moved)) {
         Unaccept(j, folder);
@@ -339,6 +376,7 @@ bool Queue_DropOrphanJobs()
         JobFolderOf(j, folder, sizeof folder);
         struct stat st;
         if (!CanList(base) || (stat(folder, &st) == 0 && S_ISDIR(st.st_mode))) continue;
+        Queue_Message("Job %.50s is dropped from the queue: its job folder %s is gone.", j.name, folder);
         LeaveActive(j);
         std::memset(&j, 0, sizeof j);
         dropped = true;
@@ -392,6 +430,14 @@ void Queue_ScanJobFiles()
         if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
         JobRequest r;
         if (!Queue_ReadRequest(path, &r)) continue;
+        char why[400];
+        if (!Queue_RequestWhole(&r, why, sizeof why)) {
+            // Never run with defaults in place of what the client meant.
+            char text[500];
+            std::snprintf(text, sizeof text, "is incomplete: %s", why);
+            SetAsideRequest(path, name.c_str(), text);
+            continue;
+        }
         const int32_t now = static_cast<int32_t>(Queue_Now());
         if (r.finishJob[0]) {
             for (JobRecord& j : s->jobs) {
@@ -403,10 +449,18 @@ void Queue_ScanJobFiles()
             }
             std::remove(path);
         } else if (r.deleteJob[0]) {
+            // The job of exactly that name when there is one (a queue written before names were one
+            // in any case may hold two that differ in case), else the one that matches in any case.
+            bool exact = false;
+            for (const JobRecord& j : s->jobs) exact = exact || (j.name[0] && std::strncmp(j.name, r.deleteJob, sizeof j.name) == 0);
             for (;;) {
                 int32_t found = -1;
-                for (int32_t i = 0; i < QUEUE_MAX_JOBS && found < 0; ++i)
-                    if (SameName(s->jobs[i], r.deleteJob) && s->jobs[i].status != JOB_ACTIVE) found = i;
+                for (int32_t i = 0; i < QUEUE_MAX_JOBS && found < 0; ++i) {
+                    const JobRecord& j = s->jobs[i];
+                    const bool named = exact ? j.name[0] && std::strncmp(j.name, r.deleteJob, sizeof j.name) == 0
+                                             : SameName(j, r.deleteJob);
+                    if (named && j.status != JOB_ACTIVE) found = i;
+                }
                 if (found < 0) break;
                 Queue_ServerDeleteJob(found);
             }
@@ -451,7 +505,8 @@ int32_t Queue_PollJobs()
             ++running;
             continue;
         }
-        int32_t state = g_ops.poll(j.process);
+        int32_t code = 0, signal = 0;
+        int32_t state = g_ops.poll(j.process, &code, &signal);
         // A program that a previous run of the server started is no child of this one: after a
         // restart it is looked for among the system's processes, so that its job stays Active (and
         // its results are not offered) until it has really ended.
@@ -465,7 +520,16 @@ int32_t Queue_PollJobs()
         j.status = JOB_COMPLETED;
         j.finished = static_cast<int32_t>(Queue_Now());
         changed = true;
-        Queue_Note("Job %s completed.", j.name);
+        if (state == PROC_UNKNOWN)
+            Queue_Message("Job %s completed: its program ended while this server did not watch it, so how it ended "
+                          "is not known.", j.name);
+        else if (signal > 0)
+            Queue_Message("Job %s completed: its program was killed by signal %d (%s).", j.name, static_cast<int>(signal),
+                          strsignal(signal));
+        else if (code != 0)
+            Queue_Message("Job %s completed (exit %d): its program reported a failure.", j.name, static_cast<int>(code));
+        else
+            Queue_Note("Job %s completed (exit 0).", j.name);
     }
     if (changed) Queue_RefreshServerList();
     return running;
@@ -531,12 +595,12 @@ void Queue_StartJobs()
     const int32_t rc = words.empty() ? ENOENT : g_ops.start(argv.data(), folder, &process);
     j.started = static_cast<int32_t>(Queue_Now());
     if (rc != 0) {
-        // Nothing runs for it: it must not hold its limit for ever.
-        j.status = JOB_COMPLETED;
-        j.finished = j.started;
+        // Nothing runs for it, yet it stays Active and holds its place in the limits until a
+        // FinishJob request ends it: whoever looks after the server sees it and decides.
+        j.status = JOB_ACTIVE;
         j.process = 0;
-        Queue_Message("Job %s could not be started (%s): %s.", j.name, words.empty() ? "no command" : words[0].c_str(),
-                      std::strerror(rc));
+        Queue_Message("Job %s could not be started (%s): %s. It stays Active until a FinishJob request ends it.",
+                      j.name, words.empty() ? "no command" : words[0].c_str(), std::strerror(rc));
     } else {
         j.status = JOB_ACTIVE;
         j.process = process;

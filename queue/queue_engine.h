@@ -14,8 +14,10 @@ typedef int64_t (*QueueClock)();
 struct QueueProcessOps {
     // Starts argv in folder; 0 and the process in *process, else an errno value.
     int32_t (*start)(const char* const* argv, const char* folder, int32_t* process);
-    // PROC_RUNNING while the process runs; anything else once it has ended or is unknown.
-    int32_t (*poll)(int32_t process);
+    // PROC_RUNNING while the process runs; PROC_ENDED once it has ended, with its exit code in *code
+    // and, when a signal ended it, the signal in *signal (else 0); PROC_UNKNOWN for a process that is
+    // no child of this one.
+    int32_t (*poll)(int32_t process, int32_t* code, int32_t* signal);
 };
 void Queue_SetClock(QueueClock clock);                 // nullptr: the system clock
 void Queue_SetProcessOps(const QueueProcessOps* ops);  // nullptr: real processes

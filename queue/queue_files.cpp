@@ -256,6 +256,21 @@ bool Queue_WriteQueueFile()
     const std::string bytes = Queue_EncodeQueueFile(time, s->lines, QUEUE_MAX_LINES, s->jobs, QUEUE_MAX_JOBS);
     char path[4096];
     Queue_QueueFilePath(s->queDir, path, sizeof path);
+    // A queue that did not change is not written again: its time word would run ahead of the clock
+    // at every restart, and clients would read the same queue again.
+    struct stat st;
+    FILE* f = stat(path, &st) == 0 && S_ISREG(st.st_mode) ? std::fopen(path, "rb") : nullptr;
+    if (f) {
+        std::string old(bytes.size() + 1, '\0');
+        const size_t n = std::fread(old.data(), 1, old.size(), f);
+        std::fclose(f);
+        if (n == bytes.size() && n >= 8 && std::memcmp(old.data(), bytes.data(), 4) == 0 &&
+            std::memcmp(old.data() + 8, bytes.data() + 8, n - 8) == 0) {
+            int32_t kept = 0;
+            std::memcpy(&kept, old.data() + 4, 4);
+            if (kept == s->timeWord) return true;
+        }
+    }
     // Under the output rule: a new file renamed over the old one, never over a device or folder.
     // The queue file is read back: a FIFO in its place is refused (its open would wait for a reader).
     FileOutput out;
@@ -317,12 +332,38 @@ bool Queue_IsPlainName(const char* name)
     return true;
 }
 
+namespace {
+
+// The request keys in the order a submission writes them, with their bits.
+struct RequestKey {
+    const char* name;
+    uint32_t bit;
+};
+const RequestKey REQUEST_KEYS[] = {
+    {"FinishJob", QUEUE_KEY_FINISH},     {"DeleteJob", QUEUE_KEY_DELETE},        {"RetrieveJob", QUEUE_KEY_RETRIEVE},
+    {"PriorityJob", QUEUE_KEY_PRIORITYJOB}, {"Resubmit", QUEUE_KEY_RESUBMIT},    {"User", QUEUE_KEY_USER},
+    {"Client", QUEUE_KEY_CLIENT},        {"Jobname", QUEUE_KEY_JOBNAME},        {"ClientFile", QUEUE_KEY_CLIENTFILE},
+    {"ServerFile", QUEUE_KEY_SERVERFILE}, {"Command", QUEUE_KEY_COMMAND},        {"CommandOpt", QUEUE_KEY_COMMANDOPT},
+    {"Priority", QUEUE_KEY_PRIORITY},    {"Retrieve", QUEUE_KEY_RETRIEVEFLAG},  {"Delete", QUEUE_KEY_DELETEFLAG},
+};
+
+}  // namespace
+
 bool Queue_ReadRequest(const char* path, JobRequest* r)
 {
     if (access(path, R_OK) != 0) return false;
     std::memset(r, 0, sizeof *r);
     const char* S = "WelkServer";
-    auto get = [&](const char* key, char* out, int32_t width) { Ini_GetString(S, key, "", out, width, path); };
+    // No value read from a profile line holds a line end: a key the file lacks reads as one.
+    auto get = [&](const char* key, char* out, int32_t width) {
+        Ini_GetString(S, key, "\x01", out, width, path);
+        if (std::strcmp(out, "\x01") != 0) {
+            for (const RequestKey& k : REQUEST_KEYS)
+                if (std::strcmp(k.name, key) == 0) r->present |= k.bit;
+            return;
+        }
+        out[0] = '\0';
+    };
     get("FinishJob", r->finishJob, sizeof r->finishJob);
     get("DeleteJob", r->deleteJob, sizeof r->deleteJob);
     get("RetrieveJob", r->retrieveJob, sizeof r->retrieveJob);
@@ -338,7 +379,43 @@ bool Queue_ReadRequest(const char* path, JobRequest* r)
     get("Priority", r->priority, sizeof r->priority);
     get("Retrieve", r->retrieve, sizeof r->retrieve);
     get("Delete", r->deleteAfter, sizeof r->deleteAfter);
+    // Every line a client writes ends with a line end, the section line first.
+    if (FILE* f = std::fopen(path, "rb")) {
+        char head[32] = "";
+        const size_t n = std::fread(head, 1, sizeof head - 1, f);
+        head[n] = '\0';
+        r->noSection = std::strncmp(head, "[WelkServer]", 12) != 0;
+        int last = EOF;
+        if (std::fseek(f, -1, SEEK_END) == 0) last = std::fgetc(f);
+        r->lastLineCut = last != '\n';
+        std::fclose(f);
+    }
     return true;
+}
+
+bool Queue_RequestWhole(const JobRequest* r, char* why, size_t whySize)
+{
+    if (whySize) why[0] = '\0';
+    if (r->noSection) {
+        std::snprintf(why, whySize, "it does not begin with the line [WelkServer]");
+        return false;
+    }
+    if (r->lastLineCut) {
+        std::snprintf(why, whySize, "its last line has no line end (the file was cut while it was written)");
+        return false;
+    }
+    const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
+    if (r->present & single) return true;
+    const uint32_t missing = QUEUE_KEYS_SUBMISSION & ~r->present;
+    if (missing == 0) return true;
+    std::string names;
+    for (const RequestKey& k : REQUEST_KEYS) {
+        if (!(missing & k.bit)) continue;
+        if (!names.empty()) names += ", ";
+        names += k.name;
+    }
+    std::snprintf(why, whySize, "it lacks the key%s %s", (missing & (missing - 1)) ? "s" : "", names.c_str());
+    return false;
 }
 
 bool Queue_WriteSubmission(const char* path, const JobRecord* job, bool resubmit)

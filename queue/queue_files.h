@@ -63,7 +63,33 @@ struct JobRequest {
     char priority[2];
     char retrieve[2];
     char deleteAfter[2];
+    uint32_t present;  // QUEUE_KEY_* bits of the keys the file holds (an empty value counts)
+    bool lastLineCut;  // the file's last line has no line end: the file was cut while written
+    bool noSection;    // the file has no "[WelkServer]" line
+};
+// The keys of a request, as bits of JobRequest::present.
+enum : uint32_t {
+    QUEUE_KEY_FINISH = 1u << 0,
+    QUEUE_KEY_DELETE = 1u << 1,
+    QUEUE_KEY_RETRIEVE = 1u << 2,
+    QUEUE_KEY_PRIORITYJOB = 1u << 3,
+    QUEUE_KEY_RESUBMIT = 1u << 4,
+    QUEUE_KEY_USER = 1u << 5,
+    QUEUE_KEY_CLIENT = 1u << 6,
+    QUEUE_KEY_JOBNAME = 1u << 7,
+    QUEUE_KEY_CLIENTFILE = 1u << 8,
+    QUEUE_KEY_SERVERFILE = 1u << 9,
+    QUEUE_KEY_COMMAND = 1u << 10,
+    QUEUE_KEY_COMMANDOPT = 1u << 11,
+    QUEUE_KEY_PRIORITY = 1u << 12,
+    QUEUE_KEY_RETRIEVEFLAG = 1u << 13,
+    QUEUE_KEY_DELETEFLAG = 1u << 14,
+    QUEUE_KEYS_SUBMISSION = 0x7FF0u  // the eleven keys every submission holds
 };
 bool Queue_ReadRequest(const char* path, JobRequest* request);
+// Whether a request read by Queue_ReadRequest is whole: false, with the reason in why ("it lacks
+// the keys Priority, Retrieve"), for a file cut while it was written or short of the keys its kind
+// of request holds.
+bool Queue_RequestWhole(const JobRequest* request, char* why, size_t whySize);
 // A submission for the job ("[WelkServer]" then the keys in their order, a line each).
 bool Queue_WriteSubmission(const char* path, const JobRecord* job, bool resubmit);

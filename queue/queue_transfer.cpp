@@ -195,6 +195,61 @@ int Download(const char* remote, const char* local, bool failIfExists)
     return ATTEMPT_OK;
 }
 
+// Whether a remote file exists (the protocol has no test: its size is asked for).
+bool RemoteExists(const char* remote)
+{
+    Prepare(Url(remote));
+    curl_easy_setopt(g_xfer.session, CURLOPT_NOBODY, 1L);
+    return Perform() == CURLE_OK;
+}
+
+// Runs protocol commands in a remote folder ("RNFR a", "RNTO b"); true when every one succeeded.
+bool RemoteCommands(const std::string& folder, const std::vector<std::string>& commands)
+{
+    curl_slist* list = nullptr;
+    for (const std::string& c : commands) list = curl_slist_append(list, c.c_str());
+    Prepare(Url((folder + "/").c_str()));
+    curl_easy_setopt(g_xfer.session, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(g_xfer.session, CURLOPT_QUOTE, list);
+    const bool ok = Perform() == CURLE_OK;
+    curl_easy_setopt(g_xfer.session, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(list);
+    return ok;
+}
+
+// The folder and the name of a path ("" for a name without a folder).
+void SplitPath(const std::string& path, std::string* folder, std::string* name)
+{
+    const size_t slash = path.find_last_of('/');
+    *folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int PlaceRemote(const char* local, const char* remote)
+{
+    std::string folder, name;
+    SplitPath(remote, &folder, &name);
+    const std::string part = "." + name + ".part";
+    const std::string partPath = folder.empty() ? part : folder + "/" + part;
+    if (RemoteExists(remote)) {
+        g_xfer.lastError = "The file exists.";
+        return ATTEMPT_EXISTS;
+    }
+    const int rc = Upload(local, partPath.c_str(), false);
+    if (rc != ATTEMPT_OK) return rc;
+    // The rename replaces on most servers: the name is looked for once more just before it.
+    if (RemoteExists(remote)) {
+        RemoteCommands(folder, {"DELE " + part});
+        g_xfer.lastError = "The file exists.";
+        return ATTEMPT_EXISTS;
+    }
+    if (!RemoteCommands(folder, {"RNFR " + part, "RNTO " + name})) {
+        RemoteCommands(folder, {"DELE " + part});
+        return ATTEMPT_FAILED;
+    }
+    return ATTEMPT_OK;
+}
+
 // The name of an MLSD line ("type=file;size=3; name"), or of a LIST line in the Unix or the DOS
 // form; false for a line that is neither.
 bool ParseListLine(const std::string& line, QueueFindData* d)
@@ -334,6 +389,29 @@ int32_t SharedCopy(const char* source, const char* destination, bool failIfExist
     return ok ? 1 : 0;
 }
 
+int32_t SharedPlace(const char* source, const char* destination)
+{
+    std::string folder, name;
+    SplitPath(destination, &folder, &name);
+    const std::string part = (folder.empty() ? std::string() : folder + "/") + "." + name + ".part";
+    if (access(destination, F_OK) == 0) {
+        errno = EEXIST;
+        return 0;
+    }
+    if (!SharedCopy(source, part.c_str(), true)) return 0;
+    if (link(part.c_str(), destination) == 0) {
+        unlink(part.c_str());
+        return 1;
+    }
+    int e = errno;
+    // A file system without hard links: the free name is taken by a rename.
+    if (e != EEXIST && access(destination, F_OK) != 0 && std::rename(part.c_str(), destination) == 0) return 1;
+    if (access(destination, F_OK) == 0) e = EEXIST;
+    unlink(part.c_str());
+    errno = e;
+    return 0;
+}
+
 QueueFindHandle NewListing(std::vector<QueueFindData>&& entries, QueueFindData* data)
 {
     if (entries.empty()) return QUEUE_INVALID_HANDLE;
@@ -410,6 +488,21 @@ int32_t Queue_CopyFile(char* source, char* destination, bool failIfExists, bool 
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!Queue_FtpConnect()) return 0;
         const int rc = upload ? Upload(source, destination, failIfExists) : Download(source, destination, failIfExists);
+        if (rc == ATTEMPT_OK) return 1;
+        if (rc == ATTEMPT_EXISTS) return 0;
+        Queue_CloseInternet();
+    }
+    Queue_ShowSystemError();
+    return 0;
+}
+
+int32_t Queue_PlaceFile(char* source, char* destination)
+{
+    if (!UsesFtp()) return SharedPlace(source, destination);
+    Slashes(destination);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!Queue_FtpConnect()) return 0;
+        const int rc = PlaceRemote(source, destination);
         if (rc == ATTEMPT_OK) return 1;
         if (rc == ATTEMPT_EXISTS) return 0;
         Queue_CloseInternet();

@@ -19,6 +19,11 @@ void Queue_CloseInternet();
 // Download: source remote, destination local (binary, replacing unless failIfExists). The remote
 // path's "\" become "/" in the caller's text.
 int32_t Queue_CopyFile(char* source, char* destination, bool failIfExists, bool upload);
+// Uploads source to destination so that the file appears under its name only once whole: it is
+// copied to a hidden name beside the destination (a dot, the name, ".part"), then renamed to the
+// destination, which is never replaced. 1 on success; 0 when the destination exists or a step
+// failed, and nothing is left under either name.
+int32_t Queue_PlaceFile(char* source, char* destination);
 // pattern: a folder and a file pattern ("dir/*.out"); "\" become "/" for FTP.
 QueueFindHandle Queue_FindFirst(char* pattern, QueueFindData* data);
 bool Queue_FindNext(QueueFindHandle handle, QueueFindData* data);

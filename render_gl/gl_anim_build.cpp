@@ -10,6 +10,7 @@
 #include "core/records/view_record.h"
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
+#include "render_gdi/gdi_axes.h"
 #include "render_gl/gl_anim.h"
 #include "render_gl/gl_beam.h"
 #include "render_gl/gl_consts.h"
@@ -30,7 +31,6 @@
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
-#include "views/view_renderer.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -42,6 +42,7 @@ enum : int32_t {
     ANIM_ITEM_UNDEFORMED = 45,
     ANIM_ITEM_ANIMATE_CONTOURS = 47,  // draw: contours follow the frames; colour: isosurface count
     ANIM_ITEM_ISOSURFACE = 76,        // label: the isosurface sweeps through the value range
+    ANIM_ITEM_CONTOUR_TYPE = 80,      // label and draw: double-sided elemental contours
 };
 
 struct FramePass {
@@ -52,8 +53,48 @@ struct FramePass {
     bool frameLists;
     int32_t edgeWord;
     bool edgesWanted;
+    bool drawModelContours;  // a Draw Model view contoured as its still picture is
     double sectionHigh, sectionLow, sectionCurrent;
 };
+
+// A Draw Model view whose still picture carries contours: its switches name no contour style, so
+// its frames are contoured as that picture is, not by the switches.
+bool DrawModelContoured(const ViewRecord& v)
+{
+    return v.display_style == VIEW_STYLE_DRAW_MODEL && v.contour_style == CONTOUR_STYLE_CONTOUR && v.contour_vector != 0;
+}
+
+// The contour data of a Draw Model frame (of the view's set, or of the frame's); false when the set
+// has none. The switches keep their style.
+bool BuildDrawModelContours(ViewDrawState* ds, int32_t set)
+{
+    GlRenderSwitches& sw = *Gl_Switches();
+    const int32_t keep = sw.contourStyle;
+    sw.contourStyle = CONTOUR_STYLE_CONTOUR;
+    const bool built = Gl_BuildContourData(ds, 1.0, set);
+    sw.contourStyle = keep;
+    return built;
+}
+
+// The Draw Model still picture's contours: every face of every element in element order, filled
+// with its contour and outlined in its element's colour, each over what was drawn before it.
+void DrawModelContours(ViewDrawState* ds, double contourFactor)
+{
+    const ViewRecord& v = *ds->view;
+    GlRenderSwitches& sw = *Gl_Switches();
+    const GlModuleTable& gl = g_glModule;
+    const int32_t keep = sw.contourStyle;
+    sw.contourStyle = CONTOUR_STYLE_CONTOUR;
+    Gl_FilterCriteria(ds, contourFactor);
+    const bool depth = gl.GL_IsEnabled(GLC_DEPTH_TEST) != 0;
+    gl.GL_Disable(GLC_DEPTH_TEST);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    gl.GL_ShadeModel(GLC_SMOOTH);
+    const bool doubleSided = v.item_label_mode[ANIM_ITEM_CONTOUR_TYPE] != 0 && v.item_draw[ANIM_ITEM_CONTOUR_TYPE] != 0;
+    Gl_DrawElementsInOrder(ds, !doubleSided || sw.textureContours != 0);
+    if (depth) gl.GL_Enable(GLC_DEPTH_TEST);
+    sw.contourStyle = keep;
+}
 
 void AnimColor(const ViewDrawState* ds, int32_t word)
 {
@@ -132,6 +173,10 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         break;
     }
     default:
+        if (p.drawModelContours) {
+            DrawModelContours(ds, contourFactor);
+            break;
+        }
         if (v.display_style == VIEW_STYLE_DRAW_MODEL && v.item_draw[ANIM_ITEM_FILL] == 0) {
             // Draw Model without fill: every element's edges in its own colour, as the still
             // picture's outline list draws them.
@@ -168,9 +213,18 @@ void EndFrame(const FramePass& p, int32_t a)
     p.slot->currentLists[1] = p.slot->currentLists[2] = p.slot->currentLists[3] = 0;
     gl.GL_Flush();
     SwapBuffers(p.dc);
-    // Titles, legend and vector plot are drawn by GDI over the shown picture.
-    if (View_Renderer().postOverlays != nullptr) View_Renderer().postOverlays(p.window, p.ds);
-    if (!p.frameLists) Anim_StoreFrame(p.window, p.dc, a);
+    // What the still picture carries over the model (the view axes, text, legend, titles and the
+    // vector plot) is drawn by GDI over the shown frame, as over the still picture, and the frame
+    // is kept with it as a bitmap too, so that a series or a video saved from frame lists holds it.
+    ViewDrawState* ds = p.ds;
+    if (ds->view->item_draw[VIEW_ITEM_VIEW_AXES] != 0) {
+        const int32_t kind = ds->deviceKind;
+        ds->deviceKind = 2;  // drawn into the finished picture, as over a full render
+        Gdi_DrawViewAxes(p.window, ds);
+        ds->deviceKind = kind;
+    }
+    View_DrawOverlays(p.window, ds);
+    Anim_StoreFrame(p.window, p.dc, a);
     if (p.ds->view->item_draw[ANIM_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
@@ -233,6 +287,7 @@ FramePass MakePass(ViewDrawState* ds, HWND window, bool frameLists)
                      ? Color_Complement(static_cast<uint16_t>(v.item_color[VIEW_ITEM_ELEMENT]))
                      : v.item_color[ANIM_ITEM_FILLED_EDGES];
     p.edgesWanted = v.item_draw[ANIM_ITEM_FILL] == 0 || v.item_draw[ANIM_ITEM_FILLED_EDGES] != 0;
+    p.drawModelContours = DrawModelContoured(v);
     return p;
 }
 
@@ -267,6 +322,7 @@ void Gl_BuildAnimationFrames(ViewDrawState* ds, HWND window, bool frameLists)
     if (contours && !Gl_BuildContourData(ds, 1.0, v.output_set)) sw.contourStyle = CONTOUR_STYLE_NONE;
     if (sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM && !Post_BuildBeamDiagramData(ds))
         sw.contourStyle = CONTOUR_STYLE_NONE;
+    if (p.drawModelContours) p.drawModelContours = BuildDrawModelContours(ds, v.output_set);
     PrepareCuts(&p);
     const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v.anim_frames), 2);
     const bool animateContours = v.item_draw[ANIM_ITEM_ANIMATE_CONTOURS] != 0;
@@ -315,6 +371,7 @@ bool Gl_BuildMultiSetFrames(ViewDrawState* ds, HWND window, bool frameLists)
         if (sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM && !Post_BuildBeamDiagramData(ds))
             sw.contourStyle = CONTOUR_STYLE_NONE;
         if (contours && !hasContour) sw.contourStyle = CONTOUR_STYLE_NONE;
+        p.drawModelContours = DrawModelContoured(v) && hasContour && BuildDrawModelContours(ds, set);
         PrepareCuts(&p);
         BeginFrame(p, a);
         DrawFrame(p, a, 1.0, 1.0);

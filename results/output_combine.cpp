@@ -26,6 +26,9 @@ namespace {
 
 constexpr int32_t PLY_FIRST = 7000, PLY_LAST = 49999, PLY_SPAN = 200;
 
+// The mark of the command whose pass runs: the older vectors it changes are kept as they were.
+OutChangeMark* s_change = nullptr;
+
 const char* SetTitleOfMode(int32_t mode)
 {
     return mode == OUT_COMBINE_COPY ? "COPY" : mode == OUT_COMBINE_LINEAR ? "LINEAR COMBINATION" : "ENVELOPE";
@@ -111,6 +114,31 @@ bool SameMeaning(int32_t mode, int32_t sourceVector, int32_t targetVector, int32
         a = ta;
         b = tb;
     }
+    // A vector of a command or a table (IDs from 300000 within their million) means what its
+    // title, output type and entity kind say; so does any vector for its type and kind.
+    char qa_[64], qb_[64];
+    if (a == nullptr && (source.outputType != target.outputType || source.entityKind != target.entityKind)) {
+        std::snprintf(qa_, sizeof qa_, "output of type %ld on %s", (long)source.outputType,
+                      source.entityKind == OUT_KIND_ELEMENTAL ? "elements" : "nodes");
+        std::snprintf(qb_, sizeof qb_, "output of type %ld on %s", (long)target.outputType,
+                      target.entityKind == OUT_KIND_ELEMENTAL ? "elements" : "nodes");
+        a = qa_;
+        b = qb_;
+    }
+    if (a == nullptr && Out_VectorClass(sourceVector) >= OUT_ID_FIRST_FREE &&
+        Out_VectorClass(targetVector) >= OUT_ID_FIRST_FREE) {
+        auto trimmed = [](const char* t, char* out, size_t size) {
+            size_t n = strnlen(t, sizeof(OutputVectorRecord::title));
+            while (n > 0 && t[n - 1] == ' ') --n;
+            std::snprintf(out, size, "\"%.*s\"", static_cast<int>(n), t);
+        };
+        trimmed(source.title, qa_, sizeof qa_);
+        trimmed(target.title, qb_, sizeof qb_);
+        if (std::strcmp(qa_, qb_) != 0) {
+            a = qa_;
+            b = qb_;
+        }
+    }
     if (a == nullptr) return true;
     char text[480];
     std::snprintf(text, sizeof text,
@@ -129,7 +157,8 @@ bool PassMeansTheSame(const CombineOptions* o)
         OutputVectorRecord s{}, t{};
         if (!Out_ReadVector(o->sourceSet, from, &s) || !Out_ReadVector(o->targetSet, into, &t)) return true;
         // A whole set's derived vectors are not summed but rebuilt from the sum.
-        if (o->mode == OUT_COMBINE_LINEAR && o->entireSet && s.calc) return true;
+        if (o->mode == OUT_COMBINE_LINEAR && o->entireSet && (s.calc || Out_IsOctahedralShear(from, nullptr)))
+            return true;
         return SameMeaning(o->mode, from, into, o->sourceSet, s, o->targetSet, t);
     };
     if (!o->entireSet) return o->targetVector == 0 || check(o->sourceVector, o->targetVector);
@@ -148,6 +177,8 @@ bool Output_CombineOneVector(bool components, int32_t operation, double factor, 
     OutputVectorRecord target{};
     OutputVectorRecord summary{};
     const bool existing = Out_ReadVector(targetSet, targetVector, &target);
+    if (existing) Out_KeepVectorAsItWas(s_change, targetSet, targetVector);
+    if (summarySet > 0) Out_KeepVectorAsItWas(s_change, summarySet, targetVector);
     bool summaryNew = false;
     if (!existing) {
         target = source;
@@ -193,9 +224,47 @@ bool Output_CombineOneVector(bool components, int32_t operation, double factor, 
     return true;
 }
 
+namespace {
+
+bool CombinePass(CombineOptions* o);
+
+}  // namespace
+
 bool Output_CombineVectors(CombineOptions* o)
 {
-    if (o->targetSet != 0 && !PassMeansTheSame(o)) return false;
+    if (o->passes == 0) {
+        o->change = Out_MarkChange();
+        o->askedTarget = o->targetSet;
+        o->refused = 0;
+    }
+    s_change = &o->change;
+    const int32_t passesBefore = o->passes;
+    o->declined = 0;
+    const bool ok = CombinePass(o);
+    s_change = nullptr;
+    // A pass that did not go through whole (refused, or a write that failed) takes the command
+    // back: nothing it made stays, and the IDs it took are free again. A pass the user declined
+    // leaves the passes before it; declined first, it leaves nothing either.
+    if (!ok && (!o->declined || passesBefore == 0)) {
+        o->refused = o->declined ? 0 : 1;
+        Out_TakeBackChange(o->change);
+        o->passes = 0;
+        o->targetSet = o->askedTarget;
+        o->targetVector = 0;
+        o->summarySet = 0;
+        o->derivedPassed.clear();
+    }
+    return ok;
+}
+
+namespace {
+
+bool CombinePass(CombineOptions* o)
+{
+    if (o->targetSet != 0 && !PassMeansTheSame(o)) {
+        o->refused = 1;
+        return false;
+    }
     if (o->passes == 0) {
         if (o->targetSet == 0) o->targetSet = OutCmd_FreeSetId(ID_MIN);
         if (o->targetSet == 0) return false;
@@ -227,7 +296,7 @@ bool Output_CombineVectors(CombineOptions* o)
                  v = Out_FirstVectorFrom(o->sourceSet, v + 1)) {
                 if (o->mode == OUT_COMBINE_LINEAR) {
                     OutputVectorRecord r{};
-                    if (Out_ReadVector(o->sourceSet, v, &r) && r.calc) {
+                    if (Out_ReadVector(o->sourceSet, v, &r) && (r.calc || Out_IsOctahedralShear(v, nullptr))) {
                         if (std::find(o->derivedPassed.begin(), o->derivedPassed.end(), v) == o->derivedPassed.end())
                             o->derivedPassed.push_back(v);
                         continue;
@@ -244,8 +313,10 @@ bool Output_CombineVectors(CombineOptions* o)
             return true;
         }
         if (o->mode == OUT_COMBINE_LINEAR && r.calc &&
-            Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_NOT_LINEAR, (long)o->sourceVector) != 1)
+            Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_NOT_LINEAR, (long)o->sourceVector) != 1) {
+            o->declined = 1;
             return false;
+        }
         if (o->passes == 0 || o->targetVector == 0) {
             o->targetVector = Out_FirstFreeVectorId(o->targetSet, OUT_ID_FIRST_FREE);
             if (o->targetVector >= ID_MAX) return false;
@@ -265,6 +336,8 @@ bool Output_CombineVectors(CombineOptions* o)
     return ok;
 }
 
+}  // namespace
+
 bool Output_CombineClose(const CombineOptions* o)
 {
     if (o->mode != OUT_COMBINE_LINEAR || !o->entireSet || o->targetSet <= 0) return true;
@@ -272,8 +345,27 @@ bool Output_CombineClose(const CombineOptions* o)
     bool& principal = Core_Settings().ComputePrinStress;
     const bool old = principal;
     principal = true;
-    const bool ok = Out_RunCleanup(o->targetSet, true, true, true);
+    bool ok = Out_RunCleanup(o->targetSet, true, true, true);
     principal = old;
+    // The octahedral shear of the combined components: a fixed multiple of their von Mises value,
+    // which the clean-up rebuilt.
+    for (int32_t v : o->derivedPassed) {
+        int32_t vonMises = 0;
+        if (!ok || !Out_IsOctahedralShear(v, &vonMises) || Out_VectorExists(o->targetSet, v)) continue;
+        OutputVectorRecord from{}, like{};
+        if (!Out_ReadVector(o->targetSet, vonMises, &from) || !Out_ReadVector(o->sourceSet, v, &like)) continue;
+        OutputVectorRecord made = like;
+        std::memset(made.component, 0, sizeof made.component);
+        if (!OutCmd_NewDataSet(&made)) {
+            ok = false;
+            break;
+        }
+        int32_t id = 0;
+        float value = 0;
+        while (ok && Out_NextValue(from.dataSet, &id, &value))
+            ok = OutCmd_PutValue(made.dataSet, id, std::sqrt(2.0) / 3.0 * value);
+        ok = Out_FinishVector(o->targetSet, v, true, &made) && ok;
+    }
     // Derived vectors of the sources that the clean-up could not rebuild from the combined
     // components (principal angles, fibre values, calculated vectors and the like) have no
     // meaning in a sum of sets and are not in it: named once, with their count.

@@ -68,3 +68,18 @@ const char* Out_PlateAxesName(uint8_t axes)
     default: return "axes of an unknown kind";
     }
 }
+
+bool Out_IsOctahedralShear(int32_t vectorId, int32_t* vonMisesId)
+{
+    constexpr int32_t OCT_STRESS = 60033, OCT_STRAIN = 60034, VM_STRESS = 60031, VM_STRAIN = 60061;
+    const int32_t c = Out_VectorClass(vectorId), block = Out_BlockOffset(vectorId);
+    for (int32_t corner = 0; corner <= 8; corner++) {
+        const int32_t stress = corner == 0 ? OCT_STRESS : Out_SolidCornerId(corner, OCT_STRESS);
+        const int32_t strain = corner == 0 ? OCT_STRAIN : Out_SolidCornerId(corner, OCT_STRAIN);
+        if (c != stress && c != strain) continue;
+        const int32_t vm = c == stress ? VM_STRESS : VM_STRAIN;
+        if (vonMisesId != nullptr) *vonMisesId = block + (corner == 0 ? vm : Out_SolidCornerId(corner, vm));
+        return true;
+    }
+    return false;
+}

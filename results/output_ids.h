@@ -34,3 +34,8 @@ void Out_SplitPlyVectorId(int32_t vectorId, int32_t* layer, int32_t* baseId);
 bool Out_IsPlateAxesVector(int32_t vectorId);
 // The words naming plate axes (OUT_PLATE_AXES_*) in messages.
 const char* Out_PlateAxesName(uint8_t axes);
+
+// Whether a vector ID holds a solid's octahedral shear stress or strain (at the centre or a
+// corner), a measure of the principal values that is no linear function of the components:
+// answers the von Mises vector of the same place it is a fixed multiple of (sqrt(2) / 3).
+bool Out_IsOctahedralShear(int32_t vectorId, int32_t* vonMisesId);

@@ -16,15 +16,18 @@
 OutReadMark Out_MarkRead()
 {
     const ModelHeader* h = Db_Header();
-    OutReadMark m{0, 0};
+    OutReadMark m{0, 0, 0};
     if (h == nullptr) return m;
+    m.nextFreeSet = h->nextFreeId[DBT_OUTPUT_SET];
     if (h->recordCount[DBT_OUTPUT_SET] > 0 && h->highestId[DBT_OUTPUT_SET] >= ID_MIN)
         m.highestSet = h->highestId[DBT_OUTPUT_SET];
     m.highestDataSet = h->highestOutputSet > 0 ? h->highestOutputSet : 0;
     return m;
 }
 
-int32_t Out_UndoRead(const OutReadMark& mark)
+int32_t Out_UndoRead(const OutReadMark& mark) { return Out_UndoSince(mark, true); }
+
+int32_t Out_UndoSince(const OutReadMark& mark, bool say)
 {
     if (Db_Header() == nullptr) return 0;
     std::vector<int32_t> newSets, oldSets;
@@ -56,11 +59,13 @@ int32_t Out_UndoRead(const OutReadMark& mark)
     ModelHeader* h = Db_Header();
     if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, h->activeId[DBT_OUTPUT_SET]))
         h->activeId[DBT_OUTPUT_SET] = mark.highestSet;
+    // What was taken back took no ID: the next free set ID is the one before.
+    h->nextFreeId[DBT_OUTPUT_SET] = mark.nextFreeSet;
     // The pages the read filled are free again: the model file is given them back, so that a
     // refused read leaves it no larger than it was.
     Db_Compact();
     Display_InvalidateAllCaches(true, true, true, true, true, true);
-    Out_PrintMessage(MSGF_ERROR, OUT_MSG_READ_UNDONE, (long)newSets.size(), (long)vectorsGone);
+    if (say) Out_PrintMessage(MSGF_ERROR, OUT_MSG_READ_UNDONE, (long)newSets.size(), (long)vectorsGone);
     return static_cast<int32_t>(newSets.size());
 }
 

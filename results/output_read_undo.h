@@ -9,6 +9,7 @@
 struct OutReadMark {
     int32_t highestSet;      // 0: the model had no output set
     int32_t highestDataSet;  // the data-set counter of the model header
+    int32_t nextFreeSet;     // the next free output set ID of the model header
 };
 
 OutReadMark Out_MarkRead();
@@ -16,6 +17,8 @@ OutReadMark Out_MarkRead();
 // vector a set older than the mark was given since (its values with it). Says so once, with the
 // counts, when anything went. The number of output sets removed.
 int32_t Out_UndoRead(const OutReadMark& mark);
+// The same, saying so only when say is true (a command taken back names its own refusal).
+int32_t Out_UndoSince(const OutReadMark& mark, bool say);
 // Removes every output set made since the mark that holds no vector (a case whose tables gave no
 // value), saying so once with the count. The number of sets removed.
 int32_t Out_DropEmptySets(const OutReadMark& mark);

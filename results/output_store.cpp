@@ -33,8 +33,12 @@ bool ReadRec(int32_t type, int32_t set, int32_t id, void* buf)
 {
     return Db_ReadBytes(type, id, buf, DB_ALL_RECORD, set);
 }
+// Writes of output records (sets, vectors, values) since the model was opened: a command's stamp.
+uint32_t s_outputWrites = 0;
+
 bool WriteRec(int32_t type, int32_t set, int32_t id, const void* buf)
 {
+    ++s_outputWrites;
     return Db_WriteBytes(type, id, const_cast<void*>(buf), DB_ALL_RECORD, set);
 }
 
@@ -500,3 +504,7 @@ struct EditingOutputHookInstaller {
 }  // namespace
 
 TARKO_LINK_ANCHOR(EditingOutputHooks)
+
+uint32_t Out_WriteStamp() { return s_outputWrites; }
+
+void Out_SetWriteStamp(uint32_t stamp) { s_outputWrites = stamp; }

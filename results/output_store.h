@@ -62,6 +62,12 @@ int32_t Out_NextDataSet();
 // record is written as vector vectorId of set setId (the result is the write's); without, true.
 bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorRecord* record);
 
+// A stamp that moves with every output record written through this store (sets, vectors and
+// their values): a command that left it where it was wrote no output. A command taken back whole
+// sets it back to where it was (Out_TakeBackChange).
+uint32_t Out_WriteStamp();
+void Out_SetWriteStamp(uint32_t stamp);
+
 // ---- reading ----
 bool Out_ReadSet(int32_t setId, OutputSetRecord* record);
 bool Out_ReadVector(int32_t setId, int32_t vectorId, OutputVectorRecord* record);

@@ -5,10 +5,12 @@
 #include <initializer_list>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -23,6 +25,7 @@
 #include "core/group_codes.h"
 #include "core/model_header.h"
 #include "platform/win/win.h"
+#include "results/output_change_mark.h"
 #include "results/output_cmd_common.h"
 #include "results/output_store.h"
 #include "results/post_view_internal.h"
@@ -51,6 +54,7 @@ const int32_t kTransverseShear[] = {7025, 7225, 7425, 7009, 7209, 7409, 7070, 72
 struct TransformState {
     int32_t orientation[3][4];  // 0 not asked yet
     int32_t askClass, askShape;
+    bool cancelled;  // the orientation question was answered Cancel
 };
 TransformState s_state;
 // The question of a plate orientation that the command installs; without it the default stays.
@@ -248,7 +252,36 @@ struct NewPlateVectors {
     OutputVectorRecord cornerRec[4][3];
 };
 
-bool CreatePlateVectors(int32_t set, const PlateQuantity& q, NewPlateVectors* v)
+// The trimmed title of a vector record, for comparing.
+std::string TitleOf(const char* title)
+{
+    size_t n = strnlen(title, sizeof(OutputVectorRecord::title));
+    while (n > 0 && title[n - 1] == ' ') --n;
+    return std::string(title, n);
+}
+
+// The fixed ID of a new vector made free for it: a vector of the same title there (a transform
+// done before) is replaced, a copy kept for a take-back; one of another title refuses the
+// transform by name.
+bool TakeFixedId(OutChangeMark* mark, int32_t set, int32_t id, const char* title)
+{
+    OutputVectorRecord old{};
+    if (!Out_ReadVector(set, id, &old)) return true;
+    if (TitleOf(old.title) != TitleOf(title)) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "Transform refused: vector %ld of output set %ld holds \"%s\", and the transformed \"%s\" "
+                      "takes that ID.",
+                      (long)id, (long)set, TitleOf(old.title).c_str(), TitleOf(title).c_str());
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+        return false;
+    }
+    Out_KeepVectorAsItWas(mark, set, id);
+    if (old.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, old.dataSet);
+    return Db_Delete(DBT_OUTPUT_VECTOR, id, set);
+}
+
+bool CreatePlateVectors(OutChangeMark* mark, int32_t set, int32_t qi, const PlateQuantity& q, NewPlateVectors* v)
 {
     const int32_t src[3] = {q.x, q.y, q.xy};
     OutputVectorRecord s[3];
@@ -256,16 +289,15 @@ bool CreatePlateVectors(int32_t set, const PlateQuantity& q, NewPlateVectors* v)
         if (!Out_ReadVector(set, src[j], &s[j])) return false;
     v->corners = s[0].component[0] > 0;
     v->sourceAxes = s[0].plateAxes;
-    int32_t next = OUT_ID_FIRST_FREE + 1;
     for (int32_t j = 0; j < 3; j++) {
         v->rec[j] = s[j];
         v->rec[j].plateAxes = OUT_PLATE_AXES_MATERIAL;
         OutCmd_SetTitle(v->rec[j].title, q.titles[j]);
+        v->id[j] = Out_TransformPlateId(qi, 0, j);
+        if (!TakeFixedId(mark, set, v->id[j], v->rec[j].title)) return false;
         if (!OutCmd_NewDataSet(&v->rec[j])) return false;
         std::memset(v->rec[j].component, 0, sizeof v->rec[j].component);
-        v->id[j] = Out_FirstFreeVectorId(set, next);
-        if (v->id[j] >= ID_MAX || !Out_WriteVector(set, v->id[j], &v->rec[j])) return false;
-        next = v->id[j] + 1;
+        if (!Out_WriteVector(set, v->id[j], &v->rec[j])) return false;
     }
     if (v->corners) {
         for (int32_t c = 0; c < 4; c++)
@@ -275,12 +307,11 @@ bool CreatePlateVectors(int32_t set, const PlateQuantity& q, NewPlateVectors* v)
                 if (v->cornerSource[c][j] <= 0 || !Out_ReadVector(set, v->cornerSource[c][j], &cs)) cs = s[j];
                 v->cornerRec[c][j] = cs;
                 v->cornerRec[c][j].plateAxes = OUT_PLATE_AXES_MATERIAL;
+                v->cornerId[c][j] = Out_TransformPlateId(qi, c + 1, j);
+                if (!TakeFixedId(mark, set, v->cornerId[c][j], v->cornerRec[c][j].title)) return false;
                 if (!OutCmd_NewDataSet(&v->cornerRec[c][j])) return false;
                 std::memset(v->cornerRec[c][j].component, 0, sizeof v->cornerRec[c][j].component);
-                v->cornerId[c][j] = Out_FirstFreeVectorId(set, next);
-                if (v->cornerId[c][j] >= ID_MAX || !Out_WriteVector(set, v->cornerId[c][j], &v->cornerRec[c][j]))
-                    return false;
-                next = v->cornerId[c][j] + 1;
+                if (!Out_WriteVector(set, v->cornerId[c][j], &v->cornerRec[c][j])) return false;
                 v->rec[j].component[c] = v->cornerId[c][j];
             }
         for (int32_t j = 0; j < 3; j++)
@@ -328,12 +359,38 @@ int32_t Output_PlateOrientation(int32_t cls, int32_t shape)
 
 void Output_SetOrientationAsk(void (*ask)(int32_t quantityClass, int32_t shape)) { s_askOrientation = ask; }
 
+void Output_CancelPlateTransform() { s_state.cancelled = true; }
+
+namespace {
+
+bool TransformPlateSets(OutChangeMark* mark, const std::vector<int32_t>& elements, bool allSets, int32_t outputSet,
+                        bool* declined);
+
+}  // namespace
+
 bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, bool allSets, int32_t outputSet,
                            int32_t csys)
 {
     (void)plate;
     (void)csys;
     if (elements.empty()) return false;
+    // One change: a transform cancelled at its orientation question, refused or failed part-way
+    // takes back every vector it made. The transverse shear question declined keeps the sets
+    // done before it.
+    OutChangeMark mark = Out_MarkChange();
+    s_state.cancelled = false;
+    bool declined = false;
+    const bool ok = TransformPlateSets(&mark, elements, allSets, outputSet, &declined);
+    if (!ok && !declined) Out_TakeBackChange(mark);
+    s_state.cancelled = false;
+    return ok;
+}
+
+namespace {
+
+bool TransformPlateSets(OutChangeMark* mark, const std::vector<int32_t>& elements, bool allSets, int32_t outputSet,
+                        bool* declined)
+{
     bool anyOutput = false;
     const bool engineering = Core_Settings().EngrShrStrn;
     int32_t set = allSets ? Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : outputSet;
@@ -342,7 +399,10 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
         for (int32_t t : kTransverseShear) {
             OutputVectorRecord r{};
             if (Out_ReadVector(set, t, &r) && (r.maxValue != 0 || r.minValue != 0)) {
-                if (Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_TRANSVERSE_SHEAR) != 1) return false;
+                if (Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_TRANSVERSE_SHEAR) != 1) {
+                    *declined = true;
+                    return false;
+                }
                 break;
             }
         }
@@ -365,7 +425,7 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
             if (!Out_VectorExists(set, q.x)) continue;
             anyOutput = true;
             NewPlateVectors v{};
-            if (!CreatePlateVectors(set, q, &v)) return false;
+            if (!CreatePlateVectors(mark, set, qi, q, &v)) return false;
             const int32_t src[3] = {q.x, q.y, q.xy};
             const int32_t out[3] = {v.rec[0].dataSet, v.rec[1].dataSet, v.rec[2].dataSet};
             bool ok = true;
@@ -380,7 +440,12 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
                     if (v.sourceAxes == OUT_PLATE_AXES_FIRST_EDGE) {
                         if (!MaterialAngle(rec, shape, -1, &theta)) continue;
                     } else if (v.sourceAxes != OUT_PLATE_AXES_MATERIAL) {
-                        if (!MaterialAngle(rec, shape, AskOrientation(q.cls, shape), &theta)) continue;
+                        const int32_t orientation = AskOrientation(q.cls, shape);
+                        if (s_state.cancelled) {
+                            ok = false;
+                            break;
+                        }
+                        if (!MaterialAngle(rec, shape, orientation, &theta)) continue;
                     }
                     const bool strain = q.cls == 2 && engineering;
                     ok = RotateInto(set, src, out, e, theta, strain);
@@ -405,5 +470,7 @@ bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, boo
     }
     return true;
 }
+
+}  // namespace
 
 // ---- dialogs

@@ -31,3 +31,15 @@ int32_t Output_PlateOrientation(int32_t quantityClass, int32_t shape);
 // through Output_PresetPlateOrientation. The transform command installs its dialog; without one
 // the default (first edge, bisector for quadrilaterals) stays.
 void Output_SetOrientationAsk(void (*ask)(int32_t quantityClass, int32_t shape));
+// The orientation question answered Cancel: the plate transform ends and takes back every vector
+// it made in every set (the question's hook calls this).
+void Output_CancelPlateTransform();
+
+// The plate transform's vectors take IDs fixed by what they hold, the same in every set: the
+// quantity (index q of the table of plate quantities, 0 to 7), the place (0 the centre, 1 to 4
+// the corners) and the component (0 X, 1 Y, 2 XY).
+constexpr int32_t OUT_TRANSFORM_PLATE_FIRST = 990000;
+constexpr int32_t Out_TransformPlateId(int32_t quantity, int32_t place, int32_t component)
+{
+    return OUT_TRANSFORM_PLATE_FIRST + 15 * quantity + 3 * place + component;
+}

@@ -1,9 +1,10 @@
 // geomtool: samples the geometry of a model file as gmsh meshes and tests boundary points.
 //   geomtool sample M curves N OUT.msh        N line elements along every curve (edges of solids
 //                                             on the solid engine's geometry)
-//   geomtool sample M surface ID N OUT.msh    an N x N quadrilateral grid of evaluated points (a
-//                                             face of a solid over its parameter box, on the
-//                                             solid engine's geometry)
+//   geomtool sample M surface ID N OUT.msh    an N x N quadrilateral grid of evaluated points, of
+//                                             which only those on the face are kept (a face of a
+//                                             solid inside its loops, on the solid engine's
+//                                             geometry; a bounded plane inside its boundary)
 //   geomtool sample M volume ID N OUT.msh     an N x N x N hexahedral grid of evaluated points
 //   geomtool inside M boundary ID U V         1 when normalised (U, V) lies inside the boundary, else 0
 // The solids of the model are loaded into their engine (its library beside the program, or in
@@ -179,20 +180,63 @@ int SampleSurface(int32_t id, int32_t n, const char* out)
         Msg_ToolLine(MSGC_ERROR, "geomtool", "surface %d cannot be loaded", id);
         return 1;
     }
-    std::vector<double> xyz;
-    std::vector<int32_t> conn;
+    std::vector<double> uv, xyz;
     for (int32_t j = 0; j <= n; j++)
         for (int32_t i = 0; i <= n; i++) {
+            uv.push_back(static_cast<double>(i) / n);
+            uv.push_back(static_cast<double>(j) / n);
             double p[3];
             Surf_EvalDefinition(d, true, static_cast<double>(i) / n, static_cast<double>(j) / n, p);
             xyz.insert(xyz.end(), p, p + 3);
         }
+    const int32_t count = (n + 1) * (n + 1);
+    // Only points on the face: a solid's face keeps the (u, v) inside its loops (its engine tells),
+    // a bounded plane the points inside its boundary; the parameter box around a trimmed face is no
+    // part of it.
+    std::vector<uint8_t> inside(static_cast<size_t>(count), 1);
+    bool known = true;
+    if (s.kind == SURF_SOLID_FACE) {
+        typedef bool (*FaceContainmentFn)(int32_t, int32_t, const double*, uint8_t*, double*);
+        if (!Kernel_IsCurrent(s.engineIndex)) Kernel_Select(s.engineIndex);
+        const auto contains =
+            reinterpret_cast<FaceContainmentFn>(Kernel_EngineEntry(s.engineIndex, SOLID_ORD_EVAL_FACE_CONTAINMENT));
+        std::vector<double> at(3 * static_cast<size_t>(count));
+        known = contains != nullptr && contains(s.faceHandle, count, uv.data(), inside.data(), at.data());
+    } else if (s.kind == SURF_BOUNDARY && d->kindInEffect == SURF_BOUNDARY) {
+        auto b = std::make_unique<BoundaryRecord>();
+        int32_t boundaryKey = id;
+        const int32_t set = Db_NextSet(1, DBT_POINT_LIST, DB_SEEK_PREV, ID_MAX);
+        known = Db_Read(boundaryKey, b.get()) && !Id_IsNone(set) && set > 0 &&
+                Surf_SampleBoundaryLoops(b.get(), set, true);
+        for (int32_t k = 0; known && k < count; k++)
+            if (Surf_PointInBoundary(set, d, true, &xyz[3 * static_cast<size_t>(k)]) == 0) inside[static_cast<size_t>(k)] = 0;
+        if (!Id_IsNone(set) && set > 0) Db_DeleteSet(DBT_POINT_LIST, set);
+    }
     Surf_FreeDefinition(&d);
-    const auto at = [n](int32_t i, int32_t j) { return j * (n + 1) + i + 1; };
+    if (!known) {
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "surface %d: which points lie on it cannot be told", id);
+        return 1;
+    }
+    // The points on the face, renumbered, and the grid cells whose four corners all lie on it.
+    std::vector<int32_t> number(static_cast<size_t>(count), 0);
+    std::vector<double> kept;
+    for (int32_t k = 0; k < count; k++) {
+        if (!inside[static_cast<size_t>(k)]) continue;
+        kept.insert(kept.end(), &xyz[3 * static_cast<size_t>(k)], &xyz[3 * static_cast<size_t>(k)] + 3);
+        number[static_cast<size_t>(k)] = static_cast<int32_t>(kept.size() / 3);
+    }
+    if (kept.empty()) {
+        Msg_ToolLine(MSGC_ERROR, "geomtool", "surface %d: no point of its grid lies on it", id);
+        return 1;
+    }
+    std::vector<int32_t> conn;
+    const auto at = [n, &number](int32_t i, int32_t j) { return number[static_cast<size_t>(j * (n + 1) + i)]; };
     for (int32_t j = 0; j < n; j++)
-        for (int32_t i = 0; i < n; i++)
-            conn.insert(conn.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
-    return Write(out, xyz, GMSH_QUAD, 4, conn);
+        for (int32_t i = 0; i < n; i++) {
+            const int32_t q[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            if (q[0] && q[1] && q[2] && q[3]) conn.insert(conn.end(), q, q + 4);
+        }
+    return Write(out, kept, GMSH_QUAD, 4, conn);
 }
 
 int SampleVolume(int32_t id, int32_t n, const char* out)

@@ -50,6 +50,10 @@ report() {
   echo "== phase times (wall, processor)"
   for p in "${phases[@]}"; do echo "   $p"; done
   printf '   %-34s %5ds  %6ds cpu\n' "total" $(($(date +%s) - run_start)) "$cpu"
+  if [ ${#shared_counts[@]} -gt 0 ]; then
+    echo "== tests that skipped or left rows untried for want of ../shared (named above with their lines)"
+    for c in "${shared_counts[@]}"; do echo "   $c"; done
+  fi
   rm -f "$times_file"
   if command -v ccache >/dev/null 2>&1; then
     echo "   ccache, all runs so far: $(ccache -s 2>/dev/null | grep -m 1 -E "^ *Hits:" | tr -s " " || true)"
@@ -85,6 +89,62 @@ check_test_costs() {
   return 0
 }
 
+# After a test phase: every test that skipped, or left rows untried, for want of ../shared (the
+# outside data and judges beside the checkout; each such test prints one line "needs ../shared/...")
+# is named with its line, and their count is kept for the end of the run.
+shared_counts=()
+report_shared_needs() {
+  local log=$1/Testing/Temporary/LastTest.log label=$2 named
+  [ -s "$log" ] || return 0
+  named=$(awk '/^[0-9]+\/[0-9]+ Testing: / { t = $3 }
+               /^needs \.\.\/shared\// { if (!(t in seen)) { seen[t] = 1; printf "   %s: %s\n", t, $0 } }' "$log")
+  if [ -n "$named" ]; then
+    echo "== $label: tests that skipped or left rows untried for want of ../shared"
+    echo "$named"
+  fi
+  shared_counts+=("$(printf '%-34s %5d tests' "$label" "$(printf '%s' "$named" | grep -c .)")")
+  return 0
+}
+
+# The tests that read ../shared, run as a clone with nothing beside it runs them: TARKO_SHARED points
+# at an empty folder, each of them skips with its line or runs without it, and none may fail. A
+# skipped test without such a line is named (it skipped for another reason, or without saying).
+# The suites are those of the test files that use tests/support/shared_data.h. The rows of a table
+# over files of ../shared are listed when ctest finds the tests: the lists found with ../shared are
+# put aside for the step and put back after it, as are the long tests' known times, which order
+# later runs and which the skips' short times must not replace.
+run_without_shared() {
+  local build=$1 empty suites kept status=0 f
+  empty=$(mktemp -d)
+  kept=$(mktemp -d)
+  suites=$(grep -rl 'Shared_\|SHARED_' tests --include=*.cpp | xargs grep -ho '^TEST\(_P\|_F\)\?([A-Za-z0-9_]*' |
+    sed 's/.*(//' | sort -u | paste -sd'|')
+  for f in "$build"/*"[1]_tests.cmake" "$build/Testing/Temporary/CTestCostData.txt"; do
+    [ -f "$f" ] && mv "$f" "$kept/"
+  done
+  [ -f "$kept/CTestCostData.txt" ] && cp "$kept/CTestCostData.txt" "$build/Testing/Temporary/"
+  TARKO_SHARED=$empty ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error \
+    -R "(^|/)(${suites})\\." || status=1
+  rm -f "$build"/*"[1]_tests.cmake"
+  for f in "$kept"/*; do
+    [ -f "$f" ] || continue
+    case $f in
+      */CTestCostData.txt) cp "$f" "$build/Testing/Temporary/" ;;
+      *) cp "$f" "$build/" ;;
+    esac
+  done
+  if [ "$status" -ne 0 ]; then
+    rm -rf "$empty" "$kept"
+    return 1
+  fi
+  awk '/^[0-9]+\/[0-9]+ Testing: / { t = $3; said = 0 }
+       /^needs \.\.\/shared\// { said = 1 }
+       /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { if (!said) printf "   skipped without a line naming what it needs: %s\n", t }' \
+    "$build/Testing/Temporary/LastTest.log"
+  report_shared_needs "$build" "without ../shared (empty folder)"
+  rm -rf "$empty" "$kept"
+}
+
 phase "release build"
 # The page of the dialogs' control IDs follows the dialog templates; a stale one is named.
 /usr/bin/python3 tools/dialog_controls.py --check || true
@@ -94,6 +154,11 @@ phase "release tests"
 seed_test_costs build
 ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
 check_test_costs build
+report_shared_needs build "release tests"
+if [ -z "${TARKO_SHARED:-}" ] && [ -d ../shared ]; then
+  phase "release tests without ../shared"
+  run_without_shared build
+fi
 
 if [ "${TARKO_QUICK:-0}" = "1" ]; then exit 0; fi
 
@@ -107,6 +172,7 @@ seed_test_costs build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
 check_test_costs build-asan
+report_shared_needs build-asan "sanitizer tests"
 
 phase "fuzz targets (${fuzz_total}s in all, ${jobs} at a time)"
 targets=()

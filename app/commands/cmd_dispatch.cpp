@@ -40,6 +40,7 @@
 #include "render_gl/gl_module.h"
 #include "views/view_windows.h"
 #include "solids/binding/solid_bodies.h"
+#include "results/output_store.h"
 
 namespace {
 
@@ -128,12 +129,13 @@ struct CancelWatch {
     int32_t changeNumber;
     int32_t filesWritten;
     int32_t writesCancelled;
+    uint32_t outputWrites;  // output sets, vectors and values are no logged change: counted apart
 };
 
 CancelWatch Cmd_WatchStart()
 {
     return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount(),
-            FileOut_CancelledCount()};
+            FileOut_CancelledCount(), Out_WriteStamp()};
 }
 
 void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
@@ -143,6 +145,7 @@ void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
     if (now.answered == start.dialogs.answered || now.cancelled == start.dialogs.cancelled || !now.lastCancelled)
         return;
     if (Model_IsOpen() && Db_ChangeNumber() != start.changeNumber) return;
+    if (Out_WriteStamp() != start.outputWrites) return;
     if (FileOut_FinishedCount() != start.filesWritten) return;
     if (Msg_LinesPrinted() != now.linesAtCancel && FileOut_CancelledCount() == start.writesCancelled) return;
     Msg_Print(MSGF_WARNING, MSG_COMMAND_CANCELLED);

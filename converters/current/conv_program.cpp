@@ -22,6 +22,7 @@
 #include "core/db/model_file.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "editing/update/update_check.h"
 #include "core/msg/message_strings.h"
 #include "core/util/file_output.h"
 #include "core/util/file_util.h"
@@ -211,6 +212,8 @@ NeutralWriteOptions WriteOptions()
 // Model to neutral: the model's scratch copy written as a text neutral file.
 bool Conv_ModelToNeutral()
 {
+    // A damaged model gives no neutral file: one written from it would name records it lacks.
+    if (!Model_NameMissingReferences(g_conv.modelPath)) return false;
     if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp)) return Refuse(g_conv.neutralPath, std::strerror(errno));
     const NeutralWriteOptions o = WriteOptions();
     // Any error of the writer (a block it could not write, a failed write) leaves no file.
@@ -338,7 +341,12 @@ bool Conv_Init(bool first)
         // An existing model: its version first, then a scratch copy to work on.
         const double version = Model_ReadFileVersion(g_conv.modelPath);
         if (version != ConvVersion()) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_BAD_VERSION, ConvVersion(), version);
+            // A compound file cut short or damaged is named so, not taken for another version.
+            const int32_t storage = version == 0 ? Model_CompoundFileError(g_conv.modelPath) : CFB_OK;
+            if (storage != CFB_OK)
+                Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, g_conv.modelPath, Cfb_ResultText(storage));
+            else
+                Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_BAD_VERSION, ConvVersion(), version);
             return false;
         }
         if (Db_ReadStorageVersion(g_conv.modelPath) != version) {

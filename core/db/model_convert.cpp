@@ -12,6 +12,7 @@
 #include "core/db/model_file.h"
 #include "core/model_header.h"
 #include "core/util/file_util.h"
+#include "platform/cfb/cfb.h"
 #include "platform/proc/sys_file.h"
 
 double Model_ReadFileVersion(const char* path)
@@ -26,8 +27,26 @@ double Model_ReadFileVersion(const char* path)
     bool ok = Sys_ReadFile(fd, bytes, sizeof bytes) == (int64_t)sizeof bytes;
     Sys_CloseFile(fd);
     if (!ok) return 0;
+    if (memcmp(bytes, CFB_SIGNATURE, sizeof bytes) == 0) return 0;  // a compound file the storage refused
     memcpy(&version, bytes, sizeof version);
     return std::isfinite(version) ? version : 0;
+}
+
+int32_t Model_CompoundFileError(const char* path)
+{
+    int32_t err = 0;
+    int32_t fd = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
+    if (fd == SYS_INVALID_HANDLE) return CFB_OK;
+    unsigned char bytes[8];
+    const bool ok = Sys_ReadFile(fd, bytes, sizeof bytes) == (int64_t)sizeof bytes;
+    Sys_CloseFile(fd);
+    if (!ok || memcmp(bytes, CFB_SIGNATURE, sizeof bytes) != 0) return CFB_OK;
+    CfbStorage* root = nullptr;
+    const int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
+    if (root) Cfb_CloseStorage(root);
+    if (rc != CFB_OK) return rc;
+    // A compound file that opens but holds no model storage with its version: cut or damaged.
+    return Db_ReadStorageVersion(path) == 0 ? CFB_E_CORRUPT : CFB_OK;
 }
 
 void Model_CheckVersion(char* path, char* neutralPath)
@@ -39,7 +58,9 @@ void Model_CheckVersion(char* path, char* neutralPath)
         path[0] = 0;  // a new model, which the caller fills from the neutral file
         return;
     }
-    Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, MODEL_VERSION, version);
+    const int32_t storage = version == 0 ? Model_CompoundFileError(path) : CFB_OK;
+    if (storage != CFB_OK) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(storage));
+    else Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, MODEL_VERSION, version);
     path[0] = 0;
     neutralPath[0] = 0;
 }

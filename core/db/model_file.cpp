@@ -152,7 +152,8 @@ bool BeginsAsModelFile(const char* path)
     return got == 0 || (got == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0);
 }
 
-void RemoveLeftoversIn(const char* folder, const char* modelBase)
+// ANY_SAVES: the half-made saves of every model name go too, as in the model's own folder.
+void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves = false)
 {
     LeftoverScan scan{folder, modelBase, {}};
     if (!Sys_ListFolder(folder, CollectName, &scan)) return;
@@ -173,7 +174,7 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase)
         // The half-made save of another model's name, which a killed Save As to it left: it goes too,
         // so that nobody has to open a model of that name first. Only a file that is empty or begins
         // as a model file does is taken for one.
-        if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem > 0 && Sys_ProcessIsGone(pid) &&
+        if ((modelBase || anySaves) && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem > 0 && Sys_ProcessIsGone(pid) &&
             Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && BeginsAsModelFile(full(name).c_str()) &&
             !HeldByAnyone(full(name).c_str())) {
             Sys_DeleteFile(full(name).c_str());
@@ -455,6 +456,11 @@ void Model_UnmarkScratch(const char* scratch) { UnmarkScratch(scratch); }
 void Model_RemoveLeftovers(const char* model)
 {
     RemoveLeftoversBeside(model);
+    // The folder this process works in, whatever model it opens (none, or one elsewhere): a killed
+    // Save As there left its half-made save under the name it was saving to, and killed exports
+    // their temporary outputs, which no later start would otherwise ever take away.
+    RemoveLeftoversIn(".", nullptr, true);
+    FileOut_RemoveDeadTemporaries(".");
     // The scratch folders: the preference's, the TEMP folder and the system's temporary folder.
     char folders[3][FILE_MAX_PATH] = {"", "", ""};
     snprintf(folders[0], sizeof folders[0], "%s", Core_Settings().DiskModelScr);

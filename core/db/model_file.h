@@ -36,9 +36,16 @@ const char* Model_WindowTitle();  // the title last set
 bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption);
 
 // ---- older versions ----
+// The version a model file says it is; 0 when it says none. A file that begins as a compound file
+// but cannot be opened as one (cut short, or damaged) has no version: it is no older model.
 double Model_ReadFileVersion(const char* path);
+// The storage layer's reason (a CFB_E_* code) why a file that begins as a compound file cannot be
+// opened as a model (CFB_E_CORRUPT when it opens but holds no model storage with its version);
+// CFB_OK for a model file that opens, or a file that does not begin as a compound file.
+int32_t Model_CompoundFileError(const char* path);
 // Above 7.09999999 the model opens as it is; 4.4 up to 7.1 is converted (on success the model path is
-// emptied and the neutral path names the file to read); anything else empties both with 10299.
+// emptied and the neutral path names the file to read); a compound file that cannot be opened is
+// named cut or damaged with the storage layer's reason; anything else empties both with 10299.
 void Model_CheckVersion(char* path, char* neutralPath);
 bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version);
 
@@ -53,7 +60,9 @@ bool Model_TempFolder(char* out, size_t outSize);
 // the model file (when one is named), the scratch files whose owner mark "SCRATCH.<process>.own"
 // names a process that has ended, in the scratch folders, and the half-made copies of a model or
 // scratch file moving to larger sectors, "MODEL.<process>.grow" and "SCRATCH.<process>.grow". Only files of those name patterns, of
-// provably ended processes and held by nobody are removed. Model_Open calls it first.
+// provably ended processes and held by nobody are removed. In the working folder, whatever model
+// is named, the half-made saves "ANY.mod.<process>.sav" (empty or begun as a model file) and the
+// temporary outputs "ANY.<process>.tmp" of ended processes go too. Model_Open calls it first.
 void Model_RemoveLeftovers(const char* model);
 // True when the file at path is empty or begins with the model storage's signature, as every model
 // file and every model under way to its file does.

@@ -72,6 +72,8 @@ struct LineReader {
     int32_t tabWidth;
     bool formFeed;
     bool lastFiltered;
+    // The last line passed over by the skip count after a filtered line (cut to its size).
+    char skippedLine[TXT_SKIPPED_LINE_CHARS];
     bool lastRead;     // the last Txt_ReadLine delivered a line of the file (not a read past its end)
     bool quiet;        // lines too long are cut without their message (a read ahead, read again later)
     bool refusedNotText;  // the last open was refused (and said so): its first block is no text
@@ -394,6 +396,9 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
     g_rd.pos = static_cast<int32_t>(end - g_rd.buf) + 1;
     if (*pendingSkip > 0) {
         --*pendingSkip;
+        const size_t kept = length < sizeof g_rd.skippedLine ? length : sizeof g_rd.skippedLine - 1;
+        std::memcpy(g_rd.skippedLine, p, kept);
+        g_rd.skippedLine[kept] = '\0';
         return QUICK_PASSED;
     }
     g_rd.lastRead = true;
@@ -610,6 +615,7 @@ void Txt_ReadLine(char* line)
                 pendingSkip = 0;
             } else {
                 --pendingSkip;
+                Txt_CopyBounded(g_rd.skippedLine, line, sizeof g_rd.skippedLine);
                 continue;
             }
         }
@@ -683,6 +689,8 @@ bool Txt_AtEnd()
 }
 
 bool Txt_LastLineFiltered() { return g_rd.lastFiltered; }
+
+const char* Txt_LastSkippedLine() { return g_rd.skippedLine; }
 
 bool Txt_LineWasRead() { return g_rd.lastRead; }
 

@@ -50,6 +50,10 @@ void Txt_ReadLine(char* line);
 bool Txt_SkipToLineStarting(const char* prefix, char* line);
 bool Txt_AtEnd();
 bool Txt_LastLineFiltered();
+// The last line that the skip count (Txt_SetFilterSkip) passed over after a filtered line, cut to
+// TXT_SKIPPED_LINE_CHARS - 1 characters; empty before the first.
+constexpr int32_t TXT_SKIPPED_LINE_CHARS = 256;
+const char* Txt_LastSkippedLine();
 // Whether the last Txt_ReadLine delivered a line of the file. Txt_AtEnd is already true once the
 // last line has been read, so a loop that reads before it tests tells that line from a read past
 // the end by this; an empty or skipped read past the end is no line.

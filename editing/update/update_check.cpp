@@ -13,6 +13,7 @@
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "editing/update/update_internal.h"
+#include "core/msg/message_output.h"
 #include "entities/entity_hooks.h"
 
 namespace {
@@ -116,4 +117,46 @@ bool Model_CheckConsistency(std::vector<std::string>* problems)
     const bool clean = g_check.found == 0;
     g_check = UpdateCheckState{};
     return clean;
+}
+
+namespace {
+
+void IgnoreCount(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+// A reference of ID 0 is none (an element the model gives no property yet): a matter for Update
+// Database, not damage of the file.
+void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
+{
+    if (missingId != 0) NoteMissing(missingType, missingId, ownerType, set, ownerId);
+}
+
+}  // namespace
+
+int32_t Model_FindMissingReferences(std::vector<std::string>* problems)
+{
+    g_check = UpdateCheckState{};
+    g_check.problems = problems;
+    const ModelHeader header = *Db_Header();
+    Db_SetRefCountSink(IgnoreCount);
+    Update_SetDanglingSink(NoteMissingRecord);
+    Update_CountReferences();
+    Update_SetDanglingSink(nullptr);
+    Db_SetRefCountSink(nullptr);
+    *Db_Header() = header;
+    const int32_t found = g_check.found;
+    g_check = UpdateCheckState{};
+    return found;
+}
+
+bool Model_NameMissingReferences(const char* fileName)
+{
+    std::vector<std::string> problems;
+    const int32_t found = Model_FindMissingReferences(&problems);
+    if (found == 0) return true;
+    std::string named;
+    for (size_t i = 0; i < problems.size() && i < 3; ++i) named += (i ? ", " : "") + problems[i];
+    if (problems.size() > 3) named += ", ...";
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "The model file %s is damaged: %d reference(s) to records it does not hold (%s).",
+                  fileName, static_cast<int>(found), named.c_str());
+    return false;
 }

@@ -8,3 +8,14 @@
 // Appends one line per problem to problems (when given). True when the model is clean. The model,
 // its header and its change log are left exactly as they were.
 bool Model_CheckConsistency(std::vector<std::string>* problems);
+
+// The cheap form of the check that every open of a model file runs: the references of every record
+// to records the model lacks (an element's node, a property's material, a load's node ...; an ID of
+// 0 is no reference), found
+// by the same counting walks without comparing any counter. Appends one line per missing record
+// to problems (when given) and answers how many there were; the model is left exactly as it was.
+int32_t Model_FindMissingReferences(std::vector<std::string>* problems);
+// Runs Model_FindMissingReferences on the open model file and, when records are missing, names the
+// damage once as an error of the run: "The model file <name> is damaged: <n> reference(s) to records
+// it does not hold (missing Node 7 named by Element 3, ...)." True when nothing is missing.
+bool Model_NameMissingReferences(const char* fileName);

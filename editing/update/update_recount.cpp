@@ -597,14 +597,14 @@ void Update_CountElements()
             else ++propertyUses;
             if (r.property != 0 && lastPropertyFound &&
                 !Elem_TypesCompatible(lastPropertyType, r.elemType, false, true)) {
-                Msg_Print(MSGF_ERROR, MSG_TYPES_DISAGREE, static_cast<long>(id));
+                if (!Update_Checking()) Msg_Print(MSGF_ERROR, MSG_TYPES_DISAGREE, static_cast<long>(id));
                 Update_MarkError();
             }
         }
         Update_Count(DBT_NODE, r.orientNode, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
         if (HasLineAxes(r.elemType) && r.orientNode == 0 && r.orient[0] == 0.0 && r.orient[1] == 0.0 &&
             r.orient[2] == 0.0) {
-            Msg_Print(MSGF_ERROR, MSG_NO_ORIENTATION, static_cast<long>(id));
+            if (!Update_Checking()) Msg_Print(MSGF_ERROR, MSG_NO_ORIENTATION, static_cast<long>(id));
             Update_MarkError();
         }
         if (r.elemType == ELEM_BAR || r.elemType == ELEM_BEAM || r.elemType == ELEM_CURVED_BEAM) {
@@ -817,7 +817,9 @@ void Update_CountContactSegments()
             case DBT_PROPERTY:
                 Update_Count(entry.entityType, entry.entity, DBT_ELEMENT, DBT_CONTACT_SEGMENT, SET_MAIN, id);
                 break;
-            default: Msg_Print(MSGF_ERROR, MSG_BAD_CONTACT_ENTRY, static_cast<long>(id), static_cast<long>(e)); break;
+            default:
+                if (!Update_Checking()) Msg_Print(MSGF_ERROR, MSG_BAD_CONTACT_ENTRY, static_cast<long>(id), static_cast<long>(e));
+                break;
             }
         }
     }

@@ -304,8 +304,9 @@ void MoveToShearCentre(PropertyRecord* p, double sx, double sy)
     for (int32_t k = 0; k < 4; ++k) p->value[8 + 2 * k] += p->value[16], p->value[9 + 2 * k] += p->value[17];
 }
 
-// The sub-keywords of the general section.
-void ReadGeneralSubKeywords(PropertyRecord* p, AbqInputReader* r, int32_t* got)
+// The sub-keywords of the general section. The shear centre is where the section stands off its
+// nodes: it becomes the offset (along the beam's y and z) of the elements of the section.
+void ReadGeneralSubKeywords(PropertyRecord* p, std::array<double, 6>* data, AbqInputReader* r, int32_t* got)
 {
     double sx = 0.0, sy = 0.0;
     bool moved = false;
@@ -331,6 +332,9 @@ void ReadGeneralSubKeywords(PropertyRecord* p, AbqInputReader* r, int32_t* got)
         *got = Abq_NextDataLine();
     }
     if (moved) MoveToShearCentre(p, sx, sy);
+    (*data)[3] = 0.0;
+    (*data)[4] = sx;
+    (*data)[5] = sy;
 }
 
 bool WriteBeamSection(BeamSection* s, AbqInputReader* r)
@@ -360,7 +364,7 @@ bool Abq_ReadBeamSection(bool general)
     else if (SkipUnsupportedShape(s.id, &got)) return WriteBeamSection(&s, r);
     if (!ReadDirectionLine(&s, &got)) return false;
     if (s.general && s.kind != SEC_NONLINEAR && s.materialId >= 1 && got > 0) ReadSectionMaterial(&s, r, &got);
-    if (s.kind == SEC_GENERAL && got == 0) ReadGeneralSubKeywords(&s.p, r, &got);
+    if (s.kind == SEC_GENERAL && got == 0) ReadGeneralSubKeywords(&s.p, &s.data, r, &got);
     if (got == 0) r->linePending = 1;
     return WriteBeamSection(&s, r);
 }

@@ -17,6 +17,7 @@
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_reader.h"
@@ -402,6 +403,12 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     AbqInputReader* r = g_abq.reader;
     Txt_SetProgressPart(pass + 1, r->passCount);
     if (!Txt_Open(path, TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, ABQ_LINE_CHARS)) return false;
+    // A deck cut short (inside a line, or inside a step before its *END STEP) is refused unread.
+    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "*STEP", "*END STEP", "*END STEP"))) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
     Txt_SetTabWidth(8);
     std::snprintf(r->includePaths[0], ABQ_PATH_CHARS, "%s", path);
     r->includeOffsets[0] = 0;

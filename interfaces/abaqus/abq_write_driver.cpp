@@ -13,6 +13,7 @@
 #include "core/analysis_codes.h"
 #include "core/analysis_job.h"
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -251,6 +252,11 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     char path[PATH_SIZE] = "";
     bool append = false;
     bool go = !(h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1);
+    // A model without elements gives a solver nothing to solve: no deck.
+    if (go && Db_CountRecords(DBT_ELEMENT) == 0) {
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Model Has No Elements: No ABAQUS Deck Written.");
+        go = false;
+    }
     if (go) {
         bool flipped = false;
         go = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, true);

@@ -337,6 +337,7 @@ void Abq_WriteNodalTemperatures(int32_t loadSet, uint8_t* pending)
             OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), LoadReal(t.temperature));
         }
     }
+    Deck_NameUnwrittenElementTemperatures(loadSet, "not written (*TEMPERATURE holds nodal temperatures)");
 }
 
 void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)

@@ -38,6 +38,7 @@ struct AlgorModelReadState {
     // Properties stored under other numbers than the file's (it numbers them within each group) or
     // made where the file gives none: their count and lowest and highest IDs.
     int32_t madeProperties = 0, madeFirst = 0, madeLast = 0;
+    bool cutSaid = false;  // the file ended where a record was due: said once
 };
 
 // Notes a property stored under a number the file does not give it.

@@ -30,6 +30,8 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "core/util/text_cut.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_read_internal.h"
@@ -50,9 +52,16 @@ bool AlgorNextLine()
 {
     AlgorModelReadState* s = &g_algorReader.state;
     s->line[0] = '\0';
-    if (Txt_AtEnd()) return false;
-    Txt_ReadLine(s->line);
-    return Txt_LineWasRead();
+    if (!Txt_AtEnd()) {
+        Txt_ReadLine(s->line);
+        if (Txt_LineWasRead()) return true;
+    }
+    // Every record is one the header's counts or the one before it call for: the file is cut.
+    if (!s->cutSaid)
+        TxtCut_SayLoss(s->path.c_str(), TxtCut_LinesBefore(s->path.c_str(), INT64_MAX),
+                       "it ends where its counts give more records");
+    s->cutSaid = true;
+    return false;
 }
 
 void AlgorSplitFree(const char* text, std::vector<std::string>* out)
@@ -486,6 +495,13 @@ void Algor_ReadModelFile(const char* path)
         std::fclose(f);
     }
     if (!Txt_Open(path, 0, 0, ALGOR_READ_LINE_CHARS)) return;
+    // A file cut inside a line is refused unread.
+    if (!TxtCut_CheckWhole(path)) {
+        Txt_Close();
+        s->ok = 0;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return;
+    }
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     Msg_Print(MSGF_WARNING, MSG_READING);

@@ -11,6 +11,7 @@
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/iface_read_steps.h"
 #include "interfaces/ansys/ans_read_internal.h"
@@ -263,6 +264,12 @@ bool ReadAnsPass(const char* path, int32_t pass)
     AnsReaderState* s = g_ans.state;
     Txt_SetProgressPart(pass + 1, 2);
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM | TXT_MULTI_PART, 0, ANS_LINE_CHARS)) return false;
+    // A deck cut short (inside a line, or inside the preprocessor before its FINISH) is refused unread.
+    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "/PREP7", "FINISH", "FINISH"))) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
     Txt_SetTabWidth(8);
     Msg_Print(MSGF_WARNING, MSG_READING);
     s->pass = pass;

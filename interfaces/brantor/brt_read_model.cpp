@@ -21,6 +21,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "core/util/text_cut.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/update/update_database.h"
 #include "interfaces/brantor/brantor.h"
@@ -185,6 +186,14 @@ bool BrtReadFile(const char* path)
 {
     BrtReadState& s = g_BrtRead;
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, BRT_LINE_CHARS)) return false;
+    // Nothing is read after "ALL DONE" (a static deck) or "ENDMODEL" (every deck's last line): a
+    // deck that ends before both, or inside a line, is cut.
+    if (!TxtCut_CheckWhole(path) ||
+        !TxtCut_CheckClosed(path, nullptr, "ALL DONE|ALLDONE|ENDMODEL", "\"ALL DONE\" or ENDMODEL")) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
     Msg_Print(MSGF_WARNING, MSG_READING);
     BrtFirstPass();
     if (s.duplicateIds) Brt_AssignElementOffsets();

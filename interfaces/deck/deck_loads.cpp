@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/records/constraint_record.h"
 #include "core/records/load_set_record.h"
@@ -419,4 +420,12 @@ void Deck_NameOrientationVectorsAs(const char* how)
     if (n > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Orientation Vector(s) of Bar and Beam Elements written as %s", n, how);
+}
+
+void Deck_NameUnwrittenElementTemperatures(int32_t loadSet, const char* why)
+{
+    const long n = Db_CountRecords(DBT_ELEM_TEMP, loadSet);
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Element Temperature(s) of %s %ld: %s", n,
+                      Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(loadSet), why);
 }

@@ -92,3 +92,6 @@ void Deck_NameUnwrittenEnforcedMotions(const std::vector<int32_t>& loadSets, int
 // ("points", "orientation nodes").
 void Deck_NameBarsAsBeams();
 void Deck_NameOrientationVectorsAs(const char* how);
+// The element temperatures of a load set, for a format whose temperatures are nodal: named once
+// with their count, why saying what the deck holds instead.
+void Deck_NameUnwrittenElementTemperatures(int32_t loadSet, const char* why);

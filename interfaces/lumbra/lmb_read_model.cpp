@@ -24,8 +24,10 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "entities/elements/elem_check.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/lumbra/lmb_messages.h"
 #include "interfaces/lumbra/lmb_read_internal.h"
@@ -517,6 +519,13 @@ bool Lmb_ReadModelFile(const char* path)
         s.storeZero = g_lmbZeroAnswer == 1 ? 1 : 0;
     }
     if (!Txt_Open(path, 0, 0, LMB_LINE_CHARS)) return false;
+    // The packets end with packet 99: a file that ends before it, or inside a line, is cut.
+    if (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, nullptr, "99", "end packet 99")) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
+    const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
     Msg_Print(MSGF_WARNING, MSG_READING);
     while (s.goOn && LmbReadHeader()) {
         if (s.packetType == LMB_PACKET_END) break;
@@ -527,6 +536,7 @@ bool Lmb_ReadModelFile(const char* path)
     if (s.goOn && s.loadsInCsys) Lmb_ConvertLoadsToGlobal();
     if (!s.goOn) Msg_Print(MSGF_ERROR, MSG_ABORTING, s.line);
     Txt_Close();
+    Iface_ActivateImportedSets(setsBefore);
     LmbPrintCount(s.nodes, DBT_NODE);
     LmbPrintCount(s.properties, DBT_PROPERTY);
     LmbPrintCount(s.materials, DBT_MATERIAL);

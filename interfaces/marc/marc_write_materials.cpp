@@ -12,6 +12,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/marc/marc_write_messages.h"
 #include "interfaces/marc/marc_writer.h"
 
@@ -280,4 +281,5 @@ void Marc_WriteMaterials()
     MarcScratch& s = MarcActiveOptions->scratch;
     Marc_WriteKeySets(s.byMaterial, &s.materialSets, "MT", "PR", "ELEMENT", true);
     for (int32_t id : Db_Ids(DBT_MATERIAL)) Marc_WriteMaterial(id);
+    Deck_NameDerivedShearModuli();  // an ISOTROPIC card holds E and nu
 }

@@ -20,6 +20,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/deck/deck_element_kinds.h"
+#include "interfaces/deck/deck_offsets.h"
 #include "interfaces/marc/marc_write_messages.h"
 #include "interfaces/marc/marc_writer.h"
 
@@ -197,6 +198,8 @@ void Marc_WriteOrientation()
 {
     const MarcWriteOptions* o = MarcActiveOptions;
     const MarcScratch& s = o->scratch;
+    // The beam elements stand on their nodes: the deck has no offset of a beam's ends.
+    Deck_NameUnwrittenLineOffsets("not written (the beams stand on their nodes)");
     const int32_t groups = o->hasMaterialAngles ? Marc_WriteAngleSets(s.byAngle, "OT", "ELEMENT") : 0;
     const long total = groups + static_cast<long>(s.axisProperties.size());
     if (total == 0) return;
@@ -251,6 +254,7 @@ void Marc_WriteMasses()
     }
     for (const auto& [property, elements] : inertiaLost)
         Msg_Print(MSGF_ERROR, MARC_MSG_INERTIA_NOT_WRITTEN, static_cast<long>(property), elements);
+    Deck_NameUnwrittenMassOffsets("not written (the MASSES block holds the mass at its node)");
 }
 
 void Marc_WriteTying()

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
@@ -84,13 +85,40 @@ void F06_ReadEigenvalueTable()
 
 namespace {
 
+void BuildCaseTitle(const F06ReaderState* s, const char* titleText, char* title, size_t size);
+
+// The title of the current case's set: a component's case adds the component's name, so that
+// the sets of one mode or step of a substructure run tell their components apart.
 void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, size_t size)
 {
+    BuildCaseTitle(s, titleText, title, size);
+    const auto c = s->cases.find(s->caseNumber);
+    if (c == s->cases.end() || c->second.component.empty()) return;
+    // The component first (after its substructure, when that is not the listing's first), as a
+    // set title keeps 25 characters: where the whole does not fit, a step's case number and a
+    // mode's "Hz" go, the step's time and the mode's number and frequency stay.
+    constexpr size_t SET_TITLE_CHARS = sizeof(OutputSetRecord::title) - 1;
+    const F06Case& k = c->second;
+    std::string name = k.component;
+    if (!k.substructure.empty() && k.substructure != s->firstSubstructure) name = k.substructure + "." + name;
+    std::string whole = name + " " + title;
+    const size_t time = whole.find(" Time ");
+    const size_t number = whole.find(" Case ");
+    if (whole.size() > SET_TITLE_CHARS && time != std::string::npos && number != std::string::npos && number < time)
+        whole.erase(number, time - number);
+    if (whole.size() > SET_TITLE_CHARS && whole.size() > 3 && whole.compare(whole.size() - 3, 3, " Hz") == 0)
+        whole.resize(whole.size() - 3);
+    std::snprintf(title, size, "%s", whole.c_str());
+}
+
+void BuildCaseTitle(const F06ReaderState* s, const char* titleText, char* title, size_t size)
+{
     Txt_ResetRing();
+    const long caseNumber = static_cast<long>(F06_PrintedCase(s->caseNumber));
     switch (s->analysisType) {
     case ATYPE_MODES: {
         int32_t mode = F06_ModeNumberOf(titleText);
-        if (mode == 0) mode = s->caseNumber;
+        if (mode == 0) mode = static_cast<int32_t>(caseNumber);
         // A complex mode by its number and both parts of its eigenvalue, as the OUTPUT2 reader
         // titles the same mode.
         if (s->complexMode) {
@@ -110,7 +138,7 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
         return;
     }
     case ATYPE_FREQUENCY:
-        std::snprintf(title, size, "Case %ld Freq %s", static_cast<long>(s->caseNumber),
+        std::snprintf(title, size, "Case %ld Freq %s", caseNumber,
                       Txt_FormatRealFirst(s->stepValue, 10, 7, true));
         return;
     case ATYPE_RANDOM: std::snprintf(title, size, "X-Y Plot Summary"); return;
@@ -121,20 +149,20 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
         const auto step = s->cases.find(s->caseNumber);
         if (s->analysisType == ATYPE_TRANSIENT && s->stepValue == 0.0 && (step == s->cases.end() || step->second.caseValue == 0.0)) {
             std::snprintf(title, size, "%sNASTRAN Case %ld", DialectMark(s->programCode),
-                          static_cast<long>(s->caseNumber));
+                          caseNumber);
             return;
         }
-        std::snprintf(title, size, "Case %ld Time %s", static_cast<long>(s->caseNumber),
+        std::snprintf(title, size, "Case %ld Time %s", caseNumber,
                       Txt_FormatRealFirst(s->stepValue, 10, 7, true));
         return;
     }
     default:
         if (s->stepValue != 0.0)
-            std::snprintf(title, size, "Case %ld Time %s", static_cast<long>(s->caseNumber),
+            std::snprintf(title, size, "Case %ld Time %s", caseNumber,
                           Txt_FormatRealFirst(s->stepValue, 10, 7, true));
         else
             std::snprintf(title, size, "%sNASTRAN Case %ld", DialectMark(s->programCode),
-                          static_cast<long>(s->caseNumber));
+                          caseNumber);
         return;
     }
 }
@@ -154,6 +182,29 @@ int32_t F06_FirstFreeCase(int32_t from)
     int32_t key = from < 1 ? 1 : from;
     for (auto it = s->cases.lower_bound(key); it != s->cases.end() && it->first == key; ++it) ++key;
     return key;
+}
+
+int32_t F06_PrintedCase(int32_t key)
+{
+    const F06ReaderState* s = F06_State();
+    if (key > F06_COMPONENT_CASE_FIRST) return key;
+    const auto c = s->cases.find(key);
+    return c != s->cases.end() && c->second.baseCase != 0 ? c->second.baseCase : key;
+}
+
+std::string F06_PageName(const char* line, const char* word)
+{
+    constexpr size_t TITLE_COLUMNS = 60;  // the header's title and subtitle come first
+    const std::string spaced = std::string(word) + " ";
+    const char* at = std::strstr(line, spaced.c_str());
+    if (at == nullptr || static_cast<size_t>(at - line) < TITLE_COLUMNS) return std::string();
+    const char* p = at + std::strlen(word);
+    while (*p == ' ') ++p;
+    const char* start = p;
+    while (*p != '\0' && *p != ' ') ++p;
+    std::string name(start, static_cast<size_t>(p - start));
+    while (*p == ' ') ++p;
+    return *p == '\0' ? name : std::string();
 }
 
 void F06_ParseModeFrequency(const char* text) { F06_State()->frequency = F06_Split(text) > 0 ? F06_FieldReal(3) : 0.0; }
@@ -291,6 +342,39 @@ void TakeModeCase(int32_t mode)
     s->cases[s->caseNumber].mode = mode;
 }
 
+// The case of the page's component under the current case: a substructure run prints one table
+// for each component under the same subcase, mode or step heading, with the same grid IDs, and
+// each is a case (and a set) of its own. Without a component the case stays as it is found.
+void TakeComponentCase()
+{
+    F06ReaderState* s = F06_State();
+    const auto current = s->cases.find(s->caseNumber);
+    const bool part = current != s->cases.end() && current->second.baseCase != 0;
+    const int32_t base = part ? current->second.baseCase : s->caseNumber;
+    const std::string have = current != s->cases.end() ? current->second.component : std::string();
+    const std::string haveOf = current != s->cases.end() ? current->second.substructure : std::string();
+    if (have == s->component && haveOf == s->substructure) return;
+    if (s->component.empty()) {
+        s->caseNumber = base;
+        return;
+    }
+    int32_t key = F06_COMPONENT_CASE_FIRST;
+    for (const auto& [k, c] : s->cases) {
+        if (c.baseCase == base && c.component == s->component && c.substructure == s->substructure) {
+            s->caseNumber = k;
+            return;
+        }
+        if (k <= key) key = k - 1;
+    }
+    const auto b = s->cases.find(base);
+    F06Case c = b != s->cases.end() ? b->second : F06Case{s->eigenvalue, 0.0, s->stepValue};
+    c.baseCase = base;
+    c.component = s->component;
+    c.substructure = s->substructure;
+    s->cases[key] = c;
+    s->caseNumber = key;
+}
+
 }  // namespace
 
 bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
@@ -298,6 +382,7 @@ bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
     F06ReaderState* s = F06_State();
     if (s->caseNumber == 0) s->caseNumber = 1;
     if (s->analysisType == ATYPE_MODES) TakeModeCase(F06_ModeNumberOf(titleText));
+    TakeComponentCase();
     if (heat && s->analysisType == ATYPE_STATIC) s->analysisType = ATYPE_SS_HEAT;
     if (s->caseNumber == s->currentCase && s->currentSetId > 0) return true;
     const auto link = s->caseSets.find(s->caseNumber);
@@ -310,7 +395,7 @@ bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
     if (modes && !s->complexMode) {
         // The eigenvalue table the listing printed gives the mode's eigenvalue and frequency.
         int32_t mode = F06_ModeNumberOf(titleText);
-        if (mode == 0) mode = s->caseNumber;
+        if (mode == 0) mode = F06_PrintedCase(s->caseNumber);
         const auto row = s->eigenRows.find(mode);
         if (row != s->eigenRows.end()) {
             s->eigenvalue = row->second.first;

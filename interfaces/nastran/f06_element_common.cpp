@@ -57,7 +57,7 @@ void F06_PrintElementMessage(int32_t msgId, int32_t stringId)
     char word[80];
     Res_LoadString(stringId, word, sizeof word);
     Msg_Print(MSGF_WARNING, msgId, word, Shell_EntityTypeName(DBT_ELEMENT),
-              static_cast<long>(F06_State()->currentCase));
+              static_cast<long>(F06_PrintedCase(F06_State()->currentCase)));
 }
 
 bool F06_ReadSecondParts(int32_t count, double* out)

@@ -87,7 +87,6 @@ void ReadCaseSorted(bool gradients)
             GradientSlots(fields, created, slots);
             count = 6;
         } else {
-            if (!Db_RecordExists(DBT_ELEMENT, SET_MAIN, element)) return;
             for (int32_t k = 0; k < 5; ++k) values[k] = F06_FieldReal(2 + k), slots[k] = created[k];
             count = 5;
         }

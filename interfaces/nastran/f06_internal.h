@@ -48,7 +48,16 @@ struct F06Case {
     double imaginary = 0.0;   // a complex mode: the imaginary part of its eigenvalue
     bool complexMode = false;
     int32_t mode = 0;  // the eigenvector number a table of the case printed; 0 none yet
+    // A table of one component of a substructure: the case it is a component of, and the
+    // component's name (its page header's "COMPONENT name"); 0 and empty for any other case.
+    int32_t baseCase = 0;
+    std::string component;
+    std::string substructure;  // the substructure whose run printed the component's table
 };
+
+// Keys of the cases of substructure components count down from here, clear of every subcase,
+// mode and step number of a listing.
+constexpr int32_t F06_COMPONENT_CASE_FIRST = -1000000;
 
 // What the reading of a page's heading may change in the reader's state, compared whole: a page
 // heading read in a state it leaves as it was changes nothing when it comes again.
@@ -144,6 +153,10 @@ struct F06ReaderState {
     std::set<std::string> skippedHeldElsewhere;
     // The heading after the last page break that ended a grid-point table.
     F06PageHeading pageHeading;
+    // The substructure component the current page's header names, and the substructure whose
+    // run printed it; empty on a page without one. The first substructure of the listing goes
+    // without saying in set titles.
+    std::string component, substructure, firstSubstructure;
 };
 
 // The state of the read in progress (null outside a read).
@@ -193,6 +206,11 @@ bool F06_PrepareSetForValue(int32_t vectorId, int32_t entityId, const char* titl
 int32_t F06_CreateCaseFreeSet();
 int32_t F06_StepOutputSet(double value, bool heat);
 int32_t F06_FirstFreeCase(int32_t from);
+// The case number a message names for a case key: a component's case by the case it is part of.
+int32_t F06_PrintedCase(int32_t key);
+// The name a page header line gives after word ("COMPONENT name", "SUBSTRUCTURE name": after the
+// title, one word to the end of the line), or an empty text.
+std::string F06_PageName(const char* line, const char* word);
 
 // ---- catalogue (f06_catalogue.cpp) ----
 void F06_CreateVector(int32_t* first, int32_t* second, int32_t vectorId, int32_t layer, int32_t corner);

@@ -49,6 +49,10 @@ bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const
         Txt_ReadLine(s->line);
         const bool pageBreak = Txt_LastLineFiltered();
         if (pageBreak) {
+            // A substructure run names the component of the page's tables in its header.
+            s->component = F06_PageName(s->line, "COMPONENT");
+            s->substructure = s->component.empty() ? std::string() : F06_PageName(Txt_LastSkippedLine(), "SUBSTRUCTURE");
+            if (s->firstSubstructure.empty()) s->firstSubstructure = s->substructure;
             if (stopAtPageBreak) return false;
             // The first line after a page break always counts as text.
             if (s->line[0] != '\0' && IsDataLine(s->line)) s->line[0] = 'A';

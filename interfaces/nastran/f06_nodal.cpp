@@ -192,7 +192,7 @@ char RowType(const char* line)
     return (p[0] != '\0' && (p[1] == ' ' || p[1] == '\0')) ? *p : '\0';
 }
 
-// A row of scalar or extra points ("S", "E"): up to six consecutive points from the row's ID, each
+// A row of scalar, extra or modal points ("S", "E", "M"): up to six consecutive points from the row's ID, each
 // value its own point's only component (T1; in a complex table with its second part). The row is
 // split already; rows gathered before it are handed over first, so the values go in ID order.
 bool PutScalarRow(IfaceColumns* columns, const int32_t* slots, int32_t* lastPoint)
@@ -231,7 +231,7 @@ void ReadNodalRows(int32_t base, int32_t* slots, double* values)
         // The common row (grid, type, six plain numbers) in one walk; any other through the split.
         int32_t grid = 0;
         const char type = RowType(s->line);
-        if (type == 'S' || type == 'E') {
+        if (type == 'S' || type == 'E' || type == 'M') {
             F06_Split(s->line);
             int32_t last = 0;
             s->numbersOk = 1;
@@ -279,7 +279,7 @@ void F06_PrintReading(int32_t msgId, int32_t firstVector)
     const F06ReaderState* s = F06_State();
     int32_t id = firstVector;
     if (s->complex) id += s->magnitudePhase ? 0 : 2000000;
-    if (!Out_VectorExists(s->currentSetId, id)) Msg_Print(MSGF_WARNING, msgId, static_cast<long>(s->currentCase));
+    if (!Out_VectorExists(s->currentSetId, id)) Msg_Print(MSGF_WARNING, msgId, static_cast<long>(F06_PrintedCase(s->currentCase)));
 }
 
 void F06_ReadNodalTable(int32_t analysisType, int32_t kind)
@@ -375,11 +375,13 @@ void F06_ReadTemperatureTable()
         if (n > 6) return;
         int32_t first = 0;
         if (!F06_FieldInt(1, &first) || first <= 0 || first > F06_MAX_ENTITY_ID - 6) return;
-        for (int32_t k = 0; k < n; ++k) {
-            if (!Db_RecordExists(DBT_NODE, SET_MAIN, first + k)) continue;
-            const double value = F06_FieldReal(3 + k);
-            if (!s->numbersOk) return;
-            s->writeOk = Out_PutValueRange(1, first + k, dataSet, &value) ? 1 : 0;
+        // Every point of the row is kept, a grid or scalar point the model does not hold too, as
+        // the other grid-point tables keep theirs: the values are the file's.
+        double values[6] = {};
+        for (int32_t k = 0; k < n; ++k) values[k] = F06_FieldReal(3 + k);
+        if (!s->numbersOk) return;
+        if (n > 0) {
+            s->writeOk = Out_PutValueRange(n, first, dataSet, values) ? 1 : 0;
             if (!s->writeOk) return;
         }
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
@@ -404,7 +406,7 @@ void F06_ReadNodalTableSort2(int32_t kind)
     do {
         F06_Split(s->line);
         const char* typeField = F06_FieldText(2);
-        const bool scalarPoint = (typeField[0] == 'S' || typeField[0] == 'E') && typeField[1] == '\0';
+        const bool scalarPoint = (typeField[0] == 'S' || typeField[0] == 'E' || typeField[0] == 'M') && typeField[1] == '\0';
         const double step = F06_FieldReal(1);
         int32_t slots[12] = {};
         double values[12] = {};

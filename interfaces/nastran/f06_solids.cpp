@@ -22,6 +22,14 @@
 
 namespace {
 
+// The rows of a table in the COSMIC layout (one line an element: normals, shears, octahedral
+// stress, pressure) from its first data line, the current line.
+void ReadCosmicSolidRows();
+
+}  // namespace
+
+namespace {
+
 constexpr int32_t SOLID_SLOTS = 20;
 constexpr int32_t SOLID_POSITIONS = 9;  // centre, corners 1 to 8
 constexpr int32_t MAX_GRID_POINTS = 20;
@@ -244,8 +252,16 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
     }
     const int32_t code = s->programCode;
     const char* centreWord = CentreWord();
-    if (!F06_ReadDataLine(true, false, code == PROG_KZW_NASTRAN ? "VON MISES" : "MISES", nullptr, nullptr)) return;
+    char title[F06_LINE_MAX];
+    std::memcpy(title, s->line, sizeof title);
+    if (!F06_ReadDataLine(true, false, code == PROG_KZW_NASTRAN ? "VON MISES" : "MISES", "OCTAHEDRAL", "TAU-0")) return;
     const bool vonMises = s->patternSeen[0] != 0;
+    // A table of the COSMIC layout (one line an element, the octahedral stress and the pressure
+    // after the shears), whatever dialect the listing was read as.
+    if (!vonMises && s->patternSeen[1] != 0 && s->patternSeen[2] != 0 && !strains) {
+        ReadCosmicSolidRows();
+        return;
+    }
     if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
     if (!HasSolidText(s->line, "GRID")) s->skipSolidCorners = 1;
     int32_t element = 0;
@@ -261,8 +277,14 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
     for (int32_t p = 0; p < (s->skipSolidCorners ? 1 : SOLID_POSITIONS); ++p)
         CreateSolidStressPosition(strains, vonMises, p, slots[p]);
 
+    bool none = true;
     while (true) {
-        if (!ElementLine(nodeCount, &element)) return;
+        if (!ElementLine(nodeCount, &element)) {
+            // A table whose first element line is none of this layout's: named, not dropped.
+            if (none) F06_NoteSkippedTable(title);
+            return;
+        }
+        none = false;
         // the centre's X row
         while (true) {
             if (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr) || !Txt_LineWasRead()) return;
@@ -345,6 +367,14 @@ void F06_ReadCosmicSolidStresses()
     if (PassedForNonlinear()) return;
     if (!F06_DetectComplex(false, false, nullptr)) return;  // complex tables are not read
     if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
+    ReadCosmicSolidRows();
+}
+
+namespace {
+
+void ReadCosmicSolidRows()
+{
+    F06ReaderState* s = F06_State();
     if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
     F06_Split(s->line);
     int32_t element = 0;
@@ -372,6 +402,8 @@ void F06_ReadCosmicSolidStresses()
         if (!s->writeOk) return;
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
 }
+
+}  // namespace
 
 void F06_ReadIhexStresses()
 {

@@ -9,6 +9,7 @@
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/db/model_file.h"
 #include "core/group_codes.h"
 #include "core/lists/id_list.h"
@@ -564,6 +565,31 @@ void NoteStrainRequests(const ControlWork& w)
         s->gpforceOn = 1;
 }
 
+// A structural case that selects no constraint set, or a loaded one no load set, where the model
+// holds such sets solves another model than the user's: named with the count of sets it holds.
+void NameUnselectedSets(const ControlWork& w)
+{
+    if (w.s->heatTransfer) return;
+    const struct {
+        int32_t type;
+        int32_t chosen;
+        bool wanted;
+        const char* card;
+    } kinds[] = {{DBT_CONSTRAINT_SET, w.c->constraintSet, true, "SPC"},
+                 {DBT_LOAD_SET, w.c->loadSet,
+                  Nas_IsOneOf(w.at, {ATYPE_STATIC, ATYPE_BUCKLING, ATYPE_DESIGN_OPT, ATYPE_NL_STATIC}) ||
+                      Nas_DynamicAnalysis(w.at),
+                  "LOAD"}};
+    for (const auto& k : kinds) {
+        const int32_t held = Db_CountRecords(k.type);
+        if (!k.wanted || k.chosen > 0 || held == 0) continue;
+        char text[240];
+        std::snprintf(text, sizeof text, "The deck selects no %s, though the model holds %ld: its case has no %s.",
+                      Shell_EntityTypeName(k.type), static_cast<long>(held), k.card);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+}
+
 void WriteConstraintRequests(const ControlWork& w)
 {
     NastranWriterState* s = w.s;
@@ -686,6 +712,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
     if (!ChooseDynamicForm(w)) return false;
     StoreRanges(w);
     StoreSolutionSets(w);
+    NameUnselectedSets(w);
 
     WriteExecutiveControl(w);
 

@@ -14,6 +14,7 @@
 #include "core/record_address.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/neutral/neu_blocks.h"
@@ -349,6 +350,16 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         std::fclose(f);
         if (!Txt_Open(path, 0, 0, NEU_LINE_CHARS)) {
             Neu_SetReadState(previous);
+            return false;
+        }
+        // Every block opens and closes with a "-1" line: a file that ends inside a line or a
+        // block, or that misses one of them, is refused before a block is read.
+        if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last block") ||
+            !TxtCut_CheckMarkersPaired(path, "   -1|    -1", "-1")) {
+            Txt_Close();
+            Neu_SetReadState(previous);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+            if (options->readErrors != nullptr) *options->readErrors = 1;
             return false;
         }
         Neu_StartReading(nullptr);

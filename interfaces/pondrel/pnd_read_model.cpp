@@ -22,6 +22,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/iface_read_steps.h"
@@ -656,6 +657,13 @@ bool Pnd_ReadModelFile(const char* path)
     g_pndRead = &state;
     if (!Txt_Open(path, TXT_TRIM | TXT_UPPERCASE, 0, PND_READ_LINE_CHARS)) {
         g_pndRead = nullptr;
+        return false;
+    }
+    // An input file ends with FINISH: one that ends before it, or inside a line, is cut.
+    if (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, nullptr, "FINISH", "FINISH")) {
+        Txt_Close();
+        g_pndRead = nullptr;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
     }
     Msg_Print(MSGF_WARNING, MSG_READING);

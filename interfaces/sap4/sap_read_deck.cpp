@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <initializer_list>
 
 #include "core/db/db.h"
@@ -20,6 +21,7 @@
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_read_internal.h"
@@ -27,7 +29,33 @@
 
 SapModelState* SapModel = nullptr;
 
-namespace {}  // namespace
+namespace {
+
+// The deck ends where its counts give more cards: said once, what came before kept.
+void SapSayCut(SapModelState* s)
+{
+    if (s->atEnd) return;
+    s->atEnd = true;
+    TxtCut_SayLoss(s->path, TxtCut_LinesBefore(s->path, INT64_MAX), "it ends where its counts give more cards");
+}
+
+// The five scratch sets the read makes (temperatures and element load cases A to D) are taken out
+// with what they hold when the read ends before its last step does it.
+void SapDropScratchSets()
+{
+    SapModelState* s = SapModel;
+    for (int32_t set : {s->temperatureSet, s->caseSets[0], s->caseSets[1], s->caseSets[2], s->caseSets[3]}) {
+        if (set <= 0 || !Db_RecordExists(DBT_LOAD_SET, SET_MAIN, set)) continue;
+        for (int32_t type : {DBT_NODAL_TEMP, DBT_ELEM_TEMP, DBT_LOAD}) {
+            std::vector<int32_t> ids;
+            for (int32_t id : Db_Ids(type, set)) ids.push_back(id);
+            for (int32_t id : ids) Db_Delete(type, id, set);
+        }
+        Db_Delete(DBT_LOAD_SET, set);
+    }
+}
+
+}  // namespace
 
 // ---- cards ----
 
@@ -44,12 +72,12 @@ bool Sap_ReadCard()
     SapModelState* s = SapModel;
     s->card[0] = '\0';
     if (Txt_AtEnd()) {
-        s->atEnd = true;
+        SapSayCut(s);
         return false;
     }
     Txt_ReadLine(s->card);
     if (!Txt_LineWasRead()) {
-        s->atEnd = true;
+        SapSayCut(s);
         return false;
     }
     return true;
@@ -269,6 +297,7 @@ bool SapRead_Run()
         SapRead_Title, SapRead_Control,       SapRead_LoadSets,          SapRead_ConstraintSet,
         SapRead_Nodes, Sap_ReadElementGroups, Sap_ReadConcentratedLoads, Sap_ReadLoadMultipliers};
     for (auto step : steps) {
+        if (s->ok && Txt_AtEnd()) SapSayCut(s);
         if (!s->ok || Txt_AtEnd()) return false;
         if (!step()) return false;
     }
@@ -281,16 +310,25 @@ bool Sap_ReadModelFile(const char* path)
 {
     SapModelState state{};
     state.ok = true;
+    state.path = path;
     SapModelState* const before = SapModel;
     SapModel = &state;
     if (path == nullptr || !Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, SAP_CARD_CHARS + 1)) {
         SapModel = before;
         return false;
     }
+    // A deck cut inside a card is refused unread.
+    if (!TxtCut_CheckWhole(path)) {
+        Txt_Close();
+        SapModel = before;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     Msg_Print(MSGF_WARNING, MSG_READING);
     const bool complete = SapRead_Run();
+    if (!complete) SapDropScratchSets();
     if (!state.ok) Msg_Print(MSGF_ERROR, MSG_ABORTING, state.card);
     ModelHeader* h = Db_Header();
     if (h != nullptr) {

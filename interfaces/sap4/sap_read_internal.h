@@ -31,6 +31,7 @@ struct SapModelState {
     // Properties stored under other numbers than the file's (the file numbers them within each
     // group): their count and lowest and highest IDs.
     int32_t madeProperties, madeFirst, madeLast;
+    const char* path;  // the deck read, for the line that names a deck cut short
 };
 
 extern SapModelState* SapModel;

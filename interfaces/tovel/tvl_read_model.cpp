@@ -21,6 +21,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -285,6 +286,12 @@ bool TvlReadFile(const char* path)
     TovelReadState& s = g_TvlRead;
     // The laminate properties that composite material entries name come first.
     if (!Txt_Open(path, TXT_TRIM | TXT_KEEP_MATCHING, 0, TVL_LINE_CHARS)) return false;
+    // A file cut inside a line is refused unread.
+    if (!TxtCut_CheckWhole(path)) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
     Txt_AddLineFilter("MAT", nullptr);
     Txt_AddLineFilter(" COM", nullptr);
     Msg_Print(MSGF_WARNING, MSG_READING);

@@ -21,6 +21,7 @@ constexpr int32_t MSG_MODEL_FILE = 22751;  // " Model File : %s"
 constexpr int32_t MSG_CREATED_BY = 22752;  // " Created By : %s"
 constexpr int32_t MSG_WRITTEN_BY = 22753;  // " Written By : %s"
 constexpr int32_t MSG_WRITTEN_ON = 22754;  // " Written On : %s"
+constexpr int32_t UNV_NAME_COLUMNS = 80;    // a name record of dataset 151
 
 std::time_t (*s_clock)() = nullptr;
 
@@ -92,13 +93,18 @@ void Unv_WriteHeader()
     if (name == nullptr || name[0] == '\0') name = "Untitled";
     char date[16], clock[16];
     DateAndTime(date, clock);
+    // The dataset's names are records of 80 characters: a longer model path keeps its end, its
+    // file name, so that no line is longer than a reader takes.
+    char shown[UNV_NAME_COLUMNS + 1], caption[UNV_NAME_COLUMNS + 1];
+    Txt_CopyTail(shown, name, UNV_NAME_COLUMNS);
+    Txt_CopyTail(caption, Caption(), UNV_NAME_COLUMNS);
     Unv_BeginDataset(151);
-    OutFile_Printf("%s\n", name);
-    OutFile_Printf("%s\n", name);
-    OutFile_Printf("%s\n", Caption());
+    OutFile_Printf("%s\n", shown);
+    OutFile_Printf("%s\n", shown);
+    OutFile_Printf("%s\n", caption);
     OutFile_Printf("%10s%10s%10i%10i%10i\n", date, clock, 7, 10, 0);
     OutFile_Printf("%10s%10s\n", "Never", "Never");
-    OutFile_Printf("%s\n", Caption());
+    OutFile_Printf("%s\n", caption);
     OutFile_Printf("%10s%10s%5i%5i%5i%5i%5i\n", date, clock, 7, 10, 10, 0, 0);
     Unv_EndDataset();
 }

@@ -11,7 +11,9 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/unv/unv_file.h"
@@ -55,11 +57,19 @@ bool Unv_ReadFile(const char* path)
         if (!Txt_RefusedAsNotText()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         return false;
     }
+    // A file cut short or missing one of its "-1" lines is refused before anything is read.
+    if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last dataset") ||
+        !TxtCut_CheckMarkersPaired(path, "    -1", "-1")) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
     s_reading = true;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     Msg_Print(MSGF_WARNING, MSG_READING);
     std::snprintf(c->path, sizeof c->path, "%s", path);
+    const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
     Unv_InitColourMap();
     int32_t datasets = 0;
     OutBulkScope bulk;  // result values go to the pages a whole vector at a time
@@ -89,6 +99,7 @@ bool Unv_ReadFile(const char* path)
     Unv_ApplyBeamSections();
     Unv_UndoSectionTurns();
     Unv_TraceLinesToElements();
+    Iface_ActivateImportedSets(setsBefore);
     for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
     Model_UpdateDatabase(false);
     if (c->correctionsFailed)

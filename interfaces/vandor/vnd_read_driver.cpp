@@ -19,6 +19,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "core/util/text_cut.h"
 #include "editing/delete/del_delete.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/iface_read_steps.h"
@@ -120,6 +121,12 @@ bool VndReadPass(const char* path, int32_t pass)
     VndModelReaderState* s = g_vndRead.state;
     Txt_SetProgressPart(pass + 1, 2);
     if (!Txt_Open(path, TXT_SKIP_EMPTY | TXT_TRIM | TXT_UPPERCASE | TXT_MULTI_PART, 0, VND_LINE_CHARS)) return false;
+    // A file cut inside a line is refused unread.
+    if (pass == 0 && !TxtCut_CheckWhole(path)) {
+        Txt_Close();
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return false;
+    }
     Msg_Print(MSGF_WARNING, MSG_READING);
     s->pass = pass;
     while (VndNextLine(s)) {

@@ -18,6 +18,7 @@
 #include "core/util/vec_math.h"
 #include "entities/materials/matl_constants.h"
 #include "interfaces/deck/deck_loads.h"
+#include "interfaces/deck/deck_offsets.h"
 #include "interfaces/vandor/vnd_write_internal.h"
 
 namespace {
@@ -239,6 +240,7 @@ void Vnd_WriteMaterials()
     VndTranslated(count, DBT_MATERIAL);
     Deck_NameUnwrittenMaterialValues({50, 100});  // no card is written for them
     Deck_NameUnwrittenMassProducts();  // a mass set holds the three masses and moments
+    Deck_NameUnwrittenMassOffsets("not written (a mass set holds no offset)");
     // A beam group holds no bar, and orients its beams by nodes.
     Deck_NameBarsAsBeams();
     Deck_NameOrientationVectorsAs("orientation nodes");

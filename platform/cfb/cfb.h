@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The first eight bytes of every compound file.
+inline constexpr uint8_t CFB_SIGNATURE[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
 struct CfbStorage;  // a storage (the root storage stands for the whole file)
 struct CfbStream;   // a stream inside a storage
 

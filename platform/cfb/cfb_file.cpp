@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const uint8_t kCfbSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+static const uint8_t* const kCfbSignature = CFB_SIGNATURE;
 
 static uint16_t CfbFile_Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 static uint32_t CfbFile_Get32(const uint8_t* p)

@@ -264,8 +264,7 @@ int32_t Cfb_WriteImage(int fd, const char* storage, const CfbImageStream* stream
 
     // Header.
     uint8_t h[512] = {};
-    static const uint8_t signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    std::memcpy(h, signature, 8);
+    std::memcpy(h, CFB_SIGNATURE, 8);
     Set16(h + 24, 0x003E);
     const bool large = SECTOR == MAX_SECTOR;
     Set16(h + 26, large ? 4 : 3);

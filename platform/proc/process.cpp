@@ -119,6 +119,16 @@ bool Proc_Wait(ProcId id, int32_t* exitCode)
 
 int32_t Proc_Poll(ProcId id, int32_t* exitCode)
 {
+    int32_t code = 0, signal = 0;
+    const int32_t state = Proc_PollEnd(id, &code, &signal);
+    if (state == PROC_ENDED && exitCode) *exitCode = signal ? 128 + signal : code;
+    return state;
+}
+
+int32_t Proc_PollEnd(ProcId id, int32_t* exitCode, int32_t* signal)
+{
+    if (exitCode) *exitCode = 0;
+    if (signal) *signal = 0;
     if (id <= 0) return PROC_UNKNOWN;
     int status = 0;
     pid_t r;
@@ -127,10 +137,8 @@ int32_t Proc_Poll(ProcId id, int32_t* exitCode)
     } while (r < 0 && errno == EINTR);
     if (r == 0) return PROC_RUNNING;
     if (r != static_cast<pid_t>(id)) return PROC_UNKNOWN;
-    int32_t code = 0;
-    if (WIFEXITED(status)) code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) code = 128 + WTERMSIG(status);
-    if (exitCode) *exitCode = code;
+    if (WIFEXITED(status) && exitCode) *exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status) && signal) *signal = WTERMSIG(status);
     return PROC_ENDED;
 }
 

@@ -24,6 +24,9 @@ bool Proc_Wait(ProcId id, int32_t* exitCode);
 // code in *exitCode, and it is reaped) or PROC_UNKNOWN (no program of this process has that ID).
 enum : int32_t { PROC_RUNNING = 1, PROC_ENDED = 0, PROC_UNKNOWN = -1 };
 int32_t Proc_Poll(ProcId id, int32_t* exitCode);
+// As Proc_Poll, telling an exit from a signal: once ended, *exitCode is the program's exit code
+// (0 when a signal ended it) and *signal the signal that ended it (0 when it exited).
+int32_t Proc_PollEnd(ProcId id, int32_t* exitCode, int32_t* signal);
 // Whether a process that this program did not start (one a previous run started) still runs:
 // it exists, has not ended, and began within a few seconds of startedAt (seconds since 1970; 0:
 // any time), so that a later process that was given the same ID is not taken for it.

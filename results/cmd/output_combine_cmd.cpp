@@ -99,7 +99,8 @@ void RunAllSets(HWND dlg)
         s_options->sourceSet = set;
         if (!RunPass(dlg)) break;
     }
-    Output_CombineClose(s_options);
+    // A refused pass took the command back: there is nothing to close.
+    if (!s_options->refused) Output_CombineClose(s_options);
     Win_EndDialog(dlg, IDOK);
 }
 
@@ -183,6 +184,9 @@ intptr_t Out_CombineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 const bool ok = RunPass(dlg);
                 if (id == IDOK && ok) {
                     Output_CombineClose(s_options);
+                    Win_EndDialog(dlg, IDOK);
+                } else if (s_options->refused) {
+                    // The refusal ends the command, which took back what its passes made.
                     Win_EndDialog(dlg, IDOK);
                 } else if (s_options->passes > 0) {
                     ShowPassControls(dlg, true);

@@ -165,9 +165,13 @@ intptr_t Out_PlateOrientationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDOK || id == IDCANCEL) {
+        if (id == IDOK) {
             const int32_t k = Dlg_GetRadio(dlg, IDC_FIRST_EDGE, IDC_BISECTOR, 0);
             Output_PresetPlateOrientation(s_question.cls, s_question.shape, -1 - k);
+            Win_EndDialog(dlg, id);
+        } else if (id == IDCANCEL) {
+            // Cancel ends the transform, which takes back what it made.
+            Output_CancelPlateTransform();
             Win_EndDialog(dlg, id);
         }
         Dlg_DefaultHandler(dlg, w, l);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -33,13 +34,14 @@ bool SolidBarCcxMissing() { return std::system("command -v ccx > /dev/null 2>&1"
 
 // A folder holding top/ (examples/ and tools/ linked in, where the program runs) and shared/ beside
 // it, as the checkout and ../shared lie.
-void SolidBarLayout(const TempFolder& dir)
+// SHARED: what lies beside top/ as ../shared (an empty folder for a checkout with nothing beside it).
+void SolidBarLayout(const TempFolder& dir, const std::string& shared = Shared_Root())
 {
     std::filesystem::create_directory(dir.File("top"));
     for (const char* sub : {"examples", "tools"})
         std::filesystem::create_directory_symlink(std::string(TARKO_SOURCE_DIR) + "/" + sub,
                                                   dir.File(std::string("top/") + sub));
-    std::filesystem::create_directory_symlink(std::string(TARKO_SOURCE_DIR) + "/../shared", dir.File("shared"));
+    std::filesystem::create_directory_symlink(shared, dir.File("shared"));
 }
 
 }  // namespace
@@ -54,6 +56,9 @@ TEST(SolidBar, StepPartClampedAndLoadedOnItsFacesBendsAsBeamTheorySays)
     EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("Unable to Expand"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Solid bar finished"), std::string::npos) << run.out;
+    // The output holds the program's words: no report the geometry kernel printed for gmsh.
+    EXPECT_EQ(run.out.find("Statistics on Transfer"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << run.out;
     const double tip = SolidBarFigure(run.out, "tip deflection ");
     const double beam = SolidBarFigure(run.out, "beam theory ");
     EXPECT_NEAR(beam, 0.26413, 1e-5) << run.out;
@@ -64,8 +69,8 @@ TEST(SolidBar, StepPartClampedAndLoadedOnItsFacesBendsAsBeamTheorySays)
 TEST(SolidBar, BricksSolvedByCalculixAndNastran95AgreeWithEachOtherAndBeamTheory)
 {
     if (SolidBarCcxMissing()) GTEST_SKIP() << "CalculiX (ccx) is not installed";
-    const std::string judge = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
-    if (!std::filesystem::exists(judge)) GTEST_SKIP() << "NASTRAN-95 is not beside the checkout (" << judge << ")";
+    const std::string judge = Shared_Path("judges/nastran95/run");
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     SolidBarLayout(dir);
     const TarkoRun run = RunTarko(dir.File("top"), {"-P", "examples/solid_bar_bricks.prg"});
@@ -97,4 +102,24 @@ TEST(SolidBar, BricksSolvedByCalculixAndNastran95AgreeWithEachOtherAndBeamTheory
     EXPECT_NEAR(-nastran / beam, 1.0, 0.03) << read.out.substr(0, 2000);
     EXPECT_NEAR(-nastran / ccx, 1.0, 0.01) << "NASTRAN-95 " << -nastran << ", CalculiX " << ccx;
     EXPECT_NEAR(printed, -nastran, 1e-5) << "the example printed what the listing holds";
+}
+
+// Without NASTRAN-95 beside the checkout the bricks example still gives CalculiX's tip, then names
+// the solver it lacks and ends with status 2; no dialog token of the leg it could not run is played.
+TEST(SolidBar, BricksWithoutNastran95NameTheMissingSolverAndEndTwo)
+{
+    if (SolidBarCcxMissing()) GTEST_SKIP() << "CalculiX (ccx) is not installed";
+    TempFolder dir, empty;
+    SolidBarLayout(dir, empty.path);
+    const TarkoRun run = RunTarko(dir.File("top"), {"-P", "examples/solid_bar_bricks.prg"});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NEAR(SolidBarFigure(run.out, "tip deflection ") / SolidBarFigure(run.out, "beam theory "), 1.0, 0.03)
+        << run.out;
+    EXPECT_NE(run.out.find("cannot open ../shared/judges/nastran95/run"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("NASTRAN-95 is not beside the checkout (../shared/judges/nastran95/run)"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Unable to set focus"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("exit status"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Solid bar in bricks finished"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("top/build/solid_bar/bar_cosmic.out")));
 }

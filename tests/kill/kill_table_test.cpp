@@ -88,6 +88,7 @@ struct MainProgramRow {
     std::string program;
     std::string output, again;  // the output, and the next run's ("": the small model's own file)
     bool aSave;
+    bool againNamesNoModel = false;  // the next start names no model: it only plays a line
 };
 
 // Each row on the large model, over an output made before (in a folder of its own unless it is the
@@ -108,6 +109,10 @@ void MainProgramTable(const std::vector<MainProgramRow>& rows)
         c.temporary = r.output + (r.aSave ? ".{pid}.sav" : ".{pid}.tmp");
         c.output = r.output;
         c.again = {"small.mod", "-P", "again.prg"};
+        if (r.againNamesNoModel) {
+            WriteText(root.File("work/again.prg"), "#ECHO(started)\n");
+            c.again = {"-P", "again.prg"};
+        }
         if (!r.again.empty()) c.againMakes = {r.again};
         c.kept = {r.output, "big.mod"};
         Kill_Table(c, root.path);
@@ -122,6 +127,16 @@ TEST(KillTable, TheMainProgramsSaves)
     MainProgramTable({
         {"File Save", "#RUN(edit.bas)\n{FS}\n", "big.mod", "", true},
         {"File Save As", "{FA}@<OK>\n#OPT(Y)\n", "out/saved.mod", "out/other.mod", true},
+    });
+}
+
+// A killed Save As and a killed export in the working folder, each followed by a start that names
+// no model: what the killed run left there goes all the same.
+TEST(KillTable, AStartNamingNoModelClearsTheWorkingFolder)
+{
+    MainProgramTable({
+        {"File Save As", "{FA}@<OK>\n#OPT(Y)\n", "saved.mod", "", true, true},
+        {"NASTRAN", kFailedWrites[0].program, "deck.nas", "", false, true},
     });
 }
 

@@ -168,7 +168,7 @@ TEST_F(QueueTest, RequestsFinishDeleteRetrieveAndPriority)
     EXPECT_FALSE(std::filesystem::exists(Q() / "nobody.job"));
 }
 
-TEST_F(QueueTest, FullArrayHandlesNoRequestAndFailedStartsComplete)
+TEST_F(QueueTest, FullArrayHandlesNoRequestAndFailedStartsStayActiveUntilFinished)
 {
     Line(0, "A", "a", 1);
     for (int32_t i = 0; i < QUEUE_MAX_JOBS; ++i) {
@@ -184,16 +184,24 @@ TEST_F(QueueTest, FullArrayHandlesNoRequestAndFailedStartsComplete)
     EXPECT_TRUE(std::filesystem::exists(Q() / "New.job"));
 
     // one record freed: the requests are taken (in name order); a program that cannot start
-    // leaves its job Completed with a reason, not Active for ever
+    // leaves its job Active without a program, named, until a FinishJob request ends it
     std::memset(&Queue_Server()->jobs[0], 0, sizeof(JobRecord));
     refuseStart = true;
     Queue_ScanJobFiles();
     EXPECT_FALSE(std::filesystem::exists(Q() / "New.job"));
-    EXPECT_EQ(StatusOf("New"), JOB_COMPLETED);
+    EXPECT_EQ(StatusOf("New"), JOB_ACTIVE);
+    EXPECT_EQ(Job("New")->process, 0);
     bool reported = false;
     for (const std::string& m : messages)
         reported = reported || m.find("New could not be started") != std::string::npos;
     EXPECT_TRUE(reported);
+    Queue_ScanJobFiles();  // it still holds its place: nothing else of its line starts
+    EXPECT_EQ(StatusOf("New"), JOB_ACTIVE);
+    for (JobRecord& j : Queue_Server()->jobs)
+        if (std::strcmp(j.name, "old2") == 0) std::memset(&j, 0, sizeof j);  // room to handle a request
+    Request("fin2", "FinishJob", "new");
+    Queue_ScanJobFiles();
+    EXPECT_EQ(StatusOf("New"), JOB_COMPLETED);
 }
 
 // A job naming a command line the server does not define is finished with its reason at the next
@@ -253,7 +261,8 @@ TEST_F(QueueTest, HostileRequestsStayInsideTheQueueFolder)
     EXPECT_TRUE(started.empty());
     // a job on an unused command line never runs: its options never become the program
     Submit("Opt", 7, PRIO_NORMAL);
-    WriteText(Q() / "Opt.job", "[WelkServer]\nJobname=Opt\nServerFile=Opt.dat\nCommand=7\nCommandOpt=rm -rf x\n");
+    WriteText(Q() / "Opt.job", "[WelkServer]\nResubmit=N\nUser=ann\nClient=ws1\nJobname=Opt\nClientFile=Opt.dat\n"
+                               "ServerFile=Opt.dat\nCommand=7\nCommandOpt=rm -rf x\nPriority=2\nRetrieve=N\nDelete=N\n");
     Queue_ScanJobFiles();
     EXPECT_EQ(StatusOf("Opt"), JOB_COMPLETED);
     EXPECT_TRUE(started.empty());
@@ -293,12 +302,22 @@ TEST_F(QueueTest, OrphansAndTheTimeWord)
     EXPECT_TRUE(Queue_DropOrphanJobs());
     EXPECT_EQ(Job("Gone"), nullptr);
 
-    // two writes in one second carry different time words
+    // two changes in one second carry different time words; a queue that did not change keeps its
+    // word, however often the server starts again
     QueueFileContent* c = new QueueFileContent{};
     Queue_RefreshServerList();
     ASSERT_TRUE(Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), c));
     const int32_t first = c->time;
+    Queue_Server()->jobs[0].priority = PRIO_HIGH;
+    std::snprintf(Queue_Server()->jobs[0].name, sizeof Queue_Server()->jobs[0].name, "Next");
+    std::filesystem::create_directory(Q() / "Next");
     Queue_RefreshServerList();
+    ASSERT_TRUE(Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), c));
+    EXPECT_EQ(c->time, first + 1);
+    for (int32_t restart = 0; restart < 20; ++restart) {
+        Queue_LoadQueueFile();
+        Queue_RefreshServerList();
+    }
     ASSERT_TRUE(Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), c));
     EXPECT_EQ(c->time, first + 1);
     delete c;

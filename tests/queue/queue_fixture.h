@@ -47,7 +47,15 @@ protected:
         *process = s.process;
         return 0;
     }
-    static int32_t Poll(int32_t process) { return running.count(process) ? PROC_RUNNING : PROC_ENDED; }
+    // A process that ended exited with its code in exitCodes, or was killed by its signal in signals.
+    static inline std::map<int32_t, int32_t> exitCodes, signals;
+    static int32_t Poll(int32_t process, int32_t* code, int32_t* signal)
+    {
+        if (running.count(process)) return PROC_RUNNING;
+        *code = exitCodes.count(process) ? exitCodes[process] : 0;
+        *signal = signals.count(process) ? signals[process] : 0;
+        return PROC_ENDED;
+    }
     static void Output(const char* text) { messages.push_back(text); }
 
     void SetUp() override
@@ -62,6 +70,8 @@ protected:
         started.clear();
         running.clear();
         messages.clear();
+        exitCodes.clear();
+        signals.clear();
         refuseStart = false;
         Queue_SetClock(Clock);
         static const QueueProcessOps ops = {Start, Poll};

@@ -89,7 +89,7 @@ TEST_F(QueueTest, ConsoleServerRunsTwoJobsOneAfterTheOtherInTheirFolders)
         EXPECT_TRUE(std::filesystem::exists(Q() / name / (std::string(name) + ".dat")));
     }
     EXPECT_NE(printed.find("Job run1 started: /bin/sh."), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Job run2 completed."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Job run2 completed (exit 0)."), std::string::npos) << printed;
 }
 
 TEST_F(QueueTest, ConsoleServerWithoutAQueueFolderSaysSoAndStops)
@@ -220,4 +220,52 @@ TEST_F(QueueTest, ConsoleServerWithoutUsableSettingsWritesNothingAndKeepsADamage
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()), damaged[round])
             << kept[round];
     }
+}
+
+// Jobs whose programs fail, are killed or cannot be started, run by the console server with real
+// processes: each end says how, and the job that never started stays Active.
+TEST_F(QueueTest, ConsoleServerSaysHowEachJobEnded)
+{
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(std::string(TARKO_BINARY_DIR) + "/queue/welkservice", bin / "welkservice");
+    WriteText(bin / "Welk.ini", "[WelkServer]\nQueDir=" + Q().string() +
+                                    "\nQueTimer=1\nQueNumJob=3\n"
+                                    "CmdTitle0=Fails\nCmdCmd0=/bin/sh -c \"exit 3\"\nCmdMaxJob0=1\n"
+                                    "CmdTitle1=Killed\nCmdCmd1=/bin/sh -c \"kill -9 $$\"\nCmdMaxJob1=1\n"
+                                    "CmdTitle2=Missing\nCmdCmd2=" + (dir / "no-such-solver").string() +
+                                    " %p\nCmdMaxJob2=1\n");
+    Submit("run1", 0);
+    Submit("run2", 1);
+    Submit("run3", 2);
+    const std::string log = (dir / "server.log").string();
+    const pid_t server = StartServer((bin / "welkservice").string(), log);
+    ASSERT_GT(server, 0);
+    std::string printed;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end;) {
+        std::ifstream f(log);
+        printed.assign((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (printed.find("run1 completed") != std::string::npos && printed.find("run2 completed") != std::string::npos &&
+            printed.find("run3 could not be started") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // one more scan
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    std::ifstream f(log);
+    printed.assign((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(printed.find("Job run1 completed (exit 3)"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Job run2 completed: its program was killed by signal 9"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Job run3 could not be started"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("It stays Active until a FinishJob request ends it."), std::string::npos) << printed;
+    QueueFileContent* c = new QueueFileContent{};
+    ASSERT_TRUE(Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), c));
+    std::map<std::string, uint8_t> status;
+    for (int32_t i = 0; i < c->jobCount; ++i) status[c->jobs[i].name] = c->jobs[i].status;
+    delete c;
+    EXPECT_EQ(status["run1"], JOB_COMPLETED);
+    EXPECT_EQ(status["run2"], JOB_COMPLETED);
+    EXPECT_EQ(status["run3"], JOB_ACTIVE);
 }

@@ -36,10 +36,11 @@
 #include "results/solver_messages.h"
 #include "tests/support/scratch_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kCosmic = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+const std::string kCosmic = Shared_Path("judges/nastran95/run");
 const std::string kRoad = std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py";
 
 struct Grid {
@@ -200,7 +201,8 @@ protected:
 TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
 {
     std::string listing;
-    if (!SolveBoth(&listing)) GTEST_SKIP() << "no COSMIC solver at " << kCosmic << " or no ccx";
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    if (!SolveBoth(&listing)) GTEST_SKIP() << "no ccx (CalculiX) or NASTRAN-95 did not solve the plate";
     OutputSetRecord one{}, two{};
     ASSERT_TRUE(Out_ReadSet(1, &one));
     ASSERT_TRUE(Out_ReadSet(2, &two));
@@ -238,8 +240,10 @@ TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
     EXPECT_GT(std::fabs(Value(1, 7023, 3) - Value(2, 7023, 3)), 2.0);
 
     // Envelope and Linear of the two whole sets: refused by name, as their plate components are
-    // in different axes; nothing of the refused pass goes into the target.
+    // in different axes; the refusal takes the command back whole: the target set its first pass
+    // made is gone and its ID is free again.
     for (int32_t mode : {OUT_COMBINE_ENVELOPE, OUT_COMBINE_LINEAR}) {
+        const int32_t nextFree = Db_Header()->nextFreeId[DBT_OUTPUT_SET];
         CombineOptions o{};
         o.mode = mode;
         o.operation = mode == OUT_COMBINE_LINEAR ? OUT_OP_LINEAR : OUT_OP_MAX;
@@ -248,7 +252,7 @@ TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
         o.sourceSet = 1;
         ASSERT_TRUE(Output_CombineVectors(&o));
         const int32_t target = o.targetSet, first = Msg_LineCount() + 1;
-        const double before = Value(target, 7023, 3);
+        ASSERT_TRUE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, target));
         o.sourceSet = 2;
         EXPECT_FALSE(Output_CombineVectors(&o));
         EXPECT_TRUE(Said(first, "refused: vector 7020 of output set 2 holds plate components in the element axes "
@@ -257,7 +261,10 @@ TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
                                     std::to_string(target) + " holds plate components in the axes of the element's "
                                                              "first edge."))
             << ::testing::PrintToString(LinesFrom(first));
-        EXPECT_EQ(Value(target, 7023, 3), before);
+        EXPECT_TRUE(o.refused);
+        EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, target));
+        EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_VECTOR, target), 0);
+        EXPECT_EQ(Db_Header()->nextFreeId[DBT_OUTPUT_SET], nextFree);
     }
 
     // A linear combination of the translations alone (listing less road) is made: near zero.

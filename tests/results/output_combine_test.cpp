@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "results/output_combine.h"
+#include "core/settings.h"
 #include "core/util/txt_format.h"
 #include "results/output_compare.h"
 #include "tests/results/out_cmd_fixture.h"
@@ -189,6 +190,57 @@ TEST_F(CombineTest, LinearNamesTheDerivedVectorsItCannotRebuild)
     EXPECT_EQ(said, 1);
 }
 
+// Every derived vector of a linear combination of whole sets (principal values and their
+// angles, maximum shear, von Mises, the octahedral shear) holds what the combined components
+// give: the sum's set against a set made of the summed components and cleaned up the same way.
+TEST_F(CombineTest, LinearRebuildsEveryDerivedVectorFromTheCombinedComponents)
+{
+    MakeRange(DBT_ELEMENT, 1, 3);
+    const bool principal = Core_Settings().ComputePrinStress;
+    Core_Settings().ComputePrinStress = true;
+    const int32_t solid[6] = {60010, 60011, 60012, 60013, 60014, 60015};
+    const int32_t plate[3] = {7020, 7021, 7023};
+    const double factor[2] = {1.0, -0.5};
+    auto component = [](int32_t s, int32_t k, int32_t e) { return std::round(100 * std::sin(1.7 * k + 2.3 * s + e)); };
+    // Sets 1 and 2 the sources, set 3 what their sum's components are.
+    for (int32_t s = 0; s < 3; s++) {
+        ASSERT_EQ(Out_CreateSet(0, 0, 0.0, "Case"), s + 1);
+        for (int32_t k = 0; k < 9; k++) {
+            std::vector<std::pair<int32_t, double>> v;
+            for (int32_t e = 1; e <= 3; e++)
+                v.push_back({e, s < 2 ? component(s, k, e) : factor[0] * component(0, k, e) + factor[1] * component(1, k, e)});
+            Put(s + 1, k < 6 ? solid[k] : plate[k - 6], OTYPE_STRESS, v);
+        }
+        ASSERT_TRUE(Out_RunCleanup(s + 1, true, true, true));
+        // The octahedral shear a reader stores beside the von Mises value.
+        std::vector<std::pair<int32_t, double>> oct;
+        for (auto [e, vm] : Values(s + 1, 60031)) oct.push_back({e, std::sqrt(2.0) / 3.0 * vm});
+        Put(s + 1, 60033, OTYPE_STRESS, oct);
+    }
+    CombineOptions linear{};
+    linear.mode = OUT_COMBINE_LINEAR;
+    linear.operation = OUT_OP_LINEAR;
+    linear.entireSet = 1;
+    for (int32_t s = 0; s < 2; s++) {
+        linear.sourceSet = s + 1;
+        linear.factor = factor[s];
+        ASSERT_TRUE(Output_CombineVectors(&linear));
+    }
+    ASSERT_TRUE(Output_CombineClose(&linear));
+    int32_t derived = 0;
+    for (int32_t v = Out_FirstVectorFrom(3, ID_MIN); !Id_IsNone(v); v = Out_FirstVectorFrom(3, v + 1)) {
+        if (!Vector(3, v).calc && v != 60033) continue;
+        ++derived;
+        ASSERT_TRUE(Out_VectorExists(linear.targetSet, v)) << v;
+        const auto want = Values(3, v), got = Values(linear.targetSet, v);
+        ASSERT_EQ(got.size(), want.size()) << v;
+        for (auto [e, value] : want) EXPECT_NEAR(got.at(e), value, 1e-4 * (1 + std::fabs(value))) << v << " at " << e;
+    }
+    EXPECT_GE(derived, 8);
+    for (const std::string& l : Lines()) EXPECT_EQ(l.find("could not be rebuilt"), std::string::npos) << l;
+    Core_Settings().ComputePrinStress = principal;
+}
+
 TEST_F(CombineTest, ComponentsFollowTheirVectorUnlessAnEndPairIsEnveloped)
 {
     MakeRange(DBT_NODE, 1, 2);
@@ -306,11 +358,13 @@ TEST_F(CombineTest, SetsWhoseVectorsDifferInMeaningAreRefusedByName)
             o.sourceSet = set[0];
             ASSERT_TRUE(Output_CombineVectors(&o));
             const size_t before = Lines().size();
+            const int32_t target = o.targetSet;
             o.sourceSet = set[1];
             const bool refused = c.said[0] != nullptr;
             EXPECT_EQ(Output_CombineVectors(&o), !refused) << c.vector;
-            const double want = refused ? 10.0 : mode == OUT_COMBINE_LINEAR ? 30.0 : 20.0;
-            EXPECT_EQ(Value(o.targetSet, c.vector, 1), want) << c.vector << " " << mode;
+            // A refused pass takes the command back whole: the set its first pass made is gone.
+            if (refused) EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, target)) << c.vector << " " << mode;
+            else EXPECT_EQ(Value(target, c.vector, 1), mode == OUT_COMBINE_LINEAR ? 30.0 : 20.0) << c.vector << " " << mode;
             std::string after;
             for (size_t k = before; k < Lines().size(); k++) after += Lines()[k] + " ";
             if (refused) {
@@ -318,7 +372,7 @@ TEST_F(CombineTest, SetsWhoseVectorsDifferInMeaningAreRefusedByName)
                 const std::string line = std::string(mode == OUT_COMBINE_LINEAR ? "Linear combination" : "Envelope") +
                                          " refused: vector " + v + " of output set " + std::to_string(set[1]) +
                                          " holds " + c.said[0] + ", and vector " + v + " of output set " +
-                                         std::to_string(o.targetSet) + " holds " + c.said[1] + ".";
+                                         std::to_string(target) + " holds " + c.said[1] + ".";
                 EXPECT_NE(after.find(line), std::string::npos) << after << "\n" << line;
             } else {
                 EXPECT_EQ(after.find("refused"), std::string::npos) << after;

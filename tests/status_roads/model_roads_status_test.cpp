@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,14 +186,23 @@ int SrRecords(const TempFolder& dir, const std::string& mod, int type)
     return at == std::string::npos ? 0 : std::atoi(dump.out.c_str() + at + key.size());
 }
 
-// The folder of a model a user keeps deep down: its path is longer than a deck's line, which the
-// writers' comment lines must not pass on to the deck.
+// The folder of a model a user keeps deep down: the path of the model MODEL in it is 250 characters
+// (more only where the temporary folder's own path leaves no room), longer than a deck's line,
+// which the writers' comment lines must not pass on to the deck.
+constexpr size_t SR_DEEP_MODEL_PATH = 250;
 struct SrDeepFolder {
     TempFolder& dir;
     std::string outer;
-    explicit SrDeepFolder(TempFolder& d) : dir(d), outer(d.path)
+    SrDeepFolder(TempFolder& d, const std::string& model) : dir(d), outer(d.path)
     {
-        dir.path += "/projects_of_the_structures_group/bridge_over_the_river_second_design_loop/after_the_review_of_the_foundations_and_piers/models";
+        static const std::string kWords[] = {"projects_of_the_structures_group", "bridge_over_the_river_second_design_loop",
+                                             "after_the_review_of_the_foundations_and_piers", "models"};
+        for (size_t i = 0; dir.path.size() + 1 + model.size() < SR_DEEP_MODEL_PATH; i++) {
+            const size_t room = SR_DEEP_MODEL_PATH - dir.path.size() - 1 - model.size();
+            // A folder name that would leave one character has one fewer, so the next can be two.
+            std::string name = kWords[i % 4].substr(0, room - 1 == 1 ? room - 2 : room - 1);
+            dir.path += "/" + name;
+        }
         std::filesystem::create_directories(dir.path);
     }
     ~SrDeepFolder() { dir.path = outer; }
@@ -207,17 +218,25 @@ TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
     {
         SCOPED_TRACE("whole");
         TempFolder dir;
-        const SrDeepFolder deep(dir);
+        const SrDeepFolder deep(dir, "whole.mod");
+        ASSERT_GE(dir.File("whole.mod").size(), SR_DEEP_MODEL_PATH);
         ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
         const TarkoRun out = SrRun(dir, "whole.mod", exportKeys);
         EXPECT_EQ(out.status, 0) << out.out;
         EXPECT_EQ(out.out.find("Errors have Occurred"), std::string::npos) << out.out;
         ASSERT_TRUE(std::filesystem::is_regular_file(dir.File(road.file)));
         if (road.importKeys != nullptr) {
-            if (std::string(road.name) == "Nastran") std::ofstream(dir.File(road.file)) << SR_NASTRAN_DECK;
+            // The writer's own file, but for NASTRAN, whose deck carries cards its reader passes over
+            // (named, status 2): that deck is read for its lines alone, then one written by hand.
+            if (std::string(road.name) == "Nastran") {
+                const TarkoRun own = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file));
+                EXPECT_EQ(own.out.find("Line Truncated"), std::string::npos) << own.out;
+                std::ofstream(dir.File(road.file)) << SR_NASTRAN_DECK;
+            }
             const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 0) << in.out;
             EXPECT_EQ(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+            EXPECT_EQ(in.out.find("Line Truncated"), std::string::npos) << in.out;
             EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 6);
             EXPECT_EQ(SrRecords(dir, "back.mod", DBT_ELEMENT), 2);
         }
@@ -256,6 +275,174 @@ TEST_P(ModelRoadStatus, WholeEndsZeroLossAndRefusalEndTwoWithTheirLines)
     }
 }
 
+// The model's entities as fixture text (dbtool's dump), one line a record, sorted.
+std::vector<std::string> SrEntities(const TempFolder& dir, const std::string& mod)
+{
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", mod, "--entities"});
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at = dump.out.find('\n'); at != std::string::npos; from = at + 1, at = dump.out.find('\n', from))
+        if (at > from) lines.push_back(dump.out.substr(from, at - from));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The lines of a dump that the whole file's dump does not hold: values a damaged file brought in
+// that the file never said.
+std::vector<std::string> SrForeign(const std::vector<std::string>& part, const std::vector<std::string>& whole)
+{
+    std::vector<std::string> out;
+    std::set_difference(part.begin(), part.end(), whole.begin(), whole.end(), std::back_inserter(out));
+    return out;
+}
+
+// The places a road's own file is cut: count points inside lines (a cut byte that is not the
+// first of a line) and count points at line ends short of the end, spread evenly over the file.
+std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t count)
+{
+    std::vector<size_t> candidates;
+    for (size_t at = 1; at < text.size(); ++at)
+        if ((text[at - 1] == '\n') == atLineEnds && text[at - 1] != '\r') candidates.push_back(at);
+    std::vector<size_t> out;
+    for (size_t i = 0; i < count && !candidates.empty(); ++i) {
+        const size_t pick = candidates[(i * candidates.size()) / count + candidates.size() / (2 * count)];
+        if (out.empty() || out.back() != pick) out.push_back(pick);
+    }
+    return out;
+}
+
+// The formats without an end of their own (the ABAQUS deck before its steps, the Vandor command
+// file, the universal file's datasets, the neutral file's blocks, the Tovel decks as read): cut at a line end between
+// two commands, blocks or datasets, what is left is a whole file of fewer.
+bool SrHasNoEnd(const SrRoad& road)
+{
+    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink", "Tovel2"})
+        if (std::string(road.name) == name) return true;
+    return false;
+}
+
+// One damaged copy of the road's file read by File Import in its own process: it ends 0 only with
+// the whole file's model, and 2 with the damage named and nothing the file did not say.
+void SrReadDamaged(const SrRoad& road, const TempFolder& dir, const std::string& text,
+                   const std::vector<std::string>& whole, const std::string& what, bool atLineEnd)
+{
+    SCOPED_TRACE(what);
+    std::ofstream(dir.File(road.file), std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::remove(dir.File("back.mod"));
+    const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
+    const std::vector<std::string> got = SrEntities(dir, "back.mod");
+    if (in.status == 0 && !(SrHasNoEnd(road) && atLineEnd)) {
+        EXPECT_EQ(got, whole) << "read as whole at 0:\n" << in.out;
+        return;
+    }
+    if (in.status == 0) {
+        // A file of commands or blocks without an end of its own, cut between two of them, is a
+        // whole file of fewer: its nodes, elements and materials are the whole file's.
+        std::vector<std::string> kept;
+        for (const std::string& line : SrForeign(got, whole))
+            if (line.rfind("node ", 0) == 0 || line.rfind("element ", 0) == 0 || line.rfind("property ", 0) == 0)
+                kept.push_back(line);
+        EXPECT_EQ(kept, std::vector<std::string>{}) << in.out;
+        return;
+    }
+    EXPECT_EQ(in.status, 2) << in.out;
+    // Named as cut, or refused with nothing of it read.
+    // (A file without an end of its own cut between two commands ends 2 with what it lacks named.)
+    const bool named = in.out.find("the file is cut after") != std::string::npos || got.empty() ||
+                       (SrHasNoEnd(road) && atLineEnd);
+    EXPECT_TRUE(named) << in.out;
+    EXPECT_EQ(SrForeign(got, whole), std::vector<std::string>{}) << in.out;
+}
+
+// The roads whose readers know a cut file: every import road but the bulk decks, whose cuts their
+// reader's own tests read.
+bool SrReadsCuts(const SrRoad& road)
+{
+    return road.importKeys != nullptr && std::string(road.name) != "Nastran" && std::string(road.name) != "Genesis";
+}
+
+// The road's own export cut inside lines and at line ends, each read in its own process, and,
+// where the format frames its blocks with "-1" lines, the file missing one of them.
+TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
+{
+    const SrRoad& road = SrRoads()[GetParam()];
+    SCOPED_TRACE(road.name);
+    if (!SrReadsCuts(road)) GTEST_SKIP() << road.name << ": no model import road here";
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    SrRun(dir, "whole.mod", SrWith(road.exportKeys, road.file));
+    std::string text;
+    {
+        std::ifstream in(dir.File(road.file), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(text.empty());
+    const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
+    ASSERT_EQ(in.status, 0) << in.out;
+    const std::vector<std::string> whole = SrEntities(dir, "back.mod");
+    ASSERT_FALSE(whole.empty());
+    for (const bool atLineEnds : {false, true})
+        for (const size_t at : SrCutPoints(text, atLineEnds, atLineEnds ? 10 : 20))
+            SrReadDamaged(road, dir, text.substr(0, at), whole,
+                          std::string(atLineEnds ? "cut at a line end at byte " : "cut inside a line at byte ") +
+                              std::to_string(at) + " of " + std::to_string(text.size()),
+                          atLineEnds);
+    // One block marker deleted: each "-1" line in turn would cost a process each; the middle one.
+    std::vector<size_t> markers;
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;
+        std::string line = text.substr(at, end - at);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')) == "-1")
+            markers.push_back(at);
+    }
+    if (markers.size() >= 2) {
+        const size_t at = markers[markers.size() / 2];
+        SrReadDamaged(road, dir, text.substr(0, at) + text.substr(text.find('\n', at) + 1), whole,
+                      "block marker at byte " + std::to_string(at) + " deleted", false);
+    }
+}
+
+// A neutral file missing one of its "-1" lines is refused with its line by every tool that reads
+// one, each in its own process: neutool read (no model left behind), modconv_71 (no model made)
+// and zub_FileNeutralRead in a script (answers false, the model as it was).
+TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerIsRefusedByEveryTool)
+{
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    const std::string bin = std::string(TARKO_BINARY_DIR);
+    ASSERT_EQ(RunBuiltProgram(bin + "/tools/neutool", dir.path, {"write", "whole.mod", "whole.neu"}).status, 0);
+    std::string text;
+    {
+        std::ifstream in(dir.File("whole.neu"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = text.find("\n   -1", text.size() / 2);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at + 1, text.find('\n', at + 1) - at);
+    std::ofstream(dir.File("badn.neu"), std::ios::binary) << text;
+    const char* const line = "the file is cut after";
+
+    const TarkoRun tool = RunBuiltProgram(bin + "/tools/neutool", dir.path, {"read", "badn.mod", "badn.neu"});
+    EXPECT_NE(tool.status, 0) << tool.out << tool.err;
+    EXPECT_NE((tool.out + tool.err).find(line), std::string::npos) << tool.out << tool.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("badn.mod")));
+
+    const TarkoRun conv = RunBuiltProgram(bin + "/modconv_71", dir.path, {"badn.neu"});
+    EXPECT_NE(conv.status, 0) << conv.out << conv.err;
+    EXPECT_NE((conv.out + conv.err).find(line), std::string::npos) << conv.out << conv.err;
+    EXPECT_EQ(SrRecords(dir, "badn.mod", DBT_NODE), 0);
+
+    std::ofstream(dir.File("read.bas")) << "Sub Main\n    Print \"answer \"; zub_FileNeutralRead(\"badn.neu\")\nEnd Sub\n";
+    const TarkoRun script = SrRun(dir, "whole.mod", "#RUN(read.bas)\n{FA}after.mod<OK>\n");
+    EXPECT_EQ(script.status, 2) << script.out;
+    EXPECT_NE(script.out.find(line), std::string::npos) << script.out;
+    EXPECT_NE(script.out.find("answer 0"), std::string::npos) << script.out;
+    EXPECT_EQ(SrRecords(dir, "after.mod", DBT_NODE), 6);
+}
+
 // A node whose output system is a global one moved (its axes are the global axes) goes out in
 // global axes where the file holds no output systems: the files mean what the model means, and the
 // writers name it as a note: status 0, no "Errors have Occurred".
@@ -284,7 +471,7 @@ TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
 TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
 {
     TempFolder dir;
-    std::ofstream(dir.File("t.ans")) << "/PREP7\nN,1,0,0,0\nN,2,1,0,0\nMP,EX,3,2E5,1.5\nMP,NUXY,3,0.3\n";
+    std::ofstream(dir.File("t.ans")) << "/PREP7\nN,1,0,0,0\nN,2,1,0,0\nMP,EX,3,2E5,1.5\nMP,NUXY,3,0.3\nFINISH\n";
     const TarkoRun in =
         SrRun(dir, "", "{FN}\n{FIM}<@14004><SP><OK><@14002><SP><OK>t.ans<OK><OK>\n{FA}back.mod<OK>\n");
     EXPECT_EQ(in.status, 2) << in.out;

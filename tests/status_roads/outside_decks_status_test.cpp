@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct OdDeck {
 std::vector<OdDeck> OdDecks()
 {
     std::vector<OdDeck> decks;
-    const std::string shared = std::string(TARKO_SOURCE_DIR) + "/../shared/data/";
+    const std::string shared = Shared_Path("data/");
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(shared + "nastran-output", ec)) {
         const std::string ext = e.path().extension().string();
@@ -33,6 +34,7 @@ std::vector<OdDeck> OdDecks()
     for (const auto& e : std::filesystem::directory_iterator(shared + "nastran95-demo", ec))
         if (e.is_regular_file() && e.path().extension() == ".inp") decks.push_back({e.path(), true});
     std::sort(decks.begin(), decks.end(), [](const OdDeck& a, const OdDeck& b) { return a.path < b.path; });
+    if (decks.empty()) decks.push_back({"", false});  // one row that skips: the decks are not here
     return decks;
 }
 
@@ -66,6 +68,7 @@ class OutsideDeckStatus : public ::testing::TestWithParam<size_t> {};
 TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
 {
     const OdDeck& deck = OdAll()[GetParam()];
+    if (deck.path.empty()) GTEST_SKIP() << Shared_Needs("data/nastran-output", "decks a solver's users wrote");
     SCOPED_TRACE(deck.path);
     TempFolder dir;
     const std::string name = std::filesystem::path(deck.path).filename();
@@ -94,6 +97,7 @@ TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
 INSTANTIATE_TEST_SUITE_P(Decks, OutsideDeckStatus, ::testing::Range<size_t>(0, OdAll().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              std::string n = std::filesystem::path(OdAll()[info.param].path).stem();
+                             if (n.empty()) return std::string("NoDecks");
                              for (char& c : n)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return (OdAll()[info.param].cosmic ? "Demo_" : "Outside_") + n;

@@ -61,12 +61,15 @@ own forms:
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
   - a held turn about the normal of a shell node whose shells' normals differ by less than 20
-    degrees (CalculiX's expanded shells have no stiffness against it: a shell held at a single
-    node turned freely about its normal), where no side of the node is held across at both ends:
-    an *EQUATION holding the turn of the node's surroundings about the normal (the skew part of
-    the displacement's gradient fitted to its neighbours, which no uniform stretch turns); such a
-    turn held in some steps only is named in the log and not carried (a loss: status 4), but at a
-    node the road added, where nothing of the deck is lost;
+    degrees: passed over where the held translations of every step hold the shells' turn (the
+    plate has no stiffness against it), said in the log; a held turn about a global axis neither
+    along nor across the normal there (a plate along no global plane) ties the plate in its plane
+    in CalculiX, said with its effect; elsewhere (CalculiX's expanded shells have no stiffness
+    against it: a shell held at a single node turned freely about its normal), where no side of
+    the node is held across at both ends: an *EQUATION holding the turn of the node's surroundings
+    about the normal (the skew part of the displacement's gradient fitted to its neighbours, which
+    no uniform stretch turns); such a turn held in some steps only is named in the log and not
+    carried (a loss: status 4), but at a node the road added, where nothing of the deck is lost;
   - a nodal moment about the normal of a node of shells alone (no beam there; shells whose normals
     differ by less than 20 degrees; its turn not held): its part about the normal is left out,
     named with its nodes and values (a loss: status 4), as CalculiX's expanded shells have no
@@ -81,28 +84,36 @@ own forms:
     wrong): across the axis as a couple of nodal forces over a beam element (the end part) of the
     node, about the axis of a beam along a global axis as they are; where beams of different
     directions meet (CalculiX ties them in a rigid knot, which turns right) as they are;
-  - plates: every shell as CalculiX's eight-node shell (S8R), which bends right on a coarse mesh:
-    four-node ones (S4, S4R, S4R5) with a node amid every edge, and in a model with triangles
-    every shell as parts, a triangle as three S8R from its corners to its centroid, a quadrilateral
-    as four to its centre (nodes on the parent's surface, held on a side where both its ends are and
-    the side borders the shells or parts shells each with a corner free of it, but for the
-    translation across shells lying in a global plane where the ends hold it at zero: a disc
-    simply supported on its rim of chords came 15 % stiff), whose results come
-    back as the parent's; in a model of four-node or eight-node shells of which one is no
-    parallelogram (its corners off one by 5 % of its diagonals: CalculiX's eight-node shell bends
-    too stiffly there), every shell as parts the same way; the names CalculiX lacks (STRI3, STRI35,
-    STRI65, S4R5, S8R5, the last two also as triangles of a repeated corner) as the shells of their
-    nodes; where they would not fit (a side shared with another element, other than a beam given as
-    parts) four-node shells stay CalculiX's own, said, and triangles stop the road;
-  - nodal forces at the corners of the border sides of four-node and three-node shells given as
-    eight-node ones (or as parts): to the linear shell such forces are the loads of a line load
-    along the sides varying linearly from node to node, which an eight-node side would take as
-    forces at its corners alone (a strip pulled at its end corners came 80 % too soft): along each
-    stretch of border sides (between kinks of 30 degrees) whose nodes all carry a force in a
-    global direction, the linear line load they are the loads of goes to the nodes along the
-    sides as the eight-node sides take it (1/6, 2/3, 1/6 of a uniform one); a stretch both of
-    whose ends lie in other such stretches is none (a panel of one cell across in shear); a force
-    at a corner of no such stretch, or at a node in a local system, stays at its node;
+  - plates: every shell of three or four nodes as CalculiX's eight-node shell (S8R), which bends
+    right on a coarse mesh: four-node ones (S4, S4R, S4R5) with a node amid every edge, and in a
+    model with triangles every shell as parts, a triangle as three S8R from its corners to its
+    centroid, a quadrilateral as four to its centre (nodes on the parent's surface, held on a side
+    where both its ends are and the side borders the shells or parts shells each with a corner free
+    of it, but for the translation across shells lying in a global plane where the ends hold it at
+    zero: a disc simply supported on its rim of chords came 15 % stiff), whose results come back as
+    the parent's; in a model of four-node or eight-node shells of which one is no parallelogram
+    (its corners off one by 5 % of its diagonals: CalculiX's eight-node shell bends too stiffly
+    there), or of which a quadrilateral lies one element across (two opposite sides on the border,
+    where CalculiX's S8R has a mode of no stiffness), every shell as parts the same way; where
+    parts cannot be made, S8R one element across as S8, said; a model of six-node and eight-node
+    shells of CalculiX's own names (S6, S8, S8R) as written; laminates on S8 as S8R (CalculiX takes
+    laminates on S8R and S6 alone); the names CalculiX lacks (STRI3, STRI35, STRI65, S4R5, S8R5,
+    the last two also as triangles of a repeated corner) as the shells of their nodes; where they
+    would not fit (a side shared with another element, other than a beam given as parts) four-node
+    shells stay CalculiX's own, said, and triangles stop the road; C3D8R as C3D8I (CalculiX's
+    brick of one point has modes of no stiffness: a cantilever block of three came 22 times too
+    soft), said;
+  - nodal forces at the nodes of the border sides of shells given as eight-node ones with nodes
+    the road adds along their sides (or as parts): to the parent shell such forces are work-
+    equivalent to every line load whose consistent loads they are, and an eight-node side takes
+    forces at its corners as point loads (a strip pulled at its end corners came 80 % too soft):
+    where, in a global direction, the forces at the nodes of the border's runs (straight lines of
+    sides between kinks of 30 degrees) are those of a uniform line load along each run (the border
+    of a plate under any uniform stress, however it lies), those line loads go to the nodes along
+    the sides as the eight-node sides take them (1/6, 2/3, 1/6 of a uniform one); other forces
+    (the end corners alone of a side of several rows) mean no line load the road can tell: they
+    stay at their nodes as point loads, said once with their nodes; a force at a node in a local
+    system stays at its node;
   - *KINEMATIC COUPLING (CalculiX has none) of nodes without rotations: each coupled translation
     as an *EQUATION of the reference node's rigid motion, u = u_ref + turn x (x - x_ref), the turn
     being the translations of a node of the road's own (set CCX_TURNS) where the conditions and

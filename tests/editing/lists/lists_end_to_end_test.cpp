@@ -18,6 +18,13 @@ TEST_F(ListsTest, ProgramFileListsTheModelToAFile)
     PutMaterials();
     int32_t steel = 1;  // the fixture's own material: the listing covers the eight written by hand
     ASSERT_TRUE(Db_Delete(DBT_MATERIAL, steel, 1));
+    // its properties take one of those, so that the model holds every record it names
+    for (int32_t id : Db_Ids(DBT_PROPERTY, 1)) {
+        PropertyRecord p;
+        ASSERT_TRUE(ReadRecord(DBT_PROPERTY, id, &p));
+        if (p.material == steel) p.material = 11;
+        ASSERT_TRUE(WriteRecord(DBT_PROPERTY, 1, id, &p));
+    }
     Db_Header()->recordCount[DBT_MATERIAL] = 8;
     PutConstraints();
     PutLoads();  // after the constraints: its point 1 replaces theirs
@@ -39,7 +46,13 @@ TEST_F(ListsTest, ProgramFileListsTheModelToAFile)
     const size_t at = materials.find("5-Temperatur");
     ASSERT_NE(at, std::string::npos);
     materials.replace(at, 12, "5-Ramp      ");
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The constraints name a curve and a node the model lacks on purpose (the listing shows how
+    // such entries are listed); the open names them as damage of the model file, which ends 2.
+    EXPECT_NE(run.out.find("is damaged: 2 reference(s) to records it does not hold (missing Curve 2 named by "
+                           "Constraint 2 of set 1, missing Node 30 named by Constraint Equation 2 of set 1)"),
+              std::string::npos)
+        << run.out;
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
     ExpectSameLines(ReadWhole(File("out.lst")),
                     ReadWhole(ListsFixture("nodes_by_id.LST")) + ReadWhole(ListsFixture("elements.LST")) +
                         ReadWhole(ListsFixture("group.LST")) + materials + ReadWhole(ListsFixture("loads.LST")) +

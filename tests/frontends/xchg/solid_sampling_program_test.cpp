@@ -1,7 +1,7 @@
 // geomtool on models of solids: a block and a cylinder that gmsh's OpenCASCADE kernel made, read
 // in the B-rep form of IGES by the program's own reader, are sampled on the solid engine's
 // geometry: every node of every edge lies on the kernel's solid and every node of each
-// face's grid on the kernel's surface of that face, within 1e-9 of the size. A model without
+// face's grid on that face of the kernel's (inside its edges), within 1e-9 of the size. A model without
 // curves writes nothing and ends 1. The tool refused every face and edge of a solid ("the solid
 // engine holds it"), and sampled a model of solids' curves to an empty mesh with status 0.
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -61,17 +61,16 @@ double OffSolid(const TopoDS_Shape& kernel, const std::vector<gp_Pnt>& nodes)
     return worst;
 }
 
-// The smallest over the kernel's faces of the largest distance of the nodes from the face's
-// surface: the grid lies on the surface of one face.
-double OffSurfaces(const TopoDS_Shape& kernel, const std::vector<gp_Pnt>& nodes)
+// The smallest over the kernel's faces of the largest distance of the nodes from the face itself
+// (inside its edges, not only on its surface): the grid lies on one face.
+double OffFaces(const TopoDS_Shape& kernel, const std::vector<gp_Pnt>& nodes)
 {
     double best = std::numeric_limits<double>::max();
     for (TopExp_Explorer f(kernel, TopAbs_FACE); f.More(); f.Next()) {
-        const Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(f.Current()));
         double worst = 0.0;
         for (const gp_Pnt& p : nodes) {
-            GeomAPI_ProjectPointOnSurf foot(p, s);
-            worst = std::max(worst, foot.NbPoints() > 0 ? foot.LowerDistance() : std::numeric_limits<double>::max());
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Shape(), f.Current());
+            worst = std::max(worst, d.IsDone() ? d.Value() : std::numeric_limits<double>::max());
         }
         best = std::min(best, worst);
     }
@@ -121,8 +120,11 @@ TEST(SolidSampling, FacesAndEdgesOfSolidsSampleOnTheKernelsGeometry)
             if (face.status != 0) continue;
             sampled++;
             const std::vector<gp_Pnt> grid = MeshNodes(dir.File(out));
-            ASSERT_EQ(grid.size(), 49u) << id;
-            EXPECT_LE(OffSurfaces(kernel, grid), 1e-9 * SIZE) << "surface " << id;
+            // A block's faces fill their parameter boxes; a cylinder's caps are discs in theirs,
+            // whose corners are no part of the face and are left out.
+            ASSERT_GT(grid.size(), 0u) << id;
+            if (name == "block") EXPECT_EQ(grid.size(), 49u) << id;
+            EXPECT_LE(OffFaces(kernel, grid), 1e-9 * SIZE) << "surface " << id;
         }
         EXPECT_GE(sampled, c.faces);
     }

@@ -22,6 +22,7 @@
 #include "tests/interfaces/abaqus/abq_ccx_road.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -276,9 +277,9 @@ TEST(AbqCcxPlateKinds, DistortedAndStiffenedSquaresBendAsTheirJudgesSay)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     KindExpect("Quad4", 8, 0.2);
-    const std::string judges = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95";
+    const std::string judges = Shared_Path("judges/nastran95");
     if (!std::ifstream(judges + "/nastrn.exe").good())
-        GTEST_SKIP() << "NASTRAN-95 is missing: the stiffener is not judged";
+        GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, "NASTRAN-95, which judges the stiffener");
     int centre = 0, elements = 0;
     std::ostringstream model;
     model << KindSquare("Quad4", 8, &centre, &elements) << "property 2 BEAM 1 1200 360000 40000 0 126240\n";

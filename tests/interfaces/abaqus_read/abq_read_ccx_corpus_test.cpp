@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
     if (CORPUS_UNDER_SANITIZERS) GTEST_SKIP() << "the corpus is solved in the release build";
     if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx (CalculiX) is not installed";
     const std::string source = TARKO_SOURCE_DIR;
-    const std::string decks = source + "/../shared/data/ccx-test/decks";
-    if (!std::filesystem::is_directory(decks)) GTEST_SKIP() << "no corpus in " << decks;
+    const std::string decks = Shared_Path("data/ccx-test/decks");
+    SHARED_SKIP_UNLESS("data/ccx-test/decks", "the CalculiX test decks");
     size_t deckCount = 0;
     for (const auto& e : std::filesystem::directory_iterator(decks))
         if (e.path().extension() == ".inp") ++deckCount;

@@ -16,10 +16,11 @@
 #include "platform/cfb/cfb.h"
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
 #include "tests/mesh/mesh_readback.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-std::string CcxDecks() { return std::string(TARKO_SOURCE_DIR) + "/../shared/data/ccx-test/decks"; }
+std::string CcxDecks() { return Shared_Path("data/ccx-test/decks"); }
 
 std::vector<std::string> DeckNames()
 {
@@ -163,7 +164,7 @@ class AbqCcxDeckTest : public AbqCcxDeckJudge, public ::testing::WithParamInterf
 
 TEST_P(AbqCcxDeckTest, SectionsAndSetsAsTheDeckMeansThem)
 {
-    if (GetParam() == "none") GTEST_SKIP() << "no decks in " << CcxDecks();
+    if (GetParam() == "none") GTEST_SKIP() << Shared_Needs("data/ccx-test/decks", "the CalculiX test decks");
     Judge(CcxDecks() + "/" + GetParam() + ".inp", GetParam());
 }
 

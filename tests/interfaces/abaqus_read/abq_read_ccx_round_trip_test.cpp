@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ class AbqCcxRoundTrip : public ::testing::TestWithParam<RoundTripDeck> {};
 
 TEST_P(AbqCcxRoundTrip, WrittenDeckSolvesAsTheOriginal)
 {
-    const std::string decks = std::string(TARKO_SOURCE_DIR) + "/../shared/data/ccx-test/decks";
+    const std::string decks = Shared_Path("data/ccx-test/decks");
     const std::string name = GetParam().name;
     if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx (CalculiX) is not installed";
     std::ifstream original(decks + "/" + name + ".inp", std::ios::binary);
-    if (!original) GTEST_SKIP() << "no deck " << name << " in " << decks;
+    if (!original) GTEST_SKIP() << Shared_Needs("data/ccx-test/decks/" + name, "a CalculiX test deck");
     TempFolder dir;
     std::ofstream(dir.File("orig.inp"), std::ios::binary) << original.rdbuf();
     ASSERT_EQ(RunBuiltProgram("/bin/sh", dir.path, {"-c", "ccx -i orig > orig.log 2>&1"}).status, 0);

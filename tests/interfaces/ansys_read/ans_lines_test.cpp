@@ -9,7 +9,7 @@ TEST_F(AnsReadTest, DollarSeparatesCommandsAndCommentsAreCut)
              "/COM, N,10,1,1,1\n"
              "C*** N,11\n"
              "N,5,4,0,0 $\n"
-             "N,6,5,0,0 $");
+             "N,6,5,0,0 $\n");
     EXPECT_EQ(Count(DBT_NODE), 6);
     ExpectAt(6, 5, 0, 0);
     ExpectAt(2, 1, 0, 0);

@@ -274,7 +274,7 @@ TEST_F(BrtReadTest, BadCardsAreReportedAndTheReadGoesOn)
 
 TEST_F(BrtReadTest, FileWithoutMaterialsAfterStart)
 {
-    ASSERT_TRUE(ReadText("START      386.4\n comment\nNODE,1,0,0,0\n"));
+    ASSERT_TRUE(ReadText("START      386.4\n comment\nNODE,1,0,0,0\nALL DONE\n"));
     EXPECT_NE(Messages().find("You must have at least one MATL"), std::string::npos) << Messages();
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 1));
 }

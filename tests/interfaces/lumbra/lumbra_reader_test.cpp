@@ -268,12 +268,13 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
     EXPECT_EQ(Db_CountRecords(DBT_ELEM_TEMP, 3), 1);
 }
 
-// A file cut inside a packet reads what is whole and stops without reading past its end.
+// A file cut inside a packet, before its end packet 99, is refused with its cut and reads nothing.
 TEST_F(LumbraReaderTest, TruncatedFileStopsCleanly)
 {
     const std::string file = LmbNode(1, 0, 0, 0) + LmbHeader(3, 1, 1, 20) + LmbReals({0}) + LmbReals({0});
     ReadText(file);
-    EXPECT_EQ(Db_CountRecords(DBT_NODE), 1);
+    EXPECT_NE(Log().find("the file is cut after 6 lines: it ends before its end packet 99"), std::string::npos) << Log();
+    EXPECT_EQ(Db_CountRecords(DBT_NODE), 0);
     EXPECT_EQ(Db_CountRecords(DBT_MATERIAL), 0);
 }
 

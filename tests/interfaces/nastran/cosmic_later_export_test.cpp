@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/interfaces/nastran/cosmic_road.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -175,7 +176,10 @@ TEST(CosmicLaterExport, EveryLaterRunWritesTheDeckTheImportRunWrote)
         EXPECT_EQ(deck.find(r.absent), std::string::npos) << r.absent << "\n" << deck;
         EXPECT_EQ(WithoutIdAndDate(dir.File("later.inp")), deck);
         EXPECT_EQ(WithoutIdAndDate(dir.File("again.inp")), deck);
-        if (!RoadSolverPresent()) continue;
+        if (!RoadSolverPresent()) {
+            std::printf("%s\n", Shared_Needs(SHARED_NASTRAN95_EXE, "NASTRAN-95; this deck not solved").c_str());
+            continue;
+        }
         // One deck: the original's and nasdeck's solves judge all three.
         const std::string original = RoadSolve(dir, "original.inp"), later = RoadSolve(dir, "later.inp");
         const TarkoRun cmp = RunBuiltProgram("/usr/bin/python3", dir.path,
@@ -192,8 +196,9 @@ TEST(CosmicLaterExport, EveryLaterRunWritesTheDeckTheImportRunWrote)
 // decomposition gives a tenth of it); the deck turns the resequencing off.
 TEST(CosmicLaterExport, TetrahedralBarSolvesToCalculixsTip)
 {
-    if (!RoadSolverPresent() || !std::ifstream("/usr/bin/gmsh").good() || !std::ifstream("/usr/bin/ccx").good())
-        GTEST_SKIP() << "the COSMIC solver, gmsh or CalculiX is missing";
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    if (!std::ifstream("/usr/bin/gmsh").good() || !std::ifstream("/usr/bin/ccx").good())
+        GTEST_SKIP() << "gmsh or CalculiX is missing (tools/setup.sh)";
     TempFolder dir;
     std::ofstream(dir.File("bar.geo")) << "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 10, 1, 1};\n"
                                           "Mesh.CharacteristicLengthMax = 0.28;\nMesh.CharacteristicLengthMin = 0.28;\n";

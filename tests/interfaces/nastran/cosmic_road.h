@@ -12,8 +12,9 @@
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
-inline std::string RoadJudges() { return std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95"; }
+inline std::string RoadJudges() { return Shared_Path("judges/nastran95"); }
 inline std::string RoadScript(const char* name)
 {
     return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/" + name;

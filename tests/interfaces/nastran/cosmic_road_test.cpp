@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "tests/interfaces/nastran/cosmic_road.h"
+#include "tests/support/shared_data.h"
 
 // Each deck comes back solving as it did, with what it asked kept in the deck the export writes.
 TEST(CosmicRoad, DefaultExportsKeepWhatTheDeckAsked)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     struct Row {
         const char* fixture;
         const char* type;
@@ -63,7 +64,7 @@ TEST(CosmicRoad, DefaultExportsKeepWhatTheDeckAsked)
 // (over 0 to 50 it finds the two about 25).
 TEST(CosmicRoad, DefaultMethodFindsTheLowestRoots)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     // The deck without its EIGR or EIGB cards (and their continuations).
     auto withoutCards = [](const std::string& deck) {
         std::istringstream in(deck);
@@ -76,7 +77,7 @@ TEST(CosmicRoad, DefaultMethodFindsTheLowestRoots)
         }
         return out;
     };
-    const std::string plate = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/d03012a.inp";
+    const std::string plate = Shared_Path("data/nastran95-demo/d03012a.inp");
     const double pi = 3.141592653589793;
     struct Row {
         std::string deck;
@@ -93,7 +94,10 @@ TEST(CosmicRoad, DefaultMethodFindsTheLowestRoots)
         {RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_buckling_plates.nid"), "7", {}, 1e-5},
     };
     for (const Row& r : rows) {
-        if (r.deck.empty()) continue;  // the demonstration decks are missing
+        if (r.deck.empty()) {
+            std::printf("%s\n", Shared_Needs("data/nastran95-demo/d03012a.inp", "a NASTRAN-95 demonstration deck; not tried").c_str());
+            continue;
+        }
         SCOPED_TRACE(r.deck.substr(0, 60));
         TempFolder dir;
         const TarkoRun run = RoadTrip(dir, r.hertz.empty() ? withoutCards(r.deck) : r.deck, r.type);
@@ -157,9 +161,9 @@ TEST(CosmicRoad, ExportsThatWriteNoDeckSayWhyAndFail)
 // decks are refused; the decks that match stay matched.
 TEST(CosmicCorpus, DemonstrationDecksSolveAsTheyDidOrNameWhy)
 {
-    const std::string corpus = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo";
-    if (!RoadSolverPresent() || !std::ifstream(corpus + "/README.md").good())
-        GTEST_SKIP() << "the COSMIC solver or the demonstration decks are missing";
+    const std::string corpus = Shared_Path("data/nastran95-demo");
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    SHARED_SKIP_UNLESS("data/nastran95-demo/README.md", "the NASTRAN-95 demonstration decks");
     TempFolder dir;
     const TarkoRun run = RunBuiltProgram(
         "/usr/bin/python3", dir.path,

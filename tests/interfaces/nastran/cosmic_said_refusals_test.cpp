@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/interfaces/nastran/cosmic_road.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ TEST(CosmicSaidRefusals, NothingMadeSaysWhyAndFails)
 
 TEST(CosmicSaidRefusals, ListingOfADoubtedSubcaseSaysSo)
 {
-    const std::string source = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/t01261a.out";
+    const std::string source = Shared_Path("data/nastran95-demo/t01261a.out");
     std::string listing = RoadRead(source);
     const std::string good = "EPSILON SUB E =  -1.0122815E-12";
-    if (listing.find(good) == std::string::npos) GTEST_SKIP() << "the demonstration listing " << source << " is missing";
+    if (listing.find(good) == std::string::npos) GTEST_SKIP() << Shared_Needs("data/nastran95-demo/t01261a.out", "a NASTRAN-95 demonstration listing");
     TempFolder dir;
     std::ofstream(dir.File("good.out")) << listing;
     listing.replace(listing.find(good), good.size(), "EPSILON SUB E =   4.0000000E-01");

@@ -13,10 +13,11 @@
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-std::string CosmicJudges() { return std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95"; }
+std::string CosmicJudges() { return Shared_Path("judges/nastran95"); }
 std::string CosmicListing() { return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/cosmic_listing.py"; }
 std::string CosmicNasdeck() { return std::string(TARKO_BINARY_DIR) + "/tools/nasdeck"; }
 
@@ -72,7 +73,7 @@ double CosmicDisplacement(const TarkoRun& run, int point, int component)
 // the massless rotations) and a chain of springs and CONM1 masses along Y.
 TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
 {
-    if (!CosmicSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << CosmicJudges();
+    if (!CosmicSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     struct Row {
         const char* fixture;
         const char* dialogs;  // after the file dialog of File, Export
@@ -117,7 +118,7 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
 // clamped column of bars under a unit end load buckles at pi^2 E I / 4 L^2 about either axis.
 TEST(CosmicSolver, OwnModelsSolveToTheirClosedForms)
 {
-    if (!CosmicSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << CosmicJudges();
+    if (!CosmicSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Rods\"\nmaterial 1 E=1000 nu=0.3 alpha=1e-3\nproperty 1 ROD 1 2.0\n"
                                  "node 1 0 0 0\nnode 2 4 0 0\nnode 3 0 1 0\nnode 4 4 1 0\n"

@@ -18,6 +18,7 @@
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -229,10 +230,10 @@ TEST(NasDeckRoads, ATotalForceOnASurfaceGoesOutAlikeOnBothRoads)
         double total = 0.0;
         EXPECT_EQ(SumForces(deck, 2, &total), 25) << deck;
         EXPECT_NEAR(total, -100.0, 1e-6);
-        if (!std::ifstream(std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/nastrn.exe").good()) {
-            GTEST_SKIP() << "the COSMIC-dialect solver is missing";
+        if (!std::ifstream(Shared_Path("judges/nastran95/nastrn.exe")).good()) {
+            GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
         }
-        RunBuiltProgram(std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run", dir.path, {"tool.inp"});
+        RunBuiltProgram(Shared_Path("judges/nastran95/run"), dir.path, {"tool.inp"});
         const TarkoRun shown = RunBuiltProgram(
             "/usr/bin/python3", dir.path,
             {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "displacements", "tool.out"});

@@ -17,6 +17,7 @@
 #include "tests/support/laminate_strip.h"
 #include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int CountCards(const std::string& deck, const std::string& name)
     return n;
 }
 
-const std::string COSMIC_SOLVER = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+const std::string COSMIC_SOLVER = Shared_Path("judges/nastran95/run");
 
 bool CosmicMissing()
 {
@@ -114,7 +115,7 @@ std::map<int, std::array<double, 3>> CosmicTranslations(TempFolder& dir, std::st
 // named, and the tips move all the same.
 TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVectors)
 {
-    if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
+    if (CosmicMissing()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     for (const bool holdTips : {true, false}) {
         SCOPED_TRACE(holdTips ? "tips held by the constraint set" : "tips left free by the constraint set");
         TempFolder dir;
@@ -134,7 +135,7 @@ TEST(NasEndToEnd, EnforcedDisplacementsInLocalSystemsMoveTheNodesByTheirGlobalVe
 // loss of what it solves.
 TEST(NasEndToEnd, EnforcedMotionsOfOneSubcaseAreHeldInTheOtherAndSaidSo)
 {
-    if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
+    if (CosmicMissing()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(LocalLoadStarModel(200000, 7.85e-9, 100, 833.3, 208.3, 1406) +
                                      "loadset 2 title=Other\nload 2 force 2 0 0 1\n",
@@ -184,7 +185,7 @@ TEST(NasEndToEnd, EnforcedMotionsOfOneSubcaseAreHeldInTheOtherAndSaidSo)
 // the set's SPC entries, named.
 TEST(NasEndToEnd, AHeldZeroOfAnEnforcedDisplacementIsKeptByTheConstraint)
 {
-    if (CosmicMissing()) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << COSMIC_SOLVER;
+    if (CosmicMissing()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     std::string script = LocalLoadScript(true);
     // Tip 3 (system 4) radially only.
     const std::string from = "lv.x = 0.01: lv.y = 0.02: lv.z = 0.005\n    If zub_LoadNodal(3, 1, 4,";
@@ -310,9 +311,9 @@ namespace {
 // strip by all three plies.
 TEST(NasEndToEnd, PlyZeroOfAScriptIsTheCompositeCardsFirstPly)
 {
-    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+    const std::string solver = Shared_Path("judges/nastran95/run");
     struct stat st;
-    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
+    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     const int nx = 8, ny = 2;
     const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
     std::ostringstream t;

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kCorpusData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kCorpusData = Shared_Path("data/nastran-output");
 const std::string kCorpusDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
 struct Sample {
@@ -87,7 +88,7 @@ CorpusRead ReadThroughProgram(const std::string& path)
 TEST(F06CorpusListings, EachListingReadOrRefusedWithItsSkipsNamed)
 {
     if (!std::filesystem::exists(kCorpusData + "/corpus/cantilevered_plate_3d.f06"))
-        GTEST_SKIP() << "no solver-written listings in " << kCorpusData;
+        GTEST_SKIP() << Shared_Needs("data/nastran-output/corpus/cantilevered_plate_3d.f06", "listings a solver wrote");
     const char* const noOutput = "No Output Data Found in File";
     const CorpusListing listings[] = {
         // A newer release: its page headers name the program in mixed case; its nonlinear solid

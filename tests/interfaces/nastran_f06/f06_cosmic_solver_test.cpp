@@ -20,10 +20,11 @@
 #include <tuple>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kCosmicSolver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+const std::string kCosmicSolver = Shared_Path("judges/nastran95/run");
 const std::string kCosmicNasread = std::string(TARKO_BINARY_DIR) + "/tools/nasread";
 
 // The column: grids 1 to 11 along x, moving in the x-y plane, grid 1 held; bars of 1 in^2.
@@ -95,7 +96,7 @@ CosmicRead CosmicNasread(const TempFolder& dir, const std::string& file)
 
 TEST(F06CosmicSolver, BucklingFactorsTitleAndValueTheirSets)
 {
-    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     const std::string listing = CosmicSolve(dir, "buckle",
                                       "ID BUCKLE,COLUMN\nAPP DISP\nSOL 5,1\nTIME 5\nCEND\nTITLE = COLUMN BUCKLING\n"
@@ -120,7 +121,7 @@ TEST(F06CosmicSolver, BucklingFactorsTitleAndValueTheirSets)
 
 TEST(F06CosmicSolver, ModesThenATimeHistoryByPointFillASetPerModeAndStep)
 {
-    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     const std::string eigr = "EIGR    20      INV     0.0     1000.0  3       3                       +R1\n+R1     MAX\n";
     const std::string modes = CosmicSolve(dir, "modes",
@@ -152,7 +153,7 @@ TEST(F06CosmicSolver, ModesThenATimeHistoryByPointFillASetPerModeAndStep)
 
 TEST(F06CosmicSolver, ComplexModesFillASetEach)
 {
-    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     // The column with a damper at its tip: 14 complex roots, each printed with its eigenvalue.
     const std::string listing = CosmicSolve(dir, "cmodes",
@@ -183,7 +184,7 @@ TEST(F06CosmicSolver, ComplexModesFillASetEach)
 
 TEST(F06CosmicSolver, ItsOutput2FileReadsAsItsListing)
 {
-    if (!std::filesystem::exists(kCosmicSolver)) GTEST_SKIP() << "no COSMIC solver at " << kCosmicSolver;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     // The judge's own command, with its first Fortran unit given a file: the OUTPUT2 module
     // writes there.

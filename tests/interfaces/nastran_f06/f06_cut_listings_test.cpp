@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kCutData = std::string(TARKO_SOURCE_DIR) + "/../shared/data";
+const std::string kCutData = Shared_Path("data");
 const std::string kCutResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
 const std::string kCutDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
@@ -68,7 +69,7 @@ std::vector<size_t> CutOffsets(const std::string& text)
 TEST(F06CutListings, EveryCutOfEveryCorpusListingIsRefused)
 {
     const std::vector<CutListing> listings = CorpusListings();
-    if (listings.empty()) GTEST_SKIP() << "no listings in " << kCutData;
+    if (listings.empty()) GTEST_SKIP() << Shared_Needs("data", "listings a solver wrote");
     TempFolder dir;
     struct Job {
         std::string file;
@@ -122,7 +123,7 @@ TEST(F06CutListings, ACutListingLeavesTheModelAsItWas)
 {
     const std::string listing = kCutData + "/nastran-output/plate.f06";
     const std::string text = CutText(listing);
-    if (text.empty()) GTEST_SKIP() << "no listing at " << listing;
+    if (text.empty()) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.f06", "a listing a solver wrote");
     for (size_t offset : {text.rfind("END OF JOB") - 40, text.size() / 2}) {
         SCOPED_TRACE(offset);
         TempFolder dir;

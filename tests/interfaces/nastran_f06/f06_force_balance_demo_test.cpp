@@ -20,10 +20,11 @@
 #include "core/msg/message_output.h"
 #include "results/output_listings.h"
 #include "tests/interfaces/nastran_f06/f06_fixture.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kDemo = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/t16011a";
+const std::string kDemo = Shared_Path("data/nastran95-demo/t16011a");
 
 double Field(const std::string& card, int32_t k)
 {
@@ -35,7 +36,7 @@ class F06ForceBalanceDemo : public F06ReadTest {};
 
 TEST_F(F06ForceBalanceDemo, EveryRowOfTheListingsBalanceIsListed)
 {
-    if (!std::filesystem::exists(kDemo + ".out")) GTEST_SKIP() << "no demonstration listing at " << kDemo;
+    if (!std::filesystem::exists(kDemo + ".out")) GTEST_SKIP() << Shared_Needs("data/nastran95-demo/t16011a.out", "a NASTRAN-95 demonstration listing");
     std::ifstream deck(kDemo + ".inp");
     std::vector<std::string> cards;
     for (std::string card; std::getline(deck, card);) {

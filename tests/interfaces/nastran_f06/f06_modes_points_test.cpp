@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kModesDemo = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo";
-const std::string kModesJudge = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95";
+const std::string kModesDemo = Shared_Path("data/nastran95-demo");
+const std::string kModesJudge = Shared_Path("judges/nastran95");
 const std::string kModesDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
 struct ModesRead {
@@ -57,7 +58,7 @@ bool Near(double a, double b) { return std::fabs(a - b) <= 2e-6 * std::max(1.0, 
 
 TEST(F06ModesPoints, RepeatedComplexRootsEachModeItsOwnSet)
 {
-    if (!std::ifstream(kModesJudge + "/nastrn.exe").good()) GTEST_SKIP() << "no NASTRAN-95 in " << kModesJudge;
+    if (!std::ifstream(kModesJudge + "/nastrn.exe").good()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder dir;
     {
         std::ifstream in(std::string(TARKO_FIXTURES) + "/nastran/equal_oscillators.inp", std::ios::binary);
@@ -133,7 +134,7 @@ TEST(F06ModesPoints, ScalarPointRowsEveryPointInItsOwnT1)
     for (const char* name : listings) {
         SCOPED_TRACE(name);
         const std::string path = kModesDemo + "/" + name + ".out";
-        if (!std::ifstream(path).good()) GTEST_SKIP() << "no demonstration corpus at " << kModesDemo;
+        if (!std::ifstream(path).good()) GTEST_SKIP() << Shared_Needs("data/nastran95-demo", "the NASTRAN-95 demonstration listings");
         const std::vector<std::map<int32_t, double>> tables = ScalarRows(path);
         ASSERT_FALSE(tables.empty());
         TempFolder dir;
@@ -174,7 +175,7 @@ TEST(F06ModesPoints, ScalarPointRowsEveryPointInItsOwnT1)
 TEST(F06ModesPoints, ForceBalanceRowsInTheirNodalVectors)
 {
     const std::string path = kModesDemo + "/t16011a.out";
-    if (!std::ifstream(path).good()) GTEST_SKIP() << "no demonstration corpus at " << kModesDemo;
+    if (!std::ifstream(path).good()) GTEST_SKIP() << Shared_Needs("data/nastran95-demo", "the NASTRAN-95 demonstration listings");
     struct Row {
         int32_t grid, vector;
         double value;

@@ -14,11 +14,12 @@
 #include <string>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
-const std::string kSolver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+const std::string kData = Shared_Path("data/nastran-output");
+const std::string kSolver = Shared_Path("judges/nastran95/run");
 const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
 bool Exists(const std::string& path)
@@ -86,7 +87,7 @@ std::string CubeModel()
 
 TEST(F06ProgramReads, FileImportIntoAnEmptyModelEndsWithStatusZeroAndItsSets)
 {
-    if (!Exists(kData + "/plate.f06")) GTEST_SKIP() << "no solver-written results in " << kData;
+    if (!Exists(kData + "/plate.f06")) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.f06", "results a solver wrote");
     const struct {
         const char* file;
         int32_t sets;
@@ -122,7 +123,7 @@ TEST(F06ProgramReads, FileImportIntoAnEmptyModelEndsWithStatusZeroAndItsSets)
 
 TEST(F06ProgramReads, AScriptsReadTakesTheDefaultAnswersAndReadsWhatTheMenuReads)
 {
-    if (!Exists(kSolver)) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << kSolver;
+    if (!Exists(kSolver)) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     std::ofstream(dir.File("cube.inp")) << CosmicCube();
     RunBuiltProgram("/bin/sh", dir.path, {kSolver, "cube.inp"});
@@ -160,7 +161,7 @@ TEST(F06ProgramReads, AScriptsReadTakesTheDefaultAnswersAndReadsWhatTheMenuReads
 // element to place them by, so the listing's order places them).
 TEST(F06ProgramReads, CornerStressesOfAListingComeInOnEveryRoad)
 {
-    if (!Exists(kData + "/plate.f06")) GTEST_SKIP() << "no solver-written results in " << kData;
+    if (!Exists(kData + "/plate.f06")) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.f06", "results a solver wrote");
     TempFolder dir;
     std::filesystem::copy_file(kData + "/plate.f06", dir.File("plate.f06"));
     ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", "script.mod"}).status, 0);

@@ -159,7 +159,7 @@ TEST_F(F06ReadTest, HeatTransferTemperaturesGradientsFlowsAndScalarForces)
     EXPECT_EQ(sets.begin()->second.type, ATYPE_SS_HEAT);
     EXPECT_EQ(VectorTitle(set, 31), "Temperature");
     EXPECT_DOUBLE_EQ(Value(set, 31, 1), 10.0);
-    EXPECT_TRUE(std::isnan(Value(set, 31, 2)));  // grid 2 is not in the model
+    EXPECT_DOUBLE_EQ(Value(set, 31, 2), 20.0);  // grid 2 is not in the model: kept all the same
     EXPECT_DOUBLE_EQ(Value(set, 31, 3), 30.0);
     EXPECT_DOUBLE_EQ(Value(set, 31, 4), 40.0);
     // A two-dimensional gradient line leaves the Z vectors without a value.
@@ -174,10 +174,11 @@ TEST_F(F06ReadTest, HeatTransferTemperaturesGradientsFlowsAndScalarForces)
     EXPECT_DOUBLE_EQ(Value(set, 80020, 12), 75.0);
     EXPECT_DOUBLE_EQ(Value(set, 80020, 13), -30.0);
     for (int32_t key : {80011, 80012, 80021, 80022}) EXPECT_TRUE(std::isnan(Value(set, key, 12))) << key;
-    // The heat-flow table stops at element 99, which the model lacks.
+    // Element 99, which the model lacks, neither ends the heat-flow table nor loses its row.
     EXPECT_EQ(VectorTitle(set, 80034), "Elem Total Heat Flow");
     EXPECT_DOUBLE_EQ(Value(set, 80034, 20), 10.0);
-    EXPECT_TRUE(std::isnan(Value(set, 80034, 21)));
+    EXPECT_DOUBLE_EQ(Value(set, 80034, 99), 4.0);
+    EXPECT_DOUBLE_EQ(Value(set, 80034, 21), 20.0);
     EXPECT_EQ(VectorTitle(set, 59), "Thermal Constraint Load");
     EXPECT_DOUBLE_EQ(Value(set, 59, 2), -6.0);
 }

@@ -13,6 +13,7 @@
 
 #include "tests/support/op2_writer.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ struct Listing {
     const char* corpusFile = nullptr;  // a listing a solver wrote, read instead of text when there
 };
 
-const std::string kCorpus = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output/corpus/";
+const std::string kCorpus = Shared_Path("data/nastran-output/corpus/");
 
 }  // namespace
 
@@ -232,7 +233,11 @@ TEST(F06Sets, EveryValueInItsSetAndEveryTitleFromTheEigenvalueTable)
         SCOPED_TRACE(l.name);
         TempFolder dir;
         if (l.corpusFile != nullptr) {
-            if (!std::filesystem::exists(kCorpus + l.corpusFile)) continue;  // no solver-written listings here
+            if (!std::filesystem::exists(kCorpus + l.corpusFile)) {
+                std::printf("%s\n", Shared_Needs(std::string("data/nastran-output/corpus/") + l.corpusFile,
+                                                  "a listing a solver wrote; not tried").c_str());
+                continue;
+            }
             std::filesystem::copy_file(kCorpus + l.corpusFile, dir.File(l.name));
         } else {
             std::ofstream(dir.File(l.name)) << l.text;

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kCountData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kCountData = Shared_Path("data/nastran-output");
 const std::string kCountDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
 enum TableKind { KIND_GRIDS, KIND_CENTRES, KIND_CORNERS, KIND_COUNT };
@@ -209,7 +210,7 @@ std::string Repaged(const std::string& text, bool triangles)
 
 TEST(F06TableCounts, EveryRowOfEveryTableComesBackInItsSet)
 {
-    if (!std::filesystem::exists(kCountData + "/plate.f06")) GTEST_SKIP() << "no solver-written listings in " << kCountData;
+    if (!std::filesystem::exists(kCountData + "/plate.f06")) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.f06", "listings a solver wrote");
     const std::string plate = FileText(kCountData + "/plate.f06");
     const struct {
         std::string name, text;
@@ -240,8 +241,8 @@ TEST(F06TableCounts, EveryRowOfEveryTableComesBackInItsSet)
 // frequency as the OUTPUT2 reader titles frequencies, each holding every point's row.
 TEST(F06TableCounts, AFrequencyResponseByPointGivesASetPerFrequency)
 {
-    const std::string demo = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/d08011a.out";
-    if (!std::filesystem::exists(demo)) GTEST_SKIP() << "no NASTRAN-95 demonstration listings at " << demo;
+    const std::string demo = Shared_Path("data/nastran95-demo/d08011a.out");
+    if (!std::filesystem::exists(demo)) GTEST_SKIP() << Shared_Needs("data/nastran95-demo/d08011a.out", "a NASTRAN-95 demonstration listing");
     TempFolder dir;
     std::filesystem::copy_file(demo, dir.File("freq.f06"));
     RunBuiltProgram(kCountDbtool, dir.path, {"create", "empty.mod"});
@@ -259,11 +260,11 @@ TEST(F06TableCounts, AFrequencyResponseByPointGivesASetPerFrequency)
 // are no grid point's) are named with their count, a loss (status 2).
 TEST(F06TableCounts, CutListingsEmptyCasesAndTablesOfOtherRowsAreSaid)
 {
-    if (!std::filesystem::exists(kCountData + "/plate.f06")) GTEST_SKIP() << "no solver-written listings in " << kCountData;
+    if (!std::filesystem::exists(kCountData + "/plate.f06")) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.f06", "listings a solver wrote");
     const std::string plate = FileText(kCountData + "/plate.f06");
     const std::string quadr = Repaged(plate, false);
     const std::string end = "* * * END OF JOB * * *";
-    const std::string harmonics = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/d03031a.out";
+    const std::string harmonics = Shared_Path("data/nastran95-demo/d03031a.out");
     const struct {
         const char* name;
         std::string text;
@@ -293,7 +294,10 @@ TEST(F06TableCounts, CutListingsEmptyCasesAndTablesOfOtherRowsAreSaid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.text.empty()) continue;  // no NASTRAN-95 demonstration listings here
+        if (c.text.empty()) {
+            std::printf("%s\n", Shared_Needs("data/nastran95-demo/d03031a.out", "a NASTRAN-95 demonstration listing; not tried").c_str());
+            continue;
+        }
         const CountRead r = ReadIntoEmptyModel(c.name, c.text);
         EXPECT_EQ(r.run.status, c.status) << r.run.out;
         EXPECT_EQ(static_cast<int32_t>(r.perSet.size()), c.sets) << r.run.out;

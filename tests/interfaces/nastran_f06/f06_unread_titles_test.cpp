@@ -10,11 +10,12 @@
 #include <string>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
 const std::string kUnreadNasread = std::string(TARKO_BINARY_DIR) + "/tools/nasread";
-const std::string kUnreadPlate = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output/plate.f06";
+const std::string kUnreadPlate = Shared_Path("data/nastran-output/plate.f06");
 
 std::string UnreadElementTable(const char* title)
 {
@@ -53,7 +54,10 @@ TEST(F06UnreadTitles, EachUnreadElementTableIsNamedOnceWithItsCount)
     EXPECT_NE(summary.out.find("Skipping table MODEL SUMMARY: 1 Table(s)\n"), std::string::npos) << summary.out;
 
     // A solver's listing whose plate stresses are read: nothing of it is named.
-    if (!std::filesystem::exists(kUnreadPlate)) return;
+    if (!std::filesystem::exists(kUnreadPlate)) {
+        std::printf("%s\n", Shared_Needs("data/nastran-output/plate.f06", "a listing a solver wrote; not tried").c_str());
+        return;
+    }
     const TarkoRun plate = RunBuiltProgram(kUnreadNasread, dir.path, {kUnreadPlate, "--messages"});
     EXPECT_EQ(plate.status, 0) << plate.out << plate.err;
     EXPECT_EQ(plate.out.find("Skipping table"), std::string::npos) << plate.out;

@@ -20,10 +20,11 @@
 
 #include "tests/support/tarko_child.h"
 #include "tests/support/text_file.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string SOLVER = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+const std::string SOLVER = Shared_Path("judges/nastran95/run");
 
 bool Missing(const std::string& path)
 {
@@ -101,7 +102,7 @@ std::string Script(const std::string& read, std::initializer_list<int> vectors, 
 
 TEST(SolidStressMeaning, NastranListingsStoreTheMeanStressAndTheMaximumShear)
 {
-    if (Missing(SOLVER)) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << SOLVER;
+    if (Missing(SOLVER)) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     std::ofstream(dir.File("cube.inp")) << CosmicDeck();
     RunBuiltProgram("/bin/sh", dir.path, {SOLVER, "cube.inp"});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ struct FaultRow {
 };
 
 // The solver's own manual, whose card sections name every field of a card.
-std::string Manual() { return std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/manual/BULK.TXT"; }
+std::string Manual() { return Shared_Path("judges/nastran95/manual/BULK.TXT"); }
 
 // Whether a card of the exported deck holds every NAME=value of want ("manual:CARD|NAME=value..."),
 // its fields named by the manual.
@@ -355,7 +356,8 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
     };
     TempFolder dir;
     const bool manual = std::ifstream(Manual()).good();
-    if (!manual) std::printf("%s is missing: the fields of the manual's rows are not judged\n", Manual().c_str());
+    if (!manual)
+        std::printf("%s\n", Shared_Needs("judges/nastran95/manual/BULK.TXT", "the solver's manual; its rows' fields not judged").c_str());
     for (const FaultRow& r : rows) {
         const Trip t = RoundTrip(dir, r.caseControl + "BEGIN BULK\n" + GRIDS + r.cards + "ENDDATA\n", r.dialect);
         // The import's errors and questions do not stop the program file: the model was saved.

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kCorpusData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kCorpusData = Shared_Path("data/nastran-output");
 const std::string kCorpusResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
 const std::string kJudge = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran_read/op2_corpus_judge.py";
 
@@ -41,7 +42,7 @@ class Output2Corpus : public ::testing::TestWithParam<std::string> {};
 TEST_P(Output2Corpus, ReadsAsTheIndependentReaderReadsIt)
 {
     const std::string file = GetParam();
-    if (file.empty()) GTEST_SKIP() << "no corpus in " << kCorpusData;
+    if (file.empty()) GTEST_SKIP() << Shared_Needs("data/nastran-output/reference", "OUTPUT2 files a solver wrote, with their references");
     const std::string stem = std::filesystem::path(file).stem().string();
     TempFolder dir;
     const TarkoRun run = RunBuiltProgram(kCorpusResread, dir.path, {"nastran", kCorpusData + "/" + file, "--values", "--messages"});

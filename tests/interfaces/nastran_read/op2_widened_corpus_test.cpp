@@ -13,10 +13,11 @@
 #include <string>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kWideData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kWideData = Shared_Path("data/nastran-output");
 const std::string kWideDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
 std::string WideFile(const std::string& path)
@@ -102,7 +103,7 @@ TEST(Op2WidenedCorpus, EightByteWordsReadAsTheirFourByteOriginals)
     for (const char* name : {"plate", "static_solid_shell_bar", "solid_bending", "mode_solid_shell_bar"}) {
         SCOPED_TRACE(name);
         const std::string original = WideFile(kWideData + "/" + name + ".op2");
-        if (original.empty()) GTEST_SKIP() << "no solver-written OUTPUT2 files at " << kWideData;
+        if (original.empty()) GTEST_SKIP() << Shared_Needs("data/nastran-output", "OUTPUT2 files a solver wrote");
         const WideRead narrow = ReadOp2(original);
         ASSERT_NE(narrow.values.find("\nvalue "), std::string::npos) << narrow.run.out;
         for (bool firstHalf : {false, true}) {

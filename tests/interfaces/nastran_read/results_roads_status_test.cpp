@@ -10,16 +10,17 @@
 #include <string>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kRoadsData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kRoadsData = Shared_Path("data/nastran-output");
 const std::string kRoadsDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 const std::string kRoadsResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
 
 TEST(ResultsRoadsStatus, FileImportAndResreadEndAlike)
 {
-    if (!std::filesystem::exists(kRoadsData + "/plate.f06")) GTEST_SKIP() << "no solver-written results in " << kRoadsData;
+    if (!std::filesystem::exists(kRoadsData + "/plate.f06")) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.f06", "results a solver wrote");
     const struct {
         const char* file;  // under the data folder
         int status;

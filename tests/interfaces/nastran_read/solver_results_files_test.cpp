@@ -16,10 +16,11 @@
 #include <tuple>
 
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kData = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran-output";
+const std::string kData = Shared_Path("data/nastran-output");
 const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 const std::string kResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
 
@@ -138,7 +139,7 @@ void ExpectOnTheDeck(const Dump& d, const std::set<std::pair<std::string, int32_
 // listing prints seven digits of most numbers and four decimals of angles and percentages.
 TEST(SolverResultsFiles, ListingAndOutput2FileOfOneRunAgree)
 {
-    if (!HaveData()) GTEST_SKIP() << "no solver-written results in " << kData;
+    if (!HaveData()) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.op2", "results a solver wrote");
     const struct {
         const char* name;
         size_t sets;
@@ -210,7 +211,7 @@ TEST(SolverResultsFiles, ListingAndOutput2FileOfOneRunAgree)
 // mode) in the mode's own set.
 TEST(SolverResultsFiles, EveryOutput2FileReadsWholeIntoItsDeck)
 {
-    if (!HaveData()) GTEST_SKIP() << "no solver-written results in " << kData;
+    if (!HaveData()) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.op2", "results a solver wrote");
     const struct {
         const char* name;
         size_t sets;
@@ -248,7 +249,7 @@ TEST(SolverResultsFiles, EveryOutput2FileReadsWholeIntoItsDeck)
 // an empty model it answers the same dialogs and reads the same set.
 TEST(SolverResultsFiles, OneProgramFileImportsIntoAnEmptyModelAndIntoTheDecksModel)
 {
-    if (!HaveData()) GTEST_SKIP() << "no solver-written results in " << kData;
+    if (!HaveData()) GTEST_SKIP() << Shared_Needs("data/nastran-output/plate.op2", "results a solver wrote");
     TempFolder dir;
     ImportDeck(dir, "plate");
     ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", "empty.mod"}).status, 0);

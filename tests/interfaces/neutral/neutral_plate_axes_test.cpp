@@ -25,10 +25,11 @@
 #include "results/output_store.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-const std::string kDemo = std::string(TARKO_SOURCE_DIR) + "/../shared/data/nastran95-demo/t01301a.out";
+const std::string kDemo = Shared_Path("data/nastran95-demo/t01301a.out");
 const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 
 using AxesMap = std::map<std::pair<int32_t, int32_t>, int32_t>;
@@ -67,7 +68,7 @@ TarkoRun ReadNeutral(const TempFolder& dir, const std::string& name, const std::
 
 TEST(NeutralPlateAxes, ListingAxesSurviveANeutralRoundTrip)
 {
-    if (!std::filesystem::exists(kDemo)) GTEST_SKIP() << "no demonstration listing " << kDemo;
+    if (!std::filesystem::exists(kDemo)) GTEST_SKIP() << Shared_Needs("data/nastran95-demo/t01301a.out", "a NASTRAN-95 demonstration listing");
     TempFolder dir;
     std::filesystem::copy_file(kDemo, dir.File("t01301a.out"));
     ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", "listing.mod"}).status, 0);

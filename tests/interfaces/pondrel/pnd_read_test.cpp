@@ -163,7 +163,8 @@ protected:
     bool ReadText(const std::string& text)
     {
         const std::string path = dir + "/hand.pnd";
-        std::ofstream(path, std::ios::binary) << text;
+        // An input file ends with FINISH: the rows give their commands, the file its end.
+        std::ofstream(path, std::ios::binary) << text << (text.find("FINISH") == std::string::npos ? "FINISH\n" : "");
         return Pnd_ReadModelFile(path.c_str());
     }
     static double X(int32_t id) { return PndNode(id).x; }

@@ -21,6 +21,7 @@
 #include "tests/support/local_system_loads.h"
 #include "tests/support/tarko_child.h"
 #include "tests/support/text_file.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -302,9 +303,9 @@ TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
 // FORCE cards, whose CORD2 points carry the systems' axes.
 TEST(LocalSystemDecks, TheCosmicSolverMovesEachTipAsTheClosedFormsSay)
 {
-    const std::string solver = std::string(TARKO_SOURCE_DIR) + "/../shared/judges/nastran95/run";
+    const std::string solver = Shared_Path("judges/nastran95/run");
     struct stat st;
-    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << "the NASTRAN-95 judge is missing: " << solver;
+    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
     std::ofstream(dir.File("loads.bas")) << Script();

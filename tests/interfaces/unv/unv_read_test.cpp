@@ -41,14 +41,18 @@ TEST_F(UnvTest, FramingTakesOnlyTheFirstModelAndSkipsWhatItDoesNotRead)
     EXPECT_DOUBLE_EQ(Node(1).z, 3.0);
 }
 
-TEST_F(UnvTest, FortranExponentsLettersAndAMissingLastTail)
+TEST_F(UnvTest, FortranExponentsLettersAndALastTailWithoutItsLineEnd)
 {
     std::string text =
         "    -1\n  2411\n         5         1         1        11\n"
         "                  1.5D+00                  -2.5d-1                  3.0E+01\n    -1\n    -1\n  24x1\n         6         1         1\n"
         "                       1.                       2.                       3.\n    -1\n"
         "    -1\n  2411\n         7         1         1        11\n                       1.                       2.\n    -1";
-    ASSERT_TRUE(ReadText(text));
+    // The last tail without its line end: the file is cut, and nothing of it is read.
+    EXPECT_FALSE(ReadText(text));
+    EXPECT_TRUE(Printed("the file is cut after 14 lines: its last line has no line end")) << LastLine();
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 5));
+    ASSERT_TRUE(ReadText(text + "\n"));
     EXPECT_DOUBLE_EQ(Node(5).x, 1.5);
     EXPECT_DOUBLE_EQ(Node(5).y, -0.25);
     EXPECT_DOUBLE_EQ(Node(5).z, 30.0);

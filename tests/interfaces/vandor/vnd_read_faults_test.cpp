@@ -83,10 +83,15 @@ TEST_F(VndReadTest, FailedWritesStopTheReadingWithTheLastLine)
 }
 
 // Numbers that do not parse read as 0 with a message; an "&" on the last line of the file ends
-// the command there.
+// the command there. Without its line end the last line is a cut: nothing of the file is read.
 TEST_F(VndReadTest, UnreadableNumbersAndAnOpenContinuationAtTheEnd)
 {
     ReadText("ND,1,ABC,2.,NAN\nND,2,1.,1.,1. &");
+    EXPECT_TRUE(Printed("the file is cut after 1 lines: its last line has no line end")) << AllLines();
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 1));
+    TearDown();
+    SetUp();
+    ReadText("ND,1,ABC,2.,NAN\nND,2,1.,1.,1. &\n");
     EXPECT_TRUE(Printed("Unreadable number read as 0 in: ND,1,ABC,2.,NAN")) << AllLines();
     ExpectAt(1, 0.0, 2.0, 0.0);
     ExpectAt(2, 1.0, 1.0, 1.0);

@@ -156,9 +156,16 @@ def translate_steps(cards, model, per_element, log, couples=True):
             out += translated
             inside = False
     if ROAD_BACK["spread"]:
-        log.append("nodal forces at %d corners of border sides of four-node and three-node shells as the line loads "
-                   "they are the loads of in those shells, spread along the sides as their eight-node form takes them"
-                   % ROAD_BACK["spread"])
+        log.append("nodal forces at %d corners of border sides of four-node and three-node shells as the uniform line "
+                   "loads they are the loads of in those shells, spread along the sides as their eight-node form takes "
+                   "them" % ROAD_BACK["spread"])
+    if ROAD_BACK.get("point_loads"):
+        points = sorted(ROAD_BACK["point_loads"])
+        log.append("nodal forces at %d border nodes of four-node and three-node shells (%s) are the loads of no "
+                   "uniform line load along the border: applied at their nodes as point loads on the eight-node form "
+                   "of the shells (to the linear shell such forces stand for every line load they are the loads of, "
+                   "and the road cannot tell which one the deck means: near them the answer is that of point loads)"
+                   % (len(points), ", ".join(str(n) for n in points[:8]) + (" ..." if len(points) > 8 else "")))
     if ROAD_BACK["lost"]:
         lost = ROAD_BACK["lost"]
         steps = len({step for step, _, _ in lost}) > 1
@@ -409,28 +416,6 @@ def drilling_moments(card, normals, sets, axes, held):
     card.data = rest + lines
 
 
-def mass_solve(rows, rhs):
-    """The solution of the symmetric positive definite system ROWS (i -> {j: a_ij}) x = RHS (i -> b_i)
-    by conjugate gradients (the mass matrices of lines of edges, whose condition is small)."""
-    x = {i: 0.0 for i in rows}
-    r = dict(rhs)
-    p = dict(r)
-    rr = sum(v * v for v in r.values())
-    scale_ = max(rr, 1e-300)
-    for _ in range(4 * len(rows) + 20):
-        if rr <= 1e-28 * scale_:
-            break
-        q = {i: sum(a * p[j] for j, a in row.items()) for i, row in rows.items()}
-        alpha = rr / sum(p[i] * q[i] for i in rows)
-        for i in rows:
-            x[i] += alpha * p[i]
-            r[i] -= alpha * q[i]
-        new = sum(v * v for v in r.values())
-        p = {i: r[i] + new / rr * p[i] for i in rows}
-        rr = new
-    return x
-
-
 # Border sides meeting at a node at more than this angle belong to lines of their own.
 BORDER_KINK = 30.0
 
@@ -476,53 +461,108 @@ def border_runs(model, border):
     return runs
 
 
-def loaded_sides(runs, loaded):
-    """The border sides carrying a line load of the nodal forces at the nodes LOADED: in every run
-    the stretches of sides both of whose ends are loaded; a stretch whose two ends both lie in
-    other such stretches goes (the forces at its ends are those of the lines it joins: a panel of
-    one cell across in shear), the shortest first."""
-    stretches = []
-    for run in runs:
-        current = []
-        for edge in run:
-            if edge[0] in loaded and edge[1] in loaded:
-                current.append(edge)
-            elif current:
-                stretches.append(current)
-                current = []
-        if current:
-            stretches.append(current)
+def run_nodes(run):
+    """The nodes of a run of sides (see border_runs) in their order along it."""
+    if len(run) == 1:
+        return list(run[0])
+    first, second = run[0], run[1]
+    at = first[1] if first[1] in second else first[0]
+    nodes = [first[0] if at == first[1] else first[1], at]
+    for edge in run[1:]:
+        at = edge[1] if edge[0] == at else edge[0]
+        nodes.append(at)
+    return nodes
 
-    def ends(stretch):
-        count = {}
-        for edge in stretch:
-            for n in edge:
-                count[n] = count.get(n, 0) + 1
-        return [n for n, k in count.items() if k == 1]
 
-    kept = list(range(len(stretches)))
-    for k in sorted(kept, key=lambda k: (len(stretches[k]), k)):
-        tips = ends(stretches[k])
-        if len(tips) == 2 and all(any(t in {n for e in stretches[j] for n in e} for j in kept if j != k) for t in tips):
-            kept.remove(k)
-    return [edge for k in kept for edge in stretches[k]]
+def least_squares(rows, rhs, size):
+    """The solution of least norm of the rows ROWS ({unknown: coefficient} each) against RHS, of
+    SIZE unknowns, by the normal equations held a little away from singular (the unknowns of a
+    ring of single sides are tied by one combination that gives no forces)."""
+    a = [[0.0] * size for _ in range(size)]
+    b = [0.0] * size
+    for row, r in zip(rows, rhs):
+        for i, u in row.items():
+            b[i] += u * r
+            for j, v in row.items():
+                a[i][j] += u * v
+    ridge = 1e-13 * max([a[i][i] for i in range(size)] + [1e-300])
+    for i in range(size):
+        a[i][i] += ridge
+    for k in range(size):
+        pivot = max(range(k, size), key=lambda i: abs(a[i][k]))
+        a[k], a[pivot], b[k], b[pivot] = a[pivot], a[k], b[pivot], b[k]
+        if a[k][k] == 0:
+            continue
+        for i in range(k + 1, size):
+            f = a[i][k] / a[k][k]
+            if f:
+                for j in range(k, size):
+                    a[i][j] -= f * a[k][j]
+                b[i] -= f * b[k]
+    x = [0.0] * size
+    for k in reversed(range(size)):
+        x[k] = (b[k] - sum(a[k][j] * x[j] for j in range(k + 1, size))) / a[k][k] if a[k][k] else 0.0
+    return x
+
+
+# A fit of uniform line loads reproduces the nodal forces to this share of the largest: they are
+# the loads of those line loads.
+LINE_FIT = 1e-7
+
+
+def uniform_line_loads(model, runs, forces, mids=None):
+    """The uniform line load of every run RUNS (lists of corner nodes in order) whose consistent
+    nodal forces on the shells' sides are FORCES (node -> force; a node no run of which is in RUNS
+    is none of theirs): on a linear side half its load at each end, on a side with a node amid it
+    (MIDS: the sorted ends -> that node) 1/6, 2/3, 1/6. A value per run, None where no such loads
+    give the forces."""
+    mids = mids or {}
+    rows = {}
+    for r, nodes in enumerate(runs):
+        for a, b in zip(nodes, nodes[1:]):
+            length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
+            m = mids.get(tuple(sorted((a, b))))
+            shares = ((a, length / 2), (b, length / 2)) if m is None else (
+                (a, length / 6), (b, length / 6), (m, 2 * length / 3))
+            for n, share in shares:
+                row = rows.setdefault(n, {})
+                row[r] = row.get(r, 0.0) + share
+    order = sorted(rows)
+    want = [forces.get(n, 0.0) for n in order]
+    values = least_squares([rows[n] for n in order], want, len(runs))
+    largest = max(abs(v) for v in want) if want else 0.0
+    if largest == 0:
+        return None
+    for n, f in zip(order, want):
+        if abs(sum(c * values[r] for r, c in rows[n].items()) - f) > LINE_FIT * largest:
+            return None
+    # A run whose loads come out as nothing but the fit's rounding carries none.
+    for r, nodes in enumerate(runs):
+        span = sum(math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
+                   for a, b in zip(nodes, nodes[1:]))
+        if abs(values[r]) * span <= LINE_FIT * largest:
+            values[r] = 0.0
+    return values
 
 
 def edge_forces(card, model, sets, axes, held):
     """Nodal forces at the corners of the border sides of four-node and three-node shells the road
-    gives CalculiX with nodes along their sides (ROAD_BACK["edges"]). To the linear shell, forces
-    at the ends of its border sides are the loads of a line load along them varying linearly from
-    node to node; an eight-node side takes such forces as loads at its corners alone, a point load
-    that stretches and bends the shells there (a strip pulled at its end corners came out 80 %% too
-    soft on two cells). Along every line of border sides whose two ends are loaded in a direction
-    (not held there, in global axes), the linear line load those forces are the loads of (its
-    values at the nodes by the line's mass matrix) goes to every node along the sides as the
-    eight-node sides take it: 1/6, 2/3, 1/6 of a uniform one. A force at a corner of no such side
-    stays at its node."""
+    gives CalculiX with nodes along their sides (ROAD_BACK["edges"]). To the linear shell, nodal
+    forces along a border are work-equivalent to every line load whose consistent loads they are;
+    an eight-node side takes forces at its corners as point loads, which stretch and bend the
+    shells there (a strip pulled at its end corners came out 80 %% too soft on two cells). Where, in
+    a global direction, the forces at the nodes of the border's runs (straight lines of sides
+    between kinks) are those of a uniform line load along each run (the border of a plate under
+    any uniform stress, however it lies), those line loads go to every node along the sides as the
+    eight-node sides take them (1/6, 2/3, 1/6). Other forces (a load at a few nodes of a run, at
+    the corners alone of a run of several sides) have no meaning of line loads the road can tell:
+    they stay at their nodes as point loads, counted in ROAD_BACK["point_loads"]. A force at a node
+    in a local system stays too, and so does every force of a run holding such a node."""
     border = {edge: along for edge, (count, along) in ROAD_BACK["edges"].items() if count == 1}
     if not border:
         return
-    corners = {n for edge in border for n in edge}
+    mids = {edge: m for edge, m in ROAD_BACK.get("mids", {}).items() if edge in border}
+    corners = {n for edge in border for n in edge} | set(mids.values())
     rest, forces, order = [], {}, []
     for line in card.data:
         f = fields(line) if is_data(line) else []
@@ -538,34 +578,41 @@ def edge_forces(card, model, sets, axes, held):
         rest.append(line)
     if not forces:
         return
-    out, spread = dict(forces), 0
-    runs = border_runs(model, border)
+    out, spread, points = dict(forces), 0, set()
+    runs = [(run, run_nodes(run)) for run in border_runs(model, border)]
     for dof in (1, 2, 3):
-        loaded = {n for (n, d), v in forces.items() if d == dof and v != 0 and n not in axes}
-        sides = [(edge, border[edge]) for edge in loaded_sides(runs, loaded)]
-        if not sides:
+        loaded = {n for (n, d), v in forces.items() if d == dof and v != 0 and n in corners}
+        # A run's nodes: its corners and the nodes amid its sides.
+        every = [(run, nodes, nodes + [mids[tuple(sorted(s))] for s in zip(nodes, nodes[1:]) if tuple(sorted(s)) in mids])
+                 for run, nodes in runs]
+        taking = [(run, nodes) for run, nodes, all_of in every
+                  if any(n in loaded for n in all_of) and not any(n in axes for n in all_of)]
+        if not taking:
             continue
-        rows = {}
-        for (a, b), _ in sides:
-            length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
-            for i, j, w in ((a, a, 1 / 3), (b, b, 1 / 3), (a, b, 1 / 6), (b, a, 1 / 6)):
-                row = rows.setdefault(i, {})
-                row[j] = row.get(j, 0.0) + w * length
-        values = mass_solve(rows, {n: forces[(n, dof)] for n in rows})
-        for n in rows:
-            out[(n, dof)] = 0.0
-        for (a, b), along in sides:
-            length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
-            at = lambda s: values[a] + (values[b] - values[a]) * s
-            for k in range(0, len(along) - 2, 2):
-                (s0, p), (_, m), (s1, q) = along[k], along[k + 1], along[k + 2]
-                part, t0, t1 = length * (s1 - s0), at(s0), at(s1)
-                for n, v in ((p, part * t0 / 6), (m, part * (t0 + t1) / 3), (q, part * t1 / 6)):
-                    if (n, dof) not in out:
-                        order.append((n, dof))
+        values = uniform_line_loads(model, [nodes for _, nodes in taking],
+                                    {n: forces.get((n, dof), 0.0) for n in loaded}, mids)
+        if values is None:
+            points.update(n for n in loaded if not n in axes)
+            continue
+        for run, nodes, all_of in every:
+            if any(run is r for r, _ in taking):
+                for n in all_of:
+                    if (n, dof) in out:
                         out[(n, dof)] = 0.0
-                    out[(n, dof)] += v
-        spread += len(rows)
+        for (run, nodes), value in zip(taking, values):
+            for a, b in zip(nodes, nodes[1:] if value else ()):
+                along = border[tuple(sorted((a, b)))]
+                length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
+                for k in range(0, len(along) - 2, 2):
+                    (s0, p), (_, m), (s1, q) = along[k], along[k + 1], along[k + 2]
+                    part = length * (s1 - s0) * value
+                    for n, v in ((p, part / 6), (m, 2 * part / 3), (q, part / 6)):
+                        if (n, dof) not in out:
+                            order.append((n, dof))
+                            out[(n, dof)] = 0.0
+                        out[(n, dof)] += v
+            spread += len(nodes)
+    ROAD_BACK["point_loads"] = ROAD_BACK.get("point_loads", set()) | points
     if not spread:
         return
     size = max(abs(v) for v in out.values())

@@ -9,7 +9,8 @@ import sys
 from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, split_cards
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, laminate_shells, plate_names, plate_shells, rotation_free_boundaries)
+    buckling_shells, drilling_equations, eight_node_forms, laminate_shells, plate_names, plate_shells,
+    rotation_free_boundaries)
 from .couplings import couplings
 from .loads import buckling_temperatures, initial_temperatures, translate_steps
 from .inertias import (
@@ -34,12 +35,14 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     model = Model(cards)
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
-                     unknotted=set(), unknown_forces=0, edges={}, spread=0)
+                     unknotted=set(), unknown_forces=0, edges={}, spread=0,
+                     point_loads=set(), mids={}, renamed=set())
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
     cards = plate_shells(cards, model, parts, log)
+    eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = spherical_transforms(cards, model, log)
     blocker = beam_form_blocker(cards, model)

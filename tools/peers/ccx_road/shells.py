@@ -350,26 +350,29 @@ def midside_lines(card, midside, sets, free=None):
 # CalculiX expands a shell into bricks (wedges for triangles) through its thickness. Its four-node
 # shell is too stiff on a coarse mesh (a simply supported square of 8 by 8 deflects 26 % short),
 # its three-node one far too stiff, and its six-node one 5 % short at 8 by 8; its eight-node shell
-# (S8R) bends within a per cent there. Every plate goes to it as S8R: a four-node one with a node
-# amid every edge, and where the model has triangles (whose S8R halves cannot fit a quadrilateral
-# of the same edge), each triangle as three S8R from its corners to its centroid and each
-# quadrilateral as four from its corners to its centre, with their nodes amid the parent's edges.
+# (S8R) bends within a per cent there. Every plate of three or four nodes goes to it as S8R: a
+# four-node one with a node amid every edge, and where the model has three-node triangles (whose
+# S8R halves cannot fit a quadrilateral of the same edge), each triangle as three S8R from its
+# corners to its centroid and each quadrilateral as four from its corners to its centre, with
+# their nodes amid the parent's edges. A model of six-node and eight-node shells alone goes as
+# written: CalculiX takes them, and their parts would change the answer the deck gives (the
+# deck's nodal loads mean the quadratic shell's own consistent loads).
 # Names of shells the deck's solver knows and CalculiX does not go first to the form of their
-# nodes: the element's kind as three-node (S3), four-node (S4), six-node (S6) or eight-node (S8R).
+# nodes: the element's kind as three-node (S3), four-node (S4), six-node (S6) or eight-node (S8R,
+# S8).
 PLATE_KINDS = {"S3": "S3", "STRI3": "S3", "STRI35": "S3", "S4": "S4", "S4R5": "S4", "STRI65": "S6", "S6": "S6",
-               "S8R": "S8R", "S8R5": "S8R", "S8": "S8R"}
+               "S8R": "S8R", "S8R5": "S8R", "S8": "S8"}
 
 
 def plate_names(cards, model, log):
     """The shells of names CalculiX lacks (STRI3, STRI35, STRI65, S4R5, S8R5, the last two also as
     triangles of a repeated corner) as the three-node, four-node, six-node or eight-node shells of
-    their nodes, each element card as one of these; S8 as S8R (CalculiX's S8 expands into bricks
-    of 27 points, no better)."""
+    their nodes, each element card as one of these."""
     for c in cards:
         if c.keyword != "*ELEMENT":
             continue
         kind = (c.params.get("TYPE") or "").upper()
-        if kind not in PLATE_KINDS or kind in ("S3", "S4", "S6", "S8R"):
+        if kind not in PLATE_KINDS or kind in ("S3", "S4", "S6", "S8R", "S8"):
             continue
         ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
         forms = {}
@@ -381,6 +384,7 @@ def plate_names(cards, model, log):
             elif form == "S8R" and len(nodes) >= 8 and nodes[3] == nodes[2] and nodes[6] == nodes[2]:
                 form, nodes = "S6", [nodes[0], nodes[1], nodes[2], nodes[4], nodes[5], nodes[7]]
             model.elements[e] = (form, nodes)
+            ROAD_BACK["renamed"].add(e)
             forms[form] = forms.get(form, 0) + 1
         if len(forms) > 1:
             raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds shells of %s: the road takes one kind a card"
@@ -392,6 +396,78 @@ def plate_names(cards, model, log):
         c.params["TYPE"] = form
         c.data = ["%d, %s" % (e, ", ".join(str(n) for n in model.elements[e][1])) for e in ids]
         log.append("line %d: %d shells of type %s as %s (CalculiX has no %s)" % (c.number, len(ids), kind, form, kind))
+
+
+def retype_card(card, model, old, new):
+    """The element card CARD of type OLD as type NEW (the same nodes); its element count."""
+    card.text = [re.sub(r"TYPE\s*=\s*%s\b" % old, "TYPE=" + new, " ".join(t.strip() for t in card.text), flags=re.I)]
+    card.params["TYPE"] = new
+    ids = [int(fields(l)[0]) for l in card.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+    for e in ids:
+        if e in model.elements:
+            model.elements[e] = (new, model.elements[e][1])
+    return len(ids)
+
+
+def laminate_members(cards, model):
+    """The elements of every laminate (*SHELL SECTION, COMPOSITE)."""
+    out = set()
+    for c in cards:
+        if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params:
+            out.update(model.members(c.params.get("ELSET") or ""))
+    return out
+
+
+def opposite_border_sides(model, elements):
+    """The first of the eight-node shells ELEMENTS two opposite sides of which lie on the border of
+    the model's shells (a strip one element across), None for none."""
+    count = {}
+    for kind, nodes in model.elements.values():
+        if shell_sides(kind) is None:
+            continue
+        n = 3 if kind in ("S3", "S6") else 4
+        for k in range(min(n, len(nodes))):
+            side = tuple(sorted((nodes[k], nodes[(k + 1) % n])))
+            count[side] = count.get(side, 0) + 1
+    for e in sorted(elements):
+        nodes = model.elements[e][1]
+        border = [count.get(tuple(sorted((nodes[k], nodes[(k + 1) % 4]))), 0) == 1 for k in range(4)]
+        if (border[0] and border[2]) or (border[1] and border[3]):
+            return e
+    return None
+
+
+def eight_node_forms(cards, model, log):
+    """Eight-node shells in the form CalculiX takes without a spurious mode. CalculiX takes
+    laminates on S8R alone: S8 ones go as S8R, said. Its S8R (a brick of twenty nodes and eight
+    points) has a mode of no stiffness on a strip one element across (a strip of such shells pulled
+    came 4.4 % long, sheared turned in its plane seven thousand times too far): where one of its S8R
+    has two opposite sides on the border of the shells, every S8R goes as S8 (27 points), said with
+    its effect."""
+    laminate = laminate_members(cards, model)
+    for c in cards:
+        if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "S8":
+            continue
+        ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+        if ids and all(e in laminate for e in ids):
+            retype_card(c, model, "S8", "S8R")
+            log.append("line %d: %d laminate shells of type S8 as S8R (CalculiX takes laminates on S8R and S6 shells "
+                       "only; the S8R laminate integrates its plane at 2 by 2 points instead of 3 by 3)"
+                       % (c.number, len(ids)))
+    reduced = {e for e, (kind, nodes) in model.elements.items()
+               if kind == "S8R" and len(nodes) >= 8 and e not in laminate}
+    first = opposite_border_sides(model, reduced) if reduced else None
+    if first is None:
+        return
+    for c in cards:
+        if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "S8R":
+            continue
+        ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+        if ids and not any(e in laminate for e in ids):
+            count = retype_card(c, model, "S8R", "S8")
+            log.append("line %d: %d shells of type S8R as S8 (element %d lies one element across the shells: "
+                       "CalculiX's S8R has a mode of no stiffness there, which the S8 of 3 by 3 points has not; "
+                       "the S8 is a little stiffer in bending on a coarse mesh)" % (c.number, count, first))
 
 
 # The places of a parent shell's parts in its own coordinates: a triangle's (r, s) from corner 1
@@ -490,16 +566,21 @@ def split_plates(cards, model, shells, parts, log):
     for m, at in new_nodes.items():
         model.nodes[m] = at
         ROAD_BACK["nodes"][m] = [(n, w, 0) for n, w in weights_of[m]]
-    # The sides of linear parents alone with the nodes along them, for the nodal forces on their corners.
-    quadratic = set()
+    # The sides of the parents with the nodes along them, for the nodal forces on their nodes; the
+    # node amid the side of a quadratic parent (ROAD_BACK["mids"]).
     for e in shells:
         kind, nodes = model.elements[e]
         if kind not in ("S3", "S4"):
             n = 3 if kind == "S6" else 4
-            quadratic.update(tuple(sorted((nodes[k], nodes[(k + 1) % n]))) for k in range(n))
+            for k in range(n):
+                side = tuple(sorted((nodes[k], nodes[(k + 1) % n])))
+                if side in sharers and len(nodes) >= 2 * n:
+                    ROAD_BACK["mids"][side] = nodes[n + k]
+                    ROAD_BACK["edges"].setdefault(side, (len(sharers[side]), [(0.0, side[0]), (0.5, nodes[n + k]),
+                                                                              (1.0, side[1])]))
     for key, m in places.items():
         lo, hi, fraction = key
-        if isinstance(hi, int) and (lo, hi) in sharers and (lo, hi) not in quadratic:
+        if isinstance(hi, int) and (lo, hi) in sharers:
             _, along = ROAD_BACK["edges"].setdefault((lo, hi), (len(sharers[(lo, hi)]), [(0.0, lo), (1.0, hi)]))
             along.append((fraction, m))
             along.sort()
@@ -548,7 +629,7 @@ def split_plates(cards, model, shells, parts, log):
 
 def model_kind_of(kind):
     return {"S3": "three-node shells", "S4": "four-node shells", "S6": "six-node shells",
-            "S8R": "eight-node shells"}[kind]
+            "S8R": "eight-node shells", "S8": "eight-node shells"}[kind]
 
 
 def weighted_lines(card, weights, sides, sets, free=None):
@@ -591,7 +672,7 @@ def distorted_shells(model, kinds):
     corners depart from a parallelogram by DISTORTED of their diagonals or more; None for none."""
     found = []
     for e, k in sorted(kinds.items()):
-        if k not in ("S4", "S8R"):
+        if k not in ("S4", "S8R", "S8"):
             continue
         c = [model.nodes.get(n) for n in model.elements[e][1][:4]]
         if None in c or len(c) < 4:
@@ -610,10 +691,17 @@ def plate_shells(cards, model, parts, log):
     with an element of another kind, a beam or a membrane along it, or an element card holding
     other elements), four-node shells stay as CalculiX's own, said in the log, and triangles stop
     the road naming them (CalculiX's own are far too stiff)."""
-    kinds = {e: k for e, (k, nodes) in model.elements.items() if k in ("S3", "S4", "S6", "S8R")}
+    kinds = {e: k for e, (k, nodes) in model.elements.items() if k in ("S3", "S4", "S6", "S8R", "S8")}
+    # A strip of quadrilaterals one element across, where CalculiX's S8R has a mode of no stiffness
+    # (laminates aside, which CalculiX takes on S8R alone): every shell as parts, two across.
+    laminate = laminate_members(cards, model)
+    across = None if laminate else opposite_border_sides(model, {e for e, k in kinds.items() if k in ("S4", "S8R")})
+    renamed = ROAD_BACK["renamed"] & set(kinds)
+    if not any(k in ("S3", "S4") for k in kinds.values()) and not renamed and across is None:
+        return cards  # six-node and eight-node shells of CalculiX's own names go as written
     triangles = {e for e, k in kinds.items() if k in ("S3", "S6")}
     distorted = None if triangles else distorted_shells(model, kinds)
-    short = set(kinds) if triangles or distorted else {e for e, k in kinds.items() if k == "S4"}
+    short = set(kinds) if triangles or distorted or across is not None else {e for e, k in kinds.items() if k == "S4"}
     if not short:
         return cards
     why = None
@@ -646,6 +734,11 @@ def plate_shells(cards, model, parts, log):
                    "simply supported square of 8 by 8 deflects 26 %% short)" % (len(short), why))
         return cards
     if triangles:
+        return split_plates(cards, model, short, parts, log)
+    if across is not None and not distorted:
+        log.append("%d shells as parts, two across every shell: shell %d lies one element across the shells, where "
+                   "CalculiX's eight-node shell (S8R) has a mode of no stiffness (a strip of them pulled came 4.4 %% "
+                   "long, sheared turned in its plane seven thousand times too far)" % (len(short), across))
         return split_plates(cards, model, short, parts, log)
     if distorted:
         count, first, size = distorted
@@ -734,6 +827,44 @@ def turn_terms(model, p, normal, neighbours):
     return terms
 
 
+def translation_rows(model, step, axes):
+    """An orthonormal basis of the rigid motions' functionals that the held translations of STEP
+    fix: each held translation along e at x fixes t . e + w . (x x e) of the motion u = t + w x x
+    (x taken from the nodes' centre, over their size, for a well-conditioned basis)."""
+    nodes = [model.nodes[n] for n in model.nodes]
+    if not nodes:
+        return []
+    centre = tuple(sum(x[k] for x in nodes) / len(nodes) for k in range(3))
+    size = max(max(abs(x[k] - centre[k]) for x in nodes for k in range(3)), 1e-300)
+    basis = []
+    for (node, dof), _ in sorted(step.items()):
+        if dof > 3 or node not in model.nodes or len(basis) == 6:
+            continue
+        own = axes.get(node, GLOBAL_AXES)
+        if own is None:
+            continue
+        e = own[dof - 1]
+        x = scale(sub(model.nodes[node], centre), 1.0 / size)
+        row = list(e) + list(cross(x, e))
+        for b in basis:
+            d = sum(u * v for u, v in zip(row, b))
+            row = [u - d * v for u, v in zip(row, b)]
+        length = math.sqrt(sum(u * u for u in row))
+        if length > 1e-9:
+            basis.append([u / length for u in row])
+    return basis
+
+
+def spin_held(basis, normal):
+    """Whether the held translations of BASIS (see translation_rows) hold every rigid turn about
+    NORMAL: the turn's functional lies in their span."""
+    row = [0.0, 0.0, 0.0] + list(normal)
+    for b in basis:
+        d = sum(u * v for u, v in zip(row, b))
+        row = [u - d * v for u, v in zip(row, b)]
+    return math.sqrt(sum(u * u for u in row)) < 1e-6
+
+
 def drilling_equations(cards, model, log):
     """CalculiX's expanded shells have no stiffness against the turn about a node's normal, and its
     knot of a smooth shell node (nodes on one line) does not hold it: a condition on that turn is
@@ -760,7 +891,8 @@ def drilling_equations(cards, model, log):
     used = equation_terms(cards)
     cos_knot = math.cos(math.radians(KNOT_ANGLE))
     turned = {node for step in steps for node, dof in step if dof >= 4}
-    equations, tied, held_already, some_steps, no_free = [], [], 0, [], []
+    equations, tied, held_already, some_steps, no_free, passed, oblique = [], [], 0, [], [], [], []
+    bases = [translation_rows(model, step, axes) for step in steps]
     for p in sorted(turned & set(shells)):
         if p in other or p not in model.nodes:
             continue
@@ -791,6 +923,20 @@ def drilling_equations(cards, model, log):
             if abs(turn) > 0:
                 raise Untranslatable("the turn about the shells' normal at node %d given the value %.6g: CalculiX's "
                                      "shells have no stiffness against it" % (p, turn))
+        # Where the held translations of every step hold the shells' turn about the normal, the
+        # turn held at a node of shells alone is passed over: the linear plate has no stiffness
+        # against it (the deck's solver passes it over), and an equation of the surroundings' turn
+        # ties the plate in its plane (a skewed plate held so at every node came 1-10 % of its
+        # in-plane answer).
+        if all(spin_held(b, n) for b in bases):
+            passed.append(p)
+            # CalculiX holds a shell node's turns about the global axes (or a transform's) in a knot;
+            # one about an axis across the normal and off it holds a part of the turn about the
+            # normal too, which ties the plate in its plane there (a tilted plate held so at every
+            # node came 5 % short in tension) and cannot be passed over.
+            if any(1e-9 < abs(dot(own[k], n)) < 1 - 1e-9 for step in steps for k in range(3) if (p, 4 + k) in step):
+                oblique.append(p)
+            continue
         if not all(drilled):
             some_steps.append(p)
             continue
@@ -840,6 +986,26 @@ def drilling_equations(cards, model, log):
     if some_steps:
         ROAD_BACK["losses"].append("the turn about the shells' normal held in some steps only at %s is not carried: "
                                    "CalculiX's shells have no stiffness against it" % node_list(some_steps))
+    made_oblique = len([p for p in oblique if p in made])
+    oblique = [p for p in oblique if p not in made]
+    if oblique or made_oblique:
+        log.append(
+            "the turns held at %s%s about axes neither along nor across the shells' normal hold the turn about the "
+            "normal too, which CalculiX cannot pass over: it ties the plate in its plane there where the plate turns "
+            "as a whole (a plate along no global plane held so at every node came 5 %% short in tension; a free "
+            "expansion, which turns nothing, is not tied)"
+            % (node_list(oblique) if oblique else "no node of the deck",
+               " (and %d node%s the road put amid the shells' sides)" % (made_oblique, "" if made_oblique == 1 else "s")
+               if made_oblique else ""))
+    made_passed = len([p for p in passed if p in made])
+    passed = [p for p in passed if p not in made]
+    if passed or made_passed:
+        log.append("the turn about the shells' normal held at %s%s passed over: the held translations hold the shells' "
+                   "turn, and the plate has no stiffness against the turn about its normal at a node (an equation of "
+                   "the turn of the node's surroundings would tie the plate in its plane)"
+                   % (node_list(passed) if passed else "no node of the deck",
+                      " (and at %d node%s the road put amid the shells' sides)" % (made_passed, "" if made_passed == 1 else "s")
+                      if made_passed else ""))
     if no_free:
         ROAD_BACK["losses"].append("the turn about the shells' normal held at %s is not carried: every freedom of the "
                                    "node's sides is held or tied" % node_list(no_free))

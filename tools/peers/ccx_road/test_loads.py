@@ -2,7 +2,6 @@
 import unittest
 
 from ccx_road.deck import split_cards
-from ccx_road.loads import loaded_sides
 from ccx_road.road import translate
 
 
@@ -28,14 +27,15 @@ def cload(lines):
 
 class SpreadTest(unittest.TestCase):
     def test_the_end_forces_of_a_pulled_strip_go_as_a_uniform_line_load(self):
+        # One cell across: the strip goes as parts, two across, its end side in two halves.
         log = []
         got = cload(translate(strip(["3, 1, 500.", "6, 1, 500."]), log))
-        self.assertAlmostEqual(got[(3, 1)], 1000 / 6)
-        self.assertAlmostEqual(got[(6, 1)], 1000 / 6)
-        middle = [v for (n, d), v in got.items() if n not in (3, 6)]
-        self.assertEqual(len(middle), 1)
-        self.assertAlmostEqual(middle[0], 2000 / 3)
+        self.assertAlmostEqual(sum(got.values()), 1000)
+        self.assertEqual(len(got), 5)  # the side's corners, its middle and its quarters
+        self.assertAlmostEqual(got[(3, 1)], 1000 / 12)
+        self.assertAlmostEqual(got[(6, 1)], 1000 / 12)
         self.assertTrue(any("spread along the sides" in line for line in log), log)
+        self.assertTrue(any("one element across" in line for line in log), log)
 
     def test_triangles_take_the_same_line_load_on_their_parts(self):
         got = cload(translate(strip(["3, 1, 500.", "6, 1, 500."], "S3"), []))
@@ -43,18 +43,39 @@ class SpreadTest(unittest.TestCase):
         self.assertEqual(len(got), 5)  # the side's corners, its middle and its quarters
         self.assertAlmostEqual(got[(3, 1)], 1000 / 12)
 
-    def test_a_lone_corner_force_stays_at_its_node(self):
-        got = cload(translate(strip(["3, 1, 500."]), []))
+    def test_a_lone_corner_force_stays_at_its_node_and_is_named(self):
+        log = []
+        got = cload(translate(strip(["3, 1, 500."]), log))
         self.assertEqual(got, {(3, 1): 500.0})
+        self.assertTrue(any("point loads" in line and "(3)" in line for line in log), log)
 
-    def test_a_stretch_between_two_loaded_lines_carries_none(self):
-        # A panel of one cell across: the sides 1-2-3 and 4-5-6 carry the shear, the end 3-6 joins them.
-        runs = [[(1, 2), (2, 3)], [(3, 6)], [(5, 6), (4, 5)], [(1, 4)]]
-        loaded = {1, 2, 3, 4, 5, 6}
-        self.assertEqual(sorted(loaded_sides(runs, loaded)), [(1, 2), (2, 3), (4, 5), (5, 6)])
-        # Pulled at its end alone, the end is the line.
-        self.assertEqual(loaded_sides(runs, {3, 6}), [(3, 6)])
+    def test_forces_of_a_uniform_stress_spread_as_each_side_carries_them(self):
+        # Shear and tension at once (sx 60, sy -30, txy 25, thickness 1) on the strip's four sides:
+        # the corners carry the forces of two sides, which differ.
+        sx, sy, txy = 60.0, -30.0, 25.0
+        f = {}
+        for a, b, length, (nx, ny) in ((1, 2, 50, (0, -1)), (2, 3, 50, (0, -1)), (4, 5, 50, (0, 1)),
+                                       (5, 6, 50, (0, 1)), (3, 6, 10, (1, 0)), (1, 4, 10, (-1, 0))):
+            t = (sx * nx + txy * ny, txy * nx + sy * ny)
+            for n in (a, b):
+                for d in (0, 1):
+                    f[(n, d + 1)] = f.get((n, d + 1), 0.0) + t[d] * length / 2
+        log = []
+        got = cload(translate(strip(["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(f.items())]), log))
+        self.assertFalse(any("point loads" in line for line in log), log)
+        # The end x = 100 (in two parts of 5) carries sx 60 as 1/6, 2/3, 1/6 of each part, its corner
+        # 3 the shear of the side 2-3 below (-25, its last part of 25) as well.
+        self.assertAlmostEqual(got[(3, 1)], 60 * 5 / 6 - 25 * 25 / 6, places=6)
+        self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 1), sum(v for (n, d), v in f.items() if d == 1))
+        self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 2), sum(v for (n, d), v in f.items() if d == 2))
 
+    def test_forces_at_the_corners_alone_of_a_side_of_several_cells_are_named_point_loads(self):
+        # The strip turned: its end x = 100 of one cell, its long side y = 0 of two: forces at the
+        # ends of the long side alone (nodes 1 and 3), none amid it, are no uniform line load.
+        log = []
+        got = cload(translate(strip(["1, 2, -500.", "3, 2, -500."]), log))
+        self.assertEqual(got, {(1, 2): -500.0, (3, 2): -500.0})
+        self.assertTrue(any("point loads" in line for line in log), log)
 
 
 class EdgePressureTest(unittest.TestCase):

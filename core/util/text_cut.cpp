@@ -1,0 +1,221 @@
+#include "core/util/text_cut.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+
+namespace {
+
+constexpr int64_t TXTCUT_TAIL_BYTES = 4096;  // the last block read for the file's end
+constexpr size_t TXTCUT_PATH_SHOWN = 200;    // a path longer than this is shown by its end
+
+// Lines ended in the first limit bytes of f (all of it for a negative limit).
+int64_t CountLineEnds(std::FILE* f, int64_t limit)
+{
+    char block[1 << 16];
+    int64_t lines = 0, left = limit;
+    std::fseek(f, 0, SEEK_SET);
+    while (limit < 0 || left > 0) {
+        size_t want = sizeof block;
+        if (limit >= 0 && left < static_cast<int64_t>(want)) want = static_cast<size_t>(left);
+        const size_t got = std::fread(block, 1, want, f);
+        if (got == 0) break;
+        for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, '\n', got - (p - block)))) != nullptr;
+             ++p)
+            ++lines;
+        left -= static_cast<int64_t>(got);
+    }
+    return lines;
+}
+
+std::FILE* OpenRegular(const char* path)
+{
+    struct stat st{};
+    if (path == nullptr || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::fopen(path, "rb");
+}
+
+void SayCut(int32_t cls, const char* path, int64_t lines, const char* why, const char* after)
+{
+    std::string shown = path != nullptr ? path : "";
+    if (shown.size() > TXTCUT_PATH_SHOWN) shown = "..." + shown.substr(shown.size() - TXTCUT_PATH_SHOWN);
+    char text[TXTCUT_PATH_SHOWN + 320];
+    std::snprintf(text, sizeof text, "%s: the file is cut after %lld lines: %.200s.%s", shown.c_str(),
+                  static_cast<long long>(lines), why != nullptr ? why : "", after);
+    Msg_Print(MSGF_ERROR | cls, MSG_PLAIN_TEXT, text);
+}
+
+}  // namespace
+
+bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end)
+{
+    *end = TxtFileEnd{};
+    std::FILE* f = OpenRegular(path);
+    if (f == nullptr) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    if (size < 0) {
+        std::fclose(f);
+        return false;
+    }
+    const int64_t from = size > TXTCUT_TAIL_BYTES ? size - TXTCUT_TAIL_BYTES : 0;
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    std::fseek(f, from, SEEK_SET);
+    if (std::fread(tail.data(), 1, tail.size(), f) != tail.size()) {
+        std::fclose(f);
+        return false;
+    }
+    end->checked = true;
+    end->open = !tail.empty() && tail.back() != '\n' && tail.back() != '\r';
+    // The last line that holds more than blanks (a line cut at the block's start is taken whole
+    // enough: its start is what is compared, and a block of blank lines is rare).
+    size_t stop = tail.size();
+    for (;;) {
+        while (stop > 0 && std::isspace(static_cast<unsigned char>(tail[stop - 1]))) --stop;
+        if (stop == 0) break;
+        size_t start = tail.find_last_of("\r\n", stop - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        while (start < stop && std::isspace(static_cast<unsigned char>(tail[start]))) ++start;
+        std::snprintf(end->last, sizeof end->last, "%.*s", static_cast<int>(stop - start), tail.data() + start);
+        break;
+    }
+    if (end->open) end->lines = CountLineEnds(f, -1);
+    std::fclose(f);
+    return true;
+}
+
+int64_t TxtCut_LinesBefore(const char* path, int64_t offset)
+{
+    std::FILE* f = OpenRegular(path);
+    if (f == nullptr) return 0;
+    const int64_t lines = CountLineEnds(f, offset < 0 ? 0 : offset);
+    std::fclose(f);
+    return lines;
+}
+
+bool TxtCut_CheckWhole(const char* path, const char* endWord, const char* endName)
+{
+    TxtFileEnd end;
+    if (!TxtCut_ReadEnd(path, &end)) return true;
+    if (end.open) {
+        TxtCut_Refuse(path, end.lines, "its last line has no line end");
+        return false;
+    }
+    if (endWord == nullptr || end.last[0] == '\0') return true;
+    if (TxtCut_StartsWithWord(end.last, endWord)) return true;
+    std::string why = std::string("it ends before ") + (endName != nullptr ? endName : endWord);
+    TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why.c_str());
+    return false;
+}
+
+bool TxtCut_StartsWithWord(const char* line, const char* word)
+{
+    while (*line == ' ' || *line == '\t') ++line;
+    const size_t n = std::strlen(word);
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(line[i])) != std::toupper(static_cast<unsigned char>(word[i])))
+            return false;
+    const char next = line[n];
+    return next == '\0' || next == ' ' || next == '\t' || next == ',' || next == '\r' || next == '\n';
+}
+
+int64_t TxtCut_CountMarkerLines(const char* path, const char* markers)
+{
+    std::FILE* f = OpenRegular(path);
+    if (f == nullptr) return 0;
+    int64_t count = 0;
+    char line[256];
+    bool atStart = true;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        size_t len = std::strlen(line);
+        const bool whole = len > 0 && line[len - 1] == '\n';
+        if (atStart) {
+            while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r' || line[len - 1] == ' ')) --len;
+            for (const char* m = markers; *m != '\0';) {
+                const char* bar = std::strchr(m, '|');
+                const size_t n = bar != nullptr ? static_cast<size_t>(bar - m) : std::strlen(m);
+                if (n == len && std::strncmp(line, m, n) == 0) {
+                    ++count;
+                    break;
+                }
+                m += n + (bar != nullptr ? 1 : 0);
+            }
+        }
+        atStart = whole;
+    }
+    std::fclose(f);
+    return count;
+}
+
+bool TxtCut_CheckMarkersPaired(const char* path, const char* markers, const char* shown)
+{
+    const int64_t count = TxtCut_CountMarkerLines(path, markers);
+    if (count % 2 == 0) return true;
+    char why[160];
+    std::snprintf(why, sizeof why, "it holds %lld block marker lines \"%.20s\", so one of them is missing",
+                  static_cast<long long>(count), shown);
+    TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
+    return false;
+}
+
+namespace {
+// Whether line starts with one of the words of a list separated by '|'.
+bool StartsWithOneOf(const char* line, const char* words)
+{
+    char word[64];
+    for (const char* w = words; *w != '\0';) {
+        const char* bar = std::strchr(w, '|');
+        const size_t n = bar != nullptr ? static_cast<size_t>(bar - w) : std::strlen(w);
+        std::snprintf(word, sizeof word, "%.*s", static_cast<int>(n), w);
+        if (word[0] != '\0' && TxtCut_StartsWithWord(line, word)) return true;
+        w += n + (bar != nullptr ? 1 : 0);
+    }
+    return false;
+}
+}  // namespace
+
+bool TxtCut_CheckClosed(const char* path, const char* openWords, const char* closeWords, const char* closeName)
+{
+    std::FILE* f = OpenRegular(path);
+    if (f == nullptr) return true;
+    char line[512];
+    bool atStart = true, open = openWords == nullptr;
+    int64_t lines = 0, openedAt = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        const size_t len = std::strlen(line);
+        const bool whole = len > 0 && line[len - 1] == '\n';
+        if (atStart) {
+            ++lines;
+            if (openWords != nullptr && StartsWithOneOf(line, openWords)) {
+                open = true;
+                openedAt = lines;
+            } else if (StartsWithOneOf(line, closeWords)) {
+                open = false;
+            }
+        }
+        atStart = whole;
+    }
+    std::fclose(f);
+    if (!open) return true;
+    char why[200];
+    if (openWords != nullptr)
+        std::snprintf(why, sizeof why, "it ends before the %.60s that closes the %.60s of line %lld", closeName,
+                      openWords, static_cast<long long>(openedAt));
+    else
+        std::snprintf(why, sizeof why, "it ends before its %.60s", closeName);
+    TxtCut_Refuse(path, lines, why);
+    return false;
+}
+
+void TxtCut_Refuse(const char* path, int64_t lines, const char* why)
+{
+    SayCut(MSGF_REFUSAL, path, lines, why, " Nothing of it was read.");
+}
+
+void TxtCut_SayLoss(const char* path, int64_t lines, const char* why) { SayCut(MSGF_LOSS, path, lines, why, ""); }

@@ -1,0 +1,53 @@
+// Cut text files: what the readers of models check before they read and say when a file ends
+// short of what its format gives (inside a line, before the end the format has, short of the
+// counts its header gives, a block left open), in one wording: "<path>: the file is cut after N
+// lines: <why>." A cut found before anything was read is a refusal and leaves the model as it
+// was; one found in the middle of the read is a named loss, the whole records before it kept.
+#pragma once
+#include <cstdint>
+
+// A text file's end as its reader finds it before it reads.
+struct TxtFileEnd {
+    bool checked;       // a regular file that could be read (else its reader refuses it its own way)
+    bool open;          // bytes after the last line end: the last line has no line end
+    int64_t lines;      // lines ended by a line end (counted when the file is cut, else 0)
+    char last[96];      // the last line that holds more than blanks, trimmed (cut to fit)
+};
+
+// Reads the end of the file at path (its last block, and its whole when its last line is open, to
+// count its lines). False, with checked false, for what is not a regular file or cannot be read.
+bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end);
+
+// The lines of the file at path ended before byte offset: the lines a read that stopped in the
+// line at offset holds whole.
+int64_t TxtCut_LinesBefore(const char* path, int64_t offset);
+
+// The check before a read: true for a file that ends with a line end and, given endWord, whose
+// last line that holds more than blanks starts with endWord (case and leading blanks ignored).
+// Otherwise the cut is refused with its line ("its last line has no line end", "it ends before
+// <endName>") and false. A file that is not regular or cannot be read passes (its reader says why).
+bool TxtCut_CheckWhole(const char* path, const char* endWord = nullptr, const char* endName = nullptr);
+
+// Whether line (its leading blanks passed over) starts with word as a whole word: case ignored,
+// followed by the line's end, a blank or a comma.
+bool TxtCut_StartsWithWord(const char* line, const char* word);
+
+// The lines of the file at path that are one of markers (texts separated by '|', leading blanks
+// as they are; trailing blanks and the line end passed over).
+int64_t TxtCut_CountMarkerLines(const char* path, const char* markers);
+// For a format whose blocks open and close with a marker line: true when the file holds an even
+// count of them; otherwise the missing marker (shown as shown) is refused with its line and false.
+bool TxtCut_CheckMarkersPaired(const char* path, const char* markers, const char* shown);
+
+// For a format whose parts close with a line of their own: true when after the last line that
+// starts with one of openWords (words separated by '|'; null: the file's start) a line follows
+// that starts with one of closeWords; otherwise the cut is refused ("it ends before the
+// <closeName> that closes the <openWords> of line N") and false. A file that is not regular passes.
+bool TxtCut_CheckClosed(const char* path, const char* openWords, const char* closeWords, const char* closeName);
+
+// A cut found before anything was read: "<path>: the file is cut after N lines: <why>. Nothing of
+// it was read." as a refusal.
+void TxtCut_Refuse(const char* path, int64_t lines, const char* why);
+// A cut found in the middle of the read, what came before kept: "<path>: the file is cut after N
+// lines: <why>." as a named loss.
+void TxtCut_SayLoss(const char* path, int64_t lines, const char* why);

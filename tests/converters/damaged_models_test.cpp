@@ -1,0 +1,138 @@
+// Model files damaged the way disks and transfers damage them (bytes changed in place, the file cut
+// short), opened by every program that opens models: each names the damage and ends non-zero, or
+// takes the file and then writes nothing that its own reader refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const std::string DMG_BIN = TARKO_BINARY_DIR;
+
+std::string DmgBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void DmgWrite(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+class DamagedModels : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tarko_damaged_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // A folder of its own for one run, holding the model under the name m.mod.
+    std::string Case(const std::string& name, const std::string& bytes)
+    {
+        const std::string folder = dir + "/" + name;
+        std::filesystem::create_directories(folder + "/.temp");
+        DmgWrite(folder + "/m.mod", bytes);
+        return folder;
+    }
+    static TarkoRun Run(const std::string& program, const std::string& folder, const std::vector<std::string>& args)
+    {
+        return RunBuiltProgram(program, folder, args, folder + "/.temp");
+    }
+};
+
+// The model as the converters, the main program and dbtool open it.
+struct DmgOpener {
+    const char* label;
+    std::string program;
+    std::vector<std::string> args;
+};
+
+}  // namespace
+
+TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsReaderRefuses)
+{
+    const std::string base = dir + "/base";
+    std::filesystem::create_directories(base + "/.temp");
+    ASSERT_EQ(BuildModelFromFixtureFile(FixtureModelPath("bracket.txt"), base + "/m.mod"), "");
+    // The same model in the 7.0 layout, for its converter.
+    TarkoRun r = Run(DMG_BIN + "/modconv_71", base, {"m.mod"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string seven = dir + "/seven";
+    std::filesystem::create_directories(seven + "/.temp");
+    std::filesystem::copy_file(base + "/m.neu", seven + "/m.neu");
+    r = Run(DMG_BIN + "/modconv_70", seven, {"m.neu"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string models[2] = {DmgBytes(base + "/m.mod"), DmgBytes(seven + "/m.mod")};
+    DmgWrite(dir + "/open.prg", "#ECHO(opened)\n");
+    const std::vector<DmgOpener> openers[2] = {
+        {{"modconv_71", DMG_BIN + "/modconv_71", {"m.mod"}},
+         {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/open.prg", "m.mod"}},
+         {"dbtool", DMG_BIN + "/tools/dbtool", {"check", "m.mod"}}},
+        {{"modconv_70", DMG_BIN + "/modconv_70", {"m.mod"}}},
+    };
+    int32_t namedDamage = 0;
+    for (int layout = 0; layout < 2; ++layout) {
+        const std::string& model = models[layout];
+        for (const DmgOpener& o : openers[layout]) {
+            // Cut at ten sizes: named cut or damaged, never taken for a model of another version.
+            for (int pct : {1, 10, 20, 30, 40, 50, 60, 70, 80, 95}) {
+                SCOPED_TRACE(std::string(o.label) + " cut to " + std::to_string(pct) + " %");
+                const std::string folder = Case(std::string(o.label) + "_cut" + std::to_string(pct),
+                                                model.substr(0, model.size() * static_cast<size_t>(pct) / 100));
+                r = Run(o.program, folder, o.args);
+                const std::string said = r.out + r.err;
+                EXPECT_NE(r.status, 0) << said;
+                EXPECT_TRUE(said.find("the file is damaged or not a compound file") != std::string::npos ||
+                            said.find("Unable to Load Database") != std::string::npos)
+                    << said;
+                EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
+                EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
+            }
+            // 64 bytes changed at 16 places: a reference to a record the model lacks is named; a
+            // file taken whole gives a neutral file its own reader reads back whole.
+            for (int k = 0; k < 16; ++k) {
+                const size_t at = model.size() * static_cast<size_t>(2 * k + 1) / 32;
+                SCOPED_TRACE(std::string(o.label) + " damaged at " + std::to_string(at));
+                std::string damaged = model;
+                for (size_t i = at; i < at + 64 && i < damaged.size(); ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+                const std::string folder = Case(std::string(o.label) + "_at" + std::to_string(k), damaged);
+                r = Run(o.program, folder, o.args);
+                const std::string said = r.out + r.err;
+                EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
+                const bool named = said.find("is damaged:") != std::string::npos ||
+                                   said.find(" named by ") != std::string::npos ||
+                                   said.find("Unable to") != std::string::npos;
+                if (named) {
+                    ++namedDamage;
+                    EXPECT_NE(r.status, 0) << said;
+                    EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu")) << said;
+                    continue;
+                }
+                EXPECT_EQ(r.status, 0) << said;
+                if (!std::filesystem::exists(folder + "/m.neu")) continue;
+                // the converter's neutral file read back by the converter of the current layout
+                const std::string back = folder + "/back";
+                std::filesystem::create_directories(back + "/.temp");
+                std::filesystem::copy_file(folder + "/m.neu", back + "/m.neu");
+                const TarkoRun read = Run(DMG_BIN + "/modconv_71", back, {"m.neu"});
+                EXPECT_EQ(read.status, 0) << read.out << read.err;
+            }
+        }
+    }
+    EXPECT_GT(namedDamage, 0);  // the places hit records, not only free space
+}

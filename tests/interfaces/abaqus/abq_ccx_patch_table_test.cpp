@@ -1,0 +1,562 @@
+// The patch test through the CalculiX road as a user meets it (a program file's File Export ABAQUS,
+// tools/peers/ccx_solve.py run by the program, File Neutral Read, the saved model's output listed by
+// dbtool): plates of every kind (Quad4, Tria3, Quad8, Tria6) and solids of every kind (Brick8,
+// Brick20, Wedge6, Tetra4, Tetra10) loaded by the consistent nodal forces of a uniform stress
+// (tension, shear, both at once), lying along the global planes, turned in their plane or tilted out
+// of the global planes, on regular and skewed meshes, with their rotations free or held, come back
+// within 0.5 % of the exact linear field at every node. The cases are a table that gives every kind
+// each stress state and orientation and both meshes and holds, not their full product; a plate along
+// no global plane whose turns are held about the global axes is named by the road with its effect
+// (CalculiX holds a part of its turn about the normal there, which ties it in its plane). Nodal forces
+// that are no uniform line load (the end corners alone of a side of several rows) are named by the
+// road as point loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/interfaces/abaqus/abq_ccx_road.h"
+#include "tests/support/tarko_child.h"
+
+namespace abq_ccx_patch {
+
+using namespace abq_ccx_road;
+
+constexpr double PT_E = 200000, PT_NU = 0.3, PT_T = 2;
+
+using Tensor = std::array<std::array<double, 3>, 3>;
+
+enum PtStress { PT_TENSION, PT_SHEAR, PT_MIXED };
+enum PtLie { PT_ALIGNED, PT_TURNED, PT_TILTED };
+
+const char* const PT_STRESS_NAMES[] = {"tension", "shear", "mixed"};
+const char* const PT_LIE_NAMES[] = {"aligned", "turned", "tilted"};
+
+// The body's axes: along the global ones, turned 30 degrees about Z, or tilted 35 degrees about X
+// and then turned 20 degrees about Z (no axis in a global plane).
+std::array<Vec3, 3> PtAxes(PtLie lie)
+{
+    const double pi = std::acos(-1.0);
+    if (lie == PT_ALIGNED) return {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
+    const double a = (lie == PT_TURNED ? 30 : 20) * pi / 180, b = lie == PT_TILTED ? 35 * pi / 180 : 0;
+    // R = Rz(a) Rx(b): its columns are the body's axes.
+    const Vec3 x{std::cos(a), std::sin(a), 0};
+    const Vec3 y{-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)};
+    return {x, y, Cross(x, y)};
+}
+
+// The stress in the body's axes (a plate's plane is its first two), as a global tensor.
+Tensor PtStressTensor(PtStress s, PtLie lie)
+{
+    double local[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    if (s == PT_TENSION) local[0][0] = 60;
+    if (s == PT_SHEAR) local[0][1] = local[1][0] = 40;
+    if (s == PT_MIXED) local[0][0] = 60, local[1][1] = -30, local[0][1] = local[1][0] = 25;
+    const auto axes = PtAxes(lie);
+    const double r[3][3] = {{axes[0].x, axes[1].x, axes[2].x}, {axes[0].y, axes[1].y, axes[2].y},
+                            {axes[0].z, axes[1].z, axes[2].z}};
+    Tensor g{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                for (int l = 0; l < 3; ++l) g[i][j] += r[i][k] * local[k][l] * r[j][l];
+    return g;
+}
+
+Vec3 PtApply(const Tensor& t, Vec3 v)
+{
+    return {t[0][0] * v.x + t[0][1] * v.y + t[0][2] * v.z, t[1][0] * v.x + t[1][1] * v.y + t[1][2] * v.z,
+            t[2][0] * v.x + t[2][1] * v.y + t[2][2] * v.z};
+}
+
+// The strain of the stress in an isotropic body.
+Tensor PtStrain(const Tensor& s)
+{
+    const double trace = s[0][0] + s[1][1] + s[2][2];
+    Tensor e{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e[i][j] = ((1 + PT_NU) * s[i][j] - (i == j ? PT_NU * trace : 0)) / PT_E;
+    return e;
+}
+
+// A mesh: nodes by ID, elements (topology name and nodes), the faces or sides on the border with
+// their shape kind (nodes along them), and the nodes held (node -> held translations as "xyz" bits).
+struct PtMesh {
+    std::map<int, Vec3> nodes;
+    std::vector<std::pair<std::string, std::vector<int>>> elements;
+    std::vector<std::vector<int>> border;  // sides of plates (2 or 3 nodes), faces of solids (3, 4, 6, 8)
+    bool plate = true;
+};
+
+// The places and weights of Gauss points on a reference side, triangle or square.
+struct PtPoint {
+    double r, s, w;
+};
+std::vector<PtPoint> PtGauss(int corners)
+{
+    const double g = std::sqrt(0.6);
+    const double p[3] = {-g, 0, g}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+    std::vector<PtPoint> out;
+    if (corners == 2)
+        for (int i = 0; i < 3; ++i) out.push_back({p[i], 0, w[i]});
+    if (corners == 4)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) out.push_back({p[i], p[j], w[i] * w[j]});
+    if (corners == 3) {  // exact to the fourth degree
+        const double a = 0.445948490915965, b = 0.091576213509771;
+        const double wa = 0.223381589678011 / 2, wb = 0.109951743655322 / 2;
+        out = {{a, a, wa}, {1 - 2 * a, a, wa}, {a, 1 - 2 * a, wa}, {b, b, wb}, {1 - 2 * b, b, wb}, {b, 1 - 2 * b, wb}};
+    }
+    return out;
+}
+
+// The shape functions and their derivatives on a side (line) or face of n nodes at (r, s).
+void PtShape(int n, bool line, double r, double s, std::vector<double>& N, std::vector<double>& dr,
+             std::vector<double>& ds)
+{
+    N.assign(n, 0), dr.assign(n, 0), ds.assign(n, 0);
+    if (n == 2) N = {(1 - r) / 2, (1 + r) / 2}, dr = {-0.5, 0.5};
+    if (n == 3 && line) {
+        // a three-node side along r in [-1, 1] (ends, then the middle)
+        N = {r * (r - 1) / 2, r * (r + 1) / 2, 1 - r * r}, dr = {r - 0.5, r + 0.5, -2 * r};
+    }
+    if (n == 3 && !line) N = {1 - r - s, r, s}, dr = {-1, 1, 0}, ds = {-1, 0, 1};
+    if (n == 4) {
+        const double a[4] = {-1, 1, 1, -1}, b[4] = {-1, -1, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            N[i] = (1 + a[i] * r) * (1 + b[i] * s) / 4;
+            dr[i] = a[i] * (1 + b[i] * s) / 4, ds[i] = b[i] * (1 + a[i] * r) / 4;
+        }
+    }
+    if (n == 8) {
+        const double a[4] = {-1, 1, 1, -1}, b[4] = {-1, -1, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            N[i] = (1 + a[i] * r) * (1 + b[i] * s) * (a[i] * r + b[i] * s - 1) / 4;
+            dr[i] = a[i] * (1 + b[i] * s) * (2 * a[i] * r + b[i] * s) / 4;
+            ds[i] = b[i] * (1 + a[i] * r) * (a[i] * r + 2 * b[i] * s) / 4;
+        }
+        N[4] = (1 - r * r) * (1 - s) / 2, dr[4] = -r * (1 - s), ds[4] = -(1 - r * r) / 2;
+        N[5] = (1 + r) * (1 - s * s) / 2, dr[5] = (1 - s * s) / 2, ds[5] = -s * (1 + r);
+        N[6] = (1 - r * r) * (1 + s) / 2, dr[6] = -r * (1 + s), ds[6] = (1 - r * r) / 2;
+        N[7] = (1 - r) * (1 - s * s) / 2, dr[7] = -(1 - s * s) / 2, ds[7] = -s * (1 - r);
+    }
+    if (n == 6) {  // triangle in (r, s), corners then midsides 1-2, 2-3, 3-1
+        const double t = 1 - r - s;
+        N = {t * (2 * t - 1), r * (2 * r - 1), s * (2 * s - 1), 4 * t * r, 4 * r * s, 4 * s * t};
+        dr = {-(4 * t - 1), 4 * r - 1, 0, 4 * (t - r), 4 * s, -4 * s};
+        ds = {-(4 * t - 1), 0, 4 * s - 1, -4 * r, 4 * r, 4 * (t - s)};
+    }
+}
+
+// The consistent nodal forces of the stress on the mesh's border: each side's or face's traction
+// (stress times its outward normal, times the thickness on plates) integrated with its shapes.
+std::map<int, Vec3> PtForces(const PtMesh& m, const Tensor& stress, Vec3 centre)
+{
+    std::map<int, Vec3> f;
+    for (const auto& side : m.border) {
+        const int n = int(side.size());
+        const bool line = m.plate;
+        const int corners = line ? 2 : (n == 3 || n == 6 ? 3 : 4);
+        // The outward normal from the centre of the side (sides and faces are flat).
+        Vec3 mid{0, 0, 0};
+        for (const int id : side) mid = mid + (1.0 / n) * m.nodes.at(id);
+        for (const auto& g : PtGauss(corners)) {
+            std::vector<double> N, dr, ds;
+            PtShape(n, line, g.r, g.s, N, dr, ds);
+            Vec3 a{0, 0, 0}, b{0, 0, 0};
+            for (int i = 0; i < n; ++i) a = a + dr[i] * m.nodes.at(side[i]), b = b + ds[i] * m.nodes.at(side[i]);
+            Vec3 normal;
+            double measure;
+            if (line) {
+                // In the plate's plane, across the side, away from the plate's centre.
+                measure = std::sqrt(Dot(a, a));
+                const Vec3 out = mid - centre, along = (1 / measure) * a;
+                normal = Unit(out - Dot(out, along) * along);
+                measure *= PT_T;
+            } else {
+                const Vec3 c = Cross(a, b);
+                measure = std::sqrt(Dot(c, c));
+                normal = (1 / measure) * c;
+                if (Dot(normal, mid - centre) < 0) normal = -1.0 * normal;
+            }
+            const Vec3 t = PtApply(stress, normal);
+            for (int i = 0; i < n; ++i) f[side[i]] = f[side[i]] + (g.w * measure * N[i]) * t;
+        }
+    }
+    return f;
+}
+
+// A plate of 40 x 20 in its own (u, v), cells nx x ny of the kind, nodes of a lattice of half cells
+// for quadratic kinds; skewed: the inner corners moved and those of the border moved along it.
+PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie)
+{
+    PtMesh m;
+    const bool quadratic = kind == "Quad8" || kind == "Tria6";
+    const int k = quadratic ? 2 : 1, cols = k * nx + 1, rows = k * ny + 1;
+    const double lx = 40, ly = 20;
+    auto id = [&](int i, int j) { return j * cols + i + 1; };
+    std::map<int, std::pair<double, double>> uv;
+    for (int j = 0; j < rows; j += k)
+        for (int i = 0; i < cols; i += k) {
+            double u = lx * i / (cols - 1), v = ly * j / (rows - 1);
+            if (skewed) {
+                const double du = lx / nx * 0.22 * std::sin(1.7 * i + 0.9 * j + 0.3),
+                             dv = ly / ny * 0.2 * std::cos(1.3 * i - 2.1 * j);
+                if (i > 0 && i < cols - 1) u += du;
+                if (j > 0 && j < rows - 1) v += dv;
+            }
+            uv[id(i, j)] = {u, v};
+        }
+    auto mid = [&](int a, int b, int c) {
+        if (!uv.count(c)) uv[c] = {(uv[a].first + uv[b].first) / 2, (uv[a].second + uv[b].second) / 2};
+        return c;
+    };
+    for (int j = 0; j + k < rows; j += k)
+        for (int i = 0; i + k < cols; i += k) {
+            const int a = id(i, j), b = id(i + k, j), c = id(i + k, j + k), d = id(i, j + k);
+            if (kind == "Quad4") m.elements.push_back({kind, {a, b, c, d}});
+            if (kind == "Tria3") m.elements.push_back({kind, {a, b, c}}), m.elements.push_back({kind, {a, c, d}});
+            if (kind == "Quad8")
+                m.elements.push_back({kind, {a, b, c, d, mid(a, b, id(i + 1, j)), mid(b, c, id(i + 2, j + 1)),
+                                             mid(c, d, id(i + 1, j + 2)), mid(d, a, id(i, j + 1))}});
+            if (kind == "Tria6") {
+                const int ab = mid(a, b, id(i + 1, j)), bc = mid(b, c, id(i + 2, j + 1)), ac = mid(a, c, id(i + 1, j + 1)),
+                          cd = mid(c, d, id(i + 1, j + 2)), da = mid(d, a, id(i, j + 1));
+                m.elements.push_back({kind, {a, b, c, ab, bc, ac}});
+                m.elements.push_back({kind, {a, c, d, ac, cd, da}});
+            }
+        }
+    // The border's sides: (ends, middle) along each edge of the rectangle.
+    auto side = [&](int i0, int j0, int di, int dj) {
+        if (quadratic) m.border.push_back({id(i0, j0), id(i0 + 2 * di, j0 + 2 * dj), id(i0 + di, j0 + dj)});
+        else m.border.push_back({id(i0, j0), id(i0 + di, j0 + dj)});
+    };
+    for (int i = 0; i + k < cols; i += k) side(i, 0, k == 2 ? 1 : 1, 0), side(i, rows - 1, 1, 0);
+    for (int j = 0; j + k < rows; j += k) side(0, j, 0, 1), side(cols - 1, j, 0, 1);
+    const auto axes = PtAxes(lie);
+    const Vec3 origin{10, -5, 3};
+    for (const auto& [n, p] : uv) m.nodes[n] = origin + p.first * axes[0] + p.second * axes[1];
+    return m;
+}
+
+// A block of 20 x 10 x 10 in its own axes, 2 x 2 x 2 bricks given as the kind; skewed: the inner
+// node moved and the nodes amid the faces moved within them.
+PtMesh PtBlock(const std::string& kind, bool skewed, PtLie lie)
+{
+    PtMesh m;
+    m.plate = false;
+    const int n = 2;
+    std::map<std::array<int, 3>, Vec3> at;  // lattice corner -> place in the block's axes
+    auto cid = [&](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+    std::map<int, Vec3> local;
+    for (int k = 0; k <= n; ++k)
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                Vec3 p{20.0 * i / n, 10.0 * j / n, 10.0 * k / n};
+                if (skewed) {
+                    if (i == 1) p.x += 2.1 * std::sin(1.0 + j + 2 * k);
+                    if (j == 1) p.y += 1.3 * std::cos(0.5 + i + k);
+                    if (k == 1) p.z += 1.1 * std::sin(2.0 + 2 * i + j);
+                }
+                local[cid(i, j, k)] = p;
+            }
+    int next = cid(n, n, n) + 1;
+    std::map<std::pair<int, int>, int> mids;
+    const bool quadratic = kind == "Brick20" || kind == "Tetra10" || kind == "Wedge15";
+    auto mid = [&](int a, int b) {
+        const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+        if (!mids.count(key)) mids[key] = next, local[next] = 0.5 * (local[a] + local[b]), ++next;
+        return mids[key];
+    };
+    std::map<std::vector<int>, std::vector<int>> faces;  // sorted corners -> face nodes (corners, midsides)
+    auto face = [&](std::vector<int> corners) {
+        std::vector<int> nodes = corners;
+        if (quadratic)
+            for (size_t i = 0; i < corners.size(); ++i) nodes.push_back(mid(corners[i], corners[(i + 1) % corners.size()]));
+        std::vector<int> key = corners;
+        std::sort(key.begin(), key.end());
+        if (faces.count(key)) faces.erase(key);
+        else faces[key] = nodes;
+    };
+    auto element = [&](const std::string& topo, std::vector<int> corners, std::vector<std::pair<int, int>> edges) {
+        std::vector<int> nodes = corners;
+        if (quadratic)
+            for (const auto& e : edges) nodes.push_back(mid(corners[e.first], corners[e.second]));
+        m.elements.push_back({topo, nodes});
+    };
+    const std::vector<std::pair<int, int>> brickEdges = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5},
+                                                         {2, 6}, {3, 7}, {4, 5}, {5, 6}, {6, 7}, {7, 4}};
+    const std::vector<std::pair<int, int>> wedgeEdges = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 4},
+                                                         {2, 5}, {3, 4}, {4, 5}, {5, 3}};
+    const std::vector<std::pair<int, int>> tetEdges = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int c[8] = {cid(i, j, k),         cid(i + 1, j, k),         cid(i + 1, j + 1, k),
+                                  cid(i, j + 1, k),     cid(i, j, k + 1),         cid(i + 1, j, k + 1),
+                                  cid(i + 1, j + 1, k + 1), cid(i, j + 1, k + 1)};
+                if (kind == "Brick8" || kind == "Brick20") {
+                    element(kind, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}, brickEdges);
+                    face({c[0], c[3], c[2], c[1]}), face({c[4], c[5], c[6], c[7]}), face({c[0], c[1], c[5], c[4]});
+                    face({c[1], c[2], c[6], c[5]}), face({c[2], c[3], c[7], c[6]}), face({c[3], c[0], c[4], c[7]});
+                } else if (kind == "Wedge6" || kind == "Wedge15") {
+                    for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+                        element(kind, {c[t[0]], c[t[1]], c[t[2]], c[t[0] + 4], c[t[1] + 4], c[t[2] + 4]}, wedgeEdges);
+                        face({c[t[0]], c[t[2]], c[t[1]]}), face({c[t[0] + 4], c[t[1] + 4], c[t[2] + 4]});
+                        for (int s = 0; s < 3; ++s) {
+                            const int a = t[s], b = t[(s + 1) % 3];
+                            face({c[a], c[b], c[b + 4], c[a + 4]});
+                        }
+                    }
+                } else {
+                    // Six tetrahedra about the diagonal c0-c6, the same way in every brick.
+                    const int path[6][2] = {{1, 2}, {2, 3}, {3, 7}, {7, 4}, {4, 5}, {5, 1}};
+                    for (const auto& p : path) {
+                        std::vector<int> t = {c[0], c[p[0]], c[p[1]], c[6]};
+                        // Base anticlockwise seen from the apex.
+                        const Vec3 a = local[t[1]] - local[t[0]], b = local[t[2]] - local[t[0]],
+                                   d = local[t[3]] - local[t[0]];
+                        if (Dot(Cross(a, b), d) < 0) std::swap(t[1], t[2]);
+                        element(kind, t, tetEdges);
+                        face({t[0], t[1], t[2]}), face({t[0], t[1], t[3]}), face({t[1], t[2], t[3]}), face({t[0], t[2], t[3]});
+                    }
+                }
+            }
+    for (const auto& [key, nodes] : faces) m.border.push_back(nodes);
+    const auto axes = PtAxes(lie);
+    const Vec3 origin{10, -5, 3};
+    for (const auto& [id, p] : local) m.nodes[id] = origin + p.x * axes[0] + p.y * axes[1] + p.z * axes[2];
+    return m;
+}
+
+// The model text: the mesh, three nodes held against the rigid motions (all translations at the
+// first node, two at a node along the body's first axis, one at a node off it), every rotation
+// held at every node where asked, and the consistent forces of the stress.
+struct PtModel {
+    std::string text;
+    std::map<int, Vec3> exact;
+    double largest = 0;
+};
+
+PtModel PtModelOf(const PtMesh& m, const Tensor& stress, bool turnsHeld)
+{
+    PtModel out;
+    Vec3 centre{0, 0, 0};
+    for (const auto& [n, p] : m.nodes) centre = centre + (1.0 / m.nodes.size()) * p;
+    // The three held nodes: the first, the farthest from it, the farthest from their line.
+    const int a = m.nodes.begin()->first;
+    int b = a, c = a;
+    double far = 0;
+    for (const auto& [n, p] : m.nodes)
+        if (Dot(p - m.nodes.at(a), p - m.nodes.at(a)) > far) far = Dot(p - m.nodes.at(a), p - m.nodes.at(a)), b = n;
+    const Vec3 ab = Unit(m.nodes.at(b) - m.nodes.at(a));
+    far = 0;
+    for (const auto& [n, p] : m.nodes) {
+        const Vec3 d = p - m.nodes.at(a), off = d - Dot(d, ab) * ab;
+        if (Dot(off, off) > far) far = Dot(off, off), c = n;
+    }
+    auto largestAxis = [](Vec3 v, int skip) {
+        const double w[3] = {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+        int best = skip == 0 ? 1 : 0;
+        for (int i = 0; i < 3; ++i)
+            if (i != skip && w[i] > w[best]) best = i;
+        return best;
+    };
+    // b holds the two axes other than the one along ab; c the axis along the turn about ab.
+    const int along = largestAxis(ab, -1);
+    const Vec3 turn = Cross(ab, m.nodes.at(c) - m.nodes.at(a));
+    const int cAxis = largestAxis(turn, -1);
+    std::map<int, std::array<bool, 3>> held;
+    held[a] = {true, true, true};
+    held[b] = {along != 0, along != 1, along != 2};
+    held[c][cAxis] = true;
+    // The exact field: the strain's displacement plus the rigid motion that the holds keep at zero.
+    const Tensor e = PtStrain(stress);
+    std::vector<std::array<double, 7>> rows;  // [t (3), w (3)] . row = -strain part
+    for (const auto& [n, h] : held)
+        for (int k = 0; k < 3; ++k) {
+            if (!h[k]) continue;
+            const Vec3 x = m.nodes.at(n) - centre;
+            const Vec3 dir{k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0};
+            const Vec3 xe = Cross(x, dir);
+            const Vec3 strained = PtApply(e, x);
+            rows.push_back({dir.x, dir.y, dir.z, xe.x, xe.y, xe.z, -Dot(strained, dir)});
+        }
+    // Six equations, six unknowns: Gauss with pivots.
+    for (int col = 0; col < 6; ++col) {
+        int p = col;
+        for (int r = col; r < 6; ++r)
+            if (std::fabs(rows[r][col]) > std::fabs(rows[p][col])) p = r;
+        std::swap(rows[col], rows[p]);
+        for (int r = 0; r < 6; ++r)
+            if (r != col) {
+                const double f = rows[r][col] / rows[col][col];
+                for (int k = col; k < 7; ++k) rows[r][k] -= f * rows[col][k];
+            }
+    }
+    double rigid[6];
+    for (int i = 0; i < 6; ++i) rigid[i] = rows[i][6] / rows[i][i];
+    const Vec3 t{rigid[0], rigid[1], rigid[2]}, w{rigid[3], rigid[4], rigid[5]};
+    for (const auto& [n, p] : m.nodes) {
+        const Vec3 x = p - centre;
+        out.exact[n] = PtApply(e, x) + t + Cross(w, x);
+        out.largest = std::max(out.largest, std::sqrt(Dot(out.exact[n], out.exact[n])));
+    }
+    std::ostringstream s;
+    s.precision(15);
+    s << "title Patch\nmaterial 1 E=" << PT_E << " nu=" << PT_NU << "\n";
+    s << (m.plate ? "property 1 PLATE 1 " + std::to_string(PT_T) : std::string("property 1 SOLID 1")) << "\n";
+    for (const auto& [n, p] : m.nodes) s << "node " << n << " " << p.x << " " << p.y << " " << p.z << "\n";
+    int id = 0;
+    for (const auto& [topo, nodes] : m.elements) {
+        s << "element " << ++id << (m.plate ? " PLATE " : " SOLID ") << topo << " 1";
+        for (const int n : nodes) s << " " << n;
+        s << "\n";
+    }
+    s << "constraintset 1 title=Held\n";
+    for (const auto& [n, p] : m.nodes) {
+        const auto h = held.count(n) ? held.at(n) : std::array<bool, 3>{false, false, false};
+        if (!h[0] && !h[1] && !h[2] && !(turnsHeld && m.plate)) continue;
+        s << "constraint 1 " << n << " " << h[0] << h[1] << h[2] << (turnsHeld && m.plate ? "111" : "000") << "\n";
+    }
+    s << "loadset 1 title=Stress\n";
+    for (const auto& [n, f] : PtForces(m, stress, centre))
+        s << "load 1 force " << n << " " << f.x << " " << f.y << " " << f.z << "\n";
+    out.text = s.str();
+    return out;
+}
+
+struct PtCase {
+    const char* kind;
+    PtStress stress;
+    PtLie lie;
+    bool skewed, turnsHeld;
+    int nx = 4, ny = 2;
+};
+
+// Turns held about the global axes at the nodes of a plate along no global plane hold a part of
+// the turn about its normal, which CalculiX's shells cannot pass over: the road names it with its
+// effect.
+bool PtTiltedHolds(const PtCase& c) { return c.turnsHeld && c.lie == PT_TILTED; }
+
+// The largest nodal error over the largest exact displacement, through the road; the road's log.
+double PtSolve(const PtCase& c, std::string* road, std::string* said)
+{
+    const std::string kind = c.kind;
+    const bool plate = kind == "Quad4" || kind == "Tria3" || kind == "Quad8" || kind == "Tria6";
+    const PtMesh mesh = plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie) : PtBlock(kind, c.skewed, c.lie);
+    const PtModel model = PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turnsHeld);
+    TempFolder dir;
+    const auto values = CcxRoadValues(
+        CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "", CCX_ROAD_STRUCTURAL, said));
+    double worst = 0;
+    for (const auto& [n, want] : model.exact) {
+        double got[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto v = values.find({1, 2 + k, n});
+            got[k] = v == values.end() ? NAN : v->second;
+        }
+        const Vec3 d = Vec3{got[0], got[1], got[2]} - want;
+        const double error = std::sqrt(Dot(d, d)) / model.largest;
+        worst = std::isnan(error) ? 1e9 : std::max(worst, error);
+    }
+    return worst;
+}
+
+void PtExpect(const PtCase& c)
+{
+    const std::string name = std::string(c.kind) + " " + PT_STRESS_NAMES[c.stress] + " " + PT_LIE_NAMES[c.lie] +
+                             (c.skewed ? " skewed" : " regular") + (c.turnsHeld ? " turns held" : "") + " " +
+                             std::to_string(c.nx) + " x " + std::to_string(c.ny);
+    SCOPED_TRACE(name);
+    std::string road, said;
+    const double worst = PtSolve(c, &road, &said);
+    std::printf("%-50s largest nodal error %.3g %% of the largest displacement\n", name.c_str(), 100 * worst);
+    if (PtTiltedHolds(c)) {
+        EXPECT_NE(said.find("translated the turns held at"), std::string::npos) << said;
+        EXPECT_NE(said.find("ties the plate in its plane"), std::string::npos) << said;
+        return;
+    }
+    EXPECT_LT(worst, 0.005) << road;
+    EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+    EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
+}
+
+// Every kind meets every stress state and every orientation, each on both meshes and both holds
+// somewhere in its rows; a plate along no global plane whose turns are held is named (see
+// PtTiltedHolds).
+const PtCase PT_PLATES[] = {
+    {"Quad4", PT_TENSION, PT_ALIGNED, false, true},  {"Quad4", PT_SHEAR, PT_TURNED, true, false},
+    {"Quad4", PT_MIXED, PT_TILTED, true, false},     {"Quad4", PT_MIXED, PT_ALIGNED, false, false},
+    {"Quad4", PT_MIXED, PT_TILTED, true, true},
+    {"Tria3", PT_SHEAR, PT_ALIGNED, true, true},     {"Tria3", PT_MIXED, PT_TURNED, false, false},
+    {"Tria3", PT_TENSION, PT_TILTED, true, false},   {"Tria3", PT_SHEAR, PT_TILTED, false, true},
+    {"Quad8", PT_MIXED, PT_ALIGNED, true, false},    {"Quad8", PT_TENSION, PT_TURNED, true, true},
+    {"Quad8", PT_SHEAR, PT_TILTED, false, false},    {"Quad8", PT_SHEAR, PT_TURNED, false, true, 4, 1},
+    {"Tria6", PT_TENSION, PT_ALIGNED, false, false}, {"Tria6", PT_SHEAR, PT_TURNED, true, true},
+    {"Tria6", PT_MIXED, PT_TILTED, true, false},     {"Tria6", PT_MIXED, PT_ALIGNED, false, true},
+};
+
+const PtCase PT_SOLIDS[] = {
+    {"Brick8", PT_MIXED, PT_TILTED, true, false},   {"Brick8", PT_SHEAR, PT_ALIGNED, false, false},
+    {"Brick20", PT_TENSION, PT_TURNED, true, false}, {"Brick20", PT_MIXED, PT_ALIGNED, false, false},
+    {"Wedge6", PT_SHEAR, PT_TILTED, true, false},   {"Wedge6", PT_TENSION, PT_ALIGNED, false, false},
+    {"Tetra4", PT_MIXED, PT_TURNED, true, false},   {"Tetra4", PT_SHEAR, PT_TILTED, false, false},
+    {"Tetra10", PT_TENSION, PT_TILTED, true, false}, {"Tetra10", PT_SHEAR, PT_TURNED, false, false},
+    {"Wedge15", PT_MIXED, PT_TURNED, true, false},
+};
+
+}  // namespace abq_ccx_patch
+
+using namespace abq_ccx_patch;
+
+TEST(AbqCcxPatchTable, EveryPlateKindUnderAUniformStressComesBackAsTheExactField)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const PtCase& c : PT_PLATES) PtExpect(c);
+}
+
+TEST(AbqCcxPatchTable, EverySolidKindUnderAUniformStressComesBackAsTheExactField)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const PtCase& c : PT_SOLIDS) PtExpect(c);
+}
+
+// Forces at the two end corners alone of a side of several rows (its inner nodes free) are no
+// uniform line load: the road applies them as point loads and says so once; one row across they
+// are one, spread along the side.
+TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreNamedPointLoads)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const int rows : {1, 2, 5}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        PtMesh m = PtPlate("Quad4", 10, rows, false, PT_ALIGNED);
+        PtModel model = PtModelOf(m, PtStressTensor(PT_TENSION, PT_ALIGNED), false);
+        // The tension's end load P = 60 * 20 * 2 at the far end's two corners alone.
+        std::string text = model.text.substr(0, model.text.find("loadset 1"));
+        const int cols = 11, corner = cols, far = cols * (rows + 1);
+        text += "loadset 1 title=Corners\nload 1 force " + std::to_string(corner) + " 1200 0 0\nload 1 force " +
+                std::to_string(far) + " 1200 0 0\nload 1 force 1 -1200 0 0\nload 1 force " +
+                std::to_string(cols * rows + 1) + " -1200 0 0\n";
+        TempFolder dir;
+        std::string road, said;
+        const auto values = CcxRoadValues(CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+        const auto v = values.find({1, 2, corner});
+        ASSERT_NE(v, values.end()) << road;
+        const bool named = said.find("point loads") != std::string::npos;
+        EXPECT_EQ(named, rows > 1) << said;
+        if (rows == 1) {
+            // One row: the exact stretch of the tension, 60 / E over 40.
+            const auto a = values.find({1, 2, 1});
+            ASSERT_NE(a, values.end());
+            EXPECT_NEAR((v->second - a->second) / (60.0 / PT_E * 40), 1, 0.005) << road;
+        }
+    }
+}

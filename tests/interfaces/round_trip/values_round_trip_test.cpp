@@ -1,0 +1,419 @@
+// One model that holds every kind of value a user gives (bars standing off their nodes, a point mass
+// off its node, a material whose G is not E/2(1+nu), temperatures at nodes and on a plate, an
+// enforced motion on a freedom the constraint set leaves free, a node held along the azimuth of a
+// cylinder off the origin) through File Export of every format in one process and File Import of
+// the same format in another. The two models' values are compared field by field: every difference
+// is named in that road's messages, which then end with status 2, or the row fails. Formats without
+// a reader have the export leg alone: what they leave out is named. The COSMIC decks of the
+// original and of each model read back whole are solved by NASTRAN-95 and their motions compared.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/db/model_direct.h"
+#include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/util/csys_transform.h"
+#include "entities/materials/matl_constants.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/shared_data.h"
+#include "tests/support/tarko_child.h"
+#include "tests/support/text_file.h"
+
+namespace {
+
+// A frame of two bars standing 5 off their nodes along Y, a plate at its end and a mass 0.5, -0.25, 1
+// off the middle node; held at the root, at node 9 along the azimuth of a cylinder about a Z axis
+// through (250, -50); pulled at the tip and node 10 moved 0.02 along Z in one load set, warm at the
+// nodes and on the plate in another.
+const char* const VR_MODEL =
+    "material 1 E=210000 G=70000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 title=\"Steel\"\n"
+    "property 1 BAR 1 50 400 300 0 600 title=Bar\n"
+    "property 2 MASS 0 0 0 0 0 0 0 0 0.25 title=Mass\n"
+    "property 3 PLATE 1 2.0 title=Plate\n"
+    "csys 4 cyl 250 -50 0 0 0 0 title=Cylinder\n"
+    "node 1 0 0 0\nnode 2 100 0 0\nnode 3 200 0 0\nnode 8 300 0 0\nnode 9 300 100 0 out=4\nnode 10 200 100 0\n"
+    "element 1 BAR Line2 1 1 2 orient=0,0,1\nelement 2 BAR Line2 1 2 3 orient=0,0,1\n"
+    "element 3 PLATE Quad4 3 3 8 9 10\nelement 4 MASS Point1 2 2\n"
+    "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 9 011000\n"
+    "loadset 1 title=Pulled\nload 1 force 8 100 - 50\nload 1 displacement 10 - - 0.02\n"
+    "loadset 2 title=Warm\nload 2 temperature 1 100\nload 2 temperature 2 115\nload 2 temperature 3 130\n"
+    "load 2 temperature 8 145\nload 2 temperature 9 160\nload 2 temperature 10 150\n";
+
+// The offsets and the plate's temperature, which the fixture form does not carry.
+std::string VrBuild(const std::string& mod)
+{
+    return BuildModelFromTextAndEdit(VR_MODEL, mod, [] {
+        bool ok = true;
+        for (int32_t id : {1, 2}) {
+            ElementRecord e{};
+            ok = ok && Db_Read(id, &e);
+            e.offsetA[1] = e.offsetB[1] = 5.0;
+            ok = ok && Db_Write(id, &e);
+        }
+        PropertyRecord p{};
+        ok = ok && Db_Read(2, &p);
+        p.value[8] = 0.5, p.value[9] = -0.25, p.value[10] = 1.0;
+        ok = ok && Db_Write(2, &p);
+        ElementTemperatureRecord t{};
+        t.temperature = 140.0;
+        t.phase = -1.0;
+        ok = ok && Db_WriteAs(DBT_ELEM_TEMP, 3, &t, 2);
+        return ok;
+    });
+}
+
+// The values of the open model, keyed by what holds them as the model means it: line and plate
+// elements by their nodes, a mass by its node, the shear modulus by the elements that use it, a
+// constraint by its node as the global axes of the freedoms it holds.
+using VrSummary = std::map<std::string, std::vector<double>>;
+
+std::string VrNodes(const ElementRecord& e)
+{
+    std::string at;
+    for (int32_t n : e.node)
+        if (n != 0) at += " " + std::to_string(n);
+    return at;
+}
+
+VrSummary VrSummaryOpen()
+{
+    VrSummary out;
+    // The load sets in order (a format may renumber them), the first constraint set.
+    std::vector<int32_t> loadSets;
+    for (int32_t id : Db_Ids(DBT_LOAD_SET)) loadSets.push_back(id);
+    int32_t constraintSet = 0;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_SET))
+        if (constraintSet == 0) constraintSet = id;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        PropertyRecord p{};
+        if (!Db_Read(id, &e) || !Db_Read(e.property, &p)) continue;
+        const std::string at = VrNodes(e);
+        const int32_t type = e.elemType & 0xFF;
+        if (type == ELEM_BAR || type == ELEM_BEAM) {
+            out["offsets of element at" + at] = {e.offsetA[0], e.offsetA[1], e.offsetA[2],
+                                                 e.offsetB[0], e.offsetB[1], e.offsetB[2]};
+            out["section of element at" + at] = {p.value[0], p.value[1], p.value[2], p.value[4]};
+        } else if (type == ELEM_MASS) {
+            double off[3] = {p.value[8], p.value[9], p.value[10]};
+            if (p.csys != 0) Csys_NodeVectorToGlobal(p.csys, e.node[0], off);
+            out["mass at" + at] = {p.value[7]};
+            out["mass offset at" + at] = {off[0], off[1], off[2]};
+        } else if (type == ELEM_PLATE) {
+            out["plate at" + at] = {p.value[0]};
+        }
+        MaterialRecord m{};
+        if (type != ELEM_MASS && p.material > 0 && Db_Read(p.material, &m)) {
+            out["elasticity of element at" + at] = {m.value[MATL_V_E1], m.value[MATL_V_NU12]};
+            double g = m.value[MATL_V_G12];
+            if (g == 0.0) g = m.value[MATL_V_E1] / (2.0 * (1.0 + m.value[MATL_V_NU12]));
+            out["shear modulus of element at" + at] = {g};
+        }
+        for (size_t k = 0; k < loadSets.size(); ++k) {
+            TemperatureRecord t{};
+            if (Db_ReadAs(DBT_ELEM_TEMP, id, &t, loadSets[k]))
+                out["temperature of element at" + at + " in set " + std::to_string(k + 1)] = {t.temperature};
+        }
+    }
+    // The nodes of the elements (a format's own nodes, as for orientations, are not compared).
+    std::set<int32_t> corners;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        if (Db_Read(id, &e))
+            for (int32_t n : e.node)
+                if (n != 0) corners.insert(n);
+    }
+    for (int32_t id : Db_Ids(DBT_NODE)) {
+        NodeRecord n{};
+        if (corners.count(id) == 0 || !Db_Read(id, &n)) continue;
+        out["node " + std::to_string(id)] = {n.x, n.y, n.z};
+        for (size_t k = 0; k < loadSets.size(); ++k) {
+            TemperatureRecord t{};
+            if (Db_Read(id, &t, loadSets[k]))
+                out["temperature of node " + std::to_string(id) + " in set " + std::to_string(k + 1)] = {t.temperature};
+        }
+        NodalConstraintRecord c{};
+        if (constraintSet > 0 && Db_Read(id, &c, constraintSet)) {
+            // Each held freedom as the global direction of its axis at the node (rotations after).
+            std::vector<double>& f = out["constraint of node " + std::to_string(id)];
+            for (int32_t d = 0; d < 6; ++d) {
+                if (c.dof[d] == 0) continue;
+                double v[3] = {0, 0, 0};
+                v[d % 3] = 1.0;
+                if (n.outCsys != 0) Csys_NodeVectorToGlobal(n.outCsys, id, v);
+                f.push_back(d < 3 ? 0.0 : 1.0);
+                f.insert(f.end(), v, v + 3);
+            }
+        }
+    }
+    for (size_t k = 0; k < loadSets.size(); ++k)
+        for (int32_t id : Db_Ids(DBT_LOAD, loadSets[k])) {
+            LoadRecord l{};
+            if (!Db_Read(id, &l, loadSets[k])) continue;
+            const char* kind = l.kind == LOAD_FORCE          ? "force"
+                               : l.kind == LOAD_MOMENT        ? "moment"
+                               : l.kind == LOAD_DISPLACEMENT  ? "enforced motion"
+                               : l.kind == LOAD_ROTATION      ? "enforced rotation"
+                                                              : nullptr;
+            if (kind == nullptr) continue;
+            // The global vector of the components given (a component not given is none).
+            std::vector<double>& f =
+                out[std::string(kind) + " at node " + std::to_string(l.entity) + " in set " + std::to_string(k + 1)];
+            if (f.empty()) f = {0, 0, 0};
+            for (int32_t d = 0; d < 3; ++d)
+                if (l.dir[d] != 0) f[d] += l.value[d];
+        }
+    return out;
+}
+
+VrSummary VrSummaryOf(const std::string& path)
+{
+    VrSummary out;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (ModelDirect_Open(path.c_str(), &settings)) out = VrSummaryOpen();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    return out;
+}
+
+bool VrNear(const std::vector<double>& a, const std::vector<double>& b, double relative)
+{
+    if (a.size() != b.size()) return false;
+    double scale = 1.0;
+    for (double v : a) scale = std::max(scale, std::fabs(v));
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::fabs(a[k] - b[k]) > relative * std::max(scale, std::fabs(a[k])) && std::fabs(a[k] - b[k]) > 1e-9)
+            return false;
+    return true;
+}
+
+std::string VrText(const std::vector<double>* v)
+{
+    if (v == nullptr) return "(none)";
+    std::ostringstream s;
+    s.precision(10);
+    for (double x : *v) s << " " << x;
+    return s.str();
+}
+
+// Each key that differs, with the two values.
+std::map<std::string, std::string> VrDifferences(const VrSummary& before, const VrSummary& after, double relative)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& [key, v] : before) {
+        const auto found = after.find(key);
+        if (found == after.end() || !VrNear(v, found->second, relative))
+            out[key] = "was" + VrText(&v) + ", is" + VrText(found == after.end() ? nullptr : &found->second);
+    }
+    for (const auto& [key, v] : after)
+        if (before.count(key) == 0) out[key] = "was (none), is" + VrText(&v);
+    return out;
+}
+
+// A named loss of a road: the keys it explains (their start) and what the run says of it.
+struct VrLoss {
+    const char* key;
+    const char* said;
+    bool note = false;  // the deck means the same: said as a note, the status stays 0
+};
+
+struct VrRoad {
+    const char* name;
+    const char* file;
+    std::string exportKeys;  // @F for the file
+    std::string importKeys;  // empty: the format has no reader
+    double relative;         // the digits its fields hold
+    std::vector<VrLoss> losses;
+};
+
+std::string VrFile(std::string keys, const std::string& file)
+{
+    for (size_t at = keys.find("@F"); at != std::string::npos; at = keys.find("@F")) keys.replace(at, 2, file);
+    return keys;
+}
+
+std::vector<VrRoad> VrRoads()
+{
+    const char* const derivedG = "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu";
+    const char* const elementTemps = "Elemental Temperatures not supported by Translator.";
+    return {
+        {"NeutralText", "vr.neu", "{~1039}\n@F<OK>\n<@11401>15<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", 1e-9, {}},
+        {"Universal", "vr.unv", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         1e-6,
+         {{"constraint of node 10", "Nonzero Displacement Constraints set to Zero on Node 10."},
+          {"enforced motion at node 10", "Nonzero Displacement Constraints set to Zero on Node 10."},
+          {"temperature of element", elementTemps}}},
+        {"Lumbra", "vr.lbn", "{FTM}<@14008><SP><OK>\n@F<OK>#OPT(PUSH)\n", "{FIM}<@14008><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         1e-7, {}},
+        {"Abaqus", "vr.inp", "{FTM}<@14016><SP><OK>\n@F<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n",
+         "{FIM}<@14016><SP><OK>@F<OK>\n", 1e-7,
+         {{"mass offset", "Mass Property 2 not fully translated."},
+          // The bars' general sections carry G in their own materials; the plate's material does not.
+          {"shear modulus of element at 3 8 9 10", derivedG},
+          {"temperature of element", "Skipping 1 Element Temperature(s) of Load Set 2: not written"}}},
+        {"Nastran", "vr.nas", "{FTM}<@14001><SP><OK>\n@F<OK>\n<@13002><ON><@19511>1<OK>\n",
+         "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
+         {{"constraint of node 10",
+           "1 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held by its SPC entries", true}}},
+        {"Vandor", "vr.gfm", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14007><SP><OK>@F<OK>\n",
+         1e-6,
+         {{"mass offset", "Skipping the offsets of 1 Mass Element(s), 4 to 4: not written (a mass set holds no offset)"},
+          {"temperature of element", elementTemps}}},
+        {"Ansys", "vr.ans",
+         "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n"
+         "#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
+         "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", 1e-6,
+         {{"mass offset", "Skipping Offsets on Mass Element 4."}}},
+        {"Brantor", "vr.sdn", "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n",
+         "{FIM}<@14003><SP><OK>\n@F<OK>\n", 1e-6,
+         {{"mass offset", "Skipping Offsets on Mass Element 4."},
+          {"shear modulus", derivedG},
+          {"temperature of node", "Skipping Nodal Temperature in Load Set 2. Not supported by translator."}}},
+        // The decks no reader reads: what they leave out of the values is named.
+        {"Marc", "vr.dat", "{FTM}<@14032><SP><OK>\n@F<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
+         "", 1e-6,
+         {{"offsets", "Skipping the offsets of 2 Bar and Beam Element(s), 1 to 2: not written"},
+          {"mass offset", "Skipping the offsets of 1 Mass Element(s), 4 to 4: not written"},
+          {"shear modulus", derivedG}}},
+        {"LsDyna", "vr.dyn", "{FTM}<@14031><SP><OK>\n@F<OK>\n<OK>\n", "", 1e-6,
+         {{"offsets", "Skipping Offsets on Element 1."},
+          {"mass offset", "Skipping the offsets of 1 Mass Element(s): *ELEMENT_MASS holds the mass at the node"},
+          {"shear modulus", "Skipping the shear modulus G of Material 1"}}},
+        {"Olmid", "vr.inp", "{FTM}<@14017><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n", "", 1e-6,
+         {{"mass offset", "Skipping Offsets on Mass Element 4."}, {"shear modulus", "Skipping the shear modulus G of Material 1"}}},
+    };
+}
+
+class ValuesRoad : public ::testing::TestWithParam<size_t> {};
+
+const char* const VR_COSMIC = "{FTM}<@14001><SP><@19000>C<OK>\n@F<OK>\n<OK>\n<OK>\n<OK>\n";
+
+// The grid point motions of a NASTRAN-95 listing, by point: T1 to R3.
+std::map<int, std::vector<double>> VrMotions(const std::string& listing)
+{
+    std::map<int, std::vector<double>> out;
+    const size_t table = listing.find("D I S P L A C E M E N T   V E C T O R");
+    if (table == std::string::npos) return out;
+    std::istringstream in(listing.substr(table));
+    for (std::string line; std::getline(in, line);) {
+        int point = 0;
+        char type[4] = "";
+        double t[6];
+        if (std::sscanf(line.c_str(), "%d %3s %lf %lf %lf %lf %lf %lf", &point, type, &t[0], &t[1], &t[2], &t[3], &t[4],
+                        &t[5]) == 8 &&
+            std::string(type) == "G" && out.count(point) == 0)
+            out[point] = std::vector<double>(t, t + 6);
+    }
+    return out;
+}
+
+// Writes the COSMIC deck of the model and solves it; the motions, empty where it did not solve.
+std::map<int, std::vector<double>> VrSolve(const TempFolder& dir, const std::string& mod, const std::string& deck)
+{
+    const std::string solver = Shared_Path(SHARED_NASTRAN95_RUN);
+    std::ofstream(dir.File("cosmic.prg")) << "#DELAY(1)\n" << VrFile(VR_COSMIC, deck + ".inp") << "#ECHO(deck done)\n";
+    const TarkoRun written = RunTarko(dir.path, {mod, "-P", "cosmic.prg"});
+    EXPECT_NE(written.out.find("deck done"), std::string::npos) << written.out << written.err;
+    const TarkoRun solved = RunBuiltProgram(solver, dir.path, {deck + ".inp"});
+    EXPECT_EQ(solved.status, 0) << solved.out << solved.err;
+    const std::string listing = ReadTextFile(dir.File(deck + ".out"));
+    EXPECT_EQ(listing.find("FATAL"), std::string::npos) << listing << ReadTextFile(dir.File(deck + ".inp"));
+    return VrMotions(listing);
+}
+
+TEST_P(ValuesRoad, EveryValueComesBackOrIsNamed)
+{
+    const VrRoad road = VrRoads()[GetParam()];
+    TempFolder dir;
+    ASSERT_EQ(VrBuild(dir.File("vr.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n"
+                                          << VrFile(road.exportKeys, road.file) << "#ECHO(export done)\n";
+    const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+    ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+    ASSERT_TRUE(std::ifstream(dir.File(road.file)).good()) << out.out;
+    std::string said = out.out;
+    int status = out.status;
+    VrSummary before = VrSummaryOf(dir.File("vr.mod")), after = before;
+    if (!road.importKeys.empty()) {
+        std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
+                                              << VrFile(road.importKeys, road.file) << "{FA}back.mod<OK>\n"
+                                              << "#ECHO(import done)\n";
+        const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+        ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
+        said += in.out;
+        status = std::max(status, in.status);
+        after = VrSummaryOf(dir.File("back.mod"));
+    }
+    const auto differences = VrDifferences(before, after, road.relative);
+    bool changed = false;  // a value came back otherwise than the deck means it
+    for (const auto& [key, what] : differences) {
+        bool named = false;
+        for (const VrLoss& loss : road.losses)
+            if (key.rfind(loss.key, 0) == 0 && said.find(loss.said) != std::string::npos) {
+                named = true;
+                changed = changed || !loss.note;
+            }
+        EXPECT_TRUE(named) << key << ": " << what << ", and the run does not say why";
+    }
+    bool lost = false;
+    for (const VrLoss& loss : road.losses) {
+        EXPECT_NE(said.find(loss.said), std::string::npos) << loss.said;
+        lost = lost || !loss.note;
+    }
+    EXPECT_EQ(status, lost ? 2 : 0) << said;
+    if (::testing::Test::HasFailure()) std::printf("%s\n", said.c_str());
+    // The model read back whole (or as the deck means it) solves as the original does.
+    if (changed || road.importKeys.empty()) return;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    const auto want = VrSolve(dir, "vr.mod", "before"), got = VrSolve(dir, "back.mod", "after");
+    ASSERT_FALSE(want.empty());
+    for (const auto& [point, motion] : want) {
+        ASSERT_EQ(got.count(point), 1u) << "grid point " << point;
+        EXPECT_TRUE(VrNear(motion, got.at(point), 1e-4)) << "grid point " << point << ":" << VrText(&motion) << " against"
+                                                          << VrText(&got.at(point));
+    }
+}
+
+// After a universal file is read into a new model and saved, the deck tool writes with every
+// default a deck whose case selects the sets the file brought (none was active before the import).
+TEST(ValuesDefaults, AnImportedUniversalFilesSetsAreTheDecksDefaults)
+{
+    TempFolder dir;
+    ASSERT_EQ(VrBuild(dir.File("vr.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoads()[1].exportKeys, "vr.unv") << "#ECHO(export done)\n";
+    ASSERT_NE(RunTarko(dir.path, {"vr.mod", "-P", "export.prg"}).out.find("export done"), std::string::npos);
+    std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
+                                          << VrFile(VrRoads()[1].importKeys, "vr.unv") << "{FA}back.mod<OK>\n"
+                                          << "#ECHO(import done)\n";
+    const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+    ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
+    const TarkoRun tool =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"back.mod", "after.inp", "14"});
+    EXPECT_EQ(tool.status, 0) << tool.err;
+    const std::string deck = ReadTextFile(dir.File("after.inp"));
+    EXPECT_NE(deck.find("\n  SPC  = 1\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n  LOAD = 1\n"), std::string::npos) << deck;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ValuesRoad, ::testing::Range(size_t{0}, VrRoads().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return VrRoads()[info.param].name; });
+
+}  // namespace

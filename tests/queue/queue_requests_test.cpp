@@ -1,0 +1,224 @@
+// What the server takes from the queue folder: only whole requests, only the input file a request
+// placed there, one job of a name in any case; and how a job's end is told.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "queue/queue_transfer.h"
+#include "queue_fixture.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// Every file under a folder with its contents, for a before-and-after comparison.
+std::map<std::string, std::string> Tree(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string rel = std::filesystem::relative(e.path(), root).string();
+        files[rel] = e.is_regular_file() ? ReadText(e.path()) : std::string("<folder>");
+    }
+    return files;
+}
+
+std::string Submission(const std::string& name, const std::string& serverFile, const std::string& resubmit = "N")
+{
+    return "[WelkServer]\nResubmit=" + resubmit + "\nUser=ann\nClient=ws1\nJobname=" + name + "\nClientFile=/w/" +
+           serverFile + "\nServerFile=" + serverFile + "\nCommand=0\nCommandOpt=\nPriority=4\nRetrieve=N\nDelete=N\n";
+}
+
+bool Said(const std::vector<std::string>& messages, const std::string& text)
+{
+    for (const std::string& m : messages)
+        if (m.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// A request whose input is not the file it placed beside itself is set aside by name; the jobs and
+// folders it names stay as they were.
+TEST_F(QueueTest, ARequestNamingAnythingButItsOwnInputIsSetAside)
+{
+    Line(0, "A", "a", 1);
+    Queue_Server()->queNumJob = 1;
+    Submit("done", 0);
+    Submit("wait", 0);
+    Queue_ScanJobFiles();  // done runs, wait waits
+    ASSERT_EQ(StatusOf("done"), JOB_ACTIVE);
+    running.clear();
+    Queue_ScanJobFiles();  // done completes, wait runs
+    ASSERT_EQ(StatusOf("done"), JOB_COMPLETED);
+    ASSERT_EQ(StatusOf("wait"), JOB_ACTIVE);
+    Submit("later", 0);
+    Queue_ScanJobFiles();
+    ASSERT_EQ(StatusOf("later"), JOB_PENDING);
+    WriteText(Q() / "done" / "done.f06", "results\n");
+    WriteText(Q() / "old.bad", "set aside before\n");
+    WriteText(dir / "secret.txt", "outside\n");
+    std::filesystem::create_symlink(dir / "secret.txt", Q() / "link.dat");
+    const struct {
+        const char* serverFile;
+        const char* why;
+    } cases[] = {
+        {"done", "which is a folder"},          {"wait", "which is a folder"},        {"later", "which is a folder"},
+        {"Welk.que", "which is the queue file"}, {"WELK.QUE", "which is the queue file"},
+        {"other.job", "which is a request file"}, {"hostile.job", "which is a request file"},
+        {"old.bad", "which is a request set aside"}, {"link.dat", "which is no regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serverFile);
+        messages.clear();
+        const JobRecord before[3] = {*Job("done"), *Job("wait"), *Job("later")};
+        auto tree = Tree(Q());
+        WriteText(Q() / "other.job", "[WelkServer]\nResubmit=N\n");  // another request, cut: set aside too
+        WriteText(Q() / "hostile.job", Submission("hostile", c.serverFile));
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job("hostile"), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(Q() / "hostile.job"));
+        ASSERT_TRUE(std::filesystem::exists(Q() / "hostile.bad"));
+        EXPECT_TRUE(Said(messages, "Request hostile.job names as its input file"));
+        EXPECT_TRUE(Said(messages, c.why));
+        std::filesystem::remove(Q() / "hostile.bad");
+        std::filesystem::remove(Q() / "other.bad");
+        auto after = Tree(Q());
+        after.erase("Welk.que");  // rewritten by every refresh
+        tree.erase("Welk.que");
+        EXPECT_EQ(after, tree);
+        const JobRecord now[3] = {*Job("done"), *Job("wait"), *Job("later")};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(std::memcmp(&before[i], &now[i], sizeof(JobRecord)), 0) << i;
+    }
+    EXPECT_EQ(ReadText(dir / "secret.txt"), "outside\n");
+}
+
+// Job names are one in any case: a second submission is refused, a resubmission waits while the
+// job it replaces runs, and a delete removes only the job it names.
+TEST_F(QueueTest, NamesThatDifferOnlyInCaseAreOneJob)
+{
+    Line(0, "A", "a", 1);
+    Submit("Q7", 0);
+    Queue_ScanJobFiles();
+    ASSERT_EQ(StatusOf("Q7"), JOB_ACTIVE);
+    Submit("q7", 0);
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("q7"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Q() / "q7.bad"));
+    EXPECT_FALSE(std::filesystem::exists(Q() / "q7"));
+    EXPECT_TRUE(Said(messages, "the queue holds job Q7"));
+    // a resubmission of the running job in another case waits for it
+    WriteText(Q() / "q7.dat", "deck\n");
+    WriteText(Q() / "q7.job", Submission("q7", "q7.dat", "Y"));
+    Queue_ScanJobFiles();
+    EXPECT_TRUE(std::filesystem::exists(Q() / "q7.job"));
+    EXPECT_EQ(Job("q7"), nullptr);
+    running.clear();
+    Queue_ScanJobFiles();  // Q7 is found ended after this scan's requests
+    Queue_ScanJobFiles();  // the resubmission replaces it
+    EXPECT_EQ(Job("Q7"), nullptr);
+    ASSERT_NE(Job("q7"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Q() / "Q7"));
+
+    // a queue written before names were one in any case holds both: a delete takes its own
+    for (const char* name : {"R1", "r1"}) {
+        JobRecord* free = nullptr;
+        for (JobRecord& j : Queue_Server()->jobs)
+            if (!free && j.name[0] == '\0') free = &j;
+        ASSERT_NE(free, nullptr);
+        std::snprintf(free->name, sizeof free->name, "%s", name);
+        std::snprintf(free->command, sizeof free->command, "0");
+        free->status = JOB_COMPLETED;
+        std::filesystem::create_directory(Q() / name);
+        WriteText(Q() / name / "out.txt", name);
+    }
+    Request("del", "DeleteJob", "r1");
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("r1"), nullptr);
+    EXPECT_NE(Job("R1"), nullptr);
+    EXPECT_EQ(ReadText(Q() / "R1" / "out.txt"), "R1");
+}
+
+// A request cut while it was written, at any key or inside a line, is set aside as incomplete and
+// never run with defaults in place of what it lacks.
+TEST_F(QueueTest, CutRequestsAreSetAsideAsIncompleteAndNeverRun)
+{
+    Line(0, "A", "a", 1);
+    const std::string whole = Submission("cut", "cut.dat");
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < whole.size(); ++i) {
+        if (whole[i - 1] == '\n') cuts.push_back(i);          // after every line
+        if (whole[i] == '=') cuts.push_back(i + 1);            // inside every line
+    }
+    cuts.push_back(5);  // inside the section line
+    for (size_t n : cuts) {
+        SCOPED_TRACE(whole.substr(0, n));
+        messages.clear();
+        WriteText(Q() / "cut.dat", "deck\n");
+        WriteText(Q() / "cut.job", whole.substr(0, n));
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job("cut"), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(Q() / "cut.job"));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "cut.bad"));
+        EXPECT_TRUE(Said(messages, "Request cut.job is incomplete: "));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "cut.dat"));  // the input stays where the client put it
+        std::filesystem::remove(Q() / "cut.bad");
+    }
+    EXPECT_TRUE(started.empty());
+    // a one-key request cut inside its value changes nothing
+    Submit("keep", 0);
+    Queue_ScanJobFiles();
+    running.clear();
+    Queue_ScanJobFiles();
+    ASSERT_EQ(StatusOf("keep"), JOB_COMPLETED);
+    WriteText(Q() / "d.job", "[WelkServer]\nDeleteJob=kee");
+    Queue_ScanJobFiles();
+    EXPECT_EQ(StatusOf("keep"), JOB_COMPLETED);
+    EXPECT_TRUE(std::filesystem::exists(Q() / "d.bad"));
+    // the whole request is taken
+    WriteText(Q() / "cut.job", whole);
+    Queue_ScanJobFiles();
+    EXPECT_EQ(StatusOf("cut"), JOB_ACTIVE);
+}
+
+// A job's end says how its program ended.
+TEST_F(QueueTest, AJobsEndSaysHowItsProgramEnded)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    for (const char* name : {"ok", "failed", "killed"}) {
+        Submit(name, 0);
+        Queue_ScanJobFiles();
+    }
+    ASSERT_EQ(started.size(), 3u);
+    exitCodes[started[1].process] = 3;
+    signals[started[2].process] = 9;
+    running.clear();
+    messages.clear();
+    Queue_ScanJobFiles();
+    for (const char* name : {"ok", "failed", "killed"}) EXPECT_EQ(StatusOf(name), JOB_COMPLETED) << name;
+    EXPECT_TRUE(Said(messages, "Job failed completed (exit 3)"));
+    EXPECT_TRUE(Said(messages, "Job killed completed: its program was killed by signal 9"));
+    EXPECT_FALSE(Said(messages, "Job ok completed"));  // a clean end is a note, not a message
+}
+
+// The client's files appear in the queue folder only once whole, and never over another file.
+TEST_F(QueueTest, TheClientPlacesFilesWholeAndNeverReplaces)
+{
+    QueueServerEntry& e = Queue_Client()->servers[0];
+    std::strcpy(e.name, "share");
+    e.method = XFER_SHARED;
+    WriteText(dir / "a.job", "[WelkServer]\nDeleteJob=x\n");
+    std::string from = (dir / "a.job").string(), to = (Q() / "a.job").string();
+    EXPECT_EQ(Queue_PlaceFile(from.data(), to.data()), 1);
+    EXPECT_EQ(ReadText(to), "[WelkServer]\nDeleteJob=x\n");
+    WriteText(dir / "a.job", "[WelkServer]\nDeleteJob=y\n");
+    EXPECT_EQ(Queue_PlaceFile(from.data(), to.data()), 0);
+    EXPECT_EQ(ReadText(to), "[WelkServer]\nDeleteJob=x\n");
+    std::string missing = (dir / "absent" / "a.job").string();
+    EXPECT_EQ(Queue_PlaceFile(from.data(), missing.data()), 0);
+    for (const auto& f : std::filesystem::directory_iterator(Q()))
+        EXPECT_EQ(f.path().filename().string().find(".part"), std::string::npos) << f.path();
+}

@@ -1,0 +1,177 @@
+// The frames of an animated, contoured OpenGL view hold what the OpenGL still picture of the same
+// view holds, in every display style: its contour bands, its legend and its titles. The still, the
+// saved series and the AVI (decoded by ffmpeg) are each mapped back through the still's legend
+// along a row across the plate: the first frame (factor 1, the still's deformation) gives the
+// still's band in every column but at the band edges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/dib.h"
+#include "tests/render_gl/gl_e2e_support.h"
+#include "tests/support/animated_plate.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+uint32_t AfPixel(const DibPicture& p, int32_t x, int32_t y) { return p.px[static_cast<size_t>(y) * p.width + x] & 0xFFFFFF; }
+
+int32_t AfDistance(uint32_t a, uint32_t b)
+{
+    int32_t d = 0;
+    for (int32_t s = 0; s < 24; s += 8) d += std::abs(static_cast<int32_t>((a >> s) & 0xFF) - static_cast<int32_t>((b >> s) & 0xFF));
+    return d;
+}
+
+// The legend: the right-most column of the picture holding ten or more runs of eight or more
+// pixels of one colour other than the background, and those colours from top to bottom.
+struct AfLegend {
+    int32_t column = -1;
+    std::vector<uint32_t> bands;
+};
+
+AfLegend AfFindLegend(const DibPicture& p)
+{
+    const uint32_t background = AfPixel(p, 0, 0);
+    for (int32_t x = p.width - 1; x >= 0; x--) {
+        AfLegend l;
+        for (int32_t y = 0; y < p.height;) {
+            const uint32_t c = AfPixel(p, x, y);
+            int32_t run = 1;
+            while (y + run < p.height && AfPixel(p, x, y + run) == c) run++;
+            if (run >= 8 && c != background && c != 0xFFFFFF) l.bands.push_back(c);
+            y += run;
+        }
+        if (l.bands.size() >= 10) {
+            l.column = x;
+            return l;
+        }
+    }
+    return {};
+}
+
+// The band of the legend nearest a colour, -1 when none is near (an edge, a label, the background).
+int32_t AfBand(const AfLegend& l, uint32_t c, int32_t tolerance)
+{
+    int32_t best = -1, bestDistance = tolerance + 1;
+    for (size_t b = 0; b < l.bands.size(); b++) {
+        const int32_t d = AfDistance(l.bands[b], c);
+        if (d < bestDistance) best = static_cast<int32_t>(b), bestDistance = d;
+    }
+    return best;
+}
+
+// The bands along row y, left of the legend.
+std::vector<int32_t> AfRow(const DibPicture& p, const AfLegend& l, int32_t y, int32_t tolerance)
+{
+    std::vector<int32_t> row;
+    for (int32_t x = 0; x < l.column - 40 && x < p.width; x++) row.push_back(AfBand(l, AfPixel(p, x, y), tolerance));
+    return row;
+}
+
+// Pixels other than the background in the bottom left corner (a quarter wide, a tenth high), where
+// the titles stand.
+long AfTitlePixels(const DibPicture& p)
+{
+    long n = 0;
+    const uint32_t background = AfPixel(p, 0, 0);
+    for (int32_t y = p.height * 9 / 10; y < p.height; y++)
+        for (int32_t x = 0; x < p.width / 4; x++) n += AfDistance(AfPixel(p, x, y), background) > 120;
+    return n;
+}
+
+struct AfStyle {
+    const char* name;
+    int style;
+};
+
+}  // namespace
+
+TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
+{
+    if (!std::ifstream("/usr/bin/ffmpeg").good()) GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh)";
+    const AfStyle styles[] = {{"Draw Model", 0}, {"Features", 1}, {"Quick Hidden", 2}, {"Full Hidden", 3}};
+    for (const AfStyle& s : styles) {
+        SCOPED_TRACE(s.name);
+        TempFolder dir, temp;
+        const std::string options = "contour=2 contourstyle=1 style=" + std::to_string(s.style);
+        std::string still = AnimatedPlate(options);
+        const std::string animate = "deformstyle=2";
+        still.replace(still.rfind(animate), animate.size(), "deformstyle=1");
+        ASSERT_EQ(BuildModelFromText(AnimatedPlate(options), dir.File("anim.mod")), "");
+        ASSERT_EQ(BuildModelFromText(still, dir.File("still.mod")), "");
+        std::ofstream(dir.File("still.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n{~2239}\r\n"
+                                                                  "{FCS}<@1152>still.bmp<OK>#OPT(N)\r\n"
+                                                                  "#ECHO(still saved)\r\n";
+        std::ofstream(dir.File("anim.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n{~2239}\r\n"
+                                                                 "{FCS}<@1152>seq.bmp<@1136><DOWN><OK>\r\n"
+                                                                 "{FCS}<@1152>movie.avi<@1136><DOWN><DOWN><OK>\r\n"
+                                                                 "<@23952><SP><OK>\r\n#ECHO(frames saved)\r\n";
+        const TarkoRun stillRun = RunTarko(dir.path, {"still.mod", "-P", "still.prg"}, temp.path, GlE2e_RunOptions());
+        ASSERT_EQ(stillRun.status, 0) << stillRun.out << stillRun.err;
+        const TarkoRun animRun = RunTarko(dir.path, {"anim.mod", "-P", "anim.prg"}, temp.path, GlE2e_RunOptions());
+        ASSERT_EQ(animRun.status, 0) << animRun.out << animRun.err;
+        const TarkoRun decode = RunBuiltProgram("/usr/bin/ffmpeg", dir.path,
+                                                {"-v", "error", "-i", "movie.avi", "-frames:v", "1", "avi0.bmp"});
+        ASSERT_EQ(decode.status, 0) << decode.err;
+
+        DibPicture picture, series, video;
+        ASSERT_TRUE(Dib_ReadFile(dir.File("still.bmp").c_str(), &picture));
+        ASSERT_TRUE(Dib_ReadFile(dir.File("seq00000.bmp").c_str(), &series)) << animRun.out;
+        ASSERT_TRUE(Dib_ReadFile(dir.File("avi0.bmp").c_str(), &video));
+        ASSERT_EQ(series.width, picture.width);
+        ASSERT_EQ(video.width, picture.width);
+        const AfLegend legend = AfFindLegend(picture);
+        ASSERT_GE(legend.column, 0) << "the still has no legend";
+        // The series frame's legend is the still's, colour for colour; the video's maps back to it.
+        const AfLegend seriesLegend = AfFindLegend(series);
+        EXPECT_EQ(seriesLegend.column, legend.column) << "the frame has no legend where the still has it";
+        EXPECT_EQ(seriesLegend.bands, legend.bands);
+        // Each band of the video's legend column, in the still's order: runs of six or more pixels.
+        std::vector<int32_t> videoBands;
+        for (int32_t y = 0, run = 0, last = -1; y < video.height; y++) {
+            // A few columns inside the boxes' right edge, which the video's compression blurs.
+            const int32_t b = AfBand(legend, AfPixel(video, legend.column - 5, y), 60);
+            run = b == last ? run + 1 : 1;
+            last = b;
+            if (b >= 0 && run == 6) videoBands.push_back(b);
+        }
+        std::vector<int32_t> order;
+        for (size_t b = 0; b < legend.bands.size(); b++) order.push_back(static_cast<int32_t>(b));
+        EXPECT_EQ(videoBands, order) << "the video's legend does not map back to the still's";
+
+        // The bands across the plate, two fifths of the way down: each pixel's nearest band (the
+        // styles that shade the contours smoothly lie between bands; the background, the edges and
+        // the labels near none).
+        const int32_t y = picture.height * 2 / 5;
+        const std::vector<int32_t> want = AfRow(picture, legend, y, 200), fromSeries = AfRow(series, legend, y, 200),
+                                   fromVideo = AfRow(video, legend, y, 200);
+        int32_t columns = 0, seriesOff = 0, videoOff = 0;
+        std::vector<bool> seen(legend.bands.size(), false);
+        for (size_t x = 0; x < want.size(); x++) {
+            if (want[x] < 0) continue;
+            columns++;
+            seen[static_cast<size_t>(want[x])] = true;
+            // A column next to a band edge of the still may take either band.
+            const bool edge = (x > 0 && want[x - 1] != want[x]) || (x + 1 < want.size() && want[x + 1] != want[x]);
+            if (edge) continue;
+            seriesOff += fromSeries[x] != want[x];
+            videoOff += fromVideo[x] != want[x];
+        }
+        ASSERT_GT(columns, picture.width / 3) << "the still shows no contoured plate";
+        EXPECT_GE(std::count(seen.begin(), seen.end(), true), 12) << "the plate does not run through the legend";
+        EXPECT_EQ(seriesOff, 0) << "of " << columns << " contoured columns";
+        EXPECT_LE(videoOff, columns / 50) << "of " << columns << " contoured columns";
+        // The titles: about as much text in the corner as the still's.
+        const long titles = AfTitlePixels(picture);
+        EXPECT_GT(titles, 100) << "the still has no titles";
+        EXPECT_GT(AfTitlePixels(series), titles / 2) << "the frame has no titles";
+        EXPECT_GT(AfTitlePixels(video), titles / 2) << "the video's frame has no titles";
+    }
+}
