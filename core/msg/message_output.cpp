@@ -599,6 +599,13 @@ bool Msg_ErrorOccurred() { return g_Msg.errorOccurred; }
 
 void Msg_SetErrorOccurred(bool on) { g_Msg.errorOccurred = on; }
 
+MsgWorkScope::MsgWorkScope() : errorsBefore(g_Msg.errorOccurred) { g_Msg.errorOccurred = false; }
+
+MsgWorkScope::~MsgWorkScope()
+{
+    if (errorsBefore) g_Msg.errorOccurred = true;
+}
+
 int32_t Msg_ErrorsPrinted() { return g_Msg.errorsPrinted; }
 
 int32_t Msg_SummariesPrinted() { return g_Msg.summariesPrinted; }

@@ -112,6 +112,17 @@ void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine);
 // cleared per command.
 bool Msg_ErrorOccurred();
 void Msg_SetErrorOccurred(bool on);
+// A writer's own stretch of a command: the command's error-occurred flag is cleared for it, so that
+// Msg_ErrorOccurred tells of the stretch alone, and set again when the stretch ends (every way out
+// of the scope) if the command had it set. Writers declare one instead of clearing and restoring
+// the flag themselves.
+struct MsgWorkScope {
+    MsgWorkScope();
+    ~MsgWorkScope();
+    MsgWorkScope(const MsgWorkScope&) = delete;
+    MsgWorkScope& operator=(const MsgWorkScope&) = delete;
+    bool errorsBefore;
+};
 // Lines of class loss, refusal or error printed since start (never cleared by commands). A
 // change (MSGF_NOTE, or a number of the changes' list) and the "Errors have Occurred" summary
 // are not counted.

@@ -592,8 +592,7 @@ bool Ans_LastDeckComplete() { return s_ansLastDeckComplete; }
 void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChanged, uint8_t run)
 {
     s_ansLastDeckComplete = false;
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     AnsysWriterState state;
     Ans_InitWriterState(&state, restricted, analysisType, ActiveSetOrZero(DBT_CONSTRAINT_SET));
     state.revision = 0;
@@ -605,7 +604,6 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         Ans_ClearPrePassTables();
         Ans_ClearTransientTables();
         AnsysActiveWriter = nullptr;
-        if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return stop();
@@ -652,5 +650,4 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Ans_RunSolver(path, run != 0, heat, memory);
     else if (!cut) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
-    if (errorsBefore) Msg_SetErrorOccurred(true);
 }

@@ -278,11 +278,9 @@ bool Brt_WriteDeckFile(const char* path, bool append)
 
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     BrtWriteOptions_Reset(analysisType);
     auto done = [&]() {
-        if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return done();

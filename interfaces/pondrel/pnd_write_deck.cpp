@@ -342,13 +342,11 @@ bool Pnd_WriteDeckFile(const char* path, bool append, PndWriteOptions* o)
 
 void Pnd_WriteDeck(int32_t analysisType)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     PndWriteOptions o;
     Pnd_ResetOptions(&o, analysisType);
     auto done = [&]() {
         PndActiveOptions = nullptr;
-        if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return done();

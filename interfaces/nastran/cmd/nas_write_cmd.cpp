@@ -214,16 +214,14 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
 {
     s_nasLastDeckComplete = false;
     s_nasLastCause = "the export was not started";
-    const bool errorsBefore = Msg_ErrorOccurred();
+    const MsgWorkScope work;  // the command keeps its own error flag
     const int32_t errorsCounted = Msg_ErrorsPrinted();
-    Msg_SetErrorOccurred(false);
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
     if (s->programCode == PROG_COSMIC_NASTRAN && (s->heatTransfer || HeatTransferModel())) {
         // The dialect's writer has no heat-transfer deck: refused before a file is chosen, for a
         // heat-transfer model whatever analysis type was asked (a static deck of it solves nothing).
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_NO_COSMIC_HEAT);
         s_nasLastCause = "heat transfer is not written in the COSMIC dialect";
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
@@ -231,34 +229,29 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     // empty, or with its grids alone once the cards it could not read were named).
     if (Id_IsNone(Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) {
         NoDeck("the model holds no node, so its deck would hold nothing to solve");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     if (Id_IsNone(Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) {
         NoDeck("the model holds no element, so its deck would hold nothing to solve");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     static char setCause[160];
     if (AnalysisSetsRefused(s, setCause, sizeof setCause)) {
         NoDeck(setCause);
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     ModelHeader* h = Db_Header();
     if (h && h->notRebuilt && Msg_Ask(MB_YESNO, NAS_MSG_REBUILD_QUESTION) != 1) {
         NoDeck("the model has not passed its update without errors, and translating it was not confirmed");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     bool flipped = false;
     if (!Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, false, false, 2, 3, false)) {
         NoDeck("the check of the planar model stopped the export");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
@@ -297,6 +290,5 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
         if (!complete) Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
         else if (File_Exists(path, nullptr, full)) RunSolver(full, changeFlags, handedToShell);
     }
-    if (errorsBefore) Msg_SetErrorOccurred(true);
     Nas_EndState();
 }
