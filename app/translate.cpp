@@ -297,7 +297,9 @@ intptr_t App_TranslateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_SendDlgItemMessage(dlg, IDC_DIALECT, CB_SETCURSEL, (WPARAM)entry, 0);
             Win_CheckDlgButton(dlg, IDC_NASTRAN, BST_CHECKED);
         } else {
-            Win_SendDlgItemMessage(dlg, IDC_DIALECT, CB_SETCURSEL, (WPARAM)-1, 0);
+            // The list keeps its first dialect, so that choosing NASTRAN needs no second choice
+            // (the dialect last used is the one above, when it was a NASTRAN one).
+            Win_SendDlgItemMessage(dlg, IDC_DIALECT, CB_SETCURSEL, 0, 0);
             if (code > 0 && code <= 36 && Item(dlg, 14000 + code) != 0)
                 Win_CheckDlgButton(dlg, 14000 + code, BST_CHECKED);
         }

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -62,7 +63,14 @@ int32_t FilterCount()
     return bars / 2;
 }
 
-// The default extension follows the chosen file type: from "Programs (*.PRG)" the text "PRG".
+// The extension a name gets is lower case, as every reader and tool looks for it ("rod" saved from
+// "Model Files (*.MOD)" becomes rod.mod): file names are told apart by case here.
+void LowerExtension()
+{
+    for (char* p = s_file.defExt; *p; p++) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+}
+
+// The default extension follows the chosen file type: from "Programs (*.PRG)" the text "prg".
 void ExtensionFromType(HWND dlg)
 {
     const int32_t sel = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, ID_FILE_TYPE, CB_GETCURSEL, 0, 0));
@@ -72,6 +80,7 @@ void ExtensionFromType(HWND dlg)
     const char* close = dot ? std::strchr(dot, ')') : nullptr;
     if (!dot || !close) return;
     std::snprintf(s_file.defExt, sizeof s_file.defExt, "%.*s", static_cast<int>(close - dot - 1), dot + 1);
+    LowerExtension();
 }
 
 // A file to be written needs its folder: a missing one is reported with the message for a
@@ -150,6 +159,7 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
     path[0] = '\0';
     const char* dot = defaultPattern ? std::strchr(defaultPattern, '.') : nullptr;
     if (dot) std::snprintf(s_file.defExt, sizeof s_file.defExt, "%s", dot + 1);
+    LowerExtension();
     if (filterId != 0) {
         Msg_LoadString(filterId, s_file.filter, FILTER_CHARS + 1);
         if (!filterIndex) {

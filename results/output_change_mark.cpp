@@ -54,6 +54,8 @@ bool Out_TakeBackChange(const OutChangeMark& mark)
         any = true;
     }
     h->nextFreeId[DBT_OUTPUT_SET] = mark.nextFreeSet;
+    h->nextFreeId[DBT_OUTPUT_VECTOR] = mark.store.nextFreeVector;
+    h->nextFreeId[DBT_OUTPUT_DATA] = mark.store.nextFreeValue;
     if (Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, mark.activeSet) || mark.activeSet == 0)
         h->activeId[DBT_OUTPUT_SET] = mark.activeSet;
     h->activeId[DBT_OUTPUT_VECTOR] = mark.activeVector;

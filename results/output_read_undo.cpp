@@ -16,9 +16,11 @@
 OutReadMark Out_MarkRead()
 {
     const ModelHeader* h = Db_Header();
-    OutReadMark m{0, 0, 0};
+    OutReadMark m{0, 0, 0, 0, 0};
     if (h == nullptr) return m;
     m.nextFreeSet = h->nextFreeId[DBT_OUTPUT_SET];
+    m.nextFreeVector = h->nextFreeId[DBT_OUTPUT_VECTOR];
+    m.nextFreeValue = h->nextFreeId[DBT_OUTPUT_DATA];
     if (h->recordCount[DBT_OUTPUT_SET] > 0 && h->highestId[DBT_OUTPUT_SET] >= ID_MIN)
         m.highestSet = h->highestId[DBT_OUTPUT_SET];
     m.highestDataSet = h->highestOutputSet > 0 ? h->highestOutputSet : 0;
@@ -61,6 +63,8 @@ int32_t Out_UndoSince(const OutReadMark& mark, bool say)
         h->activeId[DBT_OUTPUT_SET] = mark.highestSet;
     // What was taken back took no ID: the next free set ID is the one before.
     h->nextFreeId[DBT_OUTPUT_SET] = mark.nextFreeSet;
+    h->nextFreeId[DBT_OUTPUT_VECTOR] = mark.nextFreeVector;
+    h->nextFreeId[DBT_OUTPUT_DATA] = mark.nextFreeValue;
     // The pages the read filled are free again: the model file is given them back, so that a
     // refused read leaves it no larger than it was.
     Db_Compact();

@@ -10,6 +10,9 @@ struct OutReadMark {
     int32_t highestSet;      // 0: the model had no output set
     int32_t highestDataSet;  // the data-set counter of the model header
     int32_t nextFreeSet;     // the next free output set ID of the model header
+    // The next free vector and value IDs of the model header's first set (output set 1 keeps its
+    // vectors, and data set 1 its values, in the records' main set).
+    int32_t nextFreeVector, nextFreeValue;
 };
 
 OutReadMark Out_MarkRead();

@@ -39,6 +39,8 @@ bool Util_PromptWord(const char* prompt, std::string* word)
 
 bool Util_GetPaths(int argc, char** argv, std::string* input, std::string* output)
 {
+    // The working folder's temporary outputs of killed runs go first, whatever this run is given.
+    FileOut_RemoveDeadTemporaries(".");
     if (argc > 1) *input = argv[1];
     else if (!Util_PromptWord("Original File : ", input)) return false;
     if (argc > 2) *output = argv[2];

@@ -219,6 +219,7 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
     // What killed runs of any converter left goes first, whatever this run is given: their scratch
     // copies in TEMP, and the temporary neutral files beside the model named.
     Lconv_RemoveDeadScratch();
+    FileOut_RemoveDeadTemporaries(".");  // and the working folder's
     if (ok) {
         std::snprintf(model, sizeof model, "%s", args.fileName);
         File_SetExtension(model, ".mod", false);

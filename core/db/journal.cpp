@@ -145,7 +145,6 @@ int32_t Journal_CurrentStamp() { return *g_db.stampCell; }
 void Journal_SetStamp(int32_t stamp) { *g_db.stampCell = stamp; }
 int32_t Journal_Levels() { return g_journal.levels; }
 int32_t Journal_Available() { return g_journal.available; }
-int32_t Journal_RedoCount() { return g_journal.redoCount; }
 bool Journal_IsOpen() { return g_journal.open; }
 bool Journal_Sandboxed() { return g_journal.sandbox; }
 int32_t Journal_Stamp() { return Journal_CurrentStamp(); }
@@ -282,10 +281,41 @@ bool Journal_BeginDeferred(int32_t id, const char* title)
     return true;
 }
 
+namespace {
+
+// Whether the model changed under the deferred step without saving a page: a record on a page new
+// to the model, a directory or header change. Its directory is then no longer the one the step
+// began with.
+bool DeferredChanged()
+{
+    if (g_db.changeNumber != g_journal.deferredChangeNumber) return true;
+    if (g_journal.deferredHead.size() < sizeof(JournalHead)) return false;
+    JournalHead head;
+    memcpy(&head, g_journal.deferredHead.data(), sizeof head);
+    head.title[sizeof head.title - 1] = '\0';
+    // The directory (the sizes, the type table, the set and page nodes), not the model header,
+    // whose save time and flags a save that changes nothing moves on.
+    const std::vector<uint8_t> now = Journal_HeadImage(head.title);
+    const size_t skip = sizeof(JournalHead), header = sizeof(ModelHeader);
+    if (now.size() != g_journal.deferredHead.size() || now.size() < skip + header) return true;
+    return memcmp(now.data(), g_journal.deferredHead.data(), skip) != 0 ||
+           memcmp(now.data() + skip + header, g_journal.deferredHead.data() + skip + header, now.size() - skip - header) != 0;
+}
+
+}  // namespace
+
+int32_t Journal_RedoCount()
+{
+    // A command that changed the model has dropped what Redo could bring back, though its step
+    // opens only when the next command begins.
+    if (g_journal.deferred && g_journal.redoCount > 0 && DeferredChanged()) Journal_StartDeferred();
+    return g_journal.redoCount;
+}
+
 void Journal_EndDeferred()
 {
     if (!g_journal.deferred) return;
-    if (g_db.changeNumber != g_journal.deferredChangeNumber) {
+    if (DeferredChanged()) {
         Journal_StartDeferred();
         return;
     }
@@ -324,6 +354,18 @@ bool Journal_BeginCommand(int32_t id, const char* title)
     }
     if (Journal_CurrentStamp() >= JOURNAL_STAMP_MAX) {
         Journal_Reset(true);  // the stamps are used up: the command runs unjournalled
+        return true;
+    }
+    if (!Model_AnyEngineLoaded()) {
+        // The step opens at the command's first change: a command that changes nothing in the model
+        // (a view, a picture, a list, the messages saved) leaves no step for Undo to take back, and
+        // leaves Redo as it was. With a solid engine loaded the step opens at once, so that the
+        // engine's checkpoint is taken before the command changes any body.
+        (void)id;
+        Journal_SetStamp(Journal_CurrentStamp() + 1);
+        g_journal.deferredHead = Journal_HeadImage(title);
+        g_journal.deferredChangeNumber = g_db.changeNumber;
+        g_journal.deferred = true;
         return true;
     }
     int32_t stamp = Journal_CurrentStamp() + 1;

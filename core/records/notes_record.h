@@ -4,7 +4,9 @@
 // the forms a NASTRAN deck read into the model asked of its analysis (one piece of "key values"
 // lines, written and read by the NASTRAN interface), so that a later export finds them. Set 91
 // holds the shell normals an ABAQUS deck gave at element nodes (*NORMAL: "element node nx ny nz"
-// lines, in pieces 1, 2, 3 ...), which the model's records have no place for.
+// lines, in pieces 1, 2, 3 ...), which the model's records have no place for. Set 92 holds the
+// steps of an ABAQUS deck as the deck defined them (procedure, times, OP= choices and the sets the
+// read made for each step, one line a step), which the deck writer's step dialog offers again.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@ constexpr int32_t NOTES_SET_MODEL = 1;
 constexpr int32_t NOTES_SET_TRANSLATION = 2;
 constexpr int32_t NOTES_SET_NASTRAN_DECK = 90;
 constexpr int32_t NOTES_SET_ABAQUS_NORMALS = 91;
+constexpr int32_t NOTES_SET_ABAQUS_STEPS = 92;
 constexpr int32_t NOTES_PIECE_CHARS = 1960;
 
 struct NotesRecord {

@@ -353,9 +353,10 @@ bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyReco
         if (ok) {
             Msg_Print(MSGF_HILITE, MSG_SECTION_COMPUTING);
             ok = Section_IntegrateMesh(&mesh, w->result) || Section_IntegrateMesh(&mesh, w->result);
-            if (!ok) Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
         }
     }
+    // An outline the mesher cannot fill (walls too thin for it) fails as a solution does.
+    if (!ok) Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
     w->result[SR_PERIM] = Section_ShapePerimeter(shape, prop);
     if (shape == SHAPE_RECT_TUBE) {
         const double* d = &prop->value[SECT_V_DIM];
@@ -375,6 +376,15 @@ double Section_ThinBoxTorsion(double width, double height, double widthWall, dou
     return 4 * (b * h) * (b * h) / (2 * b / widthWall + 2 * h / heightWall);
 }
 
+void Section_NameRefusedDimension(int32_t shape, double value, int32_t field, double lo, double hi)
+{
+    char name[64] = "";
+    if (Msg_LoadString(Section_ShapeNameId(shape), name, sizeof name) <= 0) std::snprintf(name, sizeof name, "shape %d", shape);
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                  "Section refused: D%d = %.9g of the %s is outside %.9g to %.9g, where its walls make a section",
+                  field + 1, value, name, lo, hi);
+}
+
 bool Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full)
 {
     if (prop != &w->prop) memcpy(&w->prop, prop, sizeof w->prop);
@@ -384,11 +394,7 @@ bool Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, 
     int32_t field = 0;
     double lo = 0, hi = 0;
     if (shape != SHAPE_GENERAL && !Section_CheckDimensions(shape, &w->prop.value[SECT_V_DIM], &field, &lo, &hi)) {
-        char name[64] = "";
-        if (Msg_LoadString(Section_ShapeNameId(shape), name, sizeof name) <= 0) std::snprintf(name, sizeof name, "shape %d", shape);
-        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      "Section refused: D%d = %.9g of the %s is outside %.9g to %.9g, where its walls make a section",
-                      field + 1, w->prop.value[SECT_V_DIM + field], name, lo, hi);
+        Section_NameRefusedDimension(shape, w->prop.value[SECT_V_DIM + field], field, lo, hi);
         return false;
     }
     Section_ClearSums(w, shape);

@@ -14,6 +14,9 @@
 // failed, or when the dimensions make no section of the shape (Section_CheckDimensions; refused by
 // name): nothing is then written, to the dialog, the work's copy or prop.
 bool Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full);
+// The refusal of dimensions that make no section of the shape: dimension field (0 to 5) of the
+// value lies outside lo to hi (an error of the run).
+void Section_NameRefusedDimension(int32_t shape, double value, int32_t field, double lo, double hi);
 void Section_ClearSums(SectionWork* w, int32_t shape);
 // Adds the triangle of outline points a, b, c (0-based, counter-clockwise).
 void Section_AddTriangle(SectionWork* w, int32_t a, int32_t b, int32_t c);

@@ -46,6 +46,7 @@ struct AbqWriteOptions {
     int32_t stepLoadSet;
     uint8_t linearPerturbation, nlgeom, modalStep;
     double timePeriod, initialIncrement, minIncrement, maxIncrement;
+    uint8_t directIncrements;  // fixed increments (DIRECT), as a deck read into the model gave them
     int32_t outputIntervals;
     uint8_t amplitude, loadOp, constraintOp, outputDestination, writeNodalThickness;
     uint8_t outAppliedLoads, outReactions, outDisplacement, outVelocity, outAcceleration, outNodalTemperature,
@@ -125,6 +126,15 @@ void Abq_InstallDriverHooks(const AbqDriverHooks& hooks);
 // Writes the mesh part of a deck (header, nodes, elements, sets) for the analysis type to path
 // with the given options (null: the type's defaults). False when the file could not be written.
 bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOptions* options);
+
+// The first choices of the dialogs for a model read from a deck (abq_deck_steps.h): the model's
+// constraint set and initial conditions, then before each step dialog that step's procedure,
+// times, sets and OP= choices. Abq_OfferDeckStep gives the kept step's type (ATYPE_NONE when the
+// model keeps no such step, -1 for a procedure the export does not write); Abq_NameUncarriedStep
+// names a kept step the written step does not carry.
+void Abq_OfferDeckModel(AbqWriteOptions* options);
+int32_t Abq_OfferDeckStep(AbqWriteOptions* options);
+void Abq_NameUncarriedStep(int32_t step, int32_t keptType, int32_t writtenType);
 
 // Orientations. Each table entry is numbered from 1 in its table; the tables live for one write.
 struct AbqBeamEntry {

@@ -286,16 +286,8 @@ void CountUnread(bool inStep)
     ++r->keywordSkips[label.empty() ? std::string(key) : label];
 }
 
-// Parameters of *STEP that the model does not hold.
-void CountStepParameters()
-{
-    AbqInputReader* r = g_abq.reader;
-    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
-        const char* f = Abq_Field(i);
-        if (Abq_ParamIs(f, "NLGEOM") && std::strcmp(Abq_ParamValue(f), "NO") != 0) ++r->keywordSkips["*STEP, NLGEOM"];
-        else if (Abq_ParamIs(f, "PERTURBATION")) ++r->keywordSkips["*STEP, PERTURBATION"];
-    }
-}
+// Parameters of *STEP: kept with the step for the writer.
+void CountStepParameters() { Abq_NoteStepLine(); }
 
 void Run(int32_t action, int32_t pass)
 {
@@ -306,10 +298,16 @@ void Run(int32_t action, int32_t pass)
     case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
     case ACT_NODE_SET_NAME: Abq_PrescanNodeSet(); break;
     case ACT_MATERIAL_ORPHAN: ++r->materialOrphans[key]; break;
-    case ACT_PROCEDURE:
-        // A static step is what the export writes by default; any other procedure is lost.
-        if (!Abq_KeywordIs(key, "*STATIC", true)) ++r->procedures[key];
+    case ACT_PROCEDURE: {
+        // Kept with its step for the writer; a procedure the writer does not carry is lost.
+        std::string label = key;
+        for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+            if (Abq_ParamIs(Abq_Field(i), "RIKS") || Abq_ParamIs(Abq_Field(i), "EXPLICIT") ||
+                Abq_ParamIs(Abq_Field(i), "FREQUENCY"))
+                label += std::string(", ") + Abq_Field(i);
+        if (!Abq_NoteProcedure()) ++r->procedures[label];
         break;
+    }
     case ACT_PRESCAN_BEAM:
         Abq_PrescanSectionNames();
         if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
@@ -367,16 +365,43 @@ void Run(int32_t action, int32_t pass)
     case ACT_RIGID_BODY: Abq_ReadRigidBody(); break;
     case ACT_CONTACT_PAIR: Abq_ReadContactPair(); break;
     case ACT_SYSTEM: Abq_ReadSystem(); break;
-    case ACT_BOUNDARY: Abq_ReadBoundary(pass); break;
+    case ACT_BOUNDARY:
+        if (pass == 1) Abq_NoteStepOp("*BOUNDARY");
+        Abq_ReadBoundary(pass);
+        break;
     case ACT_EQUATION: Abq_ReadEquation(); break;
-    case ACT_INITIAL: Abq_ReadInitialConditions(pass); break;
-    case ACT_TEMPERATURE: Abq_ReadTemperature(pass); break;
-    case ACT_CLOAD: Abq_ReadLoads(pass, LOAD_FORCE); break;
-    case ACT_DLOAD: Abq_ReadLoads(pass, LOAD_PRESSURE); break;
-    case ACT_CFLUX: Abq_ReadLoads(pass, LOAD_NODAL_HEAT_FLUX); break;
-    case ACT_DFLUX: Abq_ReadLoads(pass, LOAD_ELEM_HEAT_FLUX); break;
-    case ACT_FILM: Abq_ReadLoads(pass, LOAD_CONVECTION); break;
-    case ACT_RADIATE: Abq_ReadLoads(pass, LOAD_RADIATION); break;
+    case ACT_INITIAL:
+        if (pass == 1) r->initialConditionsRead = 1;
+        Abq_ReadInitialConditions(pass);
+        break;
+    case ACT_TEMPERATURE:
+        if (pass == 1) Abq_NoteStepOp("*TEMPERATURE");
+        Abq_ReadTemperature(pass);
+        break;
+    case ACT_CLOAD:
+        if (pass == 1) Abq_NoteStepOp("*CLOAD");
+        Abq_ReadLoads(pass, LOAD_FORCE);
+        break;
+    case ACT_DLOAD:
+        if (pass == 1) Abq_NoteStepOp("*DLOAD");
+        Abq_ReadLoads(pass, LOAD_PRESSURE);
+        break;
+    case ACT_CFLUX:
+        if (pass == 1) Abq_NoteStepOp("*CFLUX");
+        Abq_ReadLoads(pass, LOAD_NODAL_HEAT_FLUX);
+        break;
+    case ACT_DFLUX:
+        if (pass == 1) Abq_NoteStepOp("*DFLUX");
+        Abq_ReadLoads(pass, LOAD_ELEM_HEAT_FLUX);
+        break;
+    case ACT_FILM:
+        if (pass == 1) Abq_NoteStepOp("*FILM");
+        Abq_ReadLoads(pass, LOAD_CONVECTION);
+        break;
+    case ACT_RADIATE:
+        if (pass == 1) Abq_NoteStepOp("*RADIATE");
+        Abq_ReadLoads(pass, LOAD_RADIATION);
+        break;
     default: break;
     }
 }
@@ -520,6 +545,7 @@ void MakeStepSetsActive(const AbqInputReader* r)
 
 void EndSteps(AbqInputReader* r)
 {
+    Abq_KeepReadSteps();
     // Every node and element is written by now: the update looks them up by page index.
     Db_BuildDirectIndex(DBT_NODE);
     Db_BuildDirectIndex(DBT_ELEMENT);
@@ -564,7 +590,7 @@ void EndSteps(AbqInputReader* r)
         std::string named;
         for (const auto& [what, count] : r->procedures)
             named += (named.empty() ? "" : ", ") + std::to_string(count) + " " + what;
-        Abq_PrintError("Step Procedures Not Kept (the Analysis Is Chosen on Export): %s", named.c_str());
+        Abq_PrintError("Step Procedures Not Kept (the Export Writes no such Step): %s", named.c_str());
     }
     if (!r->cutTitles.empty())
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,

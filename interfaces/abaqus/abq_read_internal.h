@@ -14,6 +14,7 @@
 
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
+#include "interfaces/abaqus/abq_deck_steps.h"
 #include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/interfaces_messages.h"
 
@@ -176,6 +177,13 @@ struct AbqInputReader {
     long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero
     std::vector<int32_t> boundaryOpNewSteps;  // the step of each *BOUNDARY, OP=NEW
     std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
+    // The steps as the deck defines them (kept for the writer at the end of the read), and per step
+    // the OP= of each load and boundary keyword: {OP=NEW met, OP=MOD or no OP met}.
+    std::map<int32_t, AbqDeckStep> deckSteps;
+    std::map<int32_t, std::map<std::string, std::array<uint8_t, 2>>> stepOps;
+    std::map<int32_t, int32_t> stepIncrements;  // INC= of *STEP
+    std::map<int32_t, double> stepTemperatureChange;  // DELTMX= of *HEAT TRANSFER
+    uint8_t initialConditionsRead = 0;
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
     std::map<std::string, long> unresolvedLoadSets;
@@ -338,6 +346,13 @@ int32_t Abq_LineTargets(int32_t pass, int32_t table, uint8_t* onSetsFlag, std::v
 bool Abq_ReadTemperature(int32_t pass);
 void Abq_ReadBoundary(int32_t pass);
 bool Abq_ReadEquation();
+// The step as the deck defines it: the parameters of *STEP, its procedure (false for one the
+// writer does not carry), the OP= of a load or boundary keyword (label: the keyword's form) and,
+// after the last pass, the steps kept in the model with the OP= choices that do not carry named.
+void Abq_NoteStepLine();
+bool Abq_NoteProcedure();
+void Abq_NoteStepOp(const char* label);
+void Abq_KeepReadSteps();
 bool Abq_ReadLoads(int32_t pass, int32_t loadKind);
 void Abq_ReadInitialConditions(int32_t pass);
 bool Abq_ReadSystem();

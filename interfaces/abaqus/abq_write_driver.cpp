@@ -119,7 +119,11 @@ bool WriteSteps(long* written)
         ++*written;
         return o->keepGoing && OutFile_Error() == 0;
     };
-    while (ok && IfacePrompt_RunDialog(Shell_MainWindow(), ABQ_IDD_STEP) == IDOK) {
+    for (;;) {
+        // A step of a deck read into the model starts from what the deck defined.
+        const int32_t kept = Abq_OfferDeckStep(o);
+        if (!ok || IfacePrompt_RunDialog(Shell_MainWindow(), ABQ_IDD_STEP) != IDOK) break;
+        Abq_NameUncarriedStep(o->stepNumber, kept, o->analysisType);
         if (o->loadSelection == 1) {
             for (int32_t set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
                  ok && !Id_IsNone(set); set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
@@ -244,6 +248,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     ClearWriteScratch();
     AbqWriteOptions o;
     Abq_InitOptions(&o, analysisType, ActiveOrZero(DBT_CONSTRAINT_SET), ActiveOrZero(DBT_LOAD_SET));
+    Abq_OfferDeckModel(&o);
     ActiveWriterOptions = &o;
     const ModelHeader* h = Db_Header();
     if (h != nullptr) Txt_CopyBounded(o.title, h->title, sizeof h->title);

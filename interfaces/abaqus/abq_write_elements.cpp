@@ -24,6 +24,7 @@
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_deck_normals.h"
 #include "interfaces/abaqus/abq_messages.h"
+#include "interfaces/abaqus/abq_write_internal.h"
 #include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/interfaces_messages.h"
 
@@ -340,10 +341,15 @@ bool HeatName(ElementRecord* e, char* name, int32_t* count)
         else if (topo == TOPO_QUAD8) Set(name, "DS8");
         else return false;
         return true;
+    // Plane and axisymmetric elements conduct heat under their continuum names, the form CalculiX
+    // takes (it knows no DC2D or DCAX element).
     case ELEM_PLANE_STRAIN:
-    case ELEM_PLANE_STRAIN_PARABOLIC: base = "DC2D"; break;
+    case ELEM_PLANE_STRAIN_PARABOLIC:
+        base = ActiveWriterOptions->planeStrainAsStress || (static_cast<uint32_t>(e->formulation) & F_TWIST) ? "CPS"
+                                                                                                             : "CPE";
+        break;
     case ELEM_AXISYMMETRIC:
-    case ELEM_AXISYMMETRIC_PARABOLIC: base = "DCAX"; break;
+    case ELEM_AXISYMMETRIC_PARABOLIC: base = "CAX"; break;
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
         if (topo == TOPO_TETRA4) {

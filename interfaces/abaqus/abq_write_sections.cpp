@@ -181,8 +181,10 @@ void PlyLines(const PropertyRecord& p)
         double angle = ply.angle;
         if (angle > 90.0) angle -= 180.0;
         else if (angle < -90.0) angle += 180.0;
+        // A ply along the section's axes leaves its orientation blank (CalculiX takes only the name
+        // of an orientation there, and a blank is the section's own in both solvers).
         OutFile_Printf("%s, %s, M%s, %s\n", SectionReal(ply.thickness), pointsText,
-                       Abq_EntityName(DBT_MATERIAL, ply.material, 0), SectionReal(angle));
+                       Abq_EntityName(DBT_MATERIAL, ply.material, 0), angle == 0.0 ? "" : SectionReal(angle));
     }
 }
 

@@ -39,12 +39,20 @@ LoadSetRecord ReadLoadSet(int32_t id)
     return ls;
 }
 
+// A time left at 0 takes the solvers' default: a period of 1, a first increment of the whole
+// period, the least and largest increments left out (a period of 0 would be a step of no time).
 void FourIncrements()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
-    OutFile_Printf("%10s,%10s,%10s,%10s\n", StepReal(o->initialIncrement), StepReal(o->timePeriod),
-                   StepReal(o->minIncrement), StepReal(o->maxIncrement));
+    const double period = o->timePeriod != 0 ? o->timePeriod : 1.0;
+    OutFile_Printf("%10s,", StepReal(o->initialIncrement != 0 ? o->initialIncrement : period));
+    OutFile_Printf("%10s", StepReal(period));
+    if (o->minIncrement != 0 || o->maxIncrement != 0) OutFile_Printf(",%10s", Opt(o->minIncrement));
+    if (o->maxIncrement != 0) OutFile_Printf(",%10s", StepReal(o->maxIncrement));
+    OutFile_Printf("\n");
 }
+
+const char* Direct() { return ActiveWriterOptions->directIncrements ? ", DIRECT" : ""; }
 
 bool Go() { return ActiveWriterOptions->keepGoing == 1 && OutFile_Error() == 0; }
 
@@ -80,16 +88,17 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
             (o->timePeriod == 0 && o->initialIncrement == 0 && o->minIncrement == 0 && o->maxIncrement == 0))
             OutFile_Printf("*STATIC\n\n");
         else {
-            OutFile_Printf("*STATIC\n");
+            OutFile_Printf("*STATIC%s\n", Direct());
             FourIncrements();
         }
         o->modalStep = 0;
         break;
     case ATYPE_MODES:
         // Count, lowest and highest frequency of interest, shift: the order of the Lanczos form and of
-        // CalculiX, which read the second place as the lower end of the range.
-        OutFile_Printf("*FREQUENCY\n%5s,%10s,%10s,%10s\n", Txt_FormatInt(o->eigenCount), "", Opt(o->maxFrequency),
-                       Opt(o->shiftFrequency));
+        // CalculiX, which read the second place as the lower end of the range (given only by a deck
+        // read into the model: the dialog leaves it blank).
+        OutFile_Printf("*FREQUENCY\n%5s,%10s,%10s,%10s\n", Txt_FormatInt(o->eigenCount), Opt(o->minFrequency),
+                       Opt(o->maxFrequency), Opt(o->shiftFrequency));
         o->modalStep = 0;
         break;
     case ATYPE_TRANSIENT:
@@ -135,13 +144,14 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         OutFile_Printf("\n");
         break;
     case ATYPE_NL_STATIC:
-        OutFile_Printf("*VISCO\n");
+        OutFile_Printf("*VISCO%s\n", Direct());
         FourIncrements();
         o->modalStep = 0;
         break;
     case ATYPE_SS_HEAT:
     case ATYPE_TRANSIENT_HEAT:
         OutFile_Printf(o->analysisType == ATYPE_SS_HEAT ? "*HEAT TRANSFER, STEADY STATE" : "*HEAT TRANSFER");
+        OutFile_Printf("%s", Direct());
         if (ls.nlUseDispTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlDispTol));
         else if (ls.nlUseLoadTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlLoadTol));
         else if (ls.nlUseWorkTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlWorkTol));

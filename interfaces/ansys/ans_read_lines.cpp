@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
@@ -128,10 +130,69 @@ bool Ans_NextLogicalLine()
 
 void Ans_KeepLine() { Ans_State()->lineKept = 1; }
 
+namespace {
+
+// The commands that carry no model values (display, listing, output and solution controls,
+// selection, the processors' entries and exits): skipped as a note. Every other command the reader
+// passes over carries values of the model (loads, materials, tables, speeds) and is a named loss.
+const char* const ANS_NO_VALUE_COMMANDS[] = {
+    "/PREP7", "/NOPR", "/GOPR", "/COM", "/TITLE", "/VIEW", "/ANGLE", "/ZOOM", "/AUTO", "/REPLOT", "/SHOW",
+    "/PNUM", "/TRIAD", "/DEVICE", "/TYPE", "/VUP", "/FOCUS", "/DIST", "/WINDOW", "/NUMBER", "/PSF", "/PBC",
+    "/UIS", "/MENU", "/OUTPUT", "/SOLU", "/POST1", "/POST26", "/EXIT", "/EOF", "/GO", "/FILNAME", "/CONFIG",
+    "/BATCH", "/STATUS", "IMMED", "EPLOT", "NPLOT", "KPLOT", "LPLOT", "APLOT", "VPLOT", "GPLOT", "NLIST",
+    "ELIST", "ANTYPE", "OUTPR", "OUTRES", "SOLVE", "FINISH", "SAVE", "ALLSEL", "NSEL", "ESEL", "KSEL",
+    "LSEL", "ASEL", "VSEL", "CMSEL", "NSUBST", "AUTOTS", "DELTIM", "TIME", "KBC", "NLGEOM", "NEQIT", "CNVTOL",
+    "LNSRCH", "PRED", "EQSLV", "RESCONTROL", "ERESX", "PSTRES", "LSWRITE", "LSSOLVE", "PRNSOL", "PRESOL",
+    "*IF", "*ELSE", "*ELSEIF", "*ENDIF", "*GET", "NUMOFF", "NUMMRG", "DOF",
+};
+
+// The temperatures of an MPTEMP line (its R5.0 form gives their count): one temperature is no
+// table, the material's values at it are read.
+int32_t AnsTemperatureCount(const char* line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    for (const char* p = line;; ++p) {
+        if (*p == ',' || *p == '\0') {
+            size_t a = field.find_first_not_of(' '), b = field.find_last_not_of(' ');
+            fields.push_back(a == std::string::npos ? "" : field.substr(a, b - a + 1));
+            field.clear();
+            if (*p == '\0') break;
+        } else {
+            field += *p;
+        }
+    }
+    if (fields.size() > 2 && fields[1] == "R5.0") return std::atoi(fields[2].c_str());
+    int32_t count = 0;
+    for (size_t k = 2; k < fields.size(); ++k) count += fields[k].empty() ? 0 : 1;
+    return count;
+}
+
+bool AnsCarriesNoValues(const char* line)
+{
+    char name[16] = "";
+    size_t n = 0;
+    while (line[n] != '\0' && line[n] != ',' && line[n] != ' ' && n + 1 < sizeof name) {
+        name[n] = line[n];
+        ++n;
+    }
+    name[n] = '\0';
+    if (std::strchr(line, '=') != nullptr && name[0] != '\0' && std::strchr(name, '=') != nullptr) return true;
+    if (Ans_MatchCommand(name, "MPTEMP")) return AnsTemperatureCount(line) <= 1;
+    for (const char* known : ANS_NO_VALUE_COMMANDS)
+        if (Ans_MatchCommand(name, known) && std::strlen(name) <= std::strlen(known) &&
+            std::strncmp(name, known, std::strlen(name)) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void Ans_SkipLine(bool report)
 {
     const AnsReaderState* s = Ans_State();
-    if (report && s->line[0] != '\0') Msg_Print(MSGF_WARNING, MSG_SKIPPING, s->line);
+    if (!report || s->line[0] == '\0') return;
+    Msg_Print(AnsCarriesNoValues(s->line) ? MSGF_WARNING : MSGF_LOSS, MSG_SKIPPING, s->line);
 }
 
 bool Ans_MatchCommand(const char* field, const char* name)

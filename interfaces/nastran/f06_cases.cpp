@@ -93,6 +93,10 @@ void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, siz
 {
     BuildCaseTitle(s, titleText, title, size);
     const auto c = s->cases.find(s->caseNumber);
+    if (c != s->cases.end() && c->second.repeat > 0) {
+        const size_t used = std::strlen(title);
+        if (used + 1 < size) std::snprintf(title + used, size - used, " #%ld", static_cast<long>(c->second.repeat + 1));
+    }
     if (c == s->cases.end() || c->second.component.empty()) return;
     // The component first (after its substructure, when that is not the listing's first), as a
     // set title keeps 25 characters: where the whole does not fit, a step's case number and a
@@ -437,10 +441,53 @@ int32_t F06_CreateCaseFreeSet()
     return set;
 }
 
+namespace {
+
+// A mode's table printed again for points its set holds already (the cosine and sine halves of a
+// cyclic symmetry mode print under one heading): a case and set of its own for each repeat,
+// titled with the mode's title and "#2", "#3".
+bool TakeRepeatCase(int32_t vectorId, int32_t entityId, const char* titleText)
+{
+    F06ReaderState* s = F06_State();
+    while (true) {
+        const int32_t dataSet = Out_GetVectorDataSet(s->currentSetId, vectorId);
+        float value = 0.0f;
+        if (dataSet == 0 || !Out_GetValue(dataSet, entityId, &value)) return true;
+        const auto current = s->cases.find(s->caseNumber);
+        if (current == s->cases.end()) return true;
+        const F06Case now = current->second;
+        const int32_t base = now.baseCase != 0 && now.repeat > 0 ? now.baseCase : s->caseNumber;
+        const int32_t repeat = now.repeat + 1;
+        int32_t key = F06_COMPONENT_CASE_FIRST;
+        bool found = false;
+        for (const auto& [k, c] : s->cases) {
+            if (c.baseCase == base && c.repeat == repeat && c.component == now.component &&
+                c.substructure == now.substructure) {
+                key = k;
+                found = true;
+                break;
+            }
+            if (k <= key) key = k - 1;
+        }
+        if (!found) {
+            F06Case c = now;
+            c.baseCase = base;
+            c.repeat = repeat;
+            s->cases[key] = c;
+        }
+        s->caseNumber = key;
+        s->currentCase = 0;
+        if (!F06_SelectCaseOutputSet(titleText, false)) return false;
+    }
+}
+
+}  // namespace
+
 bool F06_PrepareSetForValue(int32_t vectorId, int32_t entityId, const char* titleText)
 {
     F06ReaderState* s = F06_State();
     if (s->sort2 || (s->analysisType != ATYPE_STATIC && s->analysisType != ATYPE_MODES)) return true;
+    if (s->analysisType == ATYPE_MODES) return TakeRepeatCase(vectorId, entityId, titleText);
     while (true) {
         const int32_t dataSet = Out_GetVectorDataSet(s->currentSetId, vectorId);
         float value = 0.0f;

@@ -53,6 +53,9 @@ struct F06Case {
     int32_t baseCase = 0;
     std::string component;
     std::string substructure;  // the substructure whose run printed the component's table
+    // The mode's table printed again for the same points (the two halves of a cyclic mode): the
+    // how-manieth, 0 for the first.
+    int32_t repeat = 0;
 };
 
 // Keys of the cases of substructure components count down from here, clear of every subcase,

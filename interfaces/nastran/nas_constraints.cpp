@@ -140,6 +140,15 @@ void Nas_WriteConstraintSets()
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(sets), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
 }
 
+void Nas_WriteMpcRequest(int32_t set, const char* spacing)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s) return;
+    Nas_Printf("  MPC%s= %ld\n", spacing, static_cast<long>(set));
+    if (s->mpcCaseCount < static_cast<int32_t>(sizeof s->mpcCaseSets / sizeof s->mpcCaseSets[0]))
+        s->mpcCaseSets[s->mpcCaseCount++] = set;
+}
+
 void Nas_WriteConstraintEquations()
 {
     NastranWriterState* s = Nas_State();
@@ -177,4 +186,15 @@ void Nas_WriteConstraintEquations()
         }
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->eqnCount), Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
+    // Equations of a set no case asks for by MPC hold nothing the solver applies.
+    int32_t unasked = 0;
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
+        bool asked = false;
+        for (int32_t i = 0; i < s->mpcCaseCount; ++i) asked = asked || s->mpcCaseSets[i] == set;
+        if (!asked) unasked += Db_CountRecords(DBT_CONSTRAINT_EQ, set);
+    }
+    if (unasked > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld %s(s) written in sets no case of the deck asks for by MPC: the solver applies none of them",
+                      static_cast<long>(unasked), Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
 }

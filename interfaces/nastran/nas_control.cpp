@@ -22,6 +22,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_deck_choices.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -379,6 +380,23 @@ void StoreSolutionSets(const ControlWork& w)
     }
     s->eigenMethod = 6;
     s->normMethod = w.at == ATYPE_BUCKLING ? 1 : 0;
+    // An imported deck's extraction card: its method (the dialect's nearest), set, estimate and
+    // normalisation, with the count and range the dialog gave (it starts from the card's).
+    const NasDeckChoices* card = Nas_DeckEigenCard(w.at);
+    const bool cosmicWords = w.code == PROG_JEL_NASTRAN;
+    int32_t k = card != nullptr ? Nas_DeckEigenMethodIndex(card->eigenMethod, cosmicWords) : -1;
+    // Buckling takes no Givens method, nor in the KZW dialect its Householder or modified forms.
+    if (w.at == ATYPE_BUCKLING && (k == 0 || (!cosmicWords && (k == 1 || k == 4 || k == 5)))) k = 2;
+    if (k < 0) return;
+    s->eigenMethod = k;
+    s->methodId = card->eigenSid > 0 ? card->eigenSid : 1;
+    s->rootsEstimated = card->eigenNe;
+    if (card->eigenNorm >= 0 && card->eigenNorm <= 2 && !(w.at == ATYPE_BUCKLING && card->eigenNorm == 0)) {
+        // The JEL dialect normalises at no point: the largest component is its nearest.
+        s->normMethod = card->eigenNorm == 2 && w.code == PROG_JEL_NASTRAN ? 1 : card->eigenNorm;
+        s->normNode = card->eigenG;
+        s->normDof = card->eigenC;
+    }
 }
 
 // The SOL line: the user's own solution when one is set, else the one of the analysis type.
@@ -597,7 +615,7 @@ void WriteConstraintRequests(const ControlWork& w)
     if (set <= 0) return;
     if (!s->heatTransfer) Nas_Printf("  SPC = %ld\n", static_cast<long>(set));
     if (!Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) {
-        Nas_Printf("  MPC = %ld\n", static_cast<long>(set));
+        Nas_WriteMpcRequest(set, " ");
         if (s->kzwStatics) s->mpcforceOn = 1;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -151,4 +152,30 @@ void Nas_DeckChoicesReset()
 {
     ClearChoices(&g_choices.reading);
     ClearChoices(&g_choices.stored);
+}
+
+const NasDeckChoices* Nas_DeckEigenCard(int32_t analysisType)
+{
+    if (analysisType != ATYPE_MODES && analysisType != ATYPE_BUCKLING) return nullptr;
+    const NasDeckChoices* c = Nas_DeckChoicesForModel();
+    if (c == nullptr || !c->eigenKept || c->eigenBuckling != (analysisType == ATYPE_BUCKLING)) return nullptr;
+    return c;
+}
+
+int32_t Nas_DeckEigenMethodIndex(const char* word, bool cosmicWords)
+{
+    static const char* const COSMIC[] = {"GIV", "FEER", "INV", "UINV", "DET", "UDET"};
+    static const char* const OTHER[] = {"GIV", "MGIV", "INV", "SINV", "HOU", "MHOU"};
+    const char* const* own = cosmicWords ? COSMIC : OTHER;
+    for (int32_t i = 0; i < 6; ++i)
+        if (std::strcmp(word, own[i]) == 0) return i;
+    const bool lanczos = std::strncmp(word, "LAN", 3) == 0;
+    if (cosmicWords) {
+        if (std::strcmp(word, "SINV") == 0) return 2;
+        if (std::strcmp(word, "MGIV") == 0 || std::strcmp(word, "HOU") == 0 || std::strcmp(word, "MHOU") == 0)
+            return 0;
+        return lanczos ? 1 : -1;
+    }
+    if (std::strcmp(word, "UINV") == 0 || std::strcmp(word, "DET") == 0 || std::strcmp(word, "UDET") == 0) return 2;
+    return std::strcmp(word, "FEER") == 0 || lanczos ? 6 : -1;
 }

@@ -51,3 +51,12 @@ int32_t Nas_DeckAnalysisSetKind(int32_t set);
 // The card name of a kind ("ASET", ... "SUPORT").
 const char* Nas_DeckAnalysisSetCard(int32_t kind);
 void Nas_DeckChoicesReset();  // tests: forget the deck being read
+// The imported extraction card an export of analysis type analysisType starts from (its kind
+// agreeing: EIGB for buckling, EIGR for modes); null when the model holds none.
+const NasDeckChoices* Nas_DeckEigenCard(int32_t analysisType);
+// The method of a dialect nearest to a deck's method word, as the writer numbers the methods (COSMIC
+// words: GIV, FEER, INV, UINV, DET, UDET; others: GIV, MGIV, INV, SINV, HOU, MHOU; 6 Lanczos): the
+// word's own where the dialect has it, else the method of its kind (inverse power for the
+// unsymmetric and determinant searches, Lanczos or FEER for each other's tridiagonal method,
+// Givens for the Householder forms); -1 for a word of no known kind.
+int32_t Nas_DeckEigenMethodIndex(const char* word, bool cosmicWords);

@@ -39,6 +39,40 @@ const NasDeckChoices* KeptCard(const char* word)
     return c;
 }
 
+// The imported card this export's method set stands for (its set and kind of analysis); null when
+// the model holds none.
+const NasDeckChoices* DeckCard()
+{
+    const NastranWriterState* s = Nas_State();
+    const NasDeckChoices* c = Nas_DeckChoicesForModel();
+    if (c == nullptr || !c->eigenKept || c->eigenSid != s->methodId ||
+        c->eigenBuckling != (s->analysisType == ATYPE_BUCKLING))
+        return nullptr;
+    return c;
+}
+
+// Names what the card written (its name, method word and normalisation) does not carry of the
+// card the deck was read with: a named loss, once per export.
+void NameDeckCardChange(const char* card, const char* word, int32_t norm)
+{
+    const NasDeckChoices* c = DeckCard();
+    if (c == nullptr) return;
+    static const char* const NORMS[] = {"MASS", "MAX", "POINT"};
+    const char* kind = c->eigenBuckling ? "EIGB" : "EIGR";
+    char text[240];
+    if (std::strcmp(card, kind) != 0 || std::strcmp(word, c->eigenMethod) != 0) {
+        std::snprintf(text, sizeof text,
+                      "%s %ld %s of the deck written as %s %ld %s: the dialect has no card of its method, "
+                      "and its other fields go as that card takes them",
+                      kind, 1L * c->eigenSid, c->eigenMethod, card, 1L * c->eigenSid, word);
+        Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    } else if (c->eigenNorm >= 0 && c->eigenNorm <= 2 && norm != c->eigenNorm) {
+        std::snprintf(text, sizeof text, "%s %ld %s of the deck: its normalisation %s written as %s, the dialect's",
+                      kind, 1L * c->eigenSid, c->eigenMethod, NORMS[c->eigenNorm], NORMS[norm >= 0 && norm <= 2 ? norm : 0]);
+        Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+}
+
 }  // namespace
 
 void Nas_WriteEigenMethod()
@@ -65,9 +99,10 @@ void Nas_WriteEigenMethod()
         NasCard_Blank(c, 2);
         if (code != PROG_JEL_NASTRAN) NasCard_Text(c, norm);
         NasCard_Write(c);
+        NameDeckCardChange("EIGRL", "", code != PROG_JEL_NASTRAN ? s->normMethod : -1);
         return;
     }
-    if (s->eigenMethod == 2 && code == PROG_VYR_NASTRAN) {
+    if (s->eigenMethod == 2 && code == PROG_VYR_NASTRAN && KeptCard("INV") == nullptr) {
         NasCard_Begin(c, "EIGC", 0, id);
         NasCard_Int(c, id);
         NasCard_Text(c, "INV");
@@ -77,6 +112,7 @@ void Nas_WriteEigenMethod()
             NasCard_Int(c, s->normDof);
         }
         NasCard_Write(c);
+        NameDeckCardChange("EIGC", "INV", s->normMethod);
         return;
     }
     static const char* const COSMIC_WORDS[] = {"GIV", "FEER", "INV", "UINV", "DET", "UDET", "BLAN"};
@@ -94,7 +130,11 @@ void Nas_WriteEigenMethod()
     const bool rangeNeeded = cosmicLike && m >= 2 && m <= 5;
     const bool cosmicFeer = code == PROG_COSMIC_NASTRAN && m == 1;
     const bool buckling = s->analysisType == ATYPE_BUCKLING;
-    if (rangeNeeded) {
+    // The deck's card of this set (its method the one written or the dialect's nearest): a search
+    // method keeps the range as the card gave it, 0 included, and its estimate and later fields.
+    const NasDeckChoices* keptCard = genesis ? nullptr : DeckCard();
+    const bool rangeKept = keptCard != nullptr && (m == 2 || m == 3 || (cosmicLike && m >= 2 && m <= 5));
+    if (rangeNeeded || rangeKept) {
         NasCard_Real(c, s->freqFrom);
         NasCard_Real(c, s->freqTo);
     } else if (cosmicFeer && !buckling && s->freqFrom < COSMIC_FEER_LEAST_SHIFT) {
@@ -113,19 +153,20 @@ void Nas_WriteEigenMethod()
         FreqField(c, s->freqFrom, !genesis);
         FreqField(c, s->freqTo, !genesis);
     }
-    const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5));
+    const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5) || (rangeKept && m == 3));
     if (cosmicFeer && buckling) {
         // COSMIC's buckling FEER takes the number of roots wanted in NEP and ignores NDP.
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Blank(c);
     } else {
-        if (ne) NasCard_Int(c, s->rootsEstimated);
+        if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
+        else if (ne) NasCard_Int(c, s->rootsEstimated);
         else NasCard_Blank(c);
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
     }
     if (genesis) {
         NasCard_Text(c, norm);
-    } else if (const NasDeckChoices* kept = KeptCard(word); kept != nullptr) {
+    } else if (const NasDeckChoices* kept = keptCard; kept != nullptr) {
         // The card the deck was read with: its NDN (NZ) and convergence fields go back as read.
         NasCard_Opt(c, kept->eigenNdn);
         if (kept->eigenEGiven) NasCard_Real(c, kept->eigenE);
@@ -144,6 +185,7 @@ void Nas_WriteEigenMethod()
         }
     }
     NasCard_Write(c);
+    NameDeckCardChange(buckling ? "EIGB" : "EIGR", word, genesis ? (s->normMethod == 1 ? 1 : 0) : s->normMethod);
 }
 
 void Nas_WriteDynamicParams(const LoadSetRecord* r)

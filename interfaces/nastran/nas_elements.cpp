@@ -51,6 +51,7 @@ struct NasElemPass {
     std::vector<uint64_t> nodeBits;  // the model's node IDs, read once per pass
     int32_t offsetsDropped;
     int32_t laminatesPlain;
+    int32_t zeroCorners;  // plates with a corner of zero thickness among corners that differ
     int32_t springsAsRods;  // springs between two nodes written as a CROD of their stiffness
     std::set<int32_t> beamsAsBars;  // beams of a dialect without CBEAM
     std::set<int32_t> massProperties;  // properties of CONM2 and CONM1 cards, which carry no property number
@@ -251,6 +252,28 @@ void WriteBarBeam(const ElementRecord& e, int32_t eid)
     Emit();
 }
 
+// The corner thicknesses of the plate property read into the pass (values 0 to 3, a zero corner
+// after the first taking the first, as the model holds a uniform plate) into t; true when they
+// differ, so that the element card carries them. A corner of zero thickness cannot be said in a
+// deck, where a zero corner is the property's thickness: it is counted and named at the end.
+bool PlateCorners(bool tria, double t[4])
+{
+    const double* v = g_pass.prop.value;
+    const int32_t n = tria ? 3 : 4;
+    bool differ = false;
+    for (int32_t i = 0; i < 4; ++i) {
+        t[i] = i == 0 || std::fabs(v[i]) >= 1e-15 ? v[i] : v[0];
+        if (i < n && t[i] != t[0]) differ = true;
+    }
+    if (differ)
+        for (int32_t i = 0; i < n; ++i)
+            if (std::fabs(t[i]) < 1e-15) {
+                ++g_pass.zeroCorners;
+                break;
+            }
+    return differ;
+}
+
 void WriteShellLinear(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
@@ -284,18 +307,14 @@ void WriteShellLinear(const ElementRecord& e, int32_t eid)
         AddBlank();
     }
     if (tria) AddBlank();
-    if (e.elemType == ELEM_PLATE && s->programCode != PROG_GENESIS) {
-        const double* t = g_pass.prop.value;
-        bool write = t[1] != 0.0 && t[2] != 0.0;
-        if (!tria) write = write && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
-        if (write) {
-            AddBlank();
-            AddBlank();
-            AddReal(t[0]);
-            AddReal(t[1]);
-            AddReal(t[2]);
-            if (!tria) AddReal(t[3]);
-        }
+    double t[4];
+    if (e.elemType == ELEM_PLATE && s->programCode != PROG_GENESIS && PlateCorners(tria, t)) {
+        AddBlank();
+        AddBlank();
+        AddReal(t[0]);
+        AddReal(t[1]);
+        AddReal(t[2]);
+        if (!tria) AddReal(t[3]);
     }
     Emit();
 }
@@ -305,12 +324,9 @@ void WriteShellParabolic(const ElementRecord& e, int32_t eid)
     if (!ReadElementProperty(e.property)) return;
     if (e.elemType == ELEM_LAMINATE_PARABOLIC && !e.materialAngleSet) ++g_pass.laminatesPlain;
     const bool tria = e.topology == TOPO_TRIA6 || e.topology == TOPO_TRIA3;
-    const double* t = g_pass.prop.value;
-    bool thick = false;
-    if (e.elemType == ELEM_PLATE_PARABOLIC && Nas_State()->programCode != PROG_GENESIS) {
-        thick = t[1] != 0.0 && t[2] != 0.0;
-        if (!tria) thick = thick && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
-    }
+    double t[4];
+    const bool thick =
+        e.elemType == ELEM_PLATE_PARABOLIC && Nas_State()->programCode != PROG_GENESIS && PlateCorners(tria, t);
     const bool hasOffset = std::fabs(e.offsetA[0]) > 1e-15;
     auto theta = [&] {
         if (e.materialAngleSet) AddReal(e.orient[0]);
@@ -916,6 +932,7 @@ void Nas_WriteElements()
     g_pass.card = CardText{};
     g_pass.offsetsDropped = 0;
     g_pass.laminatesPlain = 0;
+    g_pass.zeroCorners = 0;
     g_pass.springsAsRods = 0;
     g_pass.beamsAsBars.clear();
     g_pass.massProperties.clear();
@@ -985,6 +1002,11 @@ void Nas_WriteElements()
     }
     if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
     if (g_pass.laminatesPlain) Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
+    if (g_pass.zeroCorners)
+        Msg_PrintText(MSGF_ERROR | MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Plate Element(s) with a corner of zero thickness: a deck's zero corner is the "
+                      "property's thickness",
+                      static_cast<long>(g_pass.zeroCorners));
     Nas_ReportBucklingPlates();
     if (g_pass.springsAsRods)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Spring Element(s) written as CROD of their stiffness",

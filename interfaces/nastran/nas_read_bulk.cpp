@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -73,6 +74,7 @@ struct BulkModule {
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
     bool solidFormsMixed = false;                   // the read met linear bricks of two forms
+    bool endDataMet = false;                        // the pass met ENDDATA
 };
 BulkModule g_bulkRead;
 
@@ -811,7 +813,10 @@ void CardLoop(int32_t pass, bool needed[4])
                 continue;
             }
             if (g_bulkRead.inPart >= 0) {
-                if (PassOverPartLine(pass, s->line)) break;
+                if (PassOverPartLine(pass, s->line)) {
+                    g_bulkRead.endDataMet = true;
+                    break;
+                }
                 continue;
             }
             const int32_t split = SplitUnlessPassed(pass, s->line);
@@ -831,12 +836,44 @@ void CardLoop(int32_t pass, bool needed[4])
             }
             if (IsMainBulkHeader(s->line)) continue;
         }
-        if (!DispatchCard(pass, needed)) break;
+        if (!DispatchCard(pass, needed)) {
+            g_bulkRead.endDataMet = true;
+            break;
+        }
         if (!s->continueRead) {
             Msg_Print(MSGF_ERROR, MSG_ABORTING, s->line);
             break;
         }
     }
+}
+
+// A deck cut short: its bulk data (after BEGIN BULK) without the ENDDATA that ends it, or its last
+// line without its line end before an ENDDATA. Refused with the place it ends ("the file is cut
+// after N lines"), before anything is written; true when so. A file without BEGIN BULK (bulk data
+// alone, as an included file holds it) needs no ENDDATA.
+bool RefuseCutDeck(const char* path, bool bulkHeader)
+{
+    if (g_bulkRead.endDataMet) return false;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    bool open = false;
+    if (std::fseek(f, -1, SEEK_END) == 0) open = std::fgetc(f) != '\n';
+    if (!bulkHeader && !open) {
+        std::fclose(f);
+        return false;
+    }
+    // The lines it holds whole, counted only for the message.
+    std::rewind(f);
+    long long lines = 0;
+    char block[1 << 16];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+        for (size_t i = 0; i < n; ++i) lines += block[i] == '\n' ? 1 : 0;
+    std::fclose(f);
+    char text[FILE_MAX_PATH + 160];
+    std::snprintf(text, sizeof text, "%s: the file is cut after %lld lines: %s. Nothing of it was read.", path, lines,
+                  open ? "its last line has no line end" : "it ends before ENDDATA");
+    Msg_Print(MSGF_ERROR | MSGF_REFUSAL, MSG_PLAIN_TEXT, text);
+    return true;
 }
 
 // The VYR dialect's free-field deck, ranges written out, into a new file of a unique name in the
@@ -909,12 +946,45 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
+// Shear panels to plane-strain elements: a property whose value 0 is the thickness.
+bool ThicknessFirst(const PropertyRecord& p)
+{
+    const int32_t type = p.propType & 0xff;
+    return type >= ELEM_SHEAR && type <= ELEM_PLANE_STRAIN_PARABOLIC;
+}
+
+// A corner thickness given blank or zero is the property's thickness (T of the PSHELL), as the
+// solver reads it: each such corner of a marked plate takes its property's value 0 (a triangle's
+// fourth corner stays 0).
+void FillBlankCorners(std::vector<BulkThicknessMark>* marks)
+{
+    for (BulkThicknessMark& m : *marks) {
+        PropertyRecord p{};
+        int32_t pk = m.property;
+        if (!Db_Read(pk, &p) || !ThicknessFirst(p)) continue;
+        ElementRecord e{};
+        int32_t ek = m.element;
+        const bool quad = Db_Read(ek, &e) && (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8);
+        for (int32_t i = 0; i < (quad ? 4 : 3); ++i)
+            if (std::fabs(m.corner[i]) <= 1e-8) m.corner[i] = p.value[0];
+    }
+}
+
 // Writes each marked plate's corner thicknesses as a variable-thickness record of the main set
 // (key: the element; values: its property and T1 to T4) and expands them into properties.
 void ExpandCornerThicknesses(const std::vector<BulkThicknessMark>& marks)
 {
     if (marks.empty()) return;
     for (const BulkThicknessMark& m : marks) {
+        // Every corner now carries its own thickness: one whose field was blank or zero took the
+        // property's (the solver's reading), and a plate whose corners all did so needs no property
+        // of its own.
+        PropertyRecord p{};
+        int32_t pk = m.property;
+        if (Db_Read(pk, &p) && ThicknessFirst(p) &&
+            m.corner[0] == p.value[0] && m.corner[1] == p.value[0] && m.corner[2] == p.value[0] &&
+            (m.corner[3] == p.value[0] || m.corner[3] == 0.0))
+            continue;
         CornerThicknessRecord r{};
         r.value[0] = m.property;
         for (int32_t i = 0; i < 4; ++i) r.value[i + 1] = m.corner[i];
@@ -932,6 +1002,7 @@ void EndBulkSteps(BulkReaderState* s)
     Bulk_RetypeCreepFunctions();
     // Plates whose cards gave corner thicknesses get properties of their own that carry them,
     // shared by the plates whose thicknesses agree; the last read's marks stay listable.
+    FillBlankCorners(&s->thicknessMarks);
     g_bulkRead.thicknessMarks = s->thicknessMarks;
     ExpandCornerThicknesses(s->thicknessMarks);
     const struct {
@@ -1011,6 +1082,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.inPart = -1;
     g_bulkRead.unusableIds = 0;
     g_bulkRead.firstUnusable.clear();
+    g_bulkRead.endDataMet = false;
     g_bulkRead.state = &state;
     Nas_DeckChoicesBegin();
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
@@ -1020,6 +1092,9 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool noBeginBulk = false;
     bool opened = false;
     bool refused = false;  // refused after pass 0: nothing was written
+    bool bulkHeader = false;  // the deck has its BEGIN BULK
+    char deckPath[FILE_MAX_PATH];  // the deck as given (the VYR dialect's is read from a copy)
+    std::snprintf(deckPath, sizeof deckPath, "%s", path);
     for (int32_t pass = 0; pass < 4; ++pass) {
         if (needed[pass]) {
             Txt_SetProgressPart(pass + 1, 4);
@@ -1041,6 +1116,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
                 --pass;
                 continue;
             }
+            if (pass == 0) bulkHeader = !noBeginBulk;
             if (pass == 0 && code == PROG_CODE_VYR) {
                 if (!ExpandFreeFieldDeck(path, tempPath) || !OpenDeck(path)) break;
                 noBeginBulk = true;
@@ -1050,6 +1126,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             CardLoop(pass, needed);
             Elem_ReleaseNodePositions();
             Txt_Close();
+            if (pass == 0 && state.continueRead && RefuseCutDeck(deckPath, bulkHeader)) {
+                refused = true;
+                break;
+            }
             if (pass == 0) ReportSkippedCards(&state);
             if (pass == 0) ReportParts();
             if (pass == 0 && g_bulkRead.unusableIds > 0) {

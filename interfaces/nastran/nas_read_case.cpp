@@ -12,6 +12,8 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "core/db/db_typed.h"
+#include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/line_reader.h"
@@ -75,7 +77,22 @@ struct CaseControl {
     int32_t keptSubcase = 0;
     int32_t subcases = 0;
     int32_t firstMethod = 0;  // the first METHOD of the case control, in any subcase
+    CaseSets second;          // the subcase after the kept one, over the global requests
+    // Sections the model has no place for, each changing what a solver does with it: DMAP alters
+    // and sequences of the executive control, the substructure control of the case control.
+    int32_t alters = 0, dmaps = 0, substructures = 0;
 };
+
+// A buckling case control: a static subcase with its load, then one that adds only the METHOD (its
+// other sets those of the first or none). An export of the buckling analysis writes both.
+bool BucklingPair(const CaseControl& c)
+{
+    const CaseSets& a = c.kept;
+    const CaseSets& b = c.second;
+    auto same = [](int32_t x, int32_t y) { return x == 0 || x == y; };
+    return c.subcases == 2 && a.method == 0 && b.method > 0 && b.dload == 0 && b.tempInit == 0 && same(b.load, a.load) &&
+           same(b.temp, a.temp) && same(b.spc, a.spc) && same(b.mpc, a.mpc);
+}
 
 CaseControl g_case;
 
@@ -162,6 +179,33 @@ bool MergeTemperatureSet(int32_t load, int32_t temp)
     return true;
 }
 
+// The constraint equations a case asks for by MPC beside its SPC set are that set's: an export asks
+// for the equations of the constraint set it writes (MPC = that set). Moved into it after its own;
+// the MPC set is removed when it holds nothing else. False, and nothing moved, when a record cannot
+// be read or written.
+bool MergeEquationSet(int32_t spc, int32_t mpc)
+{
+    if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, spc) || !Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, mpc))
+        return false;
+    std::vector<ConstraintEquationRecord> moved;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, mpc)) {
+        ConstraintEquationRecord eq;
+        int32_t key = id;
+        if (!Db_Read(key, &eq, mpc)) return false;
+        moved.push_back(eq);
+    }
+    int32_t next = 1;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, spc)) next = id + 1;
+    for (ConstraintEquationRecord& eq : moved) {
+        int32_t key = next++;
+        if (!Db_Write(key, &eq, spc)) return false;
+    }
+    Db_DeleteSet(DBT_CONSTRAINT_EQ, mpc);
+    if (Db_CountRecords(DBT_CONSTRAINT, mpc) == 0 && Db_CountRecords(DBT_GEOM_CONSTRAINT, mpc) == 0)
+        Db_Delete(DBT_CONSTRAINT_SET, mpc);
+    return true;
+}
+
 }  // namespace
 
 void Bulk_ReadCaseControl()
@@ -169,14 +213,34 @@ void Bulk_ReadCaseControl()
     g_case = CaseControl{};
     g_eigenCards.clear();
     constexpr int32_t LOOK = 2000;  // a deck without BEGIN BULK is not read twice in full
-    bool inSubcase = false, pastKept = false;
+    bool inSubcase = false, pastKept = false, executive = true, substructure = false;
     for (int32_t n = 0; n < LOOK && !Txt_AtEnd(); ++n) {
         char line[BULK_LINE_CHARS];
         Txt_ReadLine(line);
         for (char* p = line; *p != '\0'; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
         if (char* comment = std::strchr(line, '$')) *comment = '\0';
-        if (CaseLineIs(line, "BEGIN")) break;
         const char* rest = nullptr;
+        if (substructure) {
+            substructure = !CaseLineIs(line, "ENDSUBS");
+            continue;
+        }
+        // A DMAP sequence opens with a BEGIN of its own in the executive control (after APP DMAP).
+        if (CaseLineIs(line, "BEGIN", &rest) && (!(executive && g_case.dmaps > 0) || std::strstr(rest, "BULK") != nullptr))
+            break;
+        if (executive) {
+            // A deck may open at its case control: the executive control ends at CEND where it has one.
+            if (CaseLineIs(line, "CEND")) {
+                executive = false;
+                continue;
+            }
+            if (CaseLineIs(line, "ALTER")) ++g_case.alters;
+            else if (CaseLineIs(line, "APP", &rest) && std::strstr(rest, "DMAP") != nullptr) ++g_case.dmaps;
+        }
+        if (CaseLineIs(line, "SUBSTRUCTURE")) {
+            ++g_case.substructures;
+            substructure = true;
+            continue;
+        }
         if (CaseLineIs(line, "SUBCASE", &rest)) {
             ++g_case.subcases;
             if (!inSubcase) {
@@ -184,11 +248,13 @@ void Bulk_ReadCaseControl()
                 g_case.keptSubcase = std::atoi(rest);
                 inSubcase = true;
             } else {
+                if (!pastKept) g_case.second = g_case.global;
                 pastKept = true;
             }
             continue;
         }
-        CaseSets* into = !inSubcase ? &g_case.global : (pastKept ? nullptr : &g_case.kept);
+        CaseSets* into = !inSubcase ? &g_case.global
+                                    : (pastKept ? (g_case.subcases == 2 ? &g_case.second : nullptr) : &g_case.kept);
         CaseSets ignored;
         CaseSets* target = into != nullptr ? into : &ignored;
         TakeRequest(line, target);
@@ -236,7 +302,7 @@ void Bulk_KeepCaseControl()
     const int32_t constraint = k.spc > 0 ? k.spc : k.mpc;
     MakeActive(DBT_CONSTRAINT_SET, constraint,
                "SPC or MPC request(s) of the case control naming no constraint set of the deck: not kept");
-    if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc)
+    if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc && !MergeEquationSet(k.spc, k.mpc))
         Bulk_NoteNotKept("MPC request(s) of the case control not kept: an exported deck asks for the constraint "
                          "equations of its SPC set");
     // A buckling case control asks its METHOD in the subcase after the static one.
@@ -247,7 +313,13 @@ void Bulk_KeepCaseControl()
     if (k.tempInit > 0)
         Bulk_NoteNotKept("TEMPERATURE(INITIAL) request(s) of the case control not kept: an exported deck asks for "
                          "the initial set chosen on export");
-    if (g_case.subcases > 1) {
+    Note(g_case.alters, "ALTER statement(s) of the executive control not kept: an exported deck runs its solution "
+                        "unaltered");
+    Note(g_case.dmaps, "DMAP sequence(s) of the executive control not kept: an exported deck runs the solution of "
+                       "its analysis type");
+    Note(g_case.substructures, "SUBSTRUCTURE control section(s) of the case control not kept: an exported deck "
+                               "solves the model as one structure, without its substructure phases");
+    if (g_case.subcases > 1 && !BucklingPair(g_case)) {
         char text[200];
         std::snprintf(text, sizeof text,
                       "other subcase(s) of the case control not kept: the model holds one, and subcase %ld was kept",

@@ -61,8 +61,7 @@ bool AddDofs(int32_t set, int32_t node, const uint8_t flags[6], bool keepGoing =
 
 void Digits(int32_t n, uint8_t flags[6])
 {
-    std::memset(flags, 0, 6);
-    Bulk_DofDigits(Bulk_Field(n), flags);
+    Bulk_FieldDofs(n, flags);
 }
 
 // Every existing node from..to (clipped to the ID range) gets the freedoms; false at a failed write.
@@ -85,7 +84,8 @@ bool AddDofsToList(int32_t set, int32_t first, const uint8_t flags[6])
         for (int32_t f = first; f <= 9; ++f) {
             if (Bulk_FieldEmpty(f)) continue;
             int32_t g = 0;
-            if (!Bulk_FieldInt(f, 0, &g) || g <= 0) return true;
+            if (!Bulk_FieldId(f, 0, &g)) continue;  // named, read as blank
+            if (g <= 0) return true;
             if (!AddDofs(set, g, flags)) return false;
         }
         first = 2;
@@ -156,7 +156,7 @@ void Bulk_ReadSpcCard(int32_t kind)
     if (kind == 0) {
         for (int32_t f : {3, 6}) {
             int32_t g = 0;
-            if (!Bulk_FieldInt(f, 0, &g) || g <= 0) continue;
+            if (!Bulk_FieldId(f, 0, &g) || g <= 0) continue;
             Digits(f + 1, flags);
             if (!AddDofs(set, g, flags)) return;
             if (std::fabs(Bulk_FieldReal(f + 2, 0.0)) > 1e-15)
@@ -167,8 +167,8 @@ void Bulk_ReadSpcCard(int32_t kind)
     Digits(3, flags);
     if (std::strstr(Bulk_Field(5), "THRU")) {
         int32_t from = -1, to = -1;
-        Bulk_FieldInt(4, -1, &from);
-        Bulk_FieldInt(6, -1, &to);
+        Bulk_FieldId(4, -1, &from);
+        Bulk_FieldId(6, -1, &to);
         AddDofsToRange(set, from, to, flags);
         return;
     }
@@ -193,8 +193,8 @@ void Bulk_ReadMpcCard()
         first = false;
         for (int32_t f : {3, 6}) {
             int32_t g = 0, c = 0;
-            if (!Bulk_FieldInt(f, 0, &g) || g < 1) continue;
-            Bulk_FieldInt(f + 1, 0, &c);
+            if (!Bulk_FieldId(f, 0, &g) || g < 1) continue;
+            Bulk_FieldId(f + 1, 0, &c);
             int32_t dof = 0;
             if (c >= 1 && c <= 6) {
                 dof = c;
@@ -305,7 +305,7 @@ void Bulk_ReadDofSetCard(int32_t kind)
     if (kind % 2 == 0) {
         for (int32_t f : {2, 4, 6, 8}) {
             int32_t g = 0;
-            if (!Bulk_FieldInt(f, 0, &g) || g <= 0) continue;
+            if (!Bulk_FieldId(f, 0, &g) || g <= 0) continue;
             components(f + 1, flags);
             if (!AddDofs(set, g, flags)) return;
         }
@@ -314,8 +314,8 @@ void Bulk_ReadDofSetCard(int32_t kind)
     components(2, flags);
     if (std::strstr(Bulk_Field(4), "THRU")) {
         int32_t from = -1, to = -1;
-        Bulk_FieldInt(3, -1, &from);
-        Bulk_FieldInt(5, -1, &to);
+        Bulk_FieldId(3, -1, &from);
+        Bulk_FieldId(5, -1, &to);
         AddDofsToRange(set, from, to, flags);
         return;
     }

@@ -84,15 +84,15 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
     const int32_t k = code == 2 ? 1 : 0;
     const bool withDefault = (code == 1 || code == 2) && s->orientGiven[k];
     if (withDefault && Blank(3)) e->property = s->orientProp[k];
-    else Bulk_FieldInt(3, id, &e->property);
+    else Bulk_FieldId(3, id, &e->property);
     if (code == 3) {
         int32_t pid = e->property;
         Bulk_MapPropertyId(&pid, code);
         PropertyRecord p;
         if (Bulk_ReadProperty(pid, &p) && (p.propType & 0xFF) == ELEM_CURVED_TUBE) e->elemType = ELEM_CURVED_TUBE;
     }
-    Bulk_FieldInt(4, 0, &e->node[0]);
-    Bulk_FieldInt(5, 0, &e->node[1]);
+    Bulk_FieldId(4, 0, &e->node[0]);
+    Bulk_FieldId(5, 0, &e->node[1]);
     if (code == 3) {
         int32_t geom = 0;
         Bulk_FieldInt(9, 0, &geom);
@@ -141,8 +141,8 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
         }
     }
     if ((code == 1 || code == 2) && Bulk_ReadContinuation(s->line)) {
-        Bulk_DofDigits(Bulk_Field(2), e->releaseA);
-        Bulk_DofDigits(Bulk_Field(3), e->releaseB);
+        Bulk_FieldDofs(2, e->releaseA);
+        Bulk_FieldDofs(3, e->releaseB);
         double a[3], b[3];
         ReadVector(4, a);
         ReadVector(7, b);
@@ -193,7 +193,7 @@ bool CornerThickness(const ElementRecord* e, double t[4])
 bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4])
 {
     BulkReaderState* s = Bulk_State();
-    for (int32_t i = 0; i < 3; ++i) Bulk_FieldInt(4 + i, 0, &e->node[i]);
+    for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(4 + i, 0, &e->node[i]);
     TypeFromProperty(e, code);
     if (!s->continueRead) return false;
     char angle[FLD_FIELD_CHARS];
@@ -206,7 +206,7 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
         more = Bulk_ReadContinuation(s->line);
         break;
     case TOPO_TRIA6:
-        for (int32_t i = 0; i < 3; ++i) Bulk_FieldInt(7 + i, 0, &e->node[4 + i]);
+        for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(7 + i, 0, &e->node[4 + i]);
         more = Bulk_ReadContinuation(s->line);
         if (more) {
             Bulk_FieldText(2, angle);
@@ -215,7 +215,7 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
         }
         break;
     case TOPO_QUAD4:
-        Bulk_FieldInt(7, 0, &e->node[3]);
+        Bulk_FieldId(7, 0, &e->node[3]);
         if (code == 29) ReadZoffs(e, 9);
         if (code != 34) {
             Bulk_FieldText(8, angle);
@@ -224,11 +224,11 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
         more = Bulk_ReadContinuation(s->line);
         break;
     case TOPO_QUAD8:
-        for (int32_t i = 0; i < 3; ++i) Bulk_FieldInt(7 + i, 0, &e->node[3 + i]);
+        for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(7 + i, 0, &e->node[3 + i]);
         more = Bulk_ReadContinuation(s->line);
         if (more) {
-            Bulk_FieldInt(2, 0, &e->node[6]);
-            Bulk_FieldInt(3, 0, &e->node[7]);
+            Bulk_FieldId(2, 0, &e->node[6]);
+            Bulk_FieldId(3, 0, &e->node[7]);
             Bulk_FieldText(8, angle);
             if (code == 30) ReadZoffs(e, 9);
             Bulk_ReadMaterialAngle(e->elemType, e, angle);
@@ -244,25 +244,25 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
 void ReadAxisymmetric(ElementRecord* e)
 {
     BulkReaderState* s = Bulk_State();
-    for (int32_t i = 0; i < 3; ++i) Bulk_FieldInt(4 + i, 0, &e->node[i]);
+    for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(4 + i, 0, &e->node[i]);
     const int32_t first = e->topology == TOPO_QUAD8 ? 3 : 4;
-    for (int32_t i = 0; i < 3; ++i) Bulk_FieldInt(7 + i, 0, &e->node[first + i]);
+    for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(7 + i, 0, &e->node[first + i]);
     if (e->topology == TOPO_QUAD8 && Bulk_ReadContinuation(s->line)) {
-        Bulk_FieldInt(2, 0, &e->node[6]);
-        Bulk_FieldInt(3, 0, &e->node[7]);
+        Bulk_FieldId(2, 0, &e->node[6]);
+        Bulk_FieldId(3, 0, &e->node[7]);
     }
 }
 
 void ReadSlots(int32_t firstField, int32_t lastField, const int32_t* slots, ElementRecord* e)
 {
-    for (int32_t f = firstField; f <= lastField; ++f) Bulk_FieldInt(f, 0, &e->node[slots[f - firstField]]);
+    for (int32_t f = firstField; f <= lastField; ++f) Bulk_FieldId(f, 0, &e->node[slots[f - firstField]]);
 }
 
 // Solids of every order; false drops the card (a brick without its continuation).
 bool ReadSolid(ElementRecord* e, int32_t variant)
 {
     BulkReaderState* s = Bulk_State();
-    Bulk_FieldInt(3, 0, &e->property);
+    Bulk_FieldId(3, 0, &e->property);
     static const int32_t TET_FIRST[] = {0, 1, 2, 4, 8, 9};
     static const int32_t TET_SECOND[] = {10, 12, 13, 14};
     static const int32_t WEDGE_FIRST[] = {0, 1, 2, 4, 5, 6};
@@ -372,7 +372,11 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     int32_t id = -1;
     Bulk_FieldInt(2, -1, &id);
     e.property = id;
-    if (!Blank(3)) Bulk_FieldInt(3, id, &e.property);
+    // Field 3 is the property of most cards; where it is not (a stiffness, a grid, a material of the
+    // cards that make their own property) the card's reader takes it.
+    const bool propertyField = elemType == ELEM_SHEAR || elemType == ELEM_PLATE || elemType == ELEM_PLATE_PARABOLIC ||
+                               elemType == ELEM_SOLID || ((elemType == ELEM_ROD || elemType == ELEM_TUBE) && code != 21);
+    if (!Blank(3)) (propertyField ? Bulk_FieldId : Bulk_FieldInt)(3, id, &e.property);
     bool keep = true;
     bool marked = false;
     double thickness[4] = {0, 0, 0, 0};
@@ -388,8 +392,8 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     case ELEM_DOF_SPRING: keep = Bulk_ReadSpringCard(&e, code); break;
     case ELEM_PLOT_ONLY:
         e.property = 0;
-        Bulk_FieldInt(3, 0, &e.node[0]);
-        Bulk_FieldInt(4, 0, &e.node[1]);
+        Bulk_FieldId(3, 0, &e.node[0]);
+        Bulk_FieldId(4, 0, &e.node[1]);
         break;
     case ELEM_SHEAR:
     case ELEM_PLATE:

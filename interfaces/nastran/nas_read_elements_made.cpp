@@ -78,8 +78,8 @@ void DependentFlags(const char* text, uint8_t flags[6])
 bool ReadRbe2(ElementRecord* e, int32_t set)
 {
     BulkReaderState* s = Bulk_State();
-    Bulk_FieldInt(3, 0, &e->node[0]);
-    Bulk_DofDigits(Bulk_Field(4), e->releaseA);
+    Bulk_FieldId(3, 0, &e->node[0]);
+    Bulk_FieldDofs(4, e->releaseA);
     int32_t row = 0;
     int32_t first = 5;
     do {
@@ -96,8 +96,8 @@ bool ReadRbe2(ElementRecord* e, int32_t set)
 bool ReadRbe3(ElementRecord* e, int32_t id, int32_t set)
 {
     BulkReaderState* s = Bulk_State();
-    Bulk_FieldInt(4, 0, &e->node[0]);
-    Bulk_DofDigits(Bulk_Field(5), e->releaseA);
+    Bulk_FieldId(4, 0, &e->node[0]);
+    Bulk_FieldDofs(5, e->releaseA);
     e->releaseB[0] = 1;
     int32_t row = 0;
     int32_t first = 6;
@@ -133,8 +133,8 @@ bool ReadRbe3(ElementRecord* e, int32_t id, int32_t set)
 
 bool ReadRbar(ElementRecord* e, int32_t id, int32_t set)
 {
-    Bulk_FieldInt(3, 0, &e->node[0]);
-    Bulk_FieldInt(4, 0, &e->node[1]);
+    Bulk_FieldId(3, 0, &e->node[0]);
+    Bulk_FieldId(4, 0, &e->node[1]);
     char cna[FLD_FIELD_CHARS], cnb[FLD_FIELD_CHARS], dependent[FLD_FIELD_CHARS];
     Bulk_FieldText(5, cna);
     Bulk_FieldText(6, cnb);
@@ -162,7 +162,7 @@ bool ReadRtrplt(ElementRecord* e, int32_t id, int32_t set)
     int32_t g[3] = {0, 0, 0};
     char cn[3][FLD_FIELD_CHARS];
     for (int32_t i = 0; i < 3; ++i) {
-        Bulk_FieldInt(3 + i, 0, &g[i]);
+        Bulk_FieldId(3 + i, 0, &g[i]);
         Bulk_FieldText(6 + i, cn[i]);
     }
     int32_t independent = -1;
@@ -198,14 +198,14 @@ bool Bulk_ReadRodCard(ElementRecord* e, int32_t code)
 {
     BulkReaderState* s = Bulk_State();
     if (code != 21) {
-        Bulk_FieldInt(4, 0, &e->node[0]);
-        Bulk_FieldInt(5, 0, &e->node[1]);
+        Bulk_FieldId(4, 0, &e->node[0]);
+        Bulk_FieldId(5, 0, &e->node[1]);
         return true;
     }
-    Bulk_FieldInt(3, 0, &e->node[0]);
-    Bulk_FieldInt(4, 0, &e->node[1]);
+    Bulk_FieldId(3, 0, &e->node[0]);
+    Bulk_FieldId(4, 0, &e->node[1]);
     BulkRodEntry r{};
-    Bulk_FieldInt(5, 0, &r.material);
+    Bulk_FieldId(5, 0, &r.material);
     r.area = Bulk_FieldReal(6, 0.0);
     r.torsion = Bulk_FieldReal(7, 0.0);
     r.stressCoef = Bulk_FieldReal(8, 0.0);
@@ -235,11 +235,11 @@ bool Bulk_ReadRodCard(ElementRecord* e, int32_t code)
 bool Bulk_ReadMassCard(ElementRecord* e, int32_t code)
 {
     BulkReaderState* s = Bulk_State();
-    Bulk_FieldInt(3, 0, &e->node[0]);
+    Bulk_FieldId(3, 0, &e->node[0]);
     // A blank CID is the basic system with offsets from the grid; only a negative one gives the
     // offsets as absolute coordinates.
     int32_t cid = 0;
-    Bulk_FieldInt(4, 0, &cid);
+    Bulk_FieldId(4, 0, &cid);
     const bool absolute = cid < 0;
     if (cid < 0) cid = 0;
     if (cid == 1) cid = s->deckCsys1;
@@ -322,13 +322,13 @@ bool Bulk_ReadSpringCard(ElementRecord* e, int32_t code)
     const bool own = code == 5 || code == 7 || code == 9 || code == 11;
     const bool scalar = code == 6 || code == 7 || code == 10 || code == 11;
     int32_t g1 = 0, g2 = 0, c1 = 0, c2 = 0;
-    Bulk_FieldInt(4, 0, &g1);
+    Bulk_FieldId(4, 0, &g1);
     if (scalar) {
-        Bulk_FieldInt(5, 0, &g2);
+        Bulk_FieldId(5, 0, &g2);
     } else {
-        Bulk_FieldInt(5, 0, &c1);
-        Bulk_FieldInt(6, 0, &g2);
-        Bulk_FieldInt(7, 0, &c2);
+        Bulk_FieldId(5, 0, &c1);
+        Bulk_FieldId(6, 0, &g2);
+        Bulk_FieldId(7, 0, &c2);
     }
     const double value = Bulk_FieldReal(3, 0.0);
     const double ge = code == 9 ? Bulk_FieldReal(8, 0.0) : 0.0;
@@ -381,13 +381,13 @@ bool Bulk_ReadMaterialAxisymmetricCard(ElementRecord* e, int32_t code)
     int32_t material = 0;
     char angle[FLD_FIELD_CHARS] = "";
     if (code == 41) {
-        for (int32_t i = 0; i < 3; ++i) Bulk_FieldInt(3 + i, 0, &e->node[i]);
+        for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(3 + i, 0, &e->node[i]);
         Bulk_FieldText(6, angle);
-        Bulk_FieldInt(7, 0, &material);
+        Bulk_FieldId(7, 0, &material);
     } else {
-        Bulk_FieldInt(3, 0, &material);
+        Bulk_FieldId(3, 0, &material);
         static const int32_t SLOTS[] = {0, 4, 1, 5, 2, 6};
-        for (int32_t i = 0; i < 6; ++i) Bulk_FieldInt(4 + i, 0, &e->node[SLOTS[i]]);
+        for (int32_t i = 0; i < 6; ++i) Bulk_FieldId(4 + i, 0, &e->node[SLOTS[i]]);
         // A CTRIAX6 of corners only is a linear triangle (the writer's own form for one).
         if (e->node[4] == 0 && e->node[5] == 0 && e->node[6] == 0) {
             e->elemType = ELEM_AXISYMMETRIC;

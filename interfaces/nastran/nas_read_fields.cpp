@@ -102,6 +102,36 @@ int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue)
     return 0;
 }
 
+bool Bulk_FieldId(int32_t n, int32_t defaultValue, int32_t* out)
+{
+    if (Bulk_FieldInt(n, defaultValue, out)) return true;
+    Bulk_NoteBadNumber(n);
+    *out = defaultValue;
+    return false;
+}
+
+int32_t Bulk_FieldIdOr(int32_t n, int32_t defaultValue)
+{
+    int32_t v = defaultValue;
+    Bulk_FieldId(n, defaultValue, &v);
+    return v;
+}
+
+bool Bulk_FieldDofs(int32_t n, uint8_t flags[6])
+{
+    std::memset(flags, 0, 6);
+    const char* f = Bulk_Field(n);
+    for (const char* p = f; *p; ++p) {
+        if (*p >= '1' && *p <= '6') flags[*p - '1'] = 1;
+        else if (*p != '0' && *p != ' ') {
+            std::memset(flags, 0, 6);
+            Bulk_NoteBadNumber(n);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Bulk_NoteBadNumber(int32_t n)
 {
     BulkReaderState* s = Bulk_State();

@@ -18,11 +18,12 @@
 
 namespace {
 
-// Each digit 1 to 6 of field n sets its flag.
+// Each digit 1 to 6 of field n sets its flag (a field that is no list of them is named).
 void ReadDofDigits(int32_t n, uint8_t flags[6])
 {
-    for (const char* p = Bulk_Field(n); *p; ++p)
-        if (*p >= '1' && *p <= '6') flags[*p - '1'] = 1;
+    uint8_t read[6];
+    Bulk_FieldDofs(n, read);
+    for (int32_t i = 0; i < 6; ++i) flags[i] |= read[i];
 }
 
 bool WriteGridNode(int32_t id, NodeRecord* node)
@@ -90,12 +91,12 @@ void Bulk_ReadGridCard()
     Bulk_FieldInt(2, -1, &id);
     node.nodeKind = NODE_KIND_NODE;
     if (s->grdsetGiven && Bulk_Field(3)[0] == '\0') node.defCsys = s->grdsetCp;
-    else Bulk_FieldInt(3, 0, &node.defCsys);
+    else Bulk_FieldId(3, 0, &node.defCsys);
     node.x = Bulk_FieldReal(4, 0.0);
     node.y = Bulk_FieldReal(5, 0.0);
     node.z = Bulk_FieldReal(6, 0.0);
     if (s->grdsetGiven && Bulk_Field(7)[0] == '\0') node.outCsys = s->grdsetCd;
-    else Bulk_FieldInt(7, 0, &node.outCsys);
+    else Bulk_FieldId(7, 0, &node.outCsys);
     std::memset(node.permConstraint, 0, sizeof node.permConstraint);
     if (s->grdsetGiven && Bulk_Field(8)[0] == '\0')
         std::memcpy(node.permConstraint, s->grdsetPerm, sizeof node.permConstraint);
@@ -114,8 +115,8 @@ void Bulk_ReadScalarPointCard(int32_t kind)
     std::memset(node.permConstraint, 0, sizeof node.permConstraint);
     if (std::strstr(Bulk_Field(3), "THRU")) {
         int32_t first = -1, last = -1;
-        Bulk_FieldInt(2, -1, &first);
-        Bulk_FieldInt(4, -1, &last);
+        Bulk_FieldId(2, -1, &first);
+        Bulk_FieldId(4, -1, &last);
         // A 64-bit counter: a range ending at the largest integer still ends.
         int64_t id = first;
         const int64_t limit = Nas_ReadBulkRangeLimit();
@@ -128,7 +129,7 @@ void Bulk_ReadScalarPointCard(int32_t kind)
     }
     for (int32_t n = 2; n <= 9; ++n) {
         int32_t id = 0;
-        if (!Bulk_FieldInt(n, 0, &id) || id <= 0) continue;
+        if (!Bulk_FieldId(n, 0, &id) || id <= 0) continue;
         if (!WriteGridNode(id, &node)) return;
     }
 }

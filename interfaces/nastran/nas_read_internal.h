@@ -243,6 +243,13 @@ double Bulk_FieldReal(int32_t n, double defaultValue);
 // A text that is not a number gives 0, and is named (Bulk_NoteBadNumber) where it holds a digit or
 // a template's "%" placeholder: a word (THRU, a name) is the caller's to judge.
 int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);
+// An integer field where a word has no place (a grid, a property, a coordinate system, a set): a
+// text that is no integer is named (Bulk_NoteBadNumber) and read as blank (defaultValue, false).
+bool Bulk_FieldId(int32_t n, int32_t defaultValue, int32_t* out);
+int32_t Bulk_FieldIdOr(int32_t n, int32_t defaultValue);
+// A component list (digits 0 to 6): flags[k] set for each digit k + 1; a field holding anything
+// else is named and read as blank (no flag, false).
+bool Bulk_FieldDofs(int32_t n, uint8_t flags[6]);
 // Names field n of the current card as no number where one belongs (card, ID, field and text), an
 // error of the read; past the first 20 they are counted, and the count named at the end.
 void Bulk_NoteBadNumber(int32_t n);

@@ -54,8 +54,8 @@ void ForceOnNode(int32_t setId, int32_t kind)
     LoadRecord r;
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = kind;
-    r.entity = Bulk_FieldIntOr(3, 0);
-    r.csys = Bulk_DeckCsys(Bulk_FieldIntOr(4, 0));
+    r.entity = Bulk_FieldIdOr(3, 0);
+    r.csys = Bulk_DeckCsys(Bulk_FieldIdOr(4, 0));
     const double f = Bulk_FieldReal(5, 0.0);
     double v[3] = {Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0), Bulk_FieldReal(8, 0.0)};
     Csys_NodeVectorToGlobal(r.csys, r.entity, v);
@@ -71,9 +71,9 @@ void ForceAlongGrids(int32_t setId, int32_t kind)
     LoadRecord r;
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = kind;
-    r.entity = Bulk_FieldIntOr(3, 0);
+    r.entity = Bulk_FieldIdOr(3, 0);
     const double f = Bulk_FieldReal(4, 0.0);
-    const int32_t g1 = Bulk_FieldIntOr(5, 0), g2 = Bulk_FieldIntOr(6, 0);
+    const int32_t g1 = Bulk_FieldIdOr(5, 0), g2 = Bulk_FieldIdOr(6, 0);
     NodeRecord a, b;
     if (!ReadBulkLoadNode(g2, &b)) {
         NodeMissing(g2);
@@ -165,13 +165,13 @@ void Bulk_ReadNolinCard(int32_t n)
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = KIND_NONLINEAR;
     r.relationship = n - 1;
-    r.entity = Bulk_FieldIntOr(3, 0);
-    int32_t ci = Bulk_FieldIntOr(4, 0), cj = 0, ck = 0;
+    r.entity = Bulk_FieldIdOr(3, 0);
+    int32_t ci = Bulk_FieldIdOr(4, 0), cj = 0, ck = 0;
     r.value[0] = Bulk_FieldReal(5, 0.0);
     uint8_t* velocityJ = &r.option[0];
     uint8_t* velocityK = &r.option[1];
-    r.entity2 = Bulk_FieldIntOr(6, 0);
-    cj = Bulk_FieldIntOr(7, 0);
+    r.entity2 = Bulk_FieldIdOr(6, 0);
+    cj = Bulk_FieldIdOr(7, 0);
     if (s->programCode != PROG_VYR) {
         if (n == 1) r.function[0] = Bulk_FieldIntOr(8, 0);
         if (n == 2) {

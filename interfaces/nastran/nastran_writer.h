@@ -60,6 +60,8 @@ struct NastranWriterState {
     int32_t genMatId;
     int32_t genPropId;
     int32_t eqnCount;
+    int32_t mpcCaseSets[8];  // the constraint sets the case control asks for by MPC
+    int32_t mpcCaseCount;
     int32_t loadLabelId;
     int32_t fieldWidthSetting;
     uint8_t largeField;
@@ -278,6 +280,8 @@ struct NasControlChoices {
     bool runAnalysis, largeDisp, iterativeSolver;
 };
 bool Nas_WriteControlChoices(const NasControlChoices* c);
+// Writes the case control's "  MPC = set" line and notes the set for the constraint equations.
+void Nas_WriteMpcRequest(int32_t set, const char* spacing);
 struct LoadSetRecord;
 // The dynamic lines of a transient, frequency, response-spectrum, nonlinear transient or random
 // case for load set loadSet (DLOAD, LOADSET, FREQUENCY, METHOD, SDAMPING, TSTEP, TSTEPNL, IC, and

@@ -73,6 +73,26 @@ int32_t TablePass(const int32_t* ident, int32_t group, int32_t key)
     return met.second;
 }
 
+// Passes of a table held again by a block of another name count from here: the set of such a
+// pass carries the block's name in its title.
+constexpr int32_t OP2_APART_PASS = 1000000;
+
+// The same table of one case in blocks of two names (OES1 and OES1A, any pair the file keys
+// alike): the first block's table keeps the case's set, each other name's a pass of its own.
+int32_t ApartPass(const int32_t* ident, int32_t group, int32_t key)
+{
+    Op2ReaderState* s = g_Op2;
+    std::string& owner = s->tableOwners[{s->blockFamily, ident[1], ident[2], group, key}];
+    const std::string name(s->blockName);
+    if (owner.empty()) owner = name;
+    s->ownerDiffers = owner != name ? 1 : 0;
+    if (owner == name || !s->forceApart) return 0;
+    // Numbered by the name, so that every table of that block of the case shares one set.
+    int32_t n = 0;
+    for (const char c : name) n = n * 37 + static_cast<unsigned char>(c) % 37;
+    return OP2_APART_PASS * (1 + (n & 0x3FF));
+}
+
 // Frequencies, times and load steps are cases of their subcase: two subcases at the same
 // frequency are two cases. Their groups lie below the main group, apart from the mode groups.
 // A subcase below 0 counts as 0.
@@ -173,7 +193,8 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     default: Msg_Print(MSGF_ERROR, OP2_MSG_SOLUTION_TYPE, (long)approach); break;
     }
 
-    const int32_t pass = TablePass(ident, group, key);
+    const int32_t apart = ApartPass(ident, group, key);
+    const int32_t pass = TablePass(ident, group, key) + apart;
     if (key == s->currentKey && group == s->currentGroup && pass == s->currentPass) return s->currentSetId > 0;
     s->currentKey = key;
     s->currentGroup = group;
@@ -237,7 +258,12 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     default: snprintf(title, sizeof title, "%s", "Unsupported Results"); break;
     }
 
-    if (pass > 0) {
+    if (apart > 0) {
+        // The table again in a block of another name: the case's title and the block's name.
+        char named[sizeof title];
+        snprintf(named, sizeof named, "%s %s", title, s->blockName);
+        memcpy(title, named, sizeof title);
+    } else if (pass > 0) {
         // A later design cycle of the case: its number before the case's title, shortened to
         // "C<n>" where the whole would not fit a set title.
         char cycled[sizeof title];
@@ -262,4 +288,13 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     s->caseLinks[{group, key, pass}] = s->currentSetId;
     s->linkWritten = 1;
     return true;
+}
+
+bool Op2_SelectApartSet(int32_t* ident, int32_t randomKind)
+{
+    Op2ReaderState* s = g_Op2;
+    s->forceApart = 1;
+    const bool ok = Op2_SelectOutputSet(ident, randomKind);
+    s->forceApart = 0;
+    return ok;
 }

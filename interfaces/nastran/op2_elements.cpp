@@ -4,6 +4,7 @@
 // word groups, zero filling). The layouts themselves are the family tables of op2_elements_*.
 #include <cmath>
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -321,7 +322,10 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
         const bool energy = ident[1] == 18;
         if (energy) Op2_FixJelIdent(ident, 0);
         Op2_SwapWords(ident, 50);
+        int32_t asGiven[OP2_IDENT_WORDS];
+        memcpy(asGiven, ident, sizeof asGiven);
         const bool haveSet = Op2_SelectOutputSet(ident, randomKind) && s->currentSetId > 0;
+        const bool heldElsewhere = s->ownerDiffers != 0;
         bool silent = false;
         const bool chosen = ChooseLayout(ident, resultKind, layout, &silent);
         if (silent) {
@@ -350,7 +354,9 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
         layout->keys[0] = 0;
         const std::vector<int32_t> negated = NegatedPositions(*layout, stride);
         int32_t* dataSets = layout->keys;
+        const std::vector<int32_t> keys(layout->keys, layout->keys + vectors);
         Op2_CreateVectors(vectors, dataSets, ranges.data(), layout->layers, layout->corners);
+        bool firstPiece = true;
         Op2_SetEntryStride(stride);
         const int64_t givenWayBefore = s->nonlinearGivenWay;
         bool broken = false;  // a piece that is not whole entries: the rest of the record is passed over
@@ -378,6 +384,23 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind)
                 entries = DropEmptyEntries(buf, entries, stride);
                 if (layout->fillCount > 0) Op2_FillZeroWords(stride, entries, layout->fillCount, layout->fill, buf);
                 if (randomKind == 0) NegateWords(negated, stride, entries, buf);
+                // The same table of the case in a block of another name (OES1 beside OES1A) that
+                // holds an element the first block's table gave a value: a set of its own, so
+                // that neither overwrites the other.
+                if (firstPiece && heldElsewhere && entries > 0) {
+                    float held = 0;
+                    int32_t p = 1;
+                    while (p < vectors && dataSets[p] == 0) p++;
+                    if (p < vectors && Out_GetValue(dataSets[p], buf[0], &held)) {
+                        std::copy(keys.begin(), keys.end(), layout->keys);
+                        if (!Op2_SelectApartSet(asGiven, randomKind) || s->currentSetId <= 0) {
+                            Op2_SkipBlockData(false);
+                            break;
+                        }
+                        Op2_CreateVectors(vectors, dataSets, ranges.data(), layout->layers, layout->corners);
+                    }
+                }
+                firstPiece = false;
                 const Op2EntryStore store = [&](int32_t n, const int32_t* at, const int32_t* sets) {
                     bool done;
                     if (layout->stationSlots) done = Op2_StoreStationValues(0, 1, stride, n, at, sets, ranges.data());

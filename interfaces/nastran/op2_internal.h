@@ -158,6 +158,15 @@ struct Op2ReaderState {
     // Tables met, by (block name, table code, element type, group, key): the serial of the last
     // block that held the table and how many blocks before it did.
     std::map<std::tuple<std::string, int32_t, int32_t, int32_t, int32_t>, std::pair<int32_t, int32_t>> tablesMet;
+    // The block that first held each table (table code, element type) of a case: the same table
+    // of the case in a block of another name (OES1 beside OES1A) goes to a set of its own.
+    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>, std::string> tableOwners;
+    // What the block being read holds (its reader and result kind): blocks of one family hold
+    // the same results under different names.
+    int32_t blockFamily = 0;
+    // The last table selected was held by a block of another name before (ownerDiffers); a
+    // selection made with forceApart gives such a table a set of its own.
+    uint8_t ownerDiffers = 0, forceApart = 0;
     std::unordered_map<int32_t, int32_t> nodeOutputCsys;
     std::vector<Op2ValueEntry> valueList;
     // One column of a piece on its way to the output store.
@@ -200,6 +209,10 @@ bool Op2_ReadIdent(int32_t ident[OP2_IDENT_WORDS], int32_t* count);
 
 // ---- cases and output sets ----
 bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind);
+// The table just selected again, into a set of its own titled with the block's name: the same
+// table of the case came in a block of another name and holds the same entities (ident as the
+// file gives it, before any selection turned its words).
+bool Op2_SelectApartSet(int32_t* ident, int32_t randomKind);
 int32_t Op2_ValueIndex(float value, int32_t randomKind);
 void Op2_SetComplexForm(int32_t formatCode);
 bool Op2_AppendSetNotes(int32_t setId, const char* text);

@@ -78,6 +78,7 @@ bool ReadOp2Block(const char* name, bool* known)
     for (const Op2BlockRow& row : kBlocks) {
         if (strcmp(row.name, name) != 0) continue;
         g_Op2->randomKind = 0;
+        g_Op2->blockFamily = 1 + static_cast<int32_t>(row.reader) * 100 + row.a * 10 + row.b;
         switch (row.reader) {
         case OP2_READ_NODAL: return Op2_ReadNodalBlock(row.a != 0, row.b);
         case OP2_READ_GPFORCE: return Op2_ReadGridPointForceBalance();

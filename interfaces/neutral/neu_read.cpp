@@ -212,7 +212,8 @@ int32_t RunBlockLoop(NeutralReadContext& c)
             continue;
         }
         if (b->reader == nullptr || !OptionOn(c, b->option) || (c.skipOldestLayouts && OldestLayout(id))) {
-            if (b->skipMessage != 0) Msg_Print(MSGF_ERROR, b->skipMessage);
+            // Old display and report blocks carry no model values: a note.
+            if (b->skipMessage != 0) Msg_Print(MSGF_ERROR | MSGF_NOTE, b->skipMessage);
             if (!Neu_SkipBlock()) break;
             continue;
         }

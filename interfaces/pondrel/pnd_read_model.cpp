@@ -585,7 +585,18 @@ std::string Pnd_RestOfLine()
 
 void Pnd_SkipCommand(bool report)
 {
-    if (report && g_pndRead->line[0] != '\0') Msg_Print(MSGF_WARNING, MSG_SKIPPING, g_pndRead->line);
+    const char* line = g_pndRead->line;
+    if (!report || line[0] == '\0') return;
+    // Printing, plotting, analysis and listing requests carry no model values: a note. Every other
+    // command passed over carries values of the model and is a named loss.
+    static const char* const noValues[] = {"PRINT", "PLOT", "PERFORM", "PAGE", "SET", "INPUT", "IGNORE",
+                                           "CHECK", "LOAD LIST", "SAVE", "FINISH", "PONDREL"};
+    bool note = false;
+    for (const char* word : noValues) {
+        const size_t n = std::strlen(word);
+        note = note || (std::strncmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ' || line[n] == ';'));
+    }
+    Msg_Print(note ? MSGF_WARNING : MSGF_LOSS, MSG_SKIPPING, line);
 }
 
 void Pnd_Refuse(int32_t messageId) { Msg_Print(MSGF_ERROR, messageId, g_pndRead->line); }

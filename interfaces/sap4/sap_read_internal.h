@@ -25,6 +25,7 @@ struct SapModelState {
     int32_t constraintSet;
     double factors[5][4];  // X, Y, Z gravity, thermal, pressure by A to D
     double savedThermal[4];
+    bool thermalSaved;  // a group with a thermal factor card gave savedThermal (beam groups have none)
     bool thermalSkipped;
     double savedGravity[3][4];
     bool gravitySaved;

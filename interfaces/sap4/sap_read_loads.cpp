@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -22,10 +23,13 @@
 
 void Sap_CheckThermalFactors(int32_t group)
 {
+    (void)group;
     SapModelState* s = SapModel;
     if (s->thermalSkipped) return;
     const double* row = s->factors[SAP_ROW_THERMAL];
-    if (group == 1) {
+    // The first group with a thermal factor card gives the factors the others must repeat.
+    if (!s->thermalSaved) {
+        s->thermalSaved = true;
         for (int32_t c = 0; c < 4; ++c) {
             if (row[c] == 0.0 || row[c] == 1.0) {
                 s->savedThermal[c] = row[c];
@@ -152,10 +156,34 @@ bool SapLoads_CopyTemperatures(int32_t target)
     return true;
 }
 
+bool SapLoads_CopyCornerTemperatures(int32_t target)
+{
+    SapModelState* s = SapModel;
+    std::set<int32_t> corners;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (Db_Read(id, &e))
+            for (int32_t n : e.node)
+                if (n != 0) corners.insert(n);
+    }
+    for (int32_t id : Db_Ids(DBT_NODAL_TEMP, s->temperatureSet)) {
+        TemperatureRecord t;
+        if (corners.count(id) == 0) continue;
+        if (!Db_ReadAs(DBT_NODAL_TEMP, id, &t, s->temperatureSet) ||
+            !Sap_Stored(Db_WriteAs(DBT_NODAL_TEMP, id, &t, target)))
+            return false;
+    }
+    return true;
+}
+
 bool SapLoads_Temperatures(int32_t i, const double m[4], int32_t target)
 {
     SapModelState* s = SapModel;
     if (s->thermalSkipped) return true;
+    // No group takes thermal factors (beam groups have no card for them): the node cards'
+    // temperatures are those of the set the deck was written from, the first case's, at the nodes
+    // of the elements (the writer's orientation and direction nodes carry a 0 of no meaning).
+    if (!s->thermalSaved) return i != 1 || SapLoads_CopyCornerTemperatures(target);
     int32_t ones = 0;
     for (int32_t c = 0; c < 4; ++c) {
         const double p = s->savedThermal[c] * m[c];

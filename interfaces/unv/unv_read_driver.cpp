@@ -2,6 +2,7 @@
 // the dataset loop with its dispatch table, and the work after the last dataset.
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/db/db.h"
 #include "core/msg/message_output.h"
@@ -29,7 +30,8 @@ struct DatasetReader {
     void (*read)();
 };
 
-// Every dataset not listed is skipped up to its tail.
+// Every dataset not listed is skipped up to its tail and named as a loss: it carries values the
+// reader does not take. The listed ones read by Unv_SkipDataset carry none.
 const DatasetReader READERS[] = {
     {151, Unv_ReadHeader},           {164, Unv_ReadUnits},
     {436, Unv_ReadColourDefinition}, {754, Unv_ReadConstraintEquations},
@@ -37,6 +39,7 @@ const DatasetReader READERS[] = {
     {791, Unv_ReadConstraintSet},    {792, Unv_ReadTemperatureSet},
     {789, Unv_ReadPropTable789},     {1710, Unv_ReadMaterial},
     {1912, Unv_SkipDataset},         {1913, Unv_SkipDataset},
+    {180, Unv_SkipDataset},  // the year table: no values of the model
     {2400, Unv_ReadModelHeader},     {2411, Unv_ReadNodes},
     {2412, Unv_ReadElements},        {2414, Unv_ReadResults},
     {2420, Unv_ReadCoordSystems},    {2437, Unv_ReadPropTable2437},
@@ -72,15 +75,18 @@ bool Unv_ReadFile(const char* path)
     const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
     Unv_InitColourMap();
     int32_t datasets = 0;
+    std::map<int32_t, long> unknown;  // datasets passed over by number, with their counts
     OutBulkScope bulk;  // result values go to the pages a whole vector at a time
     for (;;) {
         const int32_t number = Unv_NextDataset();
         if (number == -1) break;
         ++datasets;
-        void (*read)() = Unv_SkipDataset;
+        void (*read)() = nullptr;
         for (const DatasetReader& r : READERS)
             if (r.number == number) read = r.read;
-        read();
+        // A dataset the reader does not know carries values it cannot take: named below as a loss.
+        if (read == nullptr) ++unknown[number];
+        (read != nullptr ? read : Unv_SkipDataset)();
         if (!c->goOn || Txt_AtEnd()) break;
     }
     if (!bulk.End()) c->goOn = 0;
@@ -93,6 +99,9 @@ bool Unv_ReadFile(const char* path)
         s_reading = false;
         return false;
     }
+    for (const auto& [number, count] : unknown)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping %ld Dataset(s) %ld: not read", count,
+                      static_cast<long>(number));
     const bool stored = c->goOn != 0;
     Unv_CompleteProperties();
     Unv_NameUnreadMaterialValues();

@@ -321,7 +321,16 @@ void Vnd_SkipLine(bool report)
     if (!report || s == nullptr || s->line[0] == '\0') return;
     char cut[VND_REPORT_CHARS + 1];
     Txt_CopyBounded(cut, s->line, sizeof cut);
-    Msg_Print(MSGF_WARNING, MSG_SKIPPING, cut);
+    // A command of the solution's or the screen's (no model values) is a note; every other line
+    // passed over carries values of the model and is a named loss.
+    static const char* const noValues[] = {"RENUMBER", "PRINT_OPS", "DATA_CHECK", "VIEW", "SCALE", "CLS",
+                                           "STATUS", "PLOT", "EPLOT", "NPLOT", "LIST", "FILE", "TITLE"};
+    bool note = false;
+    for (const char* word : noValues) {
+        const size_t n = std::strlen(word);
+        note = note || (std::strncmp(cut, word, n) == 0 && (cut[n] == '\0' || cut[n] == ',' || cut[n] == ' '));
+    }
+    Msg_Print(note ? MSGF_WARNING : MSGF_LOSS, MSG_SKIPPING, cut);
 }
 
 void Vnd_ReadActiveSet()

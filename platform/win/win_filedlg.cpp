@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fnmatch.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,8 +169,22 @@ void Ok(HWND dlg, FileRun* run)
     }
     size_t slash = path.find_last_of('/');
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (ofn->defExt && ofn->defExt[0] && base.find('.') == std::string::npos) path += std::string(".") + ofn->defExt;
     std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (ofn->defExt && ofn->defExt[0] && base.find('.') == std::string::npos) {
+        path += std::string(".") + ofn->defExt;
+        // A file of that name whose extension is in another case is the one meant.
+        if (!Exists(path)) {
+            const std::string wanted = base + "." + ofn->defExt;
+            if (DIR* d = opendir(parent.c_str())) {
+                while (dirent* e = readdir(d)) {
+                    if (strcasecmp(e->d_name, wanted.c_str()) != 0) continue;
+                    path = slash == std::string::npos ? std::string(e->d_name) : path.substr(0, slash + 1) + e->d_name;
+                    break;
+                }
+                closedir(d);
+            }
+        }
+    }
     if ((ofn->flags & OFN_PATHMUSTEXIST) && !IsDir(parent)) {
         std::string t = path + "\nPath does not exist.\nCheck the path and try again.";
         Win_MessageBox(dlg, t.c_str(), "Open", MB_OK | MB_ICONEXCLAMATION);

@@ -49,7 +49,7 @@ TEST_F(FileDialogTest, TypedNamesAndDefaultExtension)
         const char* chosen;
     } cases[] = {
         {"a.b.txt", "a.b.txt"},  // every dot of a typed name stays
-        {"prog", "prog.PRG"},
+        {"prog", "prog.prg"},  // the file type's extension, in lower case
         {"name.", "name."},  // a final full stop: as typed
         {"sub.dir.x", "sub.dir.x"},
     };
@@ -112,7 +112,7 @@ TEST_F(FileDialogTest, OpenNeedsAnExistingFileAndAsksNothing)
     ReplaceName("run");
     Press(VK_RETURN);
     EXPECT_TRUE(Choose(17));
-    EXPECT_STREQ(path, "run.PRG");
+    EXPECT_STREQ(path, "run.PRG");  // the file there, whatever the case of its extension
     // An existing file chosen for reading raises no overwrite question.
     Type("exists.txt");
     Press(VK_RETURN);
@@ -132,7 +132,7 @@ TEST_F(FileDialogTest, ChosenFileTypeGivesIndexAndExtension)
     int32_t index = 0;
     EXPECT_TRUE(Choose(DLG_FILE_SAVE, &index, nullptr, 64201));
     EXPECT_EQ(index, 2);
-    EXPECT_STREQ(path, "notes.TXT");
+    EXPECT_STREQ(path, "notes.txt");
 }
 
 // A player's timer posts one step per tick to the window with the focus: a typed text as

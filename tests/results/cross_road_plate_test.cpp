@@ -303,6 +303,26 @@ TEST_F(CrossRoadTest, EveryVectorMeansTheSameOnBothRoads)
         EXPECT_TRUE(Output_CombineVectors(&o)) << title;
     }
     EXPECT_NEAR(Value(2, VectorTitled(2, "Top Trans. XY-Stress"), 3), Value(1, 7023, 3), 0.5);
+    // Each vector the transform made has one ID on both roads, fixed by what it holds: the same
+    // title under the same ID in both sets, and each quantity's title under one ID only.
+    std::map<std::string, int32_t> idOfTitle;
+    int32_t made = 0;
+    for (int32_t q = 0; q < 8; q++)
+        for (int32_t j = 0; j < 3; j++) {
+            const int32_t v = Out_TransformPlateId(q, 0, j);
+            OutputVectorRecord a{}, b{};
+            const bool inA = Out_ReadVector(1, v, &a), inB = Out_ReadVector(2, v, &b);
+            if (!inA && !inB) continue;
+            ++made;
+            if (inA && inB) EXPECT_STREQ(a.title, b.title) << v;
+            const auto at = idOfTitle.emplace(inA ? a.title : b.title, v).first;
+            EXPECT_EQ(at->second, v) << at->first;
+        }
+    EXPECT_GE(made, 3);
+    // Done again, the transform replaces its vectors under the same IDs.
+    const int32_t before = Db_CountRecords(DBT_OUTPUT_VECTOR, 1);
+    ASSERT_TRUE(Output_TransformPlate({1, 2, 3, 4, 5}, true, false, 1, 0));
+    EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_VECTOR, 1), before);
 
     // Force Balance of the listing's set: each row as the listing prints it.
     std::map<std::pair<int32_t, std::string>, std::pair<double, double>> printed;

@@ -216,22 +216,38 @@ TEST_F(EstimateTest, PlateOutputTurnsIntoTheMaterialDirection)
     Output_PresetPlateOrientation(1, 2, -1);
     Output_PresetPlateOrientation(0, 2, -1);
     ASSERT_TRUE(Output_TransformPlate({1, 2}, true, false, set, 0));
-    // First the stress vectors (300001..300003), then the membrane forces (300004..300006).
-    EXPECT_STREQ(Vector(set, 300001).title, "Top Trans. X-Normal Stres") << "cut to 25 characters";
-    EXPECT_STREQ(Vector(set, 300003).title, "Top Trans. XY-Stress");
-    EXPECT_NEAR(Value(set, 300001, 1), 10.0, 1e-5) << "angle 0 keeps the stresses";
-    EXPECT_NEAR(Value(set, 300003, 1), 3.0, 1e-5);
-    EXPECT_NEAR(Value(set, 300001, 2), -4.0, 1e-5) << "90 degrees swaps sx and sy";
-    EXPECT_NEAR(Value(set, 300002, 2), 10.0, 1e-5);
-    EXPECT_NEAR(Value(set, 300003, 2), -3.0, 1e-5) << "and negates sxy";
-    EXPECT_STREQ(Vector(set, 300004).title, "Trans. X-Membrane Force");
-    EXPECT_NEAR(Value(set, 300005, 2), 1.0, 1e-5);
-    // With a laminate in the selection only the forces are transformed.
+    // Each new vector under the ID its quantity and component fix: the top stresses (quantity
+    // 0), the membrane forces (quantity 3).
+    const int32_t sx = Out_TransformPlateId(0, 0, 0), sy = Out_TransformPlateId(0, 0, 1), sxy = Out_TransformPlateId(0, 0, 2);
+    const int32_t fx = Out_TransformPlateId(3, 0, 0), fy = Out_TransformPlateId(3, 0, 1);
+    EXPECT_STREQ(Vector(set, sx).title, "Top Trans. X-Normal Stres") << "cut to 25 characters";
+    EXPECT_STREQ(Vector(set, sxy).title, "Top Trans. XY-Stress");
+    EXPECT_NEAR(Value(set, sx, 1), 10.0, 1e-5) << "angle 0 keeps the stresses";
+    EXPECT_NEAR(Value(set, sxy, 1), 3.0, 1e-5);
+    EXPECT_NEAR(Value(set, sx, 2), -4.0, 1e-5) << "90 degrees swaps sx and sy";
+    EXPECT_NEAR(Value(set, sy, 2), 10.0, 1e-5);
+    EXPECT_NEAR(Value(set, sxy, 2), -3.0, 1e-5) << "and negates sxy";
+    EXPECT_STREQ(Vector(set, fx).title, "Trans. X-Membrane Force");
+    EXPECT_NEAR(Value(set, fy, 2), 1.0, 1e-5);
+    // With a laminate in the selection only the forces are transformed: done again, they replace
+    // the vectors of the first transform under the same IDs, and the stresses stay as they were.
     Element(3, ELEM_LAMINATE, TOPO_QUAD4, {3, 4, 8, 7});
-    const int32_t before = Out_FirstFreeVectorId(set, 300001) - 1;
+    const OutputVectorRecord stressBefore = Vector(set, sx);
     ASSERT_TRUE(Output_TransformPlate({1, 2, 3}, true, false, set, 0));
-    EXPECT_STREQ(Vector(set, before + 1).title, "Trans. X-Membrane Force");
-    EXPECT_FALSE(Out_VectorExists(set, before + 4)) << "no stresses with a laminate";
+    EXPECT_STREQ(Vector(set, fx).title, "Trans. X-Membrane Force");
+    EXPECT_NEAR(Value(set, fy, 2), 1.0, 1e-5);
+    EXPECT_EQ(Vector(set, sx).dataSet, stressBefore.dataSet) << "no stresses with a laminate";
+    // A vector of another meaning under a fixed ID refuses the transform by name, and the
+    // transform takes back what it made before.
+    PutKind(set, Out_TransformPlateId(4, 0, 0), {{1, 7.0}}, OUT_KIND_ELEMENTAL);
+    Put(set, 7211, OTYPE_FORCE, {{1, 1.0}, {2, 1.0}});
+    Put(set, 7212, OTYPE_FORCE, {{1, 1.0}, {2, 1.0}});
+    Put(set, 7213, OTYPE_FORCE, {{1, 1.0}, {2, 1.0}});
+    const int32_t vectors = Db_CountRecords(DBT_OUTPUT_VECTOR, set);
+    EXPECT_FALSE(Output_TransformPlate({1, 2}, true, false, set, 0));
+    EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_VECTOR, set), vectors);
+    EXPECT_EQ(Vector(set, sx).dataSet, stressBefore.dataSet) << "the stresses replaced and given back";
+    EXPECT_NEAR(Value(set, Out_TransformPlateId(4, 0, 0), 1), 7.0, 1e-6);
     // Nothing planar selected: refused.
     EXPECT_FALSE(Output_TransformPlate({99}, true, false, set, 0));
     Output_TransformReset();

@@ -480,6 +480,49 @@ TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
     EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 2);
 }
 
+// A line a reader passes over is classed by what it carries: a command or dataset with values of
+// the model (a speed, a material table, a command or dataset the reader does not know) ends the
+// import 2 with its line; one that carries none (a view, a solution control) is a note at 0. Each
+// row is an import in its own process.
+TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryNone)
+{
+    const std::string ansys = "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n";
+    const struct {
+        const char* name;
+        const char* file;
+        std::string keys;
+        const char* text;
+        int status;
+        std::vector<const char*> lines;
+    } rows[] = {
+        {"ansys speed and tables", "t.ans", ansys,
+         "/PREP7\nN,1,0,0,0\nN,2,1,0,0\nOMEGA,0.,0.,10.\nTB,BISO,1\nTBDATA,1,250.,1000.\n/VIEW,1,1,1,1\nFINISH\n", 2,
+         {"Skipping OMEGA,0.,0.,10.", "Skipping TB,BISO,1", "Skipping TBDATA,1,250.,1000."}},
+        {"ansys view only", "t.ans", ansys, "/PREP7\nN,1,0,0,0\nN,2,1,0,0\n/VIEW,1,1,1,1\nOUTRES,ALL,ALL\nFINISH\n", 0,
+         {"Skipping /VIEW,1,1,1,1", "Skipping OUTRES,ALL,ALL"}},
+        {"pondrel unknown command", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
+         "JOINT COORDINATES\n1 0. 0. 0.\n2 1. 0. 0.\nWIBBLE 3 4\nFINISH\n", 2, {"Skipping WIBBLE 3 4"}},
+        {"vandor unknown command", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
+         "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nWIBBLE,3\n", 2, {"Skipping WIBBLE,3"}},
+        {"universal unknown dataset", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n   794\n         1         2\n    -1\n",
+         2, {"Skipping 1 Dataset(s) 794: not read"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder dir;
+        std::ofstream(dir.File(row.file), std::ios::binary) << row.text;
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(row.keys, row.file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, row.status) << in.out;
+        for (const char* line : row.lines) EXPECT_NE(in.out.find(line), std::string::npos) << line << "\n" << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 2) << in.out;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ModelRoadStatus, ::testing::Range<size_t>(0, SrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return SrRoads()[info.param].name; });
 

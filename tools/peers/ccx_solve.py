@@ -62,9 +62,7 @@ own forms:
   - conditions on rotations of nodes that no beam or shell holds: removed;
   - a held turn about the normal of a shell node whose shells' normals differ by less than 20
     degrees: passed over where the held translations of every step hold the shells' turn (the
-    plate has no stiffness against it), said in the log; a held turn about a global axis neither
-    along nor across the normal there (a plate along no global plane) ties the plate in its plane
-    in CalculiX, said with its effect; elsewhere (CalculiX's expanded shells have no stiffness
+    plate has no stiffness against it), said in the log; elsewhere (CalculiX's expanded shells have no stiffness
     against it: a shell held at a single node turned freely about its normal), where no side of
     the node is held across at both ends: an *EQUATION holding the turn of the node's surroundings
     about the normal (the skew part of the displacement's gradient fitted to its neighbours, which

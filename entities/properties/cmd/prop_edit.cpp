@@ -232,6 +232,12 @@ void SetNewRecord(int32_t type, int32_t id)
     r.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;
     r.color = h->defaultColor[DBT_PROPERTY];
     r.material = h->activeId[DBT_MATERIAL];
+    if (!Db_RecordExists(DBT_MATERIAL, SET_MAIN, r.material)) {
+        // No active material the model holds: the first one it holds, never a material 0 that is
+        // none (a model of one material starts on it).
+        const int32_t first = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        r.material = Id_IsNone(first) ? 0 : first;
+    }
     r.csys = h->activeId[DBT_CSYS];
     r.propType = type;
     const int32_t next = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);

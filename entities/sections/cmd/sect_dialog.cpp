@@ -179,6 +179,8 @@ bool Section_DlgApply(HWND dlg, bool takeDefaults, bool commit)
         int32_t field = 0;
         double lo = 0, hi = 0, v = 0;
         if (!Section_CheckDimensions(shape, &b.value[SECT_V_DIM], &field, &lo, &hi)) {
+            // Walls that meet or overlap: the section cannot be stored, and the run says so.
+            if (commit) Section_NameRefusedDimension(shape, b.value[SECT_V_DIM + field], field, lo, hi);
             if (commit) Dlg_GetRealInRange(lo, hi, dlg, IDC_DIM + field, &v);
             valid = false;
         }

@@ -183,6 +183,12 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
         SetAnalysisLabel(dlg, IDC_FROM_LABEL, buckling ? "From" : "From (Hz)");
         SetAnalysisLabel(dlg, IDC_TO_LABEL, buckling ? "To" : "To (Hz)");
         Dlg_SetInt(dlg, IDC_COUNT, buckling && !(s && s->neDialect) ? 1 : 10);
+        // An imported deck's extraction card: its root count and range.
+        if (const NasDeckChoices* card = Nas_DeckEigenCard(at); card != nullptr) {
+            if (card->eigenNd > 0) Dlg_SetInt(dlg, IDC_COUNT, card->eigenNd);
+            Dlg_SetReal(dlg, IDC_FROM, card->eigenF1, 10, 7);
+            Dlg_SetReal(dlg, IDC_TO, card->eigenF2, 10, 7);
+        }
     }
     if (s && s->programCode == PROG_KZW_NASTRAN &&
         (at == ATYPE_STATIC || at == ATYPE_FREQUENCY || at == ATYPE_NL_STATIC || at == ATYPE_SS_HEAT))

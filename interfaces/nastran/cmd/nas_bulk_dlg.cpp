@@ -151,6 +151,12 @@ bool Nas_StoreBulkOptions(HWND dlg)
     double values[4] = {s->wtmass, s->k6rot, s->maxratio, s->ndamp};
     bool valueOn[4];
     for (int32_t i = 0; i < 4; ++i) {
+        // A dialog without the mass scale's box (COSMIC's) keeps what the state holds: the scale an
+        // imported deck's masses were left in goes out with them in every dialect.
+        if (i == 0 && Win_GetDlgItem(dlg, IDC_WTMASS) == 0) {
+            valueOn[i] = s->wtmassOn != 0;
+            continue;
+        }
         valueOn[i] = Win_IsChecked(dlg, IDC_WTMASS + i) && DlgButton_IsEnabled(dlg, IDC_WTMASS + i);
         if (valueOn[i] && !Dlg_GetReal(dlg, IDC_VALUE + i, &values[i])) return false;
     }

@@ -386,7 +386,7 @@ void WriteCaseConstraintSets(const CaseFields& f)
     const int32_t at = s->analysisType;
     if (s->heatTransfer != 0) {
         if (f.second > 0) Nas_Printf(at == ATYPE_SS_HEAT ? "  TEMP(INIT) = %ld\n" : "  IC = %ld\n", 2L);
-        if (f.mpc > 0) Nas_Printf("  MPC  = %ld\n", static_cast<long>(f.mpc));
+        if (f.mpc > 0) Nas_WriteMpcRequest(f.mpc, "  ");
         return;
     }
     if (f.second > 0) {
@@ -394,7 +394,7 @@ void WriteCaseConstraintSets(const CaseFields& f)
         if (at == ATYPE_MODES && f.subcase != 0) Nas_Printf("  BC  = %ld\n", static_cast<long>(f.subcase));
     }
     if (f.mpc > 0) {
-        Nas_Printf("  MPC  = %ld\n", static_cast<long>(f.mpc));
+        Nas_WriteMpcRequest(f.mpc, "  ");
         if (s->kzwStatics) s->mpcforceOn = 1;
     }
 }
@@ -418,20 +418,23 @@ void WriteDynamicCaseLoads(HWND dlg, const CaseFields& f)
 }
 
 // The load requests of a GENESIS case: loads on geometry count once expanded onto nodes and elements.
-void WriteGenesisCaseLoads(const CaseFields& f)
+// True when the case selects a LOAD set, whose enforced motions its SPC set must then hold.
+bool WriteGenesisCaseLoads(const CaseFields& f)
 {
     const int32_t loadSet = f.loadSet;
     const LoadSetRecord& ls = f.ls;
     Expand_RemoveExpanded(loadSet, true);
     Expand_GeometricLoads(loadSet, 0, false, true);
     const long id = static_cast<long>(loadSet);
-    if (SetHolds(DBT_LOAD, loadSet)) Nas_Printf("  LOAD = %ld\n", id);
+    const bool hadLoad = SetHolds(DBT_LOAD, loadSet);
+    if (hadLoad) Nas_Printf("  LOAD = %ld\n", id);
     if (NonZero(ls.accel) && ls.accelBodyLoad) Nas_Printf("  GRAV = %ld\n", id);
     if ((NonZero(ls.rotAccel) && ls.accelBodyLoad) || (NonZero(ls.rotVelocity) && ls.velocityBodyLoad))
         Nas_Printf("  CENT = %ld\n", id);
     if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet))
         Nas_Printf("  TEMP = %ld\n", id);
     Expand_RemoveExpanded(loadSet, true);
+    return hadLoad;
 }
 
 // The LOAD and TEMP requests of a static case, and the nonlinear parameters of a nonlinear static one.
@@ -486,7 +489,7 @@ CaseLoads WriteCaseLoads(HWND dlg, const CaseFields& f)
         } else if (Nas_DynamicAnalysis(at)) {
             WriteDynamicCaseLoads(dlg, f);
         } else if (code == PROG_GENESIS) {
-            WriteGenesisCaseLoads(f);
+            out.hadLoad = WriteGenesisCaseLoads(f);
         } else {
             out = WriteStaticCaseLoads(f, firstCase);
         }

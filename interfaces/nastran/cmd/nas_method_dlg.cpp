@@ -102,30 +102,33 @@ void MethodRadioRule(HWND dlg)
     for (int32_t id : {IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL}) Dlg_Enable(dlg, id, nodeOn);
 }
 
-// A COSMIC deck read into this model in this session named its extraction card by METHOD: the
-// dialog starts from that card's method, set, range and root counts, so that an export finds the
-// roots the deck asked for. False (the defaults stay) when there is none for this analysis or its
-// method is not one the dialog offers.
+// A deck read into this model named its extraction card by METHOD: the dialog starts from that
+// card's method (the dialect's nearest where it has not the card's own), set, range, root counts
+// and normalisation, so that an export finds the roots the deck asked for; the writer names what
+// its card could not carry. False (the defaults stay) when there is none for this analysis or no
+// method of the dialect is near it.
 bool StartFromImportedCard(HWND dlg, int32_t at)
 {
-    const NasDeckChoices* c = Nas_DeckChoicesForModel();
-    if (c == nullptr || !c->eigenKept || c->eigenBuckling != (at == ATYPE_BUCKLING)) return false;
-    static const char* const WORDS[] = {"GIV", "FEER", "INV", "UINV", "DET", "UDET"};
-    int32_t k = -1;
-    for (int32_t i = 0; i < 6 && k < 0; ++i)
-        if (std::strcmp(c->eigenMethod, WORDS[i]) == 0) k = i;
+    const NasDeckChoices* c = Nas_DeckEigenCard(at);
+    if (c == nullptr) return false;
+    int32_t k = Nas_DeckEigenMethodIndex(c->eigenMethod, CosmicOrJel());
+    // A method the dialect offers not for this analysis: inverse power, else Lanczos.
+    for (int32_t other : {2, 3, static_cast<int32_t>(LANCZOS)})
+        if (k >= 0 && !DlgButton_IsEnabled(dlg, IDC_METHOD + k)) k = other;
     if (k < 0 || !DlgButton_IsEnabled(dlg, IDC_METHOD + k)) return false;
     Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + LANCZOS, IDC_METHOD + k);
+    MethodRadioRule(dlg);
     Dlg_SetInt(dlg, IDC_METHOD_ID, c->eigenSid > 0 ? c->eigenSid : 1);
     // The search methods need their range; Givens and FEER take a blank field as the deck did.
-    if (k >= 2 || c->eigenF1 != 0.0) Dlg_SetReal(dlg, IDC_METHOD_FROM, c->eigenF1, 10, 7);
-    if (k >= 2 || c->eigenF2 != 0.0) Dlg_SetReal(dlg, IDC_METHOD_TO, c->eigenF2, 10, 7);
+    if ((k >= 2 && k != LANCZOS) || c->eigenF1 != 0.0) Dlg_SetReal(dlg, IDC_METHOD_FROM, c->eigenF1, 10, 7);
+    if ((k >= 2 && k != LANCZOS) || c->eigenF2 != 0.0) Dlg_SetReal(dlg, IDC_METHOD_TO, c->eigenF2, 10, 7);
     if (c->eigenNe > 0) Dlg_SetInt(dlg, IDC_ESTIMATED, c->eigenNe);
     if (c->eigenNd > 0) Dlg_SetInt(dlg, IDC_DESIRED, c->eigenNd);
     else Win_SetDlgItemText(dlg, IDC_DESIRED, "");
     // The card's normalisation, where the dialog offers it for this analysis.
     if (c->eigenNorm >= 0 && DlgButton_IsEnabled(dlg, IDC_NORM + c->eigenNorm)) {
         Win_CheckRadioButton(dlg, IDC_NORM, IDC_NORM + 2, IDC_NORM + c->eigenNorm);
+        MethodRadioRule(dlg);
         if (c->eigenNorm == 2) {
             if (c->eigenG > 0) Dlg_SetInt(dlg, IDC_NODE, c->eigenG);
             if (c->eigenC > 0) Dlg_SetInt(dlg, IDC_DOF, c->eigenC);
@@ -143,6 +146,11 @@ void InitMethod(HWND dlg)
     if (Genesis()) {
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 1, IDC_METHOD);
         Win_CheckRadioButton(dlg, IDC_NORM, IDC_NORM + 1, IDC_NORM);
+        // An imported deck's card keeps its set and root count; the writer names its method's change.
+        if (const NasDeckChoices* c = Nas_DeckEigenCard(at); c != nullptr) {
+            Dlg_SetInt(dlg, IDC_METHOD_ID, c->eigenSid > 0 ? c->eigenSid : 1);
+            if (c->eigenNd > 0) Dlg_SetInt(dlg, IDC_DESIRED, c->eigenNd);
+        }
         return;
     }
     const bool dynamic = at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM;
@@ -197,12 +205,12 @@ void InitMethod(HWND dlg)
     }
     for (int32_t id : {IDC_ESTIMATED, IDC_ESTIMATED_LABEL, IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL})
         Dlg_Enable(dlg, id, false);
-    if (code == PROG_COSMIC_NASTRAN && !dynamic) StartFromImportedCard(dlg, at);
     if (dynamic) Nas_EnableMethodControls(dlg);
     if (DlgButton_IsEnabled(dlg, IDC_METHOD_ID)) {
         MethodRadioRule(dlg);
         Dlg_FocusControl(dlg, IDC_METHOD_ID);
     }
+    if (!dynamic) StartFromImportedCard(dlg, at);
 }
 
 }  // namespace

@@ -34,13 +34,14 @@ TEST_F(TranslateDialog, OpensWithTheCurrentProgramAndReadsTheChoiceBack)
          "1..Static|2..Normal Modes/Eigenvalue|3..Transient Dynamic/Time History|4..Frequency/Harmonic Response|"
          "6..Random Response|7..Buckling|10..Nonlinear Static",
          true, 13, nullptr},
-        {APP_TRANSLATE_IMPORT_MODEL, 17, 1, false, "", false, "", false, -1,
+        // another program last: the dialect list starts on its first dialect, never blank
+        {APP_TRANSLATE_IMPORT_MODEL, 17, 1, false, "KZW.Nastran", false, "", false, -1,
          "You must select one of the available analysis formats."},
-        {APP_TRANSLATE_IMPORT_RESULTS, 21, 1, false, "", false, "", false, -1,
+        {APP_TRANSLATE_IMPORT_RESULTS, 21, 1, false, "KZW.Nastran", false, "", false, -1,
          "You must select one of the available analysis formats."},
-        {APP_TRANSLATE_IMPORT_RESULTS, 16, 1, false, "", false, "", true, 16, nullptr},
-        {APP_TRANSLATE_EXPORT, 9, 7, false, "", false, "", true, 9, nullptr},
-        {APP_TRANSLATE_EXPORT, 20, 21, false, "", true,
+        {APP_TRANSLATE_IMPORT_RESULTS, 16, 1, false, "KZW.Nastran", false, "", true, 16, nullptr},
+        {APP_TRANSLATE_EXPORT, 9, 7, false, "KZW.Nastran", false, "", true, 9, nullptr},
+        {APP_TRANSLATE_EXPORT, 20, 21, false, "KZW.Nastran", true,
          "1..Static|2..Normal Modes/Eigenvalue|3..Transient Dynamic/Time History|7..Buckling|10..Nonlinear Static|"
          "12..Nonlinear Transient Response|20..Steady-State Heat Transfer|21..Transient Heat Transfer|18..Results Recovery",
          true, 20, nullptr},

@@ -63,4 +63,43 @@ TEST(SectionFailedSolutionProgram, AFailedBoxSolutionStoresNoProperty)
     }
 }
 
+// Walls the dialog cannot store, through the same road: walls that meet (a box's wall of half its
+// height, a tube's of its radius) are refused by name, walls too thin for the mesher (an I and a
+// tube of 1e-6) fail as a solution does; no property is stored and the run ends with status 2.
+TEST(SectionFailedSolutionProgram, WallsTheDialogCannotStoreAreNamed)
+{
+    const struct {
+        const char* name;
+        int shape;
+        const char* dimensions;
+        const char* said;
+    } cases[] = {
+        {"box walls meeting", 2, "<@10501>2<@10502>4<@10506>1",
+         "Section refused: D6 = 1 of the Rectangular Tube is outside 1e-15 to 1, where its walls make a section"},
+        {"tube walls meeting", 6, "<@10501>1.5<@10506>1.5",
+         "Section refused: D6 = 1.5 of the Circular Tube is outside 1e-15 to 1.5, where its walls make a section"},
+        {"I walls 1e-6", 9, "<@10501>10<@10502>4<@10503>4<@10504>1e-6<@10505>1e-6<@10506>1e-6",
+         "Section Property Computation Failed."},
+        {"tube wall 1e-6", 6, "<@10501>1.5<@10506>1e-6", "Section Property Computation Failed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(BOX_BEAM_MODEL, dir.File("box.mod")), "");
+        std::ofstream(dir.File("box.prg")) << "{~1223}<@12501><PUSH><@14005><ON><OK><@19506>1<@12524><PUSH><@19000><~"
+                                           << c.shape << ">" << c.dimensions
+                                           << "<OK><OK><Esc><Esc>\n{FS}\n#ECHO(box saved)\n";
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "box.prg"});
+        ASSERT_NE(run.out.find("box saved"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_EQ(run.status, 2) << run.out;
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(dir.File("box.mod").c_str(), &s));
+        EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 1)) << run.out;
+        ModelDirect_Reset();
+        Cfb_Reset();
+    }
+}
+
 }  // namespace

@@ -5,9 +5,10 @@
 // (tension, shear, both at once), lying along the global planes, turned in their plane or tilted out
 // of the global planes, on regular and skewed meshes, with their rotations free or held, come back
 // within 0.5 % of the exact linear field at every node. The cases are a table that gives every kind
-// each stress state and orientation and both meshes and holds, not their full product; a plate along
-// no global plane whose turns are held about the global axes is named by the road with its effect
-// (CalculiX holds a part of its turn about the normal there, which ties it in its plane). Nodal forces
+// each stress state and orientation and both meshes and holds, not their full product. Quad4 and
+// Tria3 plates go to NASTRAN-95 on their COSMIC export as well, which gives the same field; a plate
+// along no global plane whose turns are held about the global axes bends (the holds against rigid
+// motion would turn it out of its plane), and its judge is NASTRAN-95. Nodal forces
 // that are no uniform line load (the end corners alone of a side of several rows) are named by the
 // road as point loads.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "tests/interfaces/abaqus/abq_ccx_road.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/tarko_child.h"
 
 namespace abq_ccx_patch {
@@ -433,6 +436,41 @@ PtModel PtModelOf(const PtMesh& m, const Tensor& stress, bool turnsHeld)
     return out;
 }
 
+// The same model exported as a COSMIC deck by a program file of its own and solved by NASTRAN-95 in
+// another process: its nodal translations (node -> X, Y, Z), empty (with a failure) where it
+// refused the deck or gave none. *have is false where the judge is not beside the checkout.
+std::map<int, Vec3> PtNastran(const std::string& text, bool* have)
+{
+    std::map<int, Vec3> out;
+    *have = Shared_Has("judges/nastran95/run");
+    if (!*have) {
+        static bool said = false;  // once a run: the NASTRAN-95 legs are left out
+        if (!said) std::printf("%s\n", Shared_Needs("judges/nastran95/run", "NASTRAN-95, the judge of the COSMIC export").c_str());
+        said = true;
+        return out;
+    }
+    TempFolder dir;
+    EXPECT_EQ(BuildModelFromText(text, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("cosmic.prg")) << "#DELAY(1)\n{FTM}<@14001><SP><@19000>C<@19001>1<OK>\nplate.inp<OK>\n"
+                                             "<OK>\n<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "cosmic.prg"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    RunBuiltProgram(Shared_Path("judges/nastran95/run"), dir.path, {"plate.inp"});
+    const TarkoRun disp = RunBuiltProgram(
+        "/usr/bin/python3", dir.path,
+        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "displacements", "plate.out"});
+    EXPECT_EQ(disp.status, 0) << disp.out;
+    std::istringstream rows(disp.out);
+    for (int p = 0, c = 0; rows >> p >> c;) {
+        double v = 0;
+        rows >> v;
+        if (c == 1) out[p].x = v;
+        if (c == 2) out[p].y = v;
+        if (c == 3) out[p].z = v;
+    }
+    return out;
+}
+
 struct PtCase {
     const char* kind;
     PtStress stress;
@@ -441,33 +479,47 @@ struct PtCase {
     int nx = 4, ny = 2;
 };
 
-// Turns held about the global axes at the nodes of a plate along no global plane hold a part of
-// the turn about its normal, which CalculiX's shells cannot pass over: the road names it with its
-// effect.
+// A plate along no global plane whose turns are held about the global axes at every node: the
+// holds of the three nodes held against rigid motion would turn it out of its plane, which the held
+// turns forbid, so it bends, and its answer is no longer the exact free field: NASTRAN-95's on the
+// same mesh judges it.
 bool PtTiltedHolds(const PtCase& c) { return c.turnsHeld && c.lie == PT_TILTED; }
 
-// The largest nodal error over the largest exact displacement, through the road; the road's log.
-double PtSolve(const PtCase& c, std::string* road, std::string* said)
+// The largest distance of the translations GOT from the model's exact ones over the largest exact
+// displacement (a node missing counts as a failure).
+double PtWorst(const PtModel& model, const std::map<int, Vec3>& got)
 {
-    const std::string kind = c.kind;
-    const bool plate = kind == "Quad4" || kind == "Tria3" || kind == "Quad8" || kind == "Tria6";
-    const PtMesh mesh = plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie) : PtBlock(kind, c.skewed, c.lie);
-    const PtModel model = PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turnsHeld);
-    TempFolder dir;
-    const auto values = CcxRoadValues(
-        CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "", CCX_ROAD_STRUCTURAL, said));
     double worst = 0;
     for (const auto& [n, want] : model.exact) {
-        double got[3];
-        for (int k = 0; k < 3; ++k) {
-            const auto v = values.find({1, 2 + k, n});
-            got[k] = v == values.end() ? NAN : v->second;
-        }
-        const Vec3 d = Vec3{got[0], got[1], got[2]} - want;
+        const auto g = got.find(n);
+        if (g == got.end()) return 1e9;
+        const Vec3 d = g->second - want;
         const double error = std::sqrt(Dot(d, d)) / model.largest;
         worst = std::isnan(error) ? 1e9 : std::max(worst, error);
     }
     return worst;
+}
+
+PtModel PtModelOfCase(const PtCase& c)
+{
+    const std::string kind = c.kind;
+    const bool plate = kind == "Quad4" || kind == "Tria3" || kind == "Quad8" || kind == "Tria6";
+    const PtMesh mesh = plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie) : PtBlock(kind, c.skewed, c.lie);
+    return PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turnsHeld);
+}
+
+// The road's nodal translations; the road's log and the program's output.
+std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string* said)
+{
+    TempFolder dir;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "", CCX_ROAD_STRUCTURAL, said));
+    std::map<int, Vec3> got;
+    for (const auto& [key, v] : values) {
+        const auto [set, vec, node] = key;
+        if (set != 1 || vec < 2 || vec > 4) continue;
+        (vec == 2 ? got[node].x : vec == 3 ? got[node].y : got[node].z) = v;
+    }
+    return got;
 }
 
 void PtExpect(const PtCase& c)
@@ -477,27 +529,40 @@ void PtExpect(const PtCase& c)
                              std::to_string(c.nx) + " x " + std::to_string(c.ny);
     SCOPED_TRACE(name);
     std::string road, said;
-    const double worst = PtSolve(c, &road, &said);
-    std::printf("%-50s largest nodal error %.3g %% of the largest displacement\n", name.c_str(), 100 * worst);
+    PtModel model = PtModelOfCase(c);
+    const auto got = PtSolve(model, &road, &said);
+    // NASTRAN-95 on the COSMIC export of the four-node and three-node plates: the same exact field,
+    // and where held turns bend the plate, the judge of the road's answer.
+    bool have = false;
+    const std::string kind = c.kind;
+    const auto nastran = kind == "Quad4" || kind == "Tria3" ? PtNastran(model.text, &have) : std::map<int, Vec3>{};
+    const double judge = have ? PtWorst(model, nastran) : 0.0;
     if (PtTiltedHolds(c)) {
-        EXPECT_NE(said.find("translated the turns held at"), std::string::npos) << said;
-        EXPECT_NE(said.find("ties the plate in its plane"), std::string::npos) << said;
-        return;
+        if (!have) return;  // no judge of a bent plate here
+        for (auto& [n, u] : model.exact) u = nastran.count(n) ? nastran.at(n) : Vec3{NAN, NAN, NAN};
     }
-    EXPECT_LT(worst, 0.005) << road;
+    const double worst = PtWorst(model, got);
+    std::printf("%-50s largest nodal error %.3g %% of the largest displacement%s\n", name.c_str(), 100 * worst,
+                have ? (PtTiltedHolds(c) ? ", judged by NASTRAN-95" : ", NASTRAN-95 " + std::to_string(100 * judge) + " %")
+                           .c_str()
+                     : "");
+    if (have && !PtTiltedHolds(c)) EXPECT_LT(judge, 0.005) << "NASTRAN-95 on the COSMIC export";
+    // The bent plate: two plate elements' bending on a coarse mesh, within 2 % (1.5 % on the skewed
+    // Quad4 of 4 by 2); the exact field within 0.5 %.
+    EXPECT_LT(worst, PtTiltedHolds(c) ? 0.02 : 0.005) << road;
     EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
     EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
 }
 
 // Every kind meets every stress state and every orientation, each on both meshes and both holds
-// somewhere in its rows; a plate along no global plane whose turns are held is named (see
-// PtTiltedHolds).
+// somewhere in its rows; a plate along no global plane whose turns are held bends, and NASTRAN-95
+// judges it (see PtTiltedHolds).
 const PtCase PT_PLATES[] = {
     {"Quad4", PT_TENSION, PT_ALIGNED, false, true},  {"Quad4", PT_SHEAR, PT_TURNED, true, false},
     {"Quad4", PT_MIXED, PT_TILTED, true, false},     {"Quad4", PT_MIXED, PT_ALIGNED, false, false},
     {"Quad4", PT_MIXED, PT_TILTED, true, true},
     {"Tria3", PT_SHEAR, PT_ALIGNED, true, true},     {"Tria3", PT_MIXED, PT_TURNED, false, false},
-    {"Tria3", PT_TENSION, PT_TILTED, true, false},   {"Tria3", PT_SHEAR, PT_TILTED, false, true},
+    {"Tria3", PT_TENSION, PT_TILTED, true, false},   {"Tria3", PT_SHEAR, PT_TURNED, false, true},
     {"Quad8", PT_MIXED, PT_ALIGNED, true, false},    {"Quad8", PT_TENSION, PT_TURNED, true, true},
     {"Quad8", PT_SHEAR, PT_TILTED, false, false},    {"Quad8", PT_SHEAR, PT_TURNED, false, true, 4, 1},
     {"Tria6", PT_TENSION, PT_ALIGNED, false, false}, {"Tria6", PT_SHEAR, PT_TURNED, true, true},
@@ -552,6 +617,24 @@ TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreNamedPointLoads)
         ASSERT_NE(v, values.end()) << road;
         const bool named = said.find("point loads") != std::string::npos;
         EXPECT_EQ(named, rows > 1) << said;
+        // NASTRAN-95's CQUAD4 on the same mesh, one element away from the loads at either end: the
+        // stretch from x = 4 to x = 36 summed over the rows' nodes, printed for the record where the road names its point
+        // loads, and within 0.5 % where it spreads a uniform line load.
+        bool have = false;
+        const auto nastran = PtNastran(text, &have);
+        if (have) {
+            double road = 0, judge = 0;
+            for (int j = 0; j <= rows; ++j) {
+                const int n = j * cols + 10, first = j * cols + 2;
+                const auto r = values.find({1, 2, n}), r0 = values.find({1, 2, first});
+                ASSERT_NE(r, values.end());
+                ASSERT_TRUE(nastran.count(n) && nastran.count(first)) << "NASTRAN-95 gave no translation at " << n;
+                road += r->second - r0->second, judge += nastran.at(n).x - nastran.at(first).x;
+            }
+            std::printf("corner loads, %d rows: stretch one element away %.6g, NASTRAN-95 %.6g (%+.2f %%)%s\n", rows,
+                        road, judge, 100 * (road / judge - 1), named ? ", named as point loads" : "");
+            if (!named) EXPECT_NEAR(road / judge, 1, 0.005);
+        }
         if (rows == 1) {
             // One row: the exact stretch of the tension, 60 / E over 40.
             const auto a = values.find({1, 2, 1});
@@ -559,4 +642,70 @@ TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreNamedPointLoads)
             EXPECT_NEAR((v->second - a->second) / (60.0 / PT_E * 40), 1, 0.005) << road;
         }
     }
+}
+
+// A NASTRAN plate whose grids hold their turn about the normal (PS=6, as a COSMIC deck holds what
+// its plates do not carry): a cantilever of 10 by 2 CQUAD4, 100 x 20, clamped at its root and
+// sheared in its plane at its tip, imported in the COSMIC dialect, exported as ABAQUS and solved
+// through the road in one program file. The held turns mean nothing to the plate: the tip comes
+// back within 2 % of the cantilever's closed form with shear (P L^3 / 3 E I + P L / (5/6) G A) and
+// within 5 % of NASTRAN-95 on the deck itself, whose CQUAD4 on this mesh bends 3.6 % stiff in
+// their plane (tied by equations of the turn it came back four orders of magnitude short).
+TEST(AbqCcxPatchTable, NastranPlateHoldingItsDrillingTurnsShearsAsNastran95)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    std::ostringstream deck;
+    deck << "ID DRILL,PLATE\nSOL 1\nTIME 5\nCEND\nTITLE = SHEARED CANTILEVER\nSPC = 1\nLOAD = 1\n"
+            "DISPLACEMENT = ALL\nBEGIN BULK\n";
+    char line[96];
+    for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 10; ++i) {
+            std::snprintf(line, sizeof line, "GRID    %-8d        %-8.1f%-8.1f0.0             6\n", 1 + i + 11 * j,
+                          10.0 * i, 10.0 * j);
+            deck << line;
+        }
+    for (int j = 0, e = 1; j < 2; ++j)
+        for (int i = 0; i < 10; ++i, ++e) {
+            const int a = 1 + i + 11 * j;
+            std::snprintf(line, sizeof line, "CQUAD4  %-8d1       %-8d%-8d%-8d%-8d\n", e, a, a + 1, a + 12, a + 11);
+            deck << line;
+        }
+    deck << "PSHELL  1       1       1.      1               1\nMAT1    1       200000.         .3\n"
+            "SPC1    1       123456  1       12      23\n"
+            "FORCE   1       11              25.     0.      1.      0.\n"
+            "FORCE   1       22              50.     0.      1.      0.\n"
+            "FORCE   1       33              25.     0.      1.      0.\nENDDATA\n";
+    TempFolder judge;
+    std::ofstream(judge.File("drill.inp")) << deck.str();
+    RunBuiltProgram(Shared_Path(SHARED_NASTRAN95_RUN), judge.path, {"drill.inp"});
+    const TarkoRun disp = RunBuiltProgram(
+        "/usr/bin/python3", judge.path,
+        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "displacements", "drill.out"});
+    ASSERT_EQ(disp.status, 0) << disp.out;
+    std::istringstream rows(disp.out);
+    double nastran = 0;
+    for (int p = 0, c = 0; rows >> p >> c;) {
+        double v = 0;
+        rows >> v;
+        if (p == 22 && c == 2) nastran = v;
+    }
+    ASSERT_GT(nastran, 0) << disp.out;
+    TempFolder dir;
+    std::ofstream(dir.File("deck.nid")) << deck.str();
+    std::string road, said;
+    const auto values =
+        CcxRoadValues(CcxRoadSolve(dir, "title \"Empty\"\n", "<@14002><SP><OK>", &road,
+                                   "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n", CCX_ROAD_STRUCTURAL, &said));
+    const auto tip = values.find({1, 3, 22});
+    ASSERT_NE(tip, values.end()) << said << road;
+    const double closed = 100 * std::pow(100, 3) / (3 * 200000 * (20.0 * 20 * 20 / 12)) +
+                          100 * 100 / (5.0 / 6 * (200000 / 2.6) * 20);
+    std::printf("tip of the sheared cantilever holding its drilling turns: %.6g, closed form %.6g (%+.2f %%), "
+                "NASTRAN-95 %.6g (%+.2f %%)\n",
+                tip->second, closed, 100 * (tip->second / closed - 1), nastran, 100 * (tip->second / nastran - 1));
+    EXPECT_NEAR(tip->second / closed, 1, 0.02) << road;
+    EXPECT_NEAR(tip->second / nastran, 1, 0.05) << road;
+    EXPECT_NE(road.find("passed over"), std::string::npos) << road;
+    EXPECT_EQ(road.find("*EQUATION"), std::string::npos) << road;
 }

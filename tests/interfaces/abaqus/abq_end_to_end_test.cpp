@@ -590,7 +590,7 @@ TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
                           "End Sub\n",
                           CCX_STRIP_PULL / CCX_STRIP_B / (CCX_STRIP_E1 * 0.4 + CCX_STRIP_E2 * 0.6), &road, &deck);
     EXPECT_NE(road.find("32 laminate shells of type S4 as S8R with a node amid every edge"), std::string::npos) << road;
-    EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
+    EXPECT_NE(road.find("the angles of 1 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
 }
 
 // The same strip with its first ply set as ply 0, the property's own material: the composite
@@ -602,8 +602,9 @@ TEST(AbqCcxRoad, PlyZeroOfAScriptIsTheSectionsFirstPly)
     CcxRoadStripStretches(LAMINATE_STRIP_PLY_ZERO_SCRIPT,
                           LaminateStripPlyZeroStrain(CCX_STRIP_PULL, CCX_STRIP_B, CCX_STRIP_E1, CCX_STRIP_E2), &road,
                           &deck);
-    EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
-    EXPECT_NE(deck.find("0.2, , M2, 0.\n0.6, , M1, 45.\n0.2, , M2, 0.\n"), std::string::npos) << deck;
+    EXPECT_NE(road.find("the angles of 1 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
+    // A ply along the section's axes leaves its orientation blank.
+    EXPECT_NE(deck.find("0.2, , M2, \n0.6, , M1, 45.\n0.2, , M2, \n"), std::string::npos) << deck;
 }
 
 // A frame of three skew members meeting at two joints, clamped at one end and pinned at the

@@ -1,22 +1,32 @@
-# Every deck of a folder of CalculiX test decks taken along the program's ABAQUS road, each leg in a
-# process of its own, and judged by CalculiX:
-#   1. CalculiX on the original deck, cut after its first step, with every node's displacements
-#      (and temperatures, for a step that has them) printed at the end of that step;
+# Every deck of a folder of CalculiX test decks taken along the program's ABAQUS road as a user
+# takes it, each leg in a process of its own, and judged by CalculiX in every step:
+#   1. CalculiX on the original deck, with every node's displacements, reactions (and their sums),
+#      every element's stresses and every node's temperatures printed in each step (one run for
+#      all steps; a marker set printed first tells the steps apart);
 #   2. an empty model (dbtool load), File Import ABAQUS of the whole deck and File Save (tarko);
-#   3. File Export ABAQUS of the saved model with the kind of the deck's first step, its data line
-#      and the sets the import made for the model data and for that step (tarko);
-#   4. tools/peers/ccx_solve.py on the deck written, with the same printing asked for;
-#   5. the first step's displacements, temperatures, eigenvalues or buckling factors compared, to
-#      1e-5 of the largest value of a table (each eigenvalue and factor to 1e-5 of itself).
-#     abq_corpus_road.py --build BUILD --source SOURCE --decks DECKS --work FOLDER --jobs N [NAME ...]
+#   3. File Export ABAQUS of the saved model with the analysis of the deck's first step chosen and
+#      every other choice of every dialog left as the program offers it, one step dialog a step of
+#      the deck (tarko);
+#   4. CalculiX on the deck written, plainly and through tools/peers/ccx_solve.py, with the same
+#      printing asked for;
+#   5. every step compared: displacements and temperatures to 1e-5 of the largest of their table,
+#      reactions, their sums and the elements' mean stresses to 1e-4 of the largest (stresses on
+#      the plain run only: the road gives none of the beams it turns into stiffness of its own),
+#      each eigenvalue and buckling factor to 1e-5 of itself. The plain run leaves out the written
+#      deck's own output requests and step titles, which the table's printing replaces.
+#     abq_corpus_road.py --build BUILD --source SOURCE --decks DECKS [--decks MORE] --work FOLDER --jobs N [NAME ...]
 # prints one line a deck, in the decks' order:
 #     ROW name VERDICT what
-# VERDICT: EQUAL; NAMED (the answers differ, or the written deck does not solve, and the import or
-# the export ended with status 2); REFUSED (the import ended 2 and wrote no deck's worth of model);
-# SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing to compare); SILENT (the
-# answers differ, or no deck or no solving deck came back, while both legs ended 0).
+# VERDICT: EQUAL; NAMED (the answers differ, or the written deck does not solve, and a line of the
+# import or the export that names a loss concerns what differs, or, through the road, a translation
+# the road names with its effect: a line naming a step concerns that step and those after it, any
+# other every step); REFUSED (the import ended 2 and wrote
+# no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
+# to compare); SILENT (the answers differ, or no deck or no solving deck came back, and no named
+# line concerns it).
 import argparse
 import concurrent.futures
+import math
 import os
 import re
 import shutil
@@ -26,11 +36,15 @@ import sys
 import time
 
 TOLERANCE = 1e-5
+FORCE_TOLERANCE = 1e-4
 LIMIT_SECONDS = 400
 LONG_DECKS = ("axrad2", "thermomech", "pendel", "pipe2", "pipempc1")
 
 # The program's ABAQUS analysis kinds in the order the export's Type list offers them.
 EXPORT_KINDS = ["static", "modes", "transient", "frequency", "buckling", "explicit", "ss-heat", "transient-heat"]
+# The kinds whose steps the export writes as the deck defines them.
+CARRIED = ("static", "modes", "buckling", "ss-heat", "transient-heat")
+MARKER = "TKSTEP"
 
 
 def keyword(line):
@@ -39,67 +53,84 @@ def keyword(line):
     return re.sub(r"\s+", "", m.group(1).upper()) if m and not line.lstrip().startswith("**") else None
 
 
-def first_step(lines):
-    """The first step's procedure: (kind, data fields, prints temperatures, prints displacements), and
-    its data fields end with NLGEOM when the step asks for it."""
+def step_kinds(lines):
+    """Every step's procedure: [(kind, prints temperatures, prints displacements)]."""
+    out = []
     inside = False
-    step_line = ""
-    for i, line in enumerate(lines):
+    current = None
+    for line in lines:
         k = keyword(line)
         if k is None:
             continue
         if k == "STEP":
-            inside = True
-            step_line = line.upper().replace(" ", "")
+            inside, current = True, None
             continue
         if not inside:
             continue
-        data = []
-        j = i + 1
-        while j < len(lines) and (lines[j].strip() == "" or lines[j].lstrip().startswith("**")):
-            j += 1
-        if j < len(lines) and keyword(lines[j]) is None:
-            data = [f.strip() for f in lines[j].split(",")]
         upper = line.upper().replace(" ", "")
-        if re.search(r",NLGEOM(=YES)?(,|$)", step_line.strip()):
-            data = data + ["NLGEOM"]
-        if k == "STATIC":
-            return "static", data, False, True
-        if k == "VISCO":
-            return "static", data, False, True
-        if k == "FREQUENCY":
-            return "modes", data, False, False
-        if k == "BUCKLE":
-            return "buckling", data, False, False
-        if k in ("DYNAMIC", "MODALDYNAMIC"):
-            return ("explicit" if "EXPLICIT" in upper and "EXPLICIT=NO" not in upper else "transient"), data, False, True
-        if k == "STEADYSTATEDYNAMICS":
-            return "frequency", data, False, True
-        if k == "HEATTRANSFER":
-            return ("ss-heat" if "STEADYSTATE" in upper else "transient-heat"), data, True, False
-        if k in ("COUPLEDTEMPERATURE-DISPLACEMENT", "UNCOUPLEDTEMPERATURE-DISPLACEMENT",
-                 "THERMAL-ELECTROMAGNETIC"):
-            return "static", data, True, True
-        if k in ("GREEN", "SENSITIVITY", "COMPLEXFREQUENCY", "ELECTROMAGNETICS", "CFD", "MASSDIFFUSION",
-                 "SELECTEIGENMODES", "SUBSTRUCTUREGENERATE", "CRACKPROPAGATION", "FEASIBLEDIRECTION",
-                 "ROBUSTDESIGN"):
-            return "static", data, False, True
         if k == "ENDSTEP":
-            break
-    return None
+            out.append(current or ("static", False, True))
+            inside = False
+            continue
+        if current is not None:
+            continue
+        if k in ("STATIC", "VISCO"):
+            current = ("static", False, True)
+        elif k == "FREQUENCY":
+            current = ("modes", False, False)
+        elif k == "BUCKLE":
+            current = ("buckling", False, False)
+        elif k in ("DYNAMIC", "MODALDYNAMIC"):
+            current = ("explicit" if "EXPLICIT" in upper and "EXPLICIT=NO" not in upper else "transient"), False, True
+        elif k == "STEADYSTATEDYNAMICS":
+            current = ("frequency", False, True)
+        elif k == "HEATTRANSFER":
+            current = ("ss-heat" if "STEADYSTATE" in upper else "transient-heat"), True, False
+        elif k in ("COUPLEDTEMPERATURE-DISPLACEMENT", "UNCOUPLEDTEMPERATURE-DISPLACEMENT",
+                   "THERMAL-ELECTROMAGNETIC"):
+            current = ("static", True, True)
+        elif k in ("GREEN", "SENSITIVITY", "COMPLEXFREQUENCY", "ELECTROMAGNETICS", "CFD", "MASSDIFFUSION",
+                   "SELECTEIGENMODES", "SUBSTRUCTUREGENERATE", "CRACKPROPAGATION", "FEASIBLEDIRECTION",
+                   "ROBUSTDESIGN"):
+            current = ("other", False, True)
+    return out
 
 
-def with_printing(lines, temperatures, displacements):
-    """The deck cut after its first *END STEP, with every node's answers printed at its end."""
+def id_lines(ids):
+    ids = sorted(ids)
+    return ["".join("%d," % i for i in ids[k:k + 16]) + "\n" for k in range(0, len(ids), 16)]
+
+
+def with_printing(lines, steps, ids, stresses):
+    """The deck with sets of the original's nodes and elements and a marker set of one node a step
+    before its first step and, before each *END STEP, the marker and every answer of the step's kind
+    printed."""
+    nodes, elements = ids
     out = []
+    number = 0
+    marked = False
     for line in lines:
-        if keyword(line) == "ENDSTEP":
-            if displacements:
-                out += ["*NODE PRINT, NSET=Nall, FREQUENCY=1, GLOBAL=YES\n", "U\n"]
+        k = keyword(line)
+        if k == "STEP" and not marked and nodes:
+            for n in range(1, len(steps) + 1):
+                out += ["*NSET, NSET=%s%d\n" % (MARKER, n), "%d\n" % min(nodes)]
+            out += ["*NSET, NSET=TKNALL\n"] + id_lines(nodes)
+            if elements:
+                out += ["*ELSET, ELSET=TKEALL\n"] + id_lines(elements)
+            else:
+                stresses = False
+            marked = True
+        if k == "ENDSTEP":
+            number += 1
+            kind, temperatures, displacements = steps[number - 1] if number <= len(steps) else ("static", False, True)
+            if marked:
+                out += ["*NODE PRINT, NSET=%s%d\n" % (MARKER, number), ("NT\n" if kind.endswith("heat") else "U\n")]
+            if displacements and kind not in ("modes", "buckling"):
+                out += ["*NODE PRINT, NSET=TKNALL, TOTALS=YES, GLOBAL=YES\n", "U,RF\n"]
+                if stresses:
+                    out += ["*EL PRINT, ELSET=TKEALL\n", "S\n"]
             if temperatures:
-                out += ["*NODE PRINT, NSET=Nall, FREQUENCY=1\n", "NT\n"]
-            out.append(line)
-            return out
+                out += ["*NODE PRINT, NSET=TKNALL\n", "NT\n"]
         out.append(line)
     return out
 
@@ -132,150 +163,205 @@ def run(argv, folder, limit=LIMIT_SECONDS):
 
 # ---- CalculiX's listing
 
+NUMBER = re.compile(r"^([-+]?(?:\d+\.?\d*|\.\d+))(?:[EeDd]?([-+]\d+))?$")
 
-def dat_tables(path):
-    """The tables of a .dat listing: {'U': {node: values} of the last time, 'NT': ..., 'EIG': [...], 'BUCKLE': [...]}."""
-    out = {}
+
+def number(text):
+    """A number as CalculiX prints it, also with a three-digit exponent that loses its E
+    (0.8275784-312) and as NaN or Inf."""
+    try:
+        return float(text)
+    except ValueError:
+        pass
+    m = NUMBER.match(text)
+    if m is None:
+        raise ValueError(text)
+    return float(m.group(1) + ("e" + m.group(2) if m.group(2) else ""))
+
+
+HEADERS = (("displacements (vx,vy,vz)", "U"), ("forces (fx,fy,fz)", "RF"), ("total force (fx,fy,fz)", "SUM"),
+           ("stresses (elem, integ.pnt.", "S"), ("temperatures", "NT"))
+
+
+def dat_steps(path):
+    """Every step's tables of a .dat listing, in step order: [{'U': {node: values}, 'RF': ...,
+    'SUM': [values], 'S': {element: mean values}, 'NT': ..., 'EIG': [...], 'BUCKLE': [...]}], each
+    table of the last increment of its step."""
+    steps = {}
     if not os.path.exists(path):
-        return out
-    kind = None
-    current = None
+        return []
+    current = None  # the step's tables
+    pending = {}  # eigenvalues and factors before the step's marker
+    kind, table, sums = None, None, None
     for line in read_lines(path):
         s = line.strip()
-        m = re.match(r"(displacements \(vx,vy,vz\)|temperatures) for set \S+ and time\s+(\S+)", s)
+        m = re.match(r"(.+?) for set (\S+) and time\s+(\S+)", s)
         if m:
-            kind = "U" if m.group(1).startswith("disp") else "NT"
-            time = float(m.group(2))
-            table = out.setdefault(kind, {})
-            if table.get("time") != time:
-                table.clear()
-                table["time"] = time
-            current = table
+            kind = None
+            marker = re.match(MARKER + r"(\d+)$", m.group(2).upper())
+            if marker:
+                current = steps.setdefault(int(marker.group(1)), {})
+                for k, v in pending.items():
+                    current[k] = v
+                pending = {}
+                continue
+            # Only the table's own sets: the deck's (or the road's) requests print others.
+            if current is None or m.group(2).upper() not in ("TKNALL", "TKEALL"):
+                continue
+            for text, name in HEADERS:
+                if m.group(1).startswith(text):
+                    kind = name
+                    table = {}
+                    current[name] = table if name != "SUM" else []
+                    if name == "S":
+                        sums = {}
+                        current["S"] = table
+                    break
             continue
         if s.startswith("E I G E N V A L U E   O U T P U T"):
-            kind, current = "EIG", out.setdefault("EIG", [])
+            kind, table = "EIG", []
+            pending["EIG"] = table
             continue
         if s.startswith("B U C K L I N G   F A C T O R   O U T P U T"):
-            kind, current = "BUCKLE", out.setdefault("BUCKLE", [])
+            kind, table = "BUCKLE", []
+            pending["BUCKLE"] = table
             continue
-        if not s:
+        if not s or kind is None:
             continue
         f = s.split()
-        if kind in ("U", "NT") and re.match(r"-?\d+$", f[0]) and len(f) >= 2:
-            # A node in a local system is marked L after its values.
-            values = f[1:-1] if f[-1] == "L" else f[1:]
-            try:
-                current[int(f[0])] = tuple(float(x) for x in values)
-            except ValueError:
+        try:
+            if kind == "SUM":
+                current["SUM"] = [number(x) for x in f]
                 kind = None
-            continue
-        if kind in ("EIG", "BUCKLE") and re.match(r"\d+$", f[0]) and len(f) >= 2:
-            # A cyclic symmetric model's rows begin with their nodal diameter.
-            at = 2 if len(f) >= 3 and re.match(r"\d+$", f[1]) else 1
-            try:
-                current.append(float(f[at]))
-            except ValueError:
+            elif kind == "S" and len(f) >= 8 and re.match(r"\d+$", f[0]):
+                element = int(f[0])
+                values = [number(x) for x in f[2:8]]
+                count, total = sums.get(element, (0, [0.0] * 6))
+                sums[element] = (count + 1, [a + b for a, b in zip(total, values)])
+                table[element] = tuple(v / (count + 1) for v in sums[element][1])
+            elif kind in ("U", "RF", "NT") and re.match(r"-?\d+$", f[0]) and len(f) >= 2:
+                # A node in a local system is marked L after its values.
+                values = f[1:-1] if f[-1] == "L" else f[1:]
+                table[int(f[0])] = tuple(number(x) for x in values)
+            elif kind in ("EIG", "BUCKLE") and re.match(r"\d+$", f[0]) and len(f) >= 2:
+                # A cyclic symmetric model's rows begin with their nodal diameter.
+                at = 2 if len(f) >= 3 and re.match(r"\d+$", f[1]) else 1
+                table.append(number(f[at]))
+            elif kind in ("EIG", "BUCKLE") and (re.match(r"(MODE|\(|NODAL|DIAMETER|FACTOR)", s) or "REAL PART" in s
+                                                or "P A R" in s):
+                pass
+            else:
                 kind = None
-            continue
-        if kind in ("EIG", "BUCKLE") and re.match(r"(MODE|\(|NODAL|DIAMETER|FACTOR)", s) or "REAL PART" in s:
-            continue
-        kind = None
-    return out
+        except ValueError:
+            kind = None
+    return [steps[k] for k in sorted(steps)]
 
 
-def deck_nodes(lines):
-    """The node IDs of a deck's *NODE lines (CalculiX prints nodes of its own making beside them)."""
-    nodes, inside = set(), False
+def deck_ids(lines, word="NODE"):
+    """The IDs of a deck's *NODE (or *ELEMENT) lines (CalculiX prints nodes of its own making beside
+    them); an element line that goes on to the next is taken by its first."""
+    ids, inside, going_on = set(), False, False
     for line in lines:
         k = keyword(line)
         if k is not None:
-            inside = k == "NODE"
+            inside, going_on = k == word, False
             continue
         if inside and line.strip() and not line.lstrip().startswith("**"):
-            try:
-                nodes.add(int(line.split(",")[0]))
-            except ValueError:
-                pass
-    return nodes
+            if not going_on:
+                try:
+                    ids.add(int(line.split(",")[0]))
+                except ValueError:
+                    pass
+            going_on = word == "ELEMENT" and line.rstrip().endswith(",")
+    return ids
 
 
-def compare(first, second, kinds, nodes):
-    """None when the second listing says what the first does in the tables of kinds (of the deck's
-    own nodes), else what differs."""
+def deck_nodes(lines):
+    return deck_ids(lines, "NODE")
+
+
+def off(x, y, scale, tolerance):
+    if math.isnan(x) or math.isnan(y) or math.isinf(x) or math.isinf(y):
+        return not (x == y)
+    return abs(x - y) > tolerance * scale
+
+
+def compare_step(first, second, nodes):
+    """None when the second step's tables say what the first's do, else what differs; "NOTHING"
+    when the first has nothing to compare."""
     compared = False
     for kind in ("EIG", "BUCKLE"):
-        if kind not in kinds or kind not in first or not first[kind]:
+        a = first.get(kind) or []
+        if not a:
             continue
         compared = True
-        a, b = first[kind], second.get(kind, [])
+        b = second.get(kind, [])
         if len(b) < len(a):
             return "%d of %d %s values back" % (len(b), len(a), kind)
         largest = max(abs(x) for x in a)
         for i, (x, y) in enumerate(zip(a, b)):
-            if abs(x - y) > TOLERANCE * max(abs(x), abs(y)) and abs(x - y) > 1e-9 * largest:
+            if off(x, y, max(abs(x), abs(y)), TOLERANCE) and off(x, y, largest, 1e-9):
                 return "%s %d: %.7g against %.7g" % (kind, i + 1, x, y)
-    for kind in ("U", "NT"):
-        if kind not in kinds:
-            continue
-        table = {k: v for k, v in first.get(kind, {}).items() if k != "time" and k in nodes}
+    for kind, tolerance in (("U", TOLERANCE), ("NT", TOLERANCE), ("RF", FORCE_TOLERANCE), ("S", FORCE_TOLERANCE)):
+        table = {k: v for k, v in first.get(kind, {}).items() if kind == "S" or k in nodes}
         if not table:
             continue
         compared = True
         other = second.get(kind, {})
-        largest = max(abs(v) for u in table.values() for v in u)
+        finite = [abs(v) for u in table.values() for v in u if not math.isnan(v) and not math.isinf(v)]
+        largest = max(finite) if finite else 0.0
         worst, where = 0.0, None
-        for node, u in table.items():
-            if node not in other:
-                return "%s of node %d missing" % (kind, node)
-            d = max(abs(x - y) for x, y in zip(u, other[node]))
-            if d > worst:
-                worst, where = d, node
-        if worst > TOLERANCE * largest:
-            return "%s of node %d off by %.3g of largest %.3g" % (kind, where, worst, largest)
+        for key, u in table.items():
+            if key not in other:
+                return "%s of %s %d missing" % (kind, "element" if kind == "S" else "node", key)
+            for x, y in zip(u, other[key]):
+                if off(x, y, largest, tolerance) and (math.isnan(x - y) or abs(x - y) >= worst):
+                    worst, where = (abs(x - y) if not math.isnan(x - y) else float("nan")), key
+                    if math.isnan(worst):
+                        return "%s of %d: NaN" % (kind, key)
+        if where is not None:
+            return "%s of %s %d off by %.3g of largest %.3g" % (kind, "element" if kind == "S" else "node", where,
+                                                                 worst, largest)
+    a, b = first.get("SUM"), second.get("SUM")
+    if a:
+        compared = True
+        if not b or len(b) < len(a):
+            return "reaction sums missing"
+        # The sums are judged by the largest reaction, as their components may all be near zero.
+        largest = max([abs(x) for x in a] + [abs(v) for u in first.get("RF", {}).values() for v in u
+                                              if not math.isnan(v)])
+        for x, y in zip(a, b):
+            if off(x, y, largest, FORCE_TOLERANCE):
+                return "reaction sum %.7g against %.7g" % (x, y)
     return None if compared else "NOTHING"
+
+
+def compare(first, second, nodes):
+    """(step, what differs) of the first step whose answers differ; (None, None) when all agree."""
+    any_compared = False
+    for number_, step in enumerate(first, 1):
+        if number_ > len(second):
+            return number_, "step %d not in the written deck's answers" % number_
+        what = compare_step(step, second[number_ - 1], nodes)
+        if what == "NOTHING":
+            continue
+        any_compared = True
+        if what is not None:
+            return number_, "step %d: %s" % (number_, what)
+    return (None, None) if any_compared else (0, "NOTHING")
 
 
 # ---- the program's legs
 
 
-def set_ids(dump):
-    """Set IDs by their titles, from dbtool dump: {('load', step): id, ('constraint', step): id}."""
-    ids = {}
-    for m in re.finditer(r"^(loadset|constraintset) (\d+) title=\"Step (\d+) (?:Load|Constraint) Set\"", dump, re.M):
-        ids[("load" if m.group(1) == "loadset" else "constraint", int(m.group(3)))] = int(m.group(2))
-    return ids
+def export_program(kind, steps):
+    """File Export with the first step's analysis chosen and every other choice as offered."""
+    keys = "{FTM}<@14016><SP><@19001><HOME>" + "<DOWN>" * EXPORT_KINDS.index(kind) + "<OK>\nwritten.inp<OK>\n<OK>\n"
+    keys += "<OK>\n" * steps
+    return keys + "<Esc>\n#ECHO(exported)\n"
 
 
-def export_program(kind, data, ids):
-    keys = "{FTM}<@14016><SP><@19001><HOME>" + "<DOWN>" * EXPORT_KINDS.index(kind) + "<OK>\nwritten.inp<OK>\n"
-    # Each box set as wanted whatever its default.
-    model = ""
-    model += ("<@13001><ON><@19511>%d" % ids[("constraint", 0)]) if ("constraint", 0) in ids else "<@13001><OFF>"
-    model += ("<@13002><ON><@19508>%d" % ids[("load", 0)]) if ("load", 0) in ids else "<@13002><OFF>"
-    keys += model + "<OK>\n"
-    step = ""
-    step += ("<@13001><ON><@19511>%d" % ids[("constraint", 1)]) if ("constraint", 1) in ids else "<@13001><OFF>"
-    step += ("<@14001><ON><@19508>%d" % ids[("load", 1)]) if ("load", 1) in ids else "<@14003><ON>"
-    if kind in ("modes", "buckling"):
-        if data and data[0] and data[0] != "NLGEOM":
-            step += "<@11401>" + data[0]
-    else:
-        for field, value in zip((11401, 11402, 11403, 11404), reversed_fields(data)):
-            if value:
-                step += "<@%d>%s" % (field, value)
-    step += "<@13003><ON>" if "NLGEOM" in data else "<@13003><OFF>"
-    keys += step + "<OK>\n<Esc>\n#ECHO(exported)\n"
-    return keys
-
-
-def reversed_fields(data):
-    # ABAQUS gives the initial increment first, then the period, the least and the largest
-    # increment; the dialog asks for the period first.
-    d = ([x for x in data if x != "NLGEOM"] + ["", "", "", ""])[:4]
-    return [d[1], d[0], d[2], d[3]]
-
-
-def program_leg(name, deck, folder, build, source):
+def program_leg(name, deck, folder, build, source, steps):
     """Import, save and export; returns (import status, import said, export status, export said)."""
     dbtool = os.path.join(build, "tools", "dbtool")
     tarko = os.path.join(build, "tarko")
@@ -287,72 +373,142 @@ def program_leg(name, deck, folder, build, source):
     with open(os.path.join(folder, "import.prg"), "w") as f:
         f.write("{FIM}<@14016><SP><OK>orig.inp<OK>\n{FS}\n#ECHO(imported)\n")
     imp_status, imp_said, _ = run([tarko, "model.mod", "-P", "import.prg"], folder)
-    _, dump, _ = run([dbtool, "dump", "model.mod", "--entities"], folder)
-    step = first_step(read_lines(deck))
-    kind, data = (step[0], step[1]) if step else ("static", [])
+    first = steps[0][0] if steps else "static"
+    kind = first if first in CARRIED else "static"
     with open(os.path.join(folder, "export.prg"), "w") as f:
-        f.write(export_program(kind, data, set_ids(dump)))
+        f.write(export_program(kind, len(steps)))
     exp_status, exp_said, _ = run([tarko, "model.mod", "-P", "export.prg"], folder)
     return imp_status, imp_said, exp_status, exp_said
 
 
-def last_line_naming(said):
-    for line in said.splitlines():
-        if re.search(r"Not (Kept|Written|Read|Supported|Translated)|Skipping|Skipped|not written|Refus|lost|Unable",
-                     line, re.I):
-            return line.strip()
+LOSS = re.compile(r"Not (Kept|Written|Read|Supported|Translated|Carr)|Cannot Carry|Skipping|Skipped|not written|"
+                  r"Refus|lost|Unable|Stay in Effect|Written as|Does not Write", re.I)
+
+
+def named_lines(said):
+    return [l.strip() for l in said.splitlines() if LOSS.search(l)]
+
+
+def concerning(lines, step):
+    """The first named line that concerns what differs in the step: a line naming a step concerns
+    that step and those after it; any other loss every step."""
+    for line in lines:
+        m = re.search(r"\bStep (\d+)\b", line)
+        if m and step is not None and step > 0 and int(m.group(1)) > step:
+            continue
+        return line
     return ""
 
 
-def one_deck(name, decks, work, build, source):
+# The written deck's own output requests and step titles, which the table's printing replaces, are
+# left out of the plain run (CalculiX refuses the other solver's output forms and reads no title).
+OUTPUT_REQUESTS = ("NODEPRINT", "ELPRINT", "NODEFILE", "ELFILE", "FILEFORMAT", "FILEOUTPUT", "CONTACTPRINT",
+                   "CONTACTFILE", "OUTPUT", "NODEOUTPUT", "ELEMENTOUTPUT")
+
+
+def without_requests(lines):
+    out, skipping, title = [], False, False
+    for line in lines:
+        k = keyword(line)
+        if k is not None:
+            skipping = k in OUTPUT_REQUESTS
+            title = k == "STEP"
+            if not skipping:
+                out.append(line)
+            continue
+        if title and line.strip() and not line.lstrip().startswith("**"):
+            title = False
+            continue
+        if not skipping:
+            out.append(line)
+    return out
+
+
+def solve_written(folder, source, lines, steps, node, stresses, road, limit):
+    name = "road" if road else "plain"
+    os.makedirs(os.path.join(folder, name), exist_ok=True)
+    written = read_lines(os.path.join(folder, "written.inp"))
+    if not road:
+        written = without_requests(written)
+    write_lines(os.path.join(folder, name, "written.inp"), with_printing(written, step_kinds(written), node, stresses))
+    if road:
+        argv = ["/usr/bin/python3", os.path.join(source, "tools", "peers", "ccx_solve.py"), "written.inp"]
+        dat = "written_ccx.dat"
+    else:
+        argv, dat = ["ccx", "-i", "written"], "written.dat"
+    status, said, _ = run(argv, os.path.join(folder, name), limit)
+    if status != 0 or ("*ERROR" in said and not road):
+        return None, said
+    return dat_steps(os.path.join(folder, name, dat)), said
+
+
+def one_deck(name, deck, work, build, source):
     folder = os.path.join(work, name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(os.path.join(folder, "ccx"))
-    deck = os.path.join(decks, name + ".inp")
     shutil.copyfile(deck, os.path.join(folder, "orig.inp"))
     lines = read_lines(deck)
-    step = first_step(lines)
-    if step is None:
-        return name, "SOLVER-CANNOT", "no first step of a kind the deck's solver runs"
-    kind, data, temperatures, displacements = step
+    steps = step_kinds(lines)
+    if not steps:
+        return name, "SOLVER-CANNOT", "no step of a kind the deck's solver runs"
+    nodes = deck_nodes(lines)
+    node = (nodes, deck_ids(lines, "ELEMENT"))
 
     def original():
-        write_lines(os.path.join(folder, "ccx", "orig.inp"), with_printing(lines, temperatures, displacements))
-        return run(["ccx", "-i", "orig"], os.path.join(folder, "ccx"))
+        # Element stresses are asked for where the deck's elements give them.
+        for stresses in (True, False):
+            write_lines(os.path.join(folder, "ccx", "orig.inp"), with_printing(lines, steps, node, stresses))
+            status, said, seconds = run(["ccx", "-i", "orig"], os.path.join(folder, "ccx"))
+            if status == 0 and "*ERROR" not in said:
+                return status, said, seconds, stresses
+        return status, said, seconds, False
 
     with concurrent.futures.ThreadPoolExecutor(1) as side:
         solved = side.submit(original)
-        imp_status, imp_said, exp_status, exp_said = program_leg(name, deck, folder, build, source)
-        ccx_status, ccx_said, ccx_seconds = solved.result()
-    named = imp_status == 2 or exp_status == 2
-    cause = last_line_naming(imp_said) or last_line_naming(exp_said or "")
-    first = dat_tables(os.path.join(folder, "ccx", "orig.dat"))
+        imp_status, imp_said, exp_status, exp_said = program_leg(name, deck, folder, build, source, steps)
+        ccx_status, ccx_said, ccx_seconds, stresses = solved.result()
+    named = named_lines(imp_said) + named_lines(exp_said or "")
+    first = dat_steps(os.path.join(folder, "ccx", "orig.dat"))
     if ccx_status != 0 or ("*ERROR" in ccx_said and not first):
         return name, "SOLVER-CANNOT", "CalculiX on the original: " + first_error(ccx_said)
     if not first:
-        return name, "SOLVER-CANNOT", "CalculiX prints nothing to compare for the first step"
+        return name, "SOLVER-CANNOT", "CalculiX prints nothing to compare"
     legs = "import %s, export %s" % (imp_status, exp_status)
     if imp_status not in (0, 2) or exp_status not in (0, 2, None):
         return name, "SILENT", legs + ": " + tail(imp_said if imp_status not in (0, 2) else exp_said)
     written = os.path.join(folder, "written.inp")
+    ended2 = imp_status == 2 or exp_status == 2
+
+    def verdict(step, what, translated=()):
+        # The road's own translations are named with their effect on the answers.
+        cause = concerning((named if ended2 else []) + list(translated), step)
+        return (name, "NAMED" if cause else "SILENT", legs + ": " + what + ("; " + cause if cause else ""))
+
     if not os.path.exists(written) or os.path.getsize(written) == 0:
         if imp_status == 2 and exp_status in (None, 2):
-            return name, "REFUSED", legs + ": " + cause
-        return name, "NAMED" if named else "SILENT", legs + ": no deck written " + cause
-    write_lines(written, with_printing(read_lines(written), temperatures, displacements))
+            return name, "REFUSED", legs + ": " + concerning(named, None)
+        return verdict(None, "no deck written")
     # The written deck may take longer than the original, not without end.
-    road_status, road_said, _ = run(["/usr/bin/python3", os.path.join(source, "tools", "peers", "ccx_solve.py"),
-                                     "written.inp"], folder, max(30.0, 5 * ccx_seconds))
-    if road_status != 0:
-        verdict = "NAMED" if named else "SILENT"
-        return name, verdict, legs + ": CalculiX on the written deck: " + first_error(road_said) + " " + cause
-    second = dat_tables(os.path.join(folder, "written_ccx.dat"))
-    # A static step's temperatures are what the deck gives, not answers.
-    kinds = ["EIG", "BUCKLE"] + (["U"] if displacements else []) + (["NT"] if temperatures else [])
-    difference = compare(first, second, kinds, deck_nodes(lines))
-    if difference is None:
-        return name, "EQUAL", legs
-    return name, "NAMED" if named else "SILENT", legs + ": " + difference + ("; " + cause if cause else "")
+    limit = max(30.0, 5 * ccx_seconds)
+    for road in (False, True):
+        second, said = solve_written(folder, source, lines, steps, node, stresses, road, limit)
+        way = "through the road" if road else "plainly"
+        if second is None:
+            return verdict(None, "CalculiX on the written deck %s: %s" % (way, first_error(said)))
+        # The road gives no stresses of the beams it turns into stiffness of its own (it says so):
+        # through it the stresses are not compared.
+        if road:
+            second = [dict(step, S=None) for step in second]
+            for step in second:
+                del step["S"]
+        step, difference = compare([dict((k, v) for k, v in s.items() if not (road and k == "S")) for s in first],
+                                   second, nodes)
+        if step == 0:
+            return name, "SOLVER-CANNOT", "CalculiX prints nothing to compare"
+        if difference is not None:
+            translated = [l.strip() for l in said.splitlines() if road and l.startswith("ccx_solve: translated")]
+            return verdict(step, difference + " (" + way + ")", translated)
+    return name, "EQUAL", legs
 
 
 def first_error(said):
@@ -371,22 +527,28 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--build", required=True)
     p.add_argument("--source", required=True)
-    p.add_argument("--decks", required=True)
+    p.add_argument("--decks", required=True, action="append")
     p.add_argument("--work", required=True)
     p.add_argument("--jobs", type=int, default=4)
     p.add_argument("names", nargs="*")
     a = p.parse_args()
-    for field in ("build", "source", "decks", "work"):
+    for field in ("build", "source", "work"):
         setattr(a, field, os.path.abspath(getattr(a, field)))
-    names = a.names or sorted(f[:-4] for f in os.listdir(a.decks) if f.endswith(".inp"))
+    paths = {}
+    for folder in a.decks:
+        folder = os.path.abspath(folder)
+        for f in sorted(os.listdir(folder)):
+            if f.endswith(".inp"):
+                paths.setdefault(f[:-4], os.path.join(folder, f))
+    names = a.names or sorted(paths)
     # The longest decks first (those CalculiX takes long on, the original or the written deck, then
     # by size), so that the last to finish is not one of them.
-    order = sorted(names, key=lambda n: -os.path.getsize(os.path.join(a.decks, n + ".inp")))
+    order = sorted(names, key=lambda n: -os.path.getsize(paths[n]))
     order.sort(key=lambda n: 0 if n in LONG_DECKS else 1)
     rows = {}
     started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max(1, a.jobs)) as pool:
-        futures = {pool.submit(one_deck, n, a.decks, a.work, a.build, a.source): n for n in order}
+        futures = {pool.submit(one_deck, n, paths[n], a.work, a.build, a.source): n for n in order}
         for f in concurrent.futures.as_completed(futures):
             n = futures[f]
             try:

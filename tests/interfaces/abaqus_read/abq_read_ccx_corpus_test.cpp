@@ -1,10 +1,13 @@
-// Every CalculiX test deck of the shared corpus along the ABAQUS road, each leg in its own process
-// (abq_corpus_road.py: File Import into an empty model and save, File Export of the first step,
-// CalculiX on the original and on the deck written), one row a deck: EQUAL, NAMED (the answers
-// differ and the import or the export ended with status 2), REFUSED, SOLVER-CANNOT (CalculiX fails
-// on the original) or SILENT (the answers differ and nothing was named). A SILENT deck fails the
-// test unless it is one of those listed below with its cause; a listed deck that is no longer
-// SILENT fails it too, so that the list only shrinks.
+// Every CalculiX test deck of the shared corpus, and multi-step and thermal decks of the test's
+// own, along the ABAQUS road as a user takes it, each leg in its own process (abq_corpus_road.py:
+// File Import into an empty model and save, File Export with the first step's analysis chosen and
+// every other choice as the dialogs offer it, one step dialog a step of the deck, CalculiX on the
+// original and on the deck written, plainly and through the road), every step compared, one row
+// a deck: EQUAL, NAMED (the answers differ and a line of the import or the export naming a loss,
+// or a translation the road names with its effect, concerns what differs), REFUSED,
+// SOLVER-CANNOT (CalculiX fails on the original) or SILENT (the answers differ and nothing named
+// concerns it). A SILENT deck fails the test unless it is one of those listed below with its
+// cause; a listed deck that is no longer SILENT fails it too, so that the list only shrinks.
 //
 // The decks are solved on several processors at once; the test is left to the release build (the
 // sanitizers would only slow the solver's minutes several times over).
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -43,9 +47,42 @@ struct KnownSilent {
     const char* cause;
 };
 
-// Decks whose written deck means something else today while import and export end 0: none. A deck
+// Decks whose written deck means something else today while nothing named concerns it. A deck
 // that becomes one fails the table; a cause found and not yet mended is listed here with its deck.
 const std::vector<KnownSilent> KNOWN_SILENT = {};
+
+// Decks of the test's own: steps that go on from the step before (OP=MOD, the default), steps that
+// start anew (OP=NEW) for loads and for supports, a step of its own times and increments, and a
+// thermal deck of a steady and a transient heat transfer step from initial temperatures.
+const char* const OWN_MODEL = "*NODE, NSET=NALL\n"
+                              "1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n"
+                              "5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                              "9, 0., 0., 2.\n10, 1., 0., 2.\n11, 1., 1., 2.\n12, 0., 1., 2.\n"
+                              "*ELEMENT, TYPE=C3D8, ELSET=EALL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                              "2, 5, 6, 7, 8, 9, 10, 11, 12\n"
+                              "*NSET, NSET=BASE\n1, 2, 3, 4\n*NSET, NSET=TOP\n9, 10, 11, 12\n";
+const char* const OWN_STEEL = "*MATERIAL, NAME=STEEL\n*ELASTIC\n210000., 0.3\n*EXPANSION\n1.2e-5\n"
+                              "*CONDUCTIVITY\n50.\n*SPECIFIC HEAT\n460.\n*DENSITY\n7.8e-9\n"
+                              "*SOLID SECTION, ELSET=EALL, MATERIAL=STEEL\n";
+const struct {
+    const char* name;
+    const char* steps;
+} OWN_DECKS[] = {
+    {"own_two_steps", "*BOUNDARY\nBASE, 1, 3\n"
+                      "*STEP\n*STATIC\n*CLOAD\n10, 1, 100.\n11, 1, 100.\n*END STEP\n"
+                      "*STEP, INC=20\n*STATIC\n0.25, 1., 1e-5, 0.5\n*CLOAD\n10, 2, 50.\n"
+                      "*DLOAD\n2, P6, 10.\n*END STEP\n"},
+    {"own_three_steps", "*BOUNDARY\n1, 1, 3\n2, 2, 3\n3, 3\n4, 1\n4, 3\n"
+                        "*STEP\n*STATIC\n*BOUNDARY\n9, 1, 1, 0.01\n*CLOAD\n11, 3, 100.\n*END STEP\n"
+                        "*STEP\n*STATIC\n*CLOAD, OP=NEW\n12, 2, 40.\n*END STEP\n"
+                        "*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 3\n2, 2, 3\n3, 3\n4, 1\n4, 3\n"
+                        "*CLOAD\n10, 3, -30.\n*END STEP\n"},
+    {"own_thermal", "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 20.\n"
+                    "*STEP\n*HEAT TRANSFER, STEADY STATE\n*BOUNDARY\nBASE, 11, 11, 100.\nTOP, 11, 11, 20.\n"
+                    "*END STEP\n"
+                    "*STEP, INC=200\n*HEAT TRANSFER, DIRECT\n100., 1000.\n"
+                    "*BOUNDARY, OP=NEW\nBASE, 11, 11, 20.\n*CFLUX\n11, 11, 5.\n*END STEP\n"},
+};
 
 struct Row {
     std::string verdict;
@@ -60,18 +97,26 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
     if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx (CalculiX) is not installed";
     const std::string source = TARKO_SOURCE_DIR;
     const std::string decks = Shared_Path("data/ccx-test/decks");
-    SHARED_SKIP_UNLESS("data/ccx-test/decks", "the CalculiX test decks");
+    // Without the shared corpus the test's own decks still make the table.
+    const bool corpus = std::filesystem::is_directory(decks);
+    if (!corpus) std::printf("no corpus in %s: the test's own decks only\n", decks.c_str());
     size_t deckCount = 0;
-    for (const auto& e : std::filesystem::directory_iterator(decks))
-        if (e.path().extension() == ".inp") ++deckCount;
+    if (corpus)
+        for (const auto& e : std::filesystem::directory_iterator(decks))
+            if (e.path().extension() == ".inp") ++deckCount;
 
     TempFolder dir;
+    TempFolder own;
+    for (const auto& d : OWN_DECKS) {
+        std::ofstream(own.File(std::string(d.name) + ".inp")) << OWN_MODEL << OWN_STEEL << d.steps;
+        ++deckCount;
+    }
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    const TarkoRun road = RunBuiltProgram(
-        "/usr/bin/python3", dir.path,
-        {source + "/tests/interfaces/abaqus_read/abq_corpus_road.py", "--build", TARKO_BINARY_DIR, "--source", source,
-         "--decks", decks, "--work", dir.path, "--jobs", std::to_string(cores)},
-        "", TarkoRunOptions{{}, "", 0, 580});
+    std::vector<std::string> argv = {source + "/tests/interfaces/abaqus_read/abq_corpus_road.py",
+                                     "--build", TARKO_BINARY_DIR, "--source", source, "--decks", own.path,
+                                     "--work", dir.path, "--jobs", std::to_string(cores)};
+    if (corpus) argv.insert(argv.end(), {"--decks", decks});
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path, argv, "", TarkoRunOptions{{}, "", 0, 580});
     ASSERT_EQ(road.status, 0) << road.out << road.err;
 
     std::map<std::string, Row> rows;
@@ -102,7 +147,7 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
                           << known[name] << ")";
     }
     for (const auto& [name, cause] : known)
-        EXPECT_TRUE(rows.count(name) != 0) << "listed deck " << name << " is not in the corpus";
+        if (corpus) EXPECT_TRUE(rows.count(name) != 0) << "listed deck " << name << " is not in the corpus";
     for (const char* v : {"EQUAL", "NAMED", "REFUSED", "SOLVER-CANNOT", "SILENT"}) std::printf("%s %d\n", v, counts[v]);
     for (const auto& [verdict, n] : counts)
         EXPECT_TRUE(verdict == "EQUAL" || verdict == "NAMED" || verdict == "REFUSED" || verdict == "SOLVER-CANNOT" ||

@@ -25,11 +25,11 @@ struct RoundTripDeck {
 
 // The deck's model-level conditions as the model's boundary (393), every load set a step of its
 // own without a constraint set of the step (236).
-const char* const EVERY_LOAD_SET = "<@13001><SP><@19511>1<OK>\n<@13001><SP><@14002><SP><OK>\n";
+const char* const EVERY_LOAD_SET = "<@13001><ON><@19511>1<OK>\n<@13001><OFF><@14002><SP><OK>\n";
 // The same, with the temperatures of *INITIAL CONDITIONS (load set 1) as the model's initial
 // conditions and the step's load set (2) as the one step.
 const char* const INITIAL_AND_STEP =
-    "<@13001><SP><@19511>1<@13002><SP><@19508>1<OK>\n<@13001><SP><@14001><SP><@19508>2<OK>\n";
+    "<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<@13001><OFF><@14001><SP><@19508>2<OK>\n";
 // Every dialog as it first shows: the model's constraints and the first step's loads.
 const char* const DEFAULTS = "<OK>\n<OK>\n";
 

@@ -224,21 +224,22 @@ TEST_F(AbqReadTest, MaterialDataOutsideAMaterialAndFaceConditionsAreNamed)
     EXPECT_TRUE(Printed("Errors have Occurred"));
 }
 
-// Step procedures other than the static one the export writes, which the model does not hold, are
-// named as a loss, and set names too long for a group's title are named; a deck of parts, instances
-// and an assembly is refused before anything is made.
+// Step procedures the export writes are kept with their steps and not named; those it does not
+// write (a dynamic step, a Riks step) are named as a loss, and set names too long for a group's
+// title are named; a deck of parts, instances and an assembly is refused before anything is made.
 TEST_F(AbqReadTest, ProceduresLongNamesAndAssembliesAreNamed)
 {
     ReadDeck(std::string(AbqCubeNodes()) +
              "*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET\n1, 2\n*NSET, NSET=A_VERY_LONG_NAME_OF_A_NODE_SET_TOO\n3\n"
              "*STEP\n*FREQUENCY\n10\n*END STEP\n*STEP\n*BUCKLE\n5\n*END STEP\n*STEP\n*HEAT TRANSFER, STEADY STATE\n"
-             "*END STEP\n*STEP\n*FREQUENCY\n4\n*END STEP\n*STEP\n*STATIC\n*END STEP\n");
-    EXPECT_TRUE(Printed("Step Procedures Not Kept (the Analysis Is Chosen on Export): 1 *BUCKLE, 2 *FREQUENCY, "
-                        "1 *HEATTRANSFER"))
+             "*END STEP\n*STEP\n*FREQUENCY\n4\n*END STEP\n*STEP\n*STATIC\n*END STEP\n"
+             "*STEP\n*DYNAMIC\n0.1, 1.\n*END STEP\n*STEP\n*STATIC, RIKS\n*END STEP\n");
+    EXPECT_EQ(CountPrinted("Step Procedures Not Kept (the Export Writes no such Step): 1 *DYNAMIC, 1 *STATIC, RIKS"),
+              1)
         << AllLines();
+    for (const char* kept : {"*BUCKLE", "*FREQUENCY", "*HEATTRANSFER"}) EXPECT_FALSE(Printed(kept)) << AllLines();
     EXPECT_TRUE(Printed("2 Set Name(s) Too Long for a Group Title of 25 Characters, from A_VERY_LONG_NAME_OF_A_NODE_SET:"))
         << AllLines();
-    EXPECT_FALSE(Printed("*STATIC")) << AllLines();
     // the two sets stay two groups
     EXPECT_EQ(Count(DBT_GROUP), 2);
     EXPECT_TRUE(Printed("Errors have Occurred"));
@@ -284,14 +285,14 @@ TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
                              "Skipping 1 *SELECTCYCLICSYMMETRYMODES Keyword(s): Not Read by the Translator.",
                              "Skipping 1 *INITIALCONDITIONS, TYPE=STRESS Keyword(s): Not Read by the Translator.",
                              "Skipping 1 *MODELCHANGE Keyword(s): Not Read by the Translator.",
-                             "Skipping 1 *STEP, NLGEOM Keyword(s): Not Read by the Translator.",
                              "1 *BOUNDARY, FIXED Keyword(s) Read as Held at Zero",
                              "1 *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier",
                              "Skipping 1 *CLOAD, TIME DELAY Keyword(s): Not Read by the Translator.",
                              "1 *DLOAD CENTRIF Line(s) Not Kept as Given",
-                             "Step Procedures Not Kept (the Analysis Is Chosen on Export): 2 *DYNAMIC"})
+                             "Step Procedures Not Kept (the Export Writes no such Step): 2 *DYNAMIC"})
         EXPECT_EQ(CountPrinted(line), 1) << line << "\n" << AllLines();
-    for (const char* quiet : {"*HEADING", "*NODEPRINT", "*ELPRINT", "*STATIC", "*ELASTIC", "*PLASTIC ", "*ENDSTEP"})
+    for (const char* quiet :
+         {"*HEADING", "*NODEPRINT", "*ELPRINT", "*STATIC", "*ELASTIC", "*PLASTIC ", "*ENDSTEP", "NLGEOM"})
         EXPECT_FALSE(Printed(quiet)) << quiet << "\n" << AllLines();
     EXPECT_EQ(Count(DBT_NODAL_TEMP, 1), 1) << "the temperatures are read";
     EXPECT_TRUE(Printed("Errors have Occurred"));

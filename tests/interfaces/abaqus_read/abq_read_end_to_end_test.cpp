@@ -46,11 +46,9 @@ TEST(AbqReadEndToEnd, TwoStepDeckBringsItsAnalysisModel)
     std::ofstream(dir.File("import_abaqus_full.prg"))
         << "#DELAY(1)\n{FIM}<@14016><SP><OK>two_step.inp<OK>\n{FS}\n#ECHO(deck imported)\n";
     const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "import_abaqus_full.prg"});
-    // The heat transfer procedure is not held by the model: named, and the run ends 2.
-    EXPECT_EQ(run.status, 2) << run.out << run.err;
-    EXPECT_NE(run.out.find("Step Procedures Not Kept (the Analysis Is Chosen on Export): 1 *HEATTRANSFER"),
-              std::string::npos)
-        << run.out;
+    // The heat transfer procedure is kept with its step for the export: nothing is lost.
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Step Procedures Not Kept"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("2 Material(s) Translated."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("2 Load Set(s) Translated."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("1 Constraint Set(s) Translated."), std::string::npos) << run.out;

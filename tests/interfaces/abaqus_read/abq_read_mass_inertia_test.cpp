@@ -106,11 +106,9 @@ TEST(AbqReadMassInertia, MassesWithRotaryInertiasComeBackAsTheirProperties)
         EXPECT_NE(deck.find(text), std::string::npos) << text << "\nin\n" << deck;
 
     const TarkoRun imported = ImportInto(dir, "masses.inp", "read.mod");
-    // The deck's *FREQUENCY is the one loss, named.
-    ASSERT_EQ(imported.status, 2) << imported.out << imported.err;
-    EXPECT_NE(imported.out.find("Step Procedures Not Kept (the Analysis Is Chosen on Export): 1 *FREQUENCY"),
-              std::string::npos)
-        << imported.out;
+    // The deck's *FREQUENCY is kept with its step for the export: nothing is lost.
+    ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+    EXPECT_EQ(imported.out.find("Step Procedures Not Kept"), std::string::npos) << imported.out;
     EXPECT_NE(imported.out.find("3 ROTARYI Element(s) read into the 2 Mass Property(s) of the MASS elements at their "
                                 "nodes"),
               std::string::npos)

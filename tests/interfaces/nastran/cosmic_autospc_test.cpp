@@ -70,7 +70,7 @@ std::map<Freedom, double> Displacements(const TempFolder& dir, const std::string
 
 TEST(CosmicAutoSpc, CurvedShellWithoutTheCardIsConstrainedOnlyWhereNothingHoldsIt)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     std::string deck = RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_curved_shell.nid");
     const std::string card = "PARAM   AUTOSPC 0\n";
     ASSERT_NE(deck.find(card), std::string::npos);

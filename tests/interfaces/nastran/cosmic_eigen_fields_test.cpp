@@ -1,9 +1,11 @@
 // Every field of the extraction card a deck's METHOD names reaches a later export of the saved model:
 // the deck is imported and saved by a program file, nasdeck writes the model in a process of its own,
 // and the COSMIC-dialect solver finds on the written deck the roots and mode shapes (normalised as
-// the card asked) it finds on the original.
+// the card asked) it finds on the original. And every other dialect writes the card as read, or its
+// nearest card with the change named.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ std::string WithCard(const char* fixture, const std::string& opening, const std:
 
 TEST(CosmicEigenFields, LaterExportWritesTheCardAsRead)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     const struct {
         const char* name;
         std::string deck;
@@ -66,5 +68,103 @@ TEST(CosmicEigenFields, LaterExportWritesTheCardAsRead)
         const TarkoRun cmp = RunBuiltProgram("/usr/bin/python3", dir.path,
                                              {RoadScript("cosmic_listing.py"), "compare", first, second, "1e-5"});
         EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << back;
+    }
+}
+
+namespace {
+
+// A pinned column of ten bars under end load: its Euler loads (82,247 and 329,055) by inverse power,
+// the modes normalised at a point of its middle.
+std::string EigenColumnDeck()
+{
+    std::string deck = "ID BUCKLE,COLUMN\nAPP DISPLACEMENT\nSOL 5,0\nTIME 5\nCEND\nTITLE = COLUMN BUCKLING\nSPC = 1\n"
+                       "DISP = ALL\nSUBCASE 1\n  LOAD = 1\nSUBCASE 2\n  METHOD = 4\nBEGIN BULK\n"
+                       "GRDSET                                                  345\n";
+    char line[96];
+    for (int i = 0; i <= 10; ++i) {
+        std::snprintf(line, sizeof line, "GRID    %-8d        %-8s0.      0.\n", i + 1, (std::to_string(i) + ".").c_str());
+        deck += line;
+    }
+    for (int i = 1; i <= 10; ++i) {
+        std::snprintf(line, sizeof line, "CBAR    %-8d1       %-8d%-8d0.      1.      0.             1\n", i, i, i + 1);
+        deck += line;
+    }
+    return deck + "PBAR    1       1       1.      .083333 .083333 .1\nMAT1    1       1.+7            .3\n"
+                  "SPC1    1       12      1\nSPC1    1       2       11\n"
+                  "FORCE   1       11              1.      -1.     0.      0.\n"
+                  "EIGB    4       INV     0.      5.+5    2       2                       +EB4\n"
+                  "+EB4    POINT   6       2\nENDDATA\n";
+}
+
+}  // namespace
+
+// An imported EIGR or EIGB goes out in every dialect with its method, set, range, counts and
+// normalisation, or as the dialect's nearest card with the change named (status 2): the deck each
+// dialect wrote, read back in a process of its own and written in the COSMIC dialect, gives the
+// original's roots. Once the KZW and JEL dialects wrote EIGRL 1 of ten roots for either card.
+TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* type;
+        const char* card;  // the card's opening as every dialect writes it
+        struct {
+            int dialect;
+            int status;
+            const char* named;  // what the export names, where it ends 2
+        } roads[4];
+    } rows[] = {
+        {"modes by inverse power",
+         RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_chain.nid"),
+         "2",
+         "EIGR           9",
+         {{0, 0, ""}, {1, 0, ""}, {13, 0, ""}, {26, 0, ""}}},
+        {"buckling normalised at a point",
+         EigenColumnDeck(),
+         "7",
+         "EIGB           4",
+         {{0, 0, ""},
+          {1, 0, ""},
+          {13, 2, "EIGB 4 INV of the deck written as EIGB 4 SINV"},
+          {26, 2, "EIGB 4 INV of the deck: its normalisation POINT written as MAX"}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder dir;
+        std::ofstream(dir.File("deck.nid")) << r.deck;
+        std::ofstream(dir.File("original.inp")) << r.deck;
+        std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+        ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+        std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n"
+                                            << "#ECHO(saved)\n";
+        const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 0) << import.out;
+        const std::string first = RoadSolve(dir, "original.inp");
+        for (const auto& road : r.roads) {
+            SCOPED_TRACE(road.dialect);
+            const std::string d = std::to_string(road.dialect);
+            const TarkoRun out = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                                 {"trip.mod", "d" + d + ".nas", d, "0", r.type});
+            EXPECT_EQ(out.status, road.status) << out.err;
+            if (road.status != 0) EXPECT_NE(out.err.find(road.named), std::string::npos) << out.err;
+            const std::string written = RoadRead(dir.File("d" + d + ".nas"));
+            EXPECT_NE(written.find(r.card), std::string::npos) << written;
+            EXPECT_EQ(written.find("EIGRL"), std::string::npos) << written;
+            // The dialect's deck read back into a model of its own, and that model's COSMIC deck.
+            ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("back" + d + ".mod")), "");
+            std::ofstream(dir.File("back" + d + ".prg")) << "#DELAY(1)\n{FIM}<OK>\nd" << d << ".nas<OK>\n{FS}\n"
+                                                         << "#ECHO(saved)\n";
+            const TarkoRun back = RunTarko(dir.path, {"back" + d + ".mod", "-P", "back" + d + ".prg"});
+            ASSERT_NE(back.out.find("saved"), std::string::npos) << back.out << back.err;
+            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                            {"back" + d + ".mod", "cosmic" + d + ".inp", "14", "0", r.type});
+            const std::string second = RoadSolve(dir, "cosmic" + d + ".inp");
+            const TarkoRun cmp = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                                 {RoadScript("cosmic_listing.py"), "compare", first, second, "1e-5"});
+            EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("cosmic" + d + ".inp"));
+        }
     }
 }

@@ -39,7 +39,7 @@ std::string FlatPlateDeck()
 
 TEST(CosmicFlatPlate, ExportAsksAutoSpcForTheTurnAboutTheNormalAndSolves)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder dir;
     const TarkoRun run = RoadTrip(dir, FlatPlateDeck(), "1");
     ASSERT_NE(run.out.find("written back"), std::string::npos) << run.out << run.err;

@@ -33,7 +33,7 @@ double ListingComponent(const std::string& listing, int grid, int component)
 
 TEST(CosmicLaminateCards, OneMaterialOneThicknessBendsAsItsPcompAndItsFormula)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder dir;
     const TarkoRun run =
         RoadTrip(dir, RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_laminate_strips.nid"), "1");

@@ -75,7 +75,7 @@ std::string BrickBarDeck(int along)
 
 TEST(CosmicLargeSolid, TwoThousandGridBrickDeckFinishesWithItsTables)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     const std::string deck = BrickBarDeck(70);
     TempFolder dir;
     const TarkoRun run = RoadTrip(dir, deck, "1");

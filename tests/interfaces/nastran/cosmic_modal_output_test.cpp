@@ -29,7 +29,7 @@ std::set<long> EigenvectorTables(const std::string& text)
 // root asked, each root asked passing the solver's accuracy test.
 TEST(CosmicModalOutput, ListingPrintsTheRootsAsked)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     struct Row {
         const char* fixture;
         const char* modes;  // the line the export's case control holds (its lines end in CR LF)

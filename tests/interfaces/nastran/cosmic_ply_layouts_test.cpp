@@ -84,7 +84,7 @@ std::string Strips(int layout)
 
 TEST(CosmicPlyLayouts, OnePlyALineKeepsEveryPlyInEachFieldForm)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder reference;
     std::ofstream(reference.File("original.inp"))
         << RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_laminate_strips.nid");

@@ -41,7 +41,10 @@ TEST(CosmicWeightSummary, ExportAsksTheSummaryTheDeckAsked)
         const std::string back = RoadRead(dir.File("back.inp"));
         if (r.card) EXPECT_NE(back.find(std::string(r.card) + "\r\n"), std::string::npos) << back.substr(0, 1500);
         else EXPECT_EQ(back.find("GRDPNT"), std::string::npos) << back.substr(0, 1500);
-        if (!RoadSolverPresent()) continue;
+        if (!RoadSolverPresent()) {
+            std::printf("%s\n", Shared_Needs(SHARED_NASTRAN95_EXE, "NASTRAN-95; this deck not solved").c_str());
+            continue;
+        }
         const std::string listing = RoadRead(RoadSolve(dir, "back.inp"));
         EXPECT_EQ(listing.find("FATAL MESSAGE"), std::string::npos);
         if (r.reference) EXPECT_NE(listing.find(r.reference), std::string::npos);

@@ -308,15 +308,14 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {},
          {},
          "SOL 101\nCEND\nSUBCASE 1\n  LOAD = 4\n  TEMP(LOAD) = 5\n"},
-        {"case control requests the model cannot hold are named",
+        {"case control requests the model cannot hold are named, and the MPC set goes with the SPC set",
          0,
          mat + plate + Line({"FORCE", "4", "5", "", "10.", "1.", "0.", "0."}) + Line({"TEMP", "5", "1", "30."}) +
              Line({"FORCE", "5", "3", "", "1.", "0.", "1.", "0."}) +
              Line({"SPC1", "3", "123456", "1"}) + Line({"MPC", "8", "4", "1", "1.", "3", "1", "-1."}),
-         {"text:  LOAD = 4", "text:  SPC = 3"},
+         {"text:  LOAD = 4", "text:  SPC = 3", "text:  MPC = 3", "MPC|3|4|1|1.0|3|1|-1.0"},
          {},
          {"1 TEMPERATURE request(s) of the case control not kept",
-          "1 MPC request(s) of the case control not kept",
           "1 METHOD request(s) of the case control not kept"},
          "SOL 101\nCEND\nMETHOD = 9\nSUBCASE 1\n  LOAD = 4\n  TEMP(LOAD) = 5\n  SPC = 3\n  MPC = 8\n"
          "SUBCASE 2\n  LOAD = 6\n"},

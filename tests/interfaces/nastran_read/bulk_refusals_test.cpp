@@ -168,7 +168,7 @@ TEST(BulkRefusals, PartBulkDataIsRefusedByNameAndKeptOutOfTheModel)
 // deck without the part.
 TEST(BulkRefusals, SolverAnswersTheMainBulkDataAloneOfADeckWithAPart)
 {
-    if (!RoadSolverPresent()) GTEST_SKIP() << "the COSMIC solver is missing from " << RoadJudges();
+    if (!RoadSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder dir;
     const std::string main = RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_loads.nid");
     const size_t end = main.rfind("ENDDATA");

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,5 +78,107 @@ std::string TableRowName(const ::testing::TestParamInfo<TableRow>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Listings, ListingCorpusTable, ::testing::ValuesIn(TableRows()), TableRowName);
+
+// A cyclic symmetry run's modes print two tables each under one heading (the two halves of the
+// mode): NASTRAN-95 solves the modes of one 30-degree segment of a plate (a deck written here, its
+// rigid format 15, harmonic 1), in its own process, and each of the listing's six eigenvector
+// tables comes back whole in a set of its own, the second half titled "#2".
+TEST(ListingCorpusTableRuns, ACyclicSymmetryRunKeepsBothTablesOfEveryMode)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    TempFolder dir;
+    std::ofstream(dir.File("cyclic.inp")) << R"(ID    CYCLIC,MODES
+APP   DISPLACEMENT
+SOL   15,0
+TIME  5
+CEND
+TITLE    = CYCLIC MODES OF A CIRCULAR PLATE
+   SPC   = 101
+METHOD   = 1
+OUTPUT
+   DISP  = ALL
+BEGIN BULK
+CBAR    1       1       10      20      .0      .0      1.      1
+CBAR    2       1       20      30      .0      .0      1.      1
+CBAR    3       1       30      40      .0      .0      1.      1
+CBAR    4       1       40      50      .0      .0      1.      1
+CBAR    5       1       50      60      .0      .0      1.      1
+CNGRNT  10      11
+CNGRNT  20      21
+CNGRNT  30      31
+CNGRNT  40      41
+CNGRNT  50      51
+CORD2C  1       0       .0      .0      .0      .0      .0      1.      +C1
++C1     1.      .0      .0
+CQUAD2  10      1       10      11      21      20
+CQUAD2  11      1       11      12      22      21
+CQUAD2  20      1       20      21      31      30
+CQUAD2  21      1       21      22      32      31
+CQUAD2  30      1       30      31      41      40
+CQUAD2  31      1       31      32      42      41
+CQUAD2  40      1       40      41      51      50
+CQUAD2  41      1       41      42      52      51
+CQUAD2  50      1       50      51      61      60
+CQUAD2  51      1       51      52      62      61
+CYJOIN  1               10      20      30      40      50      60
+CYJOIN  2               12      22      32      42      52      62
+GRDSET          1                               1
+GRID    10              1.0     .0      .0
+GRID    11              1.0     15.0    .0
+GRID    12              1.0     30.0    .0
+GRID    20              .68     .0      .0
+GRID    21              .68     15.0    .0
+GRID    22              .68     30.0    .0
+GRID    30              .46     .0      .0
+GRID    31              .46     15.0    .0
+GRID    32              .46     30.0    .0
+GRID    40              .31     .0      .0
+GRID    41              .31     15.0    .0
+GRID    42              .31     30.0    .0
+GRID    50              .21     .0      .0
+GRID    51              .21     15.0    .0
+GRID    52              .21     30.0    .0
+GRID    60              .14     .0      .0
+GRID    61              .14     15.0    .0
+GRID    62              .14     30.0    .0
+MAT1    1       10.6 +6         .325    2.59 -4 12.9 -6
+PARAM   CTYPE   ROT
+PARAM   NSEGS   12
+PARAM   KINDEX  1
+PBAR    1       1       1.8 -3  5.4 -7  5.4 -7  1.0 -6                  +PB1
++PB1    .0      .03     .03     .0      .03     .03     .03     -.03
+PQUAD2  1       1       .01
+SPC1    110     12346   10      11      12
+SPC1    112     126     10      11      12      20      21      22
+SPC1    112     126     30      31      32      40      41      42
+SPC1    112     126     50      51      52      60      61      62
+SPCADD  101     110     112
+EIGR    1       INV     0.      5000.   3       3                       +E1
++E1     MAX
+ENDDATA
+)";
+    RunBuiltProgram(Shared_Path(SHARED_NASTRAN95_RUN), dir.path, {"cyclic.inp"});
+    std::ifstream listing(dir.File("cyclic.out"));
+    const std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(text.find("FATAL"), std::string::npos) << text.substr(0, 4000);
+    const TarkoRun run = RunBuiltProgram(kTableResread, dir.path, {"nastran", dir.File("cyclic.out"), "--values", "--messages"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    std::ofstream(dir.File("dump.txt")) << run.out << run.err;
+    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                           {kTableJudge, dir.File("cyclic.out"), dir.File("dump.txt"), std::to_string(run.status)});
+    EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
+    EXPECT_NE(judge.err.find("6 tables judged"), std::string::npos) << judge.err;
+    for (int32_t mode = 1; mode <= 3; mode++) {
+        const std::string first = "\"Mode " + std::to_string(mode) + " ";
+        size_t sets = 0, halves = 0;
+        for (size_t at = run.out.find(first); at != std::string::npos; at = run.out.find(first, at + 1)) {
+            const size_t end = run.out.find('\n', at);
+            ++sets;
+            halves += run.out.substr(at, end - at).find("Hz #2\"") != std::string::npos;
+        }
+        EXPECT_EQ(sets, 2u) << mode;
+        EXPECT_EQ(halves, 1u) << mode;
+    }
+}
 
 }  // namespace

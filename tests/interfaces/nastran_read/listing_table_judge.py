@@ -7,7 +7,9 @@ DUMP is what `resread nastran LISTING --values --messages` printed (the reader's
 the output store), STATUS its exit status. The scan knows nothing of the reader: it walks the
 pages, takes each table heading (a title of spaced capitals) with the page's header lines above
 it (title, subtitle, label, subcase or eigenvalue line, substructure component) as the table's
-case, and joins the pages of one table (the same case and heading on consecutive pages).
+case, and joins the pages of one table (the same case and heading on consecutive pages, the points
+going on where the last page left them; a page whose rows start the points again is a table of
+its own, as the two halves of a cyclic symmetry mode are).
 
 Every real, case-sorted grid-point table (displacements, eigenvectors, velocities,
 accelerations, loads, constraint forces, temperatures; grid rows of six components and scalar
@@ -82,11 +84,14 @@ def scan(path):
             complex_ = "C O M P L E X" in heading
             sort2 = any("POINT-ID =" in h or "ELEMENT-ID =" in h for h in header)
             if key == last_key and tables and tables[-1]["key"] == key:
+                # The same heading on the next page: the table goes on, unless its first row
+                # starts the points again (a mode's second table under one heading).
                 current = tables[-1]
+                current["resumed"] = True
             else:
                 current = {"key": key, "heading": heading, "nodal": nodal, "element": element,
                            "complex": complex_, "rows": {}, "scalar": False, "sort2": sort2,
-                           "first_element": None, "first_value": None}
+                           "first_element": None, "first_value": None, "resumed": False}
                 tables.append(current)
             last_key = key
             continue
@@ -114,11 +119,17 @@ def scan(path):
                 if any(v is None for v in values) or len(values) > 6:
                     continue
                 first = int(t[0])
+                if current["resumed"]:
+                    current["resumed"] = False
+                    if current["rows"] and first <= max(current["rows"]):
+                        again = dict(current, rows={}, resumed=False)
+                        tables.append(again)
+                        current = again
                 if t[1] == "G" and not current["scalar"]:
-                    current["rows"][first] = values[0]
+                    current["rows"][first] = values
                 else:
                     for k, v in enumerate(values):
-                        current["rows"][first + k] = v
+                        current["rows"][first + k] = [v]
         elif current["element"] and current["first_element"] is None:
             # The first row of the table: every layout opens it with the element's ID.
             if len(t) >= 2 and is_int(t[0]):
@@ -152,12 +163,20 @@ def main():
         if t["nodal"] is not None and not t["complex"] and not t["sort2"] and t["rows"]:
             checked += 1
             name, vector, heat_vector = t["nodal"]
-            vectors = {vector, heat_vector} if t["scalar"] else {vector}
+            firsts = {vector, heat_vector} if t["scalar"] else {vector}
             whole = False
-            for v in vectors:
-                for s, got in values.get(v, {}).items():
-                    if all(pid in got and abs(got[pid] - want) <= 2e-6 * abs(want) + 1e-30
-                           for pid, want in t["rows"].items()):
+            # A grid row's six values are the vectors from its first one on (the rotations after a
+            # gap of one, where the totals sit); a scalar point's one value is its first vector's.
+            for first in firsts:
+                columns = [first] if first == 31 else [first, first + 1, first + 2, first + 4, first + 5, first + 6]
+                for s in values.get(first, {}):
+                    def held(pid, want):
+                        for k, w in enumerate(want[:len(columns)]):
+                            got = values.get(columns[k], {}).get(s, {})
+                            if pid not in got or abs(got[pid] - w) > 2e-6 * abs(w) + 1e-30:
+                                return False
+                        return True
+                    if all(held(pid, want) for pid, want in t["rows"].items()):
                         whole = True
                         break
                 if whole:

@@ -696,3 +696,38 @@ TEST_F(Op2ReadTest, PowerSpectralSolidTablesKeepTheFirstPartOfEachPair)
     for (int32_t v = Out_FirstVectorFrom(set, 1); v > 0 && v != ID_NONE_UP; v = Out_FirstVectorFrom(set, v + 1))
         EXPECT_LT(v, OP2_MAG_PHASE_OFFSET) << "a second part was stored as vector " << v;
 }
+
+// One table of one case in blocks of two names (OES1, then OES1A, as older solvers write both):
+// the second holds the same elements with other values and goes to a set of its own, titled with
+// its block's name, so that neither overwrites the other; a table of another element type in a
+// block of a third name holds other elements and shares the case's set.
+TEST_F(Op2ReadTest, OneTableInTwoBlocksOfACaseKeepsEachInItsOwnSet)
+{
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OES1");
+    w.Pair(ElementIdent(5, 33, 17), Entries({3, 4}, 17));
+    w.EndBlock();
+    std::vector<uint32_t> again = Entries({3, 4}, 17);
+    for (size_t k = 0; k < again.size(); k++)
+        if (k % 17 != 0) again[k] = Op2Writer::F(-WordValue(k < 17 ? 3 : 4, static_cast<int32_t>(k % 17)));
+    w.BeginBlock("OES1A");
+    w.Pair(ElementIdent(5, 33, 17), again);
+    w.EndBlock();
+    w.BeginBlock("OES1X");
+    w.Pair(ElementIdent(5, 34, 16), Entries({7}, 16));
+    w.EndBlock();
+    const int32_t before = SetCount();
+    Read(w);
+    ASSERT_EQ(SetCount(), before + 2);
+    const int32_t first = before + 1, second = before + 2;
+    for (int32_t e : {3, 4}) {
+        EXPECT_EQ(Value(first, Vec(7020, B), e), WordValue(e, 2)) << e;
+        EXPECT_EQ(Value(second, Vec(7020, B), e), -WordValue(e, 2)) << e;
+    }
+    OutputSetRecord r{};
+    ASSERT_TRUE(Out_ReadSet(second, &r));
+    EXPECT_NE(std::string(r.title).find("OES1A"), std::string::npos) << r.title;
+    EXPECT_EQ(Value(first, Vec(3075), 7), WordValue(7, 1));
+    EXPECT_TRUE(std::isnan(Value(second, Vec(3075), 7)));
+}

@@ -242,7 +242,21 @@ struct VrRoad {
     std::string importKeys;  // empty: the format has no reader
     double relative;         // the digits its fields hold
     std::vector<VrLoss> losses;
+    // The deck's load cases take the loads of one set and the temperatures of another, as the
+    // export was asked: temperatures are compared whatever set they come back in.
+    bool casesCombineSets = false;
 };
+
+// The summary with the temperatures keyed by what they are on alone.
+VrSummary VrWithoutTemperatureSets(const VrSummary& in)
+{
+    VrSummary out;
+    for (const auto& [key, v] : in) {
+        const size_t at = key.find(" in set ");
+        out[key.rfind("temperature ", 0) == 0 && at != std::string::npos ? key.substr(0, at) : key] = v;
+    }
+    return out;
+}
 
 std::string VrFile(std::string keys, const std::string& file)
 {
@@ -254,8 +268,12 @@ std::vector<VrRoad> VrRoads()
 {
     const char* const derivedG = "1 Material(s) with a shear modulus other than E/2(1+nu): written as E and nu";
     const char* const elementTemps = "Elemental Temperatures not supported by Translator.";
+    const char* const heldWider = "1 Node(s) held along axes of their Output Coordinate System that are not global ones: "
+                                  "every global axis those reach is fixed";
     return {
         {"NeutralText", "vr.neu", "{~1039}\n@F<OK>\n<@11401>15<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", 1e-9, {}},
+        {"NeutralBinary", "vr.neu", "{~1039}\n@F<OK>\n<@14001><SP><OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", 1e-12,
+         {}},
         {"Universal", "vr.unv", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
          1e-6,
          {{"constraint of node 10", "Nonzero Displacement Constraints set to Zero on Node 10."},
@@ -273,6 +291,10 @@ std::vector<VrRoad> VrRoads()
          "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
          {{"constraint of node 10",
            "1 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held by its SPC entries", true}}},
+        {"Genesis", "vr.dat", "{FTM}<@14024><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<OK>\n",
+         "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
+         {{"constraint of node 10",
+           "1 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held by its SPC entries", true}}},
         {"Vandor", "vr.gfm", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14007><SP><OK>@F<OK>\n",
          1e-6,
          {{"mass offset", "Skipping the offsets of 1 Mass Element(s), 4 to 4: not written (a mass set holds no offset)"},
@@ -282,11 +304,43 @@ std::vector<VrRoad> VrRoads()
          "#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
          "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", 1e-6,
          {{"mass offset", "Skipping Offsets on Mass Element 4."}}},
+        {"Sap4", "vr.sap",
+         "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13003><ON><@19509>2<@13006><ON><@19510>1<OK>\n"
+         "<@13005><ON><@19508>1<OK>\n<Esc>\n",
+         "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", 1e-5,
+         {{"constraint of node 9", heldWider},
+          {"mass", "Skipping 1 Mass Element(s): a static deck carries masses only as the forces"},
+          {"offsets", "Skipping Offsets on Element 1."},
+          {"shear modulus", derivedG}},
+         true},
+        {"Algor", "vr",
+         "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13003><ON><@19509>2<@13004><ON><OK>\n"
+         "<@12503><SP><OK>\n",
+         "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", 1e-5,
+         {{"constraint of node 9", heldWider},
+          {"enforced motion", "Skipping 1 Enforced Displacement(s) and Rotation(s) of Load Set 1: not written"},
+          {"mass", "Skipping 1 Mass Element(s): a static deck carries masses only as the forces"},
+          {"shear modulus", derivedG}},
+         true},
+        {"Pondrel", "vr.pnd", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n",
+         "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", 1e-6,
+         {{"constraint of node 9", heldWider},
+          {"mass", "Element Type not supported by Translator for Element 4."},
+          {"shear modulus", derivedG},
+          {"temperature", "2 Element(s) of Load Set 2 written with the mean of their nodes' differing temperatures (TEMP)"}}},
         {"Brantor", "vr.sdn", "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n",
          "{FIM}<@14003><SP><OK>\n@F<OK>\n", 1e-6,
          {{"mass offset", "Skipping Offsets on Mass Element 4."},
           {"shear modulus", derivedG},
           {"temperature of node", "Skipping Nodal Temperature in Load Set 2. Not supported by translator."}}},
+        {"Tovel2", "vr.txt", "{FTM}<@14002><SP><OK>\n<OK>\n@F<OK>\n<OK>\nsol_@F<OK>\n<@12503><SP><OK>\n<OK>\n<OK>\n#OPT(PUSH)\n",
+         "{FIM}<@14002><SP><OK>\n@F<OK>\n{FIM}<@14002><SP><OK>\nsol_@F<OK>\n", 5e-7,
+         // The solution file holds element temperatures in one load case only: the export asks for
+         // that set (the warm one is chosen), and the loads of the other stay out.
+         {{"constraint of node 9", heldWider},
+          {"enforced motion", "Analysis program allows Element Temperatures for single load cases only."},
+          {"force", "Analysis program allows Element Temperatures for single load cases only."}},
+         true},
         // The decks no reader reads: what they leave out of the values is named.
         {"Marc", "vr.dat", "{FTM}<@14032><SP><OK>\n@F<OK>\n<OK>\n<@13001><ON><@19511>1<@13002><ON><@19508>1<OK>\n<Esc>\n",
          "", 1e-6,
@@ -300,6 +354,14 @@ std::vector<VrRoad> VrRoads()
         {"Olmid", "vr.inp", "{FTM}<@14017><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n", "", 1e-6,
          {{"mass offset", "Skipping Offsets on Mass Element 4."}, {"shear modulus", "Skipping the shear modulus G of Material 1"}}},
     };
+}
+
+VrRoad VrRoadNamed(const std::string& name)
+{
+    for (const VrRoad& road : VrRoads())
+        if (road.name == name) return road;
+    ADD_FAILURE() << "no road " << name;
+    return VrRoads()[0];
 }
 
 class ValuesRoad : public ::testing::TestWithParam<size_t> {};
@@ -362,6 +424,7 @@ TEST_P(ValuesRoad, EveryValueComesBackOrIsNamed)
         status = std::max(status, in.status);
         after = VrSummaryOf(dir.File("back.mod"));
     }
+    if (road.casesCombineSets) before = VrWithoutTemperatureSets(before), after = VrWithoutTemperatureSets(after);
     const auto differences = VrDifferences(before, after, road.relative);
     bool changed = false;  // a value came back otherwise than the deck means it
     for (const auto& [key, what] : differences) {
@@ -398,10 +461,10 @@ TEST(ValuesDefaults, AnImportedUniversalFilesSetsAreTheDecksDefaults)
 {
     TempFolder dir;
     ASSERT_EQ(VrBuild(dir.File("vr.mod")), "");
-    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoads()[1].exportKeys, "vr.unv") << "#ECHO(export done)\n";
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoadNamed("Universal").exportKeys, "vr.unv") << "#ECHO(export done)\n";
     ASSERT_NE(RunTarko(dir.path, {"vr.mod", "-P", "export.prg"}).out.find("export done"), std::string::npos);
     std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
-                                          << VrFile(VrRoads()[1].importKeys, "vr.unv") << "{FA}back.mod<OK>\n"
+                                          << VrFile(VrRoadNamed("Universal").importKeys, "vr.unv") << "{FA}back.mod<OK>\n"
                                           << "#ECHO(import done)\n";
     const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
     ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
@@ -411,6 +474,55 @@ TEST(ValuesDefaults, AnImportedUniversalFilesSetsAreTheDecksDefaults)
     const std::string deck = ReadTextFile(dir.File("after.inp"));
     EXPECT_NE(deck.find("\n  SPC  = 1\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("\n  LOAD = 1\n"), std::string::npos) << deck;
+}
+
+// A GENESIS deck of a model that holds no constraint set cannot apply the enforced motion it
+// writes: the export says so.
+TEST(ValuesDefaults, AGenesisDeckWithoutAConstraintSetNamesTheMotionsItCannotApply)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 BAR 1 50 400 300 0 600\nnode 1 0 0 0\n"
+                                 "node 2 100 0 0\nelement 1 BAR Line2 1 1 2 orient=0,0,1\n"
+                                 "loadset 1\nload 1 force 2 100 - -\nload 1 displacement 1 - - 0.02\n",
+                                 dir.File("vr.mod")),
+              "");
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VrRoadNamed("Genesis").exportKeys, "vr.dat") << "#ECHO(export done)\n";
+    const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+    ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+    EXPECT_NE(out.out.find("Load Set 1 gives an enforced motion to 1 freedom(s) in a case that selects no Constraint "
+                           "Set: the solver applies none of them."),
+              std::string::npos)
+        << out.out;
+    EXPECT_EQ(out.status, 2) << out.out;
+}
+
+// A SAP4 deck of beams alone holds the nodes' temperatures on its node cards, though no beam group
+// has a thermal factor card: read back, they are the load case's.
+TEST(ValuesDefaults, ASap4BeamDeckKeepsItsNodeTemperatures)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05\n"
+                                 "property 1 BAR 1 50 400 300 0 600\nnode 1 0 0 0\nnode 2 100 0 0\nnode 3 200 0 0\n"
+                                 "element 1 BAR Line2 1 1 2 orient=0,0,1\nelement 2 BAR Line2 1 2 3 orient=0,0,1\n"
+                                 "constraintset 1\nconstraint 1 1 111111\nloadset 1\nload 1 force 3 100 - -\n"
+                                 "load 1 temperature 1 100\nload 1 temperature 2 115\nload 1 temperature 3 130\n",
+                                 dir.File("vr.mod")),
+              "");
+    std::ofstream(dir.File("export.prg"))
+        << "#DELAY(1)\n{FTM}<@14018><SP><OK>\n#OPT(N)\nvr.sap<OK>\n<@13001><ON><@19511>1<@13003><ON><@19509>1<OK>\n"
+           "<@13005><ON><@19508>1<OK>\n<Esc>\n#ECHO(export done)\n";
+    ASSERT_NE(RunTarko(dir.path, {"vr.mod", "-P", "export.prg"}).out.find("export done"), std::string::npos);
+    std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n{FIM}<@14018><SP><OK>vr.sap<OK>\n#OPT(Y)\n<OK>\n<OK>\n"
+                                             "{FA}back.mod<OK>\n#ECHO(import done)\n";
+    const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+    ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
+    const VrSummary back = VrSummaryOf(dir.File("back.mod"));
+    const std::map<int, double> want = {{1, 100.0}, {2, 115.0}, {3, 130.0}};
+    for (const auto& [node, t] : want) {
+        const auto found = back.find("temperature of node " + std::to_string(node) + " in set 1");
+        ASSERT_NE(found, back.end()) << "node " << node << "\n" << in.out;
+        EXPECT_EQ(found->second, std::vector<double>{t}) << "node " << node;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ValuesRoad, ::testing::Range(size_t{0}, VrRoads().size()),

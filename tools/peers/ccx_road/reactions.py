@@ -156,6 +156,7 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
         unknown = {(o, slot) for o, slot in unknown if o != completed}
     for o in no_moment:
         out[o][3:] = [None] * 3
+    ROAD_BACK["no_moment"] = ROAD_BACK.get("no_moment", set()) | no_moment
     ROAD_BACK["unknown_forces"] = max(ROAD_BACK.get("unknown_forces", 0), len(short))
     return out, len(unknown)
 

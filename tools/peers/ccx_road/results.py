@@ -145,7 +145,8 @@ def result_requests(filtered, translated, log, parts=None):
                        "differ from those of a mesh holding these nodes, their sum and moment are the same" % len(made))
     if expanded["radius"]:
         log.append("the forces at the nodes CalculiX expands shells into asked in every static step (3D output of the "
-                   ".frd file): the held rotations of %d shell nodes come back as constraint moments from them"
+                   ".frd file): the held rotations of %d shell nodes come back as constraint moments from them, "
+                   "but at the nodes the results line names"
                    % len(expanded["radius"]))
     if held_nodes and unknown:
         log.append("%d distributed loads that are no pressure on shells: the constraint forces hold their shares at "

@@ -6,7 +6,7 @@ import shutil
 import subprocess
 import sys
 
-from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, split_cards
+from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, node_list, split_cards
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, laminate_shells, plate_names, plate_shells,
@@ -36,7 +36,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
-                     point_loads=set(), mids={}, renamed=set())
+                     point_loads=set(), mids={}, renamed=set(), no_moment=set())
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
     cards = laminate_shells(cards, model, log)
@@ -291,8 +291,9 @@ def main(usage=""):
                      "one direction alone there) give no constraint force (CalculiX's equations of the held rotations "
                      "take a part of it)" % ROAD_BACK["unknown_forces"])
     if missing:
-        notes.append("%d held rotations of shells or beams CalculiX expands give no constraint moment (CalculiX has no "
-                     "reaction moment there)" % missing)
+        none = sorted(ROAD_BACK.get("no_moment", ()))
+        notes.append("%d held rotations of shells or beams CalculiX expands give no constraint moment%s (CalculiX has no "
+                     "reaction moment there)" % (missing, " (at %s)" % node_list(none) if none else ""))
     if lost:
         notes.append("%d shells (element %d first) whose integration points gave no plate stresses" %
                      (len(lost), min(lost)))

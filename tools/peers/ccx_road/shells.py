@@ -891,7 +891,7 @@ def drilling_equations(cards, model, log):
     used = equation_terms(cards)
     cos_knot = math.cos(math.radians(KNOT_ANGLE))
     turned = {node for step in steps for node, dof in step if dof >= 4}
-    equations, tied, held_already, some_steps, no_free, passed, oblique = [], [], 0, [], [], [], []
+    equations, tied, held_already, some_steps, no_free, passed = [], [], 0, [], [], []
     bases = [translation_rows(model, step, axes) for step in steps]
     for p in sorted(turned & set(shells)):
         if p in other or p not in model.nodes:
@@ -930,12 +930,6 @@ def drilling_equations(cards, model, log):
         # in-plane answer).
         if all(spin_held(b, n) for b in bases):
             passed.append(p)
-            # CalculiX holds a shell node's turns about the global axes (or a transform's) in a knot;
-            # one about an axis across the normal and off it holds a part of the turn about the
-            # normal too, which ties the plate in its plane there (a tilted plate held so at every
-            # node came 5 % short in tension) and cannot be passed over.
-            if any(1e-9 < abs(dot(own[k], n)) < 1 - 1e-9 for step in steps for k in range(3) if (p, 4 + k) in step):
-                oblique.append(p)
             continue
         if not all(drilled):
             some_steps.append(p)
@@ -986,17 +980,6 @@ def drilling_equations(cards, model, log):
     if some_steps:
         ROAD_BACK["losses"].append("the turn about the shells' normal held in some steps only at %s is not carried: "
                                    "CalculiX's shells have no stiffness against it" % node_list(some_steps))
-    made_oblique = len([p for p in oblique if p in made])
-    oblique = [p for p in oblique if p not in made]
-    if oblique or made_oblique:
-        log.append(
-            "the turns held at %s%s about axes neither along nor across the shells' normal hold the turn about the "
-            "normal too, which CalculiX cannot pass over: it ties the plate in its plane there where the plate turns "
-            "as a whole (a plate along no global plane held so at every node came 5 %% short in tension; a free "
-            "expansion, which turns nothing, is not tied)"
-            % (node_list(oblique) if oblique else "no node of the deck",
-               " (and %d node%s the road put amid the shells' sides)" % (made_oblique, "" if made_oblique == 1 else "s")
-               if made_oblique else ""))
     made_passed = len([p for p in passed if p in made])
     passed = [p for p in passed if p not in made]
     if passed or made_passed:

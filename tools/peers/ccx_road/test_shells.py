@@ -2,8 +2,9 @@
 import math
 import unittest
 
-from ccx_road.deck import Model
-from ccx_road.shells import shape_weights, turn_terms
+from ccx_road.deck import GLOBAL_AXES, Model, split_cards
+from ccx_road.road import translate
+from ccx_road.shells import shape_weights, spin_held, translation_rows, turn_terms
 
 
 def turn_of(terms, motion):
@@ -35,6 +36,73 @@ class WeightsTest(unittest.TestCase):
                     w = shape_weights(kind, p)
                     self.assertTrue(math.isclose(sum(w), 1.0))
                     self.assertTrue(math.isclose(w[k], 1.0))
+
+
+def plate(kind, corners_only=False, drill=False, rows=2):
+    """A plate 20 x 10 of 2 by ROWS cells of shells of KIND (S4, S8 or S8R, held 3-2-1 against rigid
+    motion, every turn about its normal held where DRILL)."""
+    quadratic = kind in ("S8", "S8R")
+    k = 2 if quadratic else 1
+    cols = 2 * k + 1
+    node = lambda i, j: j * cols + i + 1
+    nodes = ["%d, %g, %g, 0" % (node(i, j), 20 * i / (cols - 1), 10 * j / (k * rows))
+             for j in range(k * rows + 1) for i in range(cols) if not (quadratic and i % 2 and j % 2)]
+    elements = []
+    for j in range(0, k * rows, k):
+        for i in range(0, 2 * k, k):
+            c = [node(i, j), node(i + k, j), node(i + k, j + k), node(i, j + k)]
+            if quadratic:
+                c += [node(i + 1, j), node(i + 2, j + 1), node(i + 1, j + 2), node(i, j + 1)]
+            elements.append("%d, %s" % (len(elements) + 1, ", ".join(map(str, c))))
+    held = ["1, 1, 3", "%d, 2, 3" % cols, "%d, 3, 3" % node(0, k * rows)] + (["ALL, 6, 6"] if drill else [])
+    return (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=%s, ELSET=P" % kind] + elements +
+            ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+             "*BOUNDARY"] + held + ["*STEP", "*STATIC", "*CLOAD", "%d, 1, 100." % cols, "*END STEP"])
+
+
+def element_types(lines):
+    _, cards = split_cards(lines)
+    return [(c.params.get("TYPE") or "").upper() for c in cards if c.keyword == "*ELEMENT"]
+
+
+class PlateFormTest(unittest.TestCase):
+    def test_calculix_own_quadratic_shells_go_as_written(self):
+        log = []
+        out = translate(plate("S8"), log)
+        self.assertEqual(element_types(out), ["S8"])
+        self.assertFalse(any("parts" in line or "S8R" in line for line in log), log)
+
+    def test_a_strip_one_element_across_goes_as_parts_two_across(self):
+        # CalculiX's S8R has a mode of no stiffness there, its S8 none: S8 goes as written.
+        self.assertEqual(element_types(translate(plate("S8", rows=1), [])), ["S8"])
+        log = []
+        out = translate(plate("S8R", rows=1), log)
+        self.assertEqual(element_types(out), ["S8R"])
+        self.assertTrue(any("one element across" in line for line in log), log)
+        _, cards = split_cards(out)
+        card = next(c for c in cards if c.keyword == "*ELEMENT")
+        self.assertEqual(len([l for l in card.data if l.strip()]), 8)  # two parents of four parts
+
+
+class DrillingTest(unittest.TestCase):
+    def test_held_translations_that_hold_the_turn_are_told(self):
+        model = Model([])
+        model.nodes = {1: (0.0, 0.0, 0.0), 2: (10.0, 0.0, 0.0), 3: (0.0, 5.0, 0.0)}
+        z = (0.0, 0.0, 1.0)
+        held = {(1, 1): 0.0, (1, 2): 0.0, (1, 3): 0.0, (2, 2): 0.0, (2, 3): 0.0, (3, 3): 0.0}
+        self.assertTrue(spin_held(translation_rows(model, held, {}), z))
+        # Without the hold across the first side the plate turns about its normal through node 1.
+        del held[(2, 2)]
+        self.assertFalse(spin_held(translation_rows(model, held, {}), z))
+        # Node 2 held along X alone holds no turn about Z through node 1.
+        held[(2, 1)] = 0.0
+        self.assertFalse(spin_held(translation_rows(model, held, {}), z))
+
+    def test_a_drilling_turn_of_a_plate_held_against_its_turn_is_passed_over(self):
+        log = []
+        _, cards = split_cards(translate(plate("S4", drill=True), log))
+        self.assertFalse(any(c.keyword == "*EQUATION" for c in cards))
+        self.assertTrue(any("passed over" in line for line in log), log)
 
 
 if __name__ == "__main__":

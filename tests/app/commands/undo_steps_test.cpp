@@ -1,0 +1,110 @@
+// Undo takes back the last command that changed the model: a command that changes nothing in it
+// (the messages saved) leaves no step of its own; and a model saved under a plain name reopens by
+// that name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/records/property_record.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const char* kStripModel = "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                          "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\nnode 5 2 0 0\nnode 6 2 1 0\n"
+                          "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 2 5 6 3\n";
+
+int ElementCount(const std::string& path)
+{
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    if (!ModelDirect_Open(path.c_str(), &s)) return -1;
+    int n = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) n += id > 0 ? 1 : 0;
+    ModelDirect_Reset();
+    return n;
+}
+
+}  // namespace
+
+TEST(UndoSteps, OneUndoAfterADeleteAndCommandsThatChangeNothingBringsTheElementsBack)
+{
+    const struct {
+        const char* name;
+        const char* between;  // commands between the delete and the undo
+    } cases[] = {
+        {"messages saved", "{~1014}msgs.txt<OK>\r\n"},
+        {"messages saved twice", "{~1014}msgs.txt<OK>\r\n{~1014}msgs2.txt<OK>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+        std::ofstream(dir.File("p.prg"), std::ios::binary)
+            << "{~1609}<@11701>1<@11702>2<OK>#OPT(Y)\r\n" << c.between << "{TU}\r\n{FS}\r\n#ECHO(done)\r\n";
+        const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const size_t undoing = run.out.find("Undoing ");
+        ASSERT_NE(undoing, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Undoing ", undoing + 1), std::string::npos) << run.out;  // one step
+        EXPECT_EQ(run.out.compare(undoing, 15, "Undoing Delete "), 0) << run.out.substr(undoing, 60);
+        EXPECT_EQ(ElementCount(dir.File("strip.mod")), 2);
+    }
+}
+
+// Save As with a plain name writes the name with the filter's extension in lower case, which the
+// program's start and the tools find by the plain name.
+TEST(UndoSteps, AModelSavedUnderAPlainNameReopensByThatName)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    std::ofstream(dir.File("p.prg"), std::ios::binary) << "{~1004}rod<OK>\r\n#ECHO(done)\r\n";
+    TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("rod.mod")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("rod.MOD")));
+    std::ofstream(dir.File("q.prg"), std::ios::binary) << "#ECHO(opened)\r\n";
+    run = RunTarko(dir.path, {"rod", "-P", "q.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("does not Exist"), std::string::npos) << run.out;
+    const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "rod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    // a model an older save left as rod.MOD is found by the plain name too
+    std::filesystem::rename(dir.File("rod.mod"), dir.File("rod.MOD"));
+    run = RunTarko(dir.path, {"rod", "-P", "q.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("does not Exist"), std::string::npos) << run.out;
+}
+
+// Dialogs start on the choice a user expects: a new property on the model's one material, and the
+// NASTRAN dialect list of File Import Analysis Results on a dialect after a read of another format.
+TEST(UndoSteps, DialogsStartOnTheChoiceThereIs)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    std::ofstream(dir.File("p.prg"), std::ios::binary)
+        << "{~1223}<@12501><PUSH><@14017><ON><OK><@11430>Plate 5mm<@10501>5<OK><Esc>\r\n"
+           "{FIR}<@14006><SP><OK><ESC>\r\n"
+           "{FIR}<@14001><SP><OK><ESC>\r\n"
+           "{FS}\r\n#ECHO(done)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    EXPECT_EQ(run.out.find("You must select one of the available versions of NASTRAN."), std::string::npos) << run.out;
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("strip.mod").c_str(), &s));
+    PropertyRecord p{};
+    int32_t id = 2;
+    const bool made = Db_Read(id, &p);
+    ModelDirect_Reset();
+    ASSERT_TRUE(made) << run.out;
+    EXPECT_EQ(p.material, 1);
+}

@@ -1,0 +1,308 @@
+// Fields of outside COSMIC decks that a read and a later export must carry as the deck meant them,
+// each leg in a process of its own and the COSMIC-dialect solver (../shared/judges/nastran95) the
+// judge: corner thicknesses given blank or zero (the solver takes the property's thickness there),
+// the mass scale the masses were left in (PARAM,WTMASS answered No) in every dialect, and integer
+// fields that hold no number, which the solver refuses and the read names with card, ID and field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/interfaces/nastran/cosmic_road.h"
+
+namespace {
+
+const char* const FIELDS_HEAD = "ID FIELDS,DECK\nAPP DISPLACEMENT\nSOL 1,0\nTIME 5\nCEND\nTITLE = FIELDS\n"
+                                "SPC = 1\nLOAD = 1\nDISP = ALL\nBEGIN BULK\n";
+
+// Imports deck.inp (keys after its name answer the read's questions) into an empty model of the
+// folder and saves it as trip.mod.
+TarkoRun FieldsImport(const TempFolder& dir, const std::string& deck, const std::string& answers = "")
+{
+    std::ofstream(dir.File("deck.inp")) << deck;
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    EXPECT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+    std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.inp<OK>\n"
+                                        << answers << "{FS}\n#ECHO(saved)\n";
+    return RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+}
+
+TarkoRun FieldsNasdeck(const TempFolder& dir, const std::string& deck, int dialect, int type)
+{
+    return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                           {"trip.mod", deck, std::to_string(dialect), "0", std::to_string(type)});
+}
+
+TarkoRun FieldsCompare(const TempFolder& dir, const std::string& first, const std::string& second)
+{
+    return RunBuiltProgram("/usr/bin/python3", dir.path,
+                           {RoadScript("cosmic_listing.py"), "compare", first, second, "1e-6"});
+}
+
+}  // namespace
+
+// A plate's corner given blank or zero is the property's thickness to the solver: the read takes it
+// so, and the export writes the corners of a plate whose corners differ, so the deflection stays.
+// Once a zero corner beside three thicker ones went out uniform, and a zero first corner went out as
+// a property of no thickness.
+TEST(CosmicDeckFields, ACornerGivenZeroOrBlankKeepsTheDeflection)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    const char* const CORNERS[] = {
+        "+Q1                     .041    0.      .041    .041\n",  // one corner given zero
+        "+Q1                     0.      0.      .041    .041\n",  // the first two
+        "+Q1                                     .041    .041\n",  // the first two blank
+    };
+    for (const char* corners : CORNERS) {
+        SCOPED_TRACE(corners);
+        TempFolder dir;
+        const std::string deck = std::string(FIELDS_HEAD) +
+                                 "GRDSET                                                  6\n"
+                                 "GRID    1               0.      0.      0.\n"
+                                 "GRID    2               1.      0.      0.\n"
+                                 "GRID    3               2.      0.      0.\n"
+                                 "GRID    4               0.      1.      0.\n"
+                                 "GRID    5               1.      1.      0.\n"
+                                 "GRID    6               2.      1.      0.\n"
+                                 "CQUAD4  1       1       1       2       5       4                       +Q1\n" +
+                                 corners +
+                                 "CQUAD4  2       1       2       3       6       5\n"
+                                 "PSHELL  1       1       .02     1               1\n"
+                                 "MAT1    1       1.+7            .3\n"
+                                 "SPC1    1       123456  4       5       6\n"
+                                 "FORCE   1       1               1.      0.      0.      1.\n"
+                                 "FORCE   1       3               1.      0.      0.      1.\n"
+                                 "ENDDATA\n";
+        const TarkoRun import = FieldsImport(dir, deck);
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 0) << import.out;
+        const TarkoRun later = FieldsNasdeck(dir, "back.inp", 14, 1);
+        EXPECT_EQ(later.status, 0) << later.err;
+        const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back.inp");
+        const TarkoRun cmp = FieldsCompare(dir, first, second);
+        EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("back.inp"));
+    }
+}
+
+// PARAM,WTMASS answered No: the masses stay in the deck's scale and every dialect writes the scale
+// with them (the COSMIC dialects wrote none, and the solver saw masses 386 times too large); the
+// COSMIC export finds the original's roots.
+TEST(CosmicDeckFields, TheMassScaleAnsweredNoGoesOutInEveryDialect)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    TempFolder dir;
+    // Two masses on two springs, the masses of 1 given as 386.1 at a scale of 0.00259.
+    const std::string deck = "ID CHAIN,DECK\nAPP DISPLACEMENT\nSOL 3,0\nTIME 5\nCEND\nTITLE = SCALED CHAIN\n"
+                             "SPC = 1\nMETHOD = 9\nDISP = ALL\nBEGIN BULK\n"
+                             "PARAM   WTMASS  .00259\n"
+                             "GRDSET                                                  13456\n"
+                             "GRID    1               0.      0.      0.\n"
+                             "GRID    2               0.      1.      0.\n"
+                             "GRID    3               0.      2.      0.\n"
+                             "CELAS2  11      1000.   1       2       2       2\n"
+                             "CELAS2  12      1000.   2       2       3       2\n"
+                             "CONM1   22      2               386.1           386.1                   +M2\n"
+                             "+M2     386.1\n"
+                             "CONM1   23      3               386.1           386.1                   +M3\n"
+                             "+M3     386.1\n"
+                             "SPC1    1       2       1\n"
+                             "EIGR    9       INV     0.      10.     2       2                       +E\n"
+                             "+E      MASS\n"
+                             "ENDDATA\n";
+    const TarkoRun import = FieldsImport(dir, deck, "N");
+    ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+    for (int dialect : {0, 1, 13, 14, 22, 24, 26, 35}) {
+        SCOPED_TRACE(dialect);
+        const std::string name = "back" + std::to_string(dialect) + ".inp";
+        FieldsNasdeck(dir, name, dialect, 2);
+        const std::string back = RoadRead(dir.File(name));
+        ASSERT_FALSE(back.empty());
+        EXPECT_NE(back.find("PARAM,WTMASS,0.00259"), std::string::npos) << back;
+    }
+    const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back14.inp");
+    const TarkoRun cmp = FieldsCompare(dir, first, second);
+    EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err;
+    EXPECT_NE(cmp.out.find(" 2 eigenvalues"), std::string::npos) << cmp.out;
+}
+
+// Integer and list fields that hold no number: the solver refuses each deck, the read names the
+// card, its ID and the field, and ends 2. Once they were read as other numbers or as nothing with
+// status 0 (components "YZ" none, "2X3" 23, a coordinate system "Q" the basic one, "P6" 6).
+TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    const std::string BODY = "GRDSET                                                  456\n"
+                             "GRID    1               0.      0.      0.\n"
+                             "GRID    2               1.      0.      0.\n"
+                             "GRID    3               2.      0.      0.\n"
+                             "MAT1    1       2.1+5   8.+4    .3\n"
+                             "PROD    2       1       1.\n"
+                             "CROD    2       2       1       2\n"
+                             "CROD    3       2       2       3\n"
+                             "SPC1    1       123456  1\n"
+                             "SPC1    1       23      2       3\n"
+                             "FORCE   1       3       0       1.      1.      0.      0.\n"
+                             "ENDDATA\n";
+    const struct {
+        const char* line;  // the line of BODY replaced
+        const char* with;
+        const char* named;
+    } ROWS[] = {
+        {"SPC1    1       23      2       3", "SPC1    1       YZ      2       3", "SPC1 1: field 3 (\"YZ\")"},
+        {"SPC1    1       23      2       3", "SPC     1       2       2X3", "SPC 1: field 4 (\"2X3\")"},
+        {"SPC1    1       23      2       3", "SPC1    1       23      2       THREE", "SPC1 1: field 5 (\"THREE\")"},
+        {"SPC1    1       23      2       3", "SPC1    1       23      2       THRU    X3", "SPC1 1: field 6 (\"X3\")"},
+        {"GRID    3               2.      0.      0.", "GRID    3               2.      0.      0.      Q",
+         "GRID 3: field 7 (\"Q\")"},
+        {"GRID    3               2.      0.      0.", "GRID    3               2.      0.      0.              P6",
+         "GRID 3: field 8 (\"P6\")"},
+        {"FORCE   1       3       0 ", "FORCE   1       3       C ", "FORCE 1: field 4 (\"C\")"},
+        {"CROD    3       2       2       3", "CROD    3       2       X       3", "CROD 3: field 4 (\"X\")"},
+        {"CROD    3       2       2       3", "CROD    3       P       2       3", "CROD 3: field 3 (\"P\")"},
+    };
+    {
+        // The deck as given reads whole and solves.
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, FIELDS_HEAD + BODY);
+        EXPECT_EQ(import.status, 0) << import.out;
+        const TarkoRun shown = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                               {RoadScript("cosmic_listing.py"), "displacements", RoadSolve(dir, "deck.inp")});
+        EXPECT_EQ(shown.status, 0) << shown.out;
+    }
+    for (const auto& row : ROWS) {
+        SCOPED_TRACE(row.with);
+        TempFolder dir;
+        std::string deck = FIELDS_HEAD + BODY;
+        const size_t at = deck.find(row.line);
+        ASSERT_NE(at, std::string::npos);
+        deck.replace(at, std::string(row.line).size(), row.with);
+        const TarkoRun import = FieldsImport(dir, deck);
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 2) << import.out;
+        EXPECT_NE(import.out.find(std::string(row.named) + " is no number"), std::string::npos) << import.out;
+        const std::string listing = RoadRead(RoadSolve(dir, "deck.inp"));
+        EXPECT_NE(listing.find("USER FATAL MESSAGE"), std::string::npos) << "the solver took the deck";
+    }
+}
+
+// A case's MPC set beside its SPC set: the read keeps the equations with the SPC set, so that every
+// dialect's export asks for them (MPC = the set written), and the three tips the equations tie move
+// alike under the solver as in the original. Once the MPC request was named as not kept and every
+// export wrote the equations with no case asking for them, status 0: the tips came apart.
+TEST(CosmicDeckFields, TheCaseMpcSetGoesOutWithItsEquations)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    std::string deck = "ID TIED,TIPS\nAPP DISPLACEMENT\nSOL 1,0\nTIME 5\nCEND\nTITLE = TIED TIPS\nSPC = 1\nMPC = 2\n"
+                       "LOAD = 1\nDISP = ALL\nBEGIN BULK\nGRDSET                                                  345\n";
+    // Three cantilevers of different stiffness whose tips (11, 21, 31) the equations tie in Y.
+    const char* const INERTIA[] = {".0833", ".1667", ".25"};
+    for (int b = 1; b <= 3; ++b) {
+        const std::string root = std::to_string(10 * b), tip = std::to_string(10 * b + 1), id = std::to_string(b);
+        auto field = [](const std::string& t) { return t + std::string(8 - t.size(), ' '); };
+        deck += "GRID    " + field(root) + "        0.      0.      0.\n";
+        deck += "GRID    " + field(tip) + "        10.     0.      0.\n";
+        deck += "CBAR    " + field(id) + field(id) + field(root) + field(tip) + "0.      1.      0.             1\n";
+        deck += "PBAR    " + field(id) + "1       1.      .0833   " + field(INERTIA[b - 1]) + ".1\n";
+    }
+    deck += "MAT1    1       1.+7            .3\nSPC1    1       123456  10      20      30\n"
+            "MPC     2       21      2       1.      11      2       -1.\n"
+            "MPC     2       31      2       1.      11      2       -1.\n"
+            "FORCE   1       11              1.      0.      -1.     0.\nENDDATA\n";
+    TempFolder dir;
+    const TarkoRun import = FieldsImport(dir, deck);
+    ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+    EXPECT_EQ(import.status, 0) << import.out;
+    for (int dialect : {14, 0, 1, 13, 26}) {
+        SCOPED_TRACE(dialect);
+        const std::string name = "back" + std::to_string(dialect) + ".inp";
+        const TarkoRun out = FieldsNasdeck(dir, name, dialect, 1);
+        EXPECT_EQ(out.status, 0) << out.err;
+        const std::string back = RoadRead(dir.File(name));
+        const std::string cases = back.substr(0, back.find("BEGIN BULK"));
+        EXPECT_NE(cases.find("MPC"), std::string::npos) << back;
+        EXPECT_NE(back.find("\nMPC            1      21"), std::string::npos) << back;
+    }
+    const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back14.inp");
+    const TarkoRun cmp = FieldsCompare(dir, first, second);
+    EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err;
+}
+
+// Sections of a deck the model has no place for, each changing what the solver does, are named and
+// the read ends 2: the substructure control (once dropped without a line, and the export solved a
+// free panel), DMAP alters. A buckling deck's pre-load subcase, which the export writes, is not
+// called lost (the column deck of the eigenvalue table reads at 0).
+TEST(CosmicDeckFields, ControlSectionsTheModelCannotHoldAreNamed)
+{
+    const std::string BULK = "BEGIN BULK\nGRDSET                                                  3456\n"
+                             "GRID    1               0.      0.      0.\nGRID    2               1.      0.      0.\n"
+                             "GRID    3               1.      1.      0.\nGRID    4               0.      1.      0.\n"
+                             "CQUAD4  1       10      1       2       3       4\nPSHELL  10      50      .1\n"
+                             "MAT1    50      1.0+7           .25\nSPC1    1       12      1       4\n"
+                             "FORCE   1       2               1.      1.      0.      0.\nENDDATA\n";
+    const struct {
+        const char* name;
+        std::string control;
+        const char* named;
+    } ROWS[] = {
+        {"substructure recovery",
+         "ID SUBS,DECK\nAPP DISPLACEMENT,SUBS\nSOL 1,0\nTIME 5\nCEND\nSUBSTRUCTURE PHASE3\n  PASSWORD = DEMO\n"
+         "  SOF(1) = FT18,950\n  RECOVER SMALL\n    PRINT DISP\nENDSUBS\nTITLE = PANEL\nSPC = 1\nLOAD = 1\n",
+         "1 SUBSTRUCTURE control section(s) of the case control not kept"},
+        {"a DMAP alter",
+         "ID ALTER,DECK\nAPP DISPLACEMENT\nSOL 1,0\nALTER 20\nMATPRN KGG,,,,// $\nENDALTER\nTIME 5\nCEND\n"
+         "TITLE = PANEL\nSPC = 1\nLOAD = 1\n",
+         "1 ALTER statement(s) of the executive control not kept"},
+    };
+    for (const auto& row : ROWS) {
+        SCOPED_TRACE(row.name);
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, row.control + BULK);
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 2) << import.out;
+        EXPECT_NE(import.out.find(row.named), std::string::npos) << import.out;
+    }
+}
+
+// A deck cut short, the program's own export cut inside its last grid or at a line end before
+// ENDDATA, in the COSMIC and GENESIS dialects: named with the line it ends after, status 2, and the
+// model left as it was (the saved model exports no deck: it holds no node). Once a cut inside the
+// last GRID read node 9 at (20, 0, 0) for (20, 20, 0) with status 0.
+TEST(CosmicDeckFields, ADeckCutShortIsRefusedAndTheModelLeftAsItWas)
+{
+    std::string whole = "BEGIN BULK\n";
+    for (int n = 1; n <= 9; ++n)
+        whole += "GRID    " + std::to_string(n) + "               " + (n == 9 ? "20.     20." : "0.      0.    ") +
+                 "  0.\n";
+    whole += "ENDDATA\n";
+    const size_t lastGrid = whole.find("GRID    9");
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* said;
+    } CUTS[] = {
+        {"inside the last grid", whole.substr(0, lastGrid + 30),
+         "the file is cut after 9 lines: its last line has no line end"},
+        {"before ENDDATA", whole.substr(0, whole.find("ENDDATA")), "the file is cut after 10 lines: it ends before ENDDATA"},
+    };
+    for (const char* dialect : {"C", "G"}) {
+        for (const auto& cut : CUTS) {
+            SCOPED_TRACE(std::string(dialect) + " " + cut.name);
+            TempFolder dir;
+            std::ofstream(dir.File("deck.inp")) << cut.deck;
+            std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+            ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+            std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>" << dialect
+                                                << "<OK>\ndeck.inp<OK>\n{FS}\n#ECHO(saved)\n";
+            const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+            ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+            EXPECT_EQ(import.status, 2) << import.out;
+            EXPECT_NE(import.out.find(std::string("deck.inp: ") + cut.said + ". Nothing of it was read."),
+                      std::string::npos)
+                << import.out;
+            EXPECT_EQ(import.out.find("No Errors"), std::string::npos) << import.out;
+            const TarkoRun later = FieldsNasdeck(dir, "later.nas", 14, 1);
+            EXPECT_NE(later.err.find("the model holds no node"), std::string::npos) << later.err;
+        }
+    }
+}

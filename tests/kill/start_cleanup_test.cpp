@@ -1,0 +1,65 @@
+// Every program's start takes away, in the folder it works in, what processes that have ended left
+// there half made (a save "NAME.mod.<process>.sav", a temporary output "NAME.<process>.tmp"),
+// whatever it is given: here nothing at all, or a program file that names no model. A file of the
+// same names whose process still runs stays.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// The number of a process that has ended.
+long ScEndedProcess()
+{
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return static_cast<long>(pid);
+}
+
+struct ScRow {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    bool saves;  // the program also takes half-made saves away
+};
+
+}  // namespace
+
+TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
+{
+    const std::string bin = TARKO_BINARY_DIR;
+    const ScRow rows[] = {
+        {"tarko, a program file and no model", bin + "/tarko", {"-P", "none.prg"}, true},
+        {"the current converter, no arguments", bin + "/modconv_71", {}, true},
+        {"an old model converter, no arguments", bin + "/modconv_60", {}, false},
+        {"a file utility, no arguments", bin + "/utilities/fixrec", {}, false},
+    };
+    const std::string ended = std::to_string(ScEndedProcess());
+    const std::string running = std::to_string(static_cast<long>(getpid()));
+    for (const ScRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempFolder dir, temp;
+        std::ofstream(dir.File("none.prg")) << "#ECHO(started)\n";
+        const std::vector<std::string> gone = {"deck.nas." + ended + ".tmp", "other.neu." + ended + ".tmp"};
+        const std::vector<std::string> kept = {"deck.nas." + running + ".tmp", "keep.mod." + running + ".sav",
+                                               "notes.txt"};
+        for (const std::string& n : gone) std::ofstream(dir.File(n)) << "half a deck\n";
+        for (const std::string& n : kept) std::ofstream(dir.File(n));
+        // An empty file: what a save killed before its first page leaves.
+        std::ofstream(dir.File("saved.mod." + ended + ".sav"));
+        RunBuiltProgram(r.program, dir.path, r.args, temp.path);
+        for (const std::string& n : gone) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left";
+        for (const std::string& n : kept) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
+        if (r.saves)
+            EXPECT_FALSE(std::filesystem::exists(dir.File("saved.mod." + ended + ".sav"))) << "the half-made save left";
+    }
+}
