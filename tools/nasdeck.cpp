@@ -218,7 +218,9 @@ int32_t ProgramMain(int argc, char** argv)
     ModelDirect_Close(false);
     // What the export leaves stays as File, Export leaves it: no deck where it would solve another
     // model, the deck written so far where a card or dialog stopped it.
-    if (!complete) Msg_ToolLine(MSGC_REFUSAL, "nasdeck", "deck %s incomplete: %s", argv[2], Nas_LastDeckCause());
+    // One line of the cause: where the export said it wrote no deck, nothing more.
+    if (!complete && !Nas_LastDeckCauseSaid())
+        Msg_ToolLine(MSGC_REFUSAL, "nasdeck", "deck %s incomplete: %s", argv[2], Nas_LastDeckCause());
     return 0;
 }
 

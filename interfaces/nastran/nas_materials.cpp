@@ -375,7 +375,17 @@ bool ThermalOnly(const MaterialRecord& m, int32_t type)
 void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t type)
 {
     switch (type) {
-    case MATL_ISOTROPIC: WriteMat1(c, m, id); return;
+    case MATL_ISOTROPIC:
+        // A material without stiffness (its E and G refused on reading, or never given) would go out
+        // as a MAT1 of zero stiffness: named instead.
+        if (m.value[0] == 0.0 && m.value[3] == 0.0) {
+            Msg_PrintText(MSGF_ERROR | MSGF_LOSS | MSGF_NEWLINE, 0,
+                          "%s %ld holds no stiffness (E and G are 0): its MAT1 not written",
+                          Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+            return;
+        }
+        WriteMat1(c, m, id);
+        return;
     case MATL_ORTHO_2D: WriteMat8(c, m, id); return;
     case MATL_ORTHO_3D: WriteMat3(c, m, id); return;
     case MATL_ANISO_2D: WriteMat2(c, m, id); return;

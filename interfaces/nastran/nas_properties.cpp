@@ -523,6 +523,17 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
     const NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     const int32_t type = p.propType & 0xff;
+    // A line section without values (its shape or dimensions refused on reading, or never given)
+    // would go out as a card of zero area and inertias: named instead, and not counted.
+    const double* v = p.value;
+    const bool noArea = type == ELEM_ROD && v[0] == 0.0;
+    const bool noSection = (type == ELEM_BAR || type == ELEM_BEAM) && v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0 && v[4] == 0.0;
+    if (noArea || noSection) {
+        Msg_PrintText(MSGF_ERROR | MSGF_LOSS | MSGF_NEWLINE, 0, "%s %ld holds no section values (%s are 0): not written",
+                      Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid),
+                      noArea ? "its area" : "its area and inertias");
+        return false;
+    }
     switch (type) {
     case ELEM_ROD: WriteRodProperty(c, p, pid); return true;
     case ELEM_BAR:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/msg/message_output.h"
@@ -75,6 +76,7 @@ struct BulkModule {
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
     bool solidFormsMixed = false;                   // the read met linear bricks of two forms
     bool endDataMet = false;                        // the pass met ENDDATA
+    int32_t loadSetsBefore = 0, constraintSetsBefore = 0;  // the model's sets before the read
 };
 BulkModule g_bulkRead;
 
@@ -1013,8 +1015,9 @@ void EndBulkSteps(BulkReaderState* s)
                   {s->nProperties, DBT_PROPERTY},
                   {s->nMaterials, DBT_MATERIAL},
                   {s->nElements, DBT_ELEMENT},
-                  {s->nLoadSets, DBT_LOAD_SET},
-                  {s->nConstraintSets, DBT_CONSTRAINT_SET}};
+                  // The sets the model gained, combinations of other sets (LOAD, SPCADD) among them.
+                  {Db_CountRecords(DBT_LOAD_SET) - g_bulkRead.loadSetsBefore, DBT_LOAD_SET},
+                  {Db_CountRecords(DBT_CONSTRAINT_SET) - g_bulkRead.constraintSetsBefore, DBT_CONSTRAINT_SET}};
     for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     if (s->nNodes == 0 && s->nElements == 0)
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT,
@@ -1083,6 +1086,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.unusableIds = 0;
     g_bulkRead.firstUnusable.clear();
     g_bulkRead.endDataMet = false;
+    g_bulkRead.loadSetsBefore = Db_CountRecords(DBT_LOAD_SET);
+    g_bulkRead.constraintSetsBefore = Db_CountRecords(DBT_CONSTRAINT_SET);
     g_bulkRead.state = &state;
     Nas_DeckChoicesBegin();
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);

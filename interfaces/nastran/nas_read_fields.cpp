@@ -319,6 +319,15 @@ bool NasFields_SplitOther(char* line, const NasFieldsLine& look)
         g_nasFieldsWide = true;
         if (Fld_SplitFields(line) <= 0) return false;
         NasFields_NumberOpensContinuation(t);
+        // A continuation mark one field late (an empty tenth field, the mark alone in the eleventh,
+        // as a writer that counts the card's name twice leaves it) is the line's mark.
+        char* eleventh = t->field[10];
+        while (*eleventh == ' ') ++eleventh;
+        if (t->count == 11 && t->field[9][std::strspn(t->field[9], " ")] == '\0' && (eleventh[0] == '+' || eleventh[0] == '*')) {
+            std::memmove(t->field[9], eleventh, std::strlen(eleventh) + 1);
+            t->field[10][0] = '\0';
+            t->count = 10;
+        }
         return true;
     }
     std::memset(t->field, 0, sizeof t->field);

@@ -293,18 +293,24 @@ void ReadLaminateHeader(Reading* r, bool single)
     if (Bulk_FieldHolds(9, "SYM")) p.optionB = 1;
 }
 
-// Ply ply (from 1) of laminate r; false, with the message, when the record has no room for it.
+// Ply ply (from 1) of laminate r; a ply past the record's room is counted, not stored (named by
+// ReportLostPlies once the card's plies are all counted). True: the card's plies read on.
 bool StorePly(Reading* r, int32_t ply, int32_t mid, double t, double angle)
 {
-    if (ply > PROP_MATERIAL_SLOTS) {
-        // No room in the record for more plies: the rest of the card is dropped.
-        Msg_Print(MSGF_ERROR, BULK_MSG_TOO_MANY_PLIES, 1L * r->id);
-        return false;
-    }
+    if (ply > PROP_MATERIAL_SLOTS) return true;
     r->rec.materialSlot[ply - 1] = mid;
     r->rec.value[8 + 2 * ply] = t;
     r->rec.value[9 + 2 * ply] = angle;
     return true;
+}
+
+// The plies of laminate r beyond the record's room (plies counted in all), named with their count.
+void ReportLostPlies(const Reading* r, int32_t plies)
+{
+    if (plies <= PROP_MATERIAL_SLOTS) return;
+    Msg_PrintText(MSGF_ERROR | MSGF_LOSS | MSGF_NEWLINE, 0,
+                  "Too Many Plys for Laminate %ld: %ld of its %ld plies not kept (a laminate holds %ld)", 1L * r->id,
+                  1L * (plies - PROP_MATERIAL_SLOTS), 1L * plies, 1L * PROP_MATERIAL_SLOTS);
 }
 
 void ReadPcomp(Reading* r)
@@ -327,6 +333,7 @@ void ReadPcomp(Reading* r)
             room = StorePly(r, ++ply, mid, t, angle);
         }
     }
+    ReportLostPlies(r, ply);
     StoreProperty(r);
 }
 
@@ -346,6 +353,7 @@ void ReadPcompg(Reading* r)
         t = Bulk_FieldReal(4, t);
         room = StorePly(r, ++ply, mid, t, Bulk_FieldReal(5, 0.0));
     }
+    ReportLostPlies(r, ply);
     Bulk_NoteNotKept("PCOMPG card(s) read as PCOMP: their global ply IDs are not kept");
     StoreProperty(r);
 }
@@ -372,6 +380,7 @@ void ReadSingleMaterialLaminate(Reading* r, bool pairs)
             }
         }
     }
+    ReportLostPlies(r, ply);
     StoreProperty(r);
 }
 

@@ -128,6 +128,7 @@ void RunSolver(const char* deck, uint8_t* changeFlags, uint8_t* handedToShell)
 namespace {
 bool s_nasLastDeckComplete = false;  // the outcome of the last Nas_WriteModel
 const char* s_nasLastCause = "";     // and, when it is incomplete, why
+bool s_nasLastCauseSaid = false;     // the export said it as its "No deck was written" line
 
 // The cause of an incomplete deck from the state the writing left.
 const char* IncompleteCause(const NastranWriterState* s)
@@ -172,6 +173,7 @@ bool HeatTransferModel()
 void NoDeck(const char* cause)
 {
     s_nasLastCause = cause;
+    s_nasLastCauseSaid = true;
     // An error the run counts: a headless run that wrote no deck ends with status 2.
     char text[400];
     std::snprintf(text, sizeof text, "No deck was written: %s.", cause);
@@ -207,6 +209,7 @@ bool AnalysisSetsRefused(const NastranWriterState* s, char* cause, size_t size)
 }  // namespace
 
 bool Nas_LastDeckComplete() { return s_nasLastDeckComplete; }
+bool Nas_LastDeckCauseSaid() { return !s_nasLastDeckComplete && s_nasLastCauseSaid; }
 const char* Nas_LastDeckCause() { return s_nasLastDeckComplete ? "" : s_nasLastCause; }
 
 void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
@@ -214,6 +217,7 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
 {
     s_nasLastDeckComplete = false;
     s_nasLastCause = "the export was not started";
+    s_nasLastCauseSaid = false;
     const MsgWorkScope work;  // the command keeps its own error flag
     const int32_t errorsCounted = Msg_ErrorsPrinted();
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);

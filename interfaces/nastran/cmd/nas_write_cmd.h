@@ -14,3 +14,5 @@ bool Nas_LastDeckComplete();
 // Why the last Nas_WriteModel did not complete its deck, in words for a tool's message; empty when
 // it did.
 const char* Nas_LastDeckCause();
+// Whether the last Nas_WriteModel, leaving no deck, said why itself ("No deck was written: ...").
+bool Nas_LastDeckCauseSaid();

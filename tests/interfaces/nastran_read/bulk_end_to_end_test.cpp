@@ -42,7 +42,8 @@ TEST(BulkEndToEnd, GmshDeckImportedFromAProgramFile)
 }
 
 // A hand-made deck with a card of every family: properties, library shapes, materials with their
-// tables, functions, loads and a combination arrive in the saved model.
+// tables, functions, loads and a combination arrive in the saved model, its load sets counted as
+// the model holds them (type 12 below).
 TEST(BulkEndToEnd, FullDeckImportedFromAProgramFile)
 {
     TempFolder dir;
@@ -58,7 +59,7 @@ TEST(BulkEndToEnd, FullDeckImportedFromAProgramFile)
     const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "import_full_deck.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     for (const char* line : {"12 Node(s) Translated.", "19 Property(s) Translated.", "4 Material(s) Translated.",
-                             "3 Element(s) Translated.", "6 Load Set(s) Translated.", "deck imported"})
+                             "3 Element(s) Translated.", "7 Load Set(s) Translated.", "deck imported"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     EXPECT_EQ(run.out.find("Read Error"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Aborting"), std::string::npos) << run.out;

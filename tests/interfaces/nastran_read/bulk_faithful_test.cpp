@@ -469,7 +469,11 @@ TEST(BulkFaithful, NasdeckRefusesAModelWithErrorsAndNamesWhyADeckIsIncomplete)
     const TarkoRun missing = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
                                              {"trip.mod", "no-such-folder/out.nas", "0"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("incomplete"), std::string::npos) << missing.err;
+    // The cause once: the writer's "No deck was written" line and no "incomplete" line after it.
+    const std::string cause = "translating it was not confirmed";
+    const size_t said = missing.err.find(cause);
+    EXPECT_NE(said, std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find(cause, said + 1), std::string::npos) << missing.err;
 }
 
 // A question the import asks (duplicate IDs) and the error box at its end, both left unanswered

@@ -168,7 +168,8 @@ TEST_F(BulkReadTest, LaminatePlies)
     const PropertyRecord big = BulkPropertiesProp(2);
     EXPECT_EQ(big.materialSlot[PROP_MATERIAL_SLOTS - 1], 3);
     EXPECT_NEAR(big.value[9 + 2 * 90], 2.0, 1e-12);
-    EXPECT_TRUE(Printed("Too Many Plys for Laminate 2."));
+    // 92 plies on 46 lines: the two past the record's 90 are named with their count.
+    EXPECT_TRUE(Printed("Too Many Plys for Laminate 2: 2 of its 92 plies not kept (a laminate holds 90)"));
     EXPECT_TRUE(Printed("2 Property(s) Translated."));
 }
 
