@@ -216,7 +216,12 @@ RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the results file
 1 when CalculiX cannot be started, failed (an error in its output, even when it ends as if it had
 solved), ran past CCX_TIME_LIMIT, returned nothing, returned values that are not numbers or a
 static displacement of a million times the model's size (its equation solver says nothing of a
-singular matrix, and such a displacement is a rigid motion the model is not held against), 2 when
+singular matrix, and such a displacement is a rigid motion the model is not held against) or, in a
+deck of one linear static step loaded by point forces on translations alone (every held freedom
+held at zero, no other load, local system, amplitude or contact), an answer on which the forces'
+work and twice the strain energy CalculiX gives lie apart by more than half the larger (a mechanism
+or a spurious mode the loads move: its equation solver says nothing of a matrix singular in a
+direction the loads nearly miss; said as "fails its check", with both figures in the log), 2 when
 the arguments are wrong, the deck is missing, cannot be read, is no regular file (a folder, a FIFO,
 a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
 file or cannot be written, or a file of the run beside the deck (DECK_ccx.log, .inp, .dat, .frd,

@@ -7,7 +7,8 @@
 // 10 x 2: pulled by the consistent forces of a uniform tension at their end corners, and in pure
 // shear by those of a uniform shear along their four sides, within 0.5 % of the exact stretch,
 // width change and shear, their constraint forces summing with the loads to zero; and with every
-// rotation held too, no loss named at a node the deck does not hold.
+// rotation held too, stretching as they do free, with no loss named at a node the deck does not
+// hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,11 +149,11 @@ TEST(AbqCcxCornerLoads, StripsPulledAtTheirEndCornersStretchAsTension)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     for (const ClCase& c : CL_CASES) ClExpect(c, false);
-    // Every turn held too: the turns the road holds amid the sides are none of the deck's, and
-    // their equations tie the plates a little (the width 0.7 % short on Quad4, the stretch +0.6 %
-    // on Tria3).
-    ClExpect(CL_CASES[3], false, true, 0.01);
-    ClExpect(CL_CASES[9], false, true, 0.01);
+    // Every turn held too: a held turn about the normal of a plate-only node is passed over where
+    // the translations hold the plate's turn, and the turns the road holds amid the sides are none
+    // of the deck's, so the strips stretch and narrow as they do free (exact to the printed digits).
+    ClExpect(CL_CASES[3], false, true);
+    ClExpect(CL_CASES[9], false, true);
 }
 
 TEST(AbqCcxCornerLoads, StripsLoadedAtTheCornersOfTheirSidesShearAsPureShear)

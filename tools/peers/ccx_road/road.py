@@ -12,6 +12,7 @@ from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, laminate_shells, plate_names, plate_shells,
     rotation_free_boundaries)
 from .couplings import couplings
+from .energy import checked_step_loads, energy_mismatch, energy_requests, strain_energy
 from .loads import buckling_temperatures, initial_temperatures, translate_steps
 from .inertias import (
     EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
@@ -153,6 +154,9 @@ def main(usage=""):
             translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
+            checked = checked_step_loads(split_cards(filtered)[1])
+            if checked:
+                translated = energy_requests(translated)
             losses = list(ROAD_BACK["losses"])
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -247,6 +251,19 @@ def main(usage=""):
         print("ccx_solve: CalculiX failed on %s (see %s.log): a displacement of %.6g at node %d in %s, %.3g times "
               "the model's size of %.6g: the model is not held against a rigid motion (its matrix is singular); no "
               "results written" % (deck, job, length, node, title, length / size, size))
+        return 1
+    statics = [s for s in sets if s.kind == "static"]
+    energy = strain_energy(dat) if checked and len(statics) == 1 else None
+    apart = energy_mismatch(checked, statics[0].tables.get("u", {}), energy) if energy is not None else None
+    if apart:
+        work, twice = apart
+        print("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): the loads do work of %.6g on it, twice "
+              "the strain energy it stores is %.6g: the model has a mechanism or a spurious mode (a freedom held by "
+              "nothing, or elements with a mode of no stiffness) that the loads move; no results written"
+              % (deck, job, work, twice))
+        with open(log_path, "a") as log:
+            log.write("check: the loads' work %.6g against twice the strain energy %.6g: a mechanism or a spurious "
+                      "mode\n" % (work, twice))
         return 1
     notes = []  # what the results are short of, in the log and on the output
     if "aupd: info=-9999" in output:

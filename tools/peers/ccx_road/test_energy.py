@@ -1,0 +1,108 @@
+"""The answer's check: which decks it judges, and a four-bar frame of rods (a mechanism that sways)
+that CalculiX solves without a word, refused by the road; braced by a diagonal it is solved."""
+import io
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+from ccx_road import road
+from ccx_road.deck import split_cards
+from ccx_road.energy import checked_loads, energy_mismatch
+
+FRAME = """*HEADING
+four bars
+*NODE, NSET=ALLN
+1, 0, 0, 0
+2, 100, 0, 0
+3, 100, 100, 0
+4, 0, 100, 0
+*ELEMENT, TYPE=T3D2, ELSET=BARS
+1, 1, 2
+2, 2, 3
+3, 3, 4
+4, 4, 1
+%s*MATERIAL, NAME=STEEL
+*ELASTIC
+200000, 0.3
+*SOLID SECTION, ELSET=BARS, MATERIAL=STEEL
+10
+*BOUNDARY
+1, 1, 3
+2, 1, 3
+3, 3, 3
+4, 3, 3
+*STEP
+*STATIC
+*CLOAD
+3, 1, 1e-2
+3, 2, -1000
+*NODE PRINT, NSET=ALLN
+U
+*END STEP
+"""
+
+BRACE = "*ELEMENT, TYPE=T3D2, ELSET=BARS\n5, 1, 3\n"
+
+
+def cards(text):
+    return split_cards(text.splitlines())[1]
+
+
+class CheckedLoadsTest(unittest.TestCase):
+    def test_only_decks_whose_work_is_their_point_loads_are_judged(self):
+        self.assertEqual(checked_loads(cards(FRAME % "")), {(3, 1): 1e-2, (3, 2): -1000.0})
+        for name, text in [
+                ("a moment", FRAME.replace("3, 2, -1000", "3, 6, -1000")),
+                ("a held freedom moved", FRAME.replace("4, 3, 3\n", "4, 3, 3, 0.5\n")),
+                ("a pressure", FRAME.replace("*STEP\n", "*STEP\n*DLOAD\nBARS, P1, 1\n")),
+                ("two steps", FRAME + "*STEP\n*STATIC\n*END STEP\n"),
+                ("large displacements", FRAME.replace("*STEP\n", "*STEP, NLGEOM\n")),
+                ("a local system", FRAME.replace("*BOUNDARY", "*TRANSFORM, NSET=ALLN\n1, 0, 0, 0, 1, 0\n*BOUNDARY")),
+                ("no load", FRAME.replace("3, 1, 1e-2\n3, 2, -1000\n", ""))]:
+            with self.subTest(name):
+                self.assertIsNone(checked_loads(cards(text)))
+
+    def test_work_and_twice_the_energy_apart_are_given(self):
+        self.assertIsNone(energy_mismatch({(3, 2): -1000.0}, {3: [0.0, -0.05, 0.0]}, 25.0))
+        self.assertEqual(energy_mismatch({(3, 1): 1.0}, {3: [183.0, 0.0, 0.0]}, 25.0), (183.0, 50.0))
+        self.assertIsNone(energy_mismatch({(9, 1): 1.0}, {3: [183.0, 0.0, 0.0]}, 25.0))
+
+
+@unittest.skipUnless(shutil.which("ccx"), "ccx (CalculiX) is not installed: the mechanism is not solved")
+class MechanismTest(unittest.TestCase):
+    def solve(self, text):
+        with tempfile.TemporaryDirectory() as folder:
+            deck = os.path.join(folder, "frame.inp")
+            with open(deck, "w") as f:
+                f.write(text)
+            saved, sys.argv = sys.argv, ["ccx_solve.py", deck]
+            try:
+                out = io.StringIO()
+                with redirect_stdout(out):
+                    status = road.main()
+            finally:
+                sys.argv = saved
+            with open(os.path.join(folder, "frame_ccx.log")) as f:
+                log = f.read()
+            return status, out.getvalue(), log, os.path.exists(os.path.join(folder, "frame.neu"))
+
+    def test_a_frame_that_sways_is_named_a_mechanism_and_a_braced_one_solved(self):
+        # CalculiX solves the swaying frame without a word: a sway of 3e5 at the loaded corner
+        # (the rigid-motion guard lets it by), where the loads' work is 3400 and twice the energy 50.
+        status, out, log, written = self.solve(FRAME % "")
+        self.assertEqual(status, 1, out)
+        self.assertIn("a mechanism or a spurious mode", out)
+        self.assertNotIn("CalculiX solved", out)
+        self.assertIn("check: the loads' work", log)
+        self.assertFalse(written)
+        status, out, _, written = self.solve(FRAME % BRACE)
+        self.assertEqual(status, 0, out)
+        self.assertIn("CalculiX solved", out)
+        self.assertTrue(written)
+
+
+if __name__ == "__main__":
+    unittest.main()
