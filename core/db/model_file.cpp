@@ -119,26 +119,6 @@ bool HeldByAnyone(const char* path)
     return false;
 }
 
-// A temporary output of the output rule that an ended process left beside the model: a file
-// "<model stem>.<any>.<process>.tmp" or "....<process>.<n>.tmp" (core/util/file_output.h), such as
-// the deck or neutral file of a killed export. Only names of the model's own stem are taken.
-bool IsEndedOutputOf(const std::string& name, const char* modelBase)
-{
-    std::string stem = modelBase;
-    if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
-    stem += '.';
-    if (name.compare(0, stem.size(), stem) != 0) return false;
-    int64_t pid = 0;
-    size_t before = 0;
-    if (!SplitProcessName(name.c_str(), ".tmp", &pid, &before)) return false;
-    // With a try number the process number comes before it.
-    int64_t first = 0;
-    size_t beforeFirst = 0;
-    const std::string head = name.substr(0, before);
-    if (SplitProcessName(head.c_str(), "", &first, &beforeFirst) && beforeFirst >= stem.size()) pid = first;
-    return pid > 0 && before > stem.size() && Sys_ProcessIsGone(pid);
-}
-
 // True when the file at path is empty or begins with the compound file's signature, as every
 // model file and every save under way does.
 bool BeginsAsModelFile(const char* path)
@@ -161,11 +141,6 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves 
     for (const std::string& name : scan.names) {
         int64_t pid = 0;
         size_t stem = 0;
-        if (modelBase && IsEndedOutputOf(name, modelBase) && Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR &&
-            !HeldByAnyone(full(name).c_str())) {
-            Sys_DeleteFile(full(name).c_str());
-            continue;
-        }
         if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem == strlen(modelBase) &&
             name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) && !HeldByAnyone(full(name).c_str())) {
             Sys_DeleteFile(full(name).c_str());
