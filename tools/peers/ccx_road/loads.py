@@ -127,7 +127,7 @@ def keep_boundaries(step, active, log):
 
 def translate_steps(cards, model, per_element, log, couples=True):
     """Line loads of every step as nodal loads merged into the step's *CLOAD; the data lines of
-    *FREQUENCY and *BUCKLE cut to their count."""
+    *FREQUENCY and *BUCKLE cut to their count (and a *FREQUENCY's range)."""
     out, step = [], []
     inside, active = False, set()
     normals, sets = shell_normals(model), node_sets(cards)
@@ -193,9 +193,13 @@ def translate_step(step, model, per_element, held, log):
             data = [l for l in c.data if is_data(l)]
             if data:
                 count = fields(data[0])[0]
-                if fields(data[0])[1:] and any(fields(data[0])[1:]):
-                    log.append("line %d: %s data cut to the count of eigenvalues (%s)" % (c.number, c.keyword, count))
-                c.data = [count]
+                bounds = [v for v in fields(data[0])[1:3]] if c.keyword == "*FREQUENCY" else []
+                while bounds and not bounds[-1]:
+                    bounds.pop()
+                if fields(data[0])[1 + len(bounds):] and any(fields(data[0])[1 + len(bounds):]):
+                    log.append("line %d: %s data cut to the count of eigenvalues%s (%s)"
+                               % (c.number, c.keyword, " and the frequency range" if bounds else "", count))
+                c.data = [", ".join([count] + bounds)]
         if c.keyword == "*HEAT TRANSFER":
             data = [l for l in c.data if is_data(l)]
             f = fields(data[0]) if data else []
