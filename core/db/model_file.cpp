@@ -304,6 +304,14 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     char real[FILE_MAX_PATH];
     const char* path = givenPath;
     if (kind == SYS_KIND_REGULAR && Sys_ResolvePath(givenPath, real, sizeof real)) path = real;
+    // A file this user may not write is refused, though its folder takes a new name: the new file
+    // and its rename would replace it past its own permissions.
+    if (kind == SYS_KIND_REGULAR && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int32_t e = errno;
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ErrText(e));
+        return false;
+    }
     // A save that a killed run of any model left half made at this name goes first: it is no
     // file of anyone's, and would stay there for good when nobody opens a model of that name.
     RemoveLeftoversBeside(path);

@@ -1,6 +1,7 @@
 // The output rule over the system-file layer (see the header).
 #include "core/util/file_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -246,6 +247,12 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
         char real[FILEOUT_PATH_CHARS];
         if (Sys_ResolvePath(target, real, sizeof real) && std::strlen(real) < static_cast<size_t>(FILE_MAX_PATH))
             Copy(out->target, real);
+        // A file this user may not write is refused, though its folder takes a new name: the
+        // temporary file and its rename would replace it past its own permissions.
+        if (faccessat(AT_FDCWD, out->target, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            const int32_t e = errno;
+            return Refuse(e, err, why, whySize, std::strerror(e));
+        }
         if (flags & FILEOUT_APPEND) {
             out->inPlace = true;
             Copy(out->written, out->target);
