@@ -80,6 +80,8 @@ bool Abq_NoteProcedure()
         else if (Abq_ParamIs(f, "DIRECT")) direct = ParamOn(f, "DIRECT");
         else if (Abq_ParamIs(f, "DELTMX")) temperatureChange = std::strtod(Abq_ParamValue(f), nullptr);
         else if (Abq_ParamIs(f, "RIKS") || Abq_ParamIs(f, "EXPLICIT") || Abq_ParamIs(f, "FREQUENCY")) lost = true;
+        // The creep tolerance has no place in the step the writer makes: named.
+        else if (Abq_ParamIs(f, "CETOL")) ++r->keywordSkips[std::string(key) + ", CETOL"];
     }
     if (Abq_KeywordIs(key, "*STATIC", true)) type = ATYPE_STATIC;
     else if (Abq_KeywordIs(key, "*VISCO", true)) type = ATYPE_NL_STATIC;

@@ -186,6 +186,9 @@ struct AbqInputReader {
     uint8_t initialConditionsRead = 0;
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
+    char brokenSteps[ABQ_LINE_CHARS];         // a *STEP or *END STEP out of order: the deck is not read
+    int32_t stepsClosed;                      // steps ended by *END STEP before it
+    uint8_t brokenStepBegins;                 // the line out of order is a *STEP
     std::map<std::string, long> unresolvedLoadSets;
     // The element set each section names, by property ID, in the deck's order.
     std::vector<std::pair<int32_t, std::string>> sectionSets;
