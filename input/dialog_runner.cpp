@@ -131,6 +131,12 @@ intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init)
 
 DlgAnswerTally Dlg_AnswerTally() { return s_dlg.tally; }
 
+void Dlg_CountAnswer()
+{
+    s_dlg.tally.answered++;
+    s_dlg.tally.lastCancelled = false;
+}
+
 intptr_t Dlg_ModalReport(HWND owner, int32_t id, DLGPROC proc)
 {
     const HWND outer = s_dlg.hook.reportDialog;

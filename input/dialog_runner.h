@@ -68,6 +68,8 @@ struct DlgAnswerTally {
     int32_t linesAtCancel;  // Msg_LinesPrinted when the latest Cancel ended its dialog
 };
 DlgAnswerTally Dlg_AnswerTally();
+// Counts a choice made in a dialog of another kind (a file chosen) as an answer of the tally.
+void Dlg_CountAnswer();
 // Runs a dialog that only reports (its Cancel is "Continue" and loses nothing): a program file
 // that goes on to a menu command without answering it closes it with Cancel.
 intptr_t Dlg_ModalReport(HWND owner, int32_t id, DLGPROC proc);

@@ -202,6 +202,7 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
     // Any filter of the list may be chosen (the geometry list has 13): an index outside the list gives 1.
     if (filterIndex) *filterIndex = ofn.filterIndex >= 1 && ofn.filterIndex <= filters ? ofn.filterIndex : 1;
     if ((flags & DLG_FILE_QUIET) == 0) Msg_Print(MSGF_HILITE, MSG_OPENING_FILE, path);
+    Dlg_CountAnswer();  // a command left by a later Cancel says so
     return true;
 }
 

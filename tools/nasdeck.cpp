@@ -6,15 +6,18 @@
 // A model whose last update found errors is refused, as the export refuses it unconfirmed.
 // dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
 // default: the writer's own); analysis type default 1 (static). Every error the writer reports
-// is printed on standard error. Exit status 1 on a usage or open error; otherwise the status the
+// is printed on standard error. Exit status 1 on a usage or open error, 2 for a dialect the writer
+// does not have (usage printed, nothing written); otherwise the status the
 // lines of the run give (core/msg): 2 after an error, a named loss or a refusal (an incomplete
 // deck among them, said on standard error with its cause), else 0. The deck file is left as File,
 // Export leaves it: none where the deck would solve another model (no element the dialect takes,
 // a load on geometry not expanded), the deck so far where a card could not be written.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "core/db/db.h"
@@ -151,6 +154,15 @@ int32_t ProgramMain(int argc, char** argv)
         (argc > 4 && !ParseInt(argv[4], 0, 3, &width)) || (argc > 5 && !ParseInt(argv[5], 1, 21, &type))) {
         std::fprintf(stderr, "usage: nasdeck MODEL DECK [dialect] [field-setting 0-3] [analysis-type]\n");
         return 1;
+    }
+    // Only the dialects the writer has: another number would give the default dialect's deck under
+    // a dialect the user did not ask for.
+    static const int32_t kDialects[] = {0, 1, 13, 14, 22, 24, 26, 35};
+    if (std::find(std::begin(kDialects), std::end(kDialects), dialect) == std::end(kDialects)) {
+        std::fprintf(stderr, "nasdeck: dialect %ld is not one the writer has (0, 1, 13, 14, 22, 24, 26, 35)\n"
+                             "usage: nasdeck MODEL DECK [dialect] [field-setting 0-3] [analysis-type]\n",
+                     static_cast<long>(dialect));
+        return 2;
     }
     // The deck goes where DECK names: the file dialog would go into a folder of that name, and would
     // give a name without an extension its ".nas" (a device "/dev/full" would become a file

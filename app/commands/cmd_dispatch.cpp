@@ -18,6 +18,7 @@
 #include "app/commands/cmd_table.h"
 #include "app/commands/cmd_user_menu.h"
 #include "core/msg/message_output.h"
+#include "core/util/line_reader.h"
 #include "app/preferences.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
@@ -61,9 +62,18 @@ struct DispatchState {
 };
 DispatchState s_cmd;
 
-// Reports, when the command ends however it ends, every write of it that failed without a word.
+// Reports, when the command ends however it ends, every write of it that failed without a word,
+// closes a command that printed errors without its summary with "Errors have Occurred", then
+// prints the closing line it held (the update's "No Errors"), which an error drops.
 struct UnsaidWritesReport {
-    ~UnsaidWritesReport() { FileOut_ReportUnsaid(); }
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
+    const int32_t summariesBefore = Msg_SummariesPrinted();
+    ~UnsaidWritesReport()
+    {
+        FileOut_ReportUnsaid();
+        Msg_CloseRun(errorsBefore, summariesBefore);
+        Msg_ReleaseHeld();
+    }
 };
 
 // The scratch lists a command leaves behind, in the order they are deleted.
@@ -112,17 +122,20 @@ void PostCommandSteps()
 // What a run of a command starts from: a command that the user went into (a dialog answered)
 // and then left by a Cancel, having changed nothing, written no file and said nothing after it,
 // says that it was cancelled (a dialog cancelled after a file was written whole ends a command
-// that did its work: "Nothing was Created" would be false).
+// that did its work: "Nothing was Created" would be false). A write given up at a cancel made
+// nothing, whatever it said of its progress before the cancel.
 struct CancelWatch {
     DlgAnswerTally dialogs;
     int32_t changeNumber;
     int32_t filesWritten;
+    int32_t writesCancelled;
     uint32_t outputWrites;  // output sets, vectors and values are no logged change: counted apart
 };
 
 CancelWatch Cmd_WatchStart()
 {
-    return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount(), Out_WriteStamp()};
+    return {Dlg_AnswerTally(), Model_IsOpen() ? Db_ChangeNumber() : 0, FileOut_FinishedCount(),
+            FileOut_CancelledCount(), Out_WriteStamp()};
 }
 
 void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
@@ -134,7 +147,7 @@ void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
     if (Model_IsOpen() && Db_ChangeNumber() != start.changeNumber) return;
     if (Out_WriteStamp() != start.outputWrites) return;
     if (FileOut_FinishedCount() != start.filesWritten) return;
-    if (Msg_LinesPrinted() != now.linesAtCancel) return;
+    if (Msg_LinesPrinted() != now.linesAtCancel && FileOut_CancelledCount() == start.writesCancelled) return;
     Msg_Print(MSGF_WARNING, MSG_COMMAND_CANCELLED);
 }
 
@@ -178,6 +191,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
     char label[LABEL_SIZE];
     Cmd_MenuPath(menu, id, label, false);
     Msg_SetErrorOccurred(false);
+    Txt_ForgetCutLines();
     DropMessageSelection(id);
     if (Model_IsOpen() && !Journal_IsExempt(id)) {
         char title[JOURNAL_TITLE_BYTES];

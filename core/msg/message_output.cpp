@@ -43,6 +43,10 @@ struct MessageWindowState {
     MsgLogSink logSink = nullptr;
     MsgRecordSink recordSink = nullptr;
     MsgDisplaySink displaySink = nullptr;
+    // A closing line held until its command ends (Msg_PrintUnlessErrors): its flags and number, 0
+    // when none is held.
+    int32_t heldFlags = 0;
+    int32_t heldMsgId = 0;
 };
 
 MessageWindowState g_Msg;
@@ -243,6 +247,7 @@ void Msg_CountLine(MsgClass cls, const char* text)
     }
     g_Msg.errorOccurred = true;
     g_Msg.errorsPrinted++;
+    g_Msg.heldMsgId = 0;  // a closing line that said nothing went wrong would be false now
     const int32_t slot = g_Msg.errorsPrinted % MSG_RECENT_ERRORS;
     std::snprintf(g_recentErrors.text[slot], sizeof g_recentErrors.text[slot], "%s", text);
     g_recentErrors.number[slot] = g_Msg.errorsPrinted;
@@ -354,7 +359,26 @@ MsgClass Msg_ClassOf(int32_t flags, int32_t msgId)
 
 int32_t Msg_ClassCount(MsgClass cls) { return cls >= 0 && cls < MSGC_COUNT ? g_Msg.classCount[cls] : 0; }
 
-int32_t Msg_RunStatus() { return g_Msg.errorsPrinted > 0 ? 2 : 0; }
+int32_t Msg_RunStatus()
+{
+    Msg_ReleaseHeld();
+    return g_Msg.errorsPrinted > 0 ? 2 : 0;
+}
+
+void Msg_PrintUnlessErrors(int32_t flags, int32_t msgId)
+{
+    Msg_ReleaseHeld();
+    g_Msg.heldFlags = flags;
+    g_Msg.heldMsgId = msgId;
+}
+
+void Msg_ReleaseHeld()
+{
+    const int32_t msgId = g_Msg.heldMsgId;
+    if (msgId == 0) return;
+    g_Msg.heldMsgId = 0;
+    Msg_Print(g_Msg.heldFlags, msgId);
+}
 
 void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
 {
@@ -575,6 +599,13 @@ bool Msg_ErrorOccurred() { return g_Msg.errorOccurred; }
 
 void Msg_SetErrorOccurred(bool on) { g_Msg.errorOccurred = on; }
 
+MsgWorkScope::MsgWorkScope() : errorsBefore(g_Msg.errorOccurred) { g_Msg.errorOccurred = false; }
+
+MsgWorkScope::~MsgWorkScope()
+{
+    if (errorsBefore) g_Msg.errorOccurred = true;
+}
+
 int32_t Msg_ErrorsPrinted() { return g_Msg.errorsPrinted; }
 
 int32_t Msg_SummariesPrinted() { return g_Msg.summariesPrinted; }
@@ -583,6 +614,12 @@ void Msg_CloseCommand(int32_t errorsBefore, int32_t summariesBefore)
 {
     if (g_Msg.errorsPrinted > errorsBefore && g_Msg.summariesPrinted == summariesBefore)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+}
+
+void Msg_CloseRun(int32_t errorsBefore, int32_t summariesBefore)
+{
+    if (g_Msg.errorsPrinted > errorsBefore && g_Msg.summariesPrinted == summariesBefore)
+        Msg_Print(MSGF_ERROR, MSG_ERRORS_OCCURRED);
 }
 
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words)

@@ -44,8 +44,16 @@ MsgClass Msg_ClassOf(int32_t flags, int32_t msgId);
 int32_t Msg_ClassCount(MsgClass cls);
 // The status a run ends with by what it printed: 2 after a named loss, a refusal or an error,
 // else 0. Every program's exit status comes from here (the main program adds 3 for a program
-// file that ran out of input).
+// file that ran out of input). A held closing line is printed first (Msg_ReleaseHeld).
 int32_t Msg_RunStatus();
+// A closing line that says nothing went wrong (message msgId, no arguments: the update's "No
+// Errors"): held, and printed when its command ends (Msg_ReleaseHeld) only when no loss, refusal
+// or error was printed after it; the first such line printed while it is held drops it. So a run
+// that ends 2 never says that it had no errors. A line held before is released first.
+void Msg_PrintUnlessErrors(int32_t flags, int32_t msgId);
+// Prints the held closing line, if one is held: the command that held it ends (the dispatcher
+// after every command, a program file's #RUN after its script, the run's status at its end).
+void Msg_ReleaseHeld();
 // For separate programs without a messages window: prints "<program>: <text>" on standard error
 // as a line of class cls, counted as Msg_Print counts it (cls MSGC_NOTE and MSGC_CHANGE leave the
 // status as it is).
@@ -104,6 +112,17 @@ void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine);
 // cleared per command.
 bool Msg_ErrorOccurred();
 void Msg_SetErrorOccurred(bool on);
+// A writer's own stretch of a command: the command's error-occurred flag is cleared for it, so that
+// Msg_ErrorOccurred tells of the stretch alone, and set again when the stretch ends (every way out
+// of the scope) if the command had it set. Writers declare one instead of clearing and restoring
+// the flag themselves.
+struct MsgWorkScope {
+    MsgWorkScope();
+    ~MsgWorkScope();
+    MsgWorkScope(const MsgWorkScope&) = delete;
+    MsgWorkScope& operator=(const MsgWorkScope&) = delete;
+    bool errorsBefore;
+};
 // Lines of class loss, refusal or error printed since start (never cleared by commands). A
 // change (MSGF_NOTE, or a number of the changes' list) and the "Errors have Occurred" summary
 // are not counted.
@@ -113,6 +132,10 @@ int32_t Msg_SummariesPrinted();
 // A command's close: after a loss, refusal or error printed since errorsBefore (Msg_ErrorsPrinted)
 // it prints the summary "Errors have Occurred" unless one was printed since summariesBefore.
 void Msg_CloseCommand(int32_t errorsBefore, int32_t summariesBefore);
+// The same without the box: the close of a stretch of work whose own code said nothing of its
+// errors (a menu command, a program file's #RUN, write failures said after their command), so that
+// every run that ends 2 says "Errors have Occurred".
+void Msg_CloseRun(int32_t errorsBefore, int32_t summariesBefore);
 // True when one of the errors counted after the first errorsBefore holds words in its text (any
 // error with null words). Only the last 16 errors are kept.
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words);

@@ -13,6 +13,7 @@
 #include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "platform/proc/sys_file.h"
 
 namespace {
 
@@ -130,6 +131,44 @@ void OutFile_Discard()
     if (!g_out.stream) return;
     g_out.stream = nullptr;
     FileOut_Abandon(&g_out.file);
+}
+
+void OutFile_Cancel()
+{
+    if (!g_out.stream) return;
+    OutFile_Discard();
+    FileOut_NoteCancelled();
+}
+
+bool OutFile_KeepIncomplete(char* kept)
+{
+    kept[0] = '\0';
+    if (!g_out.stream) return false;
+    if (g_out.file.inPlace || g_out.seekFailed) {
+        // A device or FIFO has what it was given; an append is cut back to where the file ended.
+        OutFile_Discard();
+        return false;
+    }
+    // A name of its own beside the target: the first of "<target>.incomplete", "<target>.incomplete2"
+    // ... that names nothing yet.
+    char aside[FILEOUT_PATH_CHARS];
+    bool free = false;
+    for (int32_t n = 1; n <= 99 && !free; ++n) {
+        const int len = n == 1 ? std::snprintf(aside, sizeof aside, "%s.incomplete", g_out.file.target)
+                               : std::snprintf(aside, sizeof aside, "%s.incomplete%d", g_out.file.target,
+                                               static_cast<int>(n));
+        if (len <= 0 || len >= FILE_MAX_PATH) break;
+        free = Sys_PathKind(aside) == SYS_KIND_ABSENT;
+    }
+    if (!free) {
+        OutFile_Discard();
+        return false;
+    }
+    std::memcpy(g_out.file.target, aside, sizeof aside);
+    g_out.stream = nullptr;
+    if (!FileOut_Finish(&g_out.file, nullptr)) return false;
+    std::memcpy(kept, aside, sizeof aside);
+    return true;
 }
 
 int32_t OutFile_Printf(const char* format, ...)

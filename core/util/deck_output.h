@@ -15,6 +15,14 @@ bool OutFile_Open(const char* path, bool append);
 // and the temporary file is removed, the target left as it was.
 int32_t OutFile_Close();
 void OutFile_Discard();  // closes without keeping what was written (a temporary file is removed)
+// The user cancelled a dialog of the write: what was written is given up (OutFile_Discard: the
+// target stays as it was) and the cancel is counted (FileOut_NoteCancelled).
+void OutFile_Cancel();
+// A deck cut short that its writer's rule keeps: what was written goes under a name of its own
+// beside the target ("<target>.incomplete", or with a number after it where that name is taken), the
+// target staying as it was; kept (FILEOUT_PATH_CHARS bytes) gets that name. False, with nothing
+// kept, for a device, FIFO or append (written in place) or when the file could not be kept.
+bool OutFile_KeepIncomplete(char* kept);
 // Starts a new output statement (Txt_ResetRing), then writes the formatted text; a format without
 // "%" is written as it stands. The number of characters formatted, negative on a write error.
 int32_t OutFile_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -33,6 +33,7 @@ struct FileOutFailures {
 
 FileOutFailures g_failures = {};
 int32_t g_finished = 0;  // outputs finished whole since start
+int32_t g_cancelled = 0;  // outputs given up because the user cancelled a dialog of their write
 
 void SetReason(char* why, size_t whySize, const char* text)
 {
@@ -365,9 +366,16 @@ void FileOut_Abandon(FileOutput* out)
     if (out->stream) std::fclose(out->stream);
     out->stream = nullptr;
     if (!out->inPlace) Sys_DeleteFile(out->written);
+    // An append given up is taken off again: the file ends where it ended before.
+    if (out->inPlace && out->appendFrom >= 0 && truncate(out->target, static_cast<off_t>(out->appendFrom)) != 0) {
+        // Not cut back: nothing more can be done about it here.
+    }
     out->active = false;
     errno = e;
 }
+
+void FileOut_NoteCancelled() { ++g_cancelled; }
+int32_t FileOut_CancelledCount() { return g_cancelled; }
 
 void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after)
 {
@@ -398,6 +406,7 @@ int32_t FileOut_ReportUnsaid()
     const FileOutFailures failures = g_failures;
     g_failures.count = 0;
     int32_t reported = 0;
+    const int32_t errorsBefore = Msg_ErrorsPrinted(), summariesBefore = Msg_SummariesPrinted();
     for (int32_t i = 0; i < failures.count; ++i) {
         const FileOutFailure& f = failures.list[i];
         // Said when an error since named the reason (the writer's own "Error Writing ..."); an
@@ -410,5 +419,8 @@ int32_t FileOut_ReportUnsaid()
         Msg_Print(MSGF_ERROR, MSG_FILE_WRITE_ERROR, f.target, std::strerror(f.err));
         ++reported;
     }
+    // The errors said here close with the summary, as a writer's own would (in the window: the
+    // failure itself was said without a box).
+    if (reported > 0) Msg_CloseRun(errorsBefore, summariesBefore);
     return reported;
 }

@@ -49,8 +49,13 @@ bool FileOut_Probe(const char* target, int32_t* err, char* why, size_t whySize);
 // the temporary file is then removed and the target is as it was before.
 bool FileOut_Finish(FileOutput* out, int32_t* err);
 // Ends an output that is not wanted: the stream is closed and the temporary file removed; the target
-// is untouched (in place, what was written stays). errno is kept.
+// is untouched (a device or FIFO keeps what it was given; an append is cut back to the file's old
+// end). errno is kept.
 void FileOut_Abandon(FileOutput* out);
+// Counts an output given up because the user cancelled a dialog of its write: the command that ran
+// it made nothing, whatever its writer said before the cancel.
+void FileOut_NoteCancelled();
+int32_t FileOut_CancelledCount();  // outputs given up by a cancel since start
 // The whole output at once: data written to target by the rule above (flags as for FileOut_Begin,
 // FILEOUT_STREAM implied). False with the reason in words in why (whySize bytes, may be null), the
 // target then as it was.
@@ -87,7 +92,7 @@ int32_t FileOut_FinishedCount();
 // system's text of its errno) is reported as "Error Writing File <target>: <reason>." (an error, so
 // that a run without a display ends with status 2), and the notes are cleared. A writer that names
 // its own failure is thus never reported twice; one that fails without a word, or says only that
-// its output is incomplete, is.
+// its output is incomplete, is. The failures reported close with "Errors have Occurred" (Msg_CloseCommand).
 void FileOut_NoteFailure(const char* target, int32_t err);
 // The failures reported now (0 when every one had been said).
 int32_t FileOut_ReportUnsaid();

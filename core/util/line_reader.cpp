@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
@@ -88,6 +90,17 @@ struct LineReader {
 
 LineReader g_rd;
 
+// The lines of one file said to be too long, by their offsets: a reader that reads its file in
+// several passes (or opens it again for the next pass) says each such line once.
+struct CutLinesSaid {
+    std::string file;  // the file they belong to, its path resolved
+    std::set<int64_t> starts;
+};
+CutLinesSaid g_cutSaid;
+
+// Whether the line too long that starts at offset is to be said: the first time in its file.
+bool FirstCutOf(int64_t offset) { return g_cutSaid.starts.insert(offset).second; }
+
 void ClearReader()
 {
     std::memset(&g_rd, 0, sizeof g_rd);
@@ -148,6 +161,7 @@ void Refill()
 // last line is not one); *cut tells that the line was too long and has been reported.
 bool ReadPhysical(char* line, bool* cut)
 {
+    const int64_t start = Txt_Tell();
     const int32_t room = g_rd.maxLine - 1;
     // The start shown for a line too long is the start of line itself unless line is shorter.
     const bool keepShown = room < SHOWN_CHARS;
@@ -217,7 +231,7 @@ bool ReadPhysical(char* line, bool* cut)
         std::memcpy(shown, line, static_cast<size_t>(shownLen));
     }
     if (line[0] == '\r') std::memmove(line, line + 1, static_cast<size_t>(n));
-    if (*cut && !g_rd.quiet) {
+    if (*cut && !g_rd.quiet && FirstCutOf(start)) {
         shown[shownLen] = '\0';
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
     }
@@ -463,6 +477,12 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     default: Sys_SetLastError(ESPIPE); return false;
     }
 
+    {
+        // Another file: its lines too long are said again.
+        char real[FILE_MAX_PATH + 40];
+        const std::string file = Sys_ResolvePath(path, real, sizeof real) ? real : path;
+        if (file != g_cutSaid.file) g_cutSaid = CutLinesSaid{file, {}};
+    }
     int64_t size = 0;
     File_Size(path, &size);
     FileHandle h = File_Open(path, false, false);
@@ -585,7 +605,7 @@ void Txt_ReadLine(char* line)
         if (quick == QUICK_PASSED) continue;
         bool real = ReadPhysical(line, &cut);
         size_t len = std::strlen(line);
-        if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut && !g_rd.quiet) {
+        if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut && !g_rd.quiet && FirstCutOf(g_rd.lineStart)) {
             char shown[SHOWN_CHARS + 1];
             Txt_CopyBounded(shown, line, sizeof shown);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
@@ -728,4 +748,7 @@ void Txt_ResetReader()
 {
     Txt_Close();
     ClearReader();
+    Txt_ForgetCutLines();
 }
+
+void Txt_ForgetCutLines() { g_cutSaid = CutLinesSaid{}; }

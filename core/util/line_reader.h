@@ -40,7 +40,8 @@ void Txt_SetTabWidth(int32_t width);  // 0 keeps tabs
 void Txt_SetReadFlag(int32_t bits, bool on);
 void Txt_SetProgressPart(int32_t part, int32_t count);  // before Txt_Open
 // The next line into line (maxLineLength bytes). Lines that do not fit, also after tab expansion,
-// are cut and reported once with message 10348; the rest of such a line is passed over.
+// are cut and reported with message 10348, each once in its file however often it is read again
+// (until another file is opened, or Txt_ForgetCutLines); the rest of such a line is passed over.
 void Txt_ReadLine(char* line);
 // Reads on to the next line that starts with prefix (into line, as Txt_ReadLine gives it); false at
 // the end of the file when none does. Lines before it are passed over as Txt_ReadLine would pass
@@ -75,6 +76,8 @@ void Txt_ReturnTo(const TxtMark& mark);
 // While set, lines too long are cut without message 10348: for lines read ahead that are read
 // again, and reported then. Txt_Open clears it.
 void Txt_SetQuiet(bool quiet);
+// The next read of a file says its lines too long again (a command starts: the user reads it anew).
+void Txt_ForgetCutLines();
 void Txt_Close();
 
 void Txt_ResetReader();  // closes the file and clears every setting (for tests)

@@ -155,7 +155,7 @@ bool Model_UpdateDatabase(bool compact, bool announceClean)
         if (g_update.clean) {
             h->notRebuilt = 0;
             // "No Errors" only where the command said none: after a named loss it would be false.
-            if (announceClean && !Msg_ErrorOccurred()) Msg_Print(MSGF_WARNING, MSG_UPDATE_CLEAN);
+            if (announceClean && !Msg_ErrorOccurred()) Msg_PrintUnlessErrors(MSGF_WARNING, MSG_UPDATE_CLEAN);
         } else {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UPDATE_ERRORS);
         }

@@ -438,10 +438,12 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
     if (std::strcmp(name, "RUN") == 0) {
         Txt_StripQuotes(arg);
         Txt_Unescape(arg);
+        const int32_t errorsBefore = Msg_ErrorsPrinted(), summariesBefore = Msg_SummariesPrinted();
         char found[FILE_MAX_PATH];
         if (!File_FindOnPath(arg, found)) {
             // A script that never ran fails the run: said once, and the program file goes on.
             Msg_Print(MSGF_REFUSAL, MSG_CANNOT_OPEN_FILE, arg, "Not Found");
+            Msg_CloseRun(errorsBefore, summariesBefore);
             return PRG_GO_ON;
         }
         Prg_Stop(false);
@@ -460,8 +462,11 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
         if (s_scriptRunner) s_scriptRunner(arg);
         Shell_SetCommandRunning(wasRunning);
         if (ownStep && Model_IsOpen()) Journal_EndDeferred();
-        // The script's failed writes that it did not name are said now, before the lines after it.
+        // The script's failed writes that it did not name are said now, before the lines after it,
+        // and then the closing line it held.
         FileOut_ReportUnsaid();
+        Msg_CloseRun(errorsBefore, summariesBefore);
+        Msg_ReleaseHeld();
         // The script may have stopped playback or loaded another program file: the old text is gone.
         if (S().generation != generation || S().text == nullptr) return PRG_END;
         Prg_StartTimer();

@@ -244,8 +244,7 @@ bool Abq_LastDeckComplete() { return s_lastDeckComplete; }
 void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
 {
     s_lastDeckComplete = false;
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     ClearWriteScratch();
     AbqWriteOptions o;
     Abq_InitOptions(&o, analysisType, ActiveOrZero(DBT_CONSTRAINT_SET), ActiveOrZero(DBT_LOAD_SET));
@@ -275,14 +274,12 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     if (!go) {
         ClearWriteScratch();
         ActiveWriterOptions = nullptr;
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
     if (!OutFile_Open(path, append)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         ClearWriteScratch();
         ActiveWriterOptions = nullptr;
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
     bool complete = Abq_WriteAllSections();
@@ -303,5 +300,4 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Abq_RunSolver(path, run != 0);
     else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
-    if (errorsBefore) Msg_SetErrorOccurred(true);
 }

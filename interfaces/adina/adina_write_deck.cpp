@@ -203,8 +203,7 @@ bool Adina_WriteDeckFile(const char* path, bool append, AdinaWriterState* s)
 
 void Adina_WriteDeck(int32_t analysisType, uint8_t* changed)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     AdinaWriterState s;
     Adina_ResetState(&s, analysisType);
     g_adinaWriter.caseSets.clear();
@@ -249,5 +248,4 @@ void Adina_WriteDeck(int32_t analysisType, uint8_t* changed)
     if (go) Adina_WriteDeckFile(path, append, &s);
     if (go && Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     g_adinaWriter.caseSets.clear();
-    if (errorsBefore) Msg_SetErrorOccurred(true);
 }

@@ -223,8 +223,7 @@ void Algor_OfferNodeRenumber(HWND owner, uint8_t* changed)
 
 void Algor_WriteDeck(int32_t analysisType, uint8_t* changed)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     AlgorWriteOptions o;
     Algor_ResetOptions(&o, analysisType);
     g_algorWriter.caseSets.clear();
@@ -275,5 +274,4 @@ void Algor_WriteDeck(int32_t analysisType, uint8_t* changed)
     if (go) Algor_WriteDeckFile(path, append, &o);
     if (go && Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     g_algorWriter.caseSets.clear();
-    if (errorsBefore) Msg_SetErrorOccurred(true);
 }

@@ -592,8 +592,7 @@ bool Ans_LastDeckComplete() { return s_ansLastDeckComplete; }
 void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChanged, uint8_t run)
 {
     s_ansLastDeckComplete = false;
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     AnsysWriterState state;
     Ans_InitWriterState(&state, restricted, analysisType, ActiveSetOrZero(DBT_CONSTRAINT_SET));
     state.revision = 0;
@@ -605,7 +604,6 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         Ans_ClearPrePassTables();
         Ans_ClearTransientTables();
         AnsysActiveWriter = nullptr;
-        if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return stop();
@@ -631,11 +629,14 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         return stop();
     }
     bool complete = WriteDeckBody(deck);
+    // A deck its dialogs cut short is kept under a name of its own: the file chosen stays as it was.
+    const bool cut = !complete && OutFile_Error() == 0;
     if (OutFile_Error() != 0) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
-    if (OutFile_Close() != 0) complete = false;
+    if (cut) Deck_KeepIncomplete(path);
+    else if (OutFile_Close() != 0) complete = false;
     Db_DeleteAllSets(DBT_ID_BITS);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;
@@ -648,6 +649,5 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     s_ansLastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Ans_RunSolver(path, run != 0, heat, memory);
-    else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
-    if (errorsBefore) Msg_SetErrorOccurred(true);
+    else if (!cut) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
 }

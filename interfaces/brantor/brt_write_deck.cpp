@@ -48,7 +48,9 @@ constexpr double BRT_VERSION = 7.1;
 
 time_t BrtNow() { return g_brtWriter.clock ? g_brtWriter.clock() : std::time(nullptr); }
 
-bool BrtWriting() { return g_BrtWrite.ok != 0 && OutFile_Error() == 0; }
+bool s_brtCancelled = false;  // the load selection of the write was cancelled: nothing of it is kept
+
+bool BrtWriting() { return g_BrtWrite.ok != 0 && OutFile_Error() == 0 && !s_brtCancelled; }
 
 // The load sets the user picks, in ID order.
 std::vector<int32_t> BrtChooseLoadSets()
@@ -62,6 +64,7 @@ std::vector<int32_t> BrtChooseLoadSets()
         Shell_MainWindow(), IFACE_SELECT_IDS, BRT_SELECT_RULE_NONE, BRT_CATEGORY_PLAIN, DBT_LOAD_SET,
         ANS_STR_SELECT_MANY, DBT_ID_RANGES, BRT_SELECT_LIST, 1, DBT_ID_BITS, BRT_SELECT_LIST, 1, 1);
     Db_DeleteSet(DBT_ID_RANGES, BRT_SELECT_LIST);
+    if (chosen < 0) s_brtCancelled = true;
     if (chosen > 0)
         for (int32_t id : Db_Ids(DBT_LOAD_SET))
             if (IdList_Contains(DBT_ID_BITS, BRT_SELECT_LIST, id)) sets.push_back(id);
@@ -73,7 +76,9 @@ void BrtWriteStatic()
 {
     OutFile_Printf("%-6s%6i%4s%4i%4i%4s%4i\n", "STATIC", 0, "", 0, 0, "", 1);
     long written = 0;
-    for (int32_t set : BrtChooseLoadSets()) {
+    const std::vector<int32_t> sets = BrtChooseLoadSets();
+    if (s_brtCancelled) return;
+    for (int32_t set : sets) {
         LoadSetRecord ls;
         if (!Db_Read(set, &ls)) continue;
         char title[sizeof ls.title + 1];
@@ -228,7 +233,12 @@ bool Brt_WriteDeckFile(const char* path, bool append)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return false;
     }
+    s_brtCancelled = false;
     BrtWriteFile();
+    if (s_brtCancelled && OutFile_Error() == 0) {
+        OutFile_Cancel();  // the file chosen stays as it was
+        return false;
+    }
     // The file has no card for constraint equations or material tables.
     for (int32_t k = 0; k < 3; ++k) {
         const int32_t set = g_BrtWrite.dofSetChosen[k] ? g_BrtWrite.dofSet[k] : 0;
@@ -268,11 +278,9 @@ bool Brt_WriteDeckFile(const char* path, bool append)
 
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     BrtWriteOptions_Reset(analysisType);
     auto done = [&]() {
-        if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return done();

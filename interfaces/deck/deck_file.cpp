@@ -19,6 +19,7 @@
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
 #include "core/util/deck_output.h"
+#include "core/util/file_output.h"
 #include "platform/win/win_defs.h"
 
 namespace {}  // namespace
@@ -76,4 +77,23 @@ bool Deck_CloseOutput(const char* path)
         whole = false;
     }
     return whole;
+}
+
+bool Deck_KeepIncomplete(const char* path)
+{
+    char kept[FILEOUT_PATH_CHARS];
+    if (OutFile_KeepIncomplete(kept)) {
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Deck %s is not complete: what was written is kept as %s, and %s is as it was.", path, kept,
+                      path);
+        return true;
+    }
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Deck %s is not complete: nothing of it was kept.", path);
+    return false;
+}
+
+void Deck_CancelWrite(const char* path)
+{
+    if (OutFile_Written() > 0) Deck_KeepIncomplete(path);
+    else OutFile_Cancel();
 }

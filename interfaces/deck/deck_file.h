@@ -18,3 +18,12 @@ bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* 
 // Closes the deck being written to path: a write error, during the write or when the last of it
 // reaches the file, is reported once (10011 with the system's text). True when the file is whole.
 bool Deck_CloseOutput(const char* path);
+
+// A deck cut short (a dialog of its write cancelled) where the writer keeps what it wrote: the deck
+// goes under a name of its own beside path (OutFile_KeepIncomplete), path stays as it was, and a line
+// in the error colour says both names. True when it was kept.
+bool Deck_KeepIncomplete(const char* path);
+// A cancelled dialog ended the write of a deck whose writer keeps what it wrote: with nothing
+// written yet the output is given up (OutFile_Cancel: the command says it was cancelled), else it is
+// kept by Deck_KeepIncomplete.
+void Deck_CancelWrite(const char* path);

@@ -244,10 +244,8 @@ bool Dyna_LastDeckComplete() { return s_dyna.lastComplete; }
 int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t*, uint8_t run)
 {
     s_dyna.lastComplete = false;
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
-    auto finish = [errorsBefore](int32_t result) {
-        if (errorsBefore) Msg_SetErrorOccurred(true);
+    const MsgWorkScope work;  // the command keeps its own error flag
+    auto finish = [](int32_t result) {
         return result;
     };
     DynaWriteOptions* o = new DynaWriteOptions;

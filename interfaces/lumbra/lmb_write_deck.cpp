@@ -68,8 +68,7 @@ bool Lmb_WriteFile(const char* path, bool append)
 
 int32_t Lmb_WriteDeck(int32_t /*analysisType*/, uint8_t* modelChanged)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     const ModelHeader* h = Db_Header();
     bool go = !(h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1);
     if (go) {
@@ -84,6 +83,5 @@ int32_t Lmb_WriteDeck(int32_t /*analysisType*/, uint8_t* modelChanged)
     bool complete = false;
     if (go) complete = Lmb_WriteFile(path, append);
     if (go && Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    if (errorsBefore) Msg_SetErrorOccurred(true);
     return complete ? 1 : 0;
 }

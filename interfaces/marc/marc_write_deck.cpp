@@ -327,10 +327,8 @@ bool Marc_WriteDeckFile(const char* path, bool append, MarcWriteOptions* o)
 int32_t Marc_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t)
 {
     s_marcDeck.lastComplete = false;
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
-    auto finish = [errorsBefore]() {
-        if (errorsBefore) Msg_SetErrorOccurred(true);
+    const MsgWorkScope work;  // the command keeps its own error flag
+    auto finish = []() {
         return 0;
     };
     MarcWriteOptions* o = new MarcWriteOptions;

@@ -337,8 +337,8 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     if (!written) s->sectionCancelled = 1;
     const int32_t err = OutFile_Error();
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
-    if (Nas_DeckUnfit()) {
-        OutFile_Discard();  // a deck that would solve another model is not kept
+    if (Nas_DeckUnfit() || !written) {
+        OutFile_Discard();  // a deck that would solve another model, or a deck cut short, is not kept
     } else if (OutFile_Close() != 0 && err == 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
         s->deckDamaged = 1;

@@ -2,6 +2,7 @@
 // loop with its dispatch table, and the steps that finish every read.
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -355,8 +356,19 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         }
         // Every block opens and closes with a "-1" line: a file that ends inside a line or a
         // block, or that misses one of them, is refused before a block is read.
-        if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last block") ||
-            !TxtCut_CheckMarkersPaired(path, "   -1|    -1", "-1")) {
+        // Only a text that begins as a neutral file does (with its first "-1") can be one cut
+        // short; any other text is refused below as no neutral file at all.
+        bool opensAsNeutral = false;
+        if (FILE* t = std::fopen(path, "rb")) {
+            char first[64] = "";
+            if (std::fgets(first, sizeof first, t)) {
+                char word[8] = "";
+                opensAsNeutral = std::sscanf(first, "%7s", word) == 1 && std::strcmp(word, "-1") == 0;
+            }
+            std::fclose(t);
+        }
+        if (opensAsNeutral && (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last block") ||
+                               !TxtCut_CheckMarkersPaired(path, "   -1|    -1", "-1"))) {
             Txt_Close();
             Neu_SetReadState(previous);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);

@@ -496,8 +496,7 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
 
 void Olm_WriteDeck(int32_t analysisType, uint8_t* modelChanged, bool run)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     OlmidWriterState state;
     Olm_ResetState(&state, analysisType);
     const ModelHeader* h = Db_Header();
@@ -570,7 +569,6 @@ void Olm_WriteDeck(int32_t analysisType, uint8_t* modelChanged, bool run)
         if (Db_CountRecords(DBT_NODE) != before && modelChanged != nullptr) *modelChanged = 1;
     }
     if (!go) {
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
     g_OlmWriter = &state;
@@ -583,5 +581,4 @@ void Olm_WriteDeck(int32_t analysisType, uint8_t* modelChanged, bool run)
     } else {
         Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     }
-    if (errorsBefore) Msg_SetErrorOccurred(true);
 }

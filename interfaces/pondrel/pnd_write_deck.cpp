@@ -49,7 +49,9 @@ struct PndWriterModule {
 };
 PndWriterModule g_pndWriter;
 
-bool PndSectionOk() { return OutFile_Error() == 0; }
+bool s_pndCancelled = false;  // a selection of the write was cancelled: nothing of it is kept
+
+bool PndSectionOk() { return OutFile_Error() == 0 && !s_pndCancelled; }
 
 void PndWriteSections(PndWriteOptions* o)
 {
@@ -80,6 +82,10 @@ void PndWriteSections(PndWriteOptions* o)
         const int32_t active = h != nullptr ? h->activeId[DBT_CONSTRAINT_SET] : 0;
         const int32_t set =
             IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_CONSTRAINT_SET, STR_SELECT_ONE_TO_TRANSLATE, 0, active, 1);
+        if (set < 0) {
+            s_pndCancelled = true;
+            return;
+        }
         if (set > 0) Pnd_WriteSupports(set);
         // The file has no command for constraint equations.
         if (set > 0) Deck_NameUnwrittenEquations(set);
@@ -107,6 +113,11 @@ void PndWriteSections(PndWriteOptions* o)
             Shell_MainWindow(), IFACE_SELECT_IDS, PND_SELECT_RULE_NONE, PND_CATEGORY_PLAIN, DBT_LOAD_SET,
             ANS_STR_SELECT_MANY, DBT_ID_RANGES, PND_SELECT_LIST, 1, DBT_ID_BITS, PND_SELECT_LIST, 1, 1);
         Db_DeleteSet(DBT_ID_RANGES, PND_SELECT_LIST);
+        if (chosen < 0) {
+            Db_DeleteSet(DBT_ID_BITS, PND_SELECT_LIST);
+            s_pndCancelled = true;
+            return;
+        }
         if (chosen > 0)
             for (int32_t id : Db_Ids(DBT_LOAD_SET))
                 if (IdList_Contains(DBT_ID_BITS, PND_SELECT_LIST, id)) sets.push_back(id);
@@ -308,7 +319,13 @@ bool Pnd_WriteDeckFile(const char* path, bool append, PndWriteOptions* o)
         PndActiveOptions = nullptr;
         return false;
     }
+    s_pndCancelled = false;
     PndWriteSections(o);
+    if (s_pndCancelled && OutFile_Error() == 0) {
+        OutFile_Cancel();  // the file chosen stays as it was
+        PndActiveOptions = nullptr;
+        return false;
+    }
     Deck_NameTurnedNodes();
     bool complete = true;
     if (OutFile_Error() != 0) {
@@ -325,13 +342,11 @@ bool Pnd_WriteDeckFile(const char* path, bool append, PndWriteOptions* o)
 
 void Pnd_WriteDeck(int32_t analysisType)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     PndWriteOptions o;
     Pnd_ResetOptions(&o, analysisType);
     auto done = [&]() {
         PndActiveOptions = nullptr;
-        if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return done();

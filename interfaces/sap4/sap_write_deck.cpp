@@ -195,8 +195,7 @@ bool Sap_StartSolver(const char* deckPath, bool run)
 
 void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     SapWriteOptions o;
     Sap_ResetOptions(&o, analysisType);
     const ModelHeader* h = Db_Header();
@@ -234,11 +233,11 @@ void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
             SapActiveOptions = &o;
             IfacePrompt_RunDialog(Shell_MainWindow(), SAP_IDD_LOAD_CASES);
             SapActiveOptions = nullptr;
-            if (o.loadCaseCount == 0) o.loadCasesOn = 0;
+            // The dialog's Cancel ends the list of cases; with none defined it cancels the export.
+            if (o.loadCaseCount == 0) go = false;
         }
     }
     if (!go) {
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
     const bool complete = Sap_WriteDeckFile(path, &o);
@@ -247,5 +246,4 @@ void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     // Only a deck written to its end goes to the solver.
     if (complete) Sap_StartSolver(path, run != 0);
     else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
-    if (errorsBefore) Msg_SetErrorOccurred(true);
 }

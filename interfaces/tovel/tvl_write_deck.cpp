@@ -364,8 +364,7 @@ bool Tvl_WriteDefinitionFile(const char* path, bool append, TovelWriteOptions* o
 
 uint8_t Tvl_WriteDeck(int32_t analysisType, int32_t programCode, uint8_t* modelChanged)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     TovelWriteOptions o;
     Tvl_InitOptions(&o, analysisType, programCode);
     const ModelHeader* h = Db_Header();
@@ -382,13 +381,11 @@ uint8_t Tvl_WriteDeck(int32_t analysisType, int32_t programCode, uint8_t* modelC
         TvlActiveOptions = nullptr;
     }
     if (!go) {
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         return 0;
     }
     // SPRINT version 2 reads the neutral file the CAEFEM link writes: the whole export goes there.
     if (o.formatLevel == TVL_FORMAT_HANDOFF) {
         const char written = Caefem_WriteDeck(analysisType, programCode, modelChanged, 0);
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         return static_cast<uint8_t>(written);
     }
     bool ok = true;
@@ -409,6 +406,5 @@ uint8_t Tvl_WriteDeck(int32_t analysisType, int32_t programCode, uint8_t* modelC
     if (ok && o.writeSolution) ok = TvlWriteSolution(&o);
     Tvl_ClearElementNumbers();
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    if (errorsBefore) Msg_SetErrorOccurred(true);
     return ok ? 1 : 0;
 }

@@ -23,11 +23,9 @@ namespace {
 
 bool WriteTo(const char* path, bool append)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     if (!OutFile_Open(path, append)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         return false;
     }
     Unv_WriteHeader();
@@ -54,7 +52,6 @@ bool WriteTo(const char* path, bool append)
     }
     if (OutFile_Close() != 0) ok = false;
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    if (errorsBefore) Msg_SetErrorOccurred(true);
     return ok;
 }
 

@@ -19,6 +19,7 @@ struct VndWriteOptions {
     int32_t analysisType;
     uint8_t ok;  // cleared by a section writer that cannot go on
     uint8_t newRcAllocated, hasRigidElements;
+    uint8_t cancelled;  // a dialog of the write was cancelled: nothing of it is kept
     int32_t constraintSet;
     int32_t lastExtraNode;
     int32_t currentRc, currentGroup, lastAllocatedRc, currentCs;

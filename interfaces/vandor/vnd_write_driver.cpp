@@ -281,15 +281,13 @@ void Vnd_WriteRunCommands()
 
 void Vnd_WriteDeck(int32_t analysisType, uint8_t* modelChanged)
 {
-    const bool errorsBefore = Msg_ErrorOccurred();
-    Msg_SetErrorOccurred(false);
+    const MsgWorkScope work;  // the command keeps its own error flag
     VndWriteOptions options;
     Vnd_InitOptions(&options, analysisType);
     VndActiveWriter = &options;
     auto stop = [&]() {
         Vnd_ClearRealTables();
         VndActiveWriter = nullptr;
-        if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return stop();
@@ -308,6 +306,10 @@ void Vnd_WriteDeck(int32_t analysisType, uint8_t* modelChanged)
     }
     VndWriteSections();
     Vnd_ClearRealTables();
+    if (options.cancelled && OutFile_Error() == 0) {
+        OutFile_Cancel();  // the file chosen stays as it was
+        return stop();
+    }
     if (OutFile_Error() != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     if (OutFile_Close() != 0 && !Msg_ErrorOccurred())
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());

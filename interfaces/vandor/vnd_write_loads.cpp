@@ -397,6 +397,12 @@ bool Vnd_WriteLoadCases()
         Shell_MainWindow(), IFACE_SELECT_IDS, VND_SELECT_RULE_NONE, VND_CATEGORY_PLAIN, DBT_LOAD_SET,
         ANS_STR_SELECT_MANY, DBT_ID_RANGES, VND_SELECT_LIST, 1, DBT_ID_BITS, VND_SELECT_LIST, 1, 1);
     Db_DeleteSet(DBT_ID_RANGES, VND_SELECT_LIST);
+    if (chosen < 0) {  // Cancel: the export ends, the loads are not dropped from a deck kept
+        Db_DeleteSet(DBT_ID_BITS, VND_SELECT_LIST);
+        o->cancelled = 1;
+        o->ok = 0;
+        return false;
+    }
     std::vector<int32_t> sets;
     if (chosen > 0)
         for (int32_t id : Db_Ids(DBT_LOAD_SET))

@@ -340,7 +340,9 @@ TEST_F(IpcServer, SyncWaitRefusesCommandsUntilClearedOrItsHolderDies)
     EXPECT_TRUE(IpcServer_Waiting());
     EXPECT_TRUE(Dde_ConversationActive());  // a clean disconnect keeps the wait
     EXPECT_FALSE(Cmd_Dispatch(CMD_FILE_PROGRAM_RUN, (HMENU)0));
-    EXPECT_NE(LastLine().find("Active DDE Conversation"), std::string::npos);
+    // The refusal, then the summary that closes a command which printed an error.
+    EXPECT_NE(Line(Msg_LineCount() - 1).find("Active DDE Conversation"), std::string::npos);
+    EXPECT_EQ(LastLine(), "Errors have Occurred. Check Message Window.");
     EXPECT_EQ(Poke("SYNC", "GO", Text("solver")), IPC_STATUS_ACK);
     EXPECT_FALSE(Dde_ConversationActive());
     EXPECT_EQ(LastLine(), "DDE Completed (solver) ... Please Continue.");

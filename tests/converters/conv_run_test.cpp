@@ -262,10 +262,6 @@ TEST(Converters, BadNeutralFilesLeaveNoModel)
          {"modconv_71", "modconv_70"},
          head + "   -1\n   777\n1,2,3,\n   -1\n",
          "Unknown Neutral File Packet Type 777. Information Skipped."},
-        {"old display options",
-         {"modconv_71", "modconv_70"},
-         head + "   -1\n   9\n1,\n   -1\n",
-         "Display, Window and Post Options can not be converted."},
         {"thermal block of 7.1 to 7.0",
          {"modconv_70"},
          head + "   -1\n   735\n1,1,\n   -1\n",
@@ -288,6 +284,22 @@ TEST(Converters, BadNeutralFilesLeaveNoModel)
             EXPECT_TRUE(std::filesystem::is_empty(dir.File(".temp"))) << c.label;
             EXPECT_EQ(ConvBytes(dir.File("bad.neu")), c.text) << c.label;
         }
+    }
+}
+
+// The display options of old neutral files carry no model values: they are passed over with
+// their note, and the model is converted.
+TEST(Converters, OldDisplayOptionsAreANote)
+{
+    const std::string text = "   -1\n   100\n\n7.,\n   -1\n   -1\n   9\n1,\n   -1\n";
+    for (const char* program : {"modconv_71", "modconv_70"}) {
+        TempFolder dir;
+        std::ofstream(dir.File("old.neu"), std::ios::binary) << text;
+        const TarkoRun r = Conv(program, dir.path, {"old.neu"});
+        EXPECT_EQ(r.status, 0) << program << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find("Display, Window and Post Options can not be converted."), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Errors have Occurred."), std::string::npos) << r.out;
+        EXPECT_TRUE(std::filesystem::exists(dir.File("old.mod"))) << program;
     }
 }
 

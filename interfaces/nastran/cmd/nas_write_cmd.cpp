@@ -16,6 +16,7 @@
 #include "core/records/material_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "interfaces/deck/deck_file.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "input/file_dialog.h"
@@ -103,8 +104,10 @@ bool WriteThroughDialog(const char* path, bool append)
     const int32_t err = OutFile_Error();
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
     // A deck that would solve another model (none of its elements, a load not expanded) is not
-    // kept: the file as it was before stays.
-    if (Nas_DeckUnfit()) OutFile_Discard();
+    // kept, nor one a cancelled dialog cut short of its ENDDATA in place of the file chosen: what it
+    // holds is kept under a name of its own, and the file as it was before stays.
+    if (s->sectionCancelled && err == 0) Deck_CancelWrite(path);
+    else if (Nas_DeckUnfit()) OutFile_Discard();
     else if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
     return Nas_DeckComplete();
 }
@@ -215,16 +218,14 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     s_nasLastDeckComplete = false;
     s_nasLastCause = "the export was not started";
     s_nasLastCauseSaid = false;
-    const bool errorsBefore = Msg_ErrorOccurred();
+    const MsgWorkScope work;  // the command keeps its own error flag
     const int32_t errorsCounted = Msg_ErrorsPrinted();
-    Msg_SetErrorOccurred(false);
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
     if (s->programCode == PROG_COSMIC_NASTRAN && (s->heatTransfer || HeatTransferModel())) {
         // The dialect's writer has no heat-transfer deck: refused before a file is chosen, for a
         // heat-transfer model whatever analysis type was asked (a static deck of it solves nothing).
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_NO_COSMIC_HEAT);
         s_nasLastCause = "heat transfer is not written in the COSMIC dialect";
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
@@ -232,34 +233,29 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     // empty, or with its grids alone once the cards it could not read were named).
     if (Id_IsNone(Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) {
         NoDeck("the model holds no node, so its deck would hold nothing to solve");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     if (Id_IsNone(Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) {
         NoDeck("the model holds no element, so its deck would hold nothing to solve");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     static char setCause[160];
     if (AnalysisSetsRefused(s, setCause, sizeof setCause)) {
         NoDeck(setCause);
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     ModelHeader* h = Db_Header();
     if (h && h->notRebuilt && Msg_Ask(MB_YESNO, NAS_MSG_REBUILD_QUESTION) != 1) {
         NoDeck("the model has not passed its update without errors, and translating it was not confirmed");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
     bool flipped = false;
     if (!Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, false, false, 2, 3, false)) {
         NoDeck("the check of the planar model stopped the export");
-        if (errorsBefore) Msg_SetErrorOccurred(true);
         Nas_EndState();
         return;
     }
@@ -298,6 +294,5 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
         if (!complete) Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
         else if (File_Exists(path, nullptr, full)) RunSolver(full, changeFlags, handedToShell);
     }
-    if (errorsBefore) Msg_SetErrorOccurred(true);
     Nas_EndState();
 }

@@ -70,8 +70,10 @@ TEST_F(Frame, CreatingCommandsRepeatUnderAutoRepeatCreate)
     EXPECT_EQ(g_created, 3);
     EXPECT_EQ(Cmd_LastRunCount(), 3);
     EXPECT_EQ(Cmd_CompletedCount(), before + 1);
-    EXPECT_TRUE(Journal_IsOpen());  // one journal for the whole run, left open for the next command
-    EXPECT_LE(Journal_Available(), available + 1);
+    // One step at most for the whole run; this handler changes nothing in the model, so it opens
+    // none and leaves Undo where it was.
+    EXPECT_FALSE(Journal_IsOpen());
+    EXPECT_EQ(Journal_Available(), available);
     EXPECT_FALSE(Cmd_CommandRunning());
 
     Pref_Record().AutoRepeatCreate = false;

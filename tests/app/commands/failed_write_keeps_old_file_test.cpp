@@ -90,6 +90,7 @@ TEST(FailedWriteKeepsOldFile, AFullFileSystemLeavesTheOldFileAsItWas)
         if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
         EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Errors have Occurred", run.out.find(c.said)), std::string::npos) << run.out;
         if (c.said[0] == '/') EXPECT_NE(run.out.find("Error Writing File"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
@@ -116,6 +117,10 @@ TEST(FailedWriteKeepsOldFile, EveryWriterOnAFullFileSystemKeepsTheOldFile)
         if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
         EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_NE(run.out.find("small/old.out: No space left on device"), std::string::npos) << run.out;
+        // The failure closes its command as every error does.
+        EXPECT_NE(run.out.find("Errors have Occurred", run.out.find("small/old.out: No space left on device")),
+                  std::string::npos)
+            << run.out;
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nold.out\n");

@@ -277,6 +277,7 @@ TEST_F(LineReaderTest, SkipToALineStartingWithAPrefix)
             std::string line, next, said;
         } got[2];
         for (int32_t way = 0; way < 2; ++way) {
+            Txt_ForgetCutLines();  // each way is a read of its own, which says its lines too long
             ASSERT_TRUE(Txt_Open(path.c_str(), c.flags, 0, c.maxLine));
             Txt_SetTabWidth(8);
             std::vector<char> line(static_cast<size_t>(c.maxLine), '\0');

@@ -344,6 +344,7 @@ TEST_F(UpdateTest, ScrambledCountersAreRecountedExactly)
     h->extentsStale = 0;
     const int32_t first = Msg_LineCount() + 1;
     ASSERT_TRUE(Model_UpdateDatabase(false)) << Joined(LinesFrom(first));
+    Msg_ReleaseHeld();  // the command ends: its closing line is said
     EXPECT_EQ(ReadCounters(), want);
 
     const std::vector<std::string> lines = LinesFrom(first);
@@ -611,6 +612,7 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
         Msg_SetErrorOccurred(false);  // as the dispatcher does before each command
         const int32_t first = Msg_LineCount() + 1;
         EXPECT_EQ(Model_UpdateDatabase(false), c.clean);
+        Msg_ReleaseHeld();  // the command ends: its closing line is said
         std::vector<std::string> lines = LinesFrom(first);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines.front(), "Beginning Update of Database...");

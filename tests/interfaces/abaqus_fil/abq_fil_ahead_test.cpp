@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/util/line_reader.h"
 #include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
 #include "interfaces/abaqus/abq_fil_ahead.h"
@@ -68,6 +69,7 @@ protected:
                      int64_t stretchBytes, int32_t workers)
     {
         Outcome o;
+        Txt_ForgetCutLines();  // each read is one of its own, which says its lines too long
         ModelDirect_Close(false);
         DbCacheSettings settings;
         EXPECT_TRUE(ModelDirect_Create((dir + "/m" + std::to_string(++models) + ".mod").c_str(), &settings));

@@ -92,7 +92,8 @@ TEST(AnsSystemsLaminatesProgram, PlyZeroGoesFirstAndThe91stPlyIsNamed)
                                             "    For k = 1 To 90\n"
                                             "        If zub_PropAddLamina(1, k, 1, 0.01, 0) = 0 Then Print \"ply refused\"\n"
                                             "    Next\nEnd Sub\n";
-    std::ofstream(dir.File("write.prg")) << "#RUN(plies.bas)\n{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\nstrip.ans<OK>\nN\n<OK>\n";
+    std::ofstream(dir.File("write.prg")) << "#RUN(plies.bas)\n{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\nstrip.ans<OK>\n"
+                                            "#OPT(N)\n#OPT(N)\n#OPT(N)\n<OK>\n#OPT(N)\n";
     const TarkoRun written = RunTarko(dir.path, {"strip.mod", "-P", "write.prg"});
     EXPECT_EQ(written.out.find("ply refused"), std::string::npos) << written.out;
     EXPECT_NE(written.out.find("Analysis program currently only supports laminates with up to 90 plys."),

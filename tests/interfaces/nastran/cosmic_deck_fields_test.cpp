@@ -285,14 +285,15 @@ TEST(CosmicDeckFields, ADeckCutShortIsRefusedAndTheModelLeftAsItWas)
          "the file is cut after 9 lines: its last line has no line end"},
         {"before ENDDATA", whole.substr(0, whole.find("ENDDATA")), "the file is cut after 10 lines: it ends before ENDDATA"},
     };
-    for (const char* dialect : {"C", "G"}) {
+    // The COSMIC dialect of the NASTRAN reader, and the GENESIS reader (its own button).
+    for (const char* dialect : {"<@14001><SP><@19000>C", "<@14024><SP>"}) {
         for (const auto& cut : CUTS) {
             SCOPED_TRACE(std::string(dialect) + " " + cut.name);
             TempFolder dir;
             std::ofstream(dir.File("deck.inp")) << cut.deck;
             std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
             ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
-            std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>" << dialect
+            std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}" << dialect
                                                 << "<OK>\ndeck.inp<OK>\n{FS}\n#ECHO(saved)\n";
             const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
             ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;

@@ -4,6 +4,8 @@
 // through the dynamic analysis dialog; Cancel in the case control keeps what was written and runs
 // nothing; the NE and JEL solvers are started on the finished deck and their results come back.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -257,7 +259,12 @@ TEST(NasStepExport, CancelInTheCaseControlKeepsTheExecutiveAndStartsNothing)
                "<@11403>NEVER<@2><PUSH>\n",
                {{"KZWNAST_EXE", dir.File("fake solver")}, {"FAKE_LOG", dir.File("log.txt")}, {"FAKE_EXT", ".f06"}});
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
-    const std::string deck = ReadFile(dir.File("bracket.nas"));
+    // The deck cut short is kept under a name of its own, said to be incomplete.
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("Deck bracket.nas is not complete: what was written is kept as "), std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bracket.nas")));
+    const std::string deck = ReadFile(dir.File("bracket.nas.incomplete"));
     ExpectInOrder(deck, {"SOL SESTATICS", "CEND"});
     EXPECT_EQ(deck.find("NEVER"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("BEGIN BULK"), std::string::npos) << deck;

@@ -125,9 +125,9 @@ TEST(SapEndToEnd, TemperaturesChosenInTheOptionDialogReachNodesAndPlate)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-    // 234: temperatures from load set 2 (letter D); 291 cancelled: one load case.
+    // 234: temperatures from load set 2 (letter D); 291: one load case of load set 2.
     std::ofstream(dir.File("heat.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nheat.sap<OK>\n"
-                                           "<@13003><SP><@19509>2<OK>\n<Esc>\n";
+                                           "<@13003><SP><@19509>2<OK>\n<OK><@19508>2<OK><Esc>\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "heat.prg"});
     ExpectOnlyTheBeamExpansionLost(run);
     std::string deck;
@@ -142,12 +142,9 @@ TEST(SapEndToEnd, TemperaturesChosenInTheOptionDialogReachNodesAndPlate)
               std::string::npos)
         << deck;
     EXPECT_NE(deck.find("\n        0.        0.        0.        1.\n    1    1    2    1"), std::string::npos) << deck;
-    EXPECT_EQ(deck.substr(deck.size() - 47), "    0\n        0.        0.        0.        1.\n") << deck;
-    // Without a load case the three forces and the moment of the two load sets have no card: said
-    // with their count, and not as a model without load sets.
-    EXPECT_NE(run.out.find("No Load Case defined: 0 Mass Element(s) and 4 Force(s)/Moment(s) not written."),
-              std::string::npos)
-        << run.out;
+    EXPECT_EQ(deck.substr(deck.size() - 41), "        0.        0.        0.        1.\n") << deck;
+    // The one load case of load set 2 carries its force: no load is said to be left out.
+    EXPECT_EQ(run.out.find("No Load Case defined"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("No load sets exist"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Nodal Temperature(s)"), std::string::npos) << run.out;  // the chosen set's
 }
@@ -158,7 +155,7 @@ TEST(SapEndToEnd, MeshioOnTheNastranDeckAgreesWithTheSapDeck)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-    std::ofstream(dir.File("export.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nframe.sap<OK>\n<OK>\n<Esc>\n";
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nframe.sap<OK>\n<OK>\n<OK><Esc>\n";
     ExpectOnlyTheBeamExpansionLost(RunTarko(dir.path, {"frame.mod", "-P", "export.prg"}));
     const TarkoRun nas =
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"frame.mod", "frame.dat"});
@@ -193,7 +190,7 @@ TEST(SapEndToEnd, AcceptedRenumberingLeavesNoGaps)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-    std::ofstream(dir.File("renumber.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(Y)\nframe.sap<OK>\n<OK>\n<Esc>\n";
+    std::ofstream(dir.File("renumber.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(Y)\nframe.sap<OK>\n<OK>\n<OK><Esc>\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "renumber.prg"});
     EXPECT_NE(run.out.find("Renumbering Node(s)..."), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("to fill gaps"), std::string::npos) << run.out;
@@ -232,7 +229,7 @@ TEST(SapEndToEnd, AccelerationSwitchedOffHasNoFactor)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-    std::ofstream(dir.File("accel.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\naccel.sap<OK>\n<@13007><SP><OK>\n<Esc>\n";
+    std::ofstream(dir.File("accel.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\naccel.sap<OK>\n<@13007><SP><OK>\n<OK><Esc>\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "accel.prg"});
     ExpectOnlyTheBeamExpansionLost(run);
     std::string deck;

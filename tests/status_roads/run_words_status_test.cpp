@@ -1,0 +1,129 @@
+// The words of a run against its status, each leg in its own process: a run that ends 2 never says
+// "No Errors" and closes with "Errors have Occurred" (a program file's #RUN included), a line too
+// long is said once in its file however many passes read it, and nasdeck refuses a dialect its
+// writer does not have.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+size_t RwCount(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TarkoRun RwRun(const TempFolder& dir, const std::string& program)
+{
+    std::ofstream(dir.File("run.prg")) << program << "#ECHO(run done)\n";
+    TarkoRun run = RunTarko(dir.path, {"-P", "run.prg"});
+    EXPECT_NE(run.out.find("run done"), std::string::npos) << run.out << run.err;
+    return run;
+}
+
+// Imports that read a text of another kind end 2 with their refusal: the update before it says no
+// "No Errors"; a deck read whole still says it.
+TEST(RunWords, ARefusedImportSaysNoNoErrors)
+{
+    const char* const letter = "This is a letter, not a model.\nIt has two lines of prose, 1 2 3.\n";
+    const struct {
+        const char* name;
+        const char* file;
+        const char* keys;
+    } refused[] = {
+        {"ABAQUS", "rw.inp", "{FN}\n{FIM}<@14016><SP><OK>rw.inp<OK>\n"},
+        {"SAP4", "rw.sap", "{FN}\n{FIM}<@14018><SP><OK>rw.sap<OK>\n#OPT(Y)\n<OK>\n<OK>\n"},
+        {"Lumbra", "rw.lbn", "{FN}\n{FIM}<@14008><SP><OK>rw.lbn<OK>\n<OK>\n<OK>\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::ofstream(dir.File(c.file)) << letter;
+        const TarkoRun run = RwRun(dir, c.keys);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+    }
+    TempFolder dir;
+    std::ofstream(dir.File("ok.nas")) << "SOL 101\nCEND\nBEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\n"
+                                         "GRID,3,,1.,1.,0.\nCTRIA3,1,1,1,2,3\nPSHELL,1,1,1.\nMAT1,1,1.,,.3\nENDDATA\n";
+    const TarkoRun whole = RwRun(dir, "{FN}\n{FIM}<@14001><SP><OK>ok.nas<OK>#OPT(Y)\n");
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_EQ(RwCount(whole.out, "Database Update Completed. No Errors."), 1u) << whole.out;
+}
+
+// One line too long in a deck whose reader reads it in more than one pass: said once, with status 2.
+TEST(RunWords, ALineTooLongIsSaidOnceInItsFile)
+{
+    const std::string longLine = std::string(400, 'x');
+    const struct {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* keys;
+    } cases[] = {
+        {"NASTRAN", "long.nas",
+         "SOL 101\nCEND\nBEGIN BULK\n$ " + longLine +
+             "\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nCTRIA3,1,1,1,2,3\nPSHELL,1,1,1.\nMAT1,1,1.,,.3\n"
+             "ENDDATA\n",
+         "{FN}\n{FIM}<@14001><SP><OK>long.nas<OK>#OPT(Y)\n"},
+        {"ABAQUS", "long.inp",
+         "*HEADING\n** " + longLine + "\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                                      "*ELEMENT, TYPE=S3, ELSET=P\n1, 1, 2, 3\n",
+         "{FN}\n{FIM}<@14016><SP><OK>long.inp<OK>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::ofstream(dir.File(c.file)) << c.text;
+        const TarkoRun run = RwRun(dir, c.keys);
+        EXPECT_EQ(RwCount(run.out, "Line Truncated. Too Long."), 1u) << run.out;
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+    }
+}
+
+// A program file's #RUN of a script that is not there, and of a script whose call is refused: the
+// run ends 2 and the line that says why is followed by "Errors have Occurred".
+TEST(RunWords, AScriptRunThatEndsTwoClosesWithTheSummary)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("refused.bas")) << "Print zub_FileNeutralRead(\"missing.neu\", 0)\n";
+    for (const char* script : {"absent.bas", "refused.bas"}) {
+        SCOPED_TRACE(script);
+        const TarkoRun run = RwRun(dir, std::string("{FN}\n#RUN(") + script + ")\n");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_EQ(RwCount(run.out, "Errors have Occurred"), 1u) << run.out;
+    }
+}
+
+// nasdeck writes only the dialects its writer has: another number is a usage error, status 2, and
+// no deck is written.
+TEST(RunWords, NasdeckRefusesADialectItDoesNotWrite)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 2.0\nnode 1 0 0 0\n"
+                                 "node 2 10 0 0\nnode 3 10 10 0\nelement 1 PLATE Tria3 1 1 2 3\n",
+                                 dir.File("whole.mod")),
+              "");
+    const std::string nasdeck = std::string(TARKO_BINARY_DIR) + "/tools/nasdeck";
+    for (const char* dialect : {"99", "2"}) {
+        SCOPED_TRACE(dialect);
+        const TarkoRun run = RunBuiltProgram(nasdeck, dir.path, {"whole.mod", "d.nas", dialect});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find("usage: nasdeck"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("d.nas")));
+    }
+    const TarkoRun written = RunBuiltProgram(nasdeck, dir.path, {"whole.mod", "d.nas", "24"});
+    EXPECT_EQ(written.status, 0) << written.out << written.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("d.nas")));
+}
+
+}  // namespace
