@@ -137,6 +137,8 @@ void Abq_KeepReadSteps()
     kept.push_back(model);
     std::map<std::string, int32_t> earlier;  // load kind -> steps before that gave it
     for (auto& [number, s] : r->deckSteps) {
+        // A step that names no procedure is a static step, as the solver takes it.
+        if (s.analysisType == ATYPE_NONE && !r->procedureSteps.contains(number)) s.analysisType = ATYPE_STATIC;
         const auto ops = r->stepOps.find(number);
         auto op = [&](const char* kind, int32_t which) -> bool {
             if (ops == r->stepOps.end()) return false;

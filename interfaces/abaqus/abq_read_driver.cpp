@@ -305,6 +305,7 @@ void Run(int32_t action, int32_t pass)
             if (Abq_ParamIs(Abq_Field(i), "RIKS") || Abq_ParamIs(Abq_Field(i), "EXPLICIT") ||
                 Abq_ParamIs(Abq_Field(i), "FREQUENCY"))
                 label += std::string(", ") + Abq_Field(i);
+        if (r->stepNumber > 0) r->procedureSteps.insert(r->stepNumber);
         if (!Abq_NoteProcedure()) ++r->procedures[label];
         break;
     }

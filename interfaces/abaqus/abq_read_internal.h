@@ -182,6 +182,7 @@ struct AbqInputReader {
     std::map<int32_t, AbqDeckStep> deckSteps;
     std::map<int32_t, std::map<std::string, std::array<uint8_t, 2>>> stepOps;
     std::map<int32_t, int32_t> stepIncrements;  // INC= of *STEP
+    std::set<int32_t> procedureSteps;           // steps that name a procedure, carried or not
     std::map<int32_t, double> stepTemperatureChange;  // DELTMX= of *HEAT TRANSFER
     uint8_t initialConditionsRead = 0;
     std::set<std::string> cutTitles;         // set names whose group titles were cut

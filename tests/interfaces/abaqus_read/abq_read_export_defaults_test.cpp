@@ -135,6 +135,11 @@ TEST(AbqExportDefaults, EveryStepOfAnImportedDeckGoesOutAsTheDeckDefinedIt)
          "<@19001><HOME><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>", 2, 0,
          {"*CFLUX, OP=MOD\n    3,", "*STEP", "*CFLUX, OP=NEW\n"},
          {"*RADIATE", "*FILM", "*DFLUX"}},
+        // A step with no procedure line is the solver's static step: nothing is lost.
+        {"no procedure",
+         "*BOUNDARY\n1, 1, 3\n2, 2, 3\n3, 2, 3\n*STEP\n*STATIC\n*CLOAD\n3, 1, 100.\n*END STEP\n"
+         "*STEP\n*CLOAD, OP=NEW\n2, 1, 50.\n*END STEP\n",
+         "", 2, 0, {"*STATIC\n\n", "*CLOAD, OP=MOD\n    3,", "*STATIC\n\n", "*CLOAD, OP=NEW\n    2,    1,       50.\n"}},
         {"dynamic", "*BOUNDARY\n1, 1, 3\n*STEP\n*STATIC\n*CLOAD\n3, 1, 1.\n*END STEP\n*STEP\n*DYNAMIC\n0.1, 1.\n*END STEP\n",
          "", 2, 2, {"*STATIC\n\n", "*STATIC\n"}},
     };
