@@ -55,8 +55,9 @@ own forms:
     the reference temperature of its materials (ZERO= of the *EXPANSION, else the temperature of
     a one-line *EXPANSION, where the program writes it; 0 without either), so that they are free
     of thermal strain there;
-  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only; a count under six as
-    six (CalculiX fails on two to four), of which the count asked for comes back;
+  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues and a *FREQUENCY's range
+    (lower and upper frequency) only; a count under six as six (CalculiX fails on two to four), of
+    which the first of the count asked for (in the range) come back;
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
@@ -119,6 +120,9 @@ own forms:
     rotation of a node without rotations holds nothing and goes; an *MPC of type TIE (CalculiX has
     none) as equations of its nodes' translations; each equation's dependent term one held
     nowhere and in no other equation;
+  - *KINEMATIC COUPLING of all six freedoms at nodes of beams or shells (or to a reference node of
+    them): stiff beams (B31, sets CCX_RIGID1 ..., material CCX_RIGID of a million times the deck's
+    largest modulus) from the reference node to each coupled node; of fewer freedoms there: refused;
   - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
     and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
     the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
@@ -201,7 +205,9 @@ vector 1), the temperatures (vector 31) and the stresses:
     weights, said in the log), with the forces of beams given as their own stiffness from their spares' springs,
     and there their constraint moments too (56, 57, 58); a held rotation of a node of shells
     alone, outside a local system, takes the moment about the node of the forces at the nodes CalculiX expands it
-    into (asked as the 3D output of the .frd file, six digits), less the moment on it; one of an
+    into (asked as the 3D output of the .frd file, six digits), less the moment on it (where every
+    held node has them and every load is known, brought to the model's equilibrium: the millionths
+    the six digits miss it by go to each component's held turns by their size); one of an
     expanded beam, of a shell node other elements share, or of a shell node those nodes cannot be
     told for (another shell node within
     their reach, their forces not summing to the node's), gives none (CalculiX has no reaction

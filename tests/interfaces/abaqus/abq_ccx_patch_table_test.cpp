@@ -709,3 +709,77 @@ TEST(AbqCcxPatchTable, NastranPlateHoldingItsDrillingTurnsShearsAsNastran95)
     EXPECT_NE(road.find("passed over"), std::string::npos) << road;
     EXPECT_EQ(road.find("*EQUATION"), std::string::npos) << road;
 }
+
+// An RBE2 of every freedom from a node off the tip of a cantilever plate (20 x 4 CQUAD4, clamped at
+// its root) to the tip's five grids, the node pulled, pushed out of the plate and turned about the
+// plate's axis: read from a COSMIC deck, exported as ABAQUS and solved on the road, and exported as a
+// COSMIC deck and solved by NASTRAN-95, each leg its own process. The road once stopped on the
+// coupled turns of the shell nodes (exit 3) after an export of status 0.
+TEST(AbqCcxPatchTable, Rbe2OfTheTurnsOfPlateNodesSolvesAsNastran95)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    const int nx = 20, ny = 4, ref = (nx + 1) * (ny + 1) + 1;
+    auto grid = [](int i, int j) { return j * (nx + 1) + i + 1; };
+    std::ostringstream deck;
+    deck << "ID STRIP,FORMS\nAPP DISPLACEMENT\nSOL 1,0\nTIME 5\nCEND\nTITLE = STRIP\nSPC = 1\nLOAD = 2\n"
+            "DISP = ALL\nBEGIN BULK\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) deck << "GRID," << grid(i, j) << ",," << 100.0 * i / nx << "," << 10.0 * j / ny << ",0.\n";
+    for (int j = 0, e = 1; j < ny; ++j)
+        for (int i = 0; i < nx; ++i, ++e)
+            deck << "CQUAD4," << e << ",1," << grid(i, j) << "," << grid(i + 1, j) << "," << grid(i + 1, j + 1) << ","
+                 << grid(i, j + 1) << "\n";
+    deck << "GRID," << ref << ",,110.,5.,0.\n";
+    for (int j = 0; j <= ny; ++j) deck << "SPC1,1,123456," << grid(0, j) << "\n";
+    deck << "PSHELL,1,1,1.,1,,1\nMAT1,1,200000.,,0.3\nRBE2,100," << ref << ",123456";
+    for (int j = 0; j <= ny; ++j) deck << "," << grid(nx, j);
+    deck << "\nFORCE,2," << ref << ",,1.,0.,0.,1.\nMOMENT,2," << ref << ",,100.,1.,0.,0.\nFORCE,2," << ref
+         << ",,100.,1.,0.,0.\nENDDATA\n";
+    const std::string import = "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n";
+    // The judge: the COSMIC export of the imported model.
+    TempFolder judge;
+    std::ofstream(judge.File("deck.nid")) << deck.str();
+    EXPECT_EQ(BuildModelFromText("title \"Empty\"\n", judge.File("plate.mod")), "");
+    std::ofstream(judge.File("cosmic.prg")) << import << "{FTM}<@14001><SP><@19000>C<@19001>1<OK>\nplate.inp<OK>\n"
+                                                        "<OK>\n<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written)\n";
+    const TarkoRun exported = RunTarko(judge.path, {"plate.mod", "-P", "cosmic.prg"});
+    ASSERT_EQ(exported.status, 0) << exported.out;
+    RunBuiltProgram(Shared_Path(SHARED_NASTRAN95_RUN), judge.path, {"plate.inp"});
+    const TarkoRun disp = RunBuiltProgram(
+        "/usr/bin/python3", judge.path,
+        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "displacements", "plate.out"});
+    ASSERT_EQ(disp.status, 0) << disp.out;
+    std::map<int, Vec3> nastran;
+    std::istringstream rows(disp.out);
+    for (int p = 0, c = 0; rows >> p >> c;) {
+        double v = 0;
+        rows >> v;
+        (c == 1 ? nastran[p].x : c == 3 ? nastran[p].z : v) = v;
+    }
+    ASSERT_TRUE(nastran.count(ref)) << disp.out;
+    // The road.
+    TempFolder dir;
+    std::ofstream(dir.File("deck.nid")) << deck.str();
+    std::string road, said;
+    const auto values = CcxRoadValues(
+        CcxRoadSolve(dir, "title \"Empty\"\n", "<@14002><SP><OK>", &road, import, CCX_ROAD_STRUCTURAL, &said));
+    // Along X (the pull) and Z (the push and the turn), at the tip's grids and the RBE2's node: the
+    // largest difference over the largest of NASTRAN-95's.
+    double worst[2] = {0, 0}, largest[2] = {0, 0};
+    for (int j = 0; j <= ny + 1; ++j) {
+        const int n = j <= ny ? grid(nx, j) : ref;
+        for (int k = 0; k < 2; ++k) {
+            const auto got = values.find({1, k == 0 ? 2 : 4, n});
+            ASSERT_NE(got, values.end()) << said << road;
+            const double want = k == 0 ? nastran[n].x : nastran[n].z;
+            worst[k] = std::max(worst[k], std::fabs(got->second - want));
+            largest[k] = std::max(largest[k], std::fabs(want));
+        }
+    }
+    std::printf("RBE2 at the tip of a cantilever plate: largest difference from NASTRAN-95 along X %.3f %%, along Z "
+                "%.3f %%\n", 100 * worst[0] / largest[0], 100 * worst[1] / largest[1]);
+    EXPECT_LT(worst[0] / largest[0], 0.01) << road;
+    EXPECT_LT(worst[1] / largest[1], 0.01) << road;
+    EXPECT_NE(road.find("stiff beams"), std::string::npos) << road;
+}

@@ -4,7 +4,7 @@ import re
 
 from .deck import (
     Card, GLOBAL_AXES, Untranslatable, _equation_pairs, cross, dot, equation_terms, fields, highest_ids, is_data,
-    node_sets, step_conditions, sub, turning_nodes)
+    node_sets, number, step_conditions, sub, turning_nodes)
 
 
 COUPLING_SET = "CCX_TURNS"
@@ -16,9 +16,11 @@ def couplings(cards, model, log):
     node: u = u_ref + turn x (x - x_ref), the turn being the translations of a node of the road's
     own (set CCX_TURNS, tied to nothing else; a component no equation takes is held), where the
     conditions and moments of the reference node's rotations go; a coupled rotation of a node
-    without rotations (no beam or shell there) holds nothing and goes. A TIE moves its first node
-    with its second. A coupling or tie at a node with rotations of beams or shells (other than a
-    coupled translation) stops the road, as does an equation all of whose freedoms are held or tied
+    without rotations (no beam or shell there) holds nothing and goes. A coupling of all six
+    freedoms of its nodes where a node has rotations of beams or shells goes as stiff beams from the
+    reference node to each coupled node (rigid_beams). A TIE moves its first node with its second.
+    Another coupling or a tie at a node with rotations of beams or shells (other than a coupled
+    translation) stops the road, as does an equation all of whose freedoms are held or tied
     already; a tie of a freedom held at both nodes holds nothing more and goes."""
     found = [c for c in cards if c.keyword == "*KINEMATIC COUPLING" or
              (c.keyword == "*MPC" and any(is_data(l) and fields(l)[0].upper() == "TIE" for l in c.data))]
@@ -29,7 +31,7 @@ def couplings(cards, model, log):
     used = set(equation_terms(cards))
     turning = turning_nodes(model)
     next_node = highest_ids(cards, model)[0] + 1
-    equations, turn_nodes, loose, dropped, ties, coupled = [], {}, [], 0, 0, 0
+    equations, turn_nodes, loose, dropped, ties, coupled, rigid = [], {}, [], 0, 0, 0, []
 
     def equation(terms, what):
         """TERMS ((node, freedom, coefficient)) as an equation whose first term, which CalculiX takes
@@ -74,9 +76,16 @@ def couplings(cards, model, log):
                 raise Untranslatable("line %d: *KINEMATIC COUPLING of no reference node the deck holds" % c.number)
             r = int(ref)
             what = "line %d: *KINEMATIC COUPLING of reference node %d" % (c.number, r)
-            if r in turning:
-                raise Untranslatable("%s, a node of beams or shells: the road couples to a node without rotations "
-                                     "only" % what)
+            spans = coupled_spans(c, sets, model, what)
+            if r in turning or any(last > 3 and n in turning for n, _, last in spans):
+                # Rotations of beams or shells coupled: stiff beams from the reference node to each
+                # coupled node, which CalculiX joins to the node's own beams or shells with their turns.
+                if not all(first == 1 and last == 6 for _, first, last in spans):
+                    raise Untranslatable("%s: the rotations of a node of beams or shells coupled with other than all "
+                                         "six freedoms of every node: the road couples those as stiff beams only"
+                                         % what)
+                rigid.append((r, [n for n, _, _ in spans if n != r], what))
+                continue
             if r not in turn_nodes:
                 turn_nodes[r] = next_node
                 next_node += 1
@@ -109,6 +118,8 @@ def couplings(cards, model, log):
             continue
         out.append(c)
     cards = out
+    if rigid:
+        cards = rigid_beams(cards, model, rigid, log)
     # The turns' nodes: placed at their reference nodes, a component no equation takes held.
     taken = {(n, d) for line in equations for n, d in _equation_pairs(line)}
     extra = []
@@ -166,3 +177,64 @@ def couplings(cards, model, log):
     if ties:
         log.append("%d TIE MPCs as equations of the translations of their nodes (CalculiX has no TIE)" % ties)
     return cards
+
+
+# The stiff beams of a coupling of turns: their modulus over the deck's largest, their square
+# section's side over their length.
+RIGID_MODULUS, RIGID_SIDE = 1.0e6, 0.1
+
+
+def coupled_spans(c, sets, model, what):
+    """(node, first freedom, last freedom) of every data line of a *KINEMATIC COUPLING."""
+    spans = []
+    for line in filter(is_data, c.data):
+        f = [v for v in fields(line) if v]
+        nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+        first = int(f[1]) if len(f) > 1 and f[1] else 1
+        last = int(f[2]) if len(f) > 2 and f[2] else (first if len(f) > 1 and f[1] else 6)
+        for n in nodes:
+            if n not in model.nodes:
+                raise Untranslatable("%s: node %d is none of the deck's" % (what, n))
+            spans.append((n, first, last))
+    return spans
+
+
+def rigid_beams(cards, model, rigid, log):
+    """Couplings of every freedom of nodes with turns (RIGID: reference node, coupled nodes, what)
+    as stiff B31 beams from the reference node to each coupled node, before the first *BOUNDARY or
+    *STEP: each its own set CCX_RIGIDn and section of material CCX_RIGID."""
+    moduli = [number(fields(l)[0]) for c in cards if c.keyword == "*ELASTIC" for l in c.data
+              if is_data(l) and fields(l)[0]]
+    modulus = RIGID_MODULUS * max([abs(m) for m in moduli] + [1.0])
+    element = highest_ids(cards, model)[1]
+    extra, count = [], 0
+    for r, nodes, what in rigid:
+        for n in nodes:
+            arm = sub(model.nodes[n], model.nodes[r])
+            length = math.sqrt(dot(arm, arm))
+            if length == 0:
+                raise Untranslatable("%s: coupled node %d lies at the reference node" % (what, n))
+            # The section's first axis: across the beam, off the global axis nearest it.
+            axis = min(GLOBAL_AXES, key=lambda a: abs(dot(a, arm)))
+            normal = cross(arm, axis)
+            size = math.sqrt(dot(normal, normal))
+            element += 1
+            count += 1
+            name = "CCX_RIGID%d" % count
+            beam = Card(["*ELEMENT, TYPE=B31, ELSET=%s" % name], 0)
+            beam.data = ["%d, %d, %d" % (element, r, n)]
+            section = Card(["*BEAM SECTION, ELSET=%s, MATERIAL=CCX_RIGID, SECTION=RECT" % name], 0)
+            section.data = ["%.12g, %.12g" % (RIGID_SIDE * length, RIGID_SIDE * length),
+                            "%.12g, %.12g, %.12g" % tuple(v / size for v in normal)]
+            model.elements[element] = ("B31", [r, n])
+            model.elsets.setdefault(name, []).append(element)
+            extra += [beam, section]
+    material = Card(["*MATERIAL, NAME=CCX_RIGID"], 0)
+    elastic = Card(["*ELASTIC"], 0)
+    elastic.data = ["%.6g, 0." % modulus]
+    extra += [material, elastic]
+    log.append("%d *KINEMATIC COUPLING(s) of the turns of beam or shell nodes (reference node %d first) as %d stiff "
+               "beams from the reference node to each coupled node (sets CCX_RIGID1 ..., material CCX_RIGID of %.3g "
+               "times the deck's largest modulus)" % (len(rigid), rigid[0][0], count, RIGID_MODULUS))
+    at = next((i for i, c in enumerate(cards) if c.keyword in ("*BOUNDARY", "*STEP")), len(cards))
+    return cards[:at] + extra + cards[at:]

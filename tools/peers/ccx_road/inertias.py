@@ -132,9 +132,11 @@ def eigen_floor(cards, log, floor=EIGEN_FLOOR):
             continue
         data = [l for l in c.data if is_data(l)]
         if data and re.fullmatch(r"\d+", fields(data[0])[0]) and int(fields(data[0])[0]) < floor:
-            log.append("line %d: %s of %s eigenvalues asks CalculiX for %d (%s); the first %s come back"
-                       % (c.number, c.keyword, fields(data[0])[0], floor, why, fields(data[0])[0]))
-            c.data = [str(floor)]
+            ranged = c.keyword == "*FREQUENCY" and any(fields(data[0])[1:3])
+            log.append("line %d: %s of %s eigenvalues asks CalculiX for %d (%s); the first %s%s come back"
+                       % (c.number, c.keyword, fields(data[0])[0], floor, why, fields(data[0])[0],
+                          " in its frequency range" if ranged else ""))
+            c.data = [", ".join([str(floor)] + fields(data[0])[1:3])]
 
 
 def asked_modes(sets, counts):

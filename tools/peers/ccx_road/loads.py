@@ -127,7 +127,7 @@ def keep_boundaries(step, active, log):
 
 def translate_steps(cards, model, per_element, log, couples=True):
     """Line loads of every step as nodal loads merged into the step's *CLOAD; the data lines of
-    *FREQUENCY and *BUCKLE cut to their count."""
+    *FREQUENCY and *BUCKLE cut to their count (and a *FREQUENCY's range)."""
     out, step = [], []
     inside, active = False, set()
     normals, sets = shell_normals(model), node_sets(cards)
@@ -156,12 +156,12 @@ def translate_steps(cards, model, per_element, log, couples=True):
             out += translated
             inside = False
     if ROAD_BACK["spread"]:
-        log.append("nodal forces at %d corners of border sides of four-node and three-node shells as the uniform line "
+        log.append("nodal forces at %d corners of border sides of shells as the uniform line "
                    "loads they are the loads of in those shells, spread along the sides as their eight-node form takes "
                    "them" % ROAD_BACK["spread"])
     if ROAD_BACK.get("point_loads"):
         points = sorted(ROAD_BACK["point_loads"])
-        log.append("nodal forces at %d border nodes of four-node and three-node shells (%s) are the loads of no "
+        log.append("nodal forces at %d border nodes of shells (%s) are the loads of no "
                    "uniform line load along the border: applied at their nodes as point loads on the eight-node form "
                    "of the shells (to the linear shell such forces stand for every line load they are the loads of, "
                    "and the road cannot tell which one the deck means: near them the answer is that of point loads)"
@@ -193,9 +193,13 @@ def translate_step(step, model, per_element, held, log):
             data = [l for l in c.data if is_data(l)]
             if data:
                 count = fields(data[0])[0]
-                if fields(data[0])[1:] and any(fields(data[0])[1:]):
-                    log.append("line %d: %s data cut to the count of eigenvalues (%s)" % (c.number, c.keyword, count))
-                c.data = [count]
+                bounds = [v for v in fields(data[0])[1:3]] if c.keyword == "*FREQUENCY" else []
+                while bounds and not bounds[-1]:
+                    bounds.pop()
+                if fields(data[0])[1 + len(bounds):] and any(fields(data[0])[1 + len(bounds):]):
+                    log.append("line %d: %s data cut to the count of eigenvalues%s (%s)"
+                               % (c.number, c.keyword, " and the frequency range" if bounds else "", count))
+                c.data = [", ".join([count] + bounds)]
         if c.keyword == "*HEAT TRANSFER":
             data = [l for l in c.data if is_data(l)]
             f = fields(data[0]) if data else []
@@ -506,8 +510,9 @@ def least_squares(rows, rhs, size):
 
 
 # A fit of uniform line loads reproduces the nodal forces to this share of the largest: they are
-# the loads of those line loads.
-LINE_FIT = 1e-7
+# the loads of those line loads. The deck gives coordinates to eight digits and forces to ten, so a
+# closer fit than a few parts in ten million cannot be asked of loads the deck holds.
+LINE_FIT = 1e-6
 
 
 def uniform_line_loads(model, runs, forces, mids=None):

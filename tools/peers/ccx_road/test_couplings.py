@@ -56,6 +56,34 @@ class CouplingTest(unittest.TestCase):
         with self.assertRaises(Untranslatable):
             couplings(cards, Model(cards), [])
 
+    def test_a_coupling_of_every_freedom_of_shell_nodes_goes_as_stiff_beams(self):
+        lines = [l.replace("T3D2", "S3") for l in DECK]
+        lines[lines.index("1, 0, 0, 0") + 1:lines.index("1, 0, 0, 0") + 1] = ["3, 10, 0, 0"]
+        lines[lines.index("1, 1, 2")] = "1, 1, 2, 3"
+        at = lines.index("*KINEMATIC COUPLING, REF NODE=7")
+        lines[at + 1:at + 3] = ["1, 1, 6", "2,"]
+        _, cards = split_cards(lines)
+        model, log = Model(cards), []
+        out = couplings(cards, model, log)
+        self.assertFalse(equations(out))
+        beams = [(c.params["ELSET"], l) for c in out if c.keyword == "*ELEMENT" and c.params.get("TYPE") == "B31"
+                 for l in c.data]
+        self.assertEqual([l.split(", ")[1:] for _, l in beams], [["7", "1"], ["7", "2"]])
+        for name, _ in beams:
+            section = next(c for c in out if c.keyword == "*BEAM SECTION" and c.params["ELSET"] == name)
+            n = [float(v) for v in section.data[1].split(",")]
+            b = next(model.elements[e][1] for e in model.elsets[name])
+            arm = [q - p for p, q in zip(model.nodes[b[0]], model.nodes[b[1]])]
+            self.assertAlmostEqual(sum(a * v for a, v in zip(arm, n)), 0.0, places=12)  # across the beam
+        # The moment on the reference node's turn stays there: the beams carry it.
+        self.assertIn("7, 6, 100.", [l for c in out if c.keyword == "*CLOAD" for l in c.data])
+        self.assertIn("stiff beams", log[0])
+        # A coupling of some of the freedoms of a shell node is still refused.
+        lines[at + 2] = "2, 1, 3"
+        _, cards = split_cards(lines)
+        with self.assertRaises(Untranslatable):
+            couplings(cards, Model(cards), [])
+
 
 if __name__ == "__main__":
     unittest.main()
