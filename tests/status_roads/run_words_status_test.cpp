@@ -101,6 +101,8 @@ TEST(RunWords, AScriptRunThatEndsTwoClosesWithTheSummary)
         const TarkoRun run = RwRun(dir, std::string("{FN}\n#RUN(") + script + ")\n");
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_EQ(RwCount(run.out, "Errors have Occurred"), 1u) << run.out;
+        if (script == std::string("refused.bas"))
+            EXPECT_LT(run.out.find("zub_FileNeutralRead refused the call"), run.out.find("Errors have Occurred")) << run.out;
     }
 }
 
