@@ -186,6 +186,8 @@ void SetAsideRequest(const char* requestPath, const char* requestName, const cha
     char aside[4096], stem[300], stemPath[4096];
     std::snprintf(stem, sizeof stem, "%s", requestName);
     if (char* dot = std::strrchr(stem, '.')) *dot = '\0';
+    // "Welk.que.bad" is the name a damaged queue file is kept under: such a request keeps its whole name.
+    if (strcasecmp(stem, "Welk.que") == 0) std::snprintf(stem, sizeof stem, "%s", requestName);
     Queue_PathIn(Queue_Server()->queDir, stem, stemPath, sizeof stemPath);
     if (!SetAside(requestPath, stemPath, aside, sizeof aside)) std::snprintf(aside, sizeof aside, "%s", requestPath);
     Queue_Message("Request %s %s; set aside as %s.", requestName, why, NamePart(aside));
@@ -212,8 +214,11 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         notInput = "a request file";
     else if (fnmatch("*.bad", serverName, FNM_CASEFOLD) == 0 || fnmatch("*.bad.*", serverName, FNM_CASEFOLD) == 0)
         notInput = "a request set aside";
+    else if (serverName[0] == '.' && fnmatch("*.part", serverName, FNM_CASEFOLD) == 0)
+        notInput = "a file another transfer is still placing";
     else if (inputThere && S_ISDIR(st.st_mode)) notInput = "a folder";
     else if (inputThere && !S_ISREG(st.st_mode)) notInput = "no regular file";
+    else if (inputThere && st.st_nlink > 1) notInput = "a file linked to another name (another job's file)";
     if (notInput) {
         char why[600];
         std::snprintf(why, sizeof why, "names as its input file %s, which is %s, not an input file", serverName,
@@ -266,7 +271,17 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
     char folder[4096], moved[4096], requestMoved[4096];
     JobFolderOf(j, folder, sizeof folder);
     if (mkdir(folder, 0755) != 0) {
+        const int e = errno;
+        struct stat inWay;
         Unaccept(j, nullptr);  // it exists already, or the base folder is missing: tried again later
+        if (e == EEXIST && lstat(folder, &inWay) == 0 && !S_ISDIR(inWay.st_mode)) {
+            // A file of the job's name (the queue file, an input) stands where its folder must go:
+            // no later scan could take the request.
+            char why[600];
+            std::snprintf(why, sizeof why, "submits job %s, whose folder cannot be made: a file of that name is in its place",
+                          r.jobname);
+            SetAsideRequest(requestPath, requestName, why);
+        }
         return;
     }
     Queue_PathIn(folder, serverName, moved, sizeof moved);
@@ -521,8 +536,8 @@ int32_t Queue_PollJobs()
         j.finished = static_cast<int32_t>(Queue_Now());
         changed = true;
         if (state == PROC_UNKNOWN)
-            Queue_Message("Job %s completed: its program ended while this server did not watch it, so how it ended "
-                          "is not known.", j.name);
+            Queue_Message("Job %s completed: its program, started before this server was, has ended; how it ended "
+                          "is not known to this server.", j.name);
         else if (signal > 0)
             Queue_Message("Job %s completed: its program was killed by signal %d (%s).", j.name, static_cast<int>(signal),
                           strsignal(signal));

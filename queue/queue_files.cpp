@@ -2,6 +2,7 @@
 #include "queue/queue_files.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -384,7 +385,10 @@ bool Queue_ReadRequest(const char* path, JobRequest* r)
         char head[32] = "";
         const size_t n = std::fread(head, 1, sizeof head - 1, f);
         head[n] = '\0';
-        r->noSection = std::strncmp(head, "[WelkServer]", 12) != 0;
+        // The section's name is matched as the profile reader matches it, in any case, after a
+        // byte-order mark an editor may have put first.
+        const char* start = std::strncmp(head, "\xEF\xBB\xBF", 3) == 0 ? head + 3 : head;
+        r->noSection = strncasecmp(start, "[WelkServer]", 12) != 0;
         int last = EOF;
         if (std::fseek(f, -1, SEEK_END) == 0) last = std::fgetc(f);
         r->lastLineCut = last != '\n';

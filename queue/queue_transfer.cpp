@@ -229,7 +229,7 @@ int PlaceRemote(const char* local, const char* remote)
 {
     std::string folder, name;
     SplitPath(remote, &folder, &name);
-    const std::string part = "." + name + ".part";
+    const std::string part = "." + name + "." + std::to_string(static_cast<long>(getpid())) + ".part";
     const std::string partPath = folder.empty() ? part : folder + "/" + part;
     if (RemoteExists(remote)) {
         g_xfer.lastError = "The file exists.";
@@ -393,11 +393,14 @@ int32_t SharedPlace(const char* source, const char* destination)
 {
     std::string folder, name;
     SplitPath(destination, &folder, &name);
-    const std::string part = (folder.empty() ? std::string() : folder + "/") + "." + name + ".part";
+    // A name of this process's own: a part a killed client left never stands in the way.
+    const std::string part = (folder.empty() ? std::string() : folder + "/") + "." + name + "." +
+                             std::to_string(static_cast<long>(getpid())) + ".part";
     if (access(destination, F_OK) == 0) {
         errno = EEXIST;
         return 0;
     }
+    std::remove(part.c_str());  // one this process left when a copy of it failed
     if (!SharedCopy(source, part.c_str(), true)) return 0;
     if (link(part.c_str(), destination) == 0) {
         unlink(part.c_str());

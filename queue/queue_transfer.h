@@ -20,7 +20,7 @@ void Queue_CloseInternet();
 // path's "\" become "/" in the caller's text.
 int32_t Queue_CopyFile(char* source, char* destination, bool failIfExists, bool upload);
 // Uploads source to destination so that the file appears under its name only once whole: it is
-// copied to a hidden name beside the destination (a dot, the name, ".part"), then renamed to the
+// copied to a hidden name beside the destination (a dot, the name, the process ID, ".part"), then renamed to the
 // destination, which is never replaced. 1 on success; 0 when the destination exists or a step
 // failed, and nothing is left under either name.
 int32_t Queue_PlaceFile(char* source, char* destination);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <cctype>
 #include <cstring>
 
@@ -165,6 +166,27 @@ bool PassMeansTheSame(const CombineOptions* o)
     for (int32_t v = Out_FirstVectorFrom(o->sourceSet, ID_MIN); !Id_IsNone(v); v = Out_FirstVectorFrom(o->sourceSet, v + 1))
         if (!check(v, v)) return false;
     return true;
+}
+
+// Whether a vector ID holds the principal angle of a plate layer's or ply's stresses (offset 29
+// of its layer block) or strains (offset 74), at the centre or a corner.
+bool IsPlatePrincipalAngle(int32_t vectorId)
+{
+    const int32_t c = Out_VectorClass(vectorId);
+    int32_t offset = -1;
+    if (c >= OUT_PLATE_LAYER_FIRST && c < OUT_PLATE_LAYER_FIRST + OUT_PLATE_LAYER_SPAN * (OUT_PLATE_PLIES + 2))
+        offset = (c - OUT_PLATE_LAYER_FIRST) % OUT_PLATE_LAYER_SPAN;
+    else if (c >= Out_PlateCornerLayerBase(1, -2) && c < Out_PlateCornerLayerBase(5, -2))
+        offset = (c - Out_PlateCornerLayerBase(1, -2)) % 50000 % OUT_PLATE_LAYER_SPAN;
+    return offset == 29 || offset == 74;
+}
+
+// The angle in degrees from the X axis to the major principal direction of plane components, as
+// the solver prints it (the XY value taken as the shear of the tensor, as the principal values are).
+double PlatePrincipalAngle(double x, double y, double xy)
+{
+    if (x == y && xy == 0.0) return 0.0;
+    return 0.5 * std::atan2(2.0 * xy, x - y) * 180.0 / M_PI;
 }
 
 }  // namespace
@@ -366,19 +388,70 @@ bool Output_CombineClose(const CombineOptions* o)
             ok = OutCmd_PutValue(made.dataSet, id, std::sqrt(2.0) / 3.0 * value);
         ok = Out_FinishVector(o->targetSet, v, true, &made) && ok;
     }
+    // The principal angles of plate stresses and strains, from the combined X, Y and XY of their
+    // layer (offsets 29 and 74 of a layer block, nine, eight and six IDs above the components).
+    for (int32_t v : o->derivedPassed) {
+        if (!ok || Out_VectorExists(o->targetSet, v) || !IsPlatePrincipalAngle(v)) continue;
+        OutputVectorRecord x{}, y{}, xy{}, like{};
+        if (!Out_ReadVector(o->targetSet, v - 9, &x) || !Out_ReadVector(o->targetSet, v - 8, &y) ||
+            !Out_ReadVector(o->targetSet, v - 6, &xy) || !Out_ReadVector(o->sourceSet, v, &like))
+            continue;
+        OutputVectorRecord made = like;
+        std::memset(made.component, 0, sizeof made.component);
+        if (!OutCmd_NewDataSet(&made)) {
+            ok = false;
+            break;
+        }
+        int32_t id = 0;
+        float vx = 0;
+        while (ok && Out_NextValue(x.dataSet, &id, &vx)) {
+            float vy = 0, vxy = 0;
+            if (!Out_GetValue(y.dataSet, id, &vy) || !Out_GetValue(xy.dataSet, id, &vxy)) continue;
+            ok = OutCmd_PutValue(made.dataSet, id, PlatePrincipalAngle(vx, vy, vxy));
+        }
+        ok = Out_FinishVector(o->targetSet, v, true, &made) && ok;
+    }
+    // The plate fibre distances are the plates' own, the same in every set, and do not combine:
+    // carried as the source holds them.
+    for (int32_t v : o->derivedPassed) {
+        if (!ok || Out_VectorExists(o->targetSet, v) || (v != 6043 && v != 6044)) continue;
+        OutputVectorRecord like{};
+        if (!Out_ReadVector(o->sourceSet, v, &like)) continue;
+        OutputVectorRecord made = like;
+        std::memset(made.component, 0, sizeof made.component);
+        if (!OutCmd_NewDataSet(&made)) {
+            ok = false;
+            break;
+        }
+        int32_t id = 0;
+        float value = 0;
+        while (ok && Out_NextValue(like.dataSet, &id, &value)) ok = OutCmd_PutValue(made.dataSet, id, value);
+        ok = Out_FinishVector(o->targetSet, v, true, &made) && ok;
+    }
+    // A vector rebuilt under the ID of a source's vector keeps the source's title: one ID, one
+    // title in the sets and their combination.
+    for (int32_t v : o->derivedPassed) {
+        OutputVectorRecord mine{}, like{};
+        if (!ok || !Out_ReadVector(o->targetSet, v, &mine) || !Out_ReadVector(o->sourceSet, v, &like)) continue;
+        if (std::memcmp(mine.title, like.title, sizeof mine.title) == 0) continue;
+        std::memcpy(mine.title, like.title, sizeof mine.title);
+        ok = Out_WriteVector(o->targetSet, v, &mine);
+    }
     // Derived vectors of the sources that the clean-up could not rebuild from the combined
-    // components (principal angles, fibre values, calculated vectors and the like) have no
-    // meaning in a sum of sets and are not in it: named once, with their count.
-    int32_t lost = 0, first = 0;
-    for (int32_t v : o->derivedPassed)
-        if (!Out_VectorExists(o->targetSet, v) && lost++ == 0) first = v;
+    // components (calculated vectors and the like) have no meaning in a sum of sets and are not
+    // in it: named once, with their count and every ID.
+    int32_t lost = 0;
+    std::string ids;
+    for (int32_t v : o->derivedPassed) {
+        if (Out_VectorExists(o->targetSet, v)) continue;
+        ids += (lost++ == 0 ? "" : ", ") + std::to_string(v);
+    }
     if (lost > 0) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "Linear combination: %ld derived vector(s) of the source sets could not be rebuilt and are "
-                      "not in output set %ld (the first: vector %ld).",
-                      (long)lost, (long)o->targetSet, (long)first);
-        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
+        const std::string text = "Linear combination: " + std::to_string(lost) +
+                                 " derived vector(s) of the source sets could not be rebuilt and are not in output "
+                                 "set " +
+                                 std::to_string(o->targetSet) + " (vector(s) " + ids + ").";
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text.c_str());
     }
     return ok;
 }

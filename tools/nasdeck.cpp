@@ -52,7 +52,7 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
 {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || v < low || v > high) return false;
+    if (!end || end == text || *end != '\0' || v < low || v > high) return false;
     *out = static_cast<int32_t>(v);
     return true;
 }
@@ -150,18 +150,19 @@ void ErrorLines(const char* tag, const char* text)
 int32_t ProgramMain(int argc, char** argv)
 {
     int32_t dialect = 0, width = 0, type = 1;
-    if (argc < 3 || argc > 6 || (argc > 3 && !ParseInt(argv[3], 0, 99, &dialect)) ||
-        (argc > 4 && !ParseInt(argv[4], 0, 3, &width)) || (argc > 5 && !ParseInt(argv[5], 1, 21, &type))) {
+    if (argc < 3 || argc > 6 || (argc > 4 && !ParseInt(argv[4], 0, 3, &width)) || (argc > 5 && !ParseInt(argv[5], 1, 21, &type))) {
         std::fprintf(stderr, "usage: nasdeck MODEL DECK [dialect] [field-setting 0-3] [analysis-type]\n");
         return 1;
     }
     // Only the dialects the writer has: another number would give the default dialect's deck under
     // a dialect the user did not ask for.
+    // A dialect that is no number (an empty one too) or a negative one is as little one of them.
     static const int32_t kDialects[] = {0, 1, 13, 14, 22, 24, 26, 35};
-    if (std::find(std::begin(kDialects), std::end(kDialects), dialect) == std::end(kDialects)) {
-        std::fprintf(stderr, "nasdeck: dialect %ld is not one the writer has (0, 1, 13, 14, 22, 24, 26, 35)\n"
+    if ((argc > 3 && !ParseInt(argv[3], 0, 99, &dialect)) ||
+        std::find(std::begin(kDialects), std::end(kDialects), dialect) == std::end(kDialects)) {
+        std::fprintf(stderr, "nasdeck: dialect %s is not one the writer has (0, 1, 13, 14, 22, 24, 26, 35)\n"
                              "usage: nasdeck MODEL DECK [dialect] [field-setting 0-3] [analysis-type]\n",
-                     static_cast<long>(dialect));
+                     argc > 3 ? argv[3] : "0");
         return 2;
     }
     // The deck goes where DECK names: the file dialog would go into a folder of that name, and would

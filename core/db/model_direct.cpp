@@ -1,5 +1,6 @@
 // Create, open, save and close the current model directly in its file.
 #include "core/db/model_direct.h"
+#include "core/db/model_file.h"
 
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
@@ -93,10 +94,12 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
     if (version <= 7.09999999) {
         if (opened) LetGoUnwritten();
         if (version == 0) {
-            // Not a model file at all, or not even readable: say why when the layer can tell.
+            // Not a model file at all, or not even readable: say why when the layer can tell (a
+            // compound file that opens but holds no model storage is damaged).
             CfbStorage* root = nullptr;
             int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
             if (root) Cfb_CloseStorage(root);
+            if (rc == CFB_OK) rc = Model_CompoundFileError(path);
             if (rc != CFB_OK) {
                 Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(rc));
                 return false;

@@ -119,26 +119,6 @@ bool HeldByAnyone(const char* path)
     return false;
 }
 
-// A temporary output of the output rule that an ended process left beside the model: a file
-// "<model stem>.<any>.<process>.tmp" or "....<process>.<n>.tmp" (core/util/file_output.h), such as
-// the deck or neutral file of a killed export. Only names of the model's own stem are taken.
-bool IsEndedOutputOf(const std::string& name, const char* modelBase)
-{
-    std::string stem = modelBase;
-    if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
-    stem += '.';
-    if (name.compare(0, stem.size(), stem) != 0) return false;
-    int64_t pid = 0;
-    size_t before = 0;
-    if (!SplitProcessName(name.c_str(), ".tmp", &pid, &before)) return false;
-    // With a try number the process number comes before it.
-    int64_t first = 0;
-    size_t beforeFirst = 0;
-    const std::string head = name.substr(0, before);
-    if (SplitProcessName(head.c_str(), "", &first, &beforeFirst) && beforeFirst >= stem.size()) pid = first;
-    return pid > 0 && before > stem.size() && Sys_ProcessIsGone(pid);
-}
-
 // True when the file at path is empty or begins with the compound file's signature, as every
 // model file and every save under way does.
 bool BeginsAsModelFile(const char* path)
@@ -161,11 +141,6 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves 
     for (const std::string& name : scan.names) {
         int64_t pid = 0;
         size_t stem = 0;
-        if (modelBase && IsEndedOutputOf(name, modelBase) && Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR &&
-            !HeldByAnyone(full(name).c_str())) {
-            Sys_DeleteFile(full(name).c_str());
-            continue;
-        }
         if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem == strlen(modelBase) &&
             name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) && !HeldByAnyone(full(name).c_str())) {
             Sys_DeleteFile(full(name).c_str());
@@ -329,6 +304,14 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     char real[FILE_MAX_PATH];
     const char* path = givenPath;
     if (kind == SYS_KIND_REGULAR && Sys_ResolvePath(givenPath, real, sizeof real)) path = real;
+    // A file this user may not write is refused, though its folder takes a new name: the new file
+    // and its rename would replace it past its own permissions.
+    if (kind == SYS_KIND_REGULAR && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int32_t e = errno;
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ErrText(e));
+        return false;
+    }
     // A save that a killed run of any model left half made at this name goes first: it is no
     // file of anyone's, and would stay there for good when nobody opens a model of that name.
     RemoveLeftoversBeside(path);

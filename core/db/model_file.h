@@ -62,7 +62,7 @@ bool Model_TempFolder(char* out, size_t outSize);
 // scratch file moving to larger sectors, "MODEL.<process>.grow" and "SCRATCH.<process>.grow". Only files of those name patterns, of
 // provably ended processes and held by nobody are removed. In the working folder, whatever model
 // is named, the half-made saves "ANY.mod.<process>.sav" (empty or begun as a model file) and the
-// temporary outputs "ANY.<process>.tmp" of ended processes go too. Model_Open calls it first.
+// temporary outputs of ended processes (core/util/file_output.h) go too. Model_Open calls it first.
 void Model_RemoveLeftovers(const char* model);
 // True when the file at path is empty or begins with the model storage's signature, as every model
 // file and every model under way to its file does.

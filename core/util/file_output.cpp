@@ -1,6 +1,7 @@
 // The output rule over the system-file layer (see the header).
 #include "core/util/file_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,16 +135,31 @@ ptrdiff_t TrailingNumber(const char* name, ptrdiff_t end, int64_t* value)
     return i - 1;
 }
 
-void RemoveIfDeadTemporary(const char* name, void* context)
+// The word every temporary name of an output carries, so that a sweep never takes a user's file
+// for one: "." <name> "." FILEOUT_TEMP_WORD "." <process> ["." <n>] ".tmp".
+constexpr const char* FILEOUT_TEMP_WORD = ".tarko";
+
+// The process number of a temporary name of that form; 0 when the name is not one.
+int64_t TemporaryProcess(const char* name)
 {
     const ptrdiff_t len = static_cast<ptrdiff_t>(std::strlen(name));
-    if (len < 7 || std::strcmp(name + len - 4, ".tmp") != 0) return;
+    const ptrdiff_t word = static_cast<ptrdiff_t>(std::strlen(FILEOUT_TEMP_WORD));
+    if (name[0] != '.' || len < word + 8 || std::strcmp(name + len - 4, ".tmp") != 0) return 0;
+    auto wordEndsAt = [&](ptrdiff_t end) {
+        return end - word >= 2 && std::strncmp(name + end - word, FILEOUT_TEMP_WORD, static_cast<size_t>(word)) == 0;
+    };
     int64_t last = 0, before = 0;
     const ptrdiff_t dot = TrailingNumber(name, len - 4, &last);
-    if (dot <= 0) return;
-    // "<name>.<process>.tmp", or "<name>.<process>.<n>.tmp" when another number stands before.
+    if (dot <= 0) return 0;
+    if (wordEndsAt(dot)) return last;
     const ptrdiff_t dot2 = TrailingNumber(name, dot, &before);
-    if (MayOwn(last) || (dot2 > 0 && MayOwn(before))) return;
+    return dot2 > 0 && wordEndsAt(dot2) ? before : 0;
+}
+
+void RemoveIfDeadTemporary(const char* name, void* context)
+{
+    const int64_t pid = TemporaryProcess(name);
+    if (pid <= 0 || MayOwn(pid)) return;
     DeleteOwnFile(static_cast<const char*>(context), name);
 }
 
@@ -167,8 +183,13 @@ void FileOut_RemoveDeadTemporaries(const char* folder)
 bool FileOut_TempName(const char* target, int32_t n, char* out)
 {
     const long pid = static_cast<long>(Sys_ProcessId());
-    const int w = n == 0 ? std::snprintf(out, FILEOUT_PATH_CHARS, "%s.%ld.tmp", target, pid)
-                         : std::snprintf(out, FILEOUT_PATH_CHARS, "%s.%ld.%d.tmp", target, pid, static_cast<int>(n));
+    const char* slash = std::strrchr(target, '/');
+    const int folderChars = slash ? static_cast<int>(slash - target) + 1 : 0;
+    const char* base = target + folderChars;
+    const int w = n == 0 ? std::snprintf(out, FILEOUT_PATH_CHARS, "%.*s.%s%s.%ld.tmp", folderChars, target, base,
+                                         FILEOUT_TEMP_WORD, pid)
+                         : std::snprintf(out, FILEOUT_PATH_CHARS, "%.*s.%s%s.%ld.%d.tmp", folderChars, target, base,
+                                         FILEOUT_TEMP_WORD, pid, static_cast<int>(n));
     return w > 0 && w < FILEOUT_PATH_CHARS;
 }
 
@@ -226,6 +247,12 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
         char real[FILEOUT_PATH_CHARS];
         if (Sys_ResolvePath(target, real, sizeof real) && std::strlen(real) < static_cast<size_t>(FILE_MAX_PATH))
             Copy(out->target, real);
+        // A file this user may not write is refused, though its folder takes a new name: the
+        // temporary file and its rename would replace it past its own permissions.
+        if (faccessat(AT_FDCWD, out->target, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            const int32_t e = errno;
+            return Refuse(e, err, why, whySize, std::strerror(e));
+        }
         if (flags & FILEOUT_APPEND) {
             out->inPlace = true;
             Copy(out->written, out->target);
@@ -252,16 +279,11 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
     // killed earlier writes left in its folder goes first, whatever target they were writing: a
     // run killed while it wrote another name there is gone, and nothing else would remove it.
     {
-        char folder[FILEOUT_PATH_CHARS], before[FILEOUT_PATH_CHARS];
+        char folder[FILEOUT_PATH_CHARS];
         std::snprintf(folder, sizeof folder, "%s", out->target);
         char* slash = std::strrchr(folder, '/');
-        std::snprintf(before, sizeof before, "%s.", slash ? slash + 1 : folder);
         if (slash) *slash = '\0';
-        const char* where = slash ? (folder[0] ? folder : "/") : ".";
-        // The target's own names first: they read one way only, where "<name>.<a>.<b>.tmp" of an
-        // unknown name may be either process's.
-        FileOut_RemoveDeadFiles(where, before, ".tmp");
-        FileOut_RemoveDeadTemporaries(where);
+        FileOut_RemoveDeadTemporaries(slash ? (folder[0] ? folder : "/") : ".");
     }
     const int32_t oldMode = kind == SYS_KIND_REGULAR ? Sys_FileMode(out->target) : -1;
     const int32_t mode = (flags & FILEOUT_PRIVATE) ? 0600 : 0666;

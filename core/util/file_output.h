@@ -19,7 +19,7 @@ enum : int32_t {
     FILEOUT_PRIVATE = 8,   // a new file is readable and writable by its owner only
 };
 
-// Room for the temporary name: the target's and ".<process>.<n>.tmp".
+// Room for the temporary name: the target's, a leading "." and ".tarko.<process>.<n>.tmp".
 constexpr int32_t FILEOUT_PATH_CHARS = FILE_MAX_PATH + 40;
 
 struct FileOutput {
@@ -60,7 +60,9 @@ int32_t FileOut_CancelledCount();  // outputs given up by a cancel since start
 // FILEOUT_STREAM implied). False with the reason in words in why (whySize bytes, may be null), the
 // target then as it was.
 bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t flags, char* why, size_t whySize);
-// A temporary name of this process beside target (FILEOUT_PATH_CHARS bytes), whether or not it exists.
+// A temporary name of this process beside target (FILEOUT_PATH_CHARS bytes), whether or not it
+// exists: "." <target's name> ".tarko." <process> ["." <n>] ".tmp" in the target's folder, a form of
+// the program's own, so that the sweeps below never take a user's file for one.
 bool FileOut_TempName(const char* target, int32_t n, char* out);
 // Removes what killed processes left in folder under names of their own: the regular files of this
 // user named before + <process number> + ["." <n>] + after whose process is gone (this process's
@@ -68,8 +70,8 @@ bool FileOut_TempName(const char* target, int32_t n, char* out);
 // FileOut_Begin does so for the temporary names of its target.
 void FileOut_RemoveDeadFiles(const char* folder, const char* before, const char* after);
 // The same for every temporary name an output of any target leaves in folder: the regular files of
-// this user named <name> "." <process> ["." <n>] ".tmp" whose process is gone (where the name reads
-// two ways, both processes gone). FileOut_Begin does so for its target's folder, and the separate
+// this user named as FileOut_TempName names them whose process is gone (a user's "<name>.<n>.tmp"
+// is never touched). FileOut_Begin does so for its target's folder, and the separate
 // programs for the folders they write as they start, so that what a killed run left goes with the
 // next run that writes there whatever it is given.
 void FileOut_RemoveDeadTemporaries(const char* folder);

@@ -123,11 +123,13 @@ namespace {
 
 void IgnoreCount(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
-// A reference of ID 0 is none (an element the model gives no property yet): a matter for Update
-// Database, not damage of the file.
+// An element without a property (ID 0) is one the model has not given one yet: a matter for
+// Update Database, not damage of the file. Every other missing record, ID 0 included (an element
+// whose node slot a damaged page zeroed), is damage.
 void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
 {
-    if (missingId != 0) NoteMissing(missingType, missingId, ownerType, set, ownerId);
+    if (missingId == 0 && missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) return;
+    NoteMissing(missingType, missingId, ownerType, set, ownerId);
 }
 
 }  // namespace

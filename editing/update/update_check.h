@@ -10,8 +10,8 @@
 bool Model_CheckConsistency(std::vector<std::string>* problems);
 
 // The cheap form of the check that every open of a model file runs: the references of every record
-// to records the model lacks (an element's node, a property's material, a load's node ...; an ID of
-// 0 is no reference), found
+// to records the model lacks (an element's node, a property's material, a load's node ...; an
+// element's property 0 is none yet, not a missing record), found
 // by the same counting walks without comparing any counter. Appends one line per missing record
 // to problems (when given) and answers how many there were; the model is left exactly as it was.
 int32_t Model_FindMissingReferences(std::vector<std::string>* problems);

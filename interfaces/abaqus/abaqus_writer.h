@@ -57,6 +57,7 @@ struct AbqWriteOptions {
     int32_t eigenCount;
     double minFrequency, maxFrequency, shiftFrequency;
     int32_t stepNumber;
+    uint8_t heatKindsWritten;  // bits of *DFLUX, *CFLUX, *FILM, *RADIATE written in the steps before
     char nameSlots[ABQ_NAME_SLOTS][ABQ_NAME_SIZE];
     int32_t outputSets[ABQ_OUTPUT_SETS];
     uint8_t titlesAsSetNames;

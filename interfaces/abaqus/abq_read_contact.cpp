@@ -135,8 +135,12 @@ bool Abq_ReadAmplitude(int32_t pass)
     }
     for (;;) {
         std::string name;
-        for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+        for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
             if (Abq_ParamIs(Abq_Field(i), "NA")) name = Abq_ParamValue(Abq_Field(i));
+            // The function is written on the step's time: an amplitude on the total time is named.
+            if (Abq_ParamIs(Abq_Field(i), "TIME") && Abq_ParamIs(Abq_ParamValue(Abq_Field(i)), "TOTAL"))
+                ++r->keywordSkips["*AMPLITUDE, TIME=TOTAL TIME"];
+        }
         const int32_t id = Abq_FindName(ABQ_NAMES_AMPLITUDE, name.c_str());
         FunctionRecord f;
         Ent_InitRecord(DBT_FUNCTION, &f);

@@ -80,6 +80,8 @@ bool Abq_NoteProcedure()
         else if (Abq_ParamIs(f, "DIRECT")) direct = ParamOn(f, "DIRECT");
         else if (Abq_ParamIs(f, "DELTMX")) temperatureChange = std::strtod(Abq_ParamValue(f), nullptr);
         else if (Abq_ParamIs(f, "RIKS") || Abq_ParamIs(f, "EXPLICIT") || Abq_ParamIs(f, "FREQUENCY")) lost = true;
+        // The creep tolerance has no place in the step the writer makes: named.
+        else if (Abq_ParamIs(f, "CETOL")) ++r->keywordSkips[std::string(key) + ", CETOL"];
     }
     if (Abq_KeywordIs(key, "*STATIC", true)) type = ATYPE_STATIC;
     else if (Abq_KeywordIs(key, "*VISCO", true)) type = ATYPE_NL_STATIC;
@@ -135,6 +137,8 @@ void Abq_KeepReadSteps()
     kept.push_back(model);
     std::map<std::string, int32_t> earlier;  // load kind -> steps before that gave it
     for (auto& [number, s] : r->deckSteps) {
+        // A step that names no procedure is a static step, as the solver takes it.
+        if (s.analysisType == ATYPE_NONE && !r->procedureSteps.contains(number)) s.analysisType = ATYPE_STATIC;
         const auto ops = r->stepOps.find(number);
         auto op = [&](const char* kind, int32_t which) -> bool {
             if (ops == r->stepOps.end()) return false;

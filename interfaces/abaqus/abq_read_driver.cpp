@@ -305,6 +305,7 @@ void Run(int32_t action, int32_t pass)
             if (Abq_ParamIs(Abq_Field(i), "RIKS") || Abq_ParamIs(Abq_Field(i), "EXPLICIT") ||
                 Abq_ParamIs(Abq_Field(i), "FREQUENCY"))
                 label += std::string(", ") + Abq_Field(i);
+        if (r->stepNumber > 0) r->procedureSteps.insert(r->stepNumber);
         if (!Abq_NoteProcedure()) ++r->procedures[label];
         break;
     }
@@ -422,6 +423,23 @@ template <size_t N> bool DispatchTable(const AbqKeyword (&table)[N], int32_t pas
     return DispatchKeyword(table, N, pass);
 }
 
+// Whether the keyword line keeps *STEP and *END STEP in turn; else the line is kept for the refusal.
+bool StepsInOrder(bool& stepOpen)
+{
+    AbqInputReader* r = g_abq.reader;
+    const bool begins = Abq_KeywordIs(Abq_Field(0), "*STEP", true);
+    const bool ends = Abq_KeywordIs(Abq_Field(0), "*ENDST", false);
+    if (!begins && !ends) return true;
+    if (begins == stepOpen) {
+        std::snprintf(r->brokenSteps, sizeof r->brokenSteps, "%s", r->line);
+        r->brokenStepBegins = begins ? 1 : 0;
+        return false;
+    }
+    stepOpen = begins;
+    if (ends) ++r->stepsClosed;
+    return true;
+}
+
 // One pass over the deck; false when the deck cannot be opened.
 bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
 {
@@ -440,6 +458,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     r->includeDepth = 0;
     r->pass = pass;
     Msg_Print(MSGF_WARNING, MSG_READING);
+    bool stepOpen = false;
     while (r->goOn) {
         if (r->linePending) {
             r->linePending = 0;
@@ -459,6 +478,9 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
             std::snprintf(r->refusedKeyword, sizeof r->refusedKeyword, "%s", r->line);
             break;
         }
+        // A step begun inside a step, or ended outside one: which loads belong to which step is not
+        // known, and the deck is refused before anything is made.
+        if (pass == 0 && !StepsInOrder(stepOpen)) break;
         // Boundary conditions on the faces of fluid elements, which no *BOUNDARY line means.
         if (Abq_KeywordIs(Abq_Field(0), "*BOUNDARYF", true)) {
             if (pass == 0) ++r->keywordSkips["*BOUNDARYF"];
@@ -657,7 +679,7 @@ void Abq_ReadModel(const char* givenPath)
     for (int32_t pass = 0; pass < r->passCount; ++pass) {
         if (!ReadPass(path, pass, &noStepYet)) break;
         opened = true;
-        if (r->refusedKeyword[0]) break;
+        if (r->refusedKeyword[0] || r->brokenSteps[0]) break;
         if (!r->goOn) break;
         if (pass == 0) Abq_NumberNames();
         if (pass == 1) {
@@ -676,6 +698,13 @@ void Abq_ReadModel(const char* givenPath)
     if (opened && r->refusedKeyword[0]) {
         Abq_PrintError("Parts, Instances and Assemblies Are Not Read: the Deck Is Refused at %s. Nothing Translated.",
                        r->refusedKeyword);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened && r->brokenSteps[0]) {
+        Abq_PrintError("Steps Out of Order: %s %s after %ld Step(s) Ended. The Deck Is Refused. Nothing Translated.",
+                       r->brokenSteps,
+                       r->brokenStepBegins ? "Begins a Step before the Last One's *END STEP"
+                                                                      : "Ends no Step",
+                       1L * r->stepsClosed);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
         // An abort in pass 1 before its end still completes what was read.

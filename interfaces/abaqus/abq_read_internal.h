@@ -182,10 +182,14 @@ struct AbqInputReader {
     std::map<int32_t, AbqDeckStep> deckSteps;
     std::map<int32_t, std::map<std::string, std::array<uint8_t, 2>>> stepOps;
     std::map<int32_t, int32_t> stepIncrements;  // INC= of *STEP
+    std::set<int32_t> procedureSteps;           // steps that name a procedure, carried or not
     std::map<int32_t, double> stepTemperatureChange;  // DELTMX= of *HEAT TRANSFER
     uint8_t initialConditionsRead = 0;
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
+    char brokenSteps[ABQ_LINE_CHARS];         // a *STEP or *END STEP out of order: the deck is not read
+    int32_t stepsClosed;                      // steps ended by *END STEP before it
+    uint8_t brokenStepBegins;                 // the line out of order is a *STEP
     std::map<std::string, long> unresolvedLoadSets;
     // The element set each section names, by property ID, in the deck's order.
     std::vector<std::pair<int32_t, std::string>> sectionSets;

@@ -73,18 +73,21 @@ int32_t Amplitude()
     return 0;
 }
 
-bool WriteTemperature(int32_t node, double value, int32_t amplitude)
+// again: a numbered line read once more after the set lines before it, so that the last line of
+// the node holds, as the solver takes it; its repeat was named when it was first read.
+bool WriteTemperature(int32_t node, double value, int32_t amplitude, bool again = false)
 {
     AbqInputReader* r = Abq_Reader();
     NodeRecord n;
     if (!Abq_ReadNodeRecord(node, &n)) {
-        Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * node, "Temperature");
+        if (!again)
+            Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * node, "Temperature");
         return true;
     }
     if (!StepSet(0)) return false;
     TemperatureRecord t;
     int32_t key = node;
-    if (Db_Read(key, &t, r->stepLoadSet))
+    if (Db_Read(key, &t, r->stepLoadSet) && !again)
         Msg_Print(MSGF_ERROR, ABQ_MSG_REPEATED_TEMPERATURE, 1L * node, 1L * r->stepLoadSet);
     Ent_InitRecord(DBT_NODAL_TEMP, &t);
     t.temperature = value;
@@ -191,6 +194,13 @@ bool Abq_ReadTemperature(int32_t pass)
         while ((got = Abq_NextDataLine()) > 0) {
             Abq_DataColumns({5, 10});
             std::vector<int32_t> nodes;
+            int32_t numbered = 0;
+            // Set lines are read in the last pass: a numbered line is written again there, in
+            // the order of the deck, so that a node's last line holds.
+            if (pass >= 2 && Abq_FieldIsInt(0, &numbered)) {
+                if (!WriteTemperature(numbered, Abq_FieldReal(1, 0.0), amplitude, true)) return false;
+                continue;
+            }
             if (!Abq_LineTargets(pass, ABQ_NAMES_NSET, &r->loadsOnSets, &nodes)) continue;
             const double value = Abq_FieldReal(1, 0.0);
             for (const int32_t n : nodes)

@@ -435,13 +435,17 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     if (o->stepNumber > 1 && o->loadOp == 0) {
         if (cload) OutFile_Printf("*CLOAD, OP=NEW\n");
         if (dload) OutFile_Printf("*DLOAD, OP=NEW\n");
+        // A heat kind no step before wrote has nothing to end (and *RADIATE alone asks for
+        // constants the deck may not have).
+        const uint8_t had = o->heatKindsWritten;
         if (o->analysisType == ATYPE_SS_HEAT || o->analysisType == ATYPE_TRANSIENT_HEAT) {
-            if (dflux) OutFile_Printf("*DFLUX, OP=NEW\n");
-            if (cflux) OutFile_Printf("*CFLUX, OP=NEW\n");
-            if (film) OutFile_Printf("*FILM, OP=NEW\n");
-            if (radiate) OutFile_Printf("*RADIATE, OP=NEW\n");
+            if (dflux && (had & 1)) OutFile_Printf("*DFLUX, OP=NEW\n");
+            if (cflux && (had & 2)) OutFile_Printf("*CFLUX, OP=NEW\n");
+            if (film && (had & 4)) OutFile_Printf("*FILM, OP=NEW\n");
+            if (radiate && (had & 8)) OutFile_Printf("*RADIATE, OP=NEW\n");
         }
     }
+    o->heatKindsWritten |= (dflux ? 0 : 1) | (cflux ? 0 : 2) | (film ? 0 : 4) | (radiate ? 0 : 8);
     if (o->stepNumber > 1 && o->constraintOp == 0 && boundary && !o->modalStep) OutFile_Printf("*BOUNDARY, OP=NEW\n");
     ++o->stepNumber;
 }

@@ -1,6 +1,8 @@
 // Result cases of the printed-output reader: case headings (subcase, mode, step, SORT2 entity),
 // the output set of each case made at its first stored value, set titles by analysis type and
 // dialect, the split of a SORT1 case whose entities repeat, and the SORT2 step table.
+#include <algorithm>
+#include <vector>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -228,11 +230,15 @@ void F06_BeginSubcaseOrMode(const char* text, int32_t kind)
         s->analysisType = ATYPE_MODES;
         s->eigenvalue = F06_FieldReal(3);
         bool found = false;
-        for (const auto& [key, c] : s->cases) {
-            if (c.eigenvalue == s->eigenvalue && !c.complexMode) {
-                s->caseNumber = key;
-                found = true;
-                break;
+        // A mode's heading finds its own case, not one of its components or repeated tables (their
+        // keys count down below every mode's, so they come first): those are taken from it after.
+        for (int32_t pass = 0; pass < 2 && !found; pass++) {
+            for (const auto& [key, c] : s->cases) {
+                if (c.eigenvalue == s->eigenvalue && !c.complexMode && (pass == 1 || c.baseCase == 0)) {
+                    s->caseNumber = c.baseCase != 0 ? c.baseCase : key;
+                    found = true;
+                    break;
+                }
             }
         }
         if (!found) {
@@ -258,11 +264,13 @@ void F06_BeginComplexMode(const char* text)
     s->eigenvalue = re;
     s->eigenvalueImaginary = im;
     bool found = false;
-    for (const auto& [key, c] : s->cases) {
-        if (c.complexMode && c.eigenvalue == re && c.imaginary == im) {
-            s->caseNumber = key;
-            found = true;
-            break;
+    for (int32_t pass = 0; pass < 2 && !found; pass++) {
+        for (const auto& [key, c] : s->cases) {
+            if (c.complexMode && c.eigenvalue == re && c.imaginary == im && (pass == 1 || c.baseCase == 0)) {
+                s->caseNumber = c.baseCase != 0 ? c.baseCase : key;
+                found = true;
+                break;
+            }
         }
     }
     if (!found) {
@@ -329,11 +337,13 @@ void TakeModeCase(int32_t mode)
     const bool complexMode = s->complexMode != 0;
     const auto current = s->cases.find(s->caseNumber);
     if (current != s->cases.end() && current->second.mode == mode) return;
-    for (const auto& [key, c] : s->cases) {
-        if (c.mode == mode && c.complexMode == complexMode && c.eigenvalue == s->eigenvalue &&
-            (!complexMode || c.imaginary == s->eigenvalueImaginary)) {
-            s->caseNumber = key;
-            return;
+    for (int32_t pass = 0; pass < 2; pass++) {
+        for (const auto& [key, c] : s->cases) {
+            if (c.mode == mode && c.complexMode == complexMode && c.eigenvalue == s->eigenvalue &&
+                (!complexMode || c.imaginary == s->eigenvalueImaginary) && (pass == 1 || c.baseCase == 0)) {
+                s->caseNumber = c.baseCase != 0 ? c.baseCase : key;
+                return;
+            }
         }
     }
     if (current != s->cases.end() && current->second.mode == 0 && current->second.complexMode == complexMode &&
@@ -445,40 +455,66 @@ namespace {
 
 // A mode's table printed again for points its set holds already (the cosine and sine halves of a
 // cyclic symmetry mode print under one heading): a case and set of its own for each repeat,
-// titled with the mode's title and "#2", "#3".
+// titled with the mode's title and "#2", "#3". A table that prints no mode number (the element
+// tables, printed after every mode's eigenvectors) goes to the first set of its root that lacks
+// the value: the mode's own set, its repeats, then those of the next mode of a repeated root.
 bool TakeRepeatCase(int32_t vectorId, int32_t entityId, const char* titleText)
 {
     F06ReaderState* s = F06_State();
-    while (true) {
-        const int32_t dataSet = Out_GetVectorDataSet(s->currentSetId, vectorId);
+    auto holds = [&](int32_t setId) {
+        const int32_t dataSet = Out_GetVectorDataSet(setId, vectorId);
         float value = 0.0f;
-        if (dataSet == 0 || !Out_GetValue(dataSet, entityId, &value)) return true;
-        const auto current = s->cases.find(s->caseNumber);
-        if (current == s->cases.end()) return true;
-        const F06Case now = current->second;
-        const int32_t base = now.baseCase != 0 && now.repeat > 0 ? now.baseCase : s->caseNumber;
-        const int32_t repeat = now.repeat + 1;
-        int32_t key = F06_COMPONENT_CASE_FIRST;
-        bool found = false;
-        for (const auto& [k, c] : s->cases) {
-            if (c.baseCase == base && c.repeat == repeat && c.component == now.component &&
-                c.substructure == now.substructure) {
-                key = k;
-                found = true;
-                break;
-            }
-            if (k <= key) key = k - 1;
+        return dataSet != 0 && Out_GetValue(dataSet, entityId, &value);
+    };
+    if (!holds(s->currentSetId)) return true;
+    const auto current = s->cases.find(s->caseNumber);
+    if (current == s->cases.end()) return true;
+    const F06Case now = current->second;
+    const int32_t base = now.baseCase != 0 && now.repeat > 0 ? now.baseCase : s->caseNumber;
+    const auto baseAt = s->cases.find(base);
+    const F06Case first = baseAt != s->cases.end() ? baseAt->second : now;
+    auto repeatsOf = [&](int32_t of, std::vector<int32_t>* keys) {
+        std::vector<std::pair<int32_t, int32_t>> found;
+        for (const auto& [k, c] : s->cases)
+            if (c.baseCase == of && c.repeat > 0) found.push_back({c.repeat, k});
+        std::sort(found.begin(), found.end());
+        for (const auto& [r, k] : found) keys->push_back(k);
+        return found.empty() ? 0 : found.back().first;
+    };
+    std::vector<int32_t> chain = {base};
+    const int32_t repeats = repeatsOf(base, &chain);
+    if ((titleText == nullptr || F06_ModeNumberOf(titleText) <= 0) && first.component.empty() && first.baseCase == 0) {
+        std::vector<std::pair<int32_t, int32_t>> modes;
+        for (const auto& [k, c] : s->cases)
+            if (k != base && c.baseCase == 0 && c.repeat == 0 && !c.complexMode && first.complexMode == 0 &&
+                c.eigenvalue == first.eigenvalue && c.mode > first.mode && c.component.empty())
+                modes.push_back({c.mode, k});
+        std::sort(modes.begin(), modes.end());
+        for (const auto& [m, k] : modes) {
+            chain.push_back(k);
+            repeatsOf(k, &chain);
         }
-        if (!found) {
-            F06Case c = now;
-            c.baseCase = base;
-            c.repeat = repeat;
-            s->cases[key] = c;
-        }
-        s->caseNumber = key;
+    }
+    const auto at = std::find(chain.begin(), chain.end(), s->caseNumber);
+    for (auto k = at == chain.end() ? chain.begin() : at + 1; k != chain.end(); ++k) {
+        const auto link = s->caseSets.find(*k);
+        if (link != s->caseSets.end() && holds(link->second)) continue;
+        s->caseNumber = *k;
         s->currentCase = 0;
         if (!F06_SelectCaseOutputSet(titleText, false)) return false;
+        if (!holds(s->currentSetId)) return true;
     }
+    // Every set of the root holds it: a repeat of the mode of its own.
+    int32_t key = F06_COMPONENT_CASE_FIRST;
+    for (const auto& [k, c] : s->cases)
+        if (k <= key) key = k - 1;
+    F06Case c = first;
+    c.baseCase = base;
+    c.repeat = repeats + 1;
+    s->cases[key] = c;
+    s->caseNumber = key;
+    s->currentCase = 0;
+    return F06_SelectCaseOutputSet(titleText, false);
 }
 
 }  // namespace

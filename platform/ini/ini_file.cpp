@@ -99,7 +99,8 @@ bool Ini_Load(const char* path, IniText* ini, bool* exists)
     std::fclose(f);
     if (failed) return false;
 
-    size_t start = 0;
+    // A byte-order mark an editor put before the first section is no part of its line.
+    size_t start = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     bool eolChosen = false;
     while (start < data.size()) {
         size_t nl = data.find('\n', start);

@@ -103,19 +103,23 @@ TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsRe
                 EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
                 EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
             }
-            // 64 bytes changed at 16 places: a reference to a record the model lacks is named; a
-            // file taken whole gives a neutral file its own reader reads back whole.
-            for (int k = 0; k < 16; ++k) {
-                const size_t at = model.size() * static_cast<size_t>(2 * k + 1) / 32;
-                SCOPED_TRACE(std::string(o.label) + " damaged at " + std::to_string(at));
+            // 64 bytes changed at 16 places, flipped, zeroed or set: a reference to a record the
+            // model lacks is named; a file taken whole gives a neutral file its own reader reads
+            // back whole.
+            for (int k = 0; k < 48; ++k) {
+                const int kind = k / 16;
+                const size_t at = model.size() * static_cast<size_t>(2 * (k % 16) + 1) / 32;
+                SCOPED_TRACE(std::string(o.label) + " damaged at " + std::to_string(at) + " by kind " + std::to_string(kind));
                 std::string damaged = model;
-                for (size_t i = at; i < at + 64 && i < damaged.size(); ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+                for (size_t i = at; i < at + 64 && i < damaged.size(); ++i)
+                    damaged[i] = kind == 0 ? static_cast<char>(damaged[i] ^ 0x5A) : kind == 1 ? '\0' : '\xFF';
                 const std::string folder = Case(std::string(o.label) + "_at" + std::to_string(k), damaged);
                 r = Run(o.program, folder, o.args);
                 const std::string said = r.out + r.err;
                 EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
                 const bool named = said.find("is damaged:") != std::string::npos ||
                                    said.find(" named by ") != std::string::npos ||
+                                   said.find(" references ") != std::string::npos ||  // dbtool's counters
                                    said.find("Unable to") != std::string::npos;
                 if (named) {
                     ++namedDamage;

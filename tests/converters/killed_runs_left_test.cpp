@@ -42,14 +42,15 @@ TEST(KilledRunsLeft, TheNextRunOfAProgramRemovesWhatItsKilledRunsLeft)
         std::vector<std::string> args;
         std::string input;  // "": a text file in.dat; "model": a plate model m2.mod
     } cases[] = {
-        {"fixrec", {"big.out." + dead + ".tmp"},
-         {"big.out." + living + ".tmp", "notes.tmp", "a.b.tmp", "out.tmp"}, bin + "/utilities/fixrec",
+        {"fixrec", {".big.out.tarko." + dead + ".tmp"},
+         {".big.out.tarko." + living + ".tmp", "notes.tmp", "a.b.tmp", "out.tmp", "big.out." + dead + ".tmp",
+          "results.123456.tmp"}, bin + "/utilities/fixrec",
          {"in.dat", "out.dat"}, ""},
         // A file of the converters' names that is no output under way (a text) is the user's.
-        {"modconv_71 model to neutral", {"m1~" + dead + ".neu." + dead + ".tmp"},
-         {"m1~" + living + ".neu." + living + ".tmp", "notes~" + dead + ".mod", "notes~" + dead + ".neu"},
+        {"modconv_71 model to neutral", {".m1~" + dead + ".neu.tarko." + dead + ".tmp"},
+         {".m1~" + living + ".neu.tarko." + living + ".tmp", "my report." + dead + ".tmp", "notes~" + dead + ".mod", "notes~" + dead + ".neu"},
          bin + "/modconv_71", {"m2.mod"}, "model"},
-        {"modconv_60", {"m1.neu." + dead + ".tmp", "temp/m1~" + dead + ".scr", "temp/m1~" + dead + ".3.scr"},
+        {"modconv_60", {".m1.neu.tarko." + dead + ".tmp", "temp/m1~" + dead + ".scr", "temp/m1~" + dead + ".3.scr"},
          {"temp/m1~" + living + ".scr", "temp/other.scr"}, bin + "/modconv_60", {"m2.mod"}, "model60"},
     };
     for (const Case& c : cases) {

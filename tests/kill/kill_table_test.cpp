@@ -16,6 +16,14 @@
 
 namespace {
 
+// The temporary name an output to target is written under while it is made (core/util/file_output.h).
+std::string TemporaryOf(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const size_t at = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, at) + "." + target.substr(at) + ".tarko.{pid}.tmp";
+}
+
 const std::string kBin = TARKO_BINARY_DIR;
 
 // A plate of n by n nodes in quadrilaterals, as fixture text.
@@ -106,7 +114,7 @@ void MainProgramTable(const std::vector<MainProgramRow>& rows)
         KillCase c;
         c.program = kBin + "/tarko";
         c.args = {"big.mod", "-P", "write.prg"};
-        c.temporary = r.output + (r.aSave ? ".{pid}.sav" : ".{pid}.tmp");
+        c.temporary = r.aSave ? r.output + ".{pid}.sav" : TemporaryOf(r.output);
         c.output = r.output;
         c.again = {"small.mod", "-P", "again.prg"};
         if (r.againNamesNoModel) {
@@ -158,7 +166,7 @@ TEST(KillTable, TheCurrentConverterBothWays)
         const char* what;
         std::string input, output, temporary, small, smallOutput;
     } rows[] = {
-        {"model to neutral", "big.mod", "big.neu", "big~{pid}.neu.{pid}.tmp", "small.mod", "small.neu"},
+        {"model to neutral", "big.mod", "big.neu", ".big~{pid}.neu.tarko.{pid}.tmp", "small.mod", "small.neu"},
         {"neutral to model", "big.neu", "big.mod", "big~{pid}.mod", "small.neu", "small.mod"},
     };
     for (const Row& r : rows) {
@@ -194,7 +202,7 @@ TEST(KillTable, TheOldModelConverter)
         KillCase c;
         c.program = kBin + "/modconv_60";
         c.args = {"old.mod"};
-        c.temporary = "old.neu.{pid}.tmp";
+        c.temporary = TemporaryOf("old.neu");
         c.output = "old.neu";
         c.again = {r.model};
         if (!r.made.empty()) c.againMakes = {r.made};
@@ -222,7 +230,7 @@ TEST(KillTable, TheFileUtilities)
         c.program = kBin + "/utilities/" + r.program;
         c.args = {"in.dat", "out/out.dat"};
         c.feed = c.againFeed = r.feed;
-        c.temporary = "out/out.dat.{pid}.tmp";
+        c.temporary = TemporaryOf("out/out.dat");
         c.output = "out/out.dat";
         c.again = {r.input, "out/other.dat"};
         if (r.status == 0) c.againMakes = {"out/other.dat"};

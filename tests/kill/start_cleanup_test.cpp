@@ -1,7 +1,7 @@
 // Every program's start takes away, in the folder it works in, what processes that have ended left
-// there half made (a save "NAME.mod.<process>.sav", a temporary output "NAME.<process>.tmp"),
+// there half made (a save "NAME.mod.<process>.sav", a temporary output ".NAME.tarko.<process>.tmp"),
 // whatever it is given: here nothing at all, or a program file that names no model. A file of the
-// same names whose process still runs stays.
+// same names whose process still runs stays, and so does a user's own "NAME.<number>.tmp".
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -49,9 +49,12 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
         SCOPED_TRACE(r.what);
         TempFolder dir, temp;
         std::ofstream(dir.File("none.prg")) << "#ECHO(started)\n";
-        const std::vector<std::string> gone = {"deck.nas." + ended + ".tmp", "other.neu." + ended + ".tmp"};
-        const std::vector<std::string> kept = {"deck.nas." + running + ".tmp", "keep.mod." + running + ".sav",
-                                               "notes.txt"};
+        const std::vector<std::string> gone = {".deck.nas.tarko." + ended + ".tmp",
+                                               ".other.neu.tarko." + ended + ".3.tmp"};
+        // The user's own "<name>.<number>.tmp" stays, whatever its number.
+        const std::vector<std::string> kept = {".deck.nas.tarko." + running + ".tmp", "keep.mod." + running + ".sav",
+                                               "notes.txt", "deck.nas." + ended + ".tmp", "results.123456.tmp",
+                                               "my report." + ended + ".tmp"};
         for (const std::string& n : gone) std::ofstream(dir.File(n)) << "half a deck\n";
         for (const std::string& n : kept) std::ofstream(dir.File(n));
         // An empty file: what a save killed before its first page leaves.

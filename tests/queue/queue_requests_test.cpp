@@ -61,6 +61,8 @@ TEST_F(QueueTest, ARequestNamingAnythingButItsOwnInputIsSetAside)
     WriteText(Q() / "old.bad", "set aside before\n");
     WriteText(dir / "secret.txt", "outside\n");
     std::filesystem::create_symlink(dir / "secret.txt", Q() / "link.dat");
+    WriteText(Q() / ".other.dat.4242.part", "half of a deck\n");
+    std::filesystem::create_hard_link(Q() / "later" / "later.dat", Q() / "hard.dat");
     const struct {
         const char* serverFile;
         const char* why;
@@ -69,6 +71,8 @@ TEST_F(QueueTest, ARequestNamingAnythingButItsOwnInputIsSetAside)
         {"Welk.que", "which is the queue file"}, {"WELK.QUE", "which is the queue file"},
         {"other.job", "which is a request file"}, {"hostile.job", "which is a request file"},
         {"old.bad", "which is a request set aside"}, {"link.dat", "which is no regular file"},
+        {".other.dat.4242.part", "which is a file another transfer is still placing"},
+        {"hard.dat", "which is a file linked to another name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serverFile);
@@ -221,4 +225,34 @@ TEST_F(QueueTest, TheClientPlacesFilesWholeAndNeverReplaces)
     EXPECT_EQ(Queue_PlaceFile(from.data(), missing.data()), 0);
     for (const auto& f : std::filesystem::directory_iterator(Q()))
         EXPECT_EQ(f.path().filename().string().find(".part"), std::string::npos) << f.path();
+}
+
+// Whole requests an editor or another system wrote: the section line in another case or after a
+// byte-order mark; and requests that could never be taken are set aside, not left for ever.
+TEST_F(QueueTest, RequestsAreTakenAsTheProfileReaderTakesThemAndHopelessOnesSetAside)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    WriteText(Q() / "low.dat", "deck\n");
+    std::string low = Submission("low", "low.dat");
+    low.replace(0, 12, "[welkserver]");
+    WriteText(Q() / "low.job", low);
+    WriteText(Q() / "bom.dat", "deck\n");
+    WriteText(Q() / "bom.job", "\xEF\xBB\xBF" + Submission("bom", "bom.dat"));
+    Queue_ScanJobFiles();
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("low"), nullptr);
+    EXPECT_NE(Job("bom"), nullptr);
+    // a file where the job's folder must go
+    WriteText(Q() / "same", "not a folder\n");
+    WriteText(Q() / "same.dat", "deck\n");
+    WriteText(Q() / "same.job", Submission("same", "same.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_TRUE(std::filesystem::exists(Q() / "same.bad"));
+    EXPECT_TRUE(Said(messages, "whose folder cannot be made"));
+    // a request named after the queue file keeps its whole name when set aside
+    WriteText(Q() / "Welk.que.job", "[WelkServer]\nResubmit=N\n");
+    Queue_ScanJobFiles();
+    EXPECT_TRUE(std::filesystem::exists(Q() / "Welk.que.job.bad"));
+    EXPECT_FALSE(std::filesystem::exists(Q() / "Welk.que.bad"));
 }

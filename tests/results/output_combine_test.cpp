@@ -1,6 +1,7 @@
 // Copy, linear combination and envelope over three sets (with a numpy recomputation), the pass
 // rules that numpy does not show (Skip, components, the summary set), and Compare's listing.
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "results/output_combine.h"
@@ -160,16 +161,18 @@ TEST_F(CombineTest, PassRulesOfCopyEnvelopeAndSingleVectors)
 }
 
 // A linear combination of whole sets passes over their derived vectors and has the clean-up
-// rebuild them: one it cannot rebuild (here a derived vector of no family) is named once with its
-// count, and the combined vector is there.
+// rebuild them: those it cannot rebuild (here derived vectors of no family) are named once with
+// their count and every ID, and the combined vector is there.
 TEST_F(CombineTest, LinearNamesTheDerivedVectorsItCannotRebuild)
 {
     ThreeSets();
     for (int32_t s = 1; s <= 2; s++) {
-        Put(s, 777, OTYPE_STRESS, {{1, 2.0}, {2, 3.0}});
-        OutputVectorRecord r = Vector(s, 777);
-        r.calc = 1;
-        ASSERT_TRUE(Out_WriteVector(s, 777, &r));
+        for (int32_t v : {777, 779}) {
+            Put(s, v, OTYPE_STRESS, {{1, 2.0}, {2, 3.0}});
+            OutputVectorRecord r = Vector(s, v);
+            r.calc = 1;
+            ASSERT_TRUE(Out_WriteVector(s, v, &r));
+        }
     }
     CombineOptions linear{};
     linear.mode = OUT_COMBINE_LINEAR;
@@ -185,8 +188,8 @@ TEST_F(CombineTest, LinearNamesTheDerivedVectorsItCannotRebuild)
     EXPECT_FALSE(Out_VectorExists(linear.targetSet, 777));
     int32_t said = 0;
     for (const std::string& l : Lines())
-        said += l.find("1 derived vector(s) of the source sets could not be rebuilt and are not in output set 4 "
-                       "(the first: vector 777)") != std::string::npos;
+        said += l.find("2 derived vector(s) of the source sets could not be rebuilt and are not in output set 4 "
+                       "(vector(s) 777, 779).") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 
@@ -211,7 +214,21 @@ TEST_F(CombineTest, LinearRebuildsEveryDerivedVectorFromTheCombinedComponents)
                 v.push_back({e, s < 2 ? component(s, k, e) : factor[0] * component(0, k, e) + factor[1] * component(1, k, e)});
             Put(s + 1, k < 6 ? solid[k] : plate[k - 6], OTYPE_STRESS, v);
         }
+        // The principal angle and the fibre distance a reader stores beside the plate components.
+        std::vector<std::pair<int32_t, double>> angle, fibre;
+        for (int32_t e = 1; e <= 3; e++) {
+            const double x = Values(s + 1, 7020).at(e), y = Values(s + 1, 7021).at(e), xy = Values(s + 1, 7023).at(e);
+            angle.push_back({e, 0.5 * std::atan2(2 * xy, x - y) * 180 / M_PI});
+            fibre.push_back({e, -0.005 * e});
+        }
+        Put(s + 1, 7029, OTYPE_STRESS, angle);
+        Put(s + 1, 6043, OTYPE_STRESS, fibre);
         ASSERT_TRUE(Out_RunCleanup(s + 1, true, true, true));
+        // A reader's own title of a derived vector, which the combination keeps.
+        OutputVectorRecord major = Vector(s + 1, 7026);
+        std::memset(major.title, 0, sizeof major.title);
+        std::memcpy(major.title, "Plate Top MajorPrn Stress", 25);
+        ASSERT_TRUE(Out_WriteVector(s + 1, 7026, &major));
         // The octahedral shear a reader stores beside the von Mises value.
         std::vector<std::pair<int32_t, double>> oct;
         for (auto [e, vm] : Values(s + 1, 60031)) oct.push_back({e, std::sqrt(2.0) / 3.0 * vm});
@@ -232,11 +249,14 @@ TEST_F(CombineTest, LinearRebuildsEveryDerivedVectorFromTheCombinedComponents)
         if (!Vector(3, v).calc && v != 60033) continue;
         ++derived;
         ASSERT_TRUE(Out_VectorExists(linear.targetSet, v)) << v;
+        EXPECT_EQ(std::string(Vector(linear.targetSet, v).title), std::string(Vector(1, v).title)) << v;
         const auto want = Values(3, v), got = Values(linear.targetSet, v);
         ASSERT_EQ(got.size(), want.size()) << v;
         for (auto [e, value] : want) EXPECT_NEAR(got.at(e), value, 1e-4 * (1 + std::fabs(value))) << v << " at " << e;
     }
-    EXPECT_GE(derived, 8);
+    EXPECT_GE(derived, 10);
+    EXPECT_TRUE(Vector(3, 7029).calc && Vector(3, 6043).calc) << "the angle and the fibre distance are derived";
+    EXPECT_EQ(std::string(Vector(linear.targetSet, 7026).title), "Plate Top MajorPrn Stress");
     for (const std::string& l : Lines()) EXPECT_EQ(l.find("could not be rebuilt"), std::string::npos) << l;
     Core_Settings().ComputePrinStress = principal;
 }

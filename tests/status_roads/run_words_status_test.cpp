@@ -95,17 +95,19 @@ TEST(RunWords, ALineTooLongIsSaidOnceInItsFile)
 TEST(RunWords, AScriptRunThatEndsTwoClosesWithTheSummary)
 {
     TempFolder dir;
-    std::ofstream(dir.File("refused.bas")) << "Print zub_FileNeutralRead(\"missing.neu\", 0)\n";
+    std::ofstream(dir.File("refused.bas")) << "Print zub_FileNeutralRead(\"missing.neu\")\n";
     for (const char* script : {"absent.bas", "refused.bas"}) {
         SCOPED_TRACE(script);
         const TarkoRun run = RwRun(dir, std::string("{FN}\n#RUN(") + script + ")\n");
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_EQ(RwCount(run.out, "Errors have Occurred"), 1u) << run.out;
+        if (script == std::string("refused.bas"))
+            EXPECT_LT(run.out.find("zub_FileNeutralRead refused the call"), run.out.find("Errors have Occurred")) << run.out;
     }
 }
 
-// nasdeck writes only the dialects its writer has: another number is a usage error, status 2, and
-// no deck is written.
+// nasdeck writes only the dialects its writer has: another number (a negative or empty one too) is
+// a usage error, status 2, and no deck is written.
 TEST(RunWords, NasdeckRefusesADialectItDoesNotWrite)
 {
     TempFolder dir;
@@ -114,7 +116,7 @@ TEST(RunWords, NasdeckRefusesADialectItDoesNotWrite)
                                  dir.File("whole.mod")),
               "");
     const std::string nasdeck = std::string(TARKO_BINARY_DIR) + "/tools/nasdeck";
-    for (const char* dialect : {"99", "2"}) {
+    for (const char* dialect : {"99", "2", "-1", "", "100", "x"}) {
         SCOPED_TRACE(dialect);
         const TarkoRun run = RunBuiltProgram(nasdeck, dir.path, {"whole.mod", "d.nas", dialect});
         EXPECT_EQ(run.status, 2) << run.out << run.err;

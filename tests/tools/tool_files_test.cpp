@@ -764,7 +764,7 @@ TEST(ToolFiles, TheNextConversionRemovesWhatAKilledConversionLeft)
             if (tool.name == std::string(name)) tool.makeInput(c.dir + "/" + tool.inName, c.dir);
         // The old-model converters write their neutral file through the program's output, whose
         // temporary name is the output's own.
-        const std::string output = legacy ? c.dir + "/old.neu." + dead + ".tmp" : c.dir + "/in~" + dead + ".neu";
+        const std::string output = legacy ? c.dir + "/.old.neu.tarko." + dead + ".tmp" : c.dir + "/in~" + dead + ".neu";
         const std::string gone[] = {output, c.temp + "/" + stem + "~" + dead + ".scr",
                                     c.temp + "/" + stem + "~" + dead + ".2.scr", c.temp + "/other~" + dead + ".scr"};
         const std::string kept[] = {c.dir + "/" + stem + "~" + alive + ".neu",

@@ -205,7 +205,9 @@ vector 1), the temperatures (vector 31) and the stresses:
     weights, said in the log), with the forces of beams given as their own stiffness from their spares' springs,
     and there their constraint moments too (56, 57, 58); a held rotation of a node of shells
     alone, outside a local system, takes the moment about the node of the forces at the nodes CalculiX expands it
-    into (asked as the 3D output of the .frd file, six digits), less the moment on it; one of an
+    into (asked as the 3D output of the .frd file, six digits), less the moment on it (where every
+    held node has them and every load is known, brought to the model's equilibrium: the millionths
+    the six digits miss it by go to each component's held turns by their size); one of an
     expanded beam, of a shell node other elements share, or of a shell node those nodes cannot be
     told for (another shell node within
     their reach, their forces not summing to the node's), gives none (CalculiX has no reaction

@@ -212,3 +212,56 @@ TEST(FailedWriteKeepsOldFile, AReadOnlyFolderRefusesEveryWriteAndKeepsItsFiles)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("ro")), {}), 1) << "a file was added";
     }
 }
+
+// A file this user may not write, in a folder that takes new files: a read-only file of the user's
+// own, and another user's file. Every write onto it is refused with "Permission denied" and status
+// 2, the file byte-equal, and nothing is added beside it. The run is made as a user who is not the
+// superuser (whom no permission stops) where the test may change to one, else as the test's user
+// when that is not the superuser.
+TEST(FailedWriteKeepsOldFile, AFileThisUserMayNotWriteIsRefusedByEveryWrite)
+{
+    const char* const setpriv = "/usr/bin/setpriv";
+    const bool root = geteuid() == 0;
+    if (root && !std::filesystem::exists(setpriv)) GTEST_SKIP() << "the superuser, and no " << setpriv << " to run as another";
+    const struct {
+        const char* name;
+        std::string program;  // writes old.out
+    } cases[] = {
+        {"File Export Analysis Model, NASTRAN", "{FTM}<@14001><SP><@19000>V<OK>\nold.out<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n"},
+        {"File Export TARKO Neutral", "{~1039}old.out<OK>\n#OPT(Y)\n<OK>\n"},
+        {"File Messages Save", "{~1014}old.out<OK>\n#OPT(Y)\n"},
+        {"File Picture Save", "{~1010}old.out<OK>\n#OPT(Y)\n#OPT(N)\n"},
+        {"File Export Geometry, STL", "{FTG}<@14003><SP><OK>old.out<OK>#OPT(Y)\n<@12503><SP><OK>\n"},
+        {"List Destination File, then a listing",
+         "{~1573}<@13003><ON><@12001><PUSH>old.out<OK>#OPT(Y)\n<OK>\n{~1558}<@12503><PUSH><OK>\n<OK>\n"},
+        {"File Save As", "{FA}old.out<OK>\n#OPT(Y)\n"},
+        {"script picture save", "#RUN(pic.bas)\n"},
+    };
+    const std::string old = "older bytes\n";
+    // 0444: read-only; 0644 with the superuser running as another user: another user's file.
+    for (const std::filesystem::perms mode : {std::filesystem::perms(0444), std::filesystem::perms(0644)}) {
+        if (!root && mode == std::filesystem::perms(0644)) continue;  // the test's user owns what it makes
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == std::filesystem::perms(0444) ? ", read-only" : ", another user's"));
+            TempFolder dir;
+            ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+            std::ofstream(dir.File("old.out"), std::ios::binary) << old;
+            std::ofstream(dir.File("pic.bas")) << "Print \"picture \" & zub_FilePictSave(\"old.out\", 1)\n";
+            std::ofstream(dir.File("p.prg")) << c.program << "#ECHO(program done)\n";
+            std::filesystem::permissions(dir.File("old.out"), mode);
+            std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+            for (const char* n : {"cant.mod", "pic.bas", "p.prg"}) std::filesystem::permissions(dir.File(n), std::filesystem::perms(0666));
+            const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
+            const TarkoRun run =
+                root ? RunBuiltProgram(setpriv, dir.path,
+                                       {"--reuid=65534", "--regid=65534", "--clear-groups", tarko, "cant.mod", "-P", "p.prg"})
+                     : RunBuiltProgram(tarko, dir.path, {"cant.mod", "-P", "p.prg"});
+            EXPECT_EQ(run.status, 2) << run.out << run.err;
+            EXPECT_NE(run.out.find("old.out: Permission denied"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+            EXPECT_EQ(ReadBytes(dir.File("old.out")), old);
+            for (const auto& e : std::filesystem::directory_iterator(dir.path))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
+    }
+}

@@ -148,8 +148,11 @@ TEST(FailedWrites, TheNextExportRemovesWhatKilledExportsLeft)
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     const std::string dead = std::to_string(child), alive = std::to_string(getpid());
-    const std::string gone[] = {"deck.nas." + dead + ".tmp", "deck.nas." + dead + ".3.tmp", "other.nas." + dead + ".tmp"};
-    const std::string kept[] = {"deck.nas." + alive + ".tmp", "deck.nas." + dead + ".tmp.keep"};
+    const std::string gone[] = {".deck.nas.tarko." + dead + ".tmp", ".deck.nas.tarko." + dead + ".3.tmp",
+                                ".other.nas.tarko." + dead + ".tmp"};
+    // The user's own "<name>.<number>.tmp" is never taken for one of the rule's.
+    const std::string kept[] = {".deck.nas.tarko." + alive + ".tmp", ".deck.nas.tarko." + dead + ".tmp.keep",
+                                "deck.nas." + dead + ".tmp", "results.123456.tmp", "my report.5000.tmp"};
     for (const std::string& n : gone) std::ofstream(dir.File(n)) << "half a deck";
     for (const std::string& n : kept) std::ofstream(dir.File(n)) << "kept";
     std::ofstream(dir.File("write.prg")) << FailedWriteProgram(kFailedWrites[0].program, "deck.nas") << "#ECHO(program done)\n";

@@ -81,10 +81,13 @@ TEST(EndedRunsDebris, OpeningAModelRemovesTheTemporaryOutputsOfEndedRunsBesideIt
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("m.mod")), "");
     const std::string ended = std::to_string(EndedProcess());
     const std::string living = std::to_string(getpid());
-    const std::set<std::string> kept = {"m.mod", "m.neu." + living + ".tmp", "m.notes." + ended + ".txt"};
+    // The user's own "<name>.<number>.tmp" is not the rule's, whatever its number.
+    const std::set<std::string> kept = {"m.mod", ".m.neu.tarko." + living + ".tmp", "m.notes." + ended + ".txt",
+                                        "m.neu." + ended + ".tmp", "results.123456.tmp", "my report.5000.tmp"};
     for (const std::string& n : kept)
         if (n != "m.mod") std::ofstream(dir.File(n)) << "kept\n";
-    for (const std::string& n : {"m.neu." + ended + ".tmp", "m.nas." + ended + ".3.tmp", "other.neu." + ended + ".tmp"})
+    for (const std::string& n : {".m.neu.tarko." + ended + ".tmp", ".m.nas.tarko." + ended + ".3.tmp",
+                                 ".other.neu.tarko." + ended + ".tmp"})
         std::ofstream(dir.File(n)) << "left by a killed export\n";
     const TarkoRun run = RunTarko(dir.path, {"m.mod"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;

@@ -208,7 +208,8 @@ TEST(FileOutput, AFifoIsRefusedAtOnceWithoutAReaderAndWrittenWholeWithOne)
 }
 
 // The temporary files killed writes left in a folder go with the next write there: names of the
-// rule for that target or any other, regular files, whose process is gone.
+// rule's own form for that target or any other, regular files, whose process is gone. A user's own
+// "<name>.<number>.tmp" is never taken for one, whatever its number.
 TEST(FileOutput, TheNextWriteRemovesWhatAKilledWriteLeft)
 {
     TempFolder dir;
@@ -217,16 +218,20 @@ TEST(FileOutput, TheNextWriteRemovesWhatAKilledWriteLeft)
     int status = 0;
     waitpid(child, &status, 0);
     const std::string dead = std::to_string(child), alive = std::to_string(getppid());
-    const std::string gone[] = {"a.out." + dead + ".tmp", "a.out." + dead + ".7.tmp", "b.out." + dead + ".tmp",
-                                "a.out.." + dead + ".tmp"};
-    const std::string kept[] = {"a.out." + alive + ".tmp", "a.out." + dead + ".tmpx", "b.out." + alive + ".tmp",
-                                "a.out." + dead + "x.tmp"};
+    const std::string gone[] = {".a.out.tarko." + dead + ".tmp", ".a.out.tarko." + dead + ".7.tmp",
+                                ".b.out.tarko." + dead + ".tmp", ".my report.tarko." + dead + ".tmp"};
+    const std::string kept[] = {".a.out.tarko." + alive + ".tmp", ".a.out.tarko." + dead + ".tmpx",
+                                ".b.out.tarko." + alive + ".tmp", ".a.out.tarko." + dead + "x.tmp",
+                                "a.out.tarko." + dead + ".tmp", ".a.out." + dead + ".tmp",
+                                // the user's own files of the old form
+                                "a.out." + dead + ".tmp", "a.out." + dead + ".7.tmp", "results.123456.tmp",
+                                "my report.5000.tmp", "a.out.." + dead + ".tmp"};
     for (const std::string& n : gone) std::ofstream(dir.File(n)) << "left";
     for (const std::string& n : kept) std::ofstream(dir.File(n)) << "kept";
-    fs::create_directory(dir.File("a.out." + dead + ".1.tmp"));  // a folder is never ours
+    fs::create_directory(dir.File(".a.out.tarko." + dead + ".1.tmp"));  // a folder is never ours
     ASSERT_TRUE(Write(dir.File("a.out"), "new"));
     EXPECT_EQ(Read(dir.File("a.out")), "new");
     for (const std::string& n : gone) EXPECT_FALSE(fs::exists(dir.File(n))) << n;
     for (const std::string& n : kept) EXPECT_EQ(Read(dir.File(n)), "kept") << n;
-    EXPECT_TRUE(fs::is_directory(dir.File("a.out." + dead + ".1.tmp")));
+    EXPECT_TRUE(fs::is_directory(dir.File(".a.out.tarko." + dead + ".1.tmp")));
 }

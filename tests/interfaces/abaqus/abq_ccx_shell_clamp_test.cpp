@@ -88,4 +88,46 @@ TEST(AbqCcxShellClamp, ConstraintMomentsOfAClampedStripHoldTheTipMoments)
     }
 }
 
+// A strip of triangles clamped at its root under tip moments and forces out of its plane: each
+// held node has its constraint forces and moments, and they hold the loads to a millionth (the
+// expanded nodes' forces of the .frd file, of six digits, brought to the model's equilibrium).
+TEST(AbqCcxShellClamp, EveryHeldNodeOfAClampedStripOfTrianglesHoldsTheLoadsToAMillionth)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const Vec3 moment{0, 500, 0}, force{0, 0, 3};  // at each tip node (none about the normal: lost)
+    TempFolder dir;
+    std::string road;
+    std::ostringstream model;
+    model << StripModel(true, moment);
+    for (const int tip : {SC_N + 1, 101 + SC_N})
+        model << "load 1 force " << tip << " " << force.x << " " << force.y << " " << force.z << "\n";
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, model.str(), "<@14002><SP><OK>", &road));
+    const Vec3 root[2] = {{0, 0, 0}, {0, SC_W, 0}};
+    Vec3 held{0, 0, 0}, pulled{0, 0, 0};
+    for (int k = 0; k < 2; ++k) {
+        double f[3] = {0, 0, 0}, m[3] = {0, 0, 0};
+        for (int j = 0; j < 3; ++j) {
+            const auto fv = values.find({1, 52 + j, k == 0 ? 1 : 101});
+            const auto mv = values.find({1, 56 + j, k == 0 ? 1 : 101});
+            ASSERT_NE(fv, values.end()) << road;
+            ASSERT_NE(mv, values.end()) << road;
+            f[j] = fv->second, m[j] = mv->second;
+        }
+        held = held + Vec3{m[0], m[1], m[2]} + Cross(root[k], {f[0], f[1], f[2]});
+        pulled = pulled + Vec3{f[0], f[1], f[2]};
+    }
+    // The loads about node 1: both tips' moments and forces.
+    const Vec3 applied = 2.0 * moment + Cross({SC_L, 0, 0}, force) + Cross({SC_L, SC_W, 0}, force);
+    std::printf("triangles clamped: the root holds %.9g %.9g %.9g against the tip's %.9g %.9g %.9g\n", held.x,
+                held.y, held.z, applied.x, applied.y, applied.z);
+    // Each component to a millionth of itself (the six digits alone missed the turn about X by
+    // 1.7 millionths).
+    const double size = std::sqrt(Dot(applied, applied));
+    EXPECT_NEAR(held.x, -applied.x, 1e-6 * std::fabs(applied.x) + 1e-9 * size) << road;
+    EXPECT_NEAR(held.y, -applied.y, 1e-6 * std::fabs(applied.y) + 1e-9 * size) << road;
+    EXPECT_NEAR(held.z, -applied.z, 1e-6 * std::fabs(applied.z) + 1e-9 * size) << road;
+    EXPECT_NEAR(pulled.z, -2 * force.z, 1e-6 * 2 * force.z) << road;
+    EXPECT_EQ(road.find("give no constraint moment"), std::string::npos) << road;
+}
+
 }  // namespace abq_ccx_shell_clamp

@@ -232,6 +232,25 @@ TEST_F(AbqAnalysisTest, HyperelasticModels)
     EXPECT_DOUBLE_EQ(Material("AB").value[64], 0.0);
 }
 
+// Set lines are read after numbered ones; the last line of a node holds all the same, as the solver
+// takes it, in the initial conditions and in a step.
+TEST_F(AbqAnalysisTest, LastTemperatureOfANodeHolds)
+{
+    ReadDeck(Mesh() + "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nTOP, 20.\n5, 50.\n"
+                      "*STEP\n*STATIC\n*TEMPERATURE\n6, 400.\nTOP, 100.\n7, 300.\n*END STEP\n");
+    const int32_t step0 = Titled<LoadSetRecord>(DBT_LOAD_SET, "Step 0 Load Set");
+    const int32_t step1 = Titled<LoadSetRecord>(DBT_LOAD_SET, "Step 1 Load Set");
+    ASSERT_GT(step0 * step1, 0);
+    const std::vector<std::pair<int32_t, double>> initial = {{5, 50.0}, {6, 20.0}, {8, 20.0}};
+    for (const auto& [node, value] : initial)
+        EXPECT_DOUBLE_EQ(Rec<TemperatureRecord>(DBT_NODAL_TEMP, node, step0).temperature, value) << node;
+    const std::vector<std::pair<int32_t, double>> inStep = {{6, 100.0}, {7, 300.0}, {8, 100.0}};
+    for (const auto& [node, value] : inStep)
+        EXPECT_DOUBLE_EQ(Rec<TemperatureRecord>(DBT_NODAL_TEMP, node, step1).temperature, value) << node;
+    EXPECT_TRUE(Printed("Multiple Temperatures found for Node 5, Load Set " + std::to_string(step0) +
+                        ".  Using Last Temperature defined."));
+}
+
 TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
 {
     ReadDeck(Mesh() + "*AMPLITUDE, NAME=RAMP\n0., 0., 1., 1., 2., 0.5\n"
@@ -330,8 +349,8 @@ TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
     const LoadSetRecord s1 = Rec<LoadSetRecord>(DBT_LOAD_SET, step1);
     EXPECT_EQ(s1.accelBodyLoad, 1);
     EXPECT_DOUBLE_EQ(s1.accel[2], -9.81);
-    EXPECT_TRUE(Printed("Multiple Temerpatrues found for Node 6, Load Set " + std::to_string(step1) +
-                        ".  Using Last Temeperature defined."));
+    EXPECT_TRUE(Printed("Multiple Temperatures found for Node 6, Load Set " + std::to_string(step1) +
+                        ".  Using Last Temperature defined."));
     EXPECT_DOUBLE_EQ(Rec<TemperatureRecord>(DBT_NODAL_TEMP, 6, step1).temperature, 60.0);
     ASSERT_NE(find(3, 8), nullptr);
     ASSERT_NE(find(4, 8), nullptr);

@@ -1,6 +1,9 @@
 // Hand decks: includes, fixed-format lines, sets and sets of sets, transforms, the section keywords
 // with their property values, beam shapes, orientations of shells.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -255,6 +258,21 @@ TEST_F(AbqReadTest, ProceduresLongNamesAndAssembliesAreNamed)
     EXPECT_EQ(Count(DBT_NODE), nodes);
     EXPECT_EQ(Count(DBT_GROUP), groups);
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 100));
+
+    // A step begun before the last one ended, or a second *END STEP: which loads belong to which step
+    // is not known, and the deck is refused.
+    const std::string step = "*STEP\n*STATIC\n*CLOAD\n100, 3, -1.\n";
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {step + step + "*END STEP\n", "*STEP Begins a Step before the Last One's *END STEP after 0 Step(s) Ended."},
+        {step + "*END STEP\n*END STEP\n" + step + "*END STEP\n", "Ends no Step after 1 Step(s) Ended."},
+    };
+    for (const auto& [steps, line] : broken) {
+        ReadDeck("*HEADING\n*NODE\n100, 5, 5, 5\n" + steps, "steps.inp");
+        EXPECT_TRUE(Printed("Steps Out of Order: ")) << AllLines();
+        EXPECT_TRUE(Printed(line)) << AllLines();
+        EXPECT_TRUE(Printed("The Deck Is Refused. Nothing Translated.")) << AllLines();
+        EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 100));
+    }
 }
 
 // Every keyword the model cannot carry is named once with its count (model data and steps alike),
@@ -271,13 +289,14 @@ TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
              "*CYCLIC SYMMETRY MODEL, N=12, NGRAPH=2, TIE=T1\nST, SB\n"
              "*INITIAL CONDITIONS, TYPE=STRESS\nB, 1., 0., 0., 0., 0., 0.\n"
              "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n1, 20.\n"
-             "*BOUNDARY\nBOT, 1, 3\n"
+             "*BOUNDARY\nBOT, 1, 3\n*AMPLITUDE, NAME=A1, TIME=TOTAL TIME\n0., 0., 2., 1.\n"
              "*STEP, NLGEOM\n*STATIC\n*BOUNDARY\n5, 3, 3, 0.1\n*CLOAD, TIME DELAY=1.\n6, 2, 1.\n"
              "*DLOAD\nB, CENTRIF, 1.E6, 0., 0., 0., 1., 0., 0.\nB, CENTRIF, 2.E6, 0., 0., 0., 1., 0., 0.\n"
              "*NODE PRINT\nU\n*EL PRINT\nS\n*END STEP\n"
              "*STEP\n*DYNAMIC\n0.1, 1.\n*MODEL CHANGE, REMOVE\nB\n*BOUNDARY, FIXED\n5, 3\n*BOUNDARY, OP=NEW\n1, 1, 3\n"
              "*END STEP\n"
-             "*STEP\n*DYNAMIC\n0.1, 1.\n*SELECT CYCLIC SYMMETRY MODES, NMIN=0, NMAX=2\n*END STEP\n");
+             "*STEP\n*DYNAMIC\n0.1, 1.\n*SELECT CYCLIC SYMMETRY MODES, NMIN=0, NMAX=2\n*END STEP\n"
+             "*STEP\n*VISCO, CETOL=1.E-4\n0.1, 1.\n*END STEP\n");
     for (const char* line : {"Skipping 1 *CYCLICHARDENING Keyword(s) met in Material Definitions",
                              "Skipping 2 *SURFACE Keyword(s): Not Read by the Translator.",
                              "Skipping 1 *TIE Keyword(s): Not Read by the Translator.",
@@ -288,6 +307,8 @@ TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
                              "1 *BOUNDARY, FIXED Keyword(s) Read as Held at Zero",
                              "1 *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier",
                              "Skipping 1 *CLOAD, TIME DELAY Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *AMPLITUDE, TIME=TOTAL TIME Keyword(s): Not Read by the Translator.",
+                             "Skipping 1 *VISCO, CETOL Keyword(s): Not Read by the Translator.",
                              "1 *DLOAD CENTRIF Line(s) Not Kept as Given",
                              "Step Procedures Not Kept (the Export Writes no such Step): 2 *DYNAMIC"})
         EXPECT_EQ(CountPrinted(line), 1) << line << "\n" << AllLines();

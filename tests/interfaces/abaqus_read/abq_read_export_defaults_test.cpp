@@ -107,6 +107,7 @@ TEST(AbqExportDefaults, EveryStepOfAnImportedDeckGoesOutAsTheDeckDefinedIt)
         int32_t stepCount;
         int32_t status;
         std::vector<const char*> inOrder;
+        std::vector<const char*> absent = {};
     } cases[] = {
         {"mechanical",
          "*BOUNDARY\n1, 1, 3\n2, 2, 3\n3, 2, 3\n*STEP\n*STATIC\n*CLOAD\n3, 1, 100.\n*END STEP\n"
@@ -125,6 +126,20 @@ TEST(AbqExportDefaults, EveryStepOfAnImportedDeckGoesOutAsTheDeckDefinedIt)
          {"*INITIAL CONDITIONS, TYPE=TEMPERATURE\n", "*HEAT TRANSFER, STEADY STATE\n        1.,        1.\n",
           "*BOUNDARY, OP=MOD\n", "*STEP, INC=200\n", "*HEAT TRANSFER, DIRECT\n      100.,     1000.\n",
           "*BOUNDARY, OP=NEW\n"}},
+        // A step that ends the fluxes ends no heat kind the steps before did not give (*RADIATE, OP=NEW
+        // alone would ask for constants the deck has not).
+        {"heat loads ended",
+         "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 20.\n*STEP\n*HEAT TRANSFER, STEADY STATE\n*BOUNDARY\n"
+         "1, 11, 11, 100.\n*CFLUX\n3, 11, 5.\n*END STEP\n*STEP\n*HEAT TRANSFER, STEADY STATE\n*CFLUX, OP=NEW\n"
+         "*END STEP\n",
+         "<@19001><HOME><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>", 2, 0,
+         {"*CFLUX, OP=MOD\n    3,", "*STEP", "*CFLUX, OP=NEW\n"},
+         {"*RADIATE", "*FILM", "*DFLUX"}},
+        // A step with no procedure line is the solver's static step: nothing is lost.
+        {"no procedure",
+         "*BOUNDARY\n1, 1, 3\n2, 2, 3\n3, 2, 3\n*STEP\n*STATIC\n*CLOAD\n3, 1, 100.\n*END STEP\n"
+         "*STEP\n*CLOAD, OP=NEW\n2, 1, 50.\n*END STEP\n",
+         "", 2, 0, {"*STATIC\n\n", "*CLOAD, OP=MOD\n    3,", "*STATIC\n\n", "*CLOAD, OP=NEW\n    2,    1,       50.\n"}},
         {"dynamic", "*BOUNDARY\n1, 1, 3\n*STEP\n*STATIC\n*CLOAD\n3, 1, 1.\n*END STEP\n*STEP\n*DYNAMIC\n0.1, 1.\n*END STEP\n",
          "", 2, 2, {"*STATIC\n\n", "*STATIC\n"}},
     };
@@ -155,5 +170,6 @@ TEST(AbqExportDefaults, EveryStepOfAnImportedDeckGoesOutAsTheDeckDefinedIt)
             EXPECT_NE(found, std::string::npos) << "after " << at << ": " << text << "\n" << deck;
             if (found != std::string::npos) at = found + 1;
         }
+        for (const char* text : c.absent) EXPECT_EQ(deck.find(text), std::string::npos) << text << "\n" << deck;
     }
 }

@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,15 +83,11 @@ std::string TableRowName(const ::testing::TestParamInfo<TableRow>& info)
 
 INSTANTIATE_TEST_SUITE_P(Listings, ListingCorpusTable, ::testing::ValuesIn(TableRows()), TableRowName);
 
-// A cyclic symmetry run's modes print two tables each under one heading (the two halves of the
-// mode): NASTRAN-95 solves the modes of one 30-degree segment of a plate (a deck written here, its
-// rigid format 15, harmonic 1), in its own process, and each of the listing's six eigenvector
-// tables comes back whole in a set of its own, the second half titled "#2".
-TEST(ListingCorpusTableRuns, ACyclicSymmetryRunKeepsBothTablesOfEveryMode)
+// NASTRAN-95 deck of the modes of one 30-degree segment of a plate under cyclic symmetry (its
+// rigid format 15, harmonic 1), with the element stresses where asked.
+std::string CyclicDeck(bool stresses)
 {
-    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
-    TempFolder dir;
-    std::ofstream(dir.File("cyclic.inp")) << R"(ID    CYCLIC,MODES
+    std::string deck = R"(ID    CYCLIC,MODES
 APP   DISPLACEMENT
 SOL   15,0
 TIME  5
@@ -157,6 +157,19 @@ EIGR    1       INV     0.      5000.   3       3                       +E1
 +E1     MAX
 ENDDATA
 )";
+    if (stresses) deck.insert(deck.find("BEGIN BULK"), "   STRESS = ALL\n");
+    return deck;
+}
+
+// A cyclic symmetry run's modes print two tables each under one heading (the two halves of the
+// mode): NASTRAN-95 solves the modes of one 30-degree segment of a plate (a deck written here, its
+// rigid format 15, harmonic 1), in its own process, and each of the listing's six eigenvector
+// tables comes back whole in a set of its own, the second half titled "#2".
+TEST(ListingCorpusTableRuns, ACyclicSymmetryRunKeepsBothTablesOfEveryMode)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    TempFolder dir;
+    std::ofstream(dir.File("cyclic.inp")) << CyclicDeck(false);
     RunBuiltProgram(Shared_Path(SHARED_NASTRAN95_RUN), dir.path, {"cyclic.inp"});
     std::ifstream listing(dir.File("cyclic.out"));
     const std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
@@ -178,6 +191,72 @@ ENDDATA
         }
         EXPECT_EQ(sets, 2u) << mode;
         EXPECT_EQ(halves, 1u) << mode;
+    }
+}
+
+// The element tables of a cyclic symmetry mode print twice too, after every mode's eigenvectors:
+// the first stress table of a mode goes to the set of its first eigenvector table, the second to
+// the "#2" set, and no set holds the one without the other.
+TEST(ListingCorpusTableRuns, ACyclicSymmetryRunKeepsEachHalfsStressesWithItsDisplacements)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    TempFolder dir;
+    std::ofstream(dir.File("cyclic.inp")) << CyclicDeck(true);
+    RunBuiltProgram(Shared_Path(SHARED_NASTRAN95_RUN), dir.path, {"cyclic.inp"});
+    std::ifstream listing(dir.File("cyclic.out"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(listing, l);) lines.push_back(l);
+    // A plain scan: the frequency heading of each bar stress table and its element 1's SA2.
+    std::vector<std::pair<std::string, double>> tables;
+    std::string frequency;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const size_t f = lines[i].find("CYCLIC FREQUENCY =");
+        if (f != std::string::npos) frequency = lines[i].substr(f + 18, lines[i].find("HZ") - f - 18);
+        if (lines[i].find("S T R E S S E S   I N   B A R") == std::string::npos || i + 3 >= lines.size()) continue;
+        std::istringstream row(lines[i + 3]);
+        std::string zero, element, sa1, sa2;
+        row >> zero >> element >> sa1 >> sa2;
+        ASSERT_EQ(element, "1") << lines[i + 3];
+        tables.push_back({frequency, std::stod(sa2)});
+    }
+    ASSERT_EQ(tables.size(), 6u) << "three modes, two halves each";
+    const TarkoRun run = RunBuiltProgram(kTableResread, dir.path, {"nastran", dir.File("cyclic.out"), "--values", "--messages"});
+    std::map<int32_t, std::string> titles;
+    std::map<int32_t, double> stress;
+    std::set<int32_t> displaced;
+    std::istringstream dump(run.out);
+    for (std::string l; std::getline(dump, l);) {
+        std::istringstream in(l);
+        std::string word;
+        int32_t set = 0, vector = 0, entity = 0;
+        double value = 0;
+        in >> word >> set;
+        if (word == "set") titles[set] = l.substr(l.find('"'));
+        if (word != "value" || !(in >> vector >> entity >> value)) continue;
+        if (vector == 3076 && entity == 1) stress[set] = value;
+        if (vector == 2) displaced.insert(set);
+    }
+    EXPECT_EQ(titles.size(), 6u) << run.out.substr(0, 3000);
+    for (const auto& [set, title] : titles) {
+        EXPECT_EQ(title.find("#3"), std::string::npos) << title;
+        EXPECT_TRUE(displaced.count(set)) << title;
+        EXPECT_TRUE(stress.count(set)) << title;
+    }
+    // The n-th table of a root in the n-th of its sets, in the order of their modes and halves (a
+    // repeated root prints four tables under one heading: each mode's two halves).
+    std::map<std::string, size_t> seen;
+    for (const auto& [freq, value] : tables) {
+        const double hz = std::stod(freq);
+        std::vector<std::pair<std::pair<int32_t, bool>, int32_t>> sets;
+        for (const auto& [set, title] : titles) {
+            const size_t at = title.find(' ', title.find(' ') + 1);
+            if (std::fabs(std::stod(title.substr(at)) - hz) > 1e-3 * hz) continue;
+            sets.push_back({{std::stoi(title.substr(6)), title.find(" #2") != std::string::npos}, set});
+        }
+        std::sort(sets.begin(), sets.end());
+        const size_t n = seen[freq]++;
+        ASSERT_LT(n, sets.size()) << freq;
+        EXPECT_NEAR(stress[sets[n].second], value, 1e-5 * std::fabs(value)) << titles[sets[n].second];
     }
 }
 

@@ -156,12 +156,12 @@ def translate_steps(cards, model, per_element, log, couples=True):
             out += translated
             inside = False
     if ROAD_BACK["spread"]:
-        log.append("nodal forces at %d corners of border sides of four-node and three-node shells as the uniform line "
+        log.append("nodal forces at %d corners of border sides of shells as the uniform line "
                    "loads they are the loads of in those shells, spread along the sides as their eight-node form takes "
                    "them" % ROAD_BACK["spread"])
     if ROAD_BACK.get("point_loads"):
         points = sorted(ROAD_BACK["point_loads"])
-        log.append("nodal forces at %d border nodes of four-node and three-node shells (%s) are the loads of no "
+        log.append("nodal forces at %d border nodes of shells (%s) are the loads of no "
                    "uniform line load along the border: applied at their nodes as point loads on the eight-node form "
                    "of the shells (to the linear shell such forces stand for every line load they are the loads of, "
                    "and the road cannot tell which one the deck means: near them the answer is that of point loads)"
@@ -510,8 +510,9 @@ def least_squares(rows, rhs, size):
 
 
 # A fit of uniform line loads reproduces the nodal forces to this share of the largest: they are
-# the loads of those line loads.
-LINE_FIT = 1e-7
+# the loads of those line loads. The deck gives coordinates to eight digits and forces to ten, so a
+# closer fit than a few parts in ten million cannot be asked of loads the deck holds.
+LINE_FIT = 1e-6
 
 
 def uniform_line_loads(model, runs, forces, mids=None):

@@ -154,6 +154,8 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
     if completed is not None:
         no_moment.discard(completed)
         unknown = {(o, slot) for o, slot in unknown if o != completed}
+    if not no_moment and not short:
+        balance_moments(out, held, loads, shares)
     for o in no_moment:
         out[o][3:] = [None] * 3
     ROAD_BACK["no_moment"] = ROAD_BACK.get("no_moment", set()) | no_moment
@@ -201,6 +203,58 @@ def balance_moment(out, no_moment, held, loads, shares, nodes):
         return None
     out[node][3:] = [m if k in turns else 0.0 for k, m in enumerate(moment)]
     return node
+
+
+def load_moment(out, loads, shares, skip=None):
+    """The moment about the origin of the constraint forces and moments OUT (the moment of node SKIP
+    left out) with the step's loads (LOADS, SHARES), and the largest of its terms; None where a
+    load or a place is unknown (a distributed load of another kind, beams given as their own
+    stiffness, whose spare springs take forces, a node of no place)."""
+    places = ROAD_BACK.get("places") or {}
+    if ROAD_BACK.get("other_loads") or ROAD_BACK["beam_terms"] or shares.get("spares"):
+        return None
+    total, largest = [0.0] * 3, 0.0
+    by_node = {}
+    for part in (loads, shares):
+        for key, value in part.items():
+            if key == "spares":
+                continue
+            n, dof = key
+            by_node.setdefault(n, [0.0] * 6)[dof - 1] += value
+    for values, own in ((out, True), (by_node, False)):
+        for n, v in values.items():
+            if n not in places:
+                return None
+            arm = cross(places[n], tuple(v[:3]))
+            moment = [0.0] * 3 if own and n == skip else v[3:]
+            total = [a + b + m for a, b, m in zip(total, arm, moment)]
+            largest = max([largest] + [abs(x) for x in arm + tuple(moment)])
+    return total, largest
+
+
+# How far (over the largest term) the moments the .frd file's six digits give may miss the
+# equilibrium of the whole model and still be brought to it.
+BALANCE_REACH = 1e-4
+
+
+def balance_moments(out, held, loads, shares):
+    """The constraint moments of the held turns of a static step (every held node has its own)
+    brought to the equilibrium of the whole model: the .frd file's forces at the expanded nodes,
+    of six digits, leave their sum with the loads a few millionths off; the difference goes to the
+    moments of each global component's held turns in proportion to their size. Where a component
+    has no held turn, or the difference is more than the digits explain, nothing changes."""
+    got = load_moment(out, loads, shares)
+    if got is None:
+        return
+    total, largest = got
+    if any(abs(v) > BALANCE_REACH * max(largest, 1e-30) for v in total):
+        return
+    for k in range(3):
+        turns = [n for n in out if (n, k + 4) in held and out[n][k + 3] is not None]
+        size = sum(abs(out[n][k + 3]) for n in turns)
+        for n in turns:
+            share = abs(out[n][k + 3]) / size if size > 0 else 1.0 / len(turns)
+            out[n][k + 3] -= total[k] * share
 
 
 def shell_rotation_nodes(model, cards, reactions, turned):

@@ -69,6 +69,14 @@ class SpreadTest(unittest.TestCase):
         self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 1), sum(v for (n, d), v in f.items() if d == 1))
         self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 2), sum(v for (n, d), v in f.items() if d == 2))
 
+    def test_forces_written_to_the_decks_digits_are_still_a_uniform_line_load(self):
+        # A deck holds forces to ten digits and coordinates to eight: forces of a line load rounded
+        # so (a few parts in ten million off) are still that line load, not point loads.
+        log = []
+        got = cload(translate(strip(["3, 1, 500.00006", "6, 1, 499.99994"]), log))
+        self.assertFalse(any("point loads" in line for line in log), log)
+        self.assertAlmostEqual(sum(got.values()), 1000, places=3)
+
     def test_forces_at_the_corners_alone_of_a_side_of_several_cells_are_named_point_loads(self):
         # The strip turned: its end x = 100 of one cell, its long side y = 0 of two: forces at the
         # ends of the long side alone (nodes 1 and 3), none amid it, are no uniform line load.

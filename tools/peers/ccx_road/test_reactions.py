@@ -2,7 +2,7 @@
 import unittest
 
 from ccx_road.deck import ROAD_BACK
-from ccx_road.reactions import balance_moment
+from ccx_road.reactions import balance_moment, balance_moments
 
 
 class BalanceTest(unittest.TestCase):
@@ -35,6 +35,22 @@ class BalanceTest(unittest.TestCase):
                 ROAD_BACK.update(extra)
                 out = {1: [0.0, 0.0, -10.0] + [None] * 3, 2: [0.0] * 3 + [None] * 3}
                 self.assertIsNone(balance_moment(out, set(no_moment), held, {(3, 3): 10.0}, {}, {1, 2, 3}))
+
+    def test_six_digit_moments_are_brought_to_the_equilibrium_they_nearly_hold(self):
+        # The same cantilever clamped at both root nodes, their moments about Y a millionth short.
+        held = {(n, d): 0.0 for n in (1, 2) for d in range(1, 7)}
+        loads = {(3, 3): 10.0}
+        for name, m1, m2, balanced in (("a millionth short", 299.9997, 700.0001, True),
+                                       ("a hundredth short", 297.0, 700.0, False)):
+            with self.subTest(name):
+                out = {1: [0.0, 0.0, -4.0, 30.0, m1, 0.0], 2: [0.0, 0.0, -6.0, -20.0, m2, 0.0]}
+                balance_moments(out, held, loads, {})
+                if balanced:
+                    self.assertAlmostEqual(out[1][4] + out[2][4], 1000.0, places=9)
+                    self.assertAlmostEqual(out[1][4] / out[2][4], m1 / m2, places=6)  # shared by size
+                    self.assertAlmostEqual(out[1][3] + out[2][3] + 50.0 - 60.0, 0.0, places=9)
+                else:
+                    self.assertEqual((out[1][4], out[2][4]), (m1, m2))
 
 
 if __name__ == "__main__":
