@@ -404,7 +404,11 @@ bool Neu_ReadInt(int32_t* out)
     if (c->binary) return ReadLe32(out);
     char f[FLD_FIELD_CHARS];
     NextField(f);
-    return Fld_ParseInt(f, 0, out);
+    const bool ok = Fld_ParseInt(f, 0, out);
+    // A field of text where the layout has a number is damage; a number of another form is not.
+    double real = 0;
+    if (!ok && c->badFieldAt == 0 && !Fld_ParseReal(f, 0.0, &real)) c->badFieldAt = Txt_LineStart() + 1;
+    return ok;
 }
 
 bool Neu_ApplyIdOffset(bool csys, int32_t* id)
@@ -432,7 +436,9 @@ bool Neu_ReadReal(double* out)
     if (c->binary) return ReadLeDouble(out);
     char f[FLD_FIELD_CHARS];
     NextField(f);
-    return Fld_ParseReal(f, 0.0, out);
+    const bool ok = Fld_ParseReal(f, 0.0, out);
+    if (!ok && c->badFieldAt == 0) c->badFieldAt = Txt_LineStart() + 1;
+    return ok;
 }
 
 bool Neu_ReadByte(uint8_t* out)
@@ -747,6 +753,8 @@ bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id)
 bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
 {
     NeutralReadContext* c = g_neu.read;
+    // A record with a field that is no number is damage: not stored (the block loop names it).
+    if (c->badFieldAt != 0) return true;
     c->running = Db_WriteBytes(type, id, const_cast<void*>(record), DB_ALL_RECORD, set) ? 1 : 0;
     return c->running != 0;
 }
@@ -767,6 +775,7 @@ bool Neu_FlushHeld()
 bool Neu_HoldRecord(int32_t type, int32_t set, int32_t id, const void* record, int32_t size)
 {
     NeuHeldRecords& h = g_neuHeld;
+    if (g_neu.read != nullptr && g_neu.read->badFieldAt != 0) return true;  // damage: not stored
     const bool joins = h.type == type && h.set == set && h.size == size && !h.ids.empty() && id > h.ids.back() &&
                        static_cast<int32_t>(h.ids.size()) < NEU_HELD_RECORDS;
     if (!joins) {

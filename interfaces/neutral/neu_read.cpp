@@ -225,6 +225,14 @@ int32_t RunBlockLoop(NeutralReadContext& c)
         if (id < 734 || id > 738) b->reader(id);
         // A reader that ended early leaves what it held: written as the writes one by one would be.
         Neu_FlushHeld();
+        // A field that is no number where the block's layout has one: its records do not fill its
+        // lines as the layout says (a line lost or added inside the block). Said, and the read ends.
+        if (c.badFieldAt != 0 && c.path != nullptr) {
+            char why[96];
+            std::snprintf(why, sizeof why, "the records of block %d do not fill its lines", static_cast<int>(id));
+            TxtCut_SayLoss(c.path, TxtCut_LinesBefore(c.path, c.badFieldAt - 1), why);
+            break;
+        }
         if (id == 100) {
             if (!(c.fileVersion >= 1.99)) {  // also a version that is no number
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_OLD);
@@ -387,7 +395,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     const int32_t blocks = RunBlockLoop(c);
     FinishRead(c);
     if (blocks == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, NEU_KIND);
-    const bool ok = blocks > 0 && c.running != 0 && c.declined == 0;
+    const bool ok = blocks > 0 && c.running != 0 && c.declined == 0 && c.badFieldAt == 0;
     if (options->readErrors != nullptr) *options->readErrors = c.readErrors;
     if (options->declined != nullptr) *options->declined = c.declined;
     Neu_SetReadState(previous);

@@ -405,42 +405,51 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
     }
 }
 
-// A neutral file missing one of its "-1" lines is refused with its line by every tool that reads
-// one, each in its own process: neutool read (no model left behind), modconv_71 (no model made)
-// and zub_FileNeutralRead in a script (answers false, the model as it was).
-TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerIsRefusedByEveryTool)
+// A neutral file missing one of its "-1" lines, or one line inside a block (a material's title:
+// its records no longer fill its lines), is refused with its line by every tool that reads one,
+// each in its own process: neutool read (no model left behind), modconv_71 (no model made) and
+// zub_FileNeutralRead in a script (answers false, the model's nodes as they were).
+TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
 {
     TempFolder dir;
     ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
     const std::string bin = std::string(TARKO_BINARY_DIR);
     ASSERT_EQ(RunBuiltProgram(bin + "/tools/neutool", dir.path, {"write", "whole.mod", "whole.neu"}).status, 0);
-    std::string text;
+    std::string whole;
     {
         std::ifstream in(dir.File("whole.neu"), std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const size_t at = text.find("\n   -1", text.size() / 2);
-    ASSERT_NE(at, std::string::npos);
-    text.erase(at + 1, text.find('\n', at + 1) - at);
-    std::ofstream(dir.File("badn.neu"), std::ios::binary) << text;
-    const char* const line = "the file is cut after";
+    for (const bool marker : {true, false}) {
+        SCOPED_TRACE(marker ? "a marker deleted" : "a material's title deleted");
+        std::string text = whole;
+        size_t at = marker ? text.find("\n   -1", text.size() / 2) : text.find("\n   601\r\n");
+        ASSERT_NE(at, std::string::npos);
+        if (!marker) at = text.find('\n', at + 1) + 1, at = text.find('\n', at);  // after the record's first line
+        text.erase(at + 1, text.find('\n', at + 1) - at);
+        std::filesystem::remove(dir.File("badn.mod"));
+        std::filesystem::remove(dir.File("after.mod"));
+        std::ofstream(dir.File("badn.neu"), std::ios::binary | std::ios::trunc) << text;
+        const char* const line = "the file is cut after";
 
-    const TarkoRun tool = RunBuiltProgram(bin + "/tools/neutool", dir.path, {"read", "badn.mod", "badn.neu"});
-    EXPECT_NE(tool.status, 0) << tool.out << tool.err;
-    EXPECT_NE((tool.out + tool.err).find(line), std::string::npos) << tool.out << tool.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("badn.mod")));
+        const TarkoRun tool = RunBuiltProgram(bin + "/tools/neutool", dir.path, {"read", "badn.mod", "badn.neu"});
+        EXPECT_NE(tool.status, 0) << tool.out << tool.err;
+        EXPECT_NE((tool.out + tool.err).find(line), std::string::npos) << tool.out << tool.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("badn.mod")));
 
-    const TarkoRun conv = RunBuiltProgram(bin + "/modconv_71", dir.path, {"badn.neu"});
-    EXPECT_NE(conv.status, 0) << conv.out << conv.err;
-    EXPECT_NE((conv.out + conv.err).find(line), std::string::npos) << conv.out << conv.err;
-    EXPECT_EQ(SrRecords(dir, "badn.mod", DBT_NODE), 0);
+        const TarkoRun conv = RunBuiltProgram(bin + "/modconv_71", dir.path, {"badn.neu"});
+        EXPECT_NE(conv.status, 0) << conv.out << conv.err;
+        EXPECT_NE((conv.out + conv.err).find(line), std::string::npos) << conv.out << conv.err;
+        EXPECT_EQ(SrRecords(dir, "badn.mod", DBT_NODE), 0);
 
-    std::ofstream(dir.File("read.bas")) << "Sub Main\n    Print \"answer \"; zub_FileNeutralRead(\"badn.neu\")\nEnd Sub\n";
-    const TarkoRun script = SrRun(dir, "whole.mod", "#RUN(read.bas)\n{FA}after.mod<OK>\n");
-    EXPECT_EQ(script.status, 2) << script.out;
-    EXPECT_NE(script.out.find(line), std::string::npos) << script.out;
-    EXPECT_NE(script.out.find("answer 0"), std::string::npos) << script.out;
-    EXPECT_EQ(SrRecords(dir, "after.mod", DBT_NODE), 6);
+        std::ofstream(dir.File("read.bas"), std::ios::trunc)
+            << "Sub Main\n    Print \"answer \"; zub_FileNeutralRead(\"badn.neu\")\nEnd Sub\n";
+        const TarkoRun script = SrRun(dir, "whole.mod", "#RUN(read.bas)\n{FA}after.mod<OK>\n");
+        EXPECT_EQ(script.status, 2) << script.out;
+        EXPECT_NE(script.out.find(line), std::string::npos) << script.out;
+        EXPECT_NE(script.out.find("answer 0"), std::string::npos) << script.out;
+        EXPECT_EQ(SrRecords(dir, "after.mod", DBT_NODE), 6);
+    }
 }
 
 // A node whose output system is a global one moved (its axes are the global axes) goes out in

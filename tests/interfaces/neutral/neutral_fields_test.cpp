@@ -201,6 +201,10 @@ TEST_F(NeutralTest, BrokenFilesAreReadAsFarAsTheyGo)
         {"nan version", "   -1\n   100\nx\nnan,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0,\n   -1\n", 0, nullptr},
         {"huge counts", "   -1\n   402\n1, 0, 0, 17, 0, 0,\nP\n0, 0, 0, 0,\n32000,\n1, 2, 3,\n   -1\n", 0, nullptr},
         {"no terminator", "garbage\nmore\n", 0, nullptr},
+        // A layer's title line lost: the next title is read where an ID belongs; the read ends there.
+        {"line lost", "   -1\n   413\n1, 124,\nDefault\nSecond\n   -1\n   -1\n   403\n"
+         "1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n", 0,
+         "the file is cut after 4 lines: the records of block 413 do not fill its lines"},
         {"long line", "   -1\n   403\n" + std::string(3000, '7') + "\n   -1\n", 0, "Line Truncated"},
     };
     for (const Case& c : cases) {
