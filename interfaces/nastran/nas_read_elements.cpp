@@ -443,6 +443,25 @@ void SetMaterialSystemAngle(ElementRecord* e, int32_t mcid);
 
 }  // namespace
 
+namespace {
+
+// An angle field that holds no number, named with its card, ID and field (the field of the card's
+// current line that holds the text) and read as blank.
+void NameBadAngle(const char* field)
+{
+    for (int32_t n = 2; n <= 9; ++n) {
+        char text[FLD_FIELD_CHARS];
+        Bulk_FieldText(n, text);
+        if (std::strcmp(text, field) == 0) {
+            Bulk_NoteBadNumber(n);
+            return;
+        }
+    }
+    Bulk_NoteBadNumber(8);
+}
+
+}  // namespace
+
 void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* field)
 {
     const BulkReaderState* s = Bulk_State();
@@ -457,7 +476,10 @@ void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* fiel
     }
     if (std::strchr(field, '.')) {
         double angle = 0.0;
-        Fld_ParseReal(field, 0.0, &angle);
+        if (!Fld_ParseReal(field, 0.0, &angle)) {
+            NameBadAngle(field);
+            return;
+        }
         SetMaterialAngle(elemType, e, angle);
         return;
     }
@@ -465,7 +487,10 @@ void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* fiel
     std::strncpy(text, field, sizeof text - 1);
     text[sizeof text - 1] = '\0';
     int32_t mcid = 0;
-    if (!Fld_ParseInt(text, 0, &mcid)) return;
+    if (!Fld_ParseInt(text, 0, &mcid)) {
+        NameBadAngle(field);
+        return;
+    }
     SetMaterialSystemAngle(e, mcid);
 }
 

@@ -334,3 +334,24 @@ TEST(CosmicDeckFields, ADeckCutShortIsRefusedAndTheModelLeftAsItWas)
         EXPECT_NE(RoadRead(dir.File("later.nas")).find("GRID"), std::string::npos) << later.err;
     }
 }
+
+// A plate's material angle that is text ("A", "1.O") is named with its card, ID and field, status 2.
+// Once it was dropped unseen with status 0.
+TEST(CosmicDeckFields, AMaterialAngleThatIsTextIsNamed)
+{
+    for (const char* angle : {"A", "1.O"}) {
+        SCOPED_TRACE(angle);
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, std::string("SOL 1\nCEND\nBEGIN BULK\n"
+                                                             "GRID    1               0.      0.      0.\n"
+                                                             "GRID    2               1.      0.      0.\n"
+                                                             "GRID    3               1.      1.      0.\n"
+                                                             "GRID    4               0.      1.      0.\n"
+                                                             "CQUAD4  1       10      1       2       3       4       ") +
+                                                      angle + "\nPSHELL  10      20      .05     20              20\n"
+                                                              "MAT1    20      1.+7            .3      .1\nENDDATA\n");
+        EXPECT_EQ(import.status, 2) << import.out;
+        EXPECT_NE(import.out.find(std::string("CQUAD4 1: field 8 (\"") + angle + "\") is no number"), std::string::npos)
+            << import.out;
+    }
+}
