@@ -139,7 +139,7 @@ bool ClassifyModelArgument(StartupRequest* req)
         return true;
     }
     File_DefaultExtension(model, "*.mod");
-    File_ResolveCase(model);  // rod.mod finds the rod.MOD an older save made
+    File_ResolveExtensionCase(model);  // rod.mod finds the rod.MOD an older save made
     if (!File_ConfirmInput(model, true)) {
         model[0] = '\0';
         return false;

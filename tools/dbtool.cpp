@@ -85,7 +85,7 @@ bool OpenModel(const char* given)
     }
     if (access(path, F_OK) != 0) {
         File_DefaultExtension(path, "*.mod");
-        File_ResolveCase(path);
+        File_ResolveExtensionCase(path);
     }
     DbCacheSettings settings;
     if (!ModelDirect_Open(path, &settings)) {

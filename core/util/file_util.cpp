@@ -229,6 +229,23 @@ bool File_ResolveCase(char* path)
     return true;
 }
 
+bool File_ResolveExtensionCase(char* path)
+{
+    if (!path || !path[0]) return false;
+    if (Sys_PathInfo(path, nullptr, nullptr)) return true;
+    char folder[WORK];
+    const char* name = NamePart(path);
+    size_t fl = static_cast<size_t>(name - path);
+    if (fl >= sizeof folder) return false;
+    std::memcpy(folder, path, fl);
+    folder[fl] = '\0';
+    char found[FILE_MAX_PATH];
+    if (!Sys_FindExtensionNoCase(folder, name, found, sizeof found)) return false;
+    if (!FitsPath(fl + std::strlen(found))) return false;
+    std::memcpy(path + fl, found, std::strlen(found) + 1);
+    return true;
+}
+
 // ---- files -----------------------------------------------------------------------------------
 
 bool File_Exists(const char* path, bool* inUse, char* absOut)

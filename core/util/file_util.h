@@ -38,6 +38,9 @@ void File_FromStoredPath(char* path);
 // When the path does not exist as written, a last component that matches an entry of its folder
 // without regard to case is replaced by that entry's name; true when the path then exists.
 bool File_ResolveCase(char* path);
+// The same for the extension alone: a path that does not exist as written becomes the entry of its
+// folder whose name differs only in the case of its extension ("rod.mod" finds "rod.MOD").
+bool File_ResolveExtensionCase(char* path);
 
 // ---- files ----
 // True when the file can be opened for reading while others may read it. inUse (optional) tells

@@ -619,6 +619,19 @@ void ReportNotKept(BulkReaderState* s)
     Bulk_ReportTemperatureLosses(s);
 }
 
+// A line that ends the bulk data: ENDDATA, or the forms END DATA and ENDATA that decks also use,
+// alone or followed by a blank, a comma or a comment.
+bool IsEndDataLine(const char* line)
+{
+    for (const char* word : {"ENDDATA", "END DATA", "ENDATA"}) {
+        const size_t n = std::strlen(word);
+        if (std::strncmp(line, word, n) != 0) continue;
+        const char next = line[n];
+        if (next == '\0' || next == ' ' || next == '\t' || next == ',' || next == '$') return true;
+    }
+    return false;
+}
+
 // Dispatches the current card in pass p; false at ENDDATA.
 bool DispatchCard(int32_t pass, bool needed[4])
 {
@@ -720,7 +733,7 @@ bool IsMainBulkHeader(const char* line)
 // opens a card counts it.
 bool PassOverPartLine(int32_t pass, const char* line)
 {
-    if (std::strncmp(line, "ENDDATA", 7) == 0) return true;
+    if (std::strncmp(line, "ENDDATA", 7) == 0 || IsEndDataLine(line)) return true;
     const char c = line[0];
     if (pass == 0 && c != ' ' && c != '+' && c != '*' && c != ',' && c != '\t' && c != '\0' &&
         !std::isdigit(static_cast<unsigned char>(c)))
@@ -805,6 +818,10 @@ void CardLoop(int32_t pass, bool needed[4])
             if (Txt_AtEnd()) break;
             Txt_ReadLine(s->line);
             if (s->line[0] == '$') continue;
+            if (IsEndDataLine(s->line)) {
+                g_bulkRead.endDataMet = true;
+                break;
+            }
             if (IsPartHeader(s->line)) {
                 BeginPart(pass, s->line);
                 continue;
@@ -831,6 +848,10 @@ void CardLoop(int32_t pass, bool needed[4])
         } else {
             s->needLine = 1;
             s->pendingSplit = 0;
+            if (IsEndDataLine(s->line)) {
+                g_bulkRead.endDataMet = true;
+                break;
+            }
             // A card reader that looked for a continuation met the header of a part.
             if (IsPartHeader(s->line)) {
                 BeginPart(pass, s->line);

@@ -265,6 +265,29 @@ bool Sys_CurrentFolder(char* out, size_t outSize)
 
 bool Sys_SetCurrentFolder(const char* path) { return chdir(path) == 0; }
 
+bool Sys_FindExtensionNoCase(const char* folder, const char* name, char* out, size_t outSize)
+{
+    if (!name || !name[0] || std::strchr(name, '/')) return false;
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || dot == name) return false;
+    const size_t stem = static_cast<size_t>(dot - name);
+    const char* dirPath = (folder && folder[0]) ? folder : ".";
+    DIR* d = opendir(dirPath);
+    if (!d) return false;
+    bool found = false;
+    while (struct dirent* e = readdir(d)) {
+        if (std::strncmp(e->d_name, name, stem) != 0 || strcasecmp(e->d_name + stem, dot) != 0) continue;
+        const size_t len = std::strlen(e->d_name);
+        if (len + 1 <= outSize) {
+            std::memcpy(out, e->d_name, len + 1);
+            found = true;
+        }
+        break;
+    }
+    closedir(d);
+    return found;
+}
+
 bool Sys_FindNameNoCase(const char* folder, const char* name, char* out, size_t outSize)
 {
     if (!name || !name[0] || std::strchr(name, '/')) return false;

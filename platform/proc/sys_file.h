@@ -73,6 +73,9 @@ bool Sys_CurrentFolder(char* out, size_t outSize);
 bool Sys_SetCurrentFolder(const char* path);
 // The name of an entry of folder that equals name without regard to case (an exact match first).
 bool Sys_FindNameNoCase(const char* folder, const char* name, char* out, size_t outSize);
+// The same, with only the extension (from the last ".") told apart without regard to case: "rod.mod"
+// finds "rod.MOD", never "Rod.mod".
+bool Sys_FindExtensionNoCase(const char* folder, const char* name, char* out, size_t outSize);
 
 int32_t Sys_LastError();
 void Sys_SetLastError(int32_t err);

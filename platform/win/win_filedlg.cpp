@@ -177,7 +177,10 @@ void Ok(HWND dlg, FileRun* run)
             const std::string wanted = base + "." + ofn->defExt;
             if (DIR* d = opendir(parent.c_str())) {
                 while (dirent* e = readdir(d)) {
-                    if (strcasecmp(e->d_name, wanted.c_str()) != 0) continue;
+                    // the name as typed, the extension in any case
+                    if (std::strncmp(e->d_name, base.c_str(), base.size()) != 0 ||
+                        strcasecmp(e->d_name + base.size(), wanted.c_str() + base.size()) != 0)
+                        continue;
                     path = slash == std::string::npos ? std::string(e->d_name) : path.substr(0, slash + 1) + e->d_name;
                     break;
                 }

@@ -82,6 +82,9 @@ TEST(UndoSteps, AModelSavedUnderAPlainNameReopensByThatName)
     run = RunTarko(dir.path, {"rod", "-P", "q.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("does not Exist"), std::string::npos) << run.out;
+    // only the extension's case is passed over: ROD is no name of rod.MOD
+    const TarkoRun other = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "ROD"});
+    EXPECT_NE(other.status, 0) << other.out << other.err;
 }
 
 // Dialogs start on the choice a user expects: a new property on the model's one material, and the

@@ -299,7 +299,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
          "Invalid Version 7.1 Model Database (7)", true},
         {"header shorter than the version",
          [](const std::string& p) { EditStream(p, DB_STREAM_INFO, [](CfbStream* s) { Cfb_SetStreamSize(s, 4); }); },
-         "Invalid Version 7.1 Model Database (0)", true},
+         "the file is damaged or not a compound file", true},  // named damaged, never another version
         {"compound file of another program",
          [](const std::string& p) {
              CfbStorage *root = nullptr, *other = nullptr;
@@ -308,7 +308,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
              Cfb_CloseStorage(other);
              Cfb_CloseStorage(root);
          },
-         "Invalid Version 7.1 Model Database (0)", true},
+         "the file is damaged or not a compound file", true},
         {"truncated directory",
          [](const std::string& p) { EditStream(p, DB_STREAM_DIR, [](CfbStream* s) { Cfb_SetStreamSize(s, 1030); }); },
          "Unable to Load Database Directory 2."},

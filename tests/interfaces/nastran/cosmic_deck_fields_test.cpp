@@ -306,4 +306,26 @@ TEST(CosmicDeckFields, ADeckCutShortIsRefusedAndTheModelLeftAsItWas)
             EXPECT_NE(later.err.find("the model holds no node"), std::string::npos) << later.err;
         }
     }
+    // END DATA and ENDATA, the other forms of ENDDATA, end the deck as it does: nothing is cut.
+    // Once both were refused as cut before ENDDATA.
+    const std::string plate = "SOL 1\nCEND\nSPC = 1\nLOAD = 5\nBEGIN BULK\n"
+                              "GRID    1               0.      0.      0.\n"
+                              "GRID    2               1.      0.      0.\n"
+                              "GRID    3               1.      1.      0.\n"
+                              "GRID    4               0.      1.      0.\n"
+                              "CQUAD4  1       10      1       2       3       4       0.\n"
+                              "PSHELL  10      20      .05     20              20\n"
+                              "MAT1    20      1.+7            .3      .1\n"
+                              "SPC1    1       123456  1       4\n"
+                              "FORCE   5       3               1.      0.      0.      -1.\n";
+    for (const char* end : {"END DATA\n", "ENDATA\n", "ENDATA  $ last\n"}) {
+        SCOPED_TRACE(end);
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, plate + end);
+        EXPECT_EQ(import.status, 0) << import.out;
+        EXPECT_EQ(import.out.find("cut after"), std::string::npos) << import.out;
+        const TarkoRun later = FieldsNasdeck(dir, "later.nas", 14, 1);
+        EXPECT_EQ(later.status, 0) << later.err;
+        EXPECT_NE(RoadRead(dir.File("later.nas")).find("GRID"), std::string::npos) << later.err;
+    }
 }
