@@ -262,6 +262,8 @@ int32_t Mesh_LocatePoint(int32_t vertex)
 {
     TriMeshState& s = S();
     const TriMeshVertex p = s.vertices[vertex];
+    // A point without finite coordinates lies in no triangle (nor in any cell of the hint grid).
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return -1;
     for (int32_t t : s.cavity)
         if (Contains(t, p)) {
             const int32_t st = s.triangles[t].state;
@@ -349,6 +351,12 @@ bool Mesh_InsertPoint(int32_t p)
     }
     const int32_t t = Mesh_LocatePoint(p);
     if (t < 0) return false;
+    // A point on a corner of its triangle (an interior point rounded onto a vertex, or boundary
+    // points that the scaled plane no longer tells apart) would give triangles of no area and an
+    // edge of no length, which the refinement cannot take: it is not inserted.
+    const TriMeshVertex& at = s.vertices[p];
+    for (const int32_t c : s.triangles[t].corner)
+        if (s.vertices[c].x == at.x && s.vertices[c].y == at.y) return false;
     GrowTriangles(2);
     const TriMeshTriangle old = s.triangles[t];
     const int32_t A = s.triangleCount, B = s.triangleCount + 1;

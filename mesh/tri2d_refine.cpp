@@ -656,6 +656,11 @@ void Mesh_RefineByAngle()
         int32_t e = 0;
         if (len[1] < len[e]) e = 1;
         if (len[2] < len[e]) e = 2;
+        // An edge of no length has no bisector to put a point on.
+        if (!(len[e] > 0)) {
+            s.triangles[t].state = TRISTATE_DONE;
+            continue;
+        }
         // The smallest angle faces the shortest edge. At a boundary corner whose own angle is too
         // small for two good triangles, more points only cut it finer.
         const int32_t apex = tr.corner[(e + 2) % 3], ea = tr.corner[e], eb = tr.corner[(e + 1) % 3];

@@ -320,13 +320,13 @@ bool Section_CheckDimensions(int32_t shape, const double d[6], int32_t* field, d
     if (shape == SHAPE_CIRC_TUBE && t >= H) return fail(5, SECT_DIM_MIN, H);
     if (shape == SHAPE_HEX_TUBE && t >= H * COS30) return fail(5, SECT_DIM_MIN, H * COS30);
     const bool flanged = shape == SHAPE_I_BEAM || shape == SHAPE_CHANNEL || shape == SHAPE_ZED;
-    if ((flanged || shape == SHAPE_TEE) && Tt > H) return fail(3, SECT_DIM_MIN, H);
-    if (shape == SHAPE_ANGLE && Tb > H) return fail(4, SECT_DIM_MIN, H);
+    if ((flanged || shape == SHAPE_TEE) && Tt >= H) return fail(3, SECT_DIM_MIN, H);
+    if (shape == SHAPE_ANGLE && Tb >= H) return fail(4, SECT_DIM_MIN, H);
     if (flanged && Tb >= H - Tt) return fail(4, SECT_DIM_MIN, H - Tt);
-    if ((shape == SHAPE_I_BEAM || shape == SHAPE_ANGLE || shape == SHAPE_TEE) && t > W) return fail(5, SECT_DIM_MIN, W);
-    if ((shape == SHAPE_CHANNEL || shape == SHAPE_ZED) && t > std::min(W, Wb))
+    if ((shape == SHAPE_I_BEAM || shape == SHAPE_ANGLE || shape == SHAPE_TEE) && t >= W) return fail(5, SECT_DIM_MIN, W);
+    if ((shape == SHAPE_CHANNEL || shape == SHAPE_ZED) && t >= std::min(W, Wb))
         return fail(5, SECT_DIM_MIN, std::min(W, Wb));
-    if (shape == SHAPE_HAT && t > std::min(H, W / 2)) return fail(5, SECT_DIM_MIN, std::min(H, W / 2));
+    if (shape == SHAPE_HAT && t >= std::min(H, W / 2)) return fail(5, SECT_DIM_MIN, std::min(H, W / 2));
     return true;
 }
 

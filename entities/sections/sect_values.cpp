@@ -355,8 +355,16 @@ bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyReco
             ok = Section_IntegrateMesh(&mesh, w->result) || Section_IntegrateMesh(&mesh, w->result);
         }
     }
-    // An outline the mesher cannot fill (walls too thin for it) fails as a solution does.
-    if (!ok) Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
+    // An outline the mesher cannot fill (walls too thin for it, or a section too small for its
+    // rounding) fails as a solution does, and is named.
+    if (!ok) {
+        char name[64] = "";
+        if (Msg_LoadString(Section_ShapeNameId(shape), name, sizeof name) <= 0)
+            std::snprintf(name, sizeof name, "shape %d", shape);
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Section refused: the %s has walls too thin or is too small to mesh", name);
+        Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
+    }
     w->result[SR_PERIM] = Section_ShapePerimeter(shape, prop);
     if (shape == SHAPE_RECT_TUBE) {
         const double* d = &prop->value[SECT_V_DIM];

@@ -67,7 +67,8 @@ void NameDeckCardChange(const char* card, const char* word, int32_t norm)
                       kind, 1L * c->eigenSid, c->eigenMethod, card, 1L * c->eigenSid, word);
         Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
     } else if (c->eigenNorm >= 0 && c->eigenNorm <= 2 && norm != c->eigenNorm) {
-        std::snprintf(text, sizeof text, "%s %ld %s of the deck: its normalisation %s written as %s, the dialect's",
+        std::snprintf(text, sizeof text, "%s %ld %s of the deck: its normalisation %s written as %s, the one the dialect's card "
+                      "takes in its place",
                       kind, 1L * c->eigenSid, c->eigenMethod, NORMS[c->eigenNorm], NORMS[norm >= 0 && norm <= 2 ? norm : 0]);
         Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }

@@ -1,6 +1,7 @@
 // Constraint cards of the bulk-data reader: SPC and SPC1 (nodal constraints), MPC (constraint
 // equations), SPCADD and MPCADD (sets combined into another), the removal of combined sets after the
 // read, and the degree-of-freedom set cards (ASET ... SUPORT1), each kind a constraint set of its own.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -164,7 +165,12 @@ void Bulk_ReadSpcCard(int32_t kind)
         }
         return;
     }
-    Digits(3, flags);
+    // SPC1's components are digits 1 to 6: 0 names no freedom, and the set would be lost unseen.
+    if (Bulk_FieldDofs(3, flags) && std::strchr(Bulk_Field(3), '0') != nullptr &&
+        std::find(flags, flags + 6, uint8_t{1}) == flags + 6) {
+        Bulk_NoteBadField(3, "names no freedom; the card is not read");
+        return;
+    }
     if (std::strstr(Bulk_Field(5), "THRU")) {
         int32_t from = -1, to = -1;
         Bulk_FieldId(4, -1, &from);

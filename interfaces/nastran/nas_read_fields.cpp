@@ -132,14 +132,16 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6])
     return true;
 }
 
-void Bulk_NoteBadNumber(int32_t n)
+void Bulk_NoteBadNumber(int32_t n) { Bulk_NoteBadField(n, "is no number; read as blank"); }
+
+void Bulk_NoteBadField(int32_t n, const char* why)
 {
     BulkReaderState* s = Bulk_State();
     if (s == nullptr) return;
     constexpr int32_t SHOWN = 20;  // named one by one; the rest are counted
-    char text[BULK_LINE_CHARS + 96];
-    std::snprintf(text, sizeof text, "%.16s %.16s: field %ld (\"%.20s\") is no number; read as blank", Bulk_Field(1),
-                  Bulk_Field(2), 1L * n, Bulk_Field(n));
+    char text[BULK_LINE_CHARS + 160];
+    std::snprintf(text, sizeof text, "%.16s %.16s: field %ld (\"%.20s\") %.80s", Bulk_Field(1), Bulk_Field(2), 1L * n,
+                  Bulk_Field(n), why);
     // A card that two passes read is named once.
     if (!s->badNumberTexts.insert(text).second) return;
     if (++s->badNumbers <= SHOWN) Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);

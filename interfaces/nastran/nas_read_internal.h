@@ -253,6 +253,8 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6]);
 // Names field n of the current card as no number where one belongs (card, ID, field and text), an
 // error of the read; past the first 20 they are counted, and the count named at the end.
 void Bulk_NoteBadNumber(int32_t n);
+// The field named with its card and ID and why it is not taken: an error of the read.
+void Bulk_NoteBadField(int32_t n, const char* why);
 bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
 bool Bulk_FieldEmpty(int32_t n);
 

@@ -65,7 +65,8 @@ TEST(SectionFailedSolutionProgram, AFailedBoxSolutionStoresNoProperty)
 
 // Walls the dialog cannot store, through the same road: walls that meet (a box's wall of half its
 // height, a tube's of its radius) are refused by name, walls too thin for the mesher (an I and a
-// tube of 1e-6) fail as a solution does; no property is stored and the run ends with status 2.
+// tube of 1e-6) fail as a solution does, and holes or sections too small for the mesher's plane
+// are refused by name (they crashed it); no property is stored and the run ends with status 2.
 TEST(SectionFailedSolutionProgram, WallsTheDialogCannotStoreAreNamed)
 {
     const struct {
@@ -81,6 +82,25 @@ TEST(SectionFailedSolutionProgram, WallsTheDialogCannotStoreAreNamed)
         {"I walls 1e-6", 9, "<@10501>10<@10502>4<@10503>4<@10504>1e-6<@10505>1e-6<@10506>1e-6",
          "Section Property Computation Failed."},
         {"tube wall 1e-6", 6, "<@10501>1.5<@10506>1e-6", "Section Property Computation Failed."},
+        // Holes and sections the mesher's plane cannot resolve: refused by name, not a crash.
+        {"box hole 2e-7", 2, "<@10501>2<@10502>4<@10506>0.9999999",
+         "Section refused: the Rectangular Tube has walls too thin or is too small to mesh"},
+        {"rectangle 1e-9 by 4", 1, "<@10501>1e-9<@10502>4",
+         "Section refused: the Rectangular Bar has walls too thin or is too small to mesh"},
+        {"circle 1e-12", 5, "<@10501>1e-12", "Section refused: the Circular Bar has walls too thin or is too small to mesh"},
+        // Walls that meet on the other shapes.
+        {"hat walls meeting", 14, "<@10501>2<@10502>4<@10503>8<@10506>2",
+         "Section refused: D6 = 2 of the Hat Section is outside 1e-15 to 2, where its walls make a section"},
+        {"I web of the flange width", 9, "<@10501>10<@10502>4<@10503>4<@10504>1<@10505>1<@10506>4",
+         "Section refused: D6 = 4 of the I-Beam or Wide Flange (W) is outside 1e-15 to 4, where its walls make a section"},
+        {"channel web of the flange width", 10, "<@10501>10<@10502>4<@10503>4<@10504>1<@10505>1<@10506>4",
+         "Section refused: D6 = 4 of the Channel (C) Section is outside 1e-15 to 4, where its walls make a section"},
+        {"zed web of the flange width", 13, "<@10501>10<@10502>4<@10503>4<@10504>1<@10505>1<@10506>4",
+         "Section refused: D6 = 4 of the Z Section is outside 1e-15 to 4, where its walls make a section"},
+        {"tee flange of the height", 12, "<@10501>2<@10502>4<@10504>2<@10506>1",
+         "Section refused: D4 = 2 of the T Section is outside 1e-15 to 2, where its walls make a section"},
+        {"angle leg of the height", 11, "<@10501>2<@10502>4<@10505>2<@10506>1",
+         "Section refused: D5 = 2 of the Angle (L) Section is outside 1e-15 to 2, where its walls make a section"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -148,6 +148,7 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
         const char* line;  // the line of BODY replaced
         const char* with;
         const char* named;
+        const char* why = nullptr;  // what follows the field, where not "is no number"
     } ROWS[] = {
         {"SPC1    1       23      2       3", "SPC1    1       YZ      2       3", "SPC1 1: field 3 (\"YZ\")"},
         {"SPC1    1       23      2       3", "SPC     1       2       2X3", "SPC 1: field 4 (\"2X3\")"},
@@ -160,6 +161,9 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
         {"FORCE   1       3       0 ", "FORCE   1       3       C ", "FORCE 1: field 4 (\"C\")"},
         {"CROD    3       2       2       3", "CROD    3       2       X       3", "CROD 3: field 4 (\"X\")"},
         {"CROD    3       2       2       3", "CROD    3       P       2       3", "CROD 3: field 3 (\"P\")"},
+        // Component 0 on SPC1 names no freedom: once the set was lost unseen.
+        {"SPC1    1       23      2       3", "SPC1    1       0       2       3", "SPC1 1: field 3 (\"0\")",
+         "names no freedom"},
     };
     {
         // The deck as given reads whole and solves.
@@ -180,7 +184,8 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
         const TarkoRun import = FieldsImport(dir, deck);
         ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
         EXPECT_EQ(import.status, 2) << import.out;
-        EXPECT_NE(import.out.find(std::string(row.named) + " is no number"), std::string::npos) << import.out;
+        EXPECT_NE(import.out.find(std::string(row.named) + " " + (row.why ? row.why : "is no number")), std::string::npos)
+            << import.out;
         const std::string listing = RoadRead(RoadSolve(dir, "deck.inp"));
         EXPECT_NE(listing.find("USER FATAL MESSAGE"), std::string::npos) << "the solver took the deck";
     }

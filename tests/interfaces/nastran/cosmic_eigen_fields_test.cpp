@@ -128,7 +128,7 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
          {{0, 0, ""},
           {1, 0, ""},
           {13, 2, "EIGB 4 INV of the deck written as EIGB 4 SINV"},
-          {26, 2, "EIGB 4 INV of the deck: its normalisation POINT written as MAX"}}},
+          {26, 2, "EIGB 4 INV of the deck: its normalisation POINT written as MAX, the one the dialect's card takes in its place"}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
