@@ -9,6 +9,7 @@
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
@@ -359,7 +360,13 @@ bool Abq_ReadElements(int32_t pass)
             const bool refused = !complete && !Id_IsNone(id) &&
                                  !Elem_CheckDefinition(0, id, &templ, true, false, false, false, false, false);
             int32_t key = id;
-            if (refused) {
+            if (!complete && !refused && !Id_IsNone(id)) {
+                // A record short of its type's nodes (a line of it lost or cut off) is damage: named.
+                char text[160];
+                std::snprintf(text, sizeof text, "Element %d holds fewer than the %d nodes of its type: not read.",
+                              static_cast<int>(id), static_cast<int>(required));
+                Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+            } else if (refused) {
                 // nothing made
             } else if (!Id_IsNone(id) && Db_Write(key, &templ)) {
                 ++r->elementCount;

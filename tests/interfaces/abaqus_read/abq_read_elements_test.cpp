@@ -98,6 +98,18 @@ TEST_F(AbqReadTest, Brick20NodesFromFreeAndFixedLinesLandInTheModelsSlots)
     EXPECT_EQ(Element(1).property, PropertyTitled("BLOCK"));
 }
 
+// A two-line record whose second line was lost (the deck cut at the first line's end, or a
+// keyword in its place) is short of its type's nodes: named, the element not made.
+TEST_F(AbqReadTest, ATwentyNodeRecordShortOfItsSecondLineIsNamedAndNotMade)
+{
+    for (const char* after : {"", "*NSET, NSET=A\n1\n"}) {
+        SCOPED_TRACE(after);
+        ReadDeck(Nodes20() + "*ELEMENT, TYPE=C3D20R\n1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,\n" + after);
+        EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, SET_MAIN, 1)) << AllLines();
+        EXPECT_TRUE(Msg_ErrorOccurred());
+    }
+}
+
 TEST_F(AbqReadTest, BadElementLinesAreReportedAndReadingGoesOn)
 {
     ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=SPRING1\n1, 1\n"
