@@ -915,6 +915,12 @@ void Neu_WriteReal(double value)
 {
     NeutralWriteContext* c = g_neu.write;
     if (c->binary) return WriteLeDouble(value);
+    // The text form has no word for a value that is no number (a damaged record): the reader would
+    // refuse the file. It goes as 0 and the write names how many.
+    if (!std::isfinite(value)) {
+        ++c->nonFinite;
+        value = 0.0;
+    }
     Txt_ResetRing();
     const char* t = Txt_FormatReal(value, c->fieldWidth, c->digits);
     if (c->minimizeSize) AppendField(false, 0, t, std::strlen(t));

@@ -66,6 +66,7 @@ struct NeutralWriteContext {
     int32_t group;                // the group of a group-only write
     const NeuLayout70* layout70;  // NeutralWriteOptions::layout70
     uint8_t writeFailed;          // binary form: a write failed
+    int64_t nonFinite;            // text form: values that were no number, written as 0
 };
 
 // The current states; null when none. The drivers and the library entries set them for one read

@@ -233,6 +233,14 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     // An appended part carries its own header, so that its blocks are read under its version.
     Neu_WriteHeader();
     WriteBlocks(c);
+    if (c.nonFinite > 0) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "%lld value(s) of the model are no number (not a number or infinite): written as 0, the model "
+                      "holds damaged values.",
+                      static_cast<long long>(c.nonFinite));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     bool ok = true;
     if (c.binary) {
         Neu_FlushBinary();

@@ -120,6 +120,7 @@ TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsRe
                 const bool named = said.find("is damaged:") != std::string::npos ||
                                    said.find(" named by ") != std::string::npos ||
                                    said.find(" references ") != std::string::npos ||  // dbtool's counters
+                                   said.find("are no number") != std::string::npos ||  // values that are NaN
                                    said.find("Unable to") != std::string::npos;
                 if (named) {
                     ++namedDamage;
