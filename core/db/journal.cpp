@@ -254,6 +254,17 @@ void Journal_StartDeferred()
     Journal_SyncEngines(stamp, false, false);
 }
 
+// A step that opens at the first change (Journal_StartDeferred). The stamp moves on at once, so
+// that every page the work changes is offered to the journal; the header is kept with the new
+// stamp, as a begun step writes it.
+void Journal_DeferStep(const char* title)
+{
+    Journal_SetStamp(Journal_CurrentStamp() + 1);
+    g_journal.deferredHead = Journal_HeadImage(title);
+    g_journal.deferredChangeNumber = g_db.changeNumber;
+    g_journal.deferred = true;
+}
+
 void Journal_ForgetDeferred()
 {
     g_journal.deferred = false;
@@ -272,12 +283,7 @@ bool Journal_BeginDeferred(int32_t id, const char* title)
         return true;
     }
     (void)id;
-    // The stamp moves on at once, so that every page the work changes is offered to the journal;
-    // the header is kept with the new stamp, as a begun step writes it.
-    Journal_SetStamp(Journal_CurrentStamp() + 1);
-    g_journal.deferredHead = Journal_HeadImage(title);
-    g_journal.deferredChangeNumber = g_db.changeNumber;
-    g_journal.deferred = true;
+    Journal_DeferStep(title);
     return true;
 }
 
@@ -361,11 +367,7 @@ bool Journal_BeginCommand(int32_t id, const char* title)
         // (a view, a picture, a list, the messages saved) leaves no step for Undo to take back, and
         // leaves Redo as it was. With a solid engine loaded the step opens at once, so that the
         // engine's checkpoint is taken before the command changes any body.
-        (void)id;
-        Journal_SetStamp(Journal_CurrentStamp() + 1);
-        g_journal.deferredHead = Journal_HeadImage(title);
-        g_journal.deferredChangeNumber = g_db.changeNumber;
-        g_journal.deferred = true;
+        Journal_DeferStep(title);
         return true;
     }
     int32_t stamp = Journal_CurrentStamp() + 1;

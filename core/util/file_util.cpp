@@ -212,7 +212,11 @@ void File_FromStoredPath(char* path)
         if (*p == '\\') *p = '/';
 }
 
-bool File_ResolveCase(char* path)
+namespace {
+
+// The path as it is when it exists, else its last component replaced by the entry of its folder
+// that find (a Sys_Find*NoCase) gives.
+bool ResolveWith(char* path, bool (*find)(const char*, const char*, char*, size_t))
 {
     if (!path || !path[0]) return false;
     if (Sys_PathInfo(path, nullptr, nullptr)) return true;
@@ -223,28 +227,17 @@ bool File_ResolveCase(char* path)
     std::memcpy(folder, path, fl);
     folder[fl] = '\0';
     char found[FILE_MAX_PATH];
-    if (!Sys_FindNameNoCase(folder, name, found, sizeof found)) return false;
+    if (!find(folder, name, found, sizeof found)) return false;
     if (!FitsPath(fl + std::strlen(found))) return false;
     std::memcpy(path + fl, found, std::strlen(found) + 1);
     return true;
 }
 
-bool File_ResolveExtensionCase(char* path)
-{
-    if (!path || !path[0]) return false;
-    if (Sys_PathInfo(path, nullptr, nullptr)) return true;
-    char folder[WORK];
-    const char* name = NamePart(path);
-    size_t fl = static_cast<size_t>(name - path);
-    if (fl >= sizeof folder) return false;
-    std::memcpy(folder, path, fl);
-    folder[fl] = '\0';
-    char found[FILE_MAX_PATH];
-    if (!Sys_FindExtensionNoCase(folder, name, found, sizeof found)) return false;
-    if (!FitsPath(fl + std::strlen(found))) return false;
-    std::memcpy(path + fl, found, std::strlen(found) + 1);
-    return true;
-}
+}  // namespace
+
+bool File_ResolveCase(char* path) { return ResolveWith(path, Sys_FindNameNoCase); }
+
+bool File_ResolveExtensionCase(char* path) { return ResolveWith(path, Sys_FindExtensionNoCase); }
 
 // ---- files -----------------------------------------------------------------------------------
 
