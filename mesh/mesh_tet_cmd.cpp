@@ -219,34 +219,60 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     return ok;
 }
 
+namespace {
+
+bool IsSolidProperty(const PropertyRecord& r)
+{
+    const int32_t t = r.propType & 0xff;
+    return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC;
+}
+
+// The solid property a run takes without asking: the active one, else (with reuseExisting) the
+// model's first; 0 when there is none. *p holds it.
+int32_t ExistingSolidProperty(const ModelHeader* h, bool reuseExisting, PropertyRecord* p)
+{
+    if (ReadProperty(h->activeId[DBT_PROPERTY], p) && IsSolidProperty(*p)) return h->activeId[DBT_PROPERTY];
+    for (int32_t id = reuseExisting ? Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : ID_NONE_UP;
+         Id_IsValid(id); id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        if (ReadProperty(id, p) && IsSolidProperty(*p)) return id;
+    return 0;
+}
+
+// The material of a new solid property: the active one, else the model's first (as a new property
+// of the Property dialog starts on it); 0 when the model has none.
+int32_t NewSolidPropertyMaterial(const ModelHeader* h)
+{
+    if (h->activeId[DBT_MATERIAL] != 0 && Db_RecordExists(DBT_MATERIAL, SET_MAIN, h->activeId[DBT_MATERIAL]))
+        return h->activeId[DBT_MATERIAL];
+    const int32_t first = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    return Id_IsValid(first) ? first : 0;
+}
+
+}  // namespace
+
+bool Mesh_EnsureSolidMaterial(HWND window)
+{
+    ModelHeader* h = Db_Header();
+    if (!h) return false;
+    PropertyRecord p;
+    if (ExistingSolidProperty(h, true, &p) != 0 || NewSolidPropertyMaterial(h) != 0) return true;
+    int32_t made = 0;
+    return MeshUi_CreateMaterial(window, &made) && made != 0;
+}
+
 bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting)
 {
     ModelHeader* h = Db_Header();
     if (!h) return false;
     PropertyRecord p;
-    const auto isSolid = [](const PropertyRecord& r) {
-        const int32_t t = r.propType & 0xff;
-        return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC;
-    };
-    if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && isSolid(p)) {
-        SetActiveElementType(p.propType & 0xff);
-        return true;
-    }
-    int32_t found = 0;
-    for (int32_t id = reuseExisting ? Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : ID_NONE_UP;
-         Id_IsValid(id); id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (ReadProperty(id, &p) && isSolid(p)) {
-            found = id;
-            break;
-        }
-    if (found != 0) {
+    if (const int32_t found = ExistingSolidProperty(h, reuseExisting, &p); found != 0) {
         h->activeId[DBT_PROPERTY] = found;
         SetActiveElementType(p.propType & 0xff);
         return true;
     }
     SetActiveElementType(ELEM_SOLID);
     Ent_InitRecord(DBT_PROPERTY, &p);
-    int32_t material = h->activeId[DBT_MATERIAL];
+    int32_t material = NewSolidPropertyMaterial(h);
     if (material == 0) {
         int32_t made = 0;
         if (!MeshUi_CreateMaterial(window, &made) || made == 0) return false;
@@ -494,6 +520,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         for (int32_t s = solid; Id_IsValid(s); s = several ? IdList_Next(DBT_ID_BITS, SOLID_LIST, s) : ID_NONE_UP)
             if (!AddSolidFaces(s, MAIN_LIST)) return false;
     }
+    // A model without a solid property or a material asks for the material first, before the
+    // sizes are computed: cancelling it leaves the model as it was.
+    if (!Mesh_EnsureSolidMaterial(window)) return false;
     if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list)) return false;
     TetMeshOptions* o = &g_run;
     Mesh_SetTetOptions(o);
