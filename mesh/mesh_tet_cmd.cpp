@@ -17,6 +17,7 @@
 #include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
@@ -121,6 +122,45 @@ bool TetSmooth(HWND window, int32_t elementList)
     // The smoothing deletes the list it was given: the next store starts a new one.
     Mesh_TetOptions()->newElementList = 0;
     return ok;
+}
+
+// The area of the planar elements of list SHELL, each taken flat through its corners (three after
+// the quadrilaterals were split), as a tetrahedron's face with its midside nodes on the chords is.
+double ShellArea(int32_t shell)
+{
+    double area = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        double p[3][3];
+        bool read = true;
+        for (int32_t k = 0; k < 3 && read; k++) {
+            NodeRecord n;
+            int32_t node = e.node[k];
+            read = node > 0 && Db_Read(node, &n);
+            if (read) p[k][0] = n.x, p[k][1] = n.y, p[k][2] = n.z;
+        }
+        if (!read) continue;
+        const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        area += 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    }
+    return area;
+}
+
+// The volume and area of a solid's body through its engine; false when the engine cannot say.
+bool SolidVolumeAndArea(int32_t solid, double* volume, double* area)
+{
+    SolidRecord r;
+    int32_t key = solid;
+    if (solid <= 0 || !Db_Read(key, &r)) return false;
+    Kernel_Select(r.engineIndex);
+    const SolidEngine* e = Kernel_Current();
+    double centroid[3] = {}, moments[9] = {};
+    return e != nullptr && e->massProp != nullptr && e->massProp(r.bodyHandle, volume, centroid, moments, area) &&
+           *volume > 0 && *area > 0;
 }
 
 void DeleteShellElements(int32_t shell)
@@ -435,9 +475,10 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     // The regions' runs together fill what the whole selection encloses: a void taken for a solid
     // (or a solid taken for a void) shows as overlapping or missing tetrahedra.
     const double enclosed = shells.size() > 1 ? Mesh_EnclosedVolume(ELEMENT_LIST) : -1;
-    double filled = 0;
+    double filled = 0, faces = 0;
     for (size_t k = 0; k < shells.size(); k++) {
         const int32_t shell = shells[k];
+        faces += ShellArea(shell);
         int32_t made = 0;
         double volume = 0;
         if (!Mesh_RunTetMesher(window, shell, &made, &volume)) {
@@ -453,11 +494,19 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
         if (!TetSmooth(window, made)) return false;
         DeleteShellElements(shell);
     }
-    // Said once with the mesh: parabolic tetrahedra of curved faces take a chord's midpoint for
-    // each midside node unless the option moves them onto the geometry.
-    if (o->midsideNodes && !o->midsideOnSurfaces)
-        Msg_PrintText(MSGF_NEWLINE, 0,
-                      "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.");
+    // Said once with the mesh, as a warning: parabolic tetrahedra of curved faces take a chord's
+    // midpoint for each midside node unless the option moves them onto the geometry, and the mesh
+    // then holds less than the solid (a cylinder's section, and its stiffness, with it); how much,
+    // where the solid's engine can say.
+    if (o->midsideNodes && !o->midsideOnSurfaces) {
+        const char* said = "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.";
+        double volume = 0, area = 0;
+        if (SolidVolumeAndArea(o->solid, &volume, &area) && faces > 0 && filled > 0)
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s The mesh's faces hold %.2f %% less area than the solid's, its elements %.2f %% less volume.",
+                          said, 100.0 * (area - faces) / area, 100.0 * (volume - filled) / volume);
+        else
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s", said);
+    }
     return true;
 }
 
