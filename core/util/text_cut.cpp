@@ -72,7 +72,9 @@ bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end)
         return false;
     }
     end->checked = true;
-    end->open = !tail.empty() && tail.back() != '\n' && tail.back() != '\r';
+    // A carriage return ends the last line only in a file whose lines end with it alone: in a file
+    // of CR LF line ends, one without its line feed is a file cut between the two.
+    end->open = !tail.empty() && tail.back() != '\n' && (tail.back() != '\r' || tail.find('\n') != std::string::npos);
     // The last line that holds more than blanks (a line cut at the block's start is taken whole
     // enough: its start is what is compared, and a block of blank lines is rare).
     size_t stop = tail.size();
