@@ -1,7 +1,6 @@
 // The universal-file reader's driver: the file chooser of File Import over the read from a path,
 // the dataset loop with its dispatch table, and the work after the last dataset.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -53,56 +52,10 @@ bool s_reading = false;
 // A line that opens a dataset the reader knows: its number alone in six columns.
 bool UnvIsNumberLine(const char* line, int32_t* number)
 {
-    size_t n = std::strlen(line);
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r' || line[n - 1] == ' ')) --n;
-    if (n != 6) return false;
-    size_t at = 0;
-    while (at < n && line[at] == ' ') ++at;
-    if (at == n) return false;
-    for (size_t k = at; k < n; ++k)
-        if (line[k] < '0' || line[k] > '9') return false;
-    *number = std::atoi(line + at);
+    if (!TxtCut_IsNumberLine(line, 6, number)) return false;
     for (const DatasetReader& r : READERS)
         if (r.number == *number) return true;
     return false;
-}
-
-// The datasets open and close with their "-1" lines: a dataset's number line met inside another
-// dataset means the two "-1" lines between them are gone (an even count, which the count of
-// markers does not see), and the one would be read as the other. Refused before anything is read.
-bool UnvCheckFrames(const char* path)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return true;
-    enum { OUTSIDE, NUMBER, INSIDE } state = OUTSIDE;
-    char line[UNV_LINE_CHARS + 2];
-    long long lines = 0, opened = 0;
-    bool atStart = true, whole = true;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        const size_t len = std::strlen(line);
-        const bool start = atStart;
-        atStart = len > 0 && line[len - 1] == '\n';
-        if (!start) continue;
-        ++lines;
-        int32_t number = 0;
-        if (state == NUMBER) {
-            state = INSIDE;
-            opened = lines - 1;
-        } else if (Unv_IsTail(line)) {
-            state = state == OUTSIDE ? NUMBER : OUTSIDE;
-        } else if (state == INSIDE && UnvIsNumberLine(line, &number)) {
-            char why[200];
-            std::snprintf(why, sizeof why,
-                          "line %lld opens dataset %ld inside the dataset of line %lld, so the \"-1\" lines between "
-                          "them are missing",
-                          lines, static_cast<long>(number), opened);
-            TxtCut_Refuse(path, lines - 1, why);
-            whole = false;
-            break;
-        }
-    }
-    std::fclose(f);
-    return whole;
 }
 
 }  // namespace
@@ -118,7 +71,7 @@ bool Unv_ReadFile(const char* path)
     }
     // A file cut short or missing one of its "-1" lines is refused before anything is read.
     if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last dataset") ||
-        !TxtCut_CheckMarkersPaired(path, "    -1", "-1") || !UnvCheckFrames(path)) {
+        !TxtCut_CheckMarkersPaired(path, "    -1", "-1") || !TxtCut_CheckBlockFrames(path, "    -1", UnvIsNumberLine)) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
