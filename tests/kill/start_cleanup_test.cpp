@@ -52,6 +52,7 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
         {"the old model reader", bin + "/tools/legacydb", {}, true},
         {"the mesh checker", bin + "/tools/meshqa", {}, true},
         {"the geometry engine tool", bin + "/tools/enginetool", {}, true},
+        {"the geometry sampler", bin + "/tools/geomtool", {}, true},
         {"the queue client", bin + "/queue/welkclient", {}, true},
         {"the queue server", bin + "/queue/welkserver", {}, true},
         {"the stream listener", bin + "/rqllisten", {}, true},
