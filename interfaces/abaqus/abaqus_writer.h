@@ -58,6 +58,11 @@ struct AbqWriteOptions {
     double minFrequency, maxFrequency, shiftFrequency;
     int32_t stepNumber;
     uint8_t heatKindsWritten;  // bits of *DFLUX, *CFLUX, *FILM, *RADIATE written in the steps before
+    // Element variables left out of *EL PRINT (a bit each, abq_write_step.cpp) and the requests that
+    // lost them, named once after the steps.
+    uint32_t printLeftOut;
+    int32_t printLeftOutRequests;
+    uint8_t printLeftOutLost;  // a step that left them out writes no results file
     char nameSlots[ABQ_NAME_SLOTS][ABQ_NAME_SIZE];
     int32_t outputSets[ABQ_OUTPUT_SETS];
     uint8_t titlesAsSetNames;
@@ -259,6 +264,8 @@ void Abq_WriteNodeOutputVariables(bool cf, bool rf, bool u, bool v, bool a, bool
 void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe, bool ie,
                                    bool ener, bool temp, bool hfl, int32_t interval);
 void Abq_WriteContactOutput(const char* keyword, int32_t interval);
+// Names the element variables the steps left out of *EL PRINT (none: nothing is said).
+void Abq_NamePrintLeftOut();
 // Load writers of one step; each clears its "nothing written yet" flag when it writes a line.
 void Abq_WriteBodyLoads(const struct LoadSetRecord& ls, uint8_t* distributedPending);
 void Abq_WriteAllElementSet();
