@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/element_record.h"
+#include "interfaces/abaqus/abq_deck_steps.h"
 #include "platform/win/win_defs.h"
 
 constexpr int32_t ABQ_NAME_SLOTS = 6;
@@ -63,6 +64,10 @@ struct AbqWriteOptions {
     uint32_t printLeftOut;
     int32_t printLeftOutRequests;
     uint8_t printLeftOutLost;  // a step that left them out writes no results file
+    // A step of a deck read into the model: the kinds it started anew (OP=NEW), used while the
+    // "Loads" radio stays on the deck's choice (deckLoadOp); otherwise loadOp serves every kind.
+    uint8_t loadKindsNew, loadKindsFromDeck, deckLoadOp;
+    uint8_t stepTemperatures, temperaturesWritten;  // *TEMPERATURE lines in this step, in any step
     char nameSlots[ABQ_NAME_SLOTS][ABQ_NAME_SIZE];
     int32_t outputSets[ABQ_OUTPUT_SETS];
     uint8_t titlesAsSetNames;
@@ -141,6 +146,8 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
 void Abq_OfferDeckModel(AbqWriteOptions* options);
 int32_t Abq_OfferDeckStep(AbqWriteOptions* options);
 void Abq_NameUncarriedStep(int32_t step, int32_t keptType, int32_t writtenType);
+// Whether the step writes the load kind (ABQ_KIND_*) with OP=NEW.
+bool Abq_LoadKindNew(int32_t kind);
 
 // Orientations. Each table entry is numbered from 1 in its table; the tables live for one write.
 struct AbqBeamEntry {

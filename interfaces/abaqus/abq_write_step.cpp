@@ -287,10 +287,10 @@ void Abq_NamePrintLeftOut()
     // With the results file written the values are there; printed only, they are lost.
     const bool inFile = o->printLeftOutLost == 0;
     Msg_PrintText(MSGF_ERROR | (inFile ? MSGF_NOTE : MSGF_LOSS) | MSGF_NEWLINE, 0,
-                  inFile ? "Element Output %s Left out of %ld *EL PRINT Request(s), Which CalculiX Refuses There: "
-                           "Written to the Results File (*EL FILE) Only."
-                         : "Element Output %s Not Written: Left out of %ld *EL PRINT Request(s), Which CalculiX "
-                           "Refuses There, and No Results File Is Asked for.",
+                  inFile ? "Element Output %s Goes to the Results File Only (*EL FILE): CalculiX Stops at It in "
+                           "*EL PRINT (%ld Request(s))."
+                         : "Element Output %s Not Written: CalculiX Stops at It in *EL PRINT (%ld Request(s)), and "
+                           "No Results File Is Asked for.",
                   names.c_str(), static_cast<long>(o->printLeftOutRequests));
 }
 
@@ -422,6 +422,7 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     OutFile_Printf("** Load Step %ld -------------------------------------------------------\n",
                    static_cast<long>(o->stepNumber));
     const uint8_t first = firstStep != nullptr ? *firstStep : 0;
+    o->stepTemperatures = 0;
     Abq_WriteStepHeader(title, o->stepLoadSet, first);
     Abq_WriteProcedure(o->stepLoadSet, first);
     Abq_WriteOutputRequests(o->stepLoadSet, first);
@@ -487,19 +488,27 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
             return;
         }
     }
-    if (o->stepNumber > 1 && o->loadOp == 0) {
-        if (cload) OutFile_Printf("*CLOAD, OP=NEW\n");
-        if (dload) OutFile_Printf("*DLOAD, OP=NEW\n");
+    // Each kind the step starts anew and gives no line ends the earlier steps' loads of the kind.
+    if (o->stepNumber > 1) {
+        if (cload && Abq_LoadKindNew(ABQ_KIND_CLOAD)) OutFile_Printf("*CLOAD, OP=NEW\n");
+        if (dload && Abq_LoadKindNew(ABQ_KIND_DLOAD)) OutFile_Printf("*DLOAD, OP=NEW\n");
         // A heat kind no step before wrote has nothing to end (and *RADIATE alone asks for
         // constants the deck may not have).
         const uint8_t had = o->heatKindsWritten;
         if (o->analysisType == ATYPE_SS_HEAT || o->analysisType == ATYPE_TRANSIENT_HEAT) {
-            if (dflux && (had & 1)) OutFile_Printf("*DFLUX, OP=NEW\n");
-            if (cflux && (had & 2)) OutFile_Printf("*CFLUX, OP=NEW\n");
-            if (film && (had & 4)) OutFile_Printf("*FILM, OP=NEW\n");
-            if (radiate && (had & 8)) OutFile_Printf("*RADIATE, OP=NEW\n");
+            if (dflux && (had & 1) && Abq_LoadKindNew(ABQ_KIND_DFLUX)) OutFile_Printf("*DFLUX, OP=NEW\n");
+            if (cflux && (had & 2) && Abq_LoadKindNew(ABQ_KIND_CFLUX)) OutFile_Printf("*CFLUX, OP=NEW\n");
+            if (film && (had & 4) && Abq_LoadKindNew(ABQ_KIND_FILM)) OutFile_Printf("*FILM, OP=NEW\n");
+            if (radiate && (had & 8) && Abq_LoadKindNew(ABQ_KIND_RADIATE)) OutFile_Printf("*RADIATE, OP=NEW\n");
         }
     }
+    // A deck's step that starts its temperatures anew without a line takes them back to the initial
+    // conditions.
+    const bool heat = o->analysisType == ATYPE_SS_HEAT || o->analysisType == ATYPE_TRANSIENT_HEAT;
+    if (o->stepNumber > 1 && !heat && o->loadKindsFromDeck && !o->stepTemperatures && o->temperaturesWritten &&
+        Abq_LoadKindNew(ABQ_KIND_TEMPERATURE))
+        OutFile_Printf("*TEMPERATURE, OP=NEW\n");
+    o->temperaturesWritten |= o->stepTemperatures;
     o->heatKindsWritten |= (dflux ? 0 : 1) | (cflux ? 0 : 2) | (film ? 0 : 4) | (radiate ? 0 : 8);
     if (o->stepNumber > 1 && o->constraintOp == 0 && boundary && !o->modalStep) OutFile_Printf("*BOUNDARY, OP=NEW\n");
     ++o->stepNumber;
