@@ -255,7 +255,9 @@ void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool ts
         if (left != 0) {
             o->printLeftOut |= left;
             ++o->printLeftOutRequests;
-            if (o->outputDestination != 0) o->printLeftOutLost = 1;
+            // The invariants follow from the stresses printed beside them; the others are lost where
+            // no results file is written.
+            if (o->outputDestination != 0 && (left & ~(1u << PrintRefused("SINV"))) != 0) o->printLeftOutLost = 1;
         }
         names = kept;
         // A request left with no variable is not written (it would stand without its data line).

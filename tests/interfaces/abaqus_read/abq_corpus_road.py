@@ -441,6 +441,15 @@ def solve_written(folder, source, lines, steps, node, stresses, road, limit):
     return answers, said, status != 0 or ("*ERROR" in said and not road)
 
 
+def failed_step(first, second, nodes):
+    """(step, what) of a written deck whose run failed after printing the second's steps: the first
+    finished step that differs, else the step after them, which it failed in."""
+    step, difference = compare(first[:len(second)], second, nodes)
+    if difference is not None and step:
+        return step, difference
+    return len(second) + 1, "CalculiX on the written deck fails in step %d" % (len(second) + 1)
+
+
 def asked(kind):
     """The tables the table's printing asks of a step of the kind (step_kinds)."""
     step, temperatures, displacements = kind
@@ -518,11 +527,9 @@ def one_deck(name, deck, work, build, source):
         if failed:
             # The steps it finished are judged first; the failure is the next step's, and a line
             # naming a later step does not concern it.
-            step, difference = compare(first[:len(second)], second, nodes)
-            if difference is not None and step:
-                return verdict(step, difference + " (" + way + ")", translated)
-            return verdict(len(second) + 1, "CalculiX on the written deck %s fails in step %d: %s"
-                           % (way, len(second) + 1, first_error(said)), translated)
+            step, difference = failed_step(first, second, nodes)
+            failure = ": " + first_error(said) if difference.startswith("CalculiX") else ""
+            return verdict(step, "%s (%s)%s" % (difference, way, failure), translated)
         # The road gives no stresses of the beams it turns into stiffness of its own (it says so):
         # through it the stresses are not compared.
         if road:
