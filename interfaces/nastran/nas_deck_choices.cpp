@@ -169,6 +169,8 @@ int32_t Nas_DeckEigenMethodIndex(const char* word, bool cosmicWords)
     const char* const* own = cosmicWords ? COSMIC : OTHER;
     for (int32_t i = 0; i < 6; ++i)
         if (std::strcmp(word, own[i]) == 0) return i;
+    // COSMIC's tridiagonal method in its quad-precision and rigid-root forms is of FEER's kind.
+    if (std::strcmp(word, "FEER-Q") == 0 || std::strcmp(word, "FEER-X") == 0) return cosmicWords ? 1 : 6;
     const bool lanczos = std::strncmp(word, "LAN", 3) == 0;
     if (cosmicWords) {
         if (std::strcmp(word, "SINV") == 0) return 2;

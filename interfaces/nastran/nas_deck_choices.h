@@ -57,6 +57,7 @@ const NasDeckChoices* Nas_DeckEigenCard(int32_t analysisType);
 // The method of a dialect nearest to a deck's method word, as the writer numbers the methods (COSMIC
 // words: GIV, FEER, INV, UINV, DET, UDET; others: GIV, MGIV, INV, SINV, HOU, MHOU; 6 Lanczos): the
 // word's own where the dialect has it, else the method of its kind (inverse power for the
-// unsymmetric and determinant searches, Lanczos or FEER for each other's tridiagonal method,
+// unsymmetric and determinant searches, Lanczos or FEER for each other's tridiagonal method (FEER-Q
+// and FEER-X are FEER's),
 // Givens for the Householder forms); -1 for a word of no known kind.
 int32_t Nas_DeckEigenMethodIndex(const char* word, bool cosmicWords);

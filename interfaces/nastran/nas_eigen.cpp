@@ -74,6 +74,20 @@ void NameDeckCardChange(const char* card, const char* word, int32_t norm)
     }
 }
 
+// The deck's own method word where the COSMIC dialect's card has it and it is of the method
+// written (MGIV, FEER-Q and FEER-X beside the words of the dialect's list); else word.
+const char* CosmicDeckWord(const NasDeckChoices* kept, int32_t m, bool buckling, const char* word)
+{
+    if (kept == nullptr || Nas_DeckEigenMethodIndex(kept->eigenMethod, true) != m) return word;
+    static const char* const EIGR_WORDS[] = {"INV", "DET", "GIV", "MGIV", "FEER", "FEER-Q", "FEER-X", "UINV", "UDET"};
+    static const char* const EIGB_WORDS[] = {"INV", "DET", "FEER", "UINV", "UDET"};
+    const char* const* words = buckling ? EIGB_WORDS : EIGR_WORDS;
+    const int32_t n = buckling ? 5 : 9;
+    for (int32_t i = 0; i < n; ++i)
+        if (std::strcmp(kept->eigenMethod, words[i]) == 0) return words[i];
+    return word;
+}
+
 }  // namespace
 
 void Nas_WriteEigenMethod()
@@ -98,7 +112,8 @@ void Nas_WriteEigenMethod()
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Text(c, s->neDialect ? "" : "0");
         NasCard_Blank(c, 2);
-        if (code != PROG_JEL_NASTRAN) NasCard_Text(c, norm);
+        // The card normalises by mass or by the largest component only: a point's becomes the latter.
+        if (code != PROG_JEL_NASTRAN) NasCard_Text(c, s->normMethod == 2 ? "MAX" : norm);
         NasCard_Write(c);
         NameDeckCardChange("EIGRL", "", code != PROG_JEL_NASTRAN ? s->normMethod : -1);
         return;
@@ -122,23 +137,24 @@ void Nas_WriteEigenMethod()
     const int32_t m = s->eigenMethod >= 0 && s->eigenMethod <= 6 ? s->eigenMethod : 0;
     const bool genesis = code == PROG_GENESIS;
     const bool cosmicLike = code == PROG_COSMIC_NASTRAN || code == PROG_JEL_NASTRAN;
+    const bool buckling = s->analysisType == ATYPE_BUCKLING;
+    // The deck's card of this set (its method the one written or the dialect's nearest): a search
+    // method keeps the range as the card gave it, 0 included, and its estimate and later fields.
+    const NasDeckChoices* keptCard = genesis ? nullptr : DeckCard();
     const char* word = genesis ? GENESIS_WORDS[m <= 1 ? m : 0] : (cosmicLike ? COSMIC_WORDS[m] : WORDS[m]);
-    NasCard_Begin(c, s->analysisType == ATYPE_BUCKLING ? "EIGB" : "EIGR", 0, id);
+    if (code == PROG_COSMIC_NASTRAN) word = CosmicDeckWord(keptCard, m, buckling, word);
+    NasCard_Begin(c, buckling ? "EIGB" : "EIGR", 0, id);
     NasCard_Line(c, 0, "I1", genesis ? nullptr : "IG");
     NasCard_Int(c, id);
     NasCard_Text(c, word);
     // COSMIC's search methods (inverse power and determinant) need their range, 0 included.
     const bool rangeNeeded = cosmicLike && m >= 2 && m <= 5;
     const bool cosmicFeer = code == PROG_COSMIC_NASTRAN && m == 1;
-    const bool buckling = s->analysisType == ATYPE_BUCKLING;
-    // The deck's card of this set (its method the one written or the dialect's nearest): a search
-    // method keeps the range as the card gave it, 0 included, and its estimate and later fields.
-    const NasDeckChoices* keptCard = genesis ? nullptr : DeckCard();
     const bool rangeKept = keptCard != nullptr && (m == 2 || m == 3 || (cosmicLike && m >= 2 && m <= 5));
     if (rangeNeeded || rangeKept) {
         NasCard_Real(c, s->freqFrom);
         NasCard_Real(c, s->freqTo);
-    } else if (cosmicFeer && !buckling && s->freqFrom < COSMIC_FEER_LEAST_SHIFT) {
+    } else if (cosmicFeer && !buckling && s->freqFrom < COSMIC_FEER_LEAST_SHIFT && keptCard == nullptr) {
         // COSMIC's tridiagonal method about a shift of zero (a blank field) returns roots far above
         // the lowest ones, all but one failing its own accuracy test; a shift just above zero finds
         // the lowest roots, rigid-body ones included.
@@ -160,7 +176,9 @@ void Nas_WriteEigenMethod()
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Blank(c);
     } else {
-        if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
+        // A deck's card keeps its estimate as read whatever its method (Givens prints that many roots).
+        if (keptCard != nullptr && keptCard->eigenNe > 0) NasCard_Int(c, keptCard->eigenNe);
+        else if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
         else if (ne) NasCard_Int(c, s->rootsEstimated);
         else NasCard_Blank(c);
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);

@@ -120,6 +120,7 @@ struct BulkThicknessMark {
     int32_t element;
     int32_t property;
     double corner[4];
+    bool relative;  // TFLAG 1: the corners are fractions of the property's thickness
 };
 
 // A PLOADX1 kept until every element is read: load set, element (model ID), pressure, grids A, B.
@@ -255,6 +256,8 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6]);
 void Bulk_NoteBadNumber(int32_t n);
 // The field named with its card and ID and why it is not taken: an error of the read.
 void Bulk_NoteBadField(int32_t n, const char* why);
+// The same for field n of a continuation line now split, named with its card's name and ID.
+void Bulk_NoteBadFieldOf(const char* card, const char* id, int32_t n, const char* why);
 bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
 bool Bulk_FieldEmpty(int32_t n);
 

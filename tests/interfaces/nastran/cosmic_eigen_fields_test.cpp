@@ -168,3 +168,74 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
         }
     }
 }
+
+// A method word and an estimate the COSMIC dialect has go out as read: MGIV once went out as GIV
+// (which stops on the chain's singular mass matrix of other models), Givens lost its NE, and FEER-Q
+// and FEER-X were taken for no method at all, the export writing set 1 of ten roots normalised by
+// mass, status 0. Every other dialect writes the card as read or its nearest, the change named.
+TEST(CosmicEigenFields, MethodWordsAndEstimatesGoOutAsReadInEveryDialect)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    constexpr int DIALECTS[] = {0, 1, 13, 14, 22, 24, 26, 35};
+    const struct {
+        const char* card;     // the deck's EIGR 9
+        const char* written;  // the card as the dialects of status 0 write it
+        const char* named[8];  // per dialect of DIALECTS: what the export names (status 2), or null (status 0)
+    } rows[] = {
+        {"EIGR    9       MGIV    0.      3000.   1       2                       +E\n+E      MAX\n",
+         "EIGR           9    MGIV           3000.       1       2",
+         {nullptr, nullptr, nullptr, nullptr, nullptr, "EIGR 9 MGIV of the deck written as EIGR 9 SUB",
+          "EIGR 9 MGIV of the deck written as EIGR 9 GIV", nullptr}},
+        {"EIGR    9       GIV     0.      3000.   1       2                       +E\n+E      MAX\n",
+         "EIGR           9     GIV           3000.       1       2",
+         {nullptr, nullptr, nullptr, nullptr, nullptr, "EIGR 9 GIV of the deck written as EIGR 9 SUB", nullptr, nullptr}},
+        {"EIGR    9       FEER-Q                          1                       +E\n+E      MAX\n",
+         "EIGR           9  FEER-Q                               1",
+         {"EIGR 9 FEER-Q of the deck written as EIGRL 9", "EIGR 9 FEER-Q of the deck written as EIGRL 9",
+          "EIGR 9 FEER-Q of the deck written as EIGR 9 LANCZOS", nullptr, nullptr,
+          "EIGR 9 FEER-Q of the deck written as EIGR 9 SUB", "EIGR 9 FEER-Q of the deck written as EIGR 9 FEER",
+          "EIGR 9 FEER-Q of the deck written as EIGRL 9"}},
+        {"EIGR    9       FEER-X                          1                       +E\n+E      POINT   3       2\n",
+         "EIGR           9  FEER-X                               1",
+         {"EIGR 9 FEER-X of the deck written as EIGRL 9", "EIGR 9 FEER-X of the deck written as EIGRL 9",
+          "EIGR 9 FEER-X of the deck written as EIGR 9 LANCZOS", nullptr, nullptr,
+          "EIGR 9 FEER-X of the deck written as EIGR 9 SUB", "EIGR 9 FEER-X of the deck written as EIGR 9 FEER",
+          "EIGR 9 FEER-X of the deck written as EIGRL 9"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.card);
+        TempFolder dir;
+        const std::string deck = WithCard("cosmic_chain.nid", "EIGR    9", r.card);
+        std::ofstream(dir.File("deck.nid")) << deck;
+        std::ofstream(dir.File("original.inp")) << deck;
+        std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+        ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+        std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n"
+                                            << "#ECHO(saved)\n";
+        const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 0) << import.out;
+        for (size_t k = 0; k < std::size(DIALECTS); ++k) {
+            const std::string d = std::to_string(DIALECTS[k]);
+            SCOPED_TRACE(d);
+            const TarkoRun out = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                                 {"trip.mod", "d" + d + ".nas", d, "0", "2"});
+            const std::string written = RoadRead(dir.File("d" + d + ".nas"));
+            EXPECT_NE(written.find("METHOD = 9"), std::string::npos) << written;
+            if (r.named[k] == nullptr) {
+                EXPECT_EQ(out.status, 0) << out.err;
+                EXPECT_NE(written.find(r.written), std::string::npos) << written;
+            } else {
+                EXPECT_EQ(out.status, 2) << out.err;
+                EXPECT_NE(out.err.find(r.named[k]), std::string::npos) << out.err;
+            }
+            // A point's normalisation on a card that has none: never written as such.
+            EXPECT_EQ(written.find("POINT\n"), std::string::npos) << written;
+        }
+        const std::string first = RoadSolve(dir, "original.inp"), second = RoadSolve(dir, "d14.nas");
+        const TarkoRun cmp = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                             {RoadScript("cosmic_listing.py"), "compare", first, second, "1e-5"});
+        EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("d14.nas"));
+        EXPECT_EQ(RoadRead(second).find("FATAL MESSAGE"), std::string::npos);
+    }
+}
