@@ -1,6 +1,8 @@
 // Eigenvalue extraction cards (EIGRL, EIGR, EIGB, EIGC) named by the case control's METHOD, with the
 // mass formulation PARAM, and the PARAM lines of a dynamic load set's options.
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/records/load_set_record.h"
+#include "core/util/fields.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -86,6 +89,25 @@ const char* CosmicDeckWord(const NasDeckChoices* kept, int32_t m, bool buckling,
     for (int32_t i = 0; i < n; ++i)
         if (std::strcmp(kept->eigenMethod, words[i]) == 0) return words[i];
     return word;
+}
+
+// A field of a kept card as read, in the dialect's field width: an integer as an integer, a real
+// as a real, a word as its text.
+void DeckField(NasCard* c, const char* f)
+{
+    if (f[0] == '\0') {
+        NasCard_Blank(c);
+        return;
+    }
+    const char* digits = f + (f[0] == '+' || f[0] == '-');
+    bool integer = *digits != '\0';
+    for (const char* p = digits; *p; ++p) integer = integer && *p >= '0' && *p <= '9';
+    double v = 0.0;
+    if (integer) NasCard_Int(c, std::strtoll(f, nullptr, 10));
+    else if (std::strpbrk(f, "0123456789") != nullptr && std::isalpha(static_cast<unsigned char>(f[0])) == 0 &&
+             Fld_ParseReal(f, 0.0, &v))
+        NasCard_Real(c, v);
+    else NasCard_Text(c, f);
 }
 
 }  // namespace
@@ -205,6 +227,45 @@ void Nas_WriteEigenMethod()
     }
     NasCard_Write(c);
     NameDeckCardChange(buckling ? "EIGB" : "EIGR", word, genesis ? (s->normMethod == 1 ? 1 : 0) : s->normMethod);
+}
+
+void Nas_WriteComplexEigenCards()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s) return;
+    const int32_t n = Nas_DeckComplexEigenCount();
+    if (n == 0) return;
+    const int32_t code = s->programCode;
+    char text[240];
+    if (code == PROG_GENESIS) {
+        std::snprintf(text, sizeof text,
+                      "%ld EIGC card(s) of the deck not written: the dialect has no complex eigenvalue card", 1L * n);
+        Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+        return;
+    }
+    Nas_SetFieldMode(NAS_CLASS_OTHER);
+    // The VYR dialect writes its inverse power method as an EIGC of the method's set.
+    const bool ownSet = code == PROG_VYR_NASTRAN && s->eigenMethod == 2 &&
+                        (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_BUCKLING || Nas_DynamicAnalysis(s->analysisType));
+    static NasCard card;
+    NasCard* c = &card;
+    for (int32_t i = 0; i < n; ++i) {
+        NasComplexEigenCard e;
+        if (!Nas_DeckComplexEigenCard(i, &e)) continue;
+        if (ownSet && e.sid == s->methodId) {
+            std::snprintf(text, sizeof text,
+                          "EIGC %ld of the deck not written: the dialect's inverse power method is written as the EIGC "
+                          "of that set",
+                          1L * e.sid);
+            Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+            continue;
+        }
+        NasCard_Begin(c, "EIGC", 0, e.sid);
+        NasCard_Line(c, 0, "E1", "EC");
+        for (int32_t k = 0; k < e.lines; ++k)
+            for (const char* f : e.field[k]) DeckField(c, f);
+        NasCard_Write(c);
+    }
 }
 
 void Nas_WriteDynamicParams(const LoadSetRecord* r)

@@ -657,6 +657,13 @@ bool DispatchCard(int32_t pass, bool needed[4])
         }
         return true;
     }
+    if (std::strcmp(name, "EIGC") == 0) {
+        if (pass == 0) {
+            Bulk_TrimFields();
+            Bulk_NoteComplexEigenCard();
+        }
+        return true;
+    }
     // A continuation that no card reader took: passed over in every pass.
     if (name[0] == '+' || name[0] == '*') return true;
     const BulkNameEntry& entry = BulkIndex_Find(name);

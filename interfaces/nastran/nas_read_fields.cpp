@@ -49,16 +49,21 @@ void FirstColumns(const char* line, char* out)
     Txt_Trim(out);
 }
 
-// A blank between two characters of a field ("12 3"): the solver reads no number there, though the
-// field's rules would close the gap.
-bool InnerBlank(const char* f)
+// A blank between two characters of a field ("12 3", "1 .5"): the solver reads no number there,
+// though the field's rules would close the gap. A real may hold one before its exponent ("10.4 +6",
+// ".25 E-3"), as the solver reads it.
+bool InnerBlank(const char* f, bool real = false)
 {
     const char* p = f;
     while (*p != '\0' && Txt_IsBlank(*p)) ++p;
     bool gap = false;
     for (; *p != '\0'; ++p) {
-        if (Txt_IsBlank(*p)) gap = true;
-        else if (gap) return true;
+        if (Txt_IsBlank(*p)) {
+            gap = true;
+        } else if (gap) {
+            if (!real || std::strchr("+-EeDd", *p) == nullptr) return true;
+            gap = false;
+        }
     }
     return false;
 }
@@ -103,7 +108,7 @@ bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 double Bulk_FieldReal(int32_t n, double defaultValue)
 {
     double v = 0.0;
-    if (Fld_ParseReal(Bulk_Field(n), defaultValue, &v) && !InnerBlank(Bulk_Field(n))) return v;
+    if (Fld_ParseReal(Bulk_Field(n), defaultValue, &v) && !InnerBlank(Bulk_Field(n), true)) return v;
     Bulk_NoteBadNumber(n);
     return defaultValue;
 }

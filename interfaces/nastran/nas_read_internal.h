@@ -228,6 +228,8 @@ BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBu
 char* Bulk_Field(int32_t n);
 // Keeps the EIGR (or EIGB, buckling) card just split for the case control's METHOD to pick.
 void Bulk_NoteEigenCard(bool buckling);
+// Keeps the EIGC card just split, every field as read, for every later export of the model.
+void Bulk_NoteComplexEigenCard();
 // Notes that a card was read without something the model's records cannot hold; the text names
 // card and loss ("CQDMEM card(s) read as CQUAD4: ..."), reported once with its count at the end.
 void Bulk_NoteNotKept(const char* text);
