@@ -20,7 +20,7 @@
 # VERDICT: EQUAL; NAMED (the answers differ, or the written deck does not solve, and a line of the
 # import or the export that names a loss concerns what differs, or, through the road, a translation
 # the road names with its effect: a line naming a step concerns that step and those after it, any
-# other every step); REFUSED (the import ended 2 and wrote
+# other every step; or the road refuses the deck as a mechanism by its check of the answer); REFUSED (the import ended 2 and wrote
 # no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
 # to compare); SILENT (the answers differ, or no deck or no solving deck came back, and no named
 # line concerns it).
@@ -493,6 +493,11 @@ def one_deck(name, deck, work, build, source):
     for road in (False, True):
         second, said = solve_written(folder, source, lines, steps, node, stresses, road, limit)
         way = "through the road" if road else "plainly"
+        # A deck that is a mechanism CalculiX solves without a word: the road's check of its answer
+        # refuses it, naming it.
+        check = [l.strip() for l in said.splitlines() if road and "fails its check" in l]
+        if second is None and check:
+            return name, "NAMED", legs + ": " + check[0][:200]
         if second is None:
             return verdict(None, "CalculiX on the written deck %s: %s" % (way, first_error(said)))
         # The road gives no stresses of the beams it turns into stiffness of its own (it says so):
