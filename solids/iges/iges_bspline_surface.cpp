@@ -136,6 +136,9 @@ bool Iges_ReadBsplineSurface()
     // A direction that is not closed cannot be periodic.
     d.uPeriodic = prop[3] == 1 && uClosed ? 1 : 0;
     d.vPeriodic = prop[4] == 1 && vClosed ? 1 : 0;
+    // The surface as the file gives it, kept before the engine takes the knot arrays over.
+    IgesReaderState::BsplineSurface kept{nu, nv, m1, m2, rational, uKnots, vKnots, weights, xyz,
+                                         {range[0], range[2], range[1], range[3]}};
     auto make = KernelFirstEngineEntry<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF);
     int32_t surface = 0;
     if (make == nullptr || !make(&d, &surface)) {
@@ -145,6 +148,7 @@ bool Iges_ReadBsplineSurface()
     }
     const int32_t cls = !rational ? CLASS_POLYNOMIAL : (uClosed || vClosed) ? CLASS_RATIONAL_CLOSED : CLASS_RATIONAL;
     Iges_EnterSurface(s.cur.de, surface, cls, range[0], range[2], range[1], range[3]);
+    s.bsplineSurfaces[s.cur.de] = std::move(kept);
     s.counts.n[IGES_CNT_BSURFACES]++;
     return true;
 }
