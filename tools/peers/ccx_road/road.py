@@ -104,7 +104,8 @@ def in_plane_point_loads(filtered):
         size = math.sqrt(sum(v * v for v in f))
         normal = normals.get(n)
         across = sum(a * b for a, b in zip(f, normal)) if normal else 0.0
-        if size > 0 and (normal is None or math.sqrt(max(size * size - across * across, 0.0)) > 1e-6 * size):
+        if math.isnan(size) or (size > 0 and (normal is None or
+                                              math.sqrt(max(size * size - across * across, 0.0)) > 1e-6 * size)):
             out.append(n)
     return out
 
