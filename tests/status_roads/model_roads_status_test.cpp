@@ -537,6 +537,19 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         EXPECT_NE(script.out.find(line), std::string::npos) << script.out;
         EXPECT_NE(script.out.find("answer 0"), std::string::npos) << script.out;
         EXPECT_EQ(SrRecords(dir, "after.mod", DBT_NODE), 6);
+
+        // File Import onto the model: refused with the model as it was, the blocks read before the
+        // damage gone again; an Edit Undo after it finds the same model.
+        const std::vector<std::string> before = SrEntities(dir, "whole.mod");
+        for (const char* then : {"", "{~1101}\n"}) {
+            SCOPED_TRACE(then[0] == '\0' ? "import" : "import, then undo");
+            std::filesystem::remove(dir.File("after.mod"));
+            const TarkoRun in = SrRun(dir, "whole.mod",
+                                      std::string("{~1035}\nbadn.neu<OK>\n<@11401>0<OK>\n") + then + "{FA}after.mod<OK>\n");
+            EXPECT_EQ(in.status, 2) << in.out;
+            EXPECT_NE(in.out.find("Nothing of it was read."), std::string::npos) << in.out;
+            EXPECT_EQ(SrEntities(dir, "after.mod"), before) << in.out;
+        }
     }
 }
 
