@@ -50,6 +50,14 @@ TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, c
                             std::string(TARKO_BINARY_DIR) + "/tarko"});
 }
 
+// The times text occurs in out.
+int CountOf(const std::string& out, const std::string& text)
+{
+    int n = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + text.size())) n++;
+    return n;
+}
+
 }  // namespace
 
 // File Export, Save As, a script's pictures and a listing onto a full file system: each says why,
@@ -117,10 +125,11 @@ TEST(FailedWriteKeepsOldFile, EveryWriterOnAFullFileSystemKeepsTheOldFile)
         if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
         EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_NE(run.out.find("small/old.out: No space left on device"), std::string::npos) << run.out;
-        // The failure closes its command as every error does.
+        // The failure closes its command as every error does, once.
         EXPECT_NE(run.out.find("Errors have Occurred", run.out.find("small/old.out: No space left on device")),
                   std::string::npos)
             << run.out;
+        EXPECT_EQ(CountOf(run.out, "Errors have Occurred"), 1) << run.out;
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nold.out\n");
