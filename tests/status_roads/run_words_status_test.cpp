@@ -90,19 +90,34 @@ TEST(RunWords, ALineTooLongIsSaidOnceInItsFile)
     }
 }
 
-// A program file's #RUN of a script that is not there, and of a script whose call is refused: the
-// run ends 2 and the line that says why is followed by "Errors have Occurred".
-TEST(RunWords, AScriptRunThatEndsTwoClosesWithTheSummary)
+// A program file's #RUN of a script that is not there, and of scripts whose calls are refused or
+// fail (each call's reader or writer would close its own stretch): the run ends 2, and the script
+// closes once, at its end, with "Errors have Occurred" after its last line.
+TEST(RunWords, AScriptRunThatEndsTwoClosesOnceAtItsEnd)
 {
     TempFolder dir;
-    std::ofstream(dir.File("refused.bas")) << "Print zub_FileNeutralRead(\"missing.neu\")\n";
-    for (const char* script : {"absent.bas", "refused.bas"}) {
-        SCOPED_TRACE(script);
-        const TarkoRun run = RwRun(dir, std::string("{FN}\n#RUN(") + script + ")\n");
+    ASSERT_EQ(BuildModelFromText("node 1 0 0 0\nnode 2 10 0 0\n", dir.File("whole.mod")), "");
+    std::ofstream(dir.File("cut.neu")) << "   -1\n   100\n<NULL>\n7.1,\n   -1\n   -1\n   403\n";
+    const struct {
+        const char* name;
+        const char* body;  // null: the script is not there
+    } scripts[] = {
+        {"absent.bas", nullptr},
+        {"read_missing.bas", "Print zub_FileNeutralRead(\"missing.neu\")\n"},
+        {"reads_refused.bas", "Print zub_FileNeutralRead(\"missing.neu\")\nPrint zub_FileNeutralRead(\"cut.neu\")\n"
+                              "Print zub_FileNeutralRead(\"cut.neu\")\n"},
+        {"writes_refused.bas", "Print zub_FileNeutralWrite(\"nofolder/x.neu\")\n"
+                               "Print zub_FileNeutralWrite(\"nofolder/x.neu\")\nPrint zub_FileSaveAs(\"nofolder/x.mod\")\n"},
+    };
+    for (const auto& c : scripts) {
+        SCOPED_TRACE(c.name);
+        if (c.body != nullptr) std::ofstream(dir.File(c.name)) << c.body << "Print \"script ends\"\n";
+        std::ofstream(dir.File("run.prg")) << "#RUN(" << c.name << ")\n#ECHO(run done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"whole.mod", "-P", "run.prg"});
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_EQ(RwCount(run.out, "Errors have Occurred"), 1u) << run.out;
-        if (script == std::string("refused.bas"))
-            EXPECT_LT(run.out.find("zub_FileNeutralRead refused the call"), run.out.find("Errors have Occurred")) << run.out;
+        if (c.body != nullptr) EXPECT_LT(run.out.find("script ends"), run.out.find("Errors have Occurred")) << run.out;
+        EXPECT_LT(run.out.find("Errors have Occurred"), run.out.find("run done")) << run.out;
     }
 }
 
