@@ -395,7 +395,14 @@ void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
     std::fprintf(stderr, "%s: %s\n", program, text);
 }
 
-int32_t Msg_ToolStatus(int32_t ownStatus) { return ownStatus != 0 ? ownStatus : Msg_RunStatus(); }
+int32_t Msg_ToolStatus(int32_t ownStatus)
+{
+    // A plain failure (1) whose cause the program said as a refusal, loss or error ends as every
+    // run that said one does; a code of its own (a usage error said apart, 99, 3) stays.
+    const int32_t said = Msg_RunStatus();
+    if (ownStatus == 1 && said != 0) return said;
+    return ownStatus != 0 ? ownStatus : said;
+}
 
 void Msg_Print(int32_t flags, int32_t msgId, ...)
 {

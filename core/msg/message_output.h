@@ -61,7 +61,8 @@ void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // A separate program's end: its own status when that is not 0 (a usage error, a failure it
 // names by its own code, a status its format fixes), else Msg_RunStatus(): a run that said an
-// error does not end 0.
+// error does not end 0. Its plain failure code 1 after a refusal, loss or error it said is 2, as
+// the status rule has it.
 int32_t Msg_ToolStatus(int32_t ownStatus);
 
 // One screen line of the history file: segments of (flag byte = low byte of flags + 1,

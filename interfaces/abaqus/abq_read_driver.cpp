@@ -246,13 +246,15 @@ const AbqKeyword PASS2_STEP[] = {
     {"*RADIATE", true, ACT_RADIATE},
 };
 
-// Keywords that ask the solver for output or name the deck: the model loses nothing when they are
-// passed over (the writer makes its own requests from the step dialog).
+// Keywords that frame the deck or name it: read by the driver itself.
+const char* const FRAME_KEYWORDS[] = {"*HEADING", "*STEP", "*ENDSTEP", "*INCLUDE"};
+// Keywords that ask the solver for output of its run: the model loses nothing when they are passed
+// over (the writer makes its own requests from the step dialog), and they are named as notes.
 const char* const OUTPUT_KEYWORDS[] = {
-    "*HEADING",       "*NODEPRINT",     "*ELPRINT",   "*NODEFILE",      "*ELFILE",      "*CONTACTPRINT",
-    "*CONTACTFILE",   "*FACEPRINT",     "*NODEOUTPUT", "*ELEMENTOUTPUT", "*CONTACTOUTPUT", "*OUTPUT",
-    "*FILEFORMAT",    "*PREPRINT",      "*ENERGYPRINT", "*ENERGYFILE",  "*SECTIONPRINT", "*PRINT",
-    "*MONITOR",       "*RESTART",       "*STEP",      "*ENDSTEP",       "*INCLUDE",
+    "*NODEPRINT",     "*ELPRINT",       "*NODEFILE",     "*ELFILE",       "*CONTACTPRINT", "*CONTACTFILE",
+    "*FACEPRINT",     "*NODEOUTPUT",    "*ELEMENTOUTPUT", "*CONTACTOUTPUT", "*OUTPUT",      "*FILEFORMAT",
+    "*PREPRINT",      "*ENERGYPRINT",   "*ENERGYFILE",   "*SECTIONPRINT", "*PRINT",       "*MONITOR",
+    "*RESTART",
 };
 
 template <size_t N> bool InTable(const AbqKeyword (&table)[N], const char* key)
@@ -268,10 +270,12 @@ void CountUnread(bool inStep)
 {
     AbqInputReader* r = g_abq.reader;
     const char* key = Abq_Field(0);
-    for (const char* k : OUTPUT_KEYWORDS)
+    for (const char* k : FRAME_KEYWORDS)
         if (Abq_KeywordIs(key, k, true)) return;
-    if (inStep ? InTable(PASS0_STEP, key) || InTable(PASS2_STEP, key)
-               : InTable(PASS0_MODEL, key) || InTable(PASS2_MODEL, key))
+    bool output = false;
+    for (const char* k : OUTPUT_KEYWORDS) output = output || Abq_KeywordIs(key, k, true);
+    if (!output && (inStep ? InTable(PASS0_STEP, key) || InTable(PASS2_STEP, key)
+                           : InTable(PASS0_MODEL, key) || InTable(PASS2_MODEL, key)))
         return;
     std::string label;
     for (const char* p = r->line; *p != '\0' && *p != ','; ++p) {
@@ -283,7 +287,7 @@ void CountUnread(bool inStep)
         }
     }
     while (!label.empty() && label.back() == ' ') label.pop_back();
-    ++r->keywordSkips[label.empty() ? std::string(key) : label];
+    ++(output ? r->outputRequestSkips : r->keywordSkips)[label.empty() ? std::string(key) : label];
 }
 
 // Parameters of *STEP: kept with the step for the writer.
@@ -593,6 +597,18 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
     for (const auto& [what, count] : r->keywordSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
+    if (!r->outputRequestSkips.empty()) {
+        long count = 0;
+        std::string names;
+        for (const auto& [what, n] : r->outputRequestSkips) {
+            count += n;
+            names += (names.empty() ? "" : ", ") + what;
+        }
+        Msg_PrintText(MSGF_NEWLINE, 0,
+                      "%ld Output Request Keyword(s) passed over (%s): requests of the solver's run, which every "
+                      "export writes anew from its step dialog.",
+                      count, names.c_str());
+    }
     for (const auto& [what, count] : r->bodyLoadsMerged)
         Abq_PrintError("%ld *DLOAD %s Line(s) Not Kept as Given: a Load Set Holds One Body Load of a Kind, on Every "
                        "Element, with the Last Value of its Step.",

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -141,6 +142,42 @@ TEST(RunWords, NasdeckRefusesADialectItDoesNotWrite)
     const TarkoRun written = RunBuiltProgram(nasdeck, dir.path, {"whole.mod", "d.nas", "24"});
     EXPECT_EQ(written.status, 0) << written.out << written.err;
     EXPECT_TRUE(std::filesystem::exists(dir.File("d.nas")));
+}
+
+// The separate programs end a refused or failed read or write as every run that said one does:
+// status 2, with the line that says why; a usage error keeps its own code.
+TEST(RunWords, SeparateProgramsEndTwoForARefusal)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 2.0\nnode 1 0 0 0\n"
+                                 "node 2 10 0 0\nnode 3 10 10 0\nelement 1 PLATE Tria3 1 1 2 3\n",
+                                 dir.File("whole.mod")),
+              "");
+    std::filesystem::create_directory(dir.File("afolder.nas"));
+    const std::string bin = std::string(TARKO_BINARY_DIR);
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    } rows[] = {
+        {"neutool write, text", bin + "/tools/neutool", {"write", "whole.mod", "nofolder/x.neu"}, 2, "nofolder/x.neu"},
+        {"neutool write, binary", bin + "/tools/neutool", {"write", "whole.mod", "nofolder/x.neu", "-b"}, 2,
+         "nofolder/x.neu"},
+        {"neutool read", bin + "/tools/neutool", {"read", "new.mod", "missing.neu"}, 2, "missing.neu"},
+        {"modconv_71", bin + "/modconv_71", {"missing.mod"}, 2, "missing.mod"},
+        {"nasdeck onto a folder", bin + "/tools/nasdeck", {"whole.mod", "afolder.nas"}, 2, "afolder.nas"},
+        {"nasdeck, a model that is not there", bin + "/tools/nasdeck", {"missing.mod", "d.nas"}, 2, "missing.mod"},
+        {"neutool usage", bin + "/tools/neutool", {"write"}, 2, "usage: neutool"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TarkoRun run = RunBuiltProgram(row.program, dir.path, row.args);
+        EXPECT_EQ(run.status, row.status) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(row.said), std::string::npos) << run.out << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
 }
 
 }  // namespace
