@@ -285,6 +285,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     bool complete = Abq_WriteAllSections();
     long steps = 0;
     if (complete) complete = WriteSteps(&steps);
+    Abq_NamePrintLeftOut();
     ClearWriteScratch();
     const bool writeFailed = OutFile_Error() != 0;
     if (writeFailed) {
