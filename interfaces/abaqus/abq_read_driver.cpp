@@ -2,6 +2,7 @@
 // name sets), the keyword tables of each pass as data, and the end steps that run on every path
 // (completion, counts, database update).
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -444,6 +445,35 @@ bool StepsInOrder(bool& stepOpen)
     return true;
 }
 
+// Keywords whose data lines the keyword cannot go without: a deck whose last line is one of them
+// was cut between the keyword and its data.
+const char* const DATA_KEYWORDS[] = {
+    "*NODE",        "*ELEMENT",   "*SHELLSECTION", "*BEAMSECTION", "*BEAMGENERALSECTION", "*MEMBRANESECTION",
+    "*ELASTIC",     "*DENSITY",   "*EXPANSION",    "*CONDUCTIVITY", "*SPECIFICHEAT",     "*PLASTIC",
+    "*BOUNDARY",    "*CLOAD",     "*DLOAD",        "*NSET",         "*ELSET",            "*MASS",
+    "*ROTARYINERTIA", "*SPRING",  "*DASHPOT",      "*EQUATION",     "*TEMPERATURE",      "*AMPLITUDE",
+    "*ORIENTATION", "*TRANSFORM", "*MPC",          "*KINEMATICCOUPLING",
+};
+
+// True unless the deck's last line (comments aside, which say nothing) is a keyword that takes data
+// lines: then the deck is cut after it, refused with its line.
+bool CheckLastKeywordHasData(const char* path)
+{
+    TxtFileEnd end;
+    if (!TxtCut_ReadEnd(path, &end) || end.last[0] != '*' || end.last[1] == '*') return true;
+    std::string key;
+    for (const char* p = end.last; *p != '\0' && *p != ','; ++p)
+        if (*p != ' ' && *p != '\t') key += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    for (const char* k : DATA_KEYWORDS) {
+        if (key != k) continue;
+        char why[160];
+        std::snprintf(why, sizeof why, "it ends after a %.80s line, without the data lines it takes", end.last);
+        TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
+        return false;
+    }
+    return true;
+}
+
 // One pass over the deck; false when the deck cannot be opened.
 bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
 {
@@ -451,7 +481,8 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     Txt_SetProgressPart(pass + 1, r->passCount);
     if (!Txt_Open(path, TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, ABQ_LINE_CHARS)) return false;
     // A deck cut short (inside a line, or inside a step before its *END STEP) is refused unread.
-    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "*STEP", "*END STEP", "*END STEP"))) {
+    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "*STEP", "*END STEP", "*END STEP") ||
+                      !CheckLastKeywordHasData(path))) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
