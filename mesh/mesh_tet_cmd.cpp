@@ -2,6 +2,7 @@
 // mesher run per shell, and the steps after each shell.
 #include "mesh/mesh_tet_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "entities/elements/elem_closed_surfaces.h"
 #include "entities/properties/prop_store.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -501,9 +503,15 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     if (o->midsideNodes && !o->midsideOnSurfaces) {
         const char* said = "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.";
         double volume = 0, area = 0;
-        if (SolidVolumeAndArea(o->solid, &volume, &area) && faces > 0 && filled > 0)
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s The mesh's faces hold %.2f %% less area than the solid's, its elements %.2f %% less volume.",
-                          said, 100.0 * (area - faces) / area, 100.0 * (volume - filled) / volume);
+        const bool measured = SolidVolumeAndArea(o->solid, &volume, &area) && faces > 0 && filled > 0;
+        const double areaLoss = measured ? 100.0 * (area - faces) / area : 0, volumeLoss = measured ? 100.0 * (volume - filled) / volume : 0;
+        // Flat faces lose nothing on their chords: the line stays a note.
+        if (measured && std::fabs(areaLoss) < 0.005 && std::fabs(volumeLoss) < 0.005)
+            Msg_PrintText(MSGF_NEWLINE, 0, "%s", said);
+        else if (measured)
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                          "%s The mesh's faces hold %.2f %% less area than the solid's, its elements %.2f %% less volume.", said,
+                          areaLoss, volumeLoss);
         else
             Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s", said);
     }
@@ -592,6 +600,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->activeId[DBT_PROPERTY] = property;
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
+    const int32_t highestNode = Mesh_HighestNodeId();
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
@@ -614,6 +623,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     if (perSolid) {
         // One solid after another: a failure stops that solid's shells, the next solid still runs.
         bool all = true;
+        const int32_t highestBefore = highestNode;
         for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s);
              s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
             Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
@@ -625,6 +635,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
+        Mesh_JoinTouchingSolids(highestBefore);
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

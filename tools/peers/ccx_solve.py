@@ -106,9 +106,10 @@ own forms:
     laminates on S8R and S6 alone); the names CalculiX lacks (STRI3, STRI35, STRI65, S4R5, S8R5,
     the last two also as triangles of a repeated corner) as the shells of their nodes; where they
     would not fit (a side shared with another element, other than a beam given as parts) four-node
-    shells stay CalculiX's own, said, and triangles stop the road; C3D8R as C3D8I (CalculiX's
-    brick of one point has modes of no stiffness: a cantilever block of three came 22 times too
-    soft), said;
+    shells stay CalculiX's own, said, and triangles stop the road; C3D8R as C3D8I where the brick
+    is a parallelepiped and as C3D8 where it is not (CalculiX's brick of one point has modes of no
+    stiffness: a cantilever block of three came 22 times too soft; its C3D8I reproduces a uniform
+    strain on parallelepipeds alone: distorted bricks came 1.15 % off), said;
   - nodal forces at the nodes of the border sides of shells given as eight-node ones with nodes
     the road adds along their sides (or as parts): to the parent shell such forces are work-
     equivalent to every line load whose consistent loads they are, and an eight-node side takes
@@ -237,7 +238,10 @@ deck of one linear static step loaded by point forces on translations alone (eve
 held at zero, no other load, local system, amplitude or contact), an answer on which the forces'
 work and twice the strain energy CalculiX gives lie apart by more than half the larger (a mechanism
 or a spurious mode the loads move: its equation solver says nothing of a matrix singular in a
-direction the loads nearly miss; said as "fails its check", with both figures in the log), 2 when
+direction the loads nearly miss; said as "fails its check", with both figures in the log), or on
+which a step of the road's own after it, a force of no pattern on every translation of every node
+of the deck's elements, does work of more than ten times twice its strain energy (a mechanism or a
+spurious mode that loads of no resultant do not move; said the same way), 2 when
 the arguments are wrong, the deck is missing, cannot be read, is no regular file (a folder, a FIFO,
 a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
 file or cannot be written, or a file of the run beside the deck (DECK_ccx.log, .inp, .dat, .frd,

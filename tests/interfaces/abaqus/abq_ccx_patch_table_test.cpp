@@ -361,6 +361,7 @@ struct PtModel {
     std::string text;
     std::map<int, Vec3> exact;
     double largest = 0;
+    int third = 0;  // the node held along one axis alone, against the turn about the other two's line
 };
 
 PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = false)
@@ -395,6 +396,7 @@ PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = 
     held[a] = {true, true, true};
     held[b] = {along != 0, along != 1, along != 2};
     held[c][cAxis] = true;
+    out.third = c;
     // The exact field: the strain's displacement plus the rigid motion that the holds keep at zero.
     Tensor e = PtStrain(stress);
     if (warm)
@@ -502,7 +504,12 @@ struct PtCase {
     int nx = 4, ny = 2;
     bool curved = false;  // quadratic kinds: the nodes amid the sides off their chords
     bool loss = false;    // the road cannot hold the turns as the plate does: it names a loss
+    bool reduced = false;  // bricks written as C3D8R (the export's reduced integration of solids)
 };
+
+// The export's keys with the reduced integration of solids chosen.
+constexpr const char* PT_REDUCED_KEYS =
+    "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<@12002><SP>\n<@14003><SP><OK>\n<OK>\n";
 
 // A plate along no global plane whose turns are held about the global axes at every node: the
 // holds of the three nodes held against rigid motion would turn it out of its plane, which the held
@@ -534,11 +541,12 @@ PtModel PtModelOfCase(const PtCase& c)
 }
 
 // The road's nodal translations; the road's log and the program's output.
-std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string* said, int wantRoad = 0)
+std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string* said, int wantRoad = 0,
+                            bool reduced = false)
 {
     TempFolder dir;
-    const auto values =
-        CcxRoadValues(CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "", CCX_ROAD_STRUCTURAL, said, wantRoad));
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "",
+                                                   reduced ? PT_REDUCED_KEYS : CCX_ROAD_STRUCTURAL, said, wantRoad));
     std::map<int, Vec3> got;
     for (const auto& [key, v] : values) {
         const auto [set, vec, node] = key;
@@ -553,11 +561,12 @@ void PtExpect(const PtCase& c)
     const std::string name = std::string(c.kind) + " " + PT_STRESS_NAMES[c.stress] + " " + PT_LIE_NAMES[c.lie] +
                              (c.skewed ? " skewed" : " regular") + (c.curved ? " curved" : "") +
                              (c.turns == PT_ALL ? " turns held" : c.turns ? " turn " + std::string(c.turns == PT_RX ? "X" : c.turns == PT_RY ? "Y" : c.turns == PT_RZ ? "Z" : "XY") + " held" : "") + " " +
-                             std::to_string(c.nx) + " x " + std::to_string(c.ny);
+                             std::to_string(c.nx) + " x " + std::to_string(c.ny) + (c.reduced ? " C3D8R" : "");
     SCOPED_TRACE(name);
     std::string road, said;
     PtModel model = PtModelOfCase(c);
-    const auto got = PtSolve(model, &road, &said, c.loss ? 4 : 0);
+    const auto got = PtSolve(model, &road, &said, c.loss ? 4 : 0, c.reduced);
+    if (c.reduced) EXPECT_NE(road.find("(C3D8R) in another form"), std::string::npos) << road;
     if (c.loss) {
         // Held as CalculiX holds them, and said to be no answer of the model's.
         EXPECT_NE(said.find("lost:"), std::string::npos) << said;
@@ -623,6 +632,10 @@ const PtCase PT_SOLIDS[] = {
     {"Tetra4", PT_MIXED, PT_TURNED, true, false},   {"Tetra4", PT_SHEAR, PT_TILTED, false, false},
     {"Tetra10", PT_TENSION, PT_TILTED, true, false}, {"Tetra10", PT_SHEAR, PT_TURNED, false, false},
     {"Wedge15", PT_MIXED, PT_TURNED, true, false},
+    // Bricks of one integration point: parallelepipeds as C3D8I, distorted bricks as C3D8 (as C3D8I
+    // they came 1.15 % off).
+    {"Brick8", PT_MIXED, PT_TILTED, true, PT_FREE, 4, 2, false, false, true},
+    {"Brick8", PT_SHEAR, PT_TURNED, false, PT_FREE, 4, 2, false, false, true},
 };
 
 }  // namespace abq_ccx_patch
@@ -831,4 +844,82 @@ TEST(AbqCcxPatchTable, Rbe2OfTheTurnsOfPlateNodesSolvesAsNastran95)
     EXPECT_LT(worst[0] / largest[0], 0.01) << road;
     EXPECT_LT(worst[1] / largest[1], 0.01) << road;
     EXPECT_NE(road.find("stiff beams"), std::string::npos) << road;
+}
+
+// A body held at three nodes against its six rigid motions under the forces of a uniform stress,
+// whose resultant and moment are zero, with the hold of the third node left out: it is free to turn
+// about the line of the other two, a motion the loads do no work on, so their work is still twice
+// the strain energy. CalculiX solves it without a word (the turn's size is its rounding's); the road
+// refuses it by name, ends 1 and writes no results. The export and the road each run in their own
+// process.
+TEST(AbqCcxPatchTable, ABodyFreeToTurnUnderBalancedLoadsIsRefusedAsAMechanism)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const PtCase cases[] = {{"Quad4", PT_MIXED, PT_ALIGNED, false, PT_FREE},
+                            {"Brick8", PT_SHEAR, PT_TILTED, true, PT_FREE},
+                            {"Tetra10", PT_TENSION, PT_TURNED, false, PT_FREE}};
+    for (const PtCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const PtModel model = PtModelOfCase(c);
+        std::string text = model.text;
+        const std::string hold = "constraint 1 " + std::to_string(model.third) + " ";
+        const size_t at = text.find(hold);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.erase(at, text.find('\n', at) + 1 - at);
+        TempFolder dir;
+        EXPECT_EQ(BuildModelFromText(text, dir.File("beam.mod")), "");
+        std::ofstream(dir.File("export.prg")) << "{FTM}" << CCX_ROAD_STRUCTURAL << "<@14002><SP><OK>\n<Esc>\n#ECHO(written)\n";
+        const TarkoRun exported = RunTarko(dir.path, {"beam.mod", "-P", "export.prg"});
+        ASSERT_EQ(exported.status, 0) << exported.out;
+        const TarkoRun road = RunBuiltProgram(
+            "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "beam.inp"});
+        EXPECT_EQ(road.status, 1) << road.out;
+        EXPECT_NE(road.out.find("the model is a mechanism or has a spurious mode"), std::string::npos) << road.out;
+        EXPECT_EQ(road.out.find("CalculiX solved"), std::string::npos) << road.out;
+        EXPECT_FALSE(std::ifstream(dir.File("beam.neu")).good());
+    }
+}
+
+// A cantilever block of three bricks, 100 long and of a section of 20 by 20, written as C3D8R,
+// held at its root and loaded across at its tip: the road gives its parallelepipeds as C3D8I, which
+// bend within a few per cent of beam theory (as CalculiX's C3D8R the block came 22 times too soft).
+TEST(AbqCcxPatchTable, ACantileverBlockOfReducedBricksBendsAsBeamTheory)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    std::ostringstream t;
+    t << "title Block\nmaterial 1 E=" << PT_E << " nu=" << PT_NU << "\nproperty 1 SOLID 1\n";
+    auto id = [](int i, int j, int k) { return 1 + i + 4 * (j + 2 * k); };
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 4; ++i) t << "node " << id(i, j, k) << " " << 100 * i << " " << 20 * j << " " << 20 * k << "\n";
+    for (int i = 0; i < 3; ++i)
+        t << "element " << i + 1 << " SOLID Brick8 1 " << id(i, 0, 0) << " " << id(i + 1, 0, 0) << " " << id(i + 1, 1, 0)
+          << " " << id(i, 1, 0) << " " << id(i, 0, 1) << " " << id(i + 1, 0, 1) << " " << id(i + 1, 1, 1) << " "
+          << id(i, 1, 1) << "\n";
+    t << "constraintset 1 title=Root\n";
+    // The root held along the block at its four nodes, across at its lower two and along Z at one:
+    // its section free to contract, as beam theory's is.
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            t << "constraint 1 " << id(0, j, k) << " 1" << (j == 0) << (j == 0 && k == 0) << "000\n";
+    t << "loadset 1 title=Tip\n";
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j) t << "load 1 force " << id(3, j, k) << " 0 25 0\n";
+    TempFolder dir;
+    std::string road, said;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "", PT_REDUCED_KEYS, &said));
+    double tip = 0;
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j) {
+            const auto v = values.find({1, 3, id(3, j, k)});
+            ASSERT_NE(v, values.end()) << said << road;
+            tip += v->second / 4;
+        }
+    // Bending and shear (a shear factor of 5/6).
+    const double theory = 100 * std::pow(300, 3) / (3 * PT_E * std::pow(20, 4) / 12) +
+                          100 * 300 / (5.0 / 6 * PT_E / (2 * (1 + PT_NU)) * 400);
+    std::printf("cantilever block of three C3D8R bricks: tip %.6g, beam theory %.6g (%+.2f %%)\n", tip, theory,
+                100 * (tip / theory - 1));
+    EXPECT_NEAR(tip / theory, 1, 0.05) << road;
+    EXPECT_NE(road.find("3 parallelepipeds as C3D8I"), std::string::npos) << road;
 }

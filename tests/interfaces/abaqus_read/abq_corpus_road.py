@@ -21,8 +21,8 @@
 # VERDICT: EQUAL; NAMED (the answers differ, or the written deck does not solve, and a line of the
 # import or the export that names a loss concerns what differs, or, through the road, a translation
 # the road names with its effect: a line naming a step concerns that step and those after it, any
-# other every step); REFUSED (the import ended 2 and wrote
-# no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
+# other every step; or the road refuses the deck as a mechanism by its check of the answer);
+# REFUSED (the import ended 2 and wrote no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
 # to compare); SILENT (the answers differ, or no deck or no solving deck came back, and no named
 # line concerns it).
 import argparse
@@ -523,6 +523,11 @@ def one_deck(name, deck, work, build, source):
         second, said, failed = solve_written(folder, source, lines, steps, node, stresses, road, limit)
         second = only_asked(second, steps)
         way = "through the road" if road else "plainly"
+        # A deck that is a mechanism CalculiX solves without a word: the road's check of its answer
+        # refuses it, naming it.
+        check = [l.strip() for l in said.splitlines() if road and "fails its check" in l]
+        if failed and check:
+            return name, "NAMED", legs + ": " + check[0][:200]
         translated = [l.strip() for l in said.splitlines() if road and l.startswith("ccx_solve: translated")]
         if failed:
             # The steps it finished are judged first; the failure is the next step's, and a line

@@ -40,6 +40,18 @@ TarkoRun FieldsCompare(const TempFolder& dir, const std::string& first, const st
                            {RoadScript("cosmic_listing.py"), "compare", first, second, "1e-6"});
 }
 
+// Whether the deck holds the fields, in the order given, with any run of blanks between them.
+bool HoldsFields(const std::string& deck, const char* fields)
+{
+    const auto press = [](const std::string& text) {
+        std::string pressed;
+        for (char ch : text)
+            if (ch != ' ' || (!pressed.empty() && pressed.back() != ' ')) pressed += ch;
+        return pressed;
+    };
+    return press(deck).find(press(fields)) != std::string::npos;
+}
+
 }  // namespace
 
 // A plate's corner given blank or zero is the property's thickness to the solver: the read takes it
@@ -49,12 +61,15 @@ TarkoRun FieldsCompare(const TempFolder& dir, const std::string& first, const st
 TEST(CosmicDeckFields, ACornerGivenZeroOrBlankKeepsTheDeflection)
 {
     SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
-    const char* const CORNERS[] = {
-        "+Q1                     .041    0.      .041    .041\n",  // one corner given zero
-        "+Q1                     0.      0.      .041    .041\n",  // the first two
-        "+Q1                                     .041    .041\n",  // the first two blank
+    const struct {
+        const char* corners;
+        const char* written;  // the corners every dialect writes
+    } CORNERS[] = {
+        {"+Q1                     .041    0.      .041    .041\n", "0.041 0.02 0.041 0.041"},  // one corner given zero
+        {"+Q1                     0.      0.      .041    .041\n", "0.02 0.02 0.041 0.041"},   // the first two
+        {"+Q1                                     .041    .041\n", "0.02 0.02 0.041 0.041"},   // the first two blank
     };
-    for (const char* corners : CORNERS) {
+    for (const auto& [corners, written] : CORNERS) {
         SCOPED_TRACE(corners);
         TempFolder dir;
         const std::string deck = std::string(FIELDS_HEAD) +
@@ -79,6 +94,16 @@ TEST(CosmicDeckFields, ACornerGivenZeroOrBlankKeepsTheDeflection)
         EXPECT_EQ(import.status, 0) << import.out;
         const TarkoRun later = FieldsNasdeck(dir, "back.inp", 14, 1);
         EXPECT_EQ(later.status, 0) << later.err;
+        EXPECT_TRUE(HoldsFields(RoadRead(dir.File("back.inp")), written)) << RoadRead(dir.File("back.inp"));
+        // Every other dialect writes the same corners; GENESIS, whose plates carry none, names them.
+        for (int dialect : {0, 1, 13, 22, 24, 26, 35}) {
+            SCOPED_TRACE(dialect);
+            const std::string name = "other" + std::to_string(dialect) + ".inp";
+            const TarkoRun other = FieldsNasdeck(dir, name, dialect, 1);
+            EXPECT_EQ(other.status, dialect == 24 ? 2 : 0) << other.err;
+            if (dialect == 24) EXPECT_NE(other.err.find("1 Plate Element(s) with corner thicknesses"), std::string::npos);
+            else EXPECT_TRUE(HoldsFields(RoadRead(dir.File(name)), written)) << RoadRead(dir.File(name));
+        }
         const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back.inp");
         const TarkoRun cmp = FieldsCompare(dir, first, second);
         EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("back.inp"));
@@ -164,15 +189,7 @@ TEST(CosmicDeckFields, CornerFractionsAreReadAsTheThicknessesTheyMean)
             const std::string name = "back" + std::to_string(dialect) + ".inp";
             const TarkoRun later = FieldsNasdeck(dir, name, dialect, 1);
             EXPECT_EQ(later.status, 0) << later.err;
-            std::string back = RoadRead(dir.File(name));
-            // The corners' fields, their blanks pressed to single ones, as one line of text.
-            std::string pressed;
-            for (char ch : back)
-                if (ch != ' ' || (!pressed.empty() && pressed.back() != ' ')) pressed += ch;
-            std::string want;
-            for (const char* p = r.written; *p; ++p)
-                if (*p != ' ' || (!want.empty() && want.back() != ' ')) want += *p;
-            EXPECT_NE(pressed.find(want), std::string::npos) << back;
+            EXPECT_TRUE(HoldsFields(RoadRead(dir.File(name)), r.written)) << RoadRead(dir.File(name));
         }
         if (!r.cosmic) continue;
         // A dialect whose plate cards carry no corners names the plates.
@@ -325,7 +342,7 @@ TEST(CosmicDeckFields, TheCaseMpcSetGoesOutWithItsEquations)
     const TarkoRun import = FieldsImport(dir, deck);
     ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
     EXPECT_EQ(import.status, 0) << import.out;
-    for (int dialect : {14, 0, 1, 13, 26}) {
+    for (int dialect : {14, 0, 1, 13, 22, 24, 26, 35}) {
         SCOPED_TRACE(dialect);
         const std::string name = "back" + std::to_string(dialect) + ".inp";
         const TarkoRun out = FieldsNasdeck(dir, name, dialect, 1);

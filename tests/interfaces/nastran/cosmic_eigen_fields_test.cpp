@@ -115,13 +115,14 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
             int dialect;
             int status;
             const char* named;  // what the export names, where it ends 2
-        } roads[4];
+        } roads[8];
     } rows[] = {
         {"modes by inverse power",
          RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_chain.nid"),
          "2",
          "EIGR           9",
-         {{0, 0, ""}, {1, 0, ""}, {13, 0, ""}, {26, 0, ""}}},
+         {{0, 0, ""}, {1, 0, ""}, {13, 0, ""}, {14, 0, ""}, {22, 0, ""},
+          {24, 2, "EIGR 9 INV of the deck written as EIGR 9 SUB"}, {26, 0, ""}, {35, 0, ""}}},
         {"buckling normalised at a point",
          EigenColumnDeck(),
          "7",
@@ -129,7 +130,11 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
          {{0, 0, ""},
           {1, 0, ""},
           {13, 2, "EIGB 4 INV of the deck written as EIGB 4 SINV"},
-          {26, 2, "EIGB 4 INV of the deck: its normalisation POINT written as MAX, the one the dialect's card takes in its place"}}},
+          {14, 0, ""},
+          {22, 0, ""},
+          {24, 2, "EIGB 4 INV of the deck written as EIGB 4 SUB"},
+          {26, 2, "EIGB 4 INV of the deck: its normalisation POINT written as MAX, the one the dialect's card takes in its place"},
+          {35, 0, ""}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -154,6 +159,8 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
             const std::string written = RoadRead(dir.File("d" + d + ".nas"));
             EXPECT_NE(written.find(r.card), std::string::npos) << written;
             EXPECT_EQ(written.find("EIGRL"), std::string::npos) << written;
+            // GENESIS writes its subspace method, which holds none of the search's fields.
+            if (road.dialect == 24) continue;
             // The dialect's deck read back into a model of its own, and that model's COSMIC deck.
             ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("back" + d + ".mod")), "");
             std::ofstream(dir.File("back" + d + ".prg")) << "#DELAY(1)\n{FIM}<OK>\nd" << d << ".nas<OK>\n{FS}\n"

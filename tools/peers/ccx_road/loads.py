@@ -592,13 +592,27 @@ def edge_forces(card, model, sets, axes, held):
                  for run, nodes in runs]
         taking = [(run, nodes) for run, nodes, all_of in every
                   if any(n in loaded for n in all_of) and not any(n in axes for n in all_of)]
+        # The forces of a run holding a node in a local system stay at their nodes: point loads of
+        # the refined form, in global components (a system of unknown kind counts as across).
+        for run, nodes, all_of in every:
+            if any(n in loaded for n in all_of) and any(n in axes for n in all_of):
+                points.update(n for n in all_of if n in loaded)
+                for n in all_of:
+                    if n in loaded:
+                        own = axes.get(n, GLOBAL_AXES) or (None, None, None)
+                        for k in range(3):
+                            part = forces[(n, dof)] * own[dof - 1][k] if own[dof - 1] else float("nan")
+                            key = (n, k + 1)
+                            ROAD_BACK["point_forces"][key] = ROAD_BACK["point_forces"].get(key, 0.0) + part
         if not taking:
             continue
         values = uniform_line_loads(model, [nodes for _, nodes in taking],
                                     {n: forces.get((n, dof), 0.0) for n in loaded}, mids)
         if values is None:
             points.update(n for n in loaded if not n in axes)
-            ROAD_BACK["point_forces"].update({(n, dof): forces[(n, dof)] for n in loaded if n not in axes})
+            for n in loaded:
+                if n not in axes:
+                    ROAD_BACK["point_forces"][(n, dof)] = ROAD_BACK["point_forces"].get((n, dof), 0.0) + forces[(n, dof)]
             continue
         for run, nodes, all_of in every:
             if any(run is r for r, _ in taking):

@@ -13,7 +13,10 @@ from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, laminate_shells, oblique_turn_holds, plate_names,
     PLATE_KINDS, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
-from .energy import checked_step_loads, energy_mismatch, energy_requests, strain_energy
+from .solids import reduced_bricks
+from .energy import (
+    checked_step_loads, energy_mismatch, energy_requests, probe_answer, probe_loads, probe_mismatch, probe_step,
+    strain_energy)
 from .loads import buckling_temperatures, initial_temperatures, translate_steps
 from .inertias import (
     EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
@@ -40,6 +43,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
                      point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set())
+    cards = reduced_bricks(cards, model, log)
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
     oblique_turn_holds(cards, model, log)
@@ -100,7 +104,8 @@ def in_plane_point_loads(filtered):
         size = math.sqrt(sum(v * v for v in f))
         normal = normals.get(n)
         across = sum(a * b for a, b in zip(f, normal)) if normal else 0.0
-        if size > 0 and (normal is None or math.sqrt(max(size * size - across * across, 0.0)) > 1e-6 * size):
+        if math.isnan(size) or (size > 0 and (normal is None or
+                                              math.sqrt(max(size * size - across * across, 0.0)) > 1e-6 * size)):
             out.append(n)
     return out
 
@@ -195,8 +200,11 @@ def main(usage=""):
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             checked = checked_step_loads(split_cards(filtered)[1])
+            probe = None
             if checked:
                 translated = energy_requests(translated)
+                probe = probe_loads(split_cards(filtered)[1], checked)
+                translated = probe_step(translated, probe) if probe else translated
             losses = list(ROAD_BACK["losses"])
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -285,6 +293,9 @@ def main(usage=""):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + reason) if reason else ""))
         return 1
     sets = read_dat(dat)
+    answer = probe_answer(dat) if probe else None
+    if answer:
+        sets = [s for s in sets if s.time is None or s.time < answer[2]]  # the probe's own step is no result
     rigid = rigid_motions(sets, Model(split_cards(filtered)[1]).nodes)
     if rigid:
         title, node, length, size = rigid
@@ -304,6 +315,17 @@ def main(usage=""):
         with open(log_path, "a") as log:
             log.write("check: the loads' work %.6g against twice the strain energy %.6g: a mechanism or a spurious "
                       "mode\n" % (work, twice))
+        return 1
+    apart = probe_mismatch(probe, answer) if answer else None
+    if apart:
+        work, twice = apart
+        print("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): the model is a mechanism or has a "
+              "spurious mode (a freedom held by nothing, or elements with a mode of no stiffness): a force of no "
+              "pattern at every node does work of %.6g on it, twice the strain energy it stores is %.6g, where the "
+              "deck's loads do no work on that motion; no results written" % (deck, job, work, twice))
+        with open(log_path, "a") as log:
+            log.write("check: a force of no pattern at every node does work %.6g against twice the strain energy "
+                      "%.6g: a mechanism or a spurious mode\n" % (work, twice))
         return 1
     notes = []  # what the results are short of, in the log and on the output
     if "aupd: info=-9999" in output:

@@ -95,6 +95,13 @@ class PlainFormTest(unittest.TestCase):
                 deck = strip(loads)
                 translate(deck, [])
                 self.assertEqual(in_plane_point_loads(deck), points)
+        # A pulled end whose corner lies in a local system (here along the global axes) is not
+        # spread: its forces are point loads of the refined form too.
+        deck = strip(["3, 1, 500.", "6, 1, 500."])
+        at = deck.index("*BOUNDARY")
+        deck = deck[:at] + ["*NSET, NSET=T", "3,", "*TRANSFORM, NSET=T", "1., 0., 0., 0., 1., 0."] + deck[at:]
+        translate(deck, [])
+        self.assertEqual(in_plane_point_loads(deck), [3, 6])
         _, cards = split_cards(translate(strip(["3, 1, 500."], "S3"), [], plain=True))
         self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], ["S3"])
         self.assertEqual(cload(translate(strip(["3, 1, 500."], "S3"), [], plain=True)), {(3, 1): 500.0})
