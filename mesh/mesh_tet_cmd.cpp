@@ -2,6 +2,7 @@
 // mesher run per shell, and the steps after each shell.
 #include "mesh/mesh_tet_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "entities/elements/elem_closed_surfaces.h"
 #include "entities/properties/prop_store.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_chord_note.h"
+#include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -148,19 +151,6 @@ double ShellArea(int32_t shell)
         area += 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     }
     return area;
-}
-
-// The volume and area of a solid's body through its engine; false when the engine cannot say.
-bool SolidVolumeAndArea(int32_t solid, double* volume, double* area)
-{
-    SolidRecord r;
-    int32_t key = solid;
-    if (solid <= 0 || !Db_Read(key, &r)) return false;
-    Kernel_Select(r.engineIndex);
-    const SolidEngine* e = Kernel_Current();
-    double centroid[3] = {}, moments[9] = {};
-    return e != nullptr && e->massProp != nullptr && e->massProp(r.bodyHandle, volume, centroid, moments, area) &&
-           *volume > 0 && *area > 0;
 }
 
 void DeleteShellElements(int32_t shell)
@@ -499,13 +489,9 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     // then holds less than the solid (a cylinder's section, and its stiffness, with it); how much,
     // where the solid's engine can say.
     if (o->midsideNodes && !o->midsideOnSurfaces) {
-        const char* said = "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.";
         double volume = 0, area = 0;
-        if (SolidVolumeAndArea(o->solid, &volume, &area) && faces > 0 && filled > 0)
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s The mesh's faces hold %.2f %% less area than the solid's, its elements %.2f %% less volume.",
-                          said, 100.0 * (area - faces) / area, 100.0 * (volume - filled) / volume);
-        else
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s", said);
+        const bool measured = Mesh_SolidVolumeAndArea(o->solid, &volume, &area);
+        Mesh_SayChordMidsides(measured, faces, area, filled, volume);
     }
     return true;
 }
@@ -592,6 +578,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->activeId[DBT_PROPERTY] = property;
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
+    const int32_t highestNode = Mesh_HighestNodeId();
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
@@ -614,6 +601,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     if (perSolid) {
         // One solid after another: a failure stops that solid's shells, the next solid still runs.
         bool all = true;
+        const int32_t highestBefore = highestNode;
         for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s);
              s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
             Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
@@ -625,6 +613,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
+        Mesh_JoinTouchingSolids(highestBefore);
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

@@ -127,7 +127,7 @@ void LmbDispatch()
     }
     // An ID that cannot name a record (none given, 0, beyond 99999999) is never stored.
     if (!known || !LmbHeaderIdValid()) {
-        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
+        Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
         LmbSkipRest();
         return;
     }
@@ -147,9 +147,9 @@ void LmbDispatch()
     if (!s.goOn || s.consumed >= s.kc) return;
     const int32_t read = s.consumed;
     if (read > 0)
-        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.kc - read), static_cast<long>(t),
+        Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.kc - read), static_cast<long>(t),
                   static_cast<long>(s.id));
-    else Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
+    else Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
     LmbSkipRest();
 }
 
