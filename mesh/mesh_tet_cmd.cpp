@@ -30,6 +30,8 @@
 #include "entities/elements/elem_closed_surfaces.h"
 #include "entities/properties/prop_store.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_chord_note.h"
+#include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -149,19 +151,6 @@ double ShellArea(int32_t shell)
         area += 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     }
     return area;
-}
-
-// The volume and area of a solid's body through its engine; false when the engine cannot say.
-bool SolidVolumeAndArea(int32_t solid, double* volume, double* area)
-{
-    SolidRecord r;
-    int32_t key = solid;
-    if (solid <= 0 || !Db_Read(key, &r)) return false;
-    Kernel_Select(r.engineIndex);
-    const SolidEngine* e = Kernel_Current();
-    double centroid[3] = {}, moments[9] = {};
-    return e != nullptr && e->massProp != nullptr && e->massProp(r.bodyHandle, volume, centroid, moments, area) &&
-           *volume > 0 && *area > 0;
 }
 
 void DeleteShellElements(int32_t shell)
@@ -500,53 +489,11 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     // then holds less than the solid (a cylinder's section, and its stiffness, with it); how much,
     // where the solid's engine can say.
     if (o->midsideNodes && !o->midsideOnSurfaces) {
-        const char* said = "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.";
         double volume = 0, area = 0;
-        const bool measured = SolidVolumeAndArea(o->solid, &volume, &area) && faces > 0 && filled > 0;
-        const double areaLoss = measured ? 100.0 * (area - faces) / area : 0, volumeLoss = measured ? 100.0 * (volume - filled) / volume : 0;
-        // Flat faces lose nothing on their chords: the line stays a note.
-        if (measured && std::fabs(areaLoss) < 0.005 && std::fabs(volumeLoss) < 0.005)
-            Msg_PrintText(MSGF_NEWLINE, 0, "%s", said);
-        else if (measured)
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                          "%s The mesh's faces hold %.2f %% less area than the solid's, its elements %.2f %% less volume.", said,
-                          areaLoss, volumeLoss);
-        else
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s", said);
+        const bool measured = Mesh_SolidVolumeAndArea(o->solid, &volume, &area);
+        Mesh_SayChordMidsides(measured, faces, area, filled, volume);
     }
     return true;
-}
-
-// The highest node ID of the model, 0 when it has none.
-int32_t HighestNodeId()
-{
-    int32_t highest = 0;
-    for (int32_t id : Db_Ids(DBT_NODE)) highest = std::max(highest, id);
-    return highest;
-}
-
-// Solids meshed one after another each make the nodes of their own faces; where two touch face to
-// face (the mesh approach links the faces, so their meshes lie node on node) the nodes the run
-// made at one place are made one, so that the solids' meshes hold together. Said with the count.
-void JoinTouchingSolids(int32_t highestBefore)
-{
-    const int32_t list = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, ELEMENT_LIST + 1);
-    if (!Id_IsValid(list)) return;
-    int32_t made = 0;
-    for (int32_t id : Db_Ids(DBT_NODE))
-        if (id > highestBefore && IdList_Add(DBT_ID_BITS, list, id)) made++;
-    if (made > 1) {
-        Msg_Print(MSGF_HILITE, MSG_MERGING);
-        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, list, list, Mesh_FaceMergeTolerance(list, true), true, false, false,
-                              false, false, false);
-        int32_t left = 0;
-        for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id))
-            left += Db_RecordExists(DBT_NODE, SET_MAIN, id) ? 1 : 0;
-        if (left < made)
-            Msg_PrintText(MSGF_NEWLINE, 0, "%ld node(s) where the solids touch made one: their meshes hold together.",
-                          static_cast<long>(made - left));
-    }
-    Db_DeleteSet(DBT_ID_BITS, list);
 }
 
 }  // namespace
@@ -631,7 +578,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->activeId[DBT_PROPERTY] = property;
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
-    const int32_t highestNode = HighestNodeId();
+    const int32_t highestNode = Mesh_HighestNodeId();
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
@@ -666,7 +613,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
-        JoinTouchingSolids(highestBefore);
+        Mesh_JoinTouchingSolids(highestBefore);
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <sstream>
 #include <vector>
 
 #include "core/entity_types.h"
@@ -340,9 +341,18 @@ void SrReadDamaged(const SrRoad& road, const TempFolder& dir, const std::string&
     if (in.status == 0) {
         // A file of commands or blocks without an end of its own, cut between two of them, is a
         // whole file of fewer: its nodes, elements and materials are the whole file's.
+        // Cut before its sections, an ABAQUS deck is a mesh of elements whose sets no section names
+        // yet (a mesh deck as other programs write it): their property holds no material and no value.
+        auto placeholder = [](const std::string& line) {
+            std::istringstream f(line);
+            std::string word, id, kind, material, next;
+            f >> word >> id >> kind >> material >> next;
+            return word == "property" && material == "0" && next.rfind("title=", 0) == 0;
+        };
         std::vector<std::string> kept;
         for (const std::string& line : SrForeign(got, whole))
-            if (line.rfind("node ", 0) == 0 || line.rfind("element ", 0) == 0 || line.rfind("property ", 0) == 0)
+            if (line.rfind("node ", 0) == 0 || line.rfind("element ", 0) == 0 ||
+                (line.rfind("property ", 0) == 0 && !placeholder(line)))
                 kept.push_back(line);
         EXPECT_EQ(kept, std::vector<std::string>{}) << in.out;
         return;
@@ -617,6 +627,21 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          {"Skipping 2 FORCE X 10."}},
         {"vandor unknown command", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
          "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nWIBBLE,3\n", 2, {"Skipping WIBBLE,3"}},
+        {"abaqus output requests only", "t.inp", "{FIM}<@14016><SP><OK>@F<OK>\n",
+         "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*NODE PRINT\nU\n*EL PRINT\nS\n*EL PRINT\nE\n", 0,
+         {"3 Output Request Keyword(s) passed over (*ELPRINT, *NODEPRINT)"}},
+        {"abaqus unknown keyword", "t.inp", "{FIM}<@14016><SP><OK>@F<OK>\n",
+         "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*NODE PRINT\nU\n*WIBBLE, SPEED=3\n1., 2.\n", 2,
+         {"Skipping 1 *WIBBLE Keyword(s)", "1 Output Request Keyword(s) passed over (*NODEPRINT)"}},
+        {"brantor run options only", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+         "NODE,1,0.,0.,0.\nNODE,2,1.,0.,0.\nEND\nOPTION                 0       1\nTITLE1  A TITLE\nENDMODEL\n", 0,
+         {"2 Card(s) passed over (OPTION, TITLE1)"}},
+        {"brantor unknown card", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+         "NODE,1,0.,0.,0.\nNODE,2,1.,0.,0.\nEND\nWIBBLE,3,4.\nWIBBLE,5,6.\nENDMODEL\n", 2,
+         {"Skipping 2 WIBBLE Card(s): not read"}},
+        {"tovel solution controls only", "t.txt", "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
+         "NODAL POINT LOCATIONS 1\n1 0. 0. 0.\n2 1. 0. 0.\n\nTIME 1.\nANALYZE\n", 0,
+         {"2 Line(s) passed over (ANALYZE, TIME)"}},
         {"universal unknown dataset", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
          "    -1\n  2411\n         1         1         1        11\n"
          "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
