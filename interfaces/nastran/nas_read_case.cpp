@@ -48,7 +48,7 @@ int32_t RequestSet(const char* rest)
 
 // The requests of one subcase (or of the lines above the first SUBCASE, which every subcase takes).
 struct CaseSets {
-    int32_t load = 0, temp = 0, spc = 0, mpc = 0, method = 0, dload = 0, tempInit = 0;
+    int32_t load = 0, temp = 0, spc = 0, mpc = 0, method = 0, dload = 0, tempInit = 0, cmethod = 0;
 };
 
 // Takes one request line into sets; false when it is none of the requests read here.
@@ -60,6 +60,7 @@ bool TakeRequest(const char* line, CaseSets* sets)
     else if (CaseLineIs(line, "MPC", &rest)) sets->mpc = RequestSet(rest);
     else if (CaseLineIs(line, "METHOD", &rest)) sets->method = RequestSet(rest);
     else if (CaseLineIs(line, "DLOAD", &rest)) sets->dload = RequestSet(rest);
+    else if (CaseLineIs(line, "CMETHOD", &rest)) sets->cmethod = RequestSet(rest);
     else if (CaseLineIs(line, "TEMPERATURE", &rest) || CaseLineIs(line, "TEMP", &rest)) {
         // TEMPERATURE alone, (LOAD), (BOTH) and (MATERIAL) name the thermal load set; (INIT) the
         // initial temperatures.
@@ -340,6 +341,10 @@ void Bulk_KeepCaseControl()
     if (k.dload > 0)
         Bulk_NoteNotKept("DLOAD request(s) of the case control not kept: an exported deck asks for the dynamic "
                          "load of the load set chosen on export");
+    if (k.cmethod > 0)
+        Bulk_NoteNotKept("CMETHOD request(s) of the case control not kept: an exported deck solves the analysis "
+                         "type chosen on export, which asks for no complex roots (the deck's EIGC cards go out as "
+                         "read)");
     if (k.tempInit > 0)
         Bulk_NoteNotKept("TEMPERATURE(INITIAL) request(s) of the case control not kept: an exported deck asks for "
                          "the initial set chosen on export");
