@@ -2,6 +2,7 @@
 // mesher run per shell, and the steps after each shell.
 #include "mesh/mesh_tet_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
@@ -123,6 +125,45 @@ bool TetSmooth(HWND window, int32_t elementList)
     return ok;
 }
 
+// The area of the planar elements of list SHELL, each taken flat through its corners (three after
+// the quadrilaterals were split), as a tetrahedron's face with its midside nodes on the chords is.
+double ShellArea(int32_t shell)
+{
+    double area = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        double p[3][3];
+        bool read = true;
+        for (int32_t k = 0; k < 3 && read; k++) {
+            NodeRecord n;
+            int32_t node = e.node[k];
+            read = node > 0 && Db_Read(node, &n);
+            if (read) p[k][0] = n.x, p[k][1] = n.y, p[k][2] = n.z;
+        }
+        if (!read) continue;
+        const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        area += 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    }
+    return area;
+}
+
+// The volume and area of a solid's body through its engine; false when the engine cannot say.
+bool SolidVolumeAndArea(int32_t solid, double* volume, double* area)
+{
+    SolidRecord r;
+    int32_t key = solid;
+    if (solid <= 0 || !Db_Read(key, &r)) return false;
+    Kernel_Select(r.engineIndex);
+    const SolidEngine* e = Kernel_Current();
+    double centroid[3] = {}, moments[9] = {};
+    return e != nullptr && e->massProp != nullptr && e->massProp(r.bodyHandle, volume, centroid, moments, area) &&
+           *volume > 0 && *area > 0;
+}
+
 void DeleteShellElements(int32_t shell)
 {
     if (!Mesh_TetOptions()->deleteSurfaceElements) return;
@@ -219,34 +260,60 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     return ok;
 }
 
+namespace {
+
+bool IsSolidProperty(const PropertyRecord& r)
+{
+    const int32_t t = r.propType & 0xff;
+    return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC;
+}
+
+// The solid property a run takes without asking: the active one, else (with reuseExisting) the
+// model's first; 0 when there is none. *p holds it.
+int32_t ExistingSolidProperty(const ModelHeader* h, bool reuseExisting, PropertyRecord* p)
+{
+    if (ReadProperty(h->activeId[DBT_PROPERTY], p) && IsSolidProperty(*p)) return h->activeId[DBT_PROPERTY];
+    for (int32_t id = reuseExisting ? Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : ID_NONE_UP;
+         Id_IsValid(id); id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        if (ReadProperty(id, p) && IsSolidProperty(*p)) return id;
+    return 0;
+}
+
+// The material of a new solid property: the active one, else the model's first (as a new property
+// of the Property dialog starts on it); 0 when the model has none.
+int32_t NewSolidPropertyMaterial(const ModelHeader* h)
+{
+    if (h->activeId[DBT_MATERIAL] != 0 && Db_RecordExists(DBT_MATERIAL, SET_MAIN, h->activeId[DBT_MATERIAL]))
+        return h->activeId[DBT_MATERIAL];
+    const int32_t first = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    return Id_IsValid(first) ? first : 0;
+}
+
+}  // namespace
+
+bool Mesh_EnsureSolidMaterial(HWND window)
+{
+    ModelHeader* h = Db_Header();
+    if (!h) return false;
+    PropertyRecord p;
+    if (ExistingSolidProperty(h, true, &p) != 0 || NewSolidPropertyMaterial(h) != 0) return true;
+    int32_t made = 0;
+    return MeshUi_CreateMaterial(window, &made) && made != 0;
+}
+
 bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting)
 {
     ModelHeader* h = Db_Header();
     if (!h) return false;
     PropertyRecord p;
-    const auto isSolid = [](const PropertyRecord& r) {
-        const int32_t t = r.propType & 0xff;
-        return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC;
-    };
-    if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && isSolid(p)) {
-        SetActiveElementType(p.propType & 0xff);
-        return true;
-    }
-    int32_t found = 0;
-    for (int32_t id = reuseExisting ? Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : ID_NONE_UP;
-         Id_IsValid(id); id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (ReadProperty(id, &p) && isSolid(p)) {
-            found = id;
-            break;
-        }
-    if (found != 0) {
+    if (const int32_t found = ExistingSolidProperty(h, reuseExisting, &p); found != 0) {
         h->activeId[DBT_PROPERTY] = found;
         SetActiveElementType(p.propType & 0xff);
         return true;
     }
     SetActiveElementType(ELEM_SOLID);
     Ent_InitRecord(DBT_PROPERTY, &p);
-    int32_t material = h->activeId[DBT_MATERIAL];
+    int32_t material = NewSolidPropertyMaterial(h);
     if (material == 0) {
         int32_t made = 0;
         if (!MeshUi_CreateMaterial(window, &made) || made == 0) return false;
@@ -409,9 +476,10 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     // The regions' runs together fill what the whole selection encloses: a void taken for a solid
     // (or a solid taken for a void) shows as overlapping or missing tetrahedra.
     const double enclosed = shells.size() > 1 ? Mesh_EnclosedVolume(ELEMENT_LIST) : -1;
-    double filled = 0;
+    double filled = 0, faces = 0;
     for (size_t k = 0; k < shells.size(); k++) {
         const int32_t shell = shells[k];
+        faces += ShellArea(shell);
         int32_t made = 0;
         double volume = 0;
         if (!Mesh_RunTetMesher(window, shell, &made, &volume)) {
@@ -427,12 +495,58 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
         if (!TetSmooth(window, made)) return false;
         DeleteShellElements(shell);
     }
-    // Said once with the mesh: parabolic tetrahedra of curved faces take a chord's midpoint for
-    // each midside node unless the option moves them onto the geometry.
-    if (o->midsideNodes && !o->midsideOnSurfaces)
-        Msg_PrintText(MSGF_NEWLINE, 0,
-                      "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.");
+    // Said once with the mesh, as a warning: parabolic tetrahedra of curved faces take a chord's
+    // midpoint for each midside node unless the option moves them onto the geometry, and the mesh
+    // then holds less than the solid (a cylinder's section, and its stiffness, with it); how much,
+    // where the solid's engine can say.
+    if (o->midsideNodes && !o->midsideOnSurfaces) {
+        const char* said = "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.";
+        double volume = 0, area = 0;
+        const bool measured = SolidVolumeAndArea(o->solid, &volume, &area) && faces > 0 && filled > 0;
+        const double areaLoss = measured ? 100.0 * (area - faces) / area : 0, volumeLoss = measured ? 100.0 * (volume - filled) / volume : 0;
+        // Flat faces lose nothing on their chords: the line stays a note.
+        if (measured && std::fabs(areaLoss) < 0.005 && std::fabs(volumeLoss) < 0.005)
+            Msg_PrintText(MSGF_NEWLINE, 0, "%s", said);
+        else if (measured)
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                          "%s The mesh's faces hold %.2f %% less area than the solid's, its elements %.2f %% less volume.", said,
+                          areaLoss, volumeLoss);
+        else
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s", said);
+    }
     return true;
+}
+
+// The highest node ID of the model, 0 when it has none.
+int32_t HighestNodeId()
+{
+    int32_t highest = 0;
+    for (int32_t id : Db_Ids(DBT_NODE)) highest = std::max(highest, id);
+    return highest;
+}
+
+// Solids meshed one after another each make the nodes of their own faces; where two touch face to
+// face (the mesh approach links the faces, so their meshes lie node on node) the nodes the run
+// made at one place are made one, so that the solids' meshes hold together. Said with the count.
+void JoinTouchingSolids(int32_t highestBefore)
+{
+    const int32_t list = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, ELEMENT_LIST + 1);
+    if (!Id_IsValid(list)) return;
+    int32_t made = 0;
+    for (int32_t id : Db_Ids(DBT_NODE))
+        if (id > highestBefore && IdList_Add(DBT_ID_BITS, list, id)) made++;
+    if (made > 1) {
+        Msg_Print(MSGF_HILITE, MSG_MERGING);
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, list, list, Mesh_FaceMergeTolerance(list, true), true, false, false,
+                              false, false, false);
+        int32_t left = 0;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id))
+            left += Db_RecordExists(DBT_NODE, SET_MAIN, id) ? 1 : 0;
+        if (left < made)
+            Msg_PrintText(MSGF_NEWLINE, 0, "%ld node(s) where the solids touch made one: their meshes hold together.",
+                          static_cast<long>(made - left));
+    }
+    Db_DeleteSet(DBT_ID_BITS, list);
 }
 
 }  // namespace
@@ -494,6 +608,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         for (int32_t s = solid; Id_IsValid(s); s = several ? IdList_Next(DBT_ID_BITS, SOLID_LIST, s) : ID_NONE_UP)
             if (!AddSolidFaces(s, MAIN_LIST)) return false;
     }
+    // A model without a solid property or a material asks for the material first, before the
+    // sizes are computed: cancelling it leaves the model as it was.
+    if (!Mesh_EnsureSolidMaterial(window)) return false;
     if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list)) return false;
     TetMeshOptions* o = &g_run;
     Mesh_SetTetOptions(o);
@@ -514,6 +631,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->activeId[DBT_PROPERTY] = property;
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
+    const int32_t highestNode = HighestNodeId();
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
@@ -536,6 +654,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     if (perSolid) {
         // One solid after another: a failure stops that solid's shells, the next solid still runs.
         bool all = true;
+        const int32_t highestBefore = highestNode;
         for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s);
              s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
             Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
@@ -547,6 +666,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
+        JoinTouchingSolids(highestBefore);
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

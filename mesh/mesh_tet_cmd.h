@@ -21,9 +21,13 @@ bool Mesh_TetLastRunFailed();
 
 // Makes a solid property (type 25 or 26) the active one: the active property when it is solid;
 // with reuseExisting, else the model's first solid property; else a new one of type 25 with the
-// active material (the material editor runs first when none is active). False when that editor
-// was cancelled; with no material stored the active property becomes 0.
+// active material, else the model's first (the material editor runs first when the model has
+// none). False when that editor was cancelled; with no material stored the active property
+// becomes 0.
 bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting);
+// Before a run changes anything: true when a solid property or a material is there for the run to
+// take, else opens the material dialog (false when it is cancelled).
+bool Mesh_EnsureSolidMaterial(HWND window);
 // Fills the options and the active property (a solid property: the active one, else the lowest
 // one, else a new one with the active material), then runs dialog 283 unless list is set.
 bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,

@@ -228,6 +228,35 @@ void EndFrame(const FramePass& p, int32_t a)
     if (p.ds->view->item_draw[ANIM_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
+// A Free Edge or Free Face frame: the lines of the still picture (the free edges and their nodes,
+// or every element's outline in white and the nodes), deformed by the frame.
+void DrawLinesFrame(const FramePass& p)
+{
+    ViewDrawState* ds = p.ds;
+    const ViewRecord& v = *ds->view;
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_Disable(GLC_LIGHTING);
+    if (v.display_style == VIEW_STYLE_FREE_EDGE) {
+        gl.GL_Begin(GLC_LINES);
+        Gl_DrawFreeEdges(ds, true);
+        gl.GL_End();
+        if (v.item_draw[VIEW_ITEM_NODE] != 0) {
+            AnimColor(ds, v.item_color[VIEW_ITEM_NODE]);
+            gl.GL_PointSize(2.0f * static_cast<float>(ds->deviceScale));
+            gl.GL_Begin(GLC_POINTS);
+            Gl_DrawFreeEdges(ds, false);
+            gl.GL_End();
+            gl.GL_PointSize(0.5);
+        }
+        return;
+    }
+    gl.GL_Color3f(1, 1, 1);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+    Gl_DrawElementsFlat(ds, 0);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    if (v.item_draw[VIEW_ITEM_NODE] != 0) Gl_DrawNodes(ds);
+}
+
 // One frame's picture: the undeformed model under it when asked, then the deformed model by the
 // contour style, nodes, edges and curves through nodes.
 void DrawFrame(const FramePass& p, int32_t a, double f, double contourFactor)
@@ -236,6 +265,10 @@ void DrawFrame(const FramePass& p, int32_t a, double f, double contourFactor)
     const ViewRecord& v = *ds->view;
     GlRenderSwitches& sw = *Gl_Switches();
     const GlModuleTable& gl = g_glModule;
+    if (v.display_style == VIEW_STYLE_FREE_EDGE || v.display_style == VIEW_STYLE_FREE_FACE) {
+        DrawLinesFrame(p);
+        return;
+    }
     const float o = p.slot->depthOffset, u = p.slot->depthUnit;
     const bool fill = v.item_draw[ANIM_ITEM_FILL] != 0;
     if (v.item_draw[ANIM_ITEM_UNDEFORMED] != 0) {

@@ -867,11 +867,12 @@ RenderEnd DrawElements(RenderPass& r)
     gl.GL_MatrixMode(GLC_PROJECTION);
     if (style != VIEW_STYLE_FREE_EDGE) s->currentLists[0] = s->currentLists[1] = 0;
     const bool animated = sw.deformStyle == DEFORM_STYLE_ANIMATE || sw.deformStyle == DEFORM_STYLE_ANIMATE_MULTISET;
-    // A Draw Model view that animates plays its frames as the other styles do.
-    if ((style == VIEW_STYLE_FREE_FACE || (style == VIEW_STYLE_DRAW_MODEL && (!animated || r.offscreen))) &&
-        r.elementsDrawn) {
+    // A Draw Model, Free Edge or Free Face view that animates plays its frames as the other
+    // styles do.
+    const bool outlines = style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL;
+    if (outlines && (!animated || r.offscreen) && r.elementsDrawn) {
         DrawOutlines(r.ds, s, r.edgeWord);
-    } else if (style != VIEW_STYLE_FREE_EDGE && r.elementsDrawn && !r.offscreen && animated) {
+    } else if (r.elementsDrawn && !r.offscreen && animated) {
         return AnimateWindow(r.window, r.ds, r.slot) ? true : EndStopped(r);
     } else if (style != VIEW_STYLE_FREE_EDGE && r.elementsDrawn) {
         CallElementLists(r);

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include "core/msg/message_output.h"
+#include "core/db/model_file.h"
 
 static int CfbTool_Fail(const char* what, const std::string& name, int32_t rc)
 {
@@ -228,4 +229,8 @@ static int ProgramMain(int argc, char** argv)
 }
 
 // The run's status: the program's own failure code, else what it printed (an error said ends 2).
-int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }
+int main(int argc, char** argv)
+{
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
+    return Msg_ToolStatus(ProgramMain(argc, argv));
+}

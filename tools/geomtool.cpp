@@ -37,6 +37,7 @@
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/solid_bodies.h"
 #include "tools/tetmeshtool/msh_surface.h"
+#include "core/db/model_file.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ int Inside(int32_t id, double u, double v)
 
 int main(int argc, char** argv)
 {
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
     if (argc < 5) return Usage();
     const bool sample = std::strcmp(argv[1], "sample") == 0, inside = std::strcmp(argv[1], "inside") == 0;
     int32_t id = 0, n = 0;

@@ -9,6 +9,7 @@
 
 #include "converters/legacy/legacy_program.h"
 #include "core/msg/message_output.h"
+#include "core/db/model_file.h"
 
 namespace {
 
@@ -83,4 +84,8 @@ static int ProgramMain(int argc, char** argv)
 }
 
 // The run's status: the program's own failure code, else what it printed (an error said ends 2).
-int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }
+int main(int argc, char** argv)
+{
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
+    return Msg_ToolStatus(ProgramMain(argc, argv));
+}

@@ -225,4 +225,8 @@ int32_t ProgramMain(int argc, char** argv)
     return 0;
 }
 
-int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }
+int main(int argc, char** argv)
+{
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
+    return Msg_ToolStatus(ProgramMain(argc, argv));
+}

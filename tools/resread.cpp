@@ -58,6 +58,7 @@
 #include "tools/fixture/output_dump.h"
 #include "platform/proc/sys_file.h"
 #include "results/output_read_undo.h"
+#include "core/db/model_file.h"
 
 namespace {
 
@@ -319,4 +320,8 @@ int ProgramMain(int argc, char** argv)
 }  // namespace
 
 // A read that named a loss or refused part of the file ends as the program's does: status 2.
-int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }
+int main(int argc, char** argv)
+{
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
+    return Msg_ToolStatus(ProgramMain(argc, argv));
+}

@@ -2,6 +2,7 @@
 // first starts with a blank (single spacing), and a form feed starts a new line with "1" (new page).
 #include "utilities/util_frame.h"
 #include "core/msg/message_output.h"
+#include "core/db/model_file.h"
 
 static int ProgramMain(int argc, char** argv)
 {
@@ -30,4 +31,8 @@ static int ProgramMain(int argc, char** argv)
 }
 
 // The run's status: the program's own failure code, else what it printed (an error said ends 2).
-int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }
+int main(int argc, char** argv)
+{
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
+    return Msg_ToolStatus(ProgramMain(argc, argv));
+}

@@ -4,6 +4,7 @@
 #include "platform/win/win_backend_x11.h"
 #include "converters/legacy/legacy_program.h"
 #include "core/msg/message_output.h"
+#include "core/db/model_file.h"
 
 #ifndef LEGACY_MODEL_VERSION
 #define LEGACY_MODEL_VERSION 60
@@ -18,4 +19,8 @@ static int ProgramMain(int argc, char** argv)
 }
 
 // The run's status: the program's own failure code, else what it printed (an error said ends 2).
-int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }
+int main(int argc, char** argv)
+{
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
+    return Msg_ToolStatus(ProgramMain(argc, argv));
+}

@@ -457,6 +457,13 @@ void Model_RemoveLeftovers(const char* model)
     Journal_RemoveEndedSessions();  // their undo and redo files with them
 }
 
+void Model_RemoveLeftoversIn(const char* folder)
+{
+    if (!folder || !folder[0]) return;
+    RemoveLeftoversIn(folder, nullptr, true);
+    FileOut_RemoveDeadTemporaries(folder);
+}
+
 void Model_Reset()
 {
     if (s_model.open) ReleaseDatabase();

@@ -157,7 +157,7 @@ void Refill()
 }
 
 // Reads one physical line into line (at most maxLine - 1 characters), without its line end and
-// without one carriage return before it. Returns whether a line was there at all (a read past the
+// without the carriage returns before it (a line end written twice over, CR CR LF, is one end). Returns whether a line was there at all (a read past the
 // last line is not one); *cut tells that the line was too long and has been reported.
 bool ReadPhysical(char* line, bool* cut)
 {
@@ -167,7 +167,7 @@ bool ReadPhysical(char* line, bool* cut)
     const bool keepShown = room < SHOWN_CHARS;
     int32_t n = 0;           // characters stored in line
     int64_t length = 0;      // characters of the physical line (the final carriage return not counted)
-    bool pendingCr = false;  // a carriage return not yet known to be the line's last character
+    int64_t pendingCr = 0;   // carriage returns not yet known to be the line's last characters
     bool consumed = false, ended = false;
     char shown[SHOWN_CHARS + 1];
     int32_t shownLen = 0;
@@ -201,17 +201,14 @@ bool ReadPhysical(char* line, bool* cut)
             if (ff) end = ff;
         }
         const char* chunkEnd = end ? end : stop;
-        // A carriage return is text unless it is the line's last character: one that ends a chunk
-        // waits until the next character shows which it is.
+        // A carriage return is text unless only carriage returns follow it to the line end: those
+        // that end a chunk wait until the next character shows which they are.
         if (chunkEnd > p) {
-            if (pendingCr) {
-                append("\r", 1);
-                pendingCr = false;
-            }
+            for (; pendingCr > 0; --pendingCr) append("\r", 1);
             int64_t body = chunkEnd - p;
-            if (chunkEnd[-1] == '\r') {
+            while (body > 0 && p[body - 1] == '\r') {
                 --body;
-                pendingCr = true;
+                ++pendingCr;
             }
             append(p, body);
         }
@@ -235,7 +232,7 @@ bool ReadPhysical(char* line, bool* cut)
         shown[shownLen] = '\0';
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
     }
-    return consumed || ended || pendingCr;
+    return consumed || ended || pendingCr > 0;
 }
 
 // Expands tabs to the tab width; the result keeps to maxLine - 1 characters. The line is first
@@ -386,7 +383,7 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
     }
     if (!end) return QUICK_NONE;
     size_t length = static_cast<size_t>(end - p);
-    if (length > 0 && end[-1] == '\r') --length;
+    while (length > 0 && p[length - 1] == '\r') --length;
     if (length >= static_cast<size_t>(g_rd.maxLine) || (length > 0 && p[0] == '\r')) return QUICK_NONE;
     if (!scanned) {
         if (std::memchr(p, '\0', length)) return QUICK_NONE;

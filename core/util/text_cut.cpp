@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -72,7 +73,9 @@ bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end)
         return false;
     }
     end->checked = true;
-    end->open = !tail.empty() && tail.back() != '\n' && tail.back() != '\r';
+    // A carriage return ends the last line only in a file whose lines end with it alone: in a file
+    // of CR LF line ends, one without its line feed is a file cut between the two.
+    end->open = !tail.empty() && tail.back() != '\n' && (tail.back() != '\r' || tail.find('\n') != std::string::npos);
     // The last line that holds more than blanks (a line cut at the block's start is taken whole
     // enough: its start is what is compared, and a block of blank lines is rare).
     size_t stop = tail.size();
@@ -162,6 +165,71 @@ bool TxtCut_CheckMarkersPaired(const char* path, const char* markers, const char
                   static_cast<long long>(count), shown);
     TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
     return false;
+}
+
+namespace {
+// Whether line (its line end and trailing blanks passed over) is one of markers ('|' between them).
+bool IsMarkerLine(const char* line, const char* markers)
+{
+    size_t len = std::strlen(line);
+    while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r' || line[len - 1] == ' ')) --len;
+    for (const char* m = markers; *m != '\0';) {
+        const char* bar = std::strchr(m, '|');
+        const size_t n = bar != nullptr ? static_cast<size_t>(bar - m) : std::strlen(m);
+        if (n == len && std::strncmp(line, m, n) == 0) return true;
+        m += n + (bar != nullptr ? 1 : 0);
+    }
+    return false;
+}
+}  // namespace
+
+bool TxtCut_CheckBlockFrames(const char* path, const char* markers, bool (*opensBlock)(const char* line, int32_t* number))
+{
+    std::FILE* f = OpenRegular(path);
+    if (f == nullptr) return true;
+    enum { OUTSIDE, NUMBER, INSIDE } state = OUTSIDE;
+    char line[512];
+    long long lines = 0, opened = 0;
+    bool atStart = true, whole = true;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        const size_t len = std::strlen(line);
+        const bool start = atStart;
+        atStart = len > 0 && line[len - 1] == '\n';
+        if (!start) continue;
+        ++lines;
+        int32_t number = 0;
+        if (state == NUMBER) {
+            state = INSIDE;
+            opened = lines - 1;
+        } else if (IsMarkerLine(line, markers)) {
+            state = state == OUTSIDE ? NUMBER : OUTSIDE;
+        } else if (state == INSIDE && opensBlock(line, &number)) {
+            char why[200];
+            std::snprintf(why, sizeof why,
+                          "line %lld opens block %ld inside the block opened at line %lld, so the marker lines "
+                          "between them are missing",
+                          lines, static_cast<long>(number), opened);
+            TxtCut_Refuse(path, lines - 1, why);
+            whole = false;
+            break;
+        }
+    }
+    std::fclose(f);
+    return whole;
+}
+
+bool TxtCut_IsNumberLine(const char* line, size_t width, int32_t* number)
+{
+    size_t n = std::strlen(line);
+    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r' || line[n - 1] == ' ')) --n;
+    if (n != width) return false;
+    size_t at = 0;
+    while (at < n && line[at] == ' ') ++at;
+    if (at == n) return false;
+    for (size_t k = at; k < n; ++k)
+        if (line[k] < '0' || line[k] > '9') return false;
+    *number = std::atoi(line + at);
+    return true;
 }
 
 namespace {

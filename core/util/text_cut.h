@@ -4,6 +4,7 @@
 // lines: <why>." A cut found before anything was read is a refusal and leaves the model as it
 // was; one found in the middle of the read is a named loss, the whole records before it kept.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // A text file's end as its reader finds it before it reads.
@@ -38,6 +39,16 @@ int64_t TxtCut_CountMarkerLines(const char* path, const char* markers);
 // For a format whose blocks open and close with a marker line: true when the file holds an even
 // count of them; otherwise the missing marker (shown as shown) is refused with its line and false.
 bool TxtCut_CheckMarkersPaired(const char* path, const char* markers, const char* shown);
+
+// For a format whose blocks open with a marker line and then a line of the block's number, and
+// close with a marker line: true unless a line that opensBlock takes for a block's number line
+// (number set) stands inside another block, which means the marker lines between the two are
+// gone (a pair, which an even count does not show); that is refused with its line and false.
+bool TxtCut_CheckBlockFrames(const char* path, const char* markers, bool (*opensBlock)(const char* line, int32_t* number));
+
+// Whether line (its line end and trailing blanks passed over) is a number alone, right-aligned in
+// width columns; the number in number.
+bool TxtCut_IsNumberLine(const char* line, size_t width, int32_t* number);
 
 // For a format whose parts close with a line of their own: true when after the last line that
 // starts with one of openWords (words separated by '|'; null: the file's start) a line follows

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records/element_record.h"
+#include "interfaces/abaqus/abq_deck_steps.h"
 #include "platform/win/win_defs.h"
 
 constexpr int32_t ABQ_NAME_SLOTS = 6;
@@ -59,6 +60,15 @@ struct AbqWriteOptions {
     double minFrequency, maxFrequency, shiftFrequency;
     int32_t stepNumber;
     uint8_t heatKindsWritten;  // bits of *DFLUX, *CFLUX, *FILM, *RADIATE written in the steps before
+    // Element variables left out of *EL PRINT (a bit each, abq_write_step.cpp) and the requests that
+    // lost them, named once after the steps.
+    uint32_t printLeftOut;
+    int32_t printLeftOutRequests;
+    uint8_t printLeftOutLost;  // a step that left them out writes no results file
+    // A step of a deck read into the model: the kinds it started anew (OP=NEW), used while the
+    // "Loads" radio stays on the deck's choice (deckLoadOp); otherwise loadOp serves every kind.
+    uint8_t loadKindsNew, loadKindsFromDeck, deckLoadOp;
+    uint8_t stepTemperatures, temperaturesWritten;  // *TEMPERATURE lines in this step, in any step
     char nameSlots[ABQ_NAME_SLOTS][ABQ_NAME_SIZE];
     int32_t outputSets[ABQ_OUTPUT_SETS];
     uint8_t titlesAsSetNames;
@@ -137,6 +147,8 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
 void Abq_OfferDeckModel(AbqWriteOptions* options);
 int32_t Abq_OfferDeckStep(AbqWriteOptions* options);
 void Abq_NameUncarriedStep(int32_t step, int32_t keptType, int32_t writtenType);
+// Whether the step writes the load kind (ABQ_KIND_*) with OP=NEW.
+bool Abq_LoadKindNew(int32_t kind);
 
 // Orientations. Each table entry is numbered from 1 in its table; the tables live for one write.
 struct AbqBeamEntry {
@@ -264,6 +276,8 @@ void Abq_WriteNodeOutputVariables(bool cf, bool rf, bool u, bool v, bool a, bool
 void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe, bool ie,
                                    bool ener, bool temp, bool hfl, int32_t interval);
 void Abq_WriteContactOutput(const char* keyword, int32_t interval);
+// Names the element variables the steps left out of *EL PRINT (none: nothing is said).
+void Abq_NamePrintLeftOut();
 // Load writers of one step; each clears its "nothing written yet" flag when it writes a line.
 void Abq_WriteBodyLoads(const struct LoadSetRecord& ls, uint8_t* distributedPending);
 void Abq_WriteAllElementSet();

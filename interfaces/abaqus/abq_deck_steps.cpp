@@ -28,7 +28,7 @@ std::string JoinStepPieces()
     return text;
 }
 
-constexpr const char* STEP_LINE_FORMAT = "%ld %ld %ld %ld %d %d %d %d %d %d %lg %lg %lg %lg %ld %lg %lg %lg";
+constexpr const char* STEP_LINE_FORMAT = "%ld %ld %ld %ld %d %d %d %d %d %d %lg %lg %lg %lg %ld %lg %lg %lg %d";
 
 std::map<int32_t, AbqDeckStep> ParseSteps(const std::string& text)
 {
@@ -42,10 +42,14 @@ std::map<int32_t, AbqDeckStep> ParseSteps(const std::string& text)
         AbqDeckStep s{};
         long step = 0, type = 0, loads = 0, constraints = 0, count = 0;
         int ops[6] = {0, 0, 0, 0, 0, 0};
-        if (std::sscanf(line.c_str(), STEP_LINE_FORMAT, &step, &type, &loads, &constraints, &ops[0], &ops[1], &ops[2],
-                        &ops[3], &ops[4], &ops[5], &s.timePeriod, &s.initialIncrement, &s.minIncrement,
-                        &s.maxIncrement, &count, &s.minFrequency, &s.maxFrequency, &s.shiftFrequency) != 18)
-            continue;
+        int kinds = -1;
+        const int fields = std::sscanf(line.c_str(), STEP_LINE_FORMAT, &step, &type, &loads, &constraints, &ops[0],
+                                       &ops[1], &ops[2], &ops[3], &ops[4], &ops[5], &s.timePeriod, &s.initialIncrement,
+                                       &s.minIncrement, &s.maxIncrement, &count, &s.minFrequency, &s.maxFrequency,
+                                       &s.shiftFrequency, &kinds);
+        // The load kinds' own OP= came later: a line without them is read as before.
+        if (fields != 18 && fields != 19) continue;
+        if (fields == 19 && (kinds < 0 || kinds > 255)) continue;
         if (step < 0 || step > 99999999 || type < 0 || type > 99 || loads < 0 || loads > 99999999 ||
             constraints < 0 || constraints > 99999999 || count < 0 || count > 99999999)
             continue;
@@ -63,6 +67,8 @@ std::map<int32_t, AbqDeckStep> ParseSteps(const std::string& text)
         s.amplitude = static_cast<uint8_t>(ops[4]);
         s.direct = static_cast<uint8_t>(ops[5] != 0);
         s.eigenCount = static_cast<int32_t>(count);
+        s.newKinds = static_cast<uint8_t>(fields == 19 ? kinds : 0);
+        s.newKindsKept = static_cast<uint8_t>(fields == 19);
         out[s.step] = s;
     }
     return out;
@@ -76,11 +82,11 @@ bool Abq_KeepDeckSteps(const std::vector<AbqDeckStep>& steps)
     char line[400];
     for (const AbqDeckStep& s : steps) {
         std::snprintf(line, sizeof line,
-                      "%ld %ld %ld %ld %d %d %d %d %d %d %.17g %.17g %.17g %.17g %ld %.17g %.17g %.17g\n",
+                      "%ld %ld %ld %ld %d %d %d %d %d %d %.17g %.17g %.17g %.17g %ld %.17g %.17g %.17g %d\n",
                       static_cast<long>(s.step), static_cast<long>(s.analysisType), static_cast<long>(s.loadSet),
                       static_cast<long>(s.constraintSet), s.loadOp, s.constraintOp, s.nlgeom, s.perturbation,
                       s.amplitude, s.direct, s.timePeriod, s.initialIncrement, s.minIncrement, s.maxIncrement,
-                      static_cast<long>(s.eigenCount), s.minFrequency, s.maxFrequency, s.shiftFrequency);
+                      static_cast<long>(s.eigenCount), s.minFrequency, s.maxFrequency, s.shiftFrequency, s.newKinds);
         text += line;
     }
     Db_DeleteSet(DBT_NOTES, NOTES_SET_ABAQUS_STEPS);

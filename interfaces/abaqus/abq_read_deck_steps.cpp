@@ -37,6 +37,7 @@ bool ParamOn(const char* field, const char* name)
 // Load kinds by the keyword that gives them; the writer's "New" ends the first two in every step
 // (an empty OP=NEW block where the step has none), the heat kinds in heat transfer steps.
 const char* const LOAD_KINDS[] = {"*CLOAD", "*DLOAD", "*CFLUX", "*DFLUX", "*FILM", "*RADIATE", "*TEMPERATURE"};
+static_assert(sizeof LOAD_KINDS / sizeof LOAD_KINDS[0] == ABQ_KIND_COUNT, "a load kind a bit");
 
 bool EndedByNew(const char* kind, int32_t analysisType)
 {
@@ -148,18 +149,17 @@ void Abq_KeepReadSteps()
         // "Modify" keeps what earlier steps gave; "New" ends it for the kinds the step writes and
         // for those the writer closes with an empty OP=NEW block.
         bool modifyHolds = true, newHolds = true;
-        std::string lostKinds;
         for (const char* kind : LOAD_KINDS) {
             if (earlier[kind] == 0) continue;
             if (op(kind, 0)) modifyHolds = false;
             if (!op(kind, 0) && (op(kind, 1) || EndedByNew(kind, s.analysisType))) newHolds = false;
-            if (op(kind, 0)) lostKinds += std::string(lostKinds.empty() ? "" : ", ") + kind;
         }
+        // A step that starts some kinds anew and goes on with others keeps each kind's own OP=.
         s.loadOp = modifyHolds || !newHolds ? 1 : 0;
-        if (!modifyHolds && !newHolds)
-            Abq_PrintError("Step %ld Ends the Loads of Earlier Steps for Some Kinds Only (OP=NEW on %s): Written with "
-                           "OP=MOD, the Earlier Loads of these Kinds Stay in Effect.",
-                           1L * number, lostKinds.c_str());
+        s.newKinds = 0;
+        for (int32_t k = 0; k < ABQ_KIND_COUNT; ++k)
+            if (op(LOAD_KINDS[k], 0)) s.newKinds = static_cast<uint8_t>(s.newKinds | (1u << k));
+        s.newKindsKept = 1;
         s.constraintOp = op("*BOUNDARY", 0) ? 0 : 1;
         for (const char* kind : LOAD_KINDS)
             if (op(kind, 0) || op(kind, 1)) ++earlier[kind];

@@ -57,6 +57,7 @@ void Abq_OfferDeckModel(AbqWriteOptions* o)
 int32_t Abq_OfferDeckStep(AbqWriteOptions* o)
 {
     AbqDeckStep s;
+    o->loadKindsFromDeck = 0;
     if (!Abq_StoredDeckStep(o->stepNumber, &s) || s.step <= 0) return ATYPE_NONE;
     o->directIncrements = 0;
     if (s.analysisType != ATYPE_NONE && Offered(o->analysisType, s.analysisType)) {
@@ -81,11 +82,21 @@ int32_t Abq_OfferDeckStep(AbqWriteOptions* o)
     o->stepConstraints = SetExists(DBT_CONSTRAINT_SET, s.constraintSet) ? 1 : 0;
     if (o->stepConstraints) o->stepConstraintSet = s.constraintSet;
     o->loadOp = s.loadOp;
+    o->deckLoadOp = s.loadOp;
+    o->loadKindsNew = s.newKinds;
+    o->loadKindsFromDeck = s.newKindsKept;
     o->constraintOp = s.constraintOp;
     o->nlgeom = s.nlgeom;
     o->linearPerturbation = s.perturbation;
     o->amplitude = s.amplitude;
     return s.analysisType == ATYPE_NONE ? -1 : s.analysisType;
+}
+
+bool Abq_LoadKindNew(int32_t kind)
+{
+    const AbqWriteOptions* o = ActiveWriterOptions;
+    if (o->loadKindsFromDeck && o->loadOp == o->deckLoadOp) return (o->loadKindsNew >> kind) & 1;
+    return o->loadOp == 0;
 }
 
 void Abq_NameUncarriedStep(int32_t step, int32_t keptType, int32_t writtenType)

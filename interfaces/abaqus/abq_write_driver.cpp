@@ -289,6 +289,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     if (complete) complete = WriteSteps(&steps);
     // A deck of steps holds the constraint sets of its model data and its steps.
     if (complete && steps > 0) Deck_NameUnwrittenConstraintSets(Abq_ConstraintSetsWritten());
+    Abq_NamePrintLeftOut();
     ClearWriteScratch();
     if (OutFile_Error() != 0) {
         complete = false;

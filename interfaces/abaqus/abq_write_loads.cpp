@@ -39,7 +39,7 @@ const char* LoadReal(double v) { return Abq_Real(v); }
 // Nodal loads and prescribed motions to ten significant digits (a load in a local system becomes
 // global components that six digits carried only to 1e-5 of the vector).
 const char* NodalReal(double v) { return Abq_RealW(v, 16, 10); }
-const char* Op() { return ActiveWriterOptions->loadOp == 1 ? "MOD" : "NEW"; }
+const char* Op(int32_t kind) { return Abq_LoadKindNew(kind) ? "NEW" : "MOD"; }
 const char* ConstraintOp() { return ActiveWriterOptions->constraintOp == 1 ? "MOD" : "NEW"; }
 bool Frequency() { return ActiveWriterOptions->analysisType == ATYPE_FREQUENCY; }
 bool TwoDLoads() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
@@ -142,11 +142,11 @@ void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending)
             *pending = 0;
             if (k.Needs(f, 0, loadCase)) {
                 if (loadCase == 0)
-                    f ? OutFile_Printf("*CLOAD, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op())
-                      : OutFile_Printf("*CLOAD, OP=%s\n", Op());
+                    f ? OutFile_Printf("*CLOAD, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op(ABQ_KIND_CLOAD))
+                      : OutFile_Printf("*CLOAD, OP=%s\n", Op(ABQ_KIND_CLOAD));
                 else
-                    f ? OutFile_Printf("*CLOAD, AMPLITUDE=AM%s, OP=%s, LOAD CASE = %i\n", Amp(f), Op(), loadCase)
-                      : OutFile_Printf("*CLOAD, OP=%s, LOAD CASE = %i\n", Op(), loadCase);
+                    f ? OutFile_Printf("*CLOAD, AMPLITUDE=AM%s, OP=%s, LOAD CASE = %i\n", Amp(f), Op(ABQ_KIND_CLOAD), loadCase)
+                      : OutFile_Printf("*CLOAD, OP=%s, LOAD CASE = %i\n", Op(ABQ_KIND_CLOAD), loadCase);
             }
             for (int i = 0; i < 3; ++i)
                 if (v[i] != 0 && acts[i])
@@ -174,8 +174,8 @@ void Abq_WriteNodalHeatFluxes(int32_t loadSet, uint8_t* pending)
         *pending = 0;
         const int32_t f = AmpOf(r.function[0]);
         if (k.Needs(f))
-            f ? OutFile_Printf("*CFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op())
-              : OutFile_Printf("*CFLUX, OP=%s\n", Op());
+            f ? OutFile_Printf("*CFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op(ABQ_KIND_CFLUX))
+              : OutFile_Printf("*CFLUX, OP=%s\n", Op(ABQ_KIND_CFLUX));
         OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), 11, LoadReal(r.value[0]));
         return true;
     });
@@ -199,7 +199,7 @@ void Abq_WriteBodyLoads(const LoadSetRecord& ls, uint8_t* distributedPending)
             Abq_WriteAllElementSet();
             setWritten = true;
             if (*distributedPending) {
-                OutFile_Printf("*DLOAD, OP=%s\n", Op());
+                OutFile_Printf("*DLOAD, OP=%s\n", Op(ABQ_KIND_DLOAD));
                 *distributedPending = 0;
             }
         }
@@ -215,7 +215,7 @@ void Abq_WriteBodyLoads(const LoadSetRecord& ls, uint8_t* distributedPending)
         const double l = len(ls.rotVelocity);
         if (*distributedPending) {
             if (!setWritten) Abq_WriteAllElementSet();
-            OutFile_Printf("*DLOAD, OP=%s\n", Op());
+            OutFile_Printf("*DLOAD, OP=%s\n", Op(ABQ_KIND_DLOAD));
             *distributedPending = 0;
         }
         const double w = (TWO_PI * l) * (TWO_PI * l);
@@ -331,9 +331,10 @@ void Abq_WriteNodalTemperatures(int32_t loadSet, uint8_t* pending)
                   : OutFile_Printf("*BOUNDARY, OP=%s\n", ConstraintOp());
             OutFile_Printf("%5ld,%5i,   ,%10s\n", static_cast<long>(id), 11, LoadReal(t.temperature));
         } else {
+            ActiveWriterOptions->stepTemperatures = 1;
             if (k.Needs(f))
-                f ? OutFile_Printf("*TEMPERATURE, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op())
-                  : OutFile_Printf("*TEMPERATURE, OP=%s\n", Op());
+                f ? OutFile_Printf("*TEMPERATURE, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op(ABQ_KIND_TEMPERATURE))
+                  : OutFile_Printf("*TEMPERATURE, OP=%s\n", Op(ABQ_KIND_TEMPERATURE));
             OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), LoadReal(t.temperature));
         }
     }
@@ -363,8 +364,8 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
         const int32_t f = AmpOf(r.function[0]);
         auto keyword = [&](int32_t loadCase) {
             if (!k.Needs(f, r.kind, loadCase)) return;
-            if (f) OutFile_Printf("*DLOAD, AMPLITUDE=AM%s, OP=%s", Amp(f), Op());
-            else OutFile_Printf("*DLOAD, OP=%s", Op());
+            if (f) OutFile_Printf("*DLOAD, AMPLITUDE=AM%s, OP=%s", Amp(f), Op(ABQ_KIND_DLOAD));
+            else OutFile_Printf("*DLOAD, OP=%s", Op(ABQ_KIND_DLOAD));
             if (loadCase != 0) OutFile_Printf(", LOAD CASE = %i", loadCase);
             OutFile_Printf("\n");
         };
@@ -481,8 +482,8 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
         case LOAD_ELEM_HEAT_GEN:
             *fluxPending = 0;
             if (k.Needs(f1, 44))
-                f1 ? OutFile_Printf("*DFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op())
-                   : OutFile_Printf("*DFLUX, OP=%s\n", Op());
+                f1 ? OutFile_Printf("*DFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op(ABQ_KIND_DFLUX))
+                   : OutFile_Printf("*DFLUX, OP=%s\n", Op(ABQ_KIND_DFLUX));
             if (r.kind == LOAD_ELEM_HEAT_FLUX) OutFile_Printf("%5ld,%1s%-4ld,%10s\n", el, "S", n, LoadReal(r.value[0]));
             else OutFile_Printf("%5ld,%2s,%10s\n", el, "BF", LoadReal(r.value[0]));
             break;
@@ -490,12 +491,12 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
             *filmPending = 0;
             const int32_t f3 = AmpOf(r.function[2]);
             if (k.Needs(f1, 45, 0, f3)) {
-                if (f1 == 0 && f3 == 0) OutFile_Printf("*FILM, OP=%s\n", Op());
-                else if (f3 == 0) OutFile_Printf("*FILM, FILM AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op());
+                if (f1 == 0 && f3 == 0) OutFile_Printf("*FILM, OP=%s\n", Op(ABQ_KIND_FILM));
+                else if (f3 == 0) OutFile_Printf("*FILM, FILM AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op(ABQ_KIND_FILM));
                 else if (f1 != 0)
                     OutFile_Printf("*FILM, FILM AMPLITUDE=AM%s, AMPLITUDE=AM%s, OP=%s\n",
-                                   Abq_EntityName(DBT_FUNCTION, f1, 0), Abq_EntityName(DBT_FUNCTION, f3, 1), Op());
-                else OutFile_Printf("*FILM, AMPLITUDE=AM%s, OP=%s\n", Amp(f3), Op());
+                                   Abq_EntityName(DBT_FUNCTION, f1, 0), Abq_EntityName(DBT_FUNCTION, f3, 1), Op(ABQ_KIND_FILM));
+                else OutFile_Printf("*FILM, AMPLITUDE=AM%s, OP=%s\n", Amp(f3), Op(ABQ_KIND_FILM));
             }
             OutFile_Printf("%5ld,%s%-4ld,%10s,%10s\n", el, "F", n, LoadReal(r.value[2]), LoadReal(r.value[0]));
             break;
@@ -508,8 +509,8 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
             // The deck's ZERO is the absolute zero on the model's temperature scale.
             const double zero = -ls.absoluteOffset;
             if (k.Needs(f1, 46))
-                f1 ? OutFile_Printf("*RADIATE, ZERO=%8s, AMPLITUDE=AM%s, OP=%s\n", Abq_RealW(zero, 8, 4), Amp(f1), Op())
-                   : OutFile_Printf("*RADIATE, ZERO=%8s, OP=%s\n", Abq_RealW(zero, 8, 4), Op());
+                f1 ? OutFile_Printf("*RADIATE, ZERO=%8s, AMPLITUDE=AM%s, OP=%s\n", Abq_RealW(zero, 8, 4), Amp(f1), Op(ABQ_KIND_RADIATE))
+                   : OutFile_Printf("*RADIATE, ZERO=%8s, OP=%s\n", Abq_RealW(zero, 8, 4), Op(ABQ_KIND_RADIATE));
             OutFile_Printf("%5ld,%s%-4ld,%10s,%12s\n", el, "R", n, LoadReal(r.value[2]),
                            Abq_RealW(ls.stefanBoltzmann * r.value[0], 12, 8));
             break;

@@ -436,6 +436,30 @@ void Abq_WriteElbowSection(int32_t propertyId, int32_t entry, const PropertyReco
         }
 }
 
+namespace {
+
+// A rectangle goes out as one (SECTION=RECT with its material), the form both solvers read alike,
+// when its values are the rectangle's and it has no offsets (which only the general section
+// carries); a circle, a pipe or a box is read by CalculiX otherwise or not at all, and stays a
+// general section.
+bool RectangleAsShape(const PropertyRecord& p, const AbqBeamEntry& b)
+{
+    if (p.optionB != 1 || p.material <= 0) return false;
+    if (b.offsetY != 0.0 || b.offsetZ != 0.0) return false;
+    PropertyRecord completed = p;
+    Prop_CompleteValues(&completed);
+    if (completed.value[16] != 0.0 || completed.value[17] != 0.0) return false;
+    const double w = p.value[40], h = p.value[41];
+    if (!(w > 0.0) || !(h > 0.0)) return false;
+    auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * std::fabs(y); };
+    const double a = w * h, i1 = w * h * h * h / 12.0, i2 = h * w * w * w / 12.0;
+    const double* v = p.value;
+    return near(v[0], a) && std::fabs(v[3]) <= 1e-9 * (i1 + i2) &&
+           ((near(v[1], i1) && near(v[2], i2)) || (near(v[1], i2) && near(v[2], i1)));
+}
+
+}  // namespace
+
 void Abq_WriteSections()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
@@ -460,7 +484,7 @@ void Abq_WriteSections()
         case ELEM_BEAM:
             for (const AbqBeamEntry& b : Abq_BeamEntries())
                 if (b.property == id) {
-                    if (o->explicitDeck) Abq_WriteBeamSection(id, b.number, &p);
+                    if (o->explicitDeck || RectangleAsShape(p, b)) Abq_WriteBeamSection(id, b.number, &p);
                     else Abq_WriteBeamGeneralSection(id, b.number, &p);
                 }
             NonstructuralMass(p, id, 7);

@@ -11,6 +11,7 @@
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/msg/msg_common.h"
 #include "core/record_address.h"
@@ -195,36 +196,75 @@ void Abq_WriteNodeOutputVariables(bool cf, bool rf, bool u, bool v, bool a, bool
     }
 }
 
+namespace {
+
+// Element variables of the other solver's printed output that CalculiX refuses in *EL PRINT (the
+// whole deck then stops); they go to the results file only (*EL FILE, where CalculiX passes over
+// what it does not know).
+const char* const PRINT_REFUSED[] = {"SF", "TSHR", "SINV", "IE", "TEMP", "PHS", "RS", "PHE", "RE"};
+constexpr int32_t PRINT_REFUSED_COUNT = static_cast<int32_t>(sizeof PRINT_REFUSED / sizeof PRINT_REFUSED[0]);
+
+int32_t PrintRefused(const char* name)
+{
+    for (int32_t k = 0; k < PRINT_REFUSED_COUNT; ++k)
+        if (std::strcmp(PRINT_REFUSED[k], name) == 0) return k;
+    return -1;
+}
+
+}  // namespace
+
 void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe, bool ie,
                                    bool ener, bool temp, bool hfl, int32_t interval)
 {
-    const AbqWriteOptions* o = ActiveWriterOptions;
+    AbqWriteOptions* o = ActiveWriterOptions;
     const int32_t t = o->analysisType;
     const bool ex = o->explicitDeck != 0;
-    auto w = [](const char* name) { OutFile_Printf("%5s\n", name); };
+    const bool printed = !ex && std::strncmp(keyword, "*EL PRINT", 9) == 0;
+    std::vector<const char*> names;
+    auto w = [&](const char* name) { names.push_back(name); };
+    if (sf) w("SF");
+    if (s) {
+        w("S");
+        if (t == 4) w("PHS");
+        else if (t == 6) w("RS");
+    }
+    if (tshr) w("TSHR");
+    if (sinv && !ex) w("SINV");
+    if (e) {
+        if (ex) {
+            w("NE");
+        } else {
+            w("E");
+            if (t == 4) w("PHE");
+            else if (t == 6) w("RE");
+        }
+    }
+    if (pe) w("PE");
+    if (ie && !ex) w("IE");
+    if (ener) w("ENER");
+    if (temp) w("TEMP");
+    if (hfl && !ex) w("HFL");
+    if (printed) {
+        uint32_t left = 0;
+        std::vector<const char*> kept;
+        for (const char* name : names) {
+            const int32_t k = PrintRefused(name);
+            if (k >= 0) left |= 1u << k;
+            else kept.push_back(name);
+        }
+        if (left != 0) {
+            o->printLeftOut |= left;
+            ++o->printLeftOutRequests;
+            // The invariants follow from the stresses printed beside them; the others are lost where
+            // no results file is written.
+            if (o->outputDestination != 0 && (left & ~(1u << PrintRefused("SINV"))) != 0) o->printLeftOutLost = 1;
+        }
+        names = kept;
+        // A request left with no variable is not written (it would stand without its data line).
+        if (names.empty()) return;
+    }
     auto variables = [&]() {
-        if (sf) w("SF");
-        if (s) {
-            w("S");
-            if (t == 4) w("PHS");
-            else if (t == 6) w("RS");
-        }
-        if (tshr) w("TSHR");
-        if (sinv && !ex) w("SINV");
-        if (e) {
-            if (ex) {
-                w("NE");
-            } else {
-                w("E");
-                if (t == 4) w("PHE");
-                else if (t == 6) w("RE");
-            }
-        }
-        if (pe) w("PE");
-        if (ie && !ex) w("IE");
-        if (ener) w("ENER");
-        if (temp) w("TEMP");
-        if (hfl && !ex) w("HFL");
+        for (const char* name : names) OutFile_Printf("%5s\n", name);
     };
     OutFile_Printf("%s", keyword);
     if (interval != 0 && !ex) OutFile_Printf(",FREQUENCY=%ld", static_cast<long>(interval));
@@ -237,6 +277,23 @@ void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool ts
         OutFile_Printf(o->outAtIntegration ? "POSITION=INTEGRATION POINTS\n" : "POSITION=NODES\n");
         variables();
     }
+}
+
+void Abq_NamePrintLeftOut()
+{
+    const AbqWriteOptions* o = ActiveWriterOptions;
+    if (o == nullptr || o->printLeftOut == 0) return;
+    std::string names;
+    for (int32_t k = 0; k < PRINT_REFUSED_COUNT; ++k)
+        if (o->printLeftOut & (1u << k)) names += std::string(names.empty() ? "" : ", ") + PRINT_REFUSED[k];
+    // With the results file written the values are there; printed only, they are lost.
+    const bool inFile = o->printLeftOutLost == 0;
+    Msg_PrintText(MSGF_ERROR | (inFile ? MSGF_NOTE : MSGF_LOSS) | MSGF_NEWLINE, 0,
+                  inFile ? "Element Output %s Goes to the Results File Only (*EL FILE): CalculiX Stops at It in "
+                           "*EL PRINT (%ld Request(s))."
+                         : "Element Output %s Not Written: CalculiX Stops at It in *EL PRINT (%ld Request(s)), and "
+                           "No Results File Is Asked for.",
+                  names.c_str(), static_cast<long>(o->printLeftOutRequests));
 }
 
 void Abq_WriteContactOutput(const char* keyword, int32_t interval)
@@ -367,6 +424,7 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     OutFile_Printf("** Load Step %ld -------------------------------------------------------\n",
                    static_cast<long>(o->stepNumber));
     const uint8_t first = firstStep != nullptr ? *firstStep : 0;
+    o->stepTemperatures = 0;
     Abq_WriteStepHeader(title, o->stepLoadSet, first);
     Abq_WriteProcedure(o->stepLoadSet, first);
     Abq_WriteOutputRequests(o->stepLoadSet, first);
@@ -432,19 +490,27 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
             return;
         }
     }
-    if (o->stepNumber > 1 && o->loadOp == 0) {
-        if (cload) OutFile_Printf("*CLOAD, OP=NEW\n");
-        if (dload) OutFile_Printf("*DLOAD, OP=NEW\n");
+    // Each kind the step starts anew and gives no line ends the earlier steps' loads of the kind.
+    if (o->stepNumber > 1) {
+        if (cload && Abq_LoadKindNew(ABQ_KIND_CLOAD)) OutFile_Printf("*CLOAD, OP=NEW\n");
+        if (dload && Abq_LoadKindNew(ABQ_KIND_DLOAD)) OutFile_Printf("*DLOAD, OP=NEW\n");
         // A heat kind no step before wrote has nothing to end (and *RADIATE alone asks for
         // constants the deck may not have).
         const uint8_t had = o->heatKindsWritten;
         if (o->analysisType == ATYPE_SS_HEAT || o->analysisType == ATYPE_TRANSIENT_HEAT) {
-            if (dflux && (had & 1)) OutFile_Printf("*DFLUX, OP=NEW\n");
-            if (cflux && (had & 2)) OutFile_Printf("*CFLUX, OP=NEW\n");
-            if (film && (had & 4)) OutFile_Printf("*FILM, OP=NEW\n");
-            if (radiate && (had & 8)) OutFile_Printf("*RADIATE, OP=NEW\n");
+            if (dflux && (had & 1) && Abq_LoadKindNew(ABQ_KIND_DFLUX)) OutFile_Printf("*DFLUX, OP=NEW\n");
+            if (cflux && (had & 2) && Abq_LoadKindNew(ABQ_KIND_CFLUX)) OutFile_Printf("*CFLUX, OP=NEW\n");
+            if (film && (had & 4) && Abq_LoadKindNew(ABQ_KIND_FILM)) OutFile_Printf("*FILM, OP=NEW\n");
+            if (radiate && (had & 8) && Abq_LoadKindNew(ABQ_KIND_RADIATE)) OutFile_Printf("*RADIATE, OP=NEW\n");
         }
     }
+    // A deck's step that starts its temperatures anew without a line takes them back to the initial
+    // conditions.
+    const bool heat = o->analysisType == ATYPE_SS_HEAT || o->analysisType == ATYPE_TRANSIENT_HEAT;
+    if (o->stepNumber > 1 && !heat && o->loadKindsFromDeck && !o->stepTemperatures && o->temperaturesWritten &&
+        Abq_LoadKindNew(ABQ_KIND_TEMPERATURE))
+        OutFile_Printf("*TEMPERATURE, OP=NEW\n");
+    o->temperaturesWritten |= o->stepTemperatures;
     o->heatKindsWritten |= (dflux ? 0 : 1) | (cflux ? 0 : 2) | (film ? 0 : 4) | (radiate ? 0 : 8);
     if (o->stepNumber > 1 && o->constraintOp == 0 && boundary && !o->modalStep) OutFile_Printf("*BOUNDARY, OP=NEW\n");
     ++o->stepNumber;

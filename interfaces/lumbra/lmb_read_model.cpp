@@ -2,8 +2,11 @@
 // cards passed over with their messages, the closing steps and counts; and the node and element
 // packets with the shape table.
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,7 +127,7 @@ void LmbDispatch()
     }
     // An ID that cannot name a record (none given, 0, beyond 99999999) is never stored.
     if (!known || !LmbHeaderIdValid()) {
-        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
+        Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
         LmbSkipRest();
         return;
     }
@@ -144,10 +147,61 @@ void LmbDispatch()
     if (!s.goOn || s.consumed >= s.kc) return;
     const int32_t read = s.consumed;
     if (read > 0)
-        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.kc - read), static_cast<long>(t),
+        Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.kc - read), static_cast<long>(t),
                   static_cast<long>(s.id));
-    else Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
+    else Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
     LmbSkipRest();
+}
+
+// An integer of columns from to to (1-based) of line, blanks around it passed over; blank is 0.
+bool LmbColumnsInt(const std::string& line, size_t from, size_t to, long* value)
+{
+    std::string text = line.size() >= from ? line.substr(from - 1, to - from + 1) : std::string();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    size_t lead = text.find_first_not_of(' ');
+    text = lead == std::string::npos ? std::string() : text.substr(lead);
+    *value = 0;
+    if (text.empty()) return true;
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+// The packets' frames before anything is read: each header gives the count of its cards, so the
+// headers follow each other at the lines those counts give, up to the end packet 99. A line lost or
+// added inside a packet puts a card where a header belongs, or the end packet among the cards.
+bool LmbCheckPackets(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return true;
+    std::vector<std::string> lines;
+    char buffer[4096];
+    std::string line;
+    while (std::fgets(buffer, sizeof buffer, f) != nullptr) {
+        line += buffer;
+        if (line.back() != '\n') continue;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        lines.push_back(line);
+        line.clear();
+    }
+    std::fclose(f);
+    size_t at = 0;
+    while (at < lines.size()) {
+        long type = 0, cards = 0;
+        if (!LmbColumnsInt(lines[at], 1, 2, &type) || !LmbColumnsInt(lines[at], 19, 26, &cards) || type < 1 ||
+            cards < 0) {
+            char why[160];
+            std::snprintf(why, sizeof why, "line %zu is no packet header where the card counts give one", at + 1);
+            TxtCut_Refuse(path, static_cast<int64_t>(at), why);
+            return false;
+        }
+        if (type == LMB_PACKET_END) return true;
+        if (static_cast<size_t>(cards) >= lines.size() - at) break;
+        at += 1 + static_cast<size_t>(cards);
+    }
+    TxtCut_Refuse(path, static_cast<int64_t>(lines.size()),
+                  "the card counts of its packet headers run past its end packet 99");
+    return false;
 }
 
 void LmbPrintCount(int64_t count, int32_t type)
@@ -520,9 +574,9 @@ bool Lmb_ReadModelFile(const char* path)
     }
     if (!Txt_Open(path, 0, 0, LMB_LINE_CHARS)) return false;
     // The packets end with packet 99: a file that ends before it, or inside a line, is cut.
-    if (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, nullptr, "99", "end packet 99")) {
-        Txt_Close();
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    if (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, nullptr, "99", "end packet 99") ||
+        !LmbCheckPackets(path)) {
+        Txt_Close();  // its caller closes with "Errors have Occurred"
         return false;
     }
     const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();

@@ -144,7 +144,7 @@ void Lmb_ReadMaterial()
             values = !Fld_ParseReal(Lmb_TextField(f), 0.0, &v) || v != 0.0;
         }
     if (values)
-        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.consumed - kept),
+        Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.consumed - kept),
                   static_cast<long>(s.packetType), static_cast<long>(s.id));
     if (std::fabs(m.value[2]) > 1e-15) m.value[8] = m.value[0] / m.value[2] * m.value[8];
     switch (s.iv) {
@@ -316,7 +316,7 @@ void Lmb_ReadDistributedLoad()
     }
     const int32_t set = Lmb_LoadSet(s.iv);
     if (set == 0) {
-        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(s.packetType), static_cast<long>(s.id));
+        Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_PACKET, static_cast<long>(s.packetType), static_cast<long>(s.id));
         return;
     }
     Lmb_SetFieldWidths(LMB_W16, 5);
@@ -437,7 +437,7 @@ void Lmb_ReadNodalLoad(bool displacement)
     const int32_t set = Lmb_LoadSet(s.iv);
     if (set == 0) {
         if (s.goOn)
-            Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(s.packetType), static_cast<long>(s.id));
+            Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_PACKET, static_cast<long>(s.packetType), static_cast<long>(s.id));
         return;
     }
     for (int32_t part = 0; part < 2; ++part) {
@@ -472,7 +472,7 @@ void Lmb_ReadTemperature(bool elemental)
     const int32_t set = Lmb_LoadSet(s.iv);
     if (set == 0) {
         if (s.goOn)
-            Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(s.packetType), static_cast<long>(s.id));
+            Msg_Print(MSGF_LOSS, LMB_MSG_SKIPPED_PACKET, static_cast<long>(s.packetType), static_cast<long>(s.id));
         return;
     }
     const int32_t type = elemental ? DBT_ELEM_TEMP : DBT_NODAL_TEMP;

@@ -362,6 +362,7 @@ void Nas_WriteBulk()
     }
     if (at == ATYPE_SS_HEAT && s->iterativeSolver) Nas_Printf("PARAM,OLDSEQ,-1\n");
     if (at == ATYPE_MODES || at == ATYPE_BUCKLING) Nas_WriteEigenMethod();
+    Nas_WriteComplexEigenCards();
     // A cancelled correlation table ends the bulk data here; the deck is then incomplete.
     if ((at == ATYPE_RANDOM && !Nas_WriteRandomPsd()) || (at == ATYPE_DESIGN_OPT && !Nas_WriteDesignOptimization())) {
         s->sectionCancelled = 1;

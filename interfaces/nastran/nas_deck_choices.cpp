@@ -4,8 +4,10 @@
 #include "interfaces/nastran/nas_deck_choices.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -18,9 +20,12 @@ namespace {
 constexpr const char* CHOICES_HEAD = "NASTRAN deck forms 1";
 const char* const DECK_SET_CARDS[NAS_ASET_KINDS] = {"ASET", "BSET", "QSET", "OMIT", "CSET", "SUPORT"};
 
+constexpr const char* COMPLEX_HEAD = "NASTRAN deck EIGC 1";
+
 struct DeckChoicesModule {
     NasDeckChoices reading{};
     NasDeckChoices stored{};  // the last one read from the model, which ForModel hands out
+    std::vector<NasComplexEigenCard> complexReading;  // the EIGC cards of the deck being read
 };
 DeckChoicesModule g_choices;
 
@@ -105,11 +110,80 @@ bool ReadStoredChoices(NasDeckChoices* c)
     return ParseChoices(text, c);
 }
 
+// An EIGC card as one notes piece: the head line, then a line of its eight field texts per card
+// line, "_" standing for a blank field (a field holds no blank, nor is it "_" alone).
+std::string FormatComplex(const NasComplexEigenCard& c)
+{
+    std::string text = std::string(COMPLEX_HEAD) + "\n";
+    for (int32_t k = 0; k < c.lines && k < NAS_EIGC_LINES; ++k) {
+        text += "line";
+        for (const char* f : c.field[k]) text += std::string(" ") + (f[0] ? f : "_");
+        text += "\n";
+    }
+    return text.size() < static_cast<size_t>(NOTES_PIECE_CHARS) ? text : std::string(COMPLEX_HEAD) + "\n";
+}
+
+bool ParseComplex(const char* text, NasComplexEigenCard* c)
+{
+    std::memset(c, 0, sizeof *c);
+    const size_t head = std::strlen(COMPLEX_HEAD);
+    if (std::strncmp(text, COMPLEX_HEAD, head) != 0 || text[head] != '\n') return false;
+    for (const char* line = text + head + 1; *line != '\0' && c->lines < NAS_EIGC_LINES;) {
+        char f[8][NAS_EIGC_FIELD_CHARS];
+        if (std::sscanf(line, "line %16s %16s %16s %16s %16s %16s %16s %16s", f[0], f[1], f[2], f[3], f[4], f[5], f[6],
+                        f[7]) != 8)
+            return false;
+        for (int32_t k = 0; k < 8; ++k)
+            std::snprintf(c->field[c->lines][k], NAS_EIGC_FIELD_CHARS, "%s", std::strcmp(f[k], "_") == 0 ? "" : f[k]);
+        ++c->lines;
+        line = std::strchr(line, '\n');
+        if (line == nullptr) break;
+        ++line;
+    }
+    if (c->lines == 0) return false;
+    char* end = nullptr;
+    const long sid = std::strtol(c->field[0][0], &end, 10);
+    if (end == c->field[0][0] || *end != '\0' || sid < ID_MIN || sid > ID_MAX) return false;
+    c->sid = static_cast<int32_t>(sid);
+    return true;
+}
+
 }  // namespace
 
 NasDeckChoices* Nas_DeckChoicesReading() { return &g_choices.reading; }
 
-void Nas_DeckChoicesBegin() { ClearChoices(&g_choices.reading); }
+void Nas_DeckChoicesBegin()
+{
+    ClearChoices(&g_choices.reading);
+    g_choices.complexReading.clear();
+}
+
+bool Nas_DeckComplexEigenAdd(const NasComplexEigenCard& card)
+{
+    if (static_cast<int32_t>(g_choices.complexReading.size()) >= NAS_EIGC_CARDS) return false;
+    g_choices.complexReading.push_back(card);
+    return true;
+}
+
+int32_t Nas_DeckComplexEigenCount()
+{
+    int32_t n = 0;
+    while (n < NAS_EIGC_CARDS && Db_RecordExists(DBT_NOTES, NOTES_SET_NASTRAN_DECK, n + 2)) ++n;
+    return n;
+}
+
+bool Nas_DeckComplexEigenCard(int32_t i, NasComplexEigenCard* out)
+{
+    NotesRecord rec;
+    if (i < 0 || i >= NAS_EIGC_CARDS || !Db_RecordExists(DBT_NOTES, NOTES_SET_NASTRAN_DECK, i + 2) ||
+        !Db_Read(i + 2, &rec, NOTES_SET_NASTRAN_DECK))
+        return false;
+    if (rec.length <= 0 || rec.length > NOTES_PIECE_CHARS) return false;
+    char text[NOTES_PIECE_CHARS + 1];
+    std::memcpy(text, rec.text, static_cast<size_t>(rec.length));
+    text[rec.length] = '\0';
+    return ParseComplex(text, out);
+}
 
 void Nas_DeckChoicesKeep()
 {
@@ -126,6 +200,16 @@ void Nas_DeckChoicesKeep()
     std::memcpy(rec.text, text.c_str(), static_cast<size_t>(rec.length));
     Db_DeleteSet(DBT_NOTES, NOTES_SET_NASTRAN_DECK);
     Db_Write(1, &rec, NOTES_SET_NASTRAN_DECK);
+    // The deck's EIGC cards, one piece each after the choices.
+    int32_t piece = 2;
+    for (const NasComplexEigenCard& card : g_choices.complexReading) {
+        const std::string eigc = FormatComplex(card);
+        NotesRecord r{};
+        r.length = static_cast<int32_t>(eigc.size()) + 1;
+        std::memcpy(r.text, eigc.c_str(), static_cast<size_t>(r.length));
+        Db_Write(piece++, &r, NOTES_SET_NASTRAN_DECK);
+    }
+    g_choices.complexReading.clear();
 }
 
 const NasDeckChoices* Nas_DeckChoicesForModel()
@@ -150,6 +234,7 @@ const char* Nas_DeckAnalysisSetCard(int32_t kind)
 
 void Nas_DeckChoicesReset()
 {
+    g_choices.complexReading.clear();
     ClearChoices(&g_choices.reading);
     ClearChoices(&g_choices.stored);
 }
@@ -169,6 +254,8 @@ int32_t Nas_DeckEigenMethodIndex(const char* word, bool cosmicWords)
     const char* const* own = cosmicWords ? COSMIC : OTHER;
     for (int32_t i = 0; i < 6; ++i)
         if (std::strcmp(word, own[i]) == 0) return i;
+    // COSMIC's tridiagonal method in its quad-precision and rigid-root forms is of FEER's kind.
+    if (std::strcmp(word, "FEER-Q") == 0 || std::strcmp(word, "FEER-X") == 0) return cosmicWords ? 1 : 6;
     const bool lanczos = std::strncmp(word, "LAN", 3) == 0;
     if (cosmicWords) {
         if (std::strcmp(word, "SINV") == 0) return 2;

@@ -37,12 +37,28 @@ struct NasDeckChoices {
     int32_t analysisSets[NAS_ASET_KINDS];  // the constraint set each kind's cards were read into; 0 none
 };
 
+// A complex eigenvalue extraction card (EIGC) of the deck, kept for every later export: the texts of
+// data fields 2 to 9 of its first line and of each continuation (search regions), as read.
+constexpr int32_t NAS_EIGC_LINES = 12;
+constexpr int32_t NAS_EIGC_CARDS = 20;  // cards kept of one deck; later ones are named
+constexpr int32_t NAS_EIGC_FIELD_CHARS = 17;
+struct NasComplexEigenCard {
+    int32_t sid;
+    int32_t lines;
+    char field[NAS_EIGC_LINES][8][NAS_EIGC_FIELD_CHARS];  // "" blank
+};
+
 // The choices of the deck being read (cleared by Nas_DeckChoicesBegin at the start of a read).
 NasDeckChoices* Nas_DeckChoicesReading();
 void Nas_DeckChoicesBegin();
 // Stores what was read in the model now open: called at the end of a read. The analysis sets of an
 // earlier deck read into the model stay where this deck has none of their kind.
 void Nas_DeckChoicesKeep();
+// Adds an EIGC card of the deck being read; false (nothing kept) when the deck gave NAS_EIGC_CARDS.
+bool Nas_DeckComplexEigenAdd(const NasComplexEigenCard& card);
+// The EIGC cards stored in the model now open, in deck order.
+int32_t Nas_DeckComplexEigenCount();
+bool Nas_DeckComplexEigenCard(int32_t i, NasComplexEigenCard* out);
 // The choices stored in the model now open; null when it holds none (or they cannot be read).
 const NasDeckChoices* Nas_DeckChoicesForModel();
 // The kind (NAS_ASET_KIND_*) of a constraint set read from analysis-set cards of a deck, where it
@@ -57,6 +73,7 @@ const NasDeckChoices* Nas_DeckEigenCard(int32_t analysisType);
 // The method of a dialect nearest to a deck's method word, as the writer numbers the methods (COSMIC
 // words: GIV, FEER, INV, UINV, DET, UDET; others: GIV, MGIV, INV, SINV, HOU, MHOU; 6 Lanczos): the
 // word's own where the dialect has it, else the method of its kind (inverse power for the
-// unsymmetric and determinant searches, Lanczos or FEER for each other's tridiagonal method,
+// unsymmetric and determinant searches, Lanczos or FEER for each other's tridiagonal method (FEER-Q
+// and FEER-X are FEER's),
 // Givens for the Householder forms); -1 for a word of no known kind.
 int32_t Nas_DeckEigenMethodIndex(const char* word, bool cosmicWords);

@@ -1,6 +1,8 @@
 // Eigenvalue extraction cards (EIGRL, EIGR, EIGB, EIGC) named by the case control's METHOD, with the
 // mass formulation PARAM, and the PARAM lines of a dynamic load set's options.
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/records/load_set_record.h"
+#include "core/util/fields.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -74,6 +77,39 @@ void NameDeckCardChange(const char* card, const char* word, int32_t norm)
     }
 }
 
+// The deck's own method word where the COSMIC dialect's card has it and it is of the method
+// written (MGIV, FEER-Q and FEER-X beside the words of the dialect's list); else word.
+const char* CosmicDeckWord(const NasDeckChoices* kept, int32_t m, bool buckling, const char* word)
+{
+    if (kept == nullptr || Nas_DeckEigenMethodIndex(kept->eigenMethod, true) != m) return word;
+    static const char* const EIGR_WORDS[] = {"INV", "DET", "GIV", "MGIV", "FEER", "FEER-Q", "FEER-X", "UINV", "UDET"};
+    static const char* const EIGB_WORDS[] = {"INV", "DET", "FEER", "UINV", "UDET"};
+    const char* const* words = buckling ? EIGB_WORDS : EIGR_WORDS;
+    const int32_t n = buckling ? 5 : 9;
+    for (int32_t i = 0; i < n; ++i)
+        if (std::strcmp(kept->eigenMethod, words[i]) == 0) return words[i];
+    return word;
+}
+
+// A field of a kept card as read, in the dialect's field width: an integer as an integer, a real
+// as a real, a word as its text.
+void DeckField(NasCard* c, const char* f)
+{
+    if (f[0] == '\0') {
+        NasCard_Blank(c);
+        return;
+    }
+    const char* digits = f + (f[0] == '+' || f[0] == '-');
+    bool integer = *digits != '\0';
+    for (const char* p = digits; *p; ++p) integer = integer && *p >= '0' && *p <= '9';
+    double v = 0.0;
+    if (integer) NasCard_Int(c, std::strtoll(f, nullptr, 10));
+    else if (std::strpbrk(f, "0123456789") != nullptr && std::isalpha(static_cast<unsigned char>(f[0])) == 0 &&
+             Fld_ParseReal(f, 0.0, &v))
+        NasCard_Real(c, v);
+    else NasCard_Text(c, f);
+}
+
 }  // namespace
 
 void Nas_WriteEigenMethod()
@@ -98,7 +134,8 @@ void Nas_WriteEigenMethod()
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Text(c, s->neDialect ? "" : "0");
         NasCard_Blank(c, 2);
-        if (code != PROG_JEL_NASTRAN) NasCard_Text(c, norm);
+        // The card normalises by mass or by the largest component only: a point's becomes the latter.
+        if (code != PROG_JEL_NASTRAN) NasCard_Text(c, s->normMethod == 2 ? "MAX" : norm);
         NasCard_Write(c);
         NameDeckCardChange("EIGRL", "", code != PROG_JEL_NASTRAN ? s->normMethod : -1);
         return;
@@ -122,23 +159,24 @@ void Nas_WriteEigenMethod()
     const int32_t m = s->eigenMethod >= 0 && s->eigenMethod <= 6 ? s->eigenMethod : 0;
     const bool genesis = code == PROG_GENESIS;
     const bool cosmicLike = code == PROG_COSMIC_NASTRAN || code == PROG_JEL_NASTRAN;
+    const bool buckling = s->analysisType == ATYPE_BUCKLING;
+    // The deck's card of this set (its method the one written or the dialect's nearest): a search
+    // method keeps the range as the card gave it, 0 included, and its estimate and later fields.
+    const NasDeckChoices* keptCard = genesis ? nullptr : DeckCard();
     const char* word = genesis ? GENESIS_WORDS[m <= 1 ? m : 0] : (cosmicLike ? COSMIC_WORDS[m] : WORDS[m]);
-    NasCard_Begin(c, s->analysisType == ATYPE_BUCKLING ? "EIGB" : "EIGR", 0, id);
+    if (code == PROG_COSMIC_NASTRAN) word = CosmicDeckWord(keptCard, m, buckling, word);
+    NasCard_Begin(c, buckling ? "EIGB" : "EIGR", 0, id);
     NasCard_Line(c, 0, "I1", genesis ? nullptr : "IG");
     NasCard_Int(c, id);
     NasCard_Text(c, word);
     // COSMIC's search methods (inverse power and determinant) need their range, 0 included.
     const bool rangeNeeded = cosmicLike && m >= 2 && m <= 5;
     const bool cosmicFeer = code == PROG_COSMIC_NASTRAN && m == 1;
-    const bool buckling = s->analysisType == ATYPE_BUCKLING;
-    // The deck's card of this set (its method the one written or the dialect's nearest): a search
-    // method keeps the range as the card gave it, 0 included, and its estimate and later fields.
-    const NasDeckChoices* keptCard = genesis ? nullptr : DeckCard();
     const bool rangeKept = keptCard != nullptr && (m == 2 || m == 3 || (cosmicLike && m >= 2 && m <= 5));
     if (rangeNeeded || rangeKept) {
         NasCard_Real(c, s->freqFrom);
         NasCard_Real(c, s->freqTo);
-    } else if (cosmicFeer && !buckling && s->freqFrom < COSMIC_FEER_LEAST_SHIFT) {
+    } else if (cosmicFeer && !buckling && s->freqFrom < COSMIC_FEER_LEAST_SHIFT && keptCard == nullptr) {
         // COSMIC's tridiagonal method about a shift of zero (a blank field) returns roots far above
         // the lowest ones, all but one failing its own accuracy test; a shift just above zero finds
         // the lowest roots, rigid-body ones included.
@@ -160,7 +198,9 @@ void Nas_WriteEigenMethod()
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Blank(c);
     } else {
-        if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
+        // A deck's card keeps its estimate as read whatever its method (Givens prints that many roots).
+        if (keptCard != nullptr && keptCard->eigenNe > 0) NasCard_Int(c, keptCard->eigenNe);
+        else if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
         else if (ne) NasCard_Int(c, s->rootsEstimated);
         else NasCard_Blank(c);
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
@@ -187,6 +227,45 @@ void Nas_WriteEigenMethod()
     }
     NasCard_Write(c);
     NameDeckCardChange(buckling ? "EIGB" : "EIGR", word, genesis ? (s->normMethod == 1 ? 1 : 0) : s->normMethod);
+}
+
+void Nas_WriteComplexEigenCards()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s) return;
+    const int32_t n = Nas_DeckComplexEigenCount();
+    if (n == 0) return;
+    const int32_t code = s->programCode;
+    char text[240];
+    if (code == PROG_GENESIS) {
+        std::snprintf(text, sizeof text,
+                      "%ld EIGC card(s) of the deck not written: the dialect has no complex eigenvalue card", 1L * n);
+        Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+        return;
+    }
+    Nas_SetFieldMode(NAS_CLASS_OTHER);
+    // The VYR dialect writes its inverse power method as an EIGC of the method's set.
+    const bool ownSet = code == PROG_VYR_NASTRAN && s->eigenMethod == 2 &&
+                        (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_BUCKLING || Nas_DynamicAnalysis(s->analysisType));
+    static NasCard card;
+    NasCard* c = &card;
+    for (int32_t i = 0; i < n; ++i) {
+        NasComplexEigenCard e;
+        if (!Nas_DeckComplexEigenCard(i, &e)) continue;
+        if (ownSet && e.sid == s->methodId) {
+            std::snprintf(text, sizeof text,
+                          "EIGC %ld of the deck not written: the dialect's inverse power method is written as the EIGC "
+                          "of that set",
+                          1L * e.sid);
+            Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+            continue;
+        }
+        NasCard_Begin(c, "EIGC", 0, e.sid);
+        NasCard_Line(c, 0, "E1", "EC");
+        for (int32_t k = 0; k < e.lines; ++k)
+            for (const char* f : e.field[k]) DeckField(c, f);
+        NasCard_Write(c);
+    }
 }
 
 void Nas_WriteDynamicParams(const LoadSetRecord* r)

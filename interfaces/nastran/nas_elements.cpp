@@ -52,6 +52,7 @@ struct NasElemPass {
     int32_t offsetsDropped;
     int32_t laminatesPlain;
     int32_t zeroCorners;  // plates with a corner of zero thickness among corners that differ
+    int32_t cornersDropped;  // plates whose corners differ, in a dialect whose cards carry none
     int32_t springsAsRods;  // springs between two nodes written as a CROD of their stiffness
     std::set<int32_t> beamsAsBars;  // beams of a dialect without CBEAM
     std::set<int32_t> massProperties;  // properties of CONM2 and CONM1 cards, which carry no property number
@@ -274,6 +275,17 @@ bool PlateCorners(bool tria, double t[4])
     return differ;
 }
 
+// PlateCorners for the dialect written: a dialect whose cards carry no corner thicknesses (GENESIS)
+// gives false, and the plate is counted to be named at the end.
+bool DialectPlateCorners(bool tria, double t[4])
+{
+    if (Nas_State()->programCode != PROG_GENESIS) return PlateCorners(tria, t);
+    const int32_t zeros = g_pass.zeroCorners;
+    if (PlateCorners(tria, t)) ++g_pass.cornersDropped;
+    g_pass.zeroCorners = zeros;
+    return false;
+}
+
 void WriteShellLinear(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
@@ -308,7 +320,7 @@ void WriteShellLinear(const ElementRecord& e, int32_t eid)
     }
     if (tria) AddBlank();
     double t[4];
-    if (e.elemType == ELEM_PLATE && s->programCode != PROG_GENESIS && PlateCorners(tria, t)) {
+    if (e.elemType == ELEM_PLATE && DialectPlateCorners(tria, t)) {
         AddBlank();
         AddBlank();
         AddReal(t[0]);
@@ -325,8 +337,7 @@ void WriteShellParabolic(const ElementRecord& e, int32_t eid)
     if (e.elemType == ELEM_LAMINATE_PARABOLIC && !e.materialAngleSet) ++g_pass.laminatesPlain;
     const bool tria = e.topology == TOPO_TRIA6 || e.topology == TOPO_TRIA3;
     double t[4];
-    const bool thick =
-        e.elemType == ELEM_PLATE_PARABOLIC && Nas_State()->programCode != PROG_GENESIS && PlateCorners(tria, t);
+    const bool thick = e.elemType == ELEM_PLATE_PARABOLIC && DialectPlateCorners(tria, t);
     const bool hasOffset = std::fabs(e.offsetA[0]) > 1e-15;
     auto theta = [&] {
         if (e.materialAngleSet) AddReal(e.orient[0]);
@@ -933,6 +944,7 @@ void Nas_WriteElements()
     g_pass.offsetsDropped = 0;
     g_pass.laminatesPlain = 0;
     g_pass.zeroCorners = 0;
+    g_pass.cornersDropped = 0;
     g_pass.springsAsRods = 0;
     g_pass.beamsAsBars.clear();
     g_pass.massProperties.clear();
@@ -1007,6 +1019,11 @@ void Nas_WriteElements()
                       "%ld Plate Element(s) with a corner of zero thickness: a deck's zero corner is the "
                       "property's thickness",
                       static_cast<long>(g_pass.zeroCorners));
+    if (g_pass.cornersDropped)
+        Msg_PrintText(MSGF_ERROR | MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Plate Element(s) with corner thicknesses written with their property's thickness only: "
+                      "the dialect's plate cards carry no corner thicknesses",
+                      static_cast<long>(g_pass.cornersDropped));
     Nas_ReportBucklingPlates();
     if (g_pass.springsAsRods)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Spring Element(s) written as CROD of their stiffness",

@@ -657,6 +657,13 @@ bool DispatchCard(int32_t pass, bool needed[4])
         }
         return true;
     }
+    if (std::strcmp(name, "EIGC") == 0) {
+        if (pass == 0) {
+            Bulk_TrimFields();
+            Bulk_NoteComplexEigenCard();
+        }
+        return true;
+    }
     // A continuation that no card reader took: passed over in every pass.
     if (name[0] == '+' || name[0] == '*') return true;
     const BulkNameEntry& entry = BulkIndex_Find(name);
@@ -978,18 +985,35 @@ bool ThicknessFirst(const PropertyRecord& p)
 
 // A corner thickness given blank or zero is the property's thickness (T of the PSHELL), as the
 // solver reads it: each such corner of a marked plate takes its property's value 0 (a triangle's
-// fourth corner stays 0).
+// fourth corner stays 0). Corners given relative (TFLAG 1) are fractions of that thickness: each
+// becomes its thickness, so the model holds thicknesses only.
 void FillBlankCorners(std::vector<BulkThicknessMark>* marks)
 {
+    int32_t unresolved = 0;
     for (BulkThicknessMark& m : *marks) {
         PropertyRecord p{};
         int32_t pk = m.property;
-        if (!Db_Read(pk, &p) || !ThicknessFirst(p)) continue;
+        if (!Db_Read(pk, &p) || !ThicknessFirst(p)) {
+            if (m.relative) ++unresolved;
+            m.relative = false;
+            continue;
+        }
         ElementRecord e{};
         int32_t ek = m.element;
         const bool quad = Db_Read(ek, &e) && (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8);
-        for (int32_t i = 0; i < (quad ? 4 : 3); ++i)
+        for (int32_t i = 0; i < (quad ? 4 : 3); ++i) {
             if (std::fabs(m.corner[i]) <= 1e-8) m.corner[i] = p.value[0];
+            else if (m.relative) m.corner[i] *= p.value[0];
+        }
+        m.relative = false;
+    }
+    if (unresolved > 0) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%ld plate card(s) whose corner thicknesses are fractions (TFLAG 1) of a property that gives no "
+                      "thickness: the fractions read as thicknesses",
+                      1L * unresolved);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line);
     }
 }
 

@@ -289,6 +289,36 @@ void Bulk_NoteEigenCard(bool buckling)
     g_eigenCards.push_back(c);
 }
 
+void Bulk_NoteComplexEigenCard()
+{
+    NasComplexEigenCard c{};
+    c.sid = Bulk_FieldIdOr(2, 0);
+    bool kept = c.sid > 0 && !Bulk_FieldEmpty(3);
+    int32_t lost = 0;
+    BulkReaderState* s = Bulk_State();
+    do {
+        if (c.lines >= NAS_EIGC_LINES) {
+            ++lost;
+            continue;
+        }
+        for (int32_t k = 0; k < 8; ++k) {
+            const char* f = Bulk_Field(2 + k);
+            // A field the piece cannot hold as one word (a blank inside, too long) leaves the card out.
+            if (std::strlen(f) >= static_cast<size_t>(NAS_EIGC_FIELD_CHARS) || std::strchr(f, ' ') != nullptr ||
+                std::strcmp(f, "_") == 0)
+                kept = false;
+            std::snprintf(c.field[c.lines][k], NAS_EIGC_FIELD_CHARS, "%s", f);
+        }
+        ++c.lines;
+    } while (s != nullptr && Bulk_ReadContinuation(s->line));
+    if (!kept) {
+        Bulk_NoteNotKept("EIGC card(s) without a set or a method, or with a field of more than one word: not kept");
+        return;
+    }
+    if (lost > 0) Bulk_NoteNotKept("EIGC continuation line(s) past the eleventh of their card: not kept");
+    if (!Nas_DeckComplexEigenAdd(c)) Bulk_NoteNotKept("EIGC card(s) past the twentieth of the deck: not kept");
+}
+
 void Bulk_KeepCaseControl(const IfaceSetsBefore& before)
 {
     const CaseSets& k = g_case.kept;

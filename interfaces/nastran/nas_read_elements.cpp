@@ -3,6 +3,7 @@
 // pins and offsets, plates and shells, axisymmetric and solid elements, material angles and the
 // solid faces named by two nodes.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -189,8 +190,25 @@ bool CornerThickness(const ElementRecord* e, double t[4])
     return any;
 }
 
+// The corner thickness flag in field n of the line now split: blank or 0 gives thicknesses, 1
+// fractions of the property's thickness; any other value is named and the corners taken as
+// thicknesses.
+bool RelativeCorners(int32_t n, const char* card, int32_t eid)
+{
+    if (Bulk_FieldEmpty(n)) return false;
+    int32_t flag = 0;
+    if (!Bulk_FieldInt(n, 0, &flag) || (flag != 0 && flag != 1)) {
+        char id[16];
+        std::snprintf(id, sizeof id, "%ld", 1L * eid);
+        Bulk_NoteBadFieldOf(card, id, n, "is no corner thickness flag (0 or 1); the corners are read as thicknesses");
+        return false;
+    }
+    return flag == 1;
+}
+
 // CQUAD4 ... CTRIAR, CSHEAR; thickness receives the corner thicknesses when the card gives some.
-bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4])
+bool ReadShell(ElementRecord* e, const char* card, int32_t eid, int32_t code, bool* marked, double thickness[4],
+               bool* relative)
 {
     BulkReaderState* s = Bulk_State();
     for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(4 + i, 0, &e->node[i]);
@@ -204,6 +222,7 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
         if (code == 38) ReadZoffs(e, 8);
         Bulk_ReadMaterialAngle(e->elemType, e, angle);
         more = Bulk_ReadContinuation(s->line);
+        if (more) *relative = RelativeCorners(3, card, eid);
         break;
     case TOPO_TRIA6:
         for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(7 + i, 0, &e->node[4 + i]);
@@ -212,6 +231,7 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
             Bulk_FieldText(2, angle);
             if (code == 39) ReadZoffs(e, 3);
             Bulk_ReadMaterialAngle(e->elemType, e, angle);
+            *relative = RelativeCorners(7, card, eid);
         }
         break;
     case TOPO_QUAD4:
@@ -222,6 +242,7 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
             Bulk_ReadMaterialAngle(e->elemType, e, angle);
         }
         more = Bulk_ReadContinuation(s->line);
+        if (more) *relative = RelativeCorners(3, card, eid);
         break;
     case TOPO_QUAD8:
         for (int32_t i = 0; i < 3; ++i) Bulk_FieldId(7 + i, 0, &e->node[3 + i]);
@@ -232,6 +253,10 @@ bool ReadShell(ElementRecord* e, int32_t code, bool* marked, double thickness[4]
             Bulk_FieldText(8, angle);
             if (code == 30) ReadZoffs(e, 9);
             Bulk_ReadMaterialAngle(e->elemType, e, angle);
+            // The flag stands on a line of its own after the corners.
+            *marked = CornerThickness(e, thickness);
+            if (Bulk_ReadContinuation(s->line)) *relative = RelativeCorners(2, card, eid);
+            return true;
         }
         break;
     default: break;
@@ -378,7 +403,7 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
                                elemType == ELEM_SOLID || ((elemType == ELEM_ROD || elemType == ELEM_TUBE) && code != 21);
     if (!Blank(3)) (propertyField ? Bulk_FieldId : Bulk_FieldInt)(3, id, &e.property);
     bool keep = true;
-    bool marked = false;
+    bool marked = false, relative = false;
     double thickness[4] = {0, 0, 0, 0};
     switch (elemType) {
     case ELEM_BAR:
@@ -397,7 +422,7 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
         break;
     case ELEM_SHEAR:
     case ELEM_PLATE:
-    case ELEM_PLATE_PARABOLIC: keep = ReadShell(&e, code, &marked, thickness); break;
+    case ELEM_PLATE_PARABOLIC: keep = ReadShell(&e, card, id, code, &marked, thickness, &relative); break;
     case ELEM_AXISYMMETRIC:
     case ELEM_AXISYMMETRIC_PARABOLIC:
         if (code == 41 || code == 43) keep = Bulk_ReadMaterialAxisymmetricCard(&e, code);
@@ -424,7 +449,8 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     ++s->nElements;
     // The mark follows the element to the ID it was stored under.
     if (marked)
-        s->thicknessMarks.push_back({stored, e.property, {thickness[0], thickness[1], thickness[2], thickness[3]}});
+        s->thicknessMarks.push_back(
+            {stored, e.property, {thickness[0], thickness[1], thickness[2], thickness[3]}, relative});
 }
 
 namespace {

@@ -49,6 +49,25 @@ void FirstColumns(const char* line, char* out)
     Txt_Trim(out);
 }
 
+// A blank between two characters of a field ("12 3", "1 .5"): the solver reads no number there,
+// though the field's rules would close the gap. A real may hold one before its exponent ("10.4 +6",
+// ".25 E-3"), as the solver reads it.
+bool InnerBlank(const char* f, bool real = false)
+{
+    const char* p = f;
+    while (*p != '\0' && Txt_IsBlank(*p)) ++p;
+    bool gap = false;
+    for (; *p != '\0'; ++p) {
+        if (Txt_IsBlank(*p)) {
+            gap = true;
+        } else if (gap) {
+            if (!real || std::strchr("+-EeDd", *p) == nullptr) return true;
+            gap = false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 char* Bulk_Field(int32_t n)
@@ -77,6 +96,10 @@ bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
         *out = static_cast<int32_t>(v);
         return true;
     }
+    if (InnerBlank(f)) {
+        *out = 0;
+        return false;
+    }
     char text[FLD_FIELD_CHARS];
     Txt_CopyBounded(text, Bulk_Field(n), static_cast<int32_t>(sizeof text));
     return Fld_ParseInt(text, defaultValue, out);
@@ -85,7 +108,7 @@ bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 double Bulk_FieldReal(int32_t n, double defaultValue)
 {
     double v = 0.0;
-    if (Fld_ParseReal(Bulk_Field(n), defaultValue, &v)) return v;
+    if (Fld_ParseReal(Bulk_Field(n), defaultValue, &v) && !InnerBlank(Bulk_Field(n), true)) return v;
     Bulk_NoteBadNumber(n);
     return defaultValue;
 }
@@ -121,6 +144,10 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6])
 {
     std::memset(flags, 0, 6);
     const char* f = Bulk_Field(n);
+    if (InnerBlank(f)) {
+        Bulk_NoteBadNumber(n);
+        return false;
+    }
     for (const char* p = f; *p; ++p) {
         if (*p >= '1' && *p <= '6') flags[*p - '1'] = 1;
         else if (*p != '0' && *p != ' ') {
@@ -134,14 +161,17 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6])
 
 void Bulk_NoteBadNumber(int32_t n) { Bulk_NoteBadField(n, "is no number; read as blank"); }
 
-void Bulk_NoteBadField(int32_t n, const char* why)
+void Bulk_NoteBadField(int32_t n, const char* why) { Bulk_NoteBadFieldOf(Bulk_Field(1), Bulk_Field(2), n, why); }
+
+void Bulk_NoteBadFieldOf(const char* card, const char* id, int32_t n, const char* why)
 {
     BulkReaderState* s = Bulk_State();
     if (s == nullptr) return;
     constexpr int32_t SHOWN = 20;  // named one by one; the rest are counted
     char text[BULK_LINE_CHARS + 160];
-    std::snprintf(text, sizeof text, "%.16s %.16s: field %ld (\"%.20s\") %.80s", Bulk_Field(1), Bulk_Field(2), 1L * n,
-                  Bulk_Field(n), why);
+    const bool own = card == Bulk_Field(1);
+    std::snprintf(text, sizeof text, "%.16s %.16s: field %ld%s (\"%.20s\") %.80s", card, id, 1L * n,
+                  own ? "" : " of a continuation", Bulk_Field(n), why);
     // A card that two passes read is named once.
     if (!s->badNumberTexts.insert(text).second) return;
     if (++s->badNumbers <= SHOWN) Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);

@@ -121,6 +121,7 @@ struct BulkThicknessMark {
     int32_t element;
     int32_t property;
     double corner[4];
+    bool relative;  // TFLAG 1: the corners are fractions of the property's thickness
 };
 
 // A PLOADX1 kept until every element is read: load set, element (model ID), pressure, grids A, B.
@@ -228,6 +229,8 @@ BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBu
 char* Bulk_Field(int32_t n);
 // Keeps the EIGR (or EIGB, buckling) card just split for the case control's METHOD to pick.
 void Bulk_NoteEigenCard(bool buckling);
+// Keeps the EIGC card just split, every field as read, for every later export of the model.
+void Bulk_NoteComplexEigenCard();
 // Notes that a card was read without something the model's records cannot hold; the text names
 // card and loss ("CQDMEM card(s) read as CQUAD4: ..."), reported once with its count at the end.
 void Bulk_NoteNotKept(const char* text);
@@ -256,6 +259,8 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6]);
 void Bulk_NoteBadNumber(int32_t n);
 // The field named with its card and ID and why it is not taken: an error of the read.
 void Bulk_NoteBadField(int32_t n, const char* why);
+// The same for field n of a continuation line now split, named with its card's name and ID.
+void Bulk_NoteBadFieldOf(const char* card, const char* id, int32_t n, const char* why);
 bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
 bool Bulk_FieldEmpty(int32_t n);
 

@@ -351,6 +351,8 @@ void Nas_WriteDload(int32_t sid, int32_t extraA, int32_t extraB, int32_t first, 
 // ---- eigenvalue extraction and dynamic options ----
 // The extraction card named by METHOD (EIGRL, EIGR, EIGB or EIGC by dialect and method).
 void Nas_WriteEigenMethod();
+// The deck's EIGC cards kept in the model, every field as read (named where the dialect has none).
+void Nas_WriteComplexEigenCards();
 // The PARAM lines of a dynamic load set's options (damping, mass, data recovery, modes used).
 void Nas_WriteDynamicParams(const LoadSetRecord* r);
 

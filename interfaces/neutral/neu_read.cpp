@@ -193,6 +193,12 @@ bool ReadThermalBlock(NeutralReadContext& c, int32_t id)
     return true;
 }
 
+// A line that opens a block the reader knows: its number alone in six columns.
+bool NeuIsBlockNumberLine(const char* line, int32_t* number)
+{
+    return TxtCut_IsNumberLine(line, 6, number) && FindNeutralBlock(*number) != nullptr;
+}
+
 // The block loop: false when the read ended because the version was refused.
 // The blocks begun; 0 for a file that holds none (a file of another kind).
 int32_t RunBlockLoop(NeutralReadContext& c)
@@ -376,7 +382,8 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
             std::fclose(t);
         }
         if (opensAsNeutral && (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last block") ||
-                               !TxtCut_CheckMarkersPaired(path, "   -1|    -1", "-1"))) {
+                               !TxtCut_CheckMarkersPaired(path, "   -1|    -1", "-1") ||
+                               !TxtCut_CheckBlockFrames(path, "   -1|    -1", NeuIsBlockNumberLine))) {
             Txt_Close();
             Neu_SetReadState(previous);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);

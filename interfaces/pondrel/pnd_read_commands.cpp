@@ -41,19 +41,26 @@ PndReadState* S() { return Pnd_ReadStateOf(); }
 void PndWriteFailed() { S()->ok = false; }
 
 // The next words as keyword-value pairs into values by index of KEYS; unknown words passed over.
-template <size_t N> void PndKeyValues(const char* const (&keys)[N], double* values, bool* given)
+// The key-value pairs of the rest of the line; the count of words that are no key and no key's value.
+template <size_t N> int32_t PndKeyValues(const char* const (&keys)[N], double* values, bool* given)
 {
+    int32_t passed = 0;
     while (Pnd_NextWord(false)) {
-        for (size_t k = 0; k < N; ++k)
+        bool key = false;
+        for (size_t k = 0; k < N && !key; ++k)
             if (std::strcmp(S()->word, keys[k]) == 0) {
+                key = true;
                 double v = 0;
                 if (Pnd_NextWord(false) && Pnd_WordNumber(&v)) {
                     values[k] = v;
                     if (given != nullptr) given[k] = true;
+                } else {
+                    ++passed;
                 }
-                break;
             }
+        if (!key) ++passed;
     }
+    return passed;
 }
 
 // The first free property ID at or after the last one used, among the stored and the held.
@@ -389,18 +396,27 @@ void Pnd_ReadJointLoads(int32_t kind)
         if (data < 0) continue;
         double v[6] = {0};
         bool given[6] = {false};
+        int32_t passed = 0;
         if (s->word[0] != '\0') {
             // The list stopped on the first key: take it as the first pair.
+            bool key = false;
             for (int32_t k = 0; k < 6; ++k)
                 if (std::strcmp(s->word, KEYS[k]) == 0) {
+                    key = true;
                     double x = 0;
                     if (Pnd_NextWord(false) && Pnd_WordNumber(&x)) {
                         v[k] = x;
                         given[k] = true;
+                    } else {
+                        ++passed;
                     }
                 }
+            if (!key) ++passed;
         }
-        PndKeyValues(KEYS, v, given);
+        passed += PndKeyValues(KEYS, v, given);
+        // Words that are no load key carry values the load cannot hold ("FORCE X 10."): the line
+        // is named as a loss, its keys read.
+        if (passed > 0) Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
         for (int32_t node : Pnd_ListIds(list, s->joints))
             for (int32_t part = 0; part < 2; ++part) {
                 if (!given[3 * part] && !given[3 * part + 1] && !given[3 * part + 2]) continue;

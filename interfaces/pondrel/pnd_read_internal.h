@@ -47,6 +47,7 @@ struct PndReadState {
     int32_t loadSet;
     bool planeStress, slave, ok;
     long nodes, elements, properties, materials, loadSets, units;
+    long jointsAgain;  // joint lines that gave a joint read before
     bool correctionsFailed;
     double gravity;
     bool askGravity;

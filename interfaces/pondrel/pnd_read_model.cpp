@@ -83,7 +83,10 @@ void Pnd_StoreJoint(int32_t id, double a, double b, double c)
         return;
     }
     if (id > s->lastNode) s->lastNode = id;
-    if (s->joints.insert(id).second) ++s->nodes;
+    if (s->joints.insert(id).second)
+        ++s->nodes;
+    else
+        ++s->jointsAgain;
 }
 
 // Members and plates are held until the closing steps; a joint that does not exist is refused.
@@ -203,7 +206,13 @@ void Pnd_ReadJoints()
             continue;
         }
         if (std::isalpha(static_cast<unsigned char>(s->line[0]))) return;  // the next command
-        PndSplitLine();
+        // A generation line gives its last joint with all three coordinates: a line of five to seven
+        // fields is no joint of the file (an incidence line whose block line was lost reads so).
+        const int32_t fields = PndSplitLine();
+        if (fields > 4 && fields < 8) {
+            Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
+            continue;
+        }
         const long long i1 = PndFieldInt(0, 0);
         const double a1 = PndFieldReal(1, 0), b1 = PndFieldReal(2, 0), c1 = PndFieldReal(3, 0);
         const long long i2 = PndFieldInt(4, 0);
@@ -673,8 +682,7 @@ bool Pnd_ReadModelFile(const char* path)
     // An input file ends with FINISH: one that ends before it, or inside a line, is cut.
     if (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, nullptr, "FINISH", "FINISH")) {
         Txt_Close();
-        g_pndRead = nullptr;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        g_pndRead = nullptr;  // its caller closes with "Errors have Occurred"
         return false;
     }
     Msg_Print(MSGF_WARNING, MSG_READING);
@@ -699,6 +707,14 @@ bool Pnd_ReadModelFile(const char* path)
     // An aborted read names no counts: records a failed write left half made are not a translation.
     for (int32_t k = 0; k < 5 && state.ok; ++k)
         Msg_Print(MSGF_WARNING, MSG_TRANSLATED, counts[k], Shell_EntityTypeName(types[k]));
+    // A joint given again replaces the coordinates given before: what the file said first is lost.
+    if (state.jointsAgain > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%ld Joint(s) given more than once: each keeps the coordinates of its last line.",
+                      state.jointsAgain);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     if (state.units > 1) Msg_Print(MSGF_ERROR, PND_MSG_MULTIPLE_UNITS);
     Model_UpdateDatabase(false);
     if (state.correctionsFailed)

@@ -314,7 +314,7 @@ void Unv_ApplyBeamSections()
                 n = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, refs.property, 1);
             if (n < 1 || n > UNV_MAX_ID) continue;  // the element keeps the property it was read with
             claimed.insert(n);
-            if (refs.material > 0 && Db_RecordExists(DBT_MATERIAL, SET_MAIN, refs.material)) p.material = refs.material;
+            if (refs.material > 0) p.material = refs.material;
             auto a = c->sections.find(refs.foreSection);
             if (a != c->sections.end()) {
                 const UnvBeamSection& s = a->second;

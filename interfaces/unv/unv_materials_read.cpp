@@ -17,6 +17,8 @@
 #include "core/msg/message_output.h"
 #include "core/records/function_record.h"
 #include "core/records/material_record.h"
+#include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "interfaces/unv/unv_internal.h"
 #include "interfaces/unv/unv_messages.h"
 
@@ -331,7 +333,23 @@ void Unv_ReadMaterial()
     std::vector<UnvPropertyBuffer> buffers;  // grows with the blocks read, never sized from the count
     const int64_t blocks = UnvMr_Count();
     for (int64_t i = 0; i < blocks && !s_unvMrEnded; ++i) {
-        UnvMr_Line();
+        // Every property block follows its line of dashes: a block that does not has lost a line,
+        // and every value after it would be read from the line beside its own.
+        if (UnvMr_Line() && std::strncmp(c->line, "-----", 5) != 0) {
+            if (s_unvMrSkip != UNV_MR_SKIP_MATERIAL) {
+                char why[160];
+                std::snprintf(why, sizeof why,
+                              "the properties of Material %ld lack a line before their block %lld; the material is "
+                              "not read",
+                              static_cast<long>(id), static_cast<long long>(i + 1));
+                TxtCut_SayLoss(c->path, TxtCut_LinesBefore(c->path, Txt_LineStart()), why);
+            }
+            s_unvMrSkip = UNV_MR_SKIP_MATERIAL;
+            for (const UnvPropertyBuffer& b : buffers)
+                for (int32_t fn : b.functionId) UnvMr_DeleteFunction(fn);
+            if (!s_unvMrEnded) Unv_SkipDataset();
+            return;
+        }
         buffers.emplace_back();
         Unv_ReadMaterialProperty(id, &buffers.back(), &s_unvMrSkip);
     }

@@ -32,8 +32,7 @@ void Unv_CompleteProperties()
                 if (Db_RecordExists(DBT_PROPERTY, SET_MAIN, refs.property)) {
                     PropertyRecord table;
                     if (refs.material > 0 && c->tableProperties.count(refs.property) != 0 &&
-                        Db_Read(refs.property, &table) && table.material == 0 &&
-                        Db_RecordExists(DBT_MATERIAL, SET_MAIN, refs.material)) {
+                        Db_Read(refs.property, &table) && table.material == 0) {
                         table.material = refs.material;
                         c->goOn = Db_Write(refs.property, &table) ? 1 : 0;
                     }
@@ -43,7 +42,7 @@ void Unv_CompleteProperties()
                 Ent_InitRecord(DBT_PROPERTY, &p);
                 p.propType = type;
                 p.material =
-                    refs.material > 0 && Db_RecordExists(DBT_MATERIAL, SET_MAIN, refs.material) ? refs.material : 0;
+                    refs.material > 0 ? refs.material : 0;
                 c->goOn = Db_Write(refs.property, &p) ? 1 : 0;
                 decided.emplace(key, refs.property);
                 continue;
@@ -60,7 +59,7 @@ void Unv_CompleteProperties()
                     Ent_InitRecord(DBT_PROPERTY, &p);
                     p.propType = type;
                     p.material =
-                        refs.material > 0 && Db_RecordExists(DBT_MATERIAL, SET_MAIN, refs.material) ? refs.material : 0;
+                        refs.material > 0 ? refs.material : 0;
                     c->goOn = Db_Write(id, &p) ? 1 : 0;
                     if (!c->goOn) return;
                 }

@@ -49,6 +49,15 @@ const DatasetReader READERS[] = {
 
 bool s_reading = false;
 
+// A line that opens a dataset the reader knows: its number alone in six columns.
+bool UnvIsNumberLine(const char* line, int32_t* number)
+{
+    if (!TxtCut_IsNumberLine(line, 6, number)) return false;
+    for (const DatasetReader& r : READERS)
+        if (r.number == *number) return true;
+    return false;
+}
+
 }  // namespace
 
 bool Unv_ReadFile(const char* path)
@@ -62,7 +71,7 @@ bool Unv_ReadFile(const char* path)
     }
     // A file cut short or missing one of its "-1" lines is refused before anything is read.
     if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last dataset") ||
-        !TxtCut_CheckMarkersPaired(path, "    -1", "-1")) {
+        !TxtCut_CheckMarkersPaired(path, "    -1", "-1") || !TxtCut_CheckBlockFrames(path, "    -1", UnvIsNumberLine)) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

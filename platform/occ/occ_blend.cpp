@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet2d.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -16,6 +17,7 @@
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <ShapeFix_Solid.hxx>
 #include <Standard_Failure.hxx>
@@ -27,6 +29,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <cmath>
 
@@ -109,6 +112,70 @@ TopoDS_Shape SolidOfShell(const TopoDS_Shell& shell)
     fix.Perform();
     const TopoDS_Shape s = fix.Solid();
     return s.IsNull() || VolumeOf(s) <= 0.0 ? TopoDS_Shape() : s;
+}
+
+// Whether every vertex of solid inner lies inside solid outer, which holds more.
+bool LiesInside(const TopoDS_Shape& inner, double innerVolume, const TopoDS_Shape& outer, double outerVolume)
+{
+    if (!(innerVolume < outerVolume)) return false;
+    BRepClass3d_SolidClassifier classify(outer);
+    bool any = false;
+    for (TopExp_Explorer v(inner, TopAbs_VERTEX); v.More(); v.Next()) {
+        const TopoDS_Vertex vertex = TopoDS::Vertex(v.Current());
+        classify.Perform(BRep_Tool::Pnt(vertex), BRep_Tool::Tolerance(vertex));
+        if (classify.State() != TopAbs_IN) return false;
+        any = true;
+    }
+    return any;
+}
+
+// Closed shells inside closed shells: a solid inside another (nested an odd number of times) is a
+// cavity of the nearest one holding it, whose solid takes its shell reversed; one nested an even
+// number of times (a part inside a cavity) stays a solid of its own. The solids taken as cavities
+// leave the list.
+void NestCavities(std::vector<TopoDS_Shape>* made, std::vector<bool>* joined)
+{
+    const size_t n = made->size();
+    std::vector<double> volume(n, 0.0);
+    std::vector<size_t> solids;
+    for (size_t i = 0; i < n; ++i)
+        if ((*made)[i].ShapeType() == TopAbs_SOLID) {
+            volume[i] = VolumeOf((*made)[i]);
+            solids.push_back(i);
+        }
+    if (solids.size() < 2) return;
+    std::vector<int32_t> depth(n, 0);
+    std::vector<size_t> parent(n, n);
+    for (const size_t i : solids)
+        for (const size_t j : solids) {
+            if (i == j || !LiesInside((*made)[i], volume[i], (*made)[j], volume[j])) continue;
+            depth[i]++;
+            if (parent[i] == n || volume[j] < volume[parent[i]]) parent[i] = j;
+        }
+    std::vector<bool> gone(n, false);
+    for (const size_t j : solids) {
+        if (depth[j] % 2 != 0) continue;
+        std::vector<size_t> cavities;
+        for (const size_t i : solids)
+            if (depth[i] % 2 != 0 && parent[i] == j) cavities.push_back(i);
+        if (cavities.empty()) continue;
+        TopoDS_Solid solid;
+        BRep_Builder b;
+        b.MakeSolid(solid);
+        for (TopExp_Explorer ex((*made)[j], TopAbs_SHELL); ex.More(); ex.Next()) b.Add(solid, ex.Current());
+        for (const size_t i : cavities) {
+            for (TopExp_Explorer ex((*made)[i], TopAbs_SHELL); ex.More(); ex.Next()) b.Add(solid, ex.Current().Reversed());
+            gone[i] = true;
+        }
+        (*made)[j] = solid;
+        (*joined)[j] = true;
+    }
+    std::vector<TopoDS_Shape> kept;
+    std::vector<bool> keptJoined;
+    for (size_t i = 0; i < n; ++i)
+        if (!gone[i]) kept.push_back((*made)[i]), keptJoined.push_back((*joined)[i]);
+    *made = kept;
+    *joined = keptJoined;
 }
 
 }  // namespace
@@ -305,6 +372,7 @@ int32_t Occ_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSol
             // sewn too: its shell became a solid.
             joined.push_back(sourcesOf(piece) > 1 || closed);
         }
+        if (makeSolids) NestCavities(&made, &joined);
         for (const TopoDS_Shape& f : loose) {
             made.push_back(Occ_SheetOfFace(TopoDS::Face(f)));
             joined.push_back(false);

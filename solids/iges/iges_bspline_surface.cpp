@@ -17,7 +17,6 @@
 namespace {
 // Engine coordinates beyond this (after the geometry scale factor) are outside the engine's box.
 constexpr double SIZE_BOX = 500.0;
-constexpr double SCALE_TOL = 1e-8;
 // Counts above these cannot come from a sound file; the entity is passed over.
 constexpr int32_t MAX_SIDE = 4096;
 constexpr int64_t MAX_POINTS = 1 << 18;
@@ -25,7 +24,6 @@ constexpr int64_t MAX_POINTS = 1 << 18;
 enum : int32_t { CLASS_POLYNOMIAL = 0, CLASS_RATIONAL = 5, CLASS_RATIONAL_CLOSED = 7 };
 
 typedef bool (*MakeBSurfFn)(BSurfData* data, int32_t* surface);
-typedef bool (*ScaleBCurveFn)(int32_t* curve, double factor, double tolerance);
 
 // Grows with what the record holds, so that a count the data does not back costs nothing.
 bool ReadRealList(std::vector<double>* out, int64_t count)
@@ -111,12 +109,14 @@ bool Iges_ReadBsplineSurface()
     if (!Iges_KnotsAgree(uKnots.data(), nu, m1 + 1, range[0], range[1]) ||
         !Iges_KnotsAgree(vKnots.data(), nv, m2 + 1, range[2], range[3]))
         return false;
+    // The file's numbers are model units; the engine's surface is made in its own lengths, the
+    // model's over its geometry scale, as every other surface and curve of the file is.
     const int32_t dim = rational ? 4 : 3;
     std::vector<double> vertices(size_t(n) * dim);
     for (int32_t j = 0; j < nu; j++)
         for (int32_t i = 0; i < nv; i++) {
             double* v = &vertices[(size_t(j) * nv + i) * dim];
-            for (int c = 0; c < 3; c++) v[c] = at(j, i)[c];
+            for (int c = 0; c < 3; c++) v[c] = at(j, i)[c] / scale;
             if (rational) v[3] = weights[size_t(i) * nu + j];
         }
     BSurfData d{};
@@ -136,6 +136,9 @@ bool Iges_ReadBsplineSurface()
     // A direction that is not closed cannot be periodic.
     d.uPeriodic = prop[3] == 1 && uClosed ? 1 : 0;
     d.vPeriodic = prop[4] == 1 && vClosed ? 1 : 0;
+    // The surface as the file gives it, kept before the engine takes the knot arrays over.
+    IgesReaderState::BsplineSurface kept{nu, nv, m1, m2, rational, uKnots, vKnots, weights, xyz,
+                                         {range[0], range[2], range[1], range[3]}};
     auto make = KernelFirstEngineEntry<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF);
     int32_t surface = 0;
     if (make == nullptr || !make(&d, &surface)) {
@@ -143,12 +146,9 @@ bool Iges_ReadBsplineSurface()
         s.surfacesLost++;
         return true;
     }
-    if (std::fabs(scale - 1.0) > SCALE_TOL) {
-        auto rescale = KernelFirstEngineEntry<ScaleBCurveFn>(SOLID_ORD_SCALE_B_CURVE);
-        if (rescale != nullptr) rescale(&surface, 1.0 / scale, s.resolution);
-    }
     const int32_t cls = !rational ? CLASS_POLYNOMIAL : (uClosed || vClosed) ? CLASS_RATIONAL_CLOSED : CLASS_RATIONAL;
     Iges_EnterSurface(s.cur.de, surface, cls, range[0], range[2], range[1], range[3]);
+    s.bsplineSurfaces[s.cur.de] = std::move(kept);
     s.counts.n[IGES_CNT_BSURFACES]++;
     return true;
 }

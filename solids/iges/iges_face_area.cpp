@@ -128,13 +128,19 @@ bool AreaOfLoop(const AreaRule& rule, const std::vector<int32_t>& curves, double
 }
 }  // namespace
 
+namespace {
+bool BsplineFaceArea(const IgesReaderState::BsplineSurface& b, const IgesReaderState::Face& face, double* area);
+}  // namespace
+
 bool Iges_FileFaceArea(int32_t de, double* area)
 {
     const IgesReaderState& s = *g_iges;
     const auto face = s.faces.find(de);
     if (face == s.faces.end()) return false;
+    const auto spline = s.bsplineSurfaces.find(face->second.surface);
+    if (spline != s.bsplineSurfaces.end()) return BsplineFaceArea(spline->second, face->second, area);
     const auto a = s.analytic.find(face->second.surface);
-    if (a == s.analytic.end()) return false;  // a B-spline surface: its area element is the spline's
+    if (a == s.analytic.end()) return false;
     AreaRule rule{a->second.type == 190, a->second.type, a->second.radius, a->second.minor,
                   std::sin(a->second.angle * AREA_DEG)};
     // The parameters of the parameterised forms only, and no matrix that could scale them.
@@ -249,18 +255,21 @@ bool MakeRevolvedRule(const IgesReaderState::Surface& e, RevolvedRule* rule)
     return true;
 }
 
-// The loop integral of -G(x) dy over the parameter curves of one boundary (chained end to start),
-// each piece's sum extrapolated from two step sizes; false when they do not close.
-bool RevolvedLoop(const RevolvedRule& rule, const std::vector<int32_t>& curves, double* out)
+// The loop integral of -G(x, y) dy over the parameter curves of one boundary (chained end to
+// start), each piece's sum extrapolated from two step sizes; false when they do not close or G
+// cannot be told. G is asked only where a piece moves in y.
+template <typename Rule>
+bool GreenLoop(const Rule& G, const std::vector<int32_t>& curves, double* out)
 {
     struct Piece {
         std::vector<AreaVec> p;
         double value;
     };
-    auto along = [&](const std::vector<AreaVec>& p, size_t step) {
+    bool told = true;
+    auto along = [&](const std::vector<AreaVec>& p, const std::vector<double>& g, size_t step) {
         double sum = 0.0;
         for (size_t k = 0; k + step < p.size(); k += step)
-            sum -= 0.5 * (rule.G(p[k][0]) + rule.G(p[k + step][0])) * (p[k + step][1] - p[k][1]);
+            sum -= 0.5 * (g[k] + g[k + step]) * (p[k + step][1] - p[k][1]);
         return sum;
     };
     std::vector<Piece> pieces;
@@ -268,7 +277,12 @@ bool RevolvedLoop(const RevolvedRule& rule, const std::vector<int32_t>& curves, 
     for (const int32_t de : curves) {
         Piece piece;
         if (!AreaSample(de, AREA_SAMPLES * 4, &piece.p)) return false;
-        piece.value = (4.0 * along(piece.p, 1) - along(piece.p, 2)) / 3.0;
+        bool moves = false;
+        for (size_t k = 1; k < piece.p.size() && !moves; k++) moves = piece.p[k][1] != piece.p[0][1];
+        std::vector<double> g(piece.p.size(), 0.0);
+        for (size_t k = 0; moves && told && k < piece.p.size(); k++) told = G(piece.p[k][0], piece.p[k][1], &g[k]);
+        if (!told) return false;
+        piece.value = (4.0 * along(piece.p, g, 1) - along(piece.p, g, 2)) / 3.0;
         for (size_t k = 1; k < piece.p.size(); k++) size += AreaDistance(piece.p[k - 1], piece.p[k]);
         pieces.push_back(std::move(piece));
     }
@@ -298,11 +312,78 @@ bool RevolvedLoop(const RevolvedRule& rule, const std::vector<int32_t>& curves, 
 }
 }  // namespace
 
+namespace {
+// A trimmed surface on a B-spline surface: its outer boundary's parameter curves (or the
+// surface's box where the surface's own boundary is its outer one) less its inner ones'.
+bool BsplineTrimmedArea(const IgesReaderState::BsplineSurface& b, const IgesReaderState::Trimmed& t, double* area)
+{
+    const IgesReaderState& s = *g_iges;
+    const auto G = [&b](double u, double v, double* g) { return Iges_BsplineStripArea(b, b.range[0], u, v, g); };
+    std::vector<double> loops;
+    if (t.outer <= 0) {
+        double whole = 0.0;
+        if (!Iges_BsplineBoxArea(b, b.range, &whole)) return false;
+        loops.push_back(whole);
+    }
+    std::vector<int32_t> boundaries = t.inner;
+    if (t.outer > 0) boundaries.push_back(t.outer);
+    for (const int32_t de : boundaries) {
+        const auto cos = s.curvesOnSurface.find(de);
+        if (cos == s.curvesOnSurface.end() || cos->second.paramCurve == 0) return false;
+        const auto composite = s.composites.find(cos->second.paramCurve);
+        const std::vector<int32_t> pieces =
+            composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.paramCurve};
+        double value = 0.0;
+        if (!GreenLoop(G, pieces, &value)) return false;
+        loops.push_back(value);
+    }
+    std::sort(loops.begin(), loops.end());
+    double sum = loops.back();
+    for (size_t k = 0; k + 1 < loops.size(); k++) sum -= loops[k];
+    *area = sum;
+    return sum > 0.0;
+}
+}  // namespace
+
+namespace {
+// A face of the B-rep form on a B-spline surface: its loops' parameter curves, which are in the
+// surface's own parameters, the outer loop less the others.
+bool BsplineFaceArea(const IgesReaderState::BsplineSurface& b, const IgesReaderState::Face& face, double* area)
+{
+    const IgesReaderState& s = *g_iges;
+    const auto G = [&b](double u, double v, double* g) { return Iges_BsplineStripArea(b, b.range[0], u, v, g); };
+    std::vector<double> loops;
+    for (const int32_t loopDe : face.loops) {
+        const auto loop = s.loops.find(loopDe);
+        if (loop == s.loops.end()) return false;
+        std::vector<int32_t> curves;
+        for (const IgesReaderState::LoopUse& use : loop->second) {
+            if (use.type == 1) continue;
+            if (use.paramCurves.empty()) return false;
+            curves.insert(curves.end(), use.paramCurves.begin(), use.paramCurves.end());
+        }
+        double value = 0.0;
+        if (!GreenLoop(G, curves, &value)) return false;
+        loops.push_back(value);
+    }
+    if (loops.empty()) return false;
+    std::sort(loops.begin(), loops.end());
+    double sum = loops.back();
+    for (size_t k = 0; k + 1 < loops.size(); k++) sum -= loops[k];
+    *area = sum;
+    return sum > 0.0;
+}
+}  // namespace
+
 bool Iges_FileTrimmedArea(int32_t de, double* area)
 {
     const IgesReaderState& s = *g_iges;
     const auto t = s.trimmed.find(de);
-    if (t == s.trimmed.end() || s.faces.count(de) != 0 || t->second.outer <= 0) return false;
+    if (t == s.trimmed.end() || s.faces.count(de) != 0) return false;
+    if (t->second.outer <= 0) {
+        const auto spline = s.bsplineSurfaces.find(t->second.surface);
+        return spline != s.bsplineSurfaces.end() && BsplineTrimmedArea(spline->second, t->second, area);
+    }
     const auto e = s.surfaces.find(t->second.surface);
     if (e == s.surfaces.end()) return false;
     std::vector<int32_t> boundaries{t->second.outer};
@@ -327,9 +408,15 @@ bool Iges_FileTrimmedArea(int32_t de, double* area)
         *area = sum;
         return sum > 0.0;
     }
+    const auto spline = s.bsplineSurfaces.find(t->second.surface);
+    if (spline != s.bsplineSurfaces.end()) return BsplineTrimmedArea(spline->second, t->second, area);
     if (e->second.cls != IGES_CLASS_REVOLVED) return false;
     RevolvedRule rule;
     if (!MakeRevolvedRule(e->second, &rule)) return false;
+    const auto G = [&rule](double x, double, double* g) {
+        *g = rule.G(x);
+        return true;
+    };
     for (const int32_t b : boundaries) {
         const auto cos = s.curvesOnSurface.find(b);
         if (cos == s.curvesOnSurface.end() || cos->second.paramCurve == 0) return false;
@@ -337,7 +424,7 @@ bool Iges_FileTrimmedArea(int32_t de, double* area)
         const std::vector<int32_t> pieces =
             composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.paramCurve};
         double value = 0.0;
-        if (!RevolvedLoop(rule, pieces, &value)) return false;
+        if (!GreenLoop(G, pieces, &value)) return false;
         loops.push_back(value);
     }
     std::sort(loops.begin(), loops.end());

@@ -116,6 +116,15 @@ struct IgesReaderState {
         double axisPoint[3] = {0.0, 0.0, 0.0}, axisDir[3] = {0.0, 0.0, 0.0};
     };
     std::map<int32_t, Surface> surfaces;  // surface entity DE -> engine surface
+    // A B-spline surface (128) as the file gives it, its matrix applied (model units): the area of
+    // the faces made on it is judged by it, in the units the file's numbers are.
+    struct BsplineSurface {
+        int32_t uCount = 0, vCount = 0, uDegree = 0, vDegree = 0;
+        bool rational = false;
+        std::vector<double> uKnots, vKnots, weights, xyz;  // point (j, i) at i * uCount + j
+        double range[4] = {0.0, 0.0, 0.0, 0.0};            // u start, v start, u end, v end
+    };
+    std::map<int32_t, BsplineSurface> bsplineSurfaces;  // 128 DE
     struct CurveOnSurface {
         int32_t surface, paramCurve, modelCurve, preference;
     };
@@ -306,6 +315,16 @@ bool Iges_FileFaceArea(int32_t de, double* area);
 // parameter curves by Green's theorem over the surface's area element. False when the file
 // cannot tell it (another surface, a curve the reader holds in the engine only).
 bool Iges_FileTrimmedArea(int32_t de, double* area);
+// How far off the file's area a sheet on a B-spline surface may stand, relative: the engine
+// measures a rational sheet some 1e-5 off (a rational plate of area 6 at 5.99994), and trims by
+// model-space curves that approximate an intersection more loosely than on analytic surfaces.
+constexpr double IGES_BSPLINE_AREA_OFF = 1e-4;
+// The area of a B-spline surface (as the file gives it, model units) between u0 and u at v: the
+// inner integral of its area element, whose loop integral along v over a boundary's parameter
+// curves is the area the boundary holds. False when a point cannot be evaluated.
+bool Iges_BsplineStripArea(const IgesReaderState::BsplineSurface& b, double u0, double u, double v, double* out);
+// The area of a B-spline surface over its parameter box (u low, v low, u high, v high).
+bool Iges_BsplineBoxArea(const IgesReaderState::BsplineSurface& b, const double box[4], double* out);
 // Trimmed surface de (144) on a surface of revolution made again of its boundaries' parameter
 // curves carried into the engine surface's parameters; true when the sheet was saved.
 bool Iges_TrimRevolvedByParameters(int32_t de);

@@ -146,9 +146,10 @@ void Iges_CreateTrimmedSurfaces()
         bool made = Iges_TrimSurface(de);
         if (made && judged && std::fabs(SheetArea(s.lastSheetBody) - want) > CLOSE_AREA * want)
             KeepNearerByParameters(de, face, want);
+        const double off = s.bsplineSurfaces.count(t.surface) != 0 ? IGES_BSPLINE_AREA_OFF : 1e-7;
         for (int attempt = 0; made && judged && attempt < 2; attempt++) {
             const double got = SheetArea(s.lastSheetBody);
-            if (std::fabs(got - want) <= 1e-7 * want) break;
+            if (std::fabs(got - want) <= off * want) break;
             Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
             made = attempt == 0 && (face ? Iges_TrimFaceByParameters(de) : Iges_TrimRevolvedByParameters(de));
             if (!made)
@@ -183,6 +184,22 @@ void Iges_CreateUntrimmedSurfaces()
             char title[64];
             std::snprintf(title, sizeof title, "IGES Untr Surf %ld", long(de));
             if (Iges_SheetOverBox(e.handle, e.range, title)) {
+                // A B-spline surface's sheet is the file's only at the file's area over its box.
+                const auto spline = s.bsplineSurfaces.find(de);
+                double want = 0.0;
+                const double got = SheetArea(s.lastSheetBody);
+                if (spline != s.bsplineSurfaces.end() && Iges_BsplineBoxArea(spline->second, e.range, &want) &&
+                    !(std::fabs(got - want) <= IGES_BSPLINE_AREA_OFF * want)) {
+                    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                                  "Untrimmed Surface %ld: the sheet made of it has the area %.9g, the file's is %.9g",
+                                  long(de), got, want);
+                    // The engine surface went into the sheet: it goes with it.
+                    Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+                    Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Untrimmed Surface %ld", long(de));
+                    s.surfacesLost++;
+                    it = s.surfaces.erase(it);
+                    continue;
+                }
                 // The sheet's face stands on this surface: it is the body's now.
                 Msg_PrintText(MSGF_NEWLINE, 0, "Created Untrimmed Surface %ld", long(de));
                 it = s.surfaces.erase(it);

@@ -40,8 +40,22 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
     const ScRow rows[] = {
         {"tarko, a program file and no model", bin + "/tarko", {"-P", "none.prg"}, true},
         {"the current converter, no arguments", bin + "/modconv_71", {}, true},
-        {"an old model converter, no arguments", bin + "/modconv_60", {}, false},
-        {"a file utility, no arguments", bin + "/utilities/fixrec", {}, false},
+        {"an old model converter, no arguments", bin + "/modconv_60", {}, true},
+        {"a file utility, no arguments", bin + "/utilities/fixrec", {}, true},
+        {"another file utility, no arguments", bin + "/utilities/crlfconv", {}, true},
+        {"the model tool, no arguments", bin + "/tools/dbtool", {}, true},
+        {"the model tool, a model elsewhere", bin + "/tools/dbtool", {"dump", "/nonexistent/m.mod"}, true},
+        {"the neutral file tool", bin + "/tools/neutool", {}, true},
+        {"the deck writer", bin + "/tools/nasdeck", {}, true},
+        {"the results reader", bin + "/tools/resread", {}, true},
+        {"the compound file tool", bin + "/tools/cfbtool", {}, true},
+        {"the old model reader", bin + "/tools/legacydb", {}, true},
+        {"the mesh checker", bin + "/tools/meshqa", {}, true},
+        {"the geometry engine tool", bin + "/tools/enginetool", {}, true},
+        {"the geometry sampler", bin + "/tools/geomtool", {}, true},
+        {"the queue client", bin + "/queue/welkclient", {}, true},
+        {"the queue server", bin + "/queue/welkserver", {}, true},
+        {"the stream listener", bin + "/rqllisten", {}, true},
     };
     const std::string ended = std::to_string(ScEndedProcess());
     const std::string running = std::to_string(static_cast<long>(getpid()));

@@ -99,6 +99,7 @@ TEST(TetMeshSurfaces, TheSixFacesOfABoxAreMeshedAndFilled)
 
 }  // namespace
 
+#include <cstring>
 #include <fstream>
 
 #include "tests/support/tarko_child.h"
@@ -255,3 +256,53 @@ TEST(TetMeshSolids, TheModelsOnlySolidIsMeshedWithoutASelection)
 }
 
 }  // namespace
+
+namespace {
+
+// The box without its properties, with or without its material.
+std::string TmsBox(bool material)
+{
+    std::string box = kBox;
+    for (const char* line : {"property 1 PLATE 1 0.002\n", "property 2 SOLID 1\n"}) box.erase(box.find(line), std::strlen(line));
+    if (!material) box.erase(box.find("material 1 "), box.find('\n', box.find("material 1 ")) + 1 - box.find("material 1 "));
+    return box;
+}
+
+std::string TmsDump(const TempFolder& dir)
+{
+    return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "box.mod", "--entities"}).out;
+}
+
+}  // namespace
+
+// A run that must make its solid property: with a material in the model (none active) it takes
+// it without asking; with none, the material dialog comes first, and cancelling it leaves the
+// model as it was, said "Command Cancelled".
+TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBeforeAnythingChanges)
+{
+    {
+        SCOPED_TRACE("material 1, not active");
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(TmsBox(true), dir.File("box.mod")), "");
+        std::ofstream(dir.File("run.prg")) << "{SGO}<@11701>1<@11702>6<OK>#OPT(N)<OK>\n{FS}\n#ECHO(tet mesh done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.find("Define Isotropic Material"), std::string::npos) << run.out;
+        const std::string dump = TmsDump(dir);
+        EXPECT_NE(dump.find("property 1 SOLID 1\n"), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("material 2 "), std::string::npos) << dump;
+        EXPECT_NE(dump.find("element "), std::string::npos) << dump;
+    }
+    {
+        SCOPED_TRACE("no material, the material dialog cancelled");
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(TmsBox(false), dir.File("box.mod")), "");
+        const std::string before = TmsDump(dir);
+        std::ofstream(dir.File("run.prg")) << "{SGO}<@11701>1<@11702>6<OK><ESC>\n{FS}\n#ECHO(tet mesh done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("Command Cancelled. Nothing was Created or Changed."), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Computing Mesh Sizes"), std::string::npos) << run.out;
+        EXPECT_EQ(TmsDump(dir), before);
+    }
+}

@@ -1,9 +1,11 @@
 // Parabolic tetrahedra of a capsule (a solid of curved faces) from a program file: with
-// "Midside Nodes on Surfaces" at its default of off the run says once, with the mesh, that the
-// midside nodes stay at their chords' midpoints (the mesh fell 15.6 % short of the volume at size
-// 8 and nothing said so); with it on, the nodes move and the line is not said. Either run ends 0.
+// "Midside Nodes on Surfaces" at its default of off the run warns once, with the mesh, that the
+// midside nodes stay at their chords' midpoints and how much area and volume the mesh lacks (it
+// fell 15.6 % short of the volume at size 8 and nothing said so); with it on, the nodes move and
+// the line is not said. Either run ends 0.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -35,6 +37,18 @@ TEST(MidsideChordNote, TheDefaultSaysOnceThatMidsideNodesStayOnTheirChords)
         } else {
             ASSERT_NE(first, std::string::npos) << run.out;
             EXPECT_EQ(run.out.find(note, first + 1), std::string::npos) << run.out;
+            // With how much the mesh holds less than the solid, by the solid's engine: the
+            // volume 15.6 % short, as the tetrahedra's own volumes say.
+            const std::string line = run.out.substr(first, run.out.find('\n', first) - first);
+            double area = 0, volume = 0;
+            ASSERT_EQ(std::sscanf(line.c_str() + note.size(),
+                                  " The mesh's faces hold %lf %% less area than the solid's, its elements %lf %% less volume.",
+                                  &area, &volume),
+                      2)
+                << line;
+            EXPECT_NEAR(volume, 15.6, 0.3) << line;
+            EXPECT_GT(area, 1.0) << line;
+            EXPECT_LT(area, volume) << line;
         }
     }
 }

@@ -1,5 +1,6 @@
 // The frames of an animated, contoured OpenGL view hold what the OpenGL still picture of the same
-// view holds, in every display style: its contour bands, its legend and its titles. The still, the
+// view holds, in every display style: its contour bands, its legend and its titles (Free Edge and
+// Free Face, which draw lines, their legend, titles and every frame). The still, the
 // saved series and the AVI (decoded by ffmpeg) are each mapped back through the still's legend
 // along a row across the plate: the first frame (factor 1, the still's deformation) gives the
 // still's band in every column but at the band edges.
@@ -89,14 +90,25 @@ long AfTitlePixels(const DibPicture& p)
 struct AfStyle {
     const char* name;
     int style;
+    bool contoured;  // the still fills the plate with contours (Free Edge and Free Face draw lines)
 };
+
+// Pixels of the plate's part of the picture (left of the legend) that differ between two frames.
+long AfDiffering(const DibPicture& a, const DibPicture& b, int32_t legendColumn)
+{
+    long n = 0;
+    for (int32_t y = 0; y < a.height * 9 / 10 && y < b.height; y++)
+        for (int32_t x = 0; x < legendColumn - 40 && x < b.width; x++) n += AfPixel(a, x, y) != AfPixel(b, x, y);
+    return n;
+}
 
 }  // namespace
 
 TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
 {
     if (!std::ifstream("/usr/bin/ffmpeg").good()) GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh)";
-    const AfStyle styles[] = {{"Draw Model", 0}, {"Features", 1}, {"Quick Hidden", 2}, {"Full Hidden", 3}};
+    const AfStyle styles[] = {{"Draw Model", 0, true},  {"Features", 1, true},  {"Quick Hidden", 2, true},
+                              {"Full Hidden", 3, true}, {"Free Edge", 4, false}, {"Free Face", 5, false}};
     for (const AfStyle& s : styles) {
         SCOPED_TRACE(s.name);
         TempFolder dir, temp;
@@ -146,6 +158,19 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         for (size_t b = 0; b < legend.bands.size(); b++) order.push_back(static_cast<int32_t>(b));
         EXPECT_EQ(videoBands, order) << "the video's legend does not map back to the still's";
 
+        // The titles: about as much text in the corner as the still's.
+        const long titles = AfTitlePixels(picture);
+        EXPECT_GT(titles, 100) << "the still has no titles";
+        EXPECT_GT(AfTitlePixels(series), titles / 2) << "the frame has no titles";
+        EXPECT_GT(AfTitlePixels(video), titles / 2) << "the video's frame has no titles";
+        if (!s.contoured) {
+            // Lines only: every frame is saved, and the frames move as the deformation does.
+            DibPicture last;
+            ASSERT_TRUE(Dib_ReadFile(dir.File("seq00003.bmp").c_str(), &last)) << animRun.out;
+            EXPECT_GT(AfDiffering(series, last, legend.column), 100) << "the frames do not move";
+            continue;
+        }
+
         // The bands across the plate, two fifths of the way down: each pixel's nearest band (the
         // styles that shade the contours smoothly lie between bands; the background, the edges and
         // the labels near none).
@@ -168,10 +193,5 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         EXPECT_GE(std::count(seen.begin(), seen.end(), true), 12) << "the plate does not run through the legend";
         EXPECT_EQ(seriesOff, 0) << "of " << columns << " contoured columns";
         EXPECT_LE(videoOff, columns / 50) << "of " << columns << " contoured columns";
-        // The titles: about as much text in the corner as the still's.
-        const long titles = AfTitlePixels(picture);
-        EXPECT_GT(titles, 100) << "the still has no titles";
-        EXPECT_GT(AfTitlePixels(series), titles / 2) << "the frame has no titles";
-        EXPECT_GT(AfTitlePixels(video), titles / 2) << "the video's frame has no titles";
     }
 }

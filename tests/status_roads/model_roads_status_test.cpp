@@ -11,6 +11,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/entity_types.h"
@@ -362,8 +363,38 @@ bool SrReadsCuts(const SrRoad& road)
     return road.importKeys != nullptr && std::string(road.name) != "Nastran" && std::string(road.name) != "Genesis";
 }
 
+// The start of the line of text that holds at, and the start of the line after it.
+std::pair<size_t, size_t> SrLineAround(const std::string& text, size_t at)
+{
+    const size_t start = text.rfind('\n', at) == std::string::npos || at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+    const size_t next = text.find('\n', at);
+    return {start, next == std::string::npos ? text.size() : next + 1};
+}
+
+// The line a transfer loses that the road's reader must see gone, where a road has one: the line
+// that opens the Pondrel plates (its incidences would read as joints), a value line of the
+// universal file's material (every value after it would be read from the line beside its own), and
+// a Lumbra card (the end packet would be read as a card of the packet before it). npos elsewhere.
+size_t SrLostLineAt(const SrRoad& road, const std::string& text)
+{
+    const std::string name = road.name;
+    if (name == "Pondrel") return text.find("ELEMENT INCIDENCES");
+    if (name == "Universal") {
+        size_t at = text.find("CONSTANT", text.find("  1710"));
+        for (int k = 0; k < 8 && at != std::string::npos; ++k) at = text.find("CONSTANT", at + 1);
+        return at == std::string::npos ? at : text.find('\n', at) + 1;
+    }
+    if (name == "Lumbra") {
+        const size_t end = text.rfind("\n99");
+        return end == std::string::npos ? end : SrLineAround(text, SrLineAround(text, end).first - 1).first;
+    }
+    return std::string::npos;
+}
+
 // The road's own export cut inside lines and at line ends, each read in its own process, and,
-// where the format frames its blocks with "-1" lines, the file missing one of them.
+// where the format frames its blocks with "-1" lines, the file missing one of them or a pair of
+// them; its line ends doubled (CR CR LF) or cut between CR and LF; and, where the road has one, a
+// line lost inside it.
 TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
 {
     const SrRoad& road = SrRoads()[GetParam()];
@@ -402,6 +433,63 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
         const size_t at = markers[markers.size() / 2];
         SrReadDamaged(road, dir, text.substr(0, at) + text.substr(text.find('\n', at) + 1), whole,
                       "block marker at byte " + std::to_string(at) + " deleted", false);
+        // A closing marker with the opening one after it: the count stays even.
+        for (size_t k = markers.size() / 2; k + 1 < markers.size(); ++k)
+            if (SrLineAround(text, markers[k]).second == markers[k + 1]) {
+                SrReadDamaged(road, dir,
+                              text.substr(0, markers[k]) + text.substr(SrLineAround(text, markers[k + 1]).second),
+                              whole, "block marker pair at byte " + std::to_string(markers[k]) + " deleted", false);
+                break;
+            }
+    }
+    // The dataset or block of the material gone whole (between two of them, as a cut between two
+    // leaves them): the property that names it is read as the file gives it, and the reference
+    // left dangling is named.
+    for (const char* opens : {"\n  1710\r\n", "\n   601\r\n"}) {
+        const size_t number = text.find(opens);
+        if (number == std::string::npos || !SrHasNoEnd(road)) continue;
+        const size_t from = text.rfind('\n', number - 1) + 1;
+        const size_t close = text.find("    -1", number + 1) != std::string::npos &&
+                                     std::string(road.name) == "Universal"
+                                 ? text.find("    -1", number + 1)
+                                 : text.find("   -1", number + 1);
+        ASSERT_NE(close, std::string::npos);
+        SrReadDamaged(road, dir, text.substr(0, from) + text.substr(SrLineAround(text, close).second), whole,
+                      std::string("the material's ") + (opens[3] == '1' ? "dataset" : "block") + " deleted", true);
+    }
+    // Line ends: each written twice over (CR CR LF), which reads as the file does; and the file in CR
+    // LF ends cut between the CR and the LF of a line in its middle.
+    std::string lf;
+    for (const char ch : text)
+        if (ch != '\r') lf += ch;
+    std::string crcrlf, crlf;
+    for (const char ch : lf) {
+        if (ch == '\n') crcrlf += "\r\r", crlf += '\r';
+        crcrlf += ch, crlf += ch;
+    }
+    SrReadDamaged(road, dir, crcrlf, whole, "line ends CR CR LF", false);
+    const size_t cr = crlf.find("\r\n", crlf.size() / 2);
+    ASSERT_NE(cr, std::string::npos);
+    SrReadDamaged(road, dir, crlf.substr(0, cr + 1), whole, "CR LF file cut after the CR at byte " + std::to_string(cr),
+                  false);
+    const size_t lost = SrLostLineAt(road, text);
+    if (lost != std::string::npos) {
+        // Ends 2 with the line named; the nodes and elements it brings are the whole file's (a
+        // property whose material or elements went with the line keeps less than it had).
+        const auto [from, to] = SrLineAround(text, lost);
+        SCOPED_TRACE("line " + text.substr(from, std::min<size_t>(to - from, 40)) + " lost");
+        std::ofstream(dir.File(road.file), std::ios::binary | std::ios::trunc) << text.substr(0, from) + text.substr(to);
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_TRUE(in.out.find("the file is cut after") != std::string::npos ||
+                    in.out.find("Skipping") != std::string::npos)
+            << in.out;
+        std::vector<std::string> kept;
+        for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), whole))
+            if (line.rfind("node ", 0) == 0 || line.rfind("element ", 0) == 0 || line.rfind("load ", 0) == 0)
+                kept.push_back(line);
+        EXPECT_EQ(kept, std::vector<std::string>{}) << in.out;
     }
 }
 
@@ -511,6 +599,9 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          {"Skipping /VIEW,1,1,1,1", "Skipping OUTRES,ALL,ALL"}},
         {"pondrel unknown command", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
          "JOINT COORDINATES\n1 0. 0. 0.\n2 1. 0. 0.\nWIBBLE 3 4\nFINISH\n", 2, {"Skipping WIBBLE 3 4"}},
+        {"pondrel joint load words that are no load key", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
+         "JOINT COORDINATES\n1 0. 0. 0.\n2 1. 0. 0.\nLOADING 1\nJOINT LOADS\n2 FORCE X 10.\nFINISH\n", 2,
+         {"Skipping 2 FORCE X 10."}},
         {"vandor unknown command", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
          "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nWIBBLE,3\n", 2, {"Skipping WIBBLE,3"}},
         {"universal unknown dataset", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
@@ -528,6 +619,33 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
         const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(row.keys, row.file) + "{FA}back.mod<OK>\n");
         EXPECT_EQ(in.status, row.status) << in.out;
         for (const char* line : row.lines) EXPECT_NE(in.out.find(line), std::string::npos) << line << "\n" << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 2) << in.out;
+    }
+}
+
+// What a file gives twice is named and ends the import 2: a joint given again (the coordinates
+// of its first line lost). Each row an import in its own process.
+TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* keys;
+        const char* text;
+        const char* line;
+    } rows[] = {
+        {"pondrel joint given twice", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
+         "JOINT COORDINATES\n1 0. 0. 0.\n2 1. 0. 0.\n1 5. 0. 0.\nFINISH\n",
+         "1 Joint(s) given more than once: each keeps the coordinates of its last line."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder dir;
+        std::ofstream(dir.File(row.file), std::ios::binary) << row.text;
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(row.keys, row.file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
+        EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
         EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 2) << in.out;
     }
 }

@@ -63,10 +63,27 @@ bool OdNamesASkip(const std::string& line)
     return line.rfind("Skipping ", 0) == 0 || line.find("not read") != std::string::npos;
 }
 
+// The row name of deck I of the decks found now.
+std::string OdRowName(size_t i)
+{
+    std::string n = std::filesystem::path(OdAll()[i].path).stem();
+    if (n.empty()) return "NoDecks";
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return (OdAll()[i].cosmic ? "Demo_" : "Outside_") + n;
+}
+
 class OutsideDeckStatus : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
 {
+    // The rows were listed when the tests were found; a ../shared that changed since (decks added,
+    // taken away or a partial copy) would run other decks under these names, or none at all.
+    const std::string row = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string suffix = row.substr(row.rfind('/') + 1);
+    if (GetParam() >= OdAll().size() || OdRowName(GetParam()) != suffix)
+        GTEST_FAIL() << "row " << suffix << " was listed when other decks were beside the checkout than now ("
+                     << OdAll().size() << " found at " << Shared_Path("data") << "): touch the test program and run ctest again to list them anew";
     const OdDeck& deck = OdAll()[GetParam()];
     if (deck.path.empty()) GTEST_SKIP() << Shared_Needs("data/nastran-output", "decks a solver's users wrote");
     SCOPED_TRACE(deck.path);
@@ -95,12 +112,6 @@ TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, OutsideDeckStatus, ::testing::Range<size_t>(0, OdAll().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string n = std::filesystem::path(OdAll()[info.param].path).stem();
-                             if (n.empty()) return std::string("NoDecks");
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return (OdAll()[info.param].cosmic ? "Demo_" : "Outside_") + n;
-                         });
+                         [](const ::testing::TestParamInfo<size_t>& info) { return OdRowName(info.param); });
 
 }  // namespace

@@ -19,15 +19,37 @@ inline std::string Shared_Root()
 // REL (a path under ../shared, such as "judges/nastran95/run") where this run finds it.
 inline std::string Shared_Path(const std::string& rel) { return Shared_Root() + "/" + rel; }
 
+// The files NASTRAN-95 needs to solve anything: its start script, its program and the folder of
+// its rigid formats (without which every run stops at its first rigid format).
+inline constexpr const char* SHARED_NASTRAN95_PARTS[] = {"judges/nastran95/run", "judges/nastran95/nastrn.exe",
+                                                         "judges/nastran95/rf"};
+
 inline bool Shared_Has(const std::string& rel)
 {
     std::error_code ec;
-    return std::filesystem::exists(Shared_Path(rel), ec);
+    if (!std::filesystem::exists(Shared_Path(rel), ec)) return false;
+    // A test that asks for the solver needs all of it: a partial copy of ../shared skips as none.
+    bool solver = false;
+    for (const char* part : SHARED_NASTRAN95_PARTS) solver = solver || rel == part;
+    if (solver)
+        for (const char* part : SHARED_NASTRAN95_PARTS)
+            if (!std::filesystem::exists(Shared_Path(part), ec)) return false;
+    return true;
 }
 
 // The skip line of a test that needs REL: what it is (WHAT) and where it was looked for.
-inline std::string Shared_Needs(const std::string& rel, const std::string& what)
+inline std::string Shared_Needs(const std::string& given, const std::string& what)
 {
+    // Of the solver's files, the one that is missing.
+    std::string rel = given;
+    std::error_code ec;
+    for (const char* part : SHARED_NASTRAN95_PARTS)
+        if (given == part)
+            for (const char* other : SHARED_NASTRAN95_PARTS)
+                if (!std::filesystem::exists(Shared_Path(other), ec)) {
+                    rel = other;
+                    break;
+                }
     return "needs ../shared/" + rel + " (" + what + "), not found at " + Shared_Path(rel);
 }
 

@@ -54,13 +54,20 @@ own forms:
   - *TEMPERATURE (or a heat transfer step) without *INITIAL CONDITIONS: every node starts from
     the reference temperature of its materials (ZERO= of the *EXPANSION, else the temperature of
     a one-line *EXPANSION, where the program writes it; 0 without either), so that they are free
-    of thermal strain there;
+    of thermal strain there, the nodes the road adds (amid sides, in parts) included;
   - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues and a *FREQUENCY's range
     (lower and upper frequency) only; a count under six as six (CalculiX fails on two to four), of
     which the first of the count asked for (in the range) come back;
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
+  - turns held about global axes at a node of flat plates along no global plane: the plate has no
+    stiffness against the turn about its normal, which takes any held turn about an axis neither
+    along nor across the normal (oblique); one such held turn goes (the others held stay), said in
+    the log (CalculiX held it as a turn of the node, which tied the plate in its plane: a tilted
+    plate sheared with Z held at every node came 59 % off); two oblique ones alone hold one turn
+    across the normal that no global turn CalculiX holds gives: held as written, named (a loss:
+    status 4); three held hold every turn across the normal, as in CalculiX;
   - a held turn about the normal of a shell node whose shells' normals differ by less than 20
     degrees: passed over where the held translations of every step hold the shells' turn (the
     plate has no stiffness against it), said in the log; elsewhere (CalculiX's expanded shells have no stiffness
@@ -99,9 +106,10 @@ own forms:
     laminates on S8R and S6 alone); the names CalculiX lacks (STRI3, STRI35, STRI65, S4R5, S8R5,
     the last two also as triangles of a repeated corner) as the shells of their nodes; where they
     would not fit (a side shared with another element, other than a beam given as parts) four-node
-    shells stay CalculiX's own, said, and triangles stop the road; C3D8R as C3D8I (CalculiX's
-    brick of one point has modes of no stiffness: a cantilever block of three came 22 times too
-    soft), said;
+    shells stay CalculiX's own, said, and triangles stop the road; C3D8R as C3D8I where the brick
+    is a parallelepiped and as C3D8 where it is not (CalculiX's brick of one point has modes of no
+    stiffness: a cantilever block of three came 22 times too soft; its C3D8I reproduces a uniform
+    strain on parallelepipeds alone: distorted bricks came 1.15 % off), said;
   - nodal forces at the nodes of the border sides of shells given as eight-node ones with nodes
     the road adds along their sides (or as parts): to the parent shell such forces are work-
     equivalent to every line load whose consistent loads they are, and an eight-node side takes
@@ -110,9 +118,12 @@ own forms:
     sides between kinks of 30 degrees) are those of a uniform line load along each run (the border
     of a plate under any uniform stress, however it lies), those line loads go to the nodes along
     the sides as the eight-node sides take them (1/6, 2/3, 1/6 of a uniform one); other forces
-    (the end corners alone of a side of several rows) mean no line load the road can tell: they
-    stay at their nodes as point loads, said once with their nodes; a force at a node in a local
-    system stays at its node;
+    (the end corners alone of a side of several rows) mean no line load the road can tell: in the
+    plates' plane the refined form would stretch the shells otherwise near them (the end corners
+    of a strip of two rows pulled came 27 % short), so the deck goes again with its shells as it
+    gives them (CalculiX's own S3, S4, S6, S8R), said once with their nodes (a curved side of
+    quadratic shells carries no uniform line load either); across the plates' plane they stay at
+    their nodes as point loads, said once; a force at a node in a local system stays at its node;
   - *KINEMATIC COUPLING (CalculiX has none) of nodes without rotations: each coupled translation
     as an *EQUATION of the reference node's rigid motion, u = u_ref + turn x (x - x_ref), the turn
     being the translations of a node of the road's own (set CCX_TURNS) where the conditions and
@@ -227,7 +238,10 @@ deck of one linear static step loaded by point forces on translations alone (eve
 held at zero, no other load, local system, amplitude or contact), an answer on which the forces'
 work and twice the strain energy CalculiX gives lie apart by more than half the larger (a mechanism
 or a spurious mode the loads move: its equation solver says nothing of a matrix singular in a
-direction the loads nearly miss; said as "fails its check", with both figures in the log), 2 when
+direction the loads nearly miss; said as "fails its check", with both figures in the log), or on
+which a step of the road's own after it, a force of no pattern on every translation of every node
+of the deck's elements, does work of more than ten times twice its strain energy (a mechanism or a
+spurious mode that loads of no resultant do not move; said the same way), 2 when
 the arguments are wrong, the deck is missing, cannot be read, is no regular file (a folder, a FIFO,
 a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
 file or cannot be written, or a file of the run beside the deck (DECK_ccx.log, .inp, .dat, .frd,

@@ -17,6 +17,7 @@
 #include "tools/tetmeshtool/msh_surface.h"
 #include "wrappers/tetmesh/tetmesh.h"
 #include "core/msg/message_output.h"
+#include "core/db/model_file.h"
 
 namespace {
 
@@ -124,4 +125,8 @@ static int ProgramMain(int argc, char** argv)
 }
 
 // The run's status: the program's own failure code, else what it printed (an error said ends 2).
-int main(int argc, char** argv) { return Msg_ToolStatus(ProgramMain(argc, argv)); }
+int main(int argc, char** argv)
+{
+    Model_RemoveLeftoversIn(".");  // what killed runs left in the working folder
+    return Msg_ToolStatus(ProgramMain(argc, argv));
+}

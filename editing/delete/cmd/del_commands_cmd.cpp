@@ -165,7 +165,18 @@ void Del_MeshCmd()
         PROMPT_SELECT_TO_DELETE, DBT_ID_RANGES, DEL_MESH_LIST_ELEMENTS, 1, DBT_ID_BITS, DEL_MESH_LIST_ELEMENTS, 1, 1);
     if (count > 0) {
         const bool properties = Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_PROPERTIES) == ENT_ASK_YES;
+        std::vector<int32_t> chosen;
+        for (int32_t e = IdList_Next(DBT_ID_BITS, DEL_MESH_LIST_ELEMENTS, -1); !Id_IsNone(e);
+             e = IdList_Next(DBT_ID_BITS, DEL_MESH_LIST_ELEMENTS, e))
+            chosen.push_back(e);
         Del_Mesh(DEL_MESH_LIST_ELEMENTS, properties);
+        // What went, as every other deletion says it: the elements of the list no longer there.
+        int32_t deleted = 0;
+        for (int32_t e : chosen) deleted += Db_RecordExists(DBT_ELEMENT, SET_MAIN, e) ? 0 : 1;
+        char name[21];
+        Entities_TypeName(DBT_ELEMENT, name);
+        Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, static_cast<long>(deleted), name,
+                  static_cast<long>(chosen.size()) - deleted, name);
     }
     Del_ClearLists(DEL_MESH_LIST_ELEMENTS, DEL_MESH_LIST_ELEMENTS);
 }

@@ -68,6 +68,8 @@ TEST(DeleteProgram, RenumberRecolourAttachAndDeleteLeaveACleanSavedModel)
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("4 Node(s) Attached to Geometry."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("1 Output Vector(s) Deleted."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 Element(s) Deleted. 0 NonDeleteable Element(s) Skipped."), std::string::npos)
+        << "Delete Mesh says what it deleted\n" << run.out;
 
     const TarkoRun check =
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "model.mod"});

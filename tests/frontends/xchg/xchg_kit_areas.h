@@ -84,7 +84,7 @@ inline bool InsidePoint(const TopoDS_Face& face, gp_Pnt* at)
 
 // Each of the program's faces goes to the kernel's face it lies on (by a point inside it; of
 // faces on one surface, the one whose centre is nearest). The program's STEP file is in
-// millimetres of its engine's metres: the kernel's units times 1000, read back in metres. A model
+// millimetres of its engine's metres: the kernel's units times 1000, read back and divided by 1000. A model
 // of geometry scale factor scale holds the kernel's units over scale in the engine's metres: the
 // program's solid is measured scaled by it.
 inline XchgSolidMeasure XchgMeasureStep(const std::string& brep, const std::string& step, double scale = 1.0)
@@ -93,17 +93,17 @@ inline XchgSolidMeasure XchgMeasureStep(const std::string& brep, const std::stri
     TopoDS_Shape kernel;
     BRep_Builder b;
     if (!BRepTools::Read(kernel, brep.c_str(), b)) return m;
+    // Read in the file's own millimetres and brought to metres after: read in metres, the kit's
+    // healing at the file's uncertainty split a closed B-spline face at its seam into a face of
+    // no area and a part of the rest.
     STEPControl_Controller::Init();
-    Interface_Static::SetCVal("xstep.cascade.unit", "M");
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
     STEPControl_Reader reader;
     if (reader.ReadFile(step.c_str()) != IFSelect_RetDone || reader.TransferRoots() < 1) return m;
     TopoDS_Shape ours = reader.OneShape();
-    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-    if (scale != 1.0) {
-        gp_Trsf grow;
-        grow.SetScale(gp_Pnt(0, 0, 0), scale);
-        ours = BRepBuilderAPI_Transform(ours, grow, Standard_True).Shape();
-    }
+    gp_Trsf grow;
+    grow.SetScale(gp_Pnt(0, 0, 0), scale / 1000.0);
+    ours = BRepBuilderAPI_Transform(ours, grow, Standard_True).Shape();
     int kernelSolids = 0;
     m.kernel = xchg_kit::Volume(kernel, &kernelSolids);
     m.volume = xchg_kit::Volume(ours, &m.solids);

@@ -455,6 +455,39 @@ TEST_F(AbqAnalysisDeckTest, OutputRequests)
     }
 }
 
+// Plate output of section forces and stresses: *EL PRINT holds only what CalculiX takes there (S),
+// the results file all of it; with a results file the change is named without an error, printed
+// only the section forces are named lost (SINV follows from the stresses printed beside it).
+TEST_F(AbqAnalysisDeckTest, PrintedElementOutputCalculixStopsAtGoesToTheResultsFileOrIsNamedLost)
+{
+    for (uint8_t destination : {0, 1}) {
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, 1, 1, 1);
+        for (int32_t& set : o.outputSets) set = 0;
+        o.outputSets[4] = 1;
+        o.outputDestination = destination;
+        o.outSectionForces = o.outStress = 1;
+        o.outStrain = o.outEnergyDensity = o.outElementTemperature = o.outElementHeatFlux = 0;
+        o.outAtNodes = o.outAtIntegration = 0;
+        const int32_t errors = Msg_ErrorsPrinted();
+        const std::string text = Run(
+            [] {
+                Abq_WriteOutputRequests(1, 1);
+                Abq_NamePrintLeftOut();
+            },
+            1, &o);
+        const size_t print = text.find("*EL PRINT, ELSET=OUT_PLT");
+        ASSERT_NE(print, std::string::npos) << text;
+        const std::string printed = text.substr(print, text.find("*", print + 1) - print);
+        EXPECT_EQ(printed.find("SF"), std::string::npos) << text;
+        EXPECT_EQ(printed.find("SINV"), std::string::npos) << text;
+        EXPECT_NE(printed.find("    S\n"), std::string::npos) << text;
+        const bool inFile = text.find("*EL FILE, ELSET=OUT_PLT\n   SF\n    S\n SINV\n") != std::string::npos;
+        EXPECT_EQ(inFile, destination == 0) << text;
+        EXPECT_EQ(Msg_ErrorsPrinted() - errors, destination == 0 ? 0 : 1) << int(destination);
+    }
+}
+
 TEST_F(AbqAnalysisDeckTest, LaterStepClosesTheKindsItDoesNotWrite)
 {
     LoadSetRecord ls{};

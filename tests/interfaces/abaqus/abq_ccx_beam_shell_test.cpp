@@ -31,7 +31,7 @@ double BsInertia() { return std::pow(BS_SIDE, 4) / 12; }
 
 // A cantilever of n beam elements of a square section along (1, 1, 1) from node 1, clamped there,
 // loaded at its tip by a force across it or a moment about an axis across it (along (-1, 1, 0));
-// with a shell, a plate of one quadrilateral hangs from node 1.
+// with a shell, a plate of one quadrilateral hangs from node 1, its spin held.
 std::string BsModel(int n, bool shell, bool moment)
 {
     const Vec3 t = Unit({1, 1, 1}), across = Unit({-1, 1, 0});
@@ -46,7 +46,10 @@ std::string BsModel(int n, bool shell, bool moment)
     if (shell) m << "node 101 -100 0 0\nnode 102 -100 0 100\nnode 103 0 0 100\n";
     for (int i = 1; i <= n; ++i) m << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=-1,1,0\n";
     if (shell) m << "element 100 PLATE Quad4 2 1 101 102 103\n";
-    m << "constraintset 1 title=Root\nconstraint 1 1 111111\nloadset 1 title=Tip\nload 1 "
+    // The plate would spin about node 1 in its plane (a mechanism the road refuses): its corner above
+    // node 1 is held along X, which holds the spin alone.
+    m << "constraintset 1 title=Root\nconstraint 1 1 111111\n" << (shell ? "constraint 1 103 100000\n" : "")
+      << "loadset 1 title=Tip\nload 1 "
       << (moment ? "moment " : "force ") << n + 1;
     const Vec3 v = (moment ? BS_M : BS_F) * across;
     m << " " << v.x << " " << v.y << " " << v.z << "\n";

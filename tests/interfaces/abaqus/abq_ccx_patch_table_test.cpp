@@ -8,9 +8,10 @@
 // each stress state and orientation and both meshes and holds, not their full product. Quad4 and
 // Tria3 plates go to NASTRAN-95 on their COSMIC export as well, which gives the same field; a plate
 // along no global plane whose turns are held about the global axes bends (the holds against rigid
-// motion would turn it out of its plane), and its judge is NASTRAN-95. Nodal forces
-// that are no uniform line load (the end corners alone of a side of several rows) are named by the
-// road as point loads.
+// motion would turn it out of its plane), and its judge is NASTRAN-95; a turn held about one global
+// axis off its normal and off its plane holds nothing of it. A uniform rise of temperature expands
+// every kind freely. Nodal forces that are no uniform line load (the end corners alone of a side of
+// several rows, the forces along curved sides) send the plates as written, and the road says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,12 +35,18 @@ using namespace abq_ccx_road;
 
 constexpr double PT_E = 200000, PT_NU = 0.3, PT_T = 2;
 
+// A uniform rise of temperature: its free expansion, alpha times the rise.
+constexpr double PT_ALPHA = 1.2e-5, PT_RISE = 100;
+
 using Tensor = std::array<std::array<double, 3>, 3>;
 
-enum PtStress { PT_TENSION, PT_SHEAR, PT_MIXED };
+enum PtStress { PT_TENSION, PT_SHEAR, PT_MIXED, PT_WARM };
 enum PtLie { PT_ALIGNED, PT_TURNED, PT_TILTED };
 
-const char* const PT_STRESS_NAMES[] = {"tension", "shear", "mixed"};
+const char* const PT_STRESS_NAMES[] = {"tension", "shear", "mixed", "warmed"};
+
+// The turns held at every plate node, as bits of the global axes (X 1, Y 2, Z 4).
+constexpr int PT_FREE = 0, PT_RX = 1, PT_RY = 2, PT_RZ = 4, PT_ALL = 7;
 const char* const PT_LIE_NAMES[] = {"aligned", "turned", "tilted"};
 
 // The body's axes: along the global ones, turned 30 degrees about Z, or tilted 35 degrees about X
@@ -198,7 +205,7 @@ std::map<int, Vec3> PtForces(const PtMesh& m, const Tensor& stress, Vec3 centre)
 
 // A plate of 40 x 20 in its own (u, v), cells nx x ny of the kind, nodes of a lattice of half cells
 // for quadratic kinds; skewed: the inner corners moved and those of the border moved along it.
-PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie)
+PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie, bool curved = false)
 {
     PtMesh m;
     const bool quadratic = kind == "Quad8" || kind == "Tria6";
@@ -217,8 +224,16 @@ PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie)
             }
             uv[id(i, j)] = {u, v};
         }
+    // Curved: every node amid a side moved off its chord (across it by up to a tenth of the side).
     auto mid = [&](int a, int b, int c) {
-        if (!uv.count(c)) uv[c] = {(uv[a].first + uv[b].first) / 2, (uv[a].second + uv[b].second) / 2};
+        if (!uv.count(c)) {
+            uv[c] = {(uv[a].first + uv[b].first) / 2, (uv[a].second + uv[b].second) / 2};
+            if (curved) {
+                const double du = uv[b].first - uv[a].first, dv = uv[b].second - uv[a].second;
+                const double bow = 0.1 * std::sin(0.7 * c + 0.4);
+                uv[c].first -= bow * dv, uv[c].second += bow * du;
+            }
+        }
         return c;
     };
     for (int j = 0; j + k < rows; j += k)
@@ -346,9 +361,10 @@ struct PtModel {
     std::string text;
     std::map<int, Vec3> exact;
     double largest = 0;
+    int third = 0;  // the node held along one axis alone, against the turn about the other two's line
 };
 
-PtModel PtModelOf(const PtMesh& m, const Tensor& stress, bool turnsHeld)
+PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = false)
 {
     PtModel out;
     Vec3 centre{0, 0, 0};
@@ -380,8 +396,11 @@ PtModel PtModelOf(const PtMesh& m, const Tensor& stress, bool turnsHeld)
     held[a] = {true, true, true};
     held[b] = {along != 0, along != 1, along != 2};
     held[c][cAxis] = true;
+    out.third = c;
     // The exact field: the strain's displacement plus the rigid motion that the holds keep at zero.
-    const Tensor e = PtStrain(stress);
+    Tensor e = PtStrain(stress);
+    if (warm)
+        for (int i = 0; i < 3; ++i) e[i][i] += PT_ALPHA * PT_RISE;
     std::vector<std::array<double, 7>> rows;  // [t (3), w (3)] . row = -strain part
     for (const auto& [n, h] : held)
         for (int k = 0; k < 3; ++k) {
@@ -414,7 +433,8 @@ PtModel PtModelOf(const PtMesh& m, const Tensor& stress, bool turnsHeld)
     }
     std::ostringstream s;
     s.precision(15);
-    s << "title Patch\nmaterial 1 E=" << PT_E << " nu=" << PT_NU << "\n";
+    s << "title Patch\nmaterial 1 E=" << PT_E << " nu=" << PT_NU << (warm ? " alpha=" + std::to_string(PT_ALPHA) : "")
+      << "\n";
     s << (m.plate ? "property 1 PLATE 1 " + std::to_string(PT_T) : std::string("property 1 SOLID 1")) << "\n";
     for (const auto& [n, p] : m.nodes) s << "node " << n << " " << p.x << " " << p.y << " " << p.z << "\n";
     int id = 0;
@@ -426,12 +446,16 @@ PtModel PtModelOf(const PtMesh& m, const Tensor& stress, bool turnsHeld)
     s << "constraintset 1 title=Held\n";
     for (const auto& [n, p] : m.nodes) {
         const auto h = held.count(n) ? held.at(n) : std::array<bool, 3>{false, false, false};
-        if (!h[0] && !h[1] && !h[2] && !(turnsHeld && m.plate)) continue;
-        s << "constraint 1 " << n << " " << h[0] << h[1] << h[2] << (turnsHeld && m.plate ? "111" : "000") << "\n";
+        const int t = m.plate ? turns : PT_FREE;
+        if (!h[0] && !h[1] && !h[2] && !t) continue;
+        s << "constraint 1 " << n << " " << h[0] << h[1] << h[2] << (t & PT_RX ? 1 : 0) << (t & PT_RY ? 1 : 0)
+          << (t & PT_RZ ? 1 : 0) << "\n";
     }
     s << "loadset 1 title=Stress\n";
     for (const auto& [n, f] : PtForces(m, stress, centre))
-        s << "load 1 force " << n << " " << f.x << " " << f.y << " " << f.z << "\n";
+        if (!warm) s << "load 1 force " << n << " " << f.x << " " << f.y << " " << f.z << "\n";
+    if (warm)
+        for (const auto& [n, p] : m.nodes) s << "load 1 temperature " << n << " " << PT_RISE << "\n";
     out.text = s.str();
     return out;
 }
@@ -475,15 +499,23 @@ struct PtCase {
     const char* kind;
     PtStress stress;
     PtLie lie;
-    bool skewed, turnsHeld;
+    bool skewed;
+    int turns;  // PT_FREE, PT_ALL or the bits of single axes
     int nx = 4, ny = 2;
+    bool curved = false;  // quadratic kinds: the nodes amid the sides off their chords
+    bool loss = false;    // the road cannot hold the turns as the plate does: it names a loss
+    bool reduced = false;  // bricks written as C3D8R (the export's reduced integration of solids)
 };
+
+// The export's keys with the reduced integration of solids chosen.
+constexpr const char* PT_REDUCED_KEYS =
+    "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<@12002><SP>\n<@14003><SP><OK>\n<OK>\n";
 
 // A plate along no global plane whose turns are held about the global axes at every node: the
 // holds of the three nodes held against rigid motion would turn it out of its plane, which the held
 // turns forbid, so it bends, and its answer is no longer the exact free field: NASTRAN-95's on the
 // same mesh judges it.
-bool PtTiltedHolds(const PtCase& c) { return c.turnsHeld && c.lie == PT_TILTED; }
+bool PtTiltedHolds(const PtCase& c) { return c.turns == PT_ALL && c.lie == PT_TILTED; }
 
 // The largest distance of the translations GOT from the model's exact ones over the largest exact
 // displacement (a node missing counts as a failure).
@@ -504,15 +536,17 @@ PtModel PtModelOfCase(const PtCase& c)
 {
     const std::string kind = c.kind;
     const bool plate = kind == "Quad4" || kind == "Tria3" || kind == "Quad8" || kind == "Tria6";
-    const PtMesh mesh = plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie) : PtBlock(kind, c.skewed, c.lie);
-    return PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turnsHeld);
+    const PtMesh mesh = plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie, c.curved) : PtBlock(kind, c.skewed, c.lie);
+    return PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turns, c.stress == PT_WARM);
 }
 
 // The road's nodal translations; the road's log and the program's output.
-std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string* said)
+std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string* said, int wantRoad = 0,
+                            bool reduced = false)
 {
     TempFolder dir;
-    const auto values = CcxRoadValues(CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "", CCX_ROAD_STRUCTURAL, said));
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "",
+                                                   reduced ? PT_REDUCED_KEYS : CCX_ROAD_STRUCTURAL, said, wantRoad));
     std::map<int, Vec3> got;
     for (const auto& [key, v] : values) {
         const auto [set, vec, node] = key;
@@ -525,12 +559,21 @@ std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string
 void PtExpect(const PtCase& c)
 {
     const std::string name = std::string(c.kind) + " " + PT_STRESS_NAMES[c.stress] + " " + PT_LIE_NAMES[c.lie] +
-                             (c.skewed ? " skewed" : " regular") + (c.turnsHeld ? " turns held" : "") + " " +
-                             std::to_string(c.nx) + " x " + std::to_string(c.ny);
+                             (c.skewed ? " skewed" : " regular") + (c.curved ? " curved" : "") +
+                             (c.turns == PT_ALL ? " turns held" : c.turns ? " turn " + std::string(c.turns == PT_RX ? "X" : c.turns == PT_RY ? "Y" : c.turns == PT_RZ ? "Z" : "XY") + " held" : "") + " " +
+                             std::to_string(c.nx) + " x " + std::to_string(c.ny) + (c.reduced ? " C3D8R" : "");
     SCOPED_TRACE(name);
     std::string road, said;
     PtModel model = PtModelOfCase(c);
-    const auto got = PtSolve(model, &road, &said);
+    const auto got = PtSolve(model, &road, &said, c.loss ? 4 : 0, c.reduced);
+    if (c.reduced) EXPECT_NE(road.find("(C3D8R) in another form"), std::string::npos) << road;
+    if (c.loss) {
+        // Held as CalculiX holds them, and said to be no answer of the model's.
+        EXPECT_NE(said.find("lost:"), std::string::npos) << said;
+        EXPECT_NE(said.find("status 4"), std::string::npos) << said;
+        std::printf("%-50s named as a loss\n", name.c_str());
+        return;
+    }
     // NASTRAN-95 on the COSMIC export of the four-node and three-node plates: the same exact field,
     // and where held turns bend the plate, the judge of the road's answer.
     bool have = false;
@@ -552,21 +595,34 @@ void PtExpect(const PtCase& c)
     EXPECT_LT(worst, PtTiltedHolds(c) ? 0.02 : 0.005) << road;
     EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
     EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
+    if (c.curved) EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
 }
 
 // Every kind meets every stress state and every orientation, each on both meshes and both holds
 // somewhere in its rows; a plate along no global plane whose turns are held bends, and NASTRAN-95
-// judges it (see PtTiltedHolds).
+// judges it (see PtTiltedHolds). A turn held about one global axis neither along nor across the
+// normal of a tilted plate holds nothing of the plate (its free turn about the normal takes it):
+// the exact field (once 59 % off); two such turns hold one turn across the normal, which the road
+// cannot hold alone: a named loss. A uniform rise of temperature expands the plate freely (once
+// 1.3 % short on plates given to CalculiX as parts). Sides bowed off their chords take the
+// consistent forces of their curve, which no uniform line load of the refined form is: the plates
+// go as written (six-node triangles once stopped as a spurious mode).
 const PtCase PT_PLATES[] = {
-    {"Quad4", PT_TENSION, PT_ALIGNED, false, true},  {"Quad4", PT_SHEAR, PT_TURNED, true, false},
-    {"Quad4", PT_MIXED, PT_TILTED, true, false},     {"Quad4", PT_MIXED, PT_ALIGNED, false, false},
-    {"Quad4", PT_MIXED, PT_TILTED, true, true},
-    {"Tria3", PT_SHEAR, PT_ALIGNED, true, true},     {"Tria3", PT_MIXED, PT_TURNED, false, false},
-    {"Tria3", PT_TENSION, PT_TILTED, true, false},   {"Tria3", PT_SHEAR, PT_TURNED, false, true},
-    {"Quad8", PT_MIXED, PT_ALIGNED, true, false},    {"Quad8", PT_TENSION, PT_TURNED, true, true},
-    {"Quad8", PT_SHEAR, PT_TILTED, false, false},    {"Quad8", PT_SHEAR, PT_TURNED, false, true, 4, 1},
-    {"Tria6", PT_TENSION, PT_ALIGNED, false, false}, {"Tria6", PT_SHEAR, PT_TURNED, true, true},
-    {"Tria6", PT_MIXED, PT_TILTED, true, false},     {"Tria6", PT_MIXED, PT_ALIGNED, false, true},
+    {"Quad4", PT_TENSION, PT_ALIGNED, false, PT_ALL},   {"Quad4", PT_SHEAR, PT_TURNED, true, PT_FREE},
+    {"Quad4", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Quad4", PT_MIXED, PT_ALIGNED, false, PT_FREE},
+    {"Quad4", PT_MIXED, PT_TILTED, true, PT_ALL},       {"Quad4", PT_SHEAR, PT_TILTED, false, PT_RZ},
+    {"Quad4", PT_WARM, PT_TILTED, true, PT_FREE},       {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true},
+    {"Tria3", PT_SHEAR, PT_ALIGNED, true, PT_ALL},      {"Tria3", PT_MIXED, PT_TURNED, false, PT_FREE},
+    {"Tria3", PT_TENSION, PT_TILTED, true, PT_FREE},    {"Tria3", PT_SHEAR, PT_TURNED, false, PT_ALL},
+    {"Tria3", PT_MIXED, PT_TILTED, true, PT_RX},        {"Tria3", PT_WARM, PT_ALIGNED, false, PT_FREE},
+    {"Quad8", PT_MIXED, PT_ALIGNED, true, PT_FREE},     {"Quad8", PT_TENSION, PT_TURNED, true, PT_ALL},
+    {"Quad8", PT_SHEAR, PT_TILTED, false, PT_FREE},     {"Quad8", PT_SHEAR, PT_TURNED, false, PT_ALL, 4, 1},
+    {"Quad8", PT_TENSION, PT_TILTED, false, PT_RZ},     {"Quad8", PT_WARM, PT_TURNED, true, PT_FREE, 4, 1},
+    {"Quad8", PT_MIXED, PT_TILTED, true, PT_FREE, 4, 1, true},
+    {"Tria6", PT_TENSION, PT_ALIGNED, false, PT_FREE},  {"Tria6", PT_SHEAR, PT_TURNED, true, PT_ALL},
+    {"Tria6", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Tria6", PT_MIXED, PT_ALIGNED, false, PT_ALL},
+    {"Tria6", PT_SHEAR, PT_TILTED, true, PT_RY},        {"Tria6", PT_WARM, PT_TILTED, false, PT_FREE},
+    {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
 };
 
 const PtCase PT_SOLIDS[] = {
@@ -576,6 +632,10 @@ const PtCase PT_SOLIDS[] = {
     {"Tetra4", PT_MIXED, PT_TURNED, true, false},   {"Tetra4", PT_SHEAR, PT_TILTED, false, false},
     {"Tetra10", PT_TENSION, PT_TILTED, true, false}, {"Tetra10", PT_SHEAR, PT_TURNED, false, false},
     {"Wedge15", PT_MIXED, PT_TURNED, true, false},
+    // Bricks of one integration point: parallelepipeds as C3D8I, distorted bricks as C3D8 (as C3D8I
+    // they came 1.15 % off).
+    {"Brick8", PT_MIXED, PT_TILTED, true, PT_FREE, 4, 2, false, false, true},
+    {"Brick8", PT_SHEAR, PT_TURNED, false, PT_FREE, 4, 2, false, false, true},
 };
 
 }  // namespace abq_ccx_patch
@@ -595,53 +655,55 @@ TEST(AbqCcxPatchTable, EverySolidKindUnderAUniformStressComesBackAsTheExactField
 }
 
 // Forces at the two end corners alone of a side of several rows (its inner nodes free) are no
-// uniform line load: the road applies them as point loads and says so once; one row across they
-// are one, spread along the side.
-TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreNamedPointLoads)
+// uniform line load: on the refined form of the plates they would be point loads of another
+// answer (once 6 to 40 % off), so the plates go as written and the road says so once; one row
+// across they are one, spread along the side. Either way the stretch one element away from the
+// loads is NASTRAN-95's on the same mesh (CQUAD4, CTRIA3) within 2 %.
+TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreTheFourNodeModels)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    for (const int rows : {1, 2, 5}) {
-        SCOPED_TRACE(std::to_string(rows) + " rows");
-        PtMesh m = PtPlate("Quad4", 10, rows, false, PT_ALIGNED);
-        PtModel model = PtModelOf(m, PtStressTensor(PT_TENSION, PT_ALIGNED), false);
-        // The tension's end load P = 60 * 20 * 2 at the far end's two corners alone.
-        std::string text = model.text.substr(0, model.text.find("loadset 1"));
-        const int cols = 11, corner = cols, far = cols * (rows + 1);
-        text += "loadset 1 title=Corners\nload 1 force " + std::to_string(corner) + " 1200 0 0\nload 1 force " +
-                std::to_string(far) + " 1200 0 0\nload 1 force 1 -1200 0 0\nload 1 force " +
-                std::to_string(cols * rows + 1) + " -1200 0 0\n";
-        TempFolder dir;
-        std::string road, said;
-        const auto values = CcxRoadValues(CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
-        const auto v = values.find({1, 2, corner});
-        ASSERT_NE(v, values.end()) << road;
-        const bool named = said.find("point loads") != std::string::npos;
-        EXPECT_EQ(named, rows > 1) << said;
-        // NASTRAN-95's CQUAD4 on the same mesh, one element away from the loads at either end: the
-        // stretch from x = 4 to x = 36 summed over the rows' nodes, printed for the record where the road names its point
-        // loads, and within 0.5 % where it spreads a uniform line load.
-        bool have = false;
-        const auto nastran = PtNastran(text, &have);
-        if (have) {
-            double road = 0, judge = 0;
-            for (int j = 0; j <= rows; ++j) {
-                const int n = j * cols + 10, first = j * cols + 2;
-                const auto r = values.find({1, 2, n}), r0 = values.find({1, 2, first});
-                ASSERT_NE(r, values.end());
-                ASSERT_TRUE(nastran.count(n) && nastran.count(first)) << "NASTRAN-95 gave no translation at " << n;
-                road += r->second - r0->second, judge += nastran.at(n).x - nastran.at(first).x;
+    for (const char* kind : {"Quad4", "Tria3"})
+        for (const int rows : {1, 2, 5}) {
+            SCOPED_TRACE(std::string(kind) + ", " + std::to_string(rows) + " rows");
+            PtMesh m = PtPlate(kind, 10, rows, false, PT_ALIGNED);
+            PtModel model = PtModelOf(m, PtStressTensor(PT_TENSION, PT_ALIGNED), PT_FREE);
+            // The tension's end load P = 60 * 20 * 2 at the far end's two corners alone.
+            std::string text = model.text.substr(0, model.text.find("loadset 1"));
+            const int cols = 11, corner = cols, far = cols * (rows + 1);
+            text += "loadset 1 title=Corners\nload 1 force " + std::to_string(corner) + " 1200 0 0\nload 1 force " +
+                    std::to_string(far) + " 1200 0 0\nload 1 force 1 -1200 0 0\nload 1 force " +
+                    std::to_string(cols * rows + 1) + " -1200 0 0\n";
+            TempFolder dir;
+            std::string road, said;
+            const auto values =
+                CcxRoadValues(CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+            const auto v = values.find({1, 2, corner});
+            ASSERT_NE(v, values.end()) << road;
+            const bool written = said.find("go as the deck gives them") != std::string::npos;
+            EXPECT_EQ(written, rows > 1) << said;
+            EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+            bool have = false;
+            const auto nastran = PtNastran(text, &have);
+            if (have) {
+                double road = 0, judge = 0;
+                for (int j = 0; j <= rows; ++j) {
+                    const int n = j * cols + 10, first = j * cols + 2;
+                    const auto r = values.find({1, 2, n}), r0 = values.find({1, 2, first});
+                    ASSERT_NE(r, values.end());
+                    ASSERT_TRUE(nastran.count(n) && nastran.count(first)) << "NASTRAN-95 gave no translation at " << n;
+                    road += r->second - r0->second, judge += nastran.at(n).x - nastran.at(first).x;
+                }
+                std::printf("%s corner loads, %d rows: stretch one element away %.6g, NASTRAN-95 %.6g (%+.2f %%)%s\n", kind,
+                            rows, road, judge, 100 * (road / judge - 1), written ? ", the plates as written" : "");
+                EXPECT_NEAR(road / judge, 1, 0.02);
             }
-            std::printf("corner loads, %d rows: stretch one element away %.6g, NASTRAN-95 %.6g (%+.2f %%)%s\n", rows,
-                        road, judge, 100 * (road / judge - 1), named ? ", named as point loads" : "");
-            if (!named) EXPECT_NEAR(road / judge, 1, 0.005);
+            if (rows == 1) {
+                // One row: the exact stretch of the tension, 60 / E over 40.
+                const auto a = values.find({1, 2, 1});
+                ASSERT_NE(a, values.end());
+                EXPECT_NEAR((v->second - a->second) / (60.0 / PT_E * 40), 1, 0.005) << road;
+            }
         }
-        if (rows == 1) {
-            // One row: the exact stretch of the tension, 60 / E over 40.
-            const auto a = values.find({1, 2, 1});
-            ASSERT_NE(a, values.end());
-            EXPECT_NEAR((v->second - a->second) / (60.0 / PT_E * 40), 1, 0.005) << road;
-        }
-    }
 }
 
 // A NASTRAN plate whose grids hold their turn about the normal (PS=6, as a COSMIC deck holds what
@@ -782,4 +844,82 @@ TEST(AbqCcxPatchTable, Rbe2OfTheTurnsOfPlateNodesSolvesAsNastran95)
     EXPECT_LT(worst[0] / largest[0], 0.01) << road;
     EXPECT_LT(worst[1] / largest[1], 0.01) << road;
     EXPECT_NE(road.find("stiff beams"), std::string::npos) << road;
+}
+
+// A body held at three nodes against its six rigid motions under the forces of a uniform stress,
+// whose resultant and moment are zero, with the hold of the third node left out: it is free to turn
+// about the line of the other two, a motion the loads do no work on, so their work is still twice
+// the strain energy. CalculiX solves it without a word (the turn's size is its rounding's); the road
+// refuses it by name, ends 1 and writes no results. The export and the road each run in their own
+// process.
+TEST(AbqCcxPatchTable, ABodyFreeToTurnUnderBalancedLoadsIsRefusedAsAMechanism)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const PtCase cases[] = {{"Quad4", PT_MIXED, PT_ALIGNED, false, PT_FREE},
+                            {"Brick8", PT_SHEAR, PT_TILTED, true, PT_FREE},
+                            {"Tetra10", PT_TENSION, PT_TURNED, false, PT_FREE}};
+    for (const PtCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const PtModel model = PtModelOfCase(c);
+        std::string text = model.text;
+        const std::string hold = "constraint 1 " + std::to_string(model.third) + " ";
+        const size_t at = text.find(hold);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.erase(at, text.find('\n', at) + 1 - at);
+        TempFolder dir;
+        EXPECT_EQ(BuildModelFromText(text, dir.File("beam.mod")), "");
+        std::ofstream(dir.File("export.prg")) << "{FTM}" << CCX_ROAD_STRUCTURAL << "<@14002><SP><OK>\n<Esc>\n#ECHO(written)\n";
+        const TarkoRun exported = RunTarko(dir.path, {"beam.mod", "-P", "export.prg"});
+        ASSERT_EQ(exported.status, 0) << exported.out;
+        const TarkoRun road = RunBuiltProgram(
+            "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "beam.inp"});
+        EXPECT_EQ(road.status, 1) << road.out;
+        EXPECT_NE(road.out.find("the model is a mechanism or has a spurious mode"), std::string::npos) << road.out;
+        EXPECT_EQ(road.out.find("CalculiX solved"), std::string::npos) << road.out;
+        EXPECT_FALSE(std::ifstream(dir.File("beam.neu")).good());
+    }
+}
+
+// A cantilever block of three bricks, 100 long and of a section of 20 by 20, written as C3D8R,
+// held at its root and loaded across at its tip: the road gives its parallelepipeds as C3D8I, which
+// bend within a few per cent of beam theory (as CalculiX's C3D8R the block came 22 times too soft).
+TEST(AbqCcxPatchTable, ACantileverBlockOfReducedBricksBendsAsBeamTheory)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    std::ostringstream t;
+    t << "title Block\nmaterial 1 E=" << PT_E << " nu=" << PT_NU << "\nproperty 1 SOLID 1\n";
+    auto id = [](int i, int j, int k) { return 1 + i + 4 * (j + 2 * k); };
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 4; ++i) t << "node " << id(i, j, k) << " " << 100 * i << " " << 20 * j << " " << 20 * k << "\n";
+    for (int i = 0; i < 3; ++i)
+        t << "element " << i + 1 << " SOLID Brick8 1 " << id(i, 0, 0) << " " << id(i + 1, 0, 0) << " " << id(i + 1, 1, 0)
+          << " " << id(i, 1, 0) << " " << id(i, 0, 1) << " " << id(i + 1, 0, 1) << " " << id(i + 1, 1, 1) << " "
+          << id(i, 1, 1) << "\n";
+    t << "constraintset 1 title=Root\n";
+    // The root held along the block at its four nodes, across at its lower two and along Z at one:
+    // its section free to contract, as beam theory's is.
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            t << "constraint 1 " << id(0, j, k) << " 1" << (j == 0) << (j == 0 && k == 0) << "000\n";
+    t << "loadset 1 title=Tip\n";
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j) t << "load 1 force " << id(3, j, k) << " 0 25 0\n";
+    TempFolder dir;
+    std::string road, said;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "", PT_REDUCED_KEYS, &said));
+    double tip = 0;
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j) {
+            const auto v = values.find({1, 3, id(3, j, k)});
+            ASSERT_NE(v, values.end()) << said << road;
+            tip += v->second / 4;
+        }
+    // Bending and shear (a shear factor of 5/6).
+    const double theory = 100 * std::pow(300, 3) / (3 * PT_E * std::pow(20, 4) / 12) +
+                          100 * 300 / (5.0 / 6 * PT_E / (2 * (1 + PT_NU)) * 400);
+    std::printf("cantilever block of three C3D8R bricks: tip %.6g, beam theory %.6g (%+.2f %%)\n", tip, theory,
+                100 * (tip / theory - 1));
+    EXPECT_NEAR(tip / theory, 1, 0.05) << road;
+    EXPECT_NE(road.find("3 parallelepipeds as C3D8I"), std::string::npos) << road;
 }

@@ -278,7 +278,7 @@ TEST(AbqCcxPlateKinds, DistortedAndStiffenedSquaresBendAsTheirJudgesSay)
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     KindExpect("Quad4", 8, 0.2);
     const std::string judges = Shared_Path("judges/nastran95");
-    if (!std::ifstream(judges + "/nastrn.exe").good())
+    if (!Shared_Has(SHARED_NASTRAN95_EXE))
         GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, "NASTRAN-95, which judges the stiffener");
     int centre = 0, elements = 0;
     std::ostringstream model;

@@ -94,8 +94,12 @@ std::string PoModel(const PoFrame& f, bool plate)
     if (plate)
         m << "element " << f.beams.size() + 1 << " PLATE Quad4 2 " << f.corner1 + 1 << " " << last + 3 << " " << last + 2
           << " " << last + 1 << "\n";
-    m << "constraintset 1 title=Feet\nconstraint 1 1 111111\nconstraint 1 " << f.foot2 + 1
-      << " 111111\nloadset 1 title=Load\n";
+    m << "constraintset 1 title=Feet\nconstraint 1 1 111111\nconstraint 1 " << f.foot2 + 1 << " 111111\n";
+    // The plate hung at one corner would spin about it in its plane (a mechanism the road refuses):
+    // its corner along the side from the hanging one is held across that side, in the plate's
+    // plane, which holds the spin and nothing else (the plate passes no force to the frame).
+    if (plate) m << "constraint 1 " << last + 3 << " 010000\n";
+    m << "loadset 1 title=Load\n";
     if (f.force.x != 0 || f.force.z != 0)
         m << "load 1 force " << f.corner1 + 1 << " " << f.force.x << " " << f.force.y << " " << f.force.z << "\n";
     else

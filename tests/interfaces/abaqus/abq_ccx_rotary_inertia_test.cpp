@@ -120,7 +120,8 @@ TEST(AbqCcxRotaryInertia, CantileverWithATipMassAndRotaryInertiaVibratesAsItsTip
 }
 
 // Beams meeting a shell at the node of a rotary inertia stay CalculiX's expanded ones; a rotary
-// inertia turned by an orientation is named.
+// inertia turned by an orientation is named. The shell hangs at one corner; in the static step a
+// hold along X at its corner beside it keeps it from spinning in its plane.
 TEST(AbqCcxRotaryInertia, RotaryInertiaOfExpandedBeamsIsLeftOutOfStaticStepsAndNamedInEigenvalueSteps)
 {
     const std::string model =
@@ -136,7 +137,7 @@ TEST(AbqCcxRotaryInertia, RotaryInertiaOfExpandedBeamsIsLeftOutOfStaticStepsAndN
         const char* says;
     } cases[] = {
         {"static",
-         model + "*ROTARY INERTIA, ELSET=R\n1., 1., 1.\n*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*CLOAD\n4, 3, 1.\n"
+         model + "*ROTARY INERTIA, ELSET=R\n1., 1., 1.\n*BOUNDARY\n1, 1, 6\n3, 1, 1\n*STEP\n*STATIC\n*CLOAD\n4, 3, 1.\n"
                  "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n",
          0, "1 rotary inertia elements (ROTARYI) left out: CalculiX has none, and no step of the deck takes masses"},
         {"eigenvalue",

@@ -164,6 +164,36 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
     EXPECT_NEAR(sum / 4, hand, 0.02 * hand);
 }
 
+// A deck written with every choice as the dialogs offer it runs in CalculiX exactly as written:
+// the printed element output CalculiX stops at goes to the results file only, named once as a
+// change (the export ends 0); asked for printed output only, the same variables are named lost.
+TEST(AbqEndToEnd, ADefaultDeckRunsInCalculixAsWritten)
+{
+    if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx not installed";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(CantileverText(4, 20, 1), dir.File("cantilever.mod")), "");
+    std::ofstream(dir.File("defaults.prg")) << "{FTM}<@14016><SP><OK>\ncantilever.inp<OK>\n<OK>\n<OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"cantilever.mod", "-P", "defaults.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Element Output SINV Goes to the Results File Only (*EL FILE)"), std::string::npos)
+        << run.out;
+    const std::string deck = AbqEndToEndReadFile(dir.File("cantilever.inp"));
+    const size_t print = deck.find("*EL PRINT");
+    ASSERT_NE(print, std::string::npos) << deck;
+    EXPECT_EQ(deck.substr(print, deck.find("*FILE FORMAT") - print).find("SINV"), std::string::npos) << deck;
+    EXPECT_NE(deck.find(" SINV\n", deck.find("*EL FILE")), std::string::npos) << deck;
+    const TarkoRun solve = RunBuiltProgram("/bin/sh", dir.path, {"-c", "ccx cantilever > solve.log 2>&1"});
+    const std::string log = AbqEndToEndReadFile(dir.File("solve.log"));
+    EXPECT_EQ(solve.status, 0) << log;
+    EXPECT_EQ(log.find("*ERROR"), std::string::npos) << log;
+
+    // Printed output only: beam-free, so SINV alone, which follows from the stresses printed.
+    std::ofstream(dir.File("printed.prg")) << "{FTM}<@14016><SP><OK>\nprinted.inp<OK>\n<OK>\n<@14302><SP><OK>\n<Esc>\n";
+    const TarkoRun printed = RunTarko(dir.path, {"cantilever.mod", "-P", "printed.prg"});
+    EXPECT_EQ(printed.status, 0) << printed.out << printed.err;
+    EXPECT_EQ(AbqEndToEndReadFile(dir.File("printed.inp")).find("SINV"), std::string::npos);
+}
+
 }  // namespace
 
 // The road to CalculiX as a user takes it: the program writes the ABAQUS deck through the export

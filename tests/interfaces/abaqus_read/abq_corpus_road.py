@@ -4,24 +4,25 @@
 #      every element's stresses and every node's temperatures printed in each step (one run for
 #      all steps; a marker set printed first tells the steps apart);
 #   2. an empty model (dbtool load), File Import ABAQUS of the whole deck and File Save (tarko);
-#   3. File Export ABAQUS of the saved model with the analysis of the deck's first step chosen and
-#      every other choice of every dialog left as the program offers it, one step dialog a step of
-#      the deck (tarko);
-#   4. CalculiX on the deck written, plainly and through tools/peers/ccx_solve.py, with the same
-#      printing asked for;
+#   3. File Export ABAQUS of the saved model with every choice of every dialog left as the program
+#      offers it (the analysis type too), one step dialog a step of the deck (tarko);
+#   4. CalculiX on the deck written, exactly as written and through tools/peers/ccx_solve.py, with
+#      the same printing added;
 #   5. every step compared: displacements and temperatures to 1e-5 of the largest of their table,
 #      reactions, their sums and the elements' mean stresses to 1e-4 of the largest (stresses on
 #      the plain run only: the road gives none of the beams it turns into stiffness of its own),
-#      each eigenvalue and buckling factor to 1e-5 of itself. The plain run leaves out the written
-#      deck's own output requests and step titles, which the table's printing replaces.
+#      each eigenvalue and buckling factor to 1e-5 of itself; a step's tables are those its kind in
+#      the original asks for, each filed by the time it is printed at (CalculiX prints the requests
+#      a step carries over ahead of the step's own); a run that fails is judged on the steps it
+#      finished, and its failure is the next step's.
 #     abq_corpus_road.py --build BUILD --source SOURCE --decks DECKS [--decks MORE] --work FOLDER --jobs N [NAME ...]
 # prints one line a deck, in the decks' order:
 #     ROW name VERDICT what
 # VERDICT: EQUAL; NAMED (the answers differ, or the written deck does not solve, and a line of the
 # import or the export that names a loss concerns what differs, or, through the road, a translation
 # the road names with its effect: a line naming a step concerns that step and those after it, any
-# other every step); REFUSED (the import ended 2 and wrote
-# no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
+# other every step; or the road refuses the deck as a mechanism by its check of the answer);
+# REFUSED (the import ended 2 and wrote no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
 # to compare); SILENT (the answers differ, or no deck or no solving deck came back, and no named
 # line concerns it).
 import argparse
@@ -40,10 +41,6 @@ FORCE_TOLERANCE = 1e-4
 LIMIT_SECONDS = 400
 LONG_DECKS = ("axrad2", "thermomech", "pendel", "pipe2", "pipempc1")
 
-# The program's ABAQUS analysis kinds in the order the export's Type list offers them.
-EXPORT_KINDS = ["static", "modes", "transient", "frequency", "buckling", "explicit", "ss-heat", "transient-heat"]
-# The kinds whose steps the export writes as the deck defines them.
-CARRIED = ("static", "modes", "buckling", "ss-heat", "transient-heat")
 MARKER = "TKSTEP"
 
 
@@ -186,36 +183,62 @@ HEADERS = (("displacements (vx,vy,vz)", "U"), ("forces (fx,fy,fz)", "RF"), ("tot
 def dat_steps(path):
     """Every step's tables of a .dat listing, in step order: [{'U': {node: values}, 'RF': ...,
     'SUM': [values], 'S': {element: mean values}, 'NT': ..., 'EIG': [...], 'BUCKLE': [...]}], each
-    table of the last increment of its step."""
-    steps = {}
+    table of the last increment of its step. A table goes to the step whose marker is printed at
+    its time: CalculiX prints the requests a step carries over from the one before (an *EL PRINT
+    that no later step replaces) ahead of that step's marker."""
     if not os.path.exists(path):
         return []
-    current = None  # the step's tables
+    return file_tables(read_lines(path))
+
+
+def file_tables(lines):
+    steps = {}
+    current = None  # the number of the step of the last marker
+    marker_time = None
+    waiting = []  # tables read since the last marker: (time, name, table)
     pending = {}  # eigenvalues and factors before the step's marker
     kind, table, sums = None, None, None
-    for line in read_lines(path):
+
+    def place(step, name, value):
+        steps.setdefault(step, {})[name] = value
+
+    def flush(step, time_):
+        # Tables printed at the time of the marker that follows them are its step's; the others
+        # are the step before's.
+        for t, name, value in waiting:
+            target = step if (time_ is not None and t == time_) or current is None else current
+            place(target, name, value)
+        waiting.clear()
+
+    for line in lines:
         s = line.strip()
         m = re.match(r"(.+?) for set (\S+) and time\s+(\S+)", s)
         if m:
             kind = None
             marker = re.match(MARKER + r"(\d+)$", m.group(2).upper())
+            time_ = m.group(3)
             if marker:
-                current = steps.setdefault(int(marker.group(1)), {})
+                step = int(marker.group(1))
+                flush(step, time_)
+                current, marker_time = step, time_
+                steps.setdefault(step, {})
                 for k, v in pending.items():
-                    current[k] = v
+                    place(step, k, v)
                 pending = {}
                 continue
             # Only the table's own sets: the deck's (or the road's) requests print others.
-            if current is None or m.group(2).upper() not in ("TKNALL", "TKEALL"):
+            if m.group(2).upper() not in ("TKNALL", "TKEALL"):
                 continue
             for text, name in HEADERS:
                 if m.group(1).startswith(text):
                     kind = name
-                    table = {}
-                    current[name] = table if name != "SUM" else []
+                    table = [] if name == "SUM" else {}
                     if name == "S":
                         sums = {}
-                        current["S"] = table
+                    if current is not None and time_ == marker_time:
+                        place(current, name, table)
+                    else:
+                        waiting.append((time_, name, table))
                     break
             continue
         if s.startswith("E I G E N V A L U E   O U T P U T"):
@@ -226,12 +249,16 @@ def dat_steps(path):
             kind, table = "BUCKLE", []
             pending["BUCKLE"] = table
             continue
+        # The tables after the eigenvalues (participation factors, modal masses) are no eigenvalues.
+        if s.startswith(("P A R T I C I P A T I O N", "E F F E C T I V E", "T O T A L")):
+            kind = None
+            continue
         if not s or kind is None:
             continue
         f = s.split()
         try:
             if kind == "SUM":
-                current["SUM"] = [number(x) for x in f]
+                table[:] = [number(x) for x in f]
                 kind = None
             elif kind == "S" and len(f) >= 8 and re.match(r"\d+$", f[0]):
                 element = int(f[0])
@@ -247,13 +274,13 @@ def dat_steps(path):
                 # A cyclic symmetric model's rows begin with their nodal diameter.
                 at = 2 if len(f) >= 3 and re.match(r"\d+$", f[1]) else 1
                 table.append(number(f[at]))
-            elif kind in ("EIG", "BUCKLE") and (re.match(r"(MODE|\(|NODAL|DIAMETER|FACTOR)", s) or "REAL PART" in s
-                                                or "P A R" in s):
+            elif kind in ("EIG", "BUCKLE") and (re.match(r"(MODE|\(|NODAL|DIAMETER|FACTOR)", s) or "REAL PART" in s):
                 pass
             else:
                 kind = None
         except ValueError:
             kind = None
+    flush(None, None)
     return [steps[k] for k in sorted(steps)]
 
 
@@ -354,9 +381,10 @@ def compare(first, second, nodes):
 # ---- the program's legs
 
 
-def export_program(kind, steps):
-    """File Export with the first step's analysis chosen and every other choice as offered."""
-    keys = "{FTM}<@14016><SP><@19001><HOME>" + "<DOWN>" * EXPORT_KINDS.index(kind) + "<OK>\nwritten.inp<OK>\n<OK>\n"
+def export_program(steps):
+    """File Export with every choice as offered: the analysis type the Translate dialog starts on,
+    each dialog's first choices."""
+    keys = "{FTM}<@14016><SP><OK>\nwritten.inp<OK>\n<OK>\n"
     keys += "<OK>\n" * steps
     return keys + "<Esc>\n#ECHO(exported)\n"
 
@@ -373,10 +401,8 @@ def program_leg(name, deck, folder, build, source, steps):
     with open(os.path.join(folder, "import.prg"), "w") as f:
         f.write("{FIM}<@14016><SP><OK>orig.inp<OK>\n{FS}\n#ECHO(imported)\n")
     imp_status, imp_said, _ = run([tarko, "model.mod", "-P", "import.prg"], folder)
-    first = steps[0][0] if steps else "static"
-    kind = first if first in CARRIED else "static"
     with open(os.path.join(folder, "export.prg"), "w") as f:
-        f.write(export_program(kind, len(steps)))
+        f.write(export_program(len(steps)))
     exp_status, exp_said, _ = run([tarko, "model.mod", "-P", "export.prg"], folder)
     return imp_status, imp_said, exp_status, exp_said
 
@@ -400,36 +426,10 @@ def concerning(lines, step):
     return ""
 
 
-# The written deck's own output requests and step titles, which the table's printing replaces, are
-# left out of the plain run (CalculiX refuses the other solver's output forms and reads no title).
-OUTPUT_REQUESTS = ("NODEPRINT", "ELPRINT", "NODEFILE", "ELFILE", "FILEFORMAT", "FILEOUTPUT", "CONTACTPRINT",
-                   "CONTACTFILE", "OUTPUT", "NODEOUTPUT", "ELEMENTOUTPUT")
-
-
-def without_requests(lines):
-    out, skipping, title = [], False, False
-    for line in lines:
-        k = keyword(line)
-        if k is not None:
-            skipping = k in OUTPUT_REQUESTS
-            title = k == "STEP"
-            if not skipping:
-                out.append(line)
-            continue
-        if title and line.strip() and not line.lstrip().startswith("**"):
-            title = False
-            continue
-        if not skipping:
-            out.append(line)
-    return out
-
-
 def solve_written(folder, source, lines, steps, node, stresses, road, limit):
     name = "road" if road else "plain"
     os.makedirs(os.path.join(folder, name), exist_ok=True)
     written = read_lines(os.path.join(folder, "written.inp"))
-    if not road:
-        written = without_requests(written)
     write_lines(os.path.join(folder, name, "written.inp"), with_printing(written, step_kinds(written), node, stresses))
     if road:
         argv = ["/usr/bin/python3", os.path.join(source, "tools", "peers", "ccx_solve.py"), "written.inp"]
@@ -437,9 +437,38 @@ def solve_written(folder, source, lines, steps, node, stresses, road, limit):
     else:
         argv, dat = ["ccx", "-i", "written"], "written.dat"
     status, said, _ = run(argv, os.path.join(folder, name), limit)
-    if status != 0 or ("*ERROR" in said and not road):
-        return None, said
-    return dat_steps(os.path.join(folder, name, dat)), said
+    answers = dat_steps(os.path.join(folder, name, dat))
+    return answers, said, status != 0 or ("*ERROR" in said and not road)
+
+
+def failed_step(first, second, nodes):
+    """(step, what) of a written deck whose run failed after printing the second's steps: the first
+    finished step that differs, else the step after them, which it failed in."""
+    step, difference = compare(first[:len(second)], second, nodes)
+    if difference is not None and step:
+        return step, difference
+    return len(second) + 1, "CalculiX on the written deck fails in step %d" % (len(second) + 1)
+
+
+def asked(kind):
+    """The tables the table's printing asks of a step of the kind (step_kinds)."""
+    step, temperatures, displacements = kind
+    names = {"EIG", "BUCKLE"}
+    if displacements and step not in ("modes", "buckling"):
+        names |= {"U", "RF", "SUM", "S"}
+    if temperatures:
+        names.add("NT")
+    return names
+
+
+def only_asked(answers, steps):
+    """Each step's tables that its kind in the original asks for: a table a step carries over
+    from the one before is no answer of the step (the written deck may ask for others there)."""
+    out = []
+    for number_, tables in enumerate(answers, 1):
+        names = asked(steps[number_ - 1]) if number_ <= len(steps) else asked(("static", False, True))
+        out.append({k: v for k, v in tables.items() if k in names})
+    return out
 
 
 def one_deck(name, deck, work, build, source):
@@ -468,7 +497,7 @@ def one_deck(name, deck, work, build, source):
         imp_status, imp_said, exp_status, exp_said = program_leg(name, deck, folder, build, source, steps)
         ccx_status, ccx_said, ccx_seconds, stresses = solved.result()
     named = named_lines(imp_said) + named_lines(exp_said or "")
-    first = dat_steps(os.path.join(folder, "ccx", "orig.dat"))
+    first = only_asked(dat_steps(os.path.join(folder, "ccx", "orig.dat")), steps)
     if ccx_status != 0 or ("*ERROR" in ccx_said and not first):
         return name, "SOLVER-CANNOT", "CalculiX on the original: " + first_error(ccx_said)
     if not first:
@@ -491,10 +520,21 @@ def one_deck(name, deck, work, build, source):
     # The written deck may take longer than the original, not without end.
     limit = max(30.0, 5 * ccx_seconds)
     for road in (False, True):
-        second, said = solve_written(folder, source, lines, steps, node, stresses, road, limit)
+        second, said, failed = solve_written(folder, source, lines, steps, node, stresses, road, limit)
+        second = only_asked(second, steps)
         way = "through the road" if road else "plainly"
-        if second is None:
-            return verdict(None, "CalculiX on the written deck %s: %s" % (way, first_error(said)))
+        # A deck that is a mechanism CalculiX solves without a word: the road's check of its answer
+        # refuses it, naming it.
+        check = [l.strip() for l in said.splitlines() if road and "fails its check" in l]
+        if failed and check:
+            return name, "NAMED", legs + ": " + check[0][:200]
+        translated = [l.strip() for l in said.splitlines() if road and l.startswith("ccx_solve: translated")]
+        if failed:
+            # The steps it finished are judged first; the failure is the next step's, and a line
+            # naming a later step does not concern it.
+            step, difference = failed_step(first, second, nodes)
+            failure = ": " + first_error(said) if difference.startswith("CalculiX") else ""
+            return verdict(step, "%s (%s)%s" % (difference, way, failure), translated)
         # The road gives no stresses of the beams it turns into stiffness of its own (it says so):
         # through it the stresses are not compared.
         if road:
@@ -506,7 +546,6 @@ def one_deck(name, deck, work, build, source):
         if step == 0:
             return name, "SOLVER-CANNOT", "CalculiX prints nothing to compare"
         if difference is not None:
-            translated = [l.strip() for l in said.splitlines() if road and l.startswith("ccx_solve: translated")]
             return verdict(step, difference + " (" + way + ")", translated)
     return name, "EQUAL", legs
 

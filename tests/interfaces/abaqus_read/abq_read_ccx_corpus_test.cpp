@@ -1,8 +1,8 @@
 // Every CalculiX test deck of the shared corpus, and multi-step and thermal decks of the test's
 // own, along the ABAQUS road as a user takes it, each leg in its own process (abq_corpus_road.py:
-// File Import into an empty model and save, File Export with the first step's analysis chosen and
-// every other choice as the dialogs offer it, one step dialog a step of the deck, CalculiX on the
-// original and on the deck written, plainly and through the road), every step compared, one row
+// File Import into an empty model and save, File Export with every choice as the dialogs offer it,
+// one step dialog a step of the deck, CalculiX on the original and on the deck written, exactly as
+// written and through the road), every step compared, one row
 // a deck: EQUAL, NAMED (the answers differ and a line of the import or the export naming a loss,
 // or a translation the road names with its effect, concerns what differs), REFUSED,
 // SOLVER-CANNOT (CalculiX fails on the original) or SILENT (the answers differ and nothing named
@@ -52,7 +52,8 @@ struct KnownSilent {
 const std::vector<KnownSilent> KNOWN_SILENT = {};
 
 // Decks of the test's own: steps that go on from the step before (OP=MOD, the default), steps that
-// start anew (OP=NEW) for loads and for supports, a step of its own times and increments, and a
+// start anew (OP=NEW) for loads and for supports, a step of its own times and increments, steps
+// that start some load kinds anew (an empty OP=NEW among them) and go on with others, and a
 // thermal deck of a steady and a transient heat transfer step from initial temperatures.
 const char* const OWN_MODEL = "*NODE, NSET=NALL\n"
                               "1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n"
@@ -77,11 +78,28 @@ const struct {
                         "*STEP\n*STATIC\n*CLOAD, OP=NEW\n12, 2, 40.\n*END STEP\n"
                         "*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 3\n2, 2, 3\n3, 3\n4, 1\n4, 3\n"
                         "*CLOAD\n10, 3, -30.\n*END STEP\n"},
+    {"own_kinds", "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 20.\n*BOUNDARY\nBASE, 1, 3\n"
+                  "*STEP\n*STATIC\n*CLOAD\n10, 1, 100.\n*DLOAD\n2, P6, 10.\n*TEMPERATURE\nNALL, 50.\n*END STEP\n"
+                  "*STEP\n*STATIC\n*DLOAD, OP=NEW\n*CLOAD\n11, 2, 50.\n*END STEP\n"
+                  "*STEP\n*STATIC\n*TEMPERATURE, OP=NEW\n*CLOAD, OP=NEW\n12, 3, 20.\n*END STEP\n"},
     {"own_thermal", "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 20.\n"
                     "*STEP\n*HEAT TRANSFER, STEADY STATE\n*BOUNDARY\nBASE, 11, 11, 100.\nTOP, 11, 11, 20.\n"
                     "*END STEP\n"
                     "*STEP, INC=200\n*HEAT TRANSFER, DIRECT\n100., 1000.\n"
                     "*BOUNDARY, OP=NEW\nBASE, 11, 11, 20.\n*CFLUX\n11, 11, 5.\n*END STEP\n"},
+};
+
+// A deck of its own model: a cantilever of two-node beams of a rectangular section (which goes out
+// as SECTION=RECT, the form CalculiX reads).
+const struct {
+    const char* name;
+    const char* text;
+} OWN_WHOLE_DECKS[] = {
+    {"own_rect", "*NODE, NSET=NALL\n1, 0., 0., 0.\n2, 250., 0., 0.\n3, 500., 0., 0.\n4, 750., 0., 0.\n"
+                 "5, 1000., 0., 0.\n*ELEMENT, TYPE=B31, ELSET=EALL\n1, 1, 2\n2, 2, 3\n3, 3, 4\n4, 4, 5\n"
+                 "*MATERIAL, NAME=STEEL\n*ELASTIC\n210000., 0.3\n*DENSITY\n7.8e-9\n"
+                 "*BEAM SECTION, ELSET=EALL, MATERIAL=STEEL, SECTION=RECT\n20., 40.\n0., 0., 1.\n"
+                 "*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*CLOAD\n5, 2, 100.\n5, 3, 50.\n*END STEP\n"},
 };
 
 struct Row {
@@ -109,6 +127,10 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
     TempFolder own;
     for (const auto& d : OWN_DECKS) {
         std::ofstream(own.File(std::string(d.name) + ".inp")) << OWN_MODEL << OWN_STEEL << d.steps;
+        ++deckCount;
+    }
+    for (const auto& d : OWN_WHOLE_DECKS) {
+        std::ofstream(own.File(std::string(d.name) + ".inp")) << d.text;
         ++deckCount;
     }
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));

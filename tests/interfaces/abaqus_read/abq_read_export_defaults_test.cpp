@@ -117,7 +117,9 @@ TEST(AbqExportDefaults, EveryStepOfAnImportedDeckGoesOutAsTheDeckDefinedIt)
          "", 4, 0,
          {"*BOUNDARY\n", "*STEP, INC=100\n", "*STATIC\n\n", "*CLOAD, OP=MOD\n    3,", "*STEP, INC=50, NLGEOM\n",
           "*STATIC, DIRECT\n       0.5,        1.\n", "*CLOAD, OP=MOD\n    2,", "*STATIC\n\n", "*BOUNDARY, OP=NEW\n",
-          "*CLOAD, OP=NEW\n    2,    1,       20.\n", "*DLOAD, OP=NEW\n", "*FREQUENCY\n    3,", "*END STEP\n"}},
+          "*CLOAD, OP=NEW\n    2,    1,       20.\n", "*FREQUENCY\n    3,", "*END STEP\n"},
+         // The step starts concentrated loads anew and no other kind, as the deck says.
+         {"*DLOAD, OP=NEW\n"}},
         {"thermal",
          "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 20.\n*STEP\n*HEAT TRANSFER, STEADY STATE\n*BOUNDARY\n"
          "1, 11, 11, 100.\n*END STEP\n*STEP, INC=200\n*HEAT TRANSFER, DIRECT\n100., 1000.\n*BOUNDARY, OP=NEW\n"

@@ -169,7 +169,7 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
     for (int k = 1; k <= 20; ++k) file += LmbNode(k, k, 0.5 * k, 0.0);
     file += LmbHeader(1, 0, 0, 2) + LmbReals({9, 9, 9}) + "\n";   // ID 0
     file += LmbHeader(1, -5, 0, 2) + LmbReals({9, 9, 9}) + "\n";  // negative
-    file += " 1                                                              \n" + LmbReals({9, 9, 9}) + "\n";
+    file += " 1               0       2                                      \n" + LmbReals({9, 9, 9}) + "\n";  // none
     file += LmbHeader(42, 7, 0, 2) + "x\ny\n";  // an unknown packet
     file += LmbHeader(1, 30, 0, 3) + LmbReals({1, 2, 3}) + "1G       6       0       0  000000\nextra\n";
     file += LmbHeader(5, 2, 2, 4) + "1\n2\n3\n4\n";  // a reserved frame

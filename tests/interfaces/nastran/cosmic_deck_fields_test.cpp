@@ -40,6 +40,18 @@ TarkoRun FieldsCompare(const TempFolder& dir, const std::string& first, const st
                            {RoadScript("cosmic_listing.py"), "compare", first, second, "1e-6"});
 }
 
+// Whether the deck holds the fields, in the order given, with any run of blanks between them.
+bool HoldsFields(const std::string& deck, const char* fields)
+{
+    const auto press = [](const std::string& text) {
+        std::string pressed;
+        for (char ch : text)
+            if (ch != ' ' || (!pressed.empty() && pressed.back() != ' ')) pressed += ch;
+        return pressed;
+    };
+    return press(deck).find(press(fields)) != std::string::npos;
+}
+
 }  // namespace
 
 // A plate's corner given blank or zero is the property's thickness to the solver: the read takes it
@@ -49,12 +61,15 @@ TarkoRun FieldsCompare(const TempFolder& dir, const std::string& first, const st
 TEST(CosmicDeckFields, ACornerGivenZeroOrBlankKeepsTheDeflection)
 {
     SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
-    const char* const CORNERS[] = {
-        "+Q1                     .041    0.      .041    .041\n",  // one corner given zero
-        "+Q1                     0.      0.      .041    .041\n",  // the first two
-        "+Q1                                     .041    .041\n",  // the first two blank
+    const struct {
+        const char* corners;
+        const char* written;  // the corners every dialect writes
+    } CORNERS[] = {
+        {"+Q1                     .041    0.      .041    .041\n", "0.041 0.02 0.041 0.041"},  // one corner given zero
+        {"+Q1                     0.      0.      .041    .041\n", "0.02 0.02 0.041 0.041"},   // the first two
+        {"+Q1                                     .041    .041\n", "0.02 0.02 0.041 0.041"},   // the first two blank
     };
-    for (const char* corners : CORNERS) {
+    for (const auto& [corners, written] : CORNERS) {
         SCOPED_TRACE(corners);
         TempFolder dir;
         const std::string deck = std::string(FIELDS_HEAD) +
@@ -79,9 +94,112 @@ TEST(CosmicDeckFields, ACornerGivenZeroOrBlankKeepsTheDeflection)
         EXPECT_EQ(import.status, 0) << import.out;
         const TarkoRun later = FieldsNasdeck(dir, "back.inp", 14, 1);
         EXPECT_EQ(later.status, 0) << later.err;
+        EXPECT_TRUE(HoldsFields(RoadRead(dir.File("back.inp")), written)) << RoadRead(dir.File("back.inp"));
+        // Every other dialect writes the same corners; GENESIS, whose plates carry none, names them.
+        for (int dialect : {0, 1, 13, 22, 24, 26, 35}) {
+            SCOPED_TRACE(dialect);
+            const std::string name = "other" + std::to_string(dialect) + ".inp";
+            const TarkoRun other = FieldsNasdeck(dir, name, dialect, 1);
+            EXPECT_EQ(other.status, dialect == 24 ? 2 : 0) << other.err;
+            if (dialect == 24) EXPECT_NE(other.err.find("1 Plate Element(s) with corner thicknesses"), std::string::npos);
+            else EXPECT_TRUE(HoldsFields(RoadRead(dir.File(name)), written)) << RoadRead(dir.File(name));
+        }
         const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back.inp");
         const TarkoRun cmp = FieldsCompare(dir, first, second);
         EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("back.inp"));
+    }
+}
+
+// Corner thicknesses given as fractions of the property's thickness (TFLAG 1, in field 3 of a
+// CQUAD4's or CTRIA3's continuation, field 7 of a CTRIA6's, a CQUAD8's third line) are read as the
+// thicknesses they stand for: every dialect writes those, and the COSMIC export (whose cards have no
+// flag) bends as the deck of the same thicknesses given whole. Once the fractions were read as
+// thicknesses, 20 times too thin or thick, status 0. A flag of neither 0 nor 1 is named.
+TEST(CosmicDeckFields, CornerFractionsAreReadAsTheThicknessesTheyMean)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    const std::string GRIDS = "GRDSET                                                  6\n"
+                              "GRID    1               0.      0.      0.\n"
+                              "GRID    2               1.      0.      0.\n"
+                              "GRID    3               1.      1.      0.\n"
+                              "GRID    4               0.      1.      0.\n";
+    // The midside grids of the parabolic plate, its fixed edge's among them.
+    const std::string QUAD8_GRIDS = "GRID    5               .5      0.      0.\n"
+                                    "GRID    6               1.      .5      0.\n"
+                                    "GRID    7               .5      1.      0.\n"
+                                    "GRID    8               0.      .5      0.\n"
+                                    "SPC1    1       123456  8\n";
+    const std::string TAIL = "PSHELL  1       1       .04     1               1\n"
+                             "MAT1    1       1.+7            .3\n"
+                             "SPC1    1       123456  1       4\n"
+                             "FORCE   1       3               1.      0.      0.      1.\n"
+                             "FORCE   1       2               1.      0.      0.      1.\n"
+                             "ENDDATA\n";
+    const struct {
+        const char* name;
+        std::string elements;  // with the flag
+        std::string whole;     // the same plates with the thicknesses they mean
+        const char* written;   // the corners every dialect writes
+        int status;
+        const char* named;
+        bool cosmic = true;  // the COSMIC and GENESIS dialects have the element (else they name it)
+    } rows[] = {
+        {"quadrilateral",
+         "CQUAD4  1       1       1       2       3       4                       +Q1\n"
+         "+Q1             1       .5      1.      1.      .5\n",
+         "CQUAD4  1       1       1       2       3       4                       +Q1\n"
+         "+Q1                     .02     .04     .04     .02\n",
+         "0.02    0.04    0.04    0.02", 0, nullptr},
+        {"triangles, a blank fraction whole",
+         "CTRIA3  1       1       1       2       3                               +T1\n"
+         "+T1             1       .5              1.\n"
+         "CTRIA3  2       1       1       3       4                               +T2\n"
+         "+T2             1       .5      1.      .5\n",
+         "CTRIA3  1       1       1       2       3                               +T1\n"
+         "+T1                     .02     .04     .04\n"
+         "CTRIA3  2       1       1       3       4                               +T2\n"
+         "+T2                     .02     .04     .02\n",
+         "0.02    0.04    0.04", 0, nullptr},
+        {"parabolic quadrilateral, its flag on a line of its own",
+         QUAD8_GRIDS +
+             "CQUAD8  1       1       1       2       3       4       5       6       +Q1\n"
+             "+Q1     7       8       .5      1.      1.      .5                      +Q2\n"
+             "+Q2     1\n",
+         QUAD8_GRIDS +
+             "CQUAD8  1       1       1       2       3       4       5       6       +Q1\n"
+             "+Q1     7       8       .02     .04     .04     .02\n",
+         "0.02    0.04    0.04    0.02", 0, nullptr, false},
+        {"a flag of no meaning, the corners taken whole",
+         "CQUAD4  1       1       1       2       3       4                       +Q1\n"
+         "+Q1             2       .02     .04     .04     .02\n",
+         "CQUAD4  1       1       1       2       3       4                       +Q1\n"
+         "+Q1                     .02     .04     .04     .02\n",
+         "0.02    0.04    0.04    0.02", 2, "CQUAD4 1: field 3 of a continuation (\"2\") is no corner thickness flag"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, std::string(FIELDS_HEAD) + GRIDS + r.elements + TAIL);
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, r.status) << import.out;
+        if (r.named != nullptr) EXPECT_NE(import.out.find(r.named), std::string::npos) << import.out;
+        for (int dialect : {0, 1, 13, 14, 22, 26, 35}) {
+            SCOPED_TRACE(dialect);
+            if (!r.cosmic && (dialect == 14 || dialect == 22)) continue;
+            const std::string name = "back" + std::to_string(dialect) + ".inp";
+            const TarkoRun later = FieldsNasdeck(dir, name, dialect, 1);
+            EXPECT_EQ(later.status, 0) << later.err;
+            EXPECT_TRUE(HoldsFields(RoadRead(dir.File(name)), r.written)) << RoadRead(dir.File(name));
+        }
+        if (!r.cosmic) continue;
+        // A dialect whose plate cards carry no corners names the plates.
+        const TarkoRun genesis = FieldsNasdeck(dir, "back24.inp", 24, 1);
+        EXPECT_EQ(genesis.status, 2) << genesis.err;
+        EXPECT_NE(genesis.err.find("written with their property's thickness only"), std::string::npos) << genesis.err;
+        std::ofstream(dir.File("whole.inp")) << std::string(FIELDS_HEAD) + GRIDS + r.whole + TAIL;
+        const std::string first = RoadSolve(dir, "whole.inp"), second = RoadSolve(dir, "back14.inp");
+        const TarkoRun cmp = FieldsCompare(dir, first, second);
+        EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("back14.inp"));
     }
 }
 
@@ -161,6 +279,12 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
         {"FORCE   1       3       0 ", "FORCE   1       3       C ", "FORCE 1: field 4 (\"C\")"},
         {"CROD    3       2       2       3", "CROD    3       2       X       3", "CROD 3: field 4 (\"X\")"},
         {"CROD    3       2       2       3", "CROD    3       P       2       3", "CROD 3: field 3 (\"P\")"},
+        // A blank inside a field: the solver reads no number there; once "12 3" was read as 123.
+        {"SPC1    1       23      2       3", "SPC1    1       2 3     2       3", "SPC1 1: field 3 (\"2 3\")"},
+        {"SPC1    1       23      2       3", "SPC     1       2       2 3", "SPC 1: field 4 (\"2 3\")"},
+        {"SPC1    1       23      2       3", "SPC1    1       23      2       3 1", "SPC1 1: field 5 (\"3 1\")"},
+        {"GRID    3               2.      0.      0.", "GRID    3               2 .     0.      0.",
+         "GRID 3: field 4 (\"2 .\")"},
         // Component 0 on SPC1 names no freedom: once the set was lost unseen.
         {"SPC1    1       23      2       3", "SPC1    1       0       2       3", "SPC1 1: field 3 (\"0\")",
          "names no freedom"},
@@ -218,7 +342,7 @@ TEST(CosmicDeckFields, TheCaseMpcSetGoesOutWithItsEquations)
     const TarkoRun import = FieldsImport(dir, deck);
     ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
     EXPECT_EQ(import.status, 0) << import.out;
-    for (int dialect : {14, 0, 1, 13, 26}) {
+    for (int dialect : {14, 0, 1, 13, 22, 24, 26, 35}) {
         SCOPED_TRACE(dialect);
         const std::string name = "back" + std::to_string(dialect) + ".inp";
         const TarkoRun out = FieldsNasdeck(dir, name, dialect, 1);

@@ -5,6 +5,7 @@
 // nearest card with the change named.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -114,13 +115,14 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
             int dialect;
             int status;
             const char* named;  // what the export names, where it ends 2
-        } roads[4];
+        } roads[8];
     } rows[] = {
         {"modes by inverse power",
          RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_chain.nid"),
          "2",
          "EIGR           9",
-         {{0, 0, ""}, {1, 0, ""}, {13, 0, ""}, {26, 0, ""}}},
+         {{0, 0, ""}, {1, 0, ""}, {13, 0, ""}, {14, 0, ""}, {22, 0, ""},
+          {24, 2, "EIGR 9 INV of the deck written as EIGR 9 SUB"}, {26, 0, ""}, {35, 0, ""}}},
         {"buckling normalised at a point",
          EigenColumnDeck(),
          "7",
@@ -128,7 +130,11 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
          {{0, 0, ""},
           {1, 0, ""},
           {13, 2, "EIGB 4 INV of the deck written as EIGB 4 SINV"},
-          {26, 2, "EIGB 4 INV of the deck: its normalisation POINT written as MAX, the one the dialect's card takes in its place"}}},
+          {14, 0, ""},
+          {22, 0, ""},
+          {24, 2, "EIGB 4 INV of the deck written as EIGB 4 SUB"},
+          {26, 2, "EIGB 4 INV of the deck: its normalisation POINT written as MAX, the one the dialect's card takes in its place"},
+          {35, 0, ""}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -153,6 +159,8 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
             const std::string written = RoadRead(dir.File("d" + d + ".nas"));
             EXPECT_NE(written.find(r.card), std::string::npos) << written;
             EXPECT_EQ(written.find("EIGRL"), std::string::npos) << written;
+            // GENESIS writes its subspace method, which holds none of the search's fields.
+            if (road.dialect == 24) continue;
             // The dialect's deck read back into a model of its own, and that model's COSMIC deck.
             ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("back" + d + ".mod")), "");
             std::ofstream(dir.File("back" + d + ".prg")) << "#DELAY(1)\n{FIM}<OK>\nd" << d << ".nas<OK>\n{FS}\n"
@@ -167,4 +175,179 @@ TEST(CosmicEigenFields, EveryDialectWritesTheCardAsReadOrNamesTheChange)
             EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("cosmic" + d + ".inp"));
         }
     }
+}
+
+// A method word and an estimate the COSMIC dialect has go out as read: MGIV once went out as GIV
+// (which stops on the chain's singular mass matrix of other models), Givens lost its NE, and FEER-Q
+// and FEER-X were taken for no method at all, the export writing set 1 of ten roots normalised by
+// mass, status 0. Every other dialect writes the card as read or its nearest, the change named.
+TEST(CosmicEigenFields, MethodWordsAndEstimatesGoOutAsReadInEveryDialect)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    constexpr int DIALECTS[] = {0, 1, 13, 14, 22, 24, 26, 35};
+    const struct {
+        const char* card;     // the deck's EIGR 9
+        const char* written;  // the card as the dialects of status 0 write it
+        const char* named[8];  // per dialect of DIALECTS: what the export names (status 2), or null (status 0)
+    } rows[] = {
+        {"EIGR    9       MGIV    0.      3000.   1       2                       +E\n+E      MAX\n",
+         "EIGR           9    MGIV           3000.       1       2",
+         {nullptr, nullptr, nullptr, nullptr, nullptr, "EIGR 9 MGIV of the deck written as EIGR 9 SUB",
+          "EIGR 9 MGIV of the deck written as EIGR 9 GIV", nullptr}},
+        {"EIGR    9       GIV     0.      3000.   1       2                       +E\n+E      MAX\n",
+         "EIGR           9     GIV           3000.       1       2",
+         {nullptr, nullptr, nullptr, nullptr, nullptr, "EIGR 9 GIV of the deck written as EIGR 9 SUB", nullptr, nullptr}},
+        {"EIGR    9       FEER-Q                          1                       +E\n+E      MAX\n",
+         "EIGR           9  FEER-Q                               1",
+         {"EIGR 9 FEER-Q of the deck written as EIGRL 9", "EIGR 9 FEER-Q of the deck written as EIGRL 9",
+          "EIGR 9 FEER-Q of the deck written as EIGR 9 LANCZOS", nullptr, nullptr,
+          "EIGR 9 FEER-Q of the deck written as EIGR 9 SUB", "EIGR 9 FEER-Q of the deck written as EIGR 9 FEER",
+          "EIGR 9 FEER-Q of the deck written as EIGRL 9"}},
+        {"EIGR    9       FEER-X                          1                       +E\n+E      POINT   3       2\n",
+         "EIGR           9  FEER-X                               1",
+         {"EIGR 9 FEER-X of the deck written as EIGRL 9", "EIGR 9 FEER-X of the deck written as EIGRL 9",
+          "EIGR 9 FEER-X of the deck written as EIGR 9 LANCZOS", nullptr, nullptr,
+          "EIGR 9 FEER-X of the deck written as EIGR 9 SUB", "EIGR 9 FEER-X of the deck written as EIGR 9 FEER",
+          "EIGR 9 FEER-X of the deck written as EIGRL 9"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.card);
+        TempFolder dir;
+        const std::string deck = WithCard("cosmic_chain.nid", "EIGR    9", r.card);
+        std::ofstream(dir.File("deck.nid")) << deck;
+        std::ofstream(dir.File("original.inp")) << deck;
+        std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+        ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+        std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n"
+                                            << "#ECHO(saved)\n";
+        const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 0) << import.out;
+        for (size_t k = 0; k < std::size(DIALECTS); ++k) {
+            const std::string d = std::to_string(DIALECTS[k]);
+            SCOPED_TRACE(d);
+            const TarkoRun out = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                                 {"trip.mod", "d" + d + ".nas", d, "0", "2"});
+            const std::string written = RoadRead(dir.File("d" + d + ".nas"));
+            EXPECT_NE(written.find("METHOD = 9"), std::string::npos) << written;
+            if (r.named[k] == nullptr) {
+                EXPECT_EQ(out.status, 0) << out.err;
+                EXPECT_NE(written.find(r.written), std::string::npos) << written;
+            } else {
+                EXPECT_EQ(out.status, 2) << out.err;
+                EXPECT_NE(out.err.find(r.named[k]), std::string::npos) << out.err;
+            }
+            // A point's normalisation on a card that has none: never written as such.
+            EXPECT_EQ(written.find("POINT\n"), std::string::npos) << written;
+        }
+        const std::string first = RoadSolve(dir, "original.inp"), second = RoadSolve(dir, "d14.nas");
+        const TarkoRun cmp = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                             {RoadScript("cosmic_listing.py"), "compare", first, second, "1e-5"});
+        EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("d14.nas"));
+        EXPECT_EQ(RoadRead(second).find("FATAL MESSAGE"), std::string::npos);
+    }
+}
+
+namespace {
+
+// The complex roots of a listing's complex eigenvalue summary: real and imaginary parts in turn.
+std::vector<double> ComplexRoots(const std::string& listing)
+{
+    std::vector<double> roots;
+    const size_t at = listing.find("C O M P L E X   E I G E N V A L U E   S U M M A R Y");
+    if (at == std::string::npos) return roots;
+    size_t line = listing.find('\n', at);
+    for (int n = 0; n < 40 && line != std::string::npos; ++n) {
+        const size_t next = listing.find('\n', line + 1);
+        const std::string text = listing.substr(line + 1, next == std::string::npos ? std::string::npos : next - line - 1);
+        int root = 0, order = 0;
+        double re = 0.0, im = 0.0;
+        if (std::sscanf(text.c_str(), "%d %d %lf %lf", &root, &order, &re, &im) == 4) {
+            roots.push_back(re);
+            roots.push_back(im);
+        } else if (!roots.empty()) {
+            break;
+        }
+        line = next;
+    }
+    return roots;
+}
+
+// A modes deck asked for its complex roots instead: the solution and the case's method set.
+std::string AsComplexRun(std::string deck, int set)
+{
+    const size_t sol = deck.find("SOL MODES");
+    if (sol != std::string::npos) deck.replace(sol, 9, "SOL 7,0");
+    const size_t method = deck.find("\nMETHOD = ");
+    if (method != std::string::npos) deck.replace(method + 1, deck.find_first_of("\r\n", method + 1) - method - 1,
+                                                  "CMETHOD = " + std::to_string(set));
+    return deck;
+}
+
+}  // namespace
+
+// The deck's EIGC cards stay in the model and go out in every dialect that has the card with every
+// field as read: the COSMIC deck written from each dialect's deck, read back in a process of its
+// own, finds the original's complex roots. GENESIS, which has no such card, names them. Once an
+// EIGC was a skipped card, and no export held it.
+TEST(CosmicEigenFields, ComplexCardsGoOutAsReadInEveryDialect)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    std::string deck = RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_chain.nid");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = deck.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        deck.replace(at, from.size(), to);
+    };
+    replace("SOL 3,0", "SOL 7,0");
+    replace("METHOD = 9\n", "CMETHOD = 4\n");
+    // Structural damping in the first spring gives the roots their real parts.
+    replace("CELAS2  11      1000.   1       2       2       2\n", "CELAS2  11      1000.   1       2       2       2       .1\n");
+    replace("EIGR    9       INV     0.      10.     2       2                       +E\n+E      MASS\n",
+            "EIGC    4       FEER    MAX                                             +C4\n"
+            "+C4     0.      20.                                     2\n"
+            "EIGC    7       DET     POINT   3       2       1.0-5                   +C7\n"
+            "+C7     -.5     5.0     -.9     16.0    10.0    2       2               +C8\n"
+            "+C8     -.5     20.     -.9     60.     10.0    2       2\n");
+    TempFolder dir;
+    std::ofstream(dir.File("deck.nid")) << deck;
+    std::ofstream(dir.File("original.inp")) << deck;
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+    std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n"
+                                        << "#ECHO(saved)\n";
+    const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+    ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+    EXPECT_EQ(import.status, 0) << import.out;
+    const std::vector<double> first = ComplexRoots(RoadRead(RoadSolve(dir, "original.inp")));
+    ASSERT_EQ(first.size(), 4u);
+    for (int dialect : {0, 1, 13, 14, 22, 26, 35}) {
+        const std::string d = std::to_string(dialect);
+        SCOPED_TRACE(d);
+        const TarkoRun out = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                             {"trip.mod", "d" + d + ".nas", d, "0", "2"});
+        EXPECT_EQ(out.status, 0) << out.err;
+        const std::string written = RoadRead(dir.File("d" + d + ".nas"));
+        EXPECT_NE(written.find("EIGC           4    FEER     MAX"), std::string::npos) << written;
+        EXPECT_NE(written.find("EIGC           7     DET   POINT       3       2"), std::string::npos) << written;
+        // The dialect's deck read back into a model of its own, and that model's COSMIC deck.
+        ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("back" + d + ".mod")), "");
+        std::ofstream(dir.File("back" + d + ".prg")) << "#DELAY(1)\n{FIM}<OK>\nd" << d << ".nas<OK>\n{FS}\n"
+                                                     << "#ECHO(saved)\n";
+        const TarkoRun back = RunTarko(dir.path, {"back" + d + ".mod", "-P", "back" + d + ".prg"});
+        ASSERT_NE(back.out.find("saved"), std::string::npos) << back.out << back.err;
+        EXPECT_EQ(back.out.find("EIGC"), std::string::npos) << back.out;
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                        {"back" + d + ".mod", "cosmic" + d + ".inp", "14", "0", "2"});
+        std::ofstream(dir.File("complex" + d + ".inp")) << AsComplexRun(RoadRead(dir.File("cosmic" + d + ".inp")), 4);
+        const std::vector<double> second = ComplexRoots(RoadRead(RoadSolve(dir, "complex" + d + ".inp")));
+        ASSERT_EQ(second.size(), first.size()) << RoadRead(dir.File("complex" + d + ".inp"));
+        for (size_t k = 0; k < first.size(); ++k) EXPECT_NEAR(second[k], first[k], 1e-5 * std::fabs(first[k]));
+    }
+    const TarkoRun genesis = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                             {"trip.mod", "d24.nas", "24", "0", "2"});
+    EXPECT_EQ(genesis.status, 2) << genesis.err;
+    EXPECT_NE(genesis.err.find("2 EIGC card(s) of the deck not written: the dialect has no complex eigenvalue card"),
+              std::string::npos)
+        << genesis.err;
 }

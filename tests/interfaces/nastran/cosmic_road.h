@@ -19,7 +19,7 @@ inline std::string RoadScript(const char* name)
 {
     return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/" + name;
 }
-inline bool RoadSolverPresent() { return std::ifstream(RoadJudges() + "/nastrn.exe").good(); }
+inline bool RoadSolverPresent() { return Shared_Has(SHARED_NASTRAN95_EXE); }
 
 inline std::string RoadRead(const std::string& path)
 {

@@ -21,7 +21,7 @@ std::string CosmicJudges() { return Shared_Path("judges/nastran95"); }
 std::string CosmicListing() { return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/cosmic_listing.py"; }
 std::string CosmicNasdeck() { return std::string(TARKO_BINARY_DIR) + "/tools/nasdeck"; }
 
-bool CosmicSolverPresent() { return std::ifstream(CosmicJudges() + "/run").good() && std::ifstream(CosmicJudges() + "/nastrn.exe").good(); }
+bool CosmicSolverPresent() { return Shared_Has(SHARED_NASTRAN95_RUN); }
 
 void CosmicCopyFixture(const std::string& name, const std::string& to)
 {

@@ -230,7 +230,7 @@ TEST(NasDeckRoads, ATotalForceOnASurfaceGoesOutAlikeOnBothRoads)
         double total = 0.0;
         EXPECT_EQ(SumForces(deck, 2, &total), 25) << deck;
         EXPECT_NEAR(total, -100.0, 1e-6);
-        if (!std::ifstream(Shared_Path("judges/nastran95/nastrn.exe")).good()) {
+        if (!Shared_Has(SHARED_NASTRAN95_EXE)) {
             GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
         }
         RunBuiltProgram(Shared_Path("judges/nastran95/run"), dir.path, {"tool.inp"});

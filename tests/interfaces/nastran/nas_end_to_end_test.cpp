@@ -63,11 +63,7 @@ int CountCards(const std::string& deck, const std::string& name)
 
 const std::string COSMIC_SOLVER = Shared_Path("judges/nastran95/run");
 
-bool CosmicMissing()
-{
-    struct stat st;
-    return stat(COSMIC_SOLVER.c_str(), &st) != 0;
-}
+bool CosmicMissing() { return !Shared_Has(SHARED_NASTRAN95_RUN); }
 
 // Exports the model with the script's loads as a COSMIC deck (star.inp) through File Export.
 TarkoRun CosmicExport(TempFolder& dir, const std::string& model, const std::string& script)
@@ -312,8 +308,7 @@ namespace {
 TEST(NasEndToEnd, PlyZeroOfAScriptIsTheCompositeCardsFirstPly)
 {
     const std::string solver = Shared_Path("judges/nastran95/run");
-    struct stat st;
-    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     const int nx = 8, ny = 2;
     const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
     std::ostringstream t;

@@ -58,7 +58,7 @@ bool Near(double a, double b) { return std::fabs(a - b) <= 2e-6 * std::max(1.0, 
 
 TEST(F06ModesPoints, RepeatedComplexRootsEachModeItsOwnSet)
 {
-    if (!std::ifstream(kModesJudge + "/nastrn.exe").good()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    if (!Shared_Has(SHARED_NASTRAN95_EXE)) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
     TempFolder dir;
     {
         std::ifstream in(std::string(TARKO_FIXTURES) + "/nastran/equal_oscillators.inp", std::ios::binary);

@@ -123,7 +123,7 @@ TEST(F06ProgramReads, FileImportIntoAnEmptyModelEndsWithStatusZeroAndItsSets)
 
 TEST(F06ProgramReads, AScriptsReadTakesTheDefaultAnswersAndReadsWhatTheMenuReads)
 {
-    if (!Exists(kSolver)) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    if (!Shared_Has(SHARED_NASTRAN95_RUN)) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     std::ofstream(dir.File("cube.inp")) << CosmicCube();
     RunBuiltProgram("/bin/sh", dir.path, {kSolver, "cube.inp"});

@@ -226,6 +226,11 @@ TEST(F06TableCounts, EveryRowOfEveryTableComesBackInItsSet)
     };
     for (const auto& l : listings) {
         SCOPED_TRACE(l.name);
+        // A shared folder without one of these listings (a partial copy) leaves that row out, saying so.
+        if (l.text.empty()) {
+            std::printf("%s\n", Shared_Needs("data/nastran-output/corpus/" + l.name, "a listing a solver wrote; row not tried").c_str());
+            continue;
+        }
         const CountRead r = ReadIntoEmptyModel(l.name, l.text);
         EXPECT_EQ(r.run.status, l.status) << r.run.out;
         for (int32_t kind = 0; kind < KIND_COUNT; ++kind) {

@@ -26,12 +26,6 @@ namespace {
 
 const std::string SOLVER = Shared_Path("judges/nastran95/run");
 
-bool Missing(const std::string& path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) != 0;
-}
-
 // The unit cube of corners 1 to 8 (offset by first - 1), held at X = 0 against X and, at three
 // corners, against its rigid motions; the X = 1 face pulled by 0.25 at each corner.
 struct Corner {
@@ -102,7 +96,7 @@ std::string Script(const std::string& read, std::initializer_list<int> vectors, 
 
 TEST(SolidStressMeaning, NastranListingsStoreTheMeanStressAndTheMaximumShear)
 {
-    if (Missing(SOLVER)) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    if (!Shared_Has(SHARED_NASTRAN95_RUN)) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     std::ofstream(dir.File("cube.inp")) << CosmicDeck();
     RunBuiltProgram("/bin/sh", dir.path, {SOLVER, "cube.inp"});

@@ -48,7 +48,7 @@ TEST(BulkEmptiedValues, ValuesARefusalEmptiedAreNamedNotWrittenAsZeros)
                                           "PBARL,1,1,,BOX,,,,,+P\n+P,2.,3.,1.-8,1.-8\nPROD,3,2,1.\nENDDATA\n");
     ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
     EXPECT_EQ(import.status, 2) << import.out;
-    for (const char* dialect : {"0", "14", "24"}) {
+    for (const char* dialect : {"0", "1", "13", "14", "22", "24", "26", "35"}) {
         SCOPED_TRACE(dialect);
         const std::string name = std::string("later") + dialect + ".nas";
         const TarkoRun later = EmptiedNasdeck(dir, name, dialect);

@@ -304,8 +304,7 @@ TEST(LocalSystemDecks, EveryDeckCarriesTheGlobalVectorsOfLoadsInLocalSystems)
 TEST(LocalSystemDecks, TheCosmicSolverMovesEachTipAsTheClosedFormsSay)
 {
     const std::string solver = Shared_Path("judges/nastran95/run");
-    struct stat st;
-    if (stat(solver.c_str(), &st) != 0) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(Model(), dir.File("star.mod")), "");
     std::ofstream(dir.File("loads.bas")) << Script();

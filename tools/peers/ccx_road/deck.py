@@ -48,14 +48,6 @@ def filter_deck(lines, log):
                 line = line[:at - 1] + line[at:]
                 log.append("line %d: element type S4R written as S4 (CalculiX's S4R, a brick of one integration "
                            "point, bends several times too stiffly and gives no bending stress)" % n)
-            if upper.startswith("*ELEMENT") and re.search(r"TYPE\s*=\s*C3D8R\b", upper):
-                # CalculiX's eight-node brick of one point has modes of no stiffness its hourglass
-                # control hardly holds: a cantilever block of three came 22 times too soft.
-                at = re.search(r"TYPE\s*=\s*C3D8R\b", upper).end()
-                line = line[:at - 1] + "I" + line[at:]
-                log.append("line %d: element type C3D8R written as C3D8I (CalculiX's C3D8R, a brick of one "
-                           "integration point, has modes of no stiffness: a cantilever block of three came 22 times "
-                           "too soft; the C3D8I of 2 by 2 by 2 points with modes of its own bends as a beam does)" % n)
             if re.match(r"\*MEMBRANE\s*(,|$)", upper):
                 # A membrane's section: CalculiX knows it by its full name only (and takes the
                 # membrane without it as of no thickness).

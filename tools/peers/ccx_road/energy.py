@@ -1,12 +1,17 @@
 """The answer's check: the work of a static step's point loads against the strain energy
 CalculiX stores in the model. CalculiX's equation solver says nothing of a matrix singular in a
 direction the loads nearly miss (a mechanism, a freedom held by nothing, elements with a mode of
-no stiffness): it solves, and the loads' work on its answer is no longer twice the energy."""
+no stiffness): it solves, and the loads' work on its answer is no longer twice the energy. Loads
+whose resultant is zero do no work on a free rigid motion, so the check alone cannot see one: a
+step of the road's own after the deck's loads every translation of every node of its elements by
+a force of no pattern, which no free motion misses, and its work must be twice its energy too."""
+import math
+import random
 import re
 
 from .deck import Card, Model, fields, is_data, node_sets, number, split_cards
 
-ENERGY_SET = "CCX_ENERGY"
+ENERGY_SET, PROBE_SET = "CCX_ENERGY", "CCX_PROBE"
 
 # How far the loads' work and twice the strain energy may lie apart, as a share of the larger. The
 # work is taken at the deck's nodes: where CalculiX expands a shell or beam node, a point load
@@ -20,7 +25,24 @@ ENERGY_TOLERANCE = 0.5
 # loads or nodes in local systems, loads over time, contact, prestress.
 OTHER_WORK = {"*DLOAD", "*DSLOAD", "*TEMPERATURE", "*DFLUX", "*CFLUX", "*FILM", "*RADIATE", "*DSFLUX",
               "*TRANSFORM", "*AMPLITUDE", "*CONTACT PAIR", "*GAP", "*PRE-TENSION SECTION", "*CHANGE SOLID SECTION",
-              "*MODEL CHANGE", "*SPRING", "*DASHPOT", "*USER ELEMENT", "*MPC", "*INITIAL CONDITIONS"}
+              "*MODEL CHANGE", "*SPRING", "*DASHPOT", "*USER ELEMENT", "*MPC", "*INITIAL CONDITIONS",
+              # materials whose energy is no half of the work of their loads
+              "*PLASTIC", "*HYPERELASTIC", "*HYPERFOAM", "*CREEP", "*DEFORMATION PLASTICITY", "*USER MATERIAL",
+              "*CYCLIC HARDENING", "*NO TENSION", "*NO COMPRESSION"}
+
+
+# How many times twice the probe's strain energy its work may be. A force at every node of shells
+# CalculiX expands does work of 0.6 to 1 times twice the energy they store (the forces reach the
+# expanded nodes, the work is taken at the deck's); a free motion takes work of eight orders of
+# magnitude and more beyond it, as CalculiX's equation solver turns a pivot of rounding into a
+# displacement.
+PROBE_FACTOR = 10.0
+
+
+# Elements whose nodes move in their plane alone (their third translation is no freedom of theirs),
+# and elements of no stiffness.
+PLANAR = re.compile(r"(CPS|CPE|CAX|T2D|B2[123])")
+NO_STIFFNESS = re.compile(r"(MASS|ROTARYI)")
 
 
 def checked_loads(cards):
@@ -114,5 +136,90 @@ def energy_mismatch(loads, displacements, energy):
     twice = 2 * energy
     scale = max(abs(work), abs(twice))
     if scale == 0.0 or abs(work - twice) <= ENERGY_TOLERANCE * scale:
+        return None
+    return work, twice
+
+
+def probe_loads(cards, loads):
+    """{(node, freedom): value} of the probe: every translation of every node of the deck's elements
+    that have stiffness (the first two of a node of plane elements alone), each a force of the
+    size of the largest of LOADS times a number of no pattern between 0.5 and 1 of either sign."""
+    size = max(abs(v) for v in loads.values())
+    freedoms = {}
+    for kind, nodes in Model(cards).elements.values():
+        if NO_STIFFNESS.match(kind):
+            continue
+        count = 2 if PLANAR.match(kind) else 3
+        for n in nodes:
+            freedoms[n] = max(freedoms.get(n, 0), count)
+    draw = random.Random(20271)  # the same probe on every run of the same deck
+    out = {}
+    for n in sorted(freedoms):
+        for k in range(1, freedoms[n] + 1):
+            out[(n, k)] = size * draw.uniform(0.5, 1.0) * draw.choice((-1.0, 1.0))
+    return out
+
+
+def probe_step(translated, probe):
+    """The translated deck with the probe's own step after the last: its loads alone (those of the
+    deck's step dropped), its translations at the probed nodes (set PROBE_SET) and its strain
+    energy (set ENERGY_SET, which energy_requests makes) the only printed output."""
+    nodes = sorted({n for n, _ in probe})
+    out = list(translated)
+    at = next(k for k, line in enumerate(out) if re.match(r"\*STEP\b", line, re.I))
+    out[at:at] = ["*NSET, NSET=%s" % PROBE_SET] + [", ".join(str(n) for n in nodes[k:k + 16])
+                                                  for k in range(0, len(nodes), 16)]
+    out += ["*STEP", "*STATIC", "*CLOAD, OP=NEW"]
+    out += ["%d, %d, %.17g" % (n, k, v) for (n, k), v in sorted(probe.items())]
+    out += ["*NODE PRINT, NSET=%s, GLOBAL=YES" % PROBE_SET, "U",
+            "*EL PRINT, ELSET=%s, TOTALS=ONLY" % ENERGY_SET, "ELSE", "*END STEP"]
+    return out
+
+
+def probe_answer(dat):
+    """(translations at the probed nodes {node: [x, y, z]}, strain energy, time) of the probe's step
+    in CalculiX's .dat file; None where it gives no such table or energy."""
+    with open(dat) as f:
+        lines = f.read().splitlines()
+    table, energy, time = None, None, None
+    for n, line in enumerate(lines):
+        m = re.match(r"\s*displacements \(.*\) for set %s and time\s+(\S+)" % PROBE_SET, line, re.I)
+        if m:
+            table, time, k = {}, float(m.group(1)), n + 1
+            while k < len(lines) and not lines[k].strip():
+                k += 1
+            while k < len(lines) and lines[k].strip():
+                p = lines[k].split()
+                try:
+                    table[int(p[0])] = [float(v) for v in p[1:4]]
+                except (ValueError, IndexError):
+                    break
+                k += 1
+        elif table is not None and re.search(r"total internal energy for set %s\b" % ENERGY_SET, line, re.I):
+            for more in lines[n + 1:n + 4]:
+                if more.strip():
+                    try:
+                        energy = float(more.split()[0])
+                    except ValueError:
+                        pass
+                    break
+    if table is None or energy is None:
+        return None
+    return table, energy, time
+
+
+def probe_mismatch(probe, answer):
+    """(work, twice the energy) of the probe's ANSWER (probe_answer) where the work exceeds
+    PROBE_FACTOR times twice the energy, or where its translations are no numbers or miss a probed
+    node (a matrix so singular CalculiX gave no answer there); None where they agree."""
+    table, energy, _ = answer
+    work = 0.0
+    for (n, k), value in probe.items():
+        u = table.get(n)
+        if u is None or len(u) < k:
+            return (math.nan, 2 * energy)
+        work += value * u[k - 1]
+    twice = 2 * energy
+    if math.isfinite(work) and math.isfinite(twice) and abs(work) <= PROBE_FACTOR * max(twice, 0.0):
         return None
     return work, twice

@@ -5,7 +5,7 @@ import math
 import re
 
 from .deck import (
-    Card, FULL, GLOBAL_AXES, MIDSIDE_SET, ROAD_BACK, Untranslatable, cross, dot, fields, is_data, node_sets, number,
+    Card, FULL, GLOBAL_AXES, ROAD_BACK, Untranslatable, cross, dot, fields, is_data, node_sets, number,
     scale, sub, transform_axes, unit)
 from .shells import shell_normals
 
@@ -592,12 +592,27 @@ def edge_forces(card, model, sets, axes, held):
                  for run, nodes in runs]
         taking = [(run, nodes) for run, nodes, all_of in every
                   if any(n in loaded for n in all_of) and not any(n in axes for n in all_of)]
+        # The forces of a run holding a node in a local system stay at their nodes: point loads of
+        # the refined form, in global components (a system of unknown kind counts as across).
+        for run, nodes, all_of in every:
+            if any(n in loaded for n in all_of) and any(n in axes for n in all_of):
+                points.update(n for n in all_of if n in loaded)
+                for n in all_of:
+                    if n in loaded:
+                        own = axes.get(n, GLOBAL_AXES) or (None, None, None)
+                        for k in range(3):
+                            part = forces[(n, dof)] * own[dof - 1][k] if own[dof - 1] else float("nan")
+                            key = (n, k + 1)
+                            ROAD_BACK["point_forces"][key] = ROAD_BACK["point_forces"].get(key, 0.0) + part
         if not taking:
             continue
         values = uniform_line_loads(model, [nodes for _, nodes in taking],
                                     {n: forces.get((n, dof), 0.0) for n in loaded}, mids)
         if values is None:
             points.update(n for n in loaded if not n in axes)
+            for n in loaded:
+                if n not in axes:
+                    ROAD_BACK["point_forces"][(n, dof)] = ROAD_BACK["point_forces"].get((n, dof), 0.0) + forces[(n, dof)]
             continue
         for run, nodes, all_of in every:
             if any(run is r for r, _ in taking):
@@ -640,9 +655,20 @@ def initial_temperatures(cards, model, log):
     zero = values[0] if len(values) == 1 else 0.0
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     init = Card(["*INITIAL CONDITIONS, TYPE=TEMPERATURE"], needs[0].number)
-    init.data = ["GLOBAL, %.9g" % zero]
-    if any(c.keyword == "*NODE" and (c.params.get("NSET") or "").upper() == MIDSIDE_SET for c in cards):
-        init.data.append("%s, %.9g" % (MIDSIDE_SET, zero))
+    # Every node starts there, the deck's and those the road added (amid sides, of shells' parts, of
+    # beams' parts): a node given none is not free of thermal strain in CalculiX (the parts of warmed
+    # plates came 1.3 % short of their free expansion).
+    init.data, named = [], set()
+    for c in cards:
+        if c.keyword != "*NODE":
+            continue
+        nset = (c.params.get("NSET") or "").upper()
+        if nset and nset not in named:
+            named.add(nset)
+            init.data.append("%s, %.9g" % (c.params.get("NSET"), zero))
+        elif not nset:
+            init.data += ["%s, %.9g" % (fields(l)[0], zero) for l in c.data
+                          if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
     if len(values) > 1:
         init.data += ["%d, %.9g" % (n, t) for n, t in sorted(at_node.items()) if t != zero]
         log.append("line %d: %s without *INITIAL CONDITIONS: every node starts from the reference temperature of its "

@@ -1,5 +1,6 @@
 """The road itself: the deck translated for CalculiX and CalculiX run on it, again where its
 eigenvalue solver or a clamp asks for another form, and the results taken back."""
+import math
 import os
 import re
 import shutil
@@ -9,10 +10,13 @@ import sys
 from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, node_list, split_cards
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, eight_node_forms, laminate_shells, plate_names, plate_shells,
-    rotation_free_boundaries)
+    buckling_shells, drilling_equations, eight_node_forms, laminate_shells, oblique_turn_holds, plate_names,
+    PLATE_KINDS, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
-from .energy import checked_step_loads, energy_mismatch, energy_requests, strain_energy
+from .solids import reduced_bricks
+from .energy import (
+    checked_step_loads, energy_mismatch, energy_requests, probe_answer, probe_loads, probe_mismatch, probe_step,
+    strain_energy)
 from .loads import buckling_temperatures, initial_temperatures, translate_steps
 from .inertias import (
     EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
@@ -26,23 +30,27 @@ from .results import (
     rigid_motions, solver_errors, solver_stop, unconverged, write_results)
 
 
-def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=None):
+def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=None, plain=False):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
     equations for the eigenvalue solver (without mass where MASSLESS); clamped nodes of expanded
     beams held in CLAMP_ORDERS[CLAMP]; FLOOR (none: EIGEN_FLOOR) eigenvalues asked at least. PARTS
-    gets the shells given as parts (parent -> its kind, corner places and parts)."""
+    gets the shells given as parts (parent -> its kind, corner places and parts). PLAIN: the plates
+    go in the form the deck gives them (see plain_plates)."""
     head, cards = split_cards(lines)
     buckling_temperatures(cards)
     model = Model(cards)
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
-                     point_loads=set(), mids={}, renamed=set(), no_moment=set())
+                     point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set())
+    cards = reduced_bricks(cards, model, log)
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
+    oblique_turn_holds(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
-    cards = plate_shells(cards, model, parts, log)
+    if not plain:
+        cards = plate_shells(cards, model, parts, log)
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = spherical_transforms(cards, model, log)
@@ -73,6 +81,32 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     out = list(head)
     for c in cards:
         out += c.text + c.data
+    return out
+
+
+def in_plane_point_loads(filtered):
+    """The border nodes of shells whose forces in the plates' plane the road left as point loads on
+    the refined form of the shells (ROAD_BACK["point_forces"] of the last translation): forces that
+    are no uniform line load. On the refined form a point load in the plane stretches the shells
+    near it otherwise than the deck's shells of its nodes do (the end corners of a strip of five
+    rows pulled came 40 % off), so such a deck goes with its plates as written (see main)."""
+    forces = {}
+    for (n, dof), v in ROAD_BACK["point_forces"].items():
+        forces.setdefault(n, [0.0, 0.0, 0.0])[dof - 1] += v
+    if not forces:
+        return []
+    model = Model(split_cards(filtered)[1])
+    for e, (kind, nodes) in list(model.elements.items()):
+        model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
+    normals = shell_normals(model)
+    out = []
+    for n, f in sorted(forces.items()):
+        size = math.sqrt(sum(v * v for v in f))
+        normal = normals.get(n)
+        across = sum(a * b for a, b in zip(f, normal)) if normal else 0.0
+        if math.isnan(size) or (size > 0 and (normal is None or
+                                              math.sqrt(max(size * size - across * across, 0.0)) > 1e-6 * size)):
+            out.append(n)
     return out
 
 
@@ -150,13 +184,27 @@ def main(usage=""):
                                 "%d Lanczos vectors in step %d, more than the %d eigenvalues asked"
                                 % (overran[1], overran[0], overran[2]))
         try:
-            parts = {}
+            parts, first = {}, list(translations)
             translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
+            points = in_plane_point_loads(filtered)
+            if points:
+                # The refined shells would change the deck's answer near its point loads: the plates
+                # as written.
+                parts, translations[:] = {}, first
+                translated = translate(filtered, translations, spare, clamp, massless, floor, parts, plain=True)
+                translations.append(
+                    "nodal forces in the plates' plane at %s on the border of shells are the loads of no uniform line "
+                    "load: the shells go as the deck gives them (CalculiX's own), whose nodes take them as the deck's "
+                    "shells do (on the shells' refined form they would stretch them otherwise near their nodes; "
+                    "CalculiX's own four-node and three-node shells bend too stiffly on a coarse mesh)" % node_list(points))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             checked = checked_step_loads(split_cards(filtered)[1])
+            probe = None
             if checked:
                 translated = energy_requests(translated)
+                probe = probe_loads(split_cards(filtered)[1], checked)
+                translated = probe_step(translated, probe) if probe else translated
             losses = list(ROAD_BACK["losses"])
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -245,6 +293,9 @@ def main(usage=""):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + reason) if reason else ""))
         return 1
     sets = read_dat(dat)
+    answer = probe_answer(dat) if probe else None
+    if answer:
+        sets = [s for s in sets if s.time is None or s.time < answer[2]]  # the probe's own step is no result
     rigid = rigid_motions(sets, Model(split_cards(filtered)[1]).nodes)
     if rigid:
         title, node, length, size = rigid
@@ -264,6 +315,17 @@ def main(usage=""):
         with open(log_path, "a") as log:
             log.write("check: the loads' work %.6g against twice the strain energy %.6g: a mechanism or a spurious "
                       "mode\n" % (work, twice))
+        return 1
+    apart = probe_mismatch(probe, answer) if answer else None
+    if apart:
+        work, twice = apart
+        print("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): the model is a mechanism or has a "
+              "spurious mode (a freedom held by nothing, or elements with a mode of no stiffness): a force of no "
+              "pattern at every node does work of %.6g on it, twice the strain energy it stores is %.6g, where the "
+              "deck's loads do no work on that motion; no results written" % (deck, job, work, twice))
+        with open(log_path, "a") as log:
+            log.write("check: a force of no pattern at every node does work %.6g against twice the strain energy "
+                      "%.6g: a mechanism or a spurious mode\n" % (work, twice))
         return 1
     notes = []  # what the results are short of, in the log and on the output
     if "aupd: info=-9999" in output:

@@ -792,6 +792,118 @@ def rotation_free_boundaries(cards, model, log):
                    % dropped)
 
 
+# A held turn's axis lies across a flat plate's normal (or along it) within this share of the cosine.
+ACROSS = 1e-6
+
+
+# The plates of a node whose normals differ by less than this cosine are flat there.
+FLAT = 1 - 1e-9
+
+
+def flat_normals(model):
+    """Node -> the normal of its shells, for the nodes of shells alone (see shell_normals) whose
+    shells all lie in one plane there."""
+    out = {}
+    for p, normal in shell_normals(model).items():
+        flat = True
+        for kind, nodes in model.elements.values():
+            sides = shell_sides(kind)
+            if sides is None or p not in nodes:
+                continue
+            c = [model.nodes[n] for n in nodes[:4 if len(sides) in (4, 8) else 3]]
+            own = (cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else
+                   cross(sub(c[1], c[0]), sub(c[2], c[0])))
+            if abs(dot(unit(own), normal)) < FLAT:
+                flat = False
+                break
+        if flat:
+            out[p] = normal
+    return out
+
+
+def oblique_turn_holds(cards, model, log):
+    """Turns held about the global axes at the nodes of flat plates whose normal is no global axis,
+    as the plate takes them: the plate has no stiffness against the turn about its normal at a node,
+    so a held set of turns holds only the turns across the normal within their span; a turn about
+    an axis neither along nor across the normal (oblique) is taken by the free turn about the normal
+    and holds nothing. CalculiX holds a shell node's turn about each held global axis, its part
+    about the normal too, which ties the plate in its plane (a tilted plate sheared with the turn
+    about Z held at every node came 59 % off). Where one held turn is oblique, it goes (those
+    across the normal are the turns held); two oblique ones of three held hold every turn across
+    the normal, as CalculiX's three do; two oblique ones alone hold the one turn across the normal
+    in their plane, which no global turn CalculiX holds gives: named as a loss, held as written.
+    Turns given a value, held in a local system or differently from step to step are left as
+    written."""
+    normals = flat_normals(model)
+    if not normals:
+        return
+    sets = node_sets(cards)
+    steps = step_conditions(cards, sets)
+    axes = transform_axes(cards, model, sets)
+    drop, lost = {}, []
+    for p in sorted(normals):
+        if p in axes or not any((p, dof) in step for step in steps for dof in (4, 5, 6)):
+            continue
+        n = normals[p]
+        choices = set()
+        for step in steps:
+            held = [k for k in range(3) if (p, 4 + k) in step]
+            if any(step[(p, 4 + k)] != 0 for k in held):
+                choices.add(None)
+                continue
+            oblique = [k for k in held if ACROSS < abs(n[k]) < 1 - ACROSS]
+            if len(oblique) == 1:
+                choices.add((oblique[0] + 4,))
+            elif len(oblique) == 2 and len(held) == 2:
+                choices.add("lost")
+            else:
+                choices.add(())
+        dropped = {c for c in choices if c not in (None, (), "lost")}
+        if "lost" in choices or len(dropped) > 1:
+            lost.append(p)
+        elif None not in choices and dropped:
+            drop[p] = dropped.pop()
+    if lost:
+        ROAD_BACK["losses"].append(
+            "the turns held about global axes at %s, plate nodes along no global plane, hold one turn across the plate's "
+            "normal (the plate takes the rest by its free turn about the normal), which CalculiX cannot hold alone (or "
+            "they differ from step to step): held as CalculiX holds every turn named" % node_list(lost))
+    if not drop:
+        return
+    count = 0
+    for c in cards:
+        if c.keyword != "*BOUNDARY" or (c.params.get("TYPE") or "DISPLACEMENT").upper() != "DISPLACEMENT":
+            continue
+        kept = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) < 2 or not re.fullmatch(r"\d+", f[1]):
+                kept.append(line)
+                continue
+            first = int(f[1])
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+            rest = f[3:] if len(f) > 3 else []
+            nodes = ([int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ())))
+            if not any(p in drop and any(first <= dof <= last for dof in drop[p]) for p in nodes):
+                kept.append(line)
+                continue
+            for node in nodes:
+                gone = [dof for dof in drop.get(node, ()) if first <= dof <= last]
+                count += len(gone)
+                runs, start = [], None
+                for dof in range(first, last + 2):
+                    if dof <= last and dof not in gone:
+                        start = dof if start is None else start
+                    elif start is not None:
+                        runs.append((start, dof - 1))
+                        start = None
+                for a, b in runs:
+                    kept.append(", ".join([str(node), str(a), str(b)] + rest))
+        c.data = kept
+    log.append("the turns held about oblique global axes (neither along nor across the plate's normal) at %s passed "
+               "over: the plate's free turn about its normal takes them (%d conditions)" % (node_list(sorted(drop)), count))
+
+
 def turn_terms(model, p, normal, neighbours):
     """The turn of node P's surroundings about NORMAL as terms of the global translations of P and
     its NEIGHBOURS: {(node, axis 0..2): coefficient}. The gradient of the displacement in the

@@ -1,5 +1,6 @@
 """The answer's check: which decks it judges, and a four-bar frame of rods (a mechanism that sways)
-that CalculiX solves without a word, refused by the road; braced by a diagonal it is solved."""
+that CalculiX solves without a word, refused by the road, under loads that move the sway and under
+loads of no resultant that do not; braced by a diagonal it is solved."""
 import io
 import os
 import shutil
@@ -101,6 +102,19 @@ class MechanismTest(unittest.TestCase):
         status, out, _, written = self.solve(FRAME % BRACE)
         self.assertEqual(status, 0, out)
         self.assertIn("CalculiX solved", out)
+        self.assertTrue(written)
+
+    def test_a_frame_that_sways_under_balanced_loads_is_named_a_mechanism(self):
+        # Corners 3 and 4 pulled apart: the loads do no work on the sway, and their work is twice
+        # the energy; a force at every node moves it.
+        balanced = FRAME.replace("3, 1, 1e-2\n3, 2, -1000\n", "3, 1, 1000\n4, 1, -1000\n")
+        status, out, log, written = self.solve(balanced % "")
+        self.assertEqual(status, 1, out)
+        self.assertIn("the model is a mechanism or has a spurious mode", out)
+        self.assertIn("a force of no pattern at every node", log)
+        self.assertFalse(written)
+        status, out, log, written = self.solve(balanced % BRACE)
+        self.assertEqual(status, 0, out)
         self.assertTrue(written)
 
 

@@ -2,7 +2,7 @@
 import unittest
 
 from ccx_road.deck import split_cards
-from ccx_road.road import translate
+from ccx_road.road import in_plane_point_loads, translate
 
 
 def strip(loads, kind="S4"):
@@ -84,6 +84,39 @@ class SpreadTest(unittest.TestCase):
         got = cload(translate(strip(["1, 2, -500.", "3, 2, -500."]), log))
         self.assertEqual(got, {(1, 2): -500.0, (3, 2): -500.0})
         self.assertTrue(any("point loads" in line for line in log), log)
+
+
+class PlainFormTest(unittest.TestCase):
+    def test_point_loads_in_the_plane_send_the_plates_as_written(self):
+        # A lone corner force in the plane is a point load of the refined form; across the plane
+        # (the strip is held along Z, so held there) it is none the plain form would mend.
+        for loads, points in ((["3, 1, 500."], [3]), (["3, 1, 500.", "6, 1, 500."], []), (["2, 3, 500."], [])):
+            with self.subTest(loads=loads):
+                deck = strip(loads)
+                translate(deck, [])
+                self.assertEqual(in_plane_point_loads(deck), points)
+        # A pulled end whose corner lies in a local system (here along the global axes) is not
+        # spread: its forces are point loads of the refined form too.
+        deck = strip(["3, 1, 500.", "6, 1, 500."])
+        at = deck.index("*BOUNDARY")
+        deck = deck[:at] + ["*NSET, NSET=T", "3,", "*TRANSFORM, NSET=T", "1., 0., 0., 0., 1., 0."] + deck[at:]
+        translate(deck, [])
+        self.assertEqual(in_plane_point_loads(deck), [3, 6])
+        _, cards = split_cards(translate(strip(["3, 1, 500."], "S3"), [], plain=True))
+        self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], ["S3"])
+        self.assertEqual(cload(translate(strip(["3, 1, 500."], "S3"), [], plain=True)), {(3, 1): 500.0})
+
+
+class InitialTemperatureTest(unittest.TestCase):
+    def test_every_node_the_road_adds_starts_at_the_reference(self):
+        # Triangles go as parts: their new nodes start where the deck's do.
+        deck = strip([], "S3")
+        at = deck.index("*BOUNDARY")
+        deck = deck[:at] + ["*EXPANSION", "1.2E-5, 20."] + deck[at:]
+        deck = deck[:-1] + ["*TEMPERATURE", "ALL, 120."] + deck[-1:]
+        _, cards = split_cards(translate(deck, []))
+        init = next(c for c in cards if c.keyword == "*INITIAL CONDITIONS")
+        self.assertEqual([line.replace(" ", "") for line in init.data], ["ALL,20", "CCX_PARTS,20"])
 
 
 class EdgePressureTest(unittest.TestCase):

@@ -2,7 +2,7 @@
 import math
 import unittest
 
-from ccx_road.deck import GLOBAL_AXES, Model, split_cards
+from ccx_road.deck import GLOBAL_AXES, ROAD_BACK, Model, split_cards
 from ccx_road.road import translate
 from ccx_road.shells import shape_weights, spin_held, translation_rows, turn_terms
 
@@ -104,6 +104,49 @@ class DrillingTest(unittest.TestCase):
         self.assertFalse(any(c.keyword == "*EQUATION" for c in cards))
         self.assertTrue(any("passed over" in line for line in log), log)
 
+
+def tilted_plate(held):
+    """The plate of 2 by 2 S4 of plate("S4") tilted 35 degrees about X (its normal (0, -sin, cos)),
+    the turns HELD ("4, 6" ...) at every node."""
+    c, s = math.cos(math.radians(35)), math.sin(math.radians(35))
+    out, on = [], False
+    for line in plate("S4"):
+        if line.startswith("*"):
+            on = line.startswith("*NODE")
+        elif on:
+            n, x, y, z = (float(v) for v in line.split(","))
+            line = "%d, %.12g, %.12g, %.12g" % (n, x, c * y, s * y)
+        out.append(line)
+    at = out.index("*STEP")
+    return out[:at] + ["ALL, %s" % h for h in held] + out[at:]
+
+
+def held_turns(lines):
+    _, cards = split_cards(lines)
+    out = set()
+    for c in cards:
+        if c.keyword == "*BOUNDARY":
+            for line in c.data:
+                f = [v.strip() for v in line.split(",")]
+                if f[1].isdigit():
+                    out.update(d for d in range(int(f[1]), int(f[2] if len(f) > 2 else f[1]) + 1) if d > 3)
+    return out
+
+
+class ObliqueTurnTest(unittest.TestCase):
+    def test_a_turn_about_an_axis_off_the_normal_and_off_the_plane_holds_nothing(self):
+        # X lies across the normal, Y and Z neither along it nor across it. One oblique turn held
+        # goes, those across stay; two oblique ones alone hold a turn CalculiX cannot: held, a loss;
+        # all three hold every turn across the normal, as CalculiX holds them.
+        for held, kept, passed, lost in ((["6, 6"], set(), True, False), (["5, 5"], set(), True, False),
+                                         (["4, 4", "6, 6"], {4}, True, False), (["5, 6"], {5, 6}, False, True),
+                                         (["4, 6"], {4, 5, 6}, False, False), (["4, 4"], {4}, False, False)):
+            with self.subTest(held=held):
+                log = []
+                out = translate(tilted_plate(held), log)
+                self.assertEqual(held_turns(out), kept)
+                self.assertEqual(any("oblique" in line for line in log), passed, log)
+                self.assertEqual(any("cannot hold alone" in loss for loss in ROAD_BACK["losses"]), lost)
 
 if __name__ == "__main__":
     unittest.main()
