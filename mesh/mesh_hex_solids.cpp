@@ -1,6 +1,7 @@
 // Swept hexahedral meshing of solids: the solids chosen, their faces meshed with quadrilaterals,
 // the base faces found through the engine's face adjacency, each solid swept from its base through
 // the mesh of its other faces, and the nodes of faces linked across solids merged at the end.
+#include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_hex_solids.h"
 
 #include <algorithm>
@@ -479,6 +480,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         Display_Redraw(0, true);
         return result;
     };
+    const int32_t highestNode = Mesh_HighestNodeId();
     // Surface stage: the faces of every true solid meshed with quadrilaterals; faces that carry
     // elements already keep them.
     std::vector<int32_t> kept;
@@ -528,6 +530,11 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
             Msg_Print(MSGF_ERROR, MSG_HEX_NO_MEMORY);
         }
     }
-    if (options.mergeSlavedNodes != 0 && selected > 1) Hex_MergeLinkedFaces(kept);
+    if (options.mergeSlavedNodes != 0 && selected > 1) {
+        Hex_MergeLinkedFaces(kept);
+        // Faces no link ties (no Size On Solid ran first) are meshed alike where the solids touch:
+        // their nodes are made one too.
+        Mesh_JoinTouchingSolids(highestNode);
+    }
     return finish(true);
 }

@@ -30,6 +30,7 @@
 #include "entities/elements/elem_closed_surfaces.h"
 #include "entities/properties/prop_store.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -517,38 +518,6 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     return true;
 }
 
-// The highest node ID of the model, 0 when it has none.
-int32_t HighestNodeId()
-{
-    int32_t highest = 0;
-    for (int32_t id : Db_Ids(DBT_NODE)) highest = std::max(highest, id);
-    return highest;
-}
-
-// Solids meshed one after another each make the nodes of their own faces; where two touch face to
-// face (the mesh approach links the faces, so their meshes lie node on node) the nodes the run
-// made at one place are made one, so that the solids' meshes hold together. Said with the count.
-void JoinTouchingSolids(int32_t highestBefore)
-{
-    const int32_t list = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, ELEMENT_LIST + 1);
-    if (!Id_IsValid(list)) return;
-    int32_t made = 0;
-    for (int32_t id : Db_Ids(DBT_NODE))
-        if (id > highestBefore && IdList_Add(DBT_ID_BITS, list, id)) made++;
-    if (made > 1) {
-        Msg_Print(MSGF_HILITE, MSG_MERGING);
-        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, list, list, Mesh_FaceMergeTolerance(list, true), true, false, false,
-                              false, false, false);
-        int32_t left = 0;
-        for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id))
-            left += Db_RecordExists(DBT_NODE, SET_MAIN, id) ? 1 : 0;
-        if (left < made)
-            Msg_PrintText(MSGF_NEWLINE, 0, "%ld node(s) where the solids touch made one: their meshes hold together.",
-                          static_cast<long>(made - left));
-    }
-    Db_DeleteSet(DBT_ID_BITS, list);
-}
-
 }  // namespace
 
 bool Mesh_TetLastRunFailed() { return g_shellFailed; }
@@ -631,7 +600,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->activeId[DBT_PROPERTY] = property;
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
-    const int32_t highestNode = HighestNodeId();
+    const int32_t highestNode = Mesh_HighestNodeId();
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
@@ -666,7 +635,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
-        JoinTouchingSolids(highestBefore);
+        Mesh_JoinTouchingSolids(highestBefore);
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

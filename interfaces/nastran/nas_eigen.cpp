@@ -125,12 +125,16 @@ void Nas_WriteEigenMethod()
     const int32_t id = s->methodId;
     static NasCard card;
     NasCard* c = &card;
+    // A deck's FEER card gives a shift and a tolerance, no range: a card of another method, whose
+    // fields 4 and 5 bound its range, takes neither.
+    const NasDeckChoices* deckCard = code == PROG_GENESIS ? nullptr : DeckCard();
+    const bool feerFields = deckCard != nullptr && Nas_DeckEigenMethodIndex(deckCard->eigenMethod, true) == 1;
     if (s->eigenMethod == 6 && code != PROG_VYR_NASTRAN && code != PROG_GENESIS) {
         NasCard_Begin(c, "EIGRL", 0, id);
         NasCard_Line(c, 0, "IG", nullptr);
         NasCard_Int(c, id);
-        FreqField(c, s->freqFrom, true);
-        FreqField(c, s->freqTo, true);
+        FreqField(c, s->freqFrom, !feerFields);
+        FreqField(c, s->freqTo, !feerFields);
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
         NasCard_Text(c, s->neDialect ? "" : "0");
         NasCard_Blank(c, 2);
@@ -189,8 +193,9 @@ void Nas_WriteEigenMethod()
                       static_cast<long>(id), COSMIC_FEER_LEAST_SHIFT);
         Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
     } else {
-        FreqField(c, s->freqFrom, !genesis);
-        FreqField(c, s->freqTo, !genesis);
+        const bool range = !genesis && (!feerFields || (cosmicLike && m == 1));
+        FreqField(c, s->freqFrom, range);
+        FreqField(c, s->freqTo, range);
     }
     const bool ne = !genesis && (m == 2 || (cosmicLike && m >= 3 && m <= 5) || (rangeKept && m == 3));
     if (cosmicFeer && buckling) {

@@ -49,17 +49,25 @@ def make(folder):
     gmsh.finalize()
 
 
+NODES_OF = {"C3D4": 4, "C3D10": 10, "C3D8": 8, "C3D8I": 8, "C3D8R": 8, "C3D20": 20, "C3D20R": 20}
+# The corner faces of an element by its corner count, in the solver's corner order.
+FACES_OF = {4: ((0, 1, 2), (0, 1, 3), (1, 2, 3), (0, 2, 3)),
+            8: ((0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7))}
+
+
 def read_deck(path):
-    nodes, elements, mode, current = {}, [], None, []
+    """The nodes and each element's corner nodes of the model part of a deck."""
+    nodes, elements, mode, count, current = {}, [], None, 0, []
     for line in open(path).read().splitlines():
         if line.startswith("** Load Step"):
             break
         if line.startswith("*"):
-            if current:
-                elements.append(current)
-                current = []
-            upper = line.upper()
-            mode = "node" if upper.startswith("*NODE") else ("element" if upper.startswith("*ELEMENT") else None)
+            upper = line.upper().replace(" ", "")
+            mode = "node" if upper.startswith("*NODE,") or upper == "*NODE" else None
+            if upper.startswith("*ELEMENT,"):
+                kind = re.search(r"TYPE=([A-Z0-9]+)", upper)
+                count = NODES_OF.get(kind.group(1), 0) if kind else 0
+                mode = "element" if count else None
             continue
         fields = [f.strip() for f in line.split(",") if f.strip()]
         if not fields:
@@ -67,15 +75,10 @@ def read_deck(path):
         if mode == "node":
             nodes[int(fields[0])] = tuple(float(v) for v in fields[1:4])
         elif mode == "element":
-            values = [int(v) for v in fields]
-            if current and len(current) < 11:  # a C3D10 record goes on over its next line
-                current += values
-            else:
-                if current:
-                    elements.append(current)
-                current = values
-    if current:
-        elements.append(current)
+            current += [int(v) for v in fields]
+            if len(current) >= count + 1:  # an element's record may go on over its next lines
+                elements.append(current[1:5] if count in (4, 10) else current[1:9])
+                current = []
     return nodes, elements
 
 
@@ -86,10 +89,9 @@ def judge(deck, radius):
     places = collections.Counter(tuple(round(c, 5) for c in p) for p in nodes.values())
     coincident = sum(1 for n in places.values() if n > 1)
     faces = collections.Counter()
-    for e in elements:
-        c = e[1:5]
-        for tri in ((c[0], c[1], c[2]), (c[0], c[1], c[3]), (c[1], c[2], c[3]), (c[0], c[2], c[3])):
-            faces[tuple(sorted(tri))] += 1
+    for c in elements:
+        for face in FACES_OF[len(c)]:
+            faces[tuple(sorted(c[k] for k in face))] += 1
     # A face used once is on the shape's outer surface, or inside it where two meshes do not join:
     # the shapes here have no outer face across the bar between its ends but a box's face around a
     # cylinder standing on it (outside the cylinder's radius).
@@ -100,8 +102,8 @@ def judge(deck, radius):
         xs = [nodes[v][0] for v in f]
         if min(xs) < lo[0] + 1e-6 or max(xs) > hi[0] - 1e-6 or max(xs) - min(xs) > 1e-6:
             continue  # at an end, or not in a plane across the bar
-        y = sum(nodes[v][1] for v in f) / 3
-        z = sum(nodes[v][2] for v in f) / 3
+        y = sum(nodes[v][1] for v in f) / len(f)
+        z = sum(nodes[v][2] for v in f) / len(f)
         inside_box = lo[1] + 1e-6 < y < hi[1] - 1e-6 and lo[2] + 1e-6 < z < hi[2] - 1e-6
         axis = ((lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2)
         if inside_box and (radius <= 0 or (y - axis[0]) ** 2 + (z - axis[1]) ** 2 < radius * radius - 1e-6):

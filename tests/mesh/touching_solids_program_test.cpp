@@ -1,8 +1,9 @@
 // Solids that touch face to face, read from STEP files the geometry kit wrote (two boxes side by
-// side, a cylinder standing on a box, three boxes in a row) and meshed in parabolic tetrahedra
-// from the menu row, come out as one mesh: no two nodes at one place, no element face inside the
-// shape used once, and CalculiX pulls the exported model as hard as the same shape made as one
-// solid (within 1 %; apart, the old meshes gave no reaction at all: the far solid floated free).
+// side, a cylinder standing on a box, three boxes in a row) and meshed from the menu row in
+// parabolic tetrahedra or swept bricks (no Size On Solid first), come out as one mesh: no two
+// nodes at one place, no element face inside the shape used once, and CalculiX pulls the exported
+// model as hard as the same shape made as one solid and meshed on the same road (within 1 %;
+// apart, the old meshes gave no reaction at all: the far solid floated free).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@ struct TsShape {
     int solids;
     const char* size;
     const char* radius;  // where the judge looks for faces inside the shape ("0": the whole section)
+    bool hex;            // the swept bricks' road, else tetrahedra
 };
 
 struct TsJudged {
@@ -30,21 +32,24 @@ struct TsJudged {
 std::string TsScript() { return std::string(TARKO_SOURCE_DIR) + "/tests/mesh/touching_solids.py"; }
 
 // Meshes STEP file NAME.step in a new model of its own and judges its exported deck.
-TsJudged TsMeshAndJudge(const TempFolder& dir, const std::string& name, int solids, const char* size, const char* radius)
+TsJudged TsMeshAndJudge(const TempFolder& dir, const std::string& name, int solids, const char* size, const char* radius,
+                        bool hex)
 {
     TsJudged j;
+    const std::string stem = name + (hex ? "_hex" : "_tet");  // the model, program and deck of this road
     EXPECT_EQ(BuildModelFromText("title \"Touching\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
-                                 dir.File(name + ".mod")),
+                                 dir.File(stem + ".mod")),
               "");
     const std::string pick = solids > 1 ? "<@11701>1<@11702>" + std::to_string(solids) + "<OK>" : "";
-    std::ofstream(dir.File(name + ".prg")) << "#DELAY(1)\n{FIG}" << name << ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}"
-                                           << pick << "<@10501>" << size << "<OK><@19507>1<OK>\n"
-                                           << "{FTM}<@14016><SP><OK>\n" << name << ".inp<OK>\n<OK>\n<OK>\n<OK>\n"
+    const std::string mesh = hex ? "{~1384}" + pick + "<@19507>1<OK>\n"
+                                 : "{~1340}" + pick + "<@10501>" + size + "<OK><@19507>1<OK>\n";
+    std::ofstream(dir.File(stem + ".prg")) << "#DELAY(1)\n{FIG}" << name << ".step<OK><@10002>1000<OK>#OPT(Y)\n" << mesh
+                                           << "{FTM}<@14016><SP><OK>\n" << stem << ".inp<OK>\n<OK>\n<OK>\n<OK>\n"
                                            << "#ECHO(meshed and written)\n";
-    const TarkoRun run = RunTarko(dir.path, {name + ".mod", "-P", name + ".prg"});
+    const TarkoRun run = RunTarko(dir.path, {stem + ".mod", "-P", stem + ".prg"});
     EXPECT_NE(run.out.find("meshed and written"), std::string::npos) << run.out << run.err;
     EXPECT_EQ(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
-    const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "judge", dir.File(name + ".inp"), radius});
+    const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "judge", dir.File(stem + ".inp"), radius});
     EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
     EXPECT_EQ(std::sscanf(judged.out.c_str(), "reaction %lf coincident %d unshared %d", &j.reaction, &j.coincident, &j.unshared), 3)
         << judged.out;
@@ -59,11 +64,15 @@ TEST(TouchingSolidsProgram, SolidsSharingFacesMeshAsOneAndPullAsTheOneSolid)
     TempFolder dir;
     const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "make", dir.path});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
-    const TsShape shapes[] = {{"two", 2, "5", "0"}, {"cyl", 2, "2.5", "3"}, {"three", 3, "5", "0"}};
+    const TsShape shapes[] = {{"two", 2, "5", "0", false},
+                              {"cyl", 2, "2.5", "3", false},
+                              {"three", 3, "5", "0", false},
+                              {"two", 2, "", "0", true},
+                              {"three", 3, "", "0", true}};
     for (const TsShape& s : shapes) {
-        SCOPED_TRACE(s.name);
-        const TsJudged apart = TsMeshAndJudge(dir, s.name, s.solids, s.size, s.radius);
-        const TsJudged one = TsMeshAndJudge(dir, std::string(s.name) + "_one", 1, s.size, s.radius);
+        SCOPED_TRACE(std::string(s.name) + (s.hex ? ", swept bricks" : ", tetrahedra"));
+        const TsJudged apart = TsMeshAndJudge(dir, s.name, s.solids, s.size, s.radius, s.hex);
+        const TsJudged one = TsMeshAndJudge(dir, std::string(s.name) + "_one", 1, s.size, s.radius, s.hex);
         EXPECT_EQ(apart.coincident, 0) << "nodes of the touching solids left apart";
         EXPECT_EQ(apart.unshared, 0) << "faces inside the shape that join nothing";
         ASSERT_LT(one.reaction, 0) << "the one solid does not hold";

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <sstream>
 #include <vector>
 
 #include "core/entity_types.h"
@@ -340,9 +341,18 @@ void SrReadDamaged(const SrRoad& road, const TempFolder& dir, const std::string&
     if (in.status == 0) {
         // A file of commands or blocks without an end of its own, cut between two of them, is a
         // whole file of fewer: its nodes, elements and materials are the whole file's.
+        // Cut before its sections, an ABAQUS deck is a mesh of elements whose sets no section names
+        // yet (a mesh deck as other programs write it): their property holds no material and no value.
+        auto placeholder = [](const std::string& line) {
+            std::istringstream f(line);
+            std::string word, id, kind, material, next;
+            f >> word >> id >> kind >> material >> next;
+            return word == "property" && material == "0" && next.rfind("title=", 0) == 0;
+        };
         std::vector<std::string> kept;
         for (const std::string& line : SrForeign(got, whole))
-            if (line.rfind("node ", 0) == 0 || line.rfind("element ", 0) == 0 || line.rfind("property ", 0) == 0)
+            if (line.rfind("node ", 0) == 0 || line.rfind("element ", 0) == 0 ||
+                (line.rfind("property ", 0) == 0 && !placeholder(line)))
                 kept.push_back(line);
         EXPECT_EQ(kept, std::vector<std::string>{}) << in.out;
         return;

@@ -1,10 +1,12 @@
 // A plate strip with a beam stiffener along its middle, sharing the plate's nodes, clamped at its
 // root, through the CalculiX road (File Export ABAQUS by a program file, tools/peers/ccx_solve.py,
 // File Neutral Read): the tip's deflection under a force across the plate within 1 % of the
-// composite beam (E (b t^3 / 12 + I) of the strip and the stiffener about the mid-surface; a
-// material of no Poisson's ratio, so that the strip bends as a beam), of Quad4 and Quad8; and at
-// every held node the constraint forces and moments the road gives summing with the load to zero
-// (the root node the stiffener shares with the plate gave moments of 0).
+// composite beam (E (b t^3 / 12 + I) of the strip and the stiffener about the mid-surface) for a
+// material of no Poisson's ratio, so that the strip bends as a beam, of Quad4 and Quad8; of a
+// Poisson's ratio of 0.3, of Quad4 and Tria3 on two meshes within 1.5 % of NASTRAN-95 on the
+// COSMIC export of the same model, and of every kind within 2 % of the composite beam; and at every held node the
+// constraint forces and moments the road gives summing with the load to zero (the root node the
+// stiffener shares with the plate gave moments of 0).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +18,7 @@
 #include <tuple>
 
 #include "tests/interfaces/abaqus/abq_ccx_road.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/tarko_child.h"
 
 namespace abq_ccx_stiffened_strip {
@@ -23,20 +26,29 @@ namespace abq_ccx_stiffened_strip {
 using namespace abq_ccx_road;
 
 constexpr double SS_E = 200000, SS_L = 1000, SS_B = 100, SS_T = 10, SS_SIDE = 20, SS_P = 100;
-constexpr int SS_NX = 10;
+
+// A strip: its plates' kind, cells along and across (the stiffener along the middle row of nodes),
+// its material's Poisson's ratio.
+struct SsStrip {
+    const char* kind;
+    int nx, ny;
+    double nu;
+};
 
 double SsBeamInertia() { return std::pow(SS_SIDE, 4) / 12; }
 
-// The strip of SS_NX by 2 cells (nodes row by row, a node amid every side of Quad8), the
-// stiffener along its middle row; the root (x = 0) clamped, the force SS_P across the plate
-// shared by the tip's nodes as the plate takes a uniform line load. The tip's middle node in *tip.
-std::string SsModel(bool quadratic, int* tip)
+// The strip of nx by ny cells (nodes row by row, a node amid every side of Quad8, a cell as two
+// Tria3), the stiffener along its middle row; the root (x = 0) clamped, the force SS_P across the
+// plate shared by the tip's nodes as the plate takes a uniform line load. The tip's middle node in
+// *tip.
+std::string SsModel(const SsStrip& c, int* tip)
 {
-    const int s = quadratic ? 2 : 1, columns = s * SS_NX, rows = 2 * s;
+    const bool quadratic = std::string(c.kind) == "Quad8", triangles = std::string(c.kind) == "Tria3";
+    const int s = quadratic ? 2 : 1, columns = s * c.nx, rows = c.ny * s;
     auto node = [&](int i, int j) { return j * (columns + 1) + i + 1; };
     std::ostringstream t;
     t.precision(12);
-    t << "title Stiffened\nmaterial 1 E=" << SS_E << " nu=0\nproperty 1 PLATE 1 " << SS_T << "\nproperty 2 BEAM 1 "
+    t << "title Stiffened\nmaterial 1 E=" << SS_E << " nu=" << c.nu << "\nproperty 1 PLATE 1 " << SS_T << "\nproperty 2 BEAM 1 "
       << SS_SIDE * SS_SIDE << " " << SsBeamInertia() << " " << SsBeamInertia() << " 0 "
       << 0.1406 * std::pow(SS_SIDE, 4) << "\n";
     for (int j = 0; j <= rows; ++j)
@@ -46,6 +58,12 @@ std::string SsModel(bool quadratic, int* tip)
     int e = 0;
     for (int j = 0; j < rows; j += s)
         for (int i = 0; i < columns; i += s) {
+            if (triangles) {
+                t << "element " << ++e << " PLATE Tria3 1 " << node(i, j) << " " << node(i + 1, j) << " "
+                  << node(i + 1, j + 1) << "\nelement " << ++e << " PLATE Tria3 1 " << node(i, j) << " "
+                  << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+                continue;
+            }
             t << "element " << ++e << " PLATE " << (quadratic ? "Quad8" : "Quad4") << " 1 " << node(i, j) << " "
               << node(i + s, j) << " " << node(i + s, j + s) << " " << node(i, j + s);
             if (quadratic)
@@ -73,6 +91,32 @@ std::string SsModel(bool quadratic, int* tip)
     return t.str();
 }
 
+// The tip's deflection NASTRAN-95 gives on the COSMIC export of the same model, exported by a
+// program file and solved in processes of their own; NAN where the judge is not beside the checkout
+// or gave none.
+double SsNastran(const std::string& model, int tip)
+{
+    if (!Shared_Has(SHARED_NASTRAN95_RUN)) return NAN;
+    TempFolder dir;
+    EXPECT_EQ(BuildModelFromText(model, dir.File("strip.mod")), "");
+    std::ofstream(dir.File("cosmic.prg")) << "#DELAY(1)\n{FTM}<@14001><SP><@19000>C<@19001>1<OK>\nstrip.inp<OK>\n"
+                                             "<OK>\n<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "cosmic.prg"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    RunBuiltProgram(Shared_Path(SHARED_NASTRAN95_RUN), dir.path, {"strip.inp"});
+    const TarkoRun disp = RunBuiltProgram(
+        "/usr/bin/python3", dir.path,
+        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "displacements", "strip.out"});
+    EXPECT_EQ(disp.status, 0) << disp.out;
+    std::istringstream rows(disp.out);
+    for (int p = 0, c = 0; rows >> p >> c;) {
+        double v = 0;
+        rows >> v;
+        if (p == tip && c == 3) return v;
+    }
+    return NAN;
+}
+
 }  // namespace abq_ccx_stiffened_strip
 
 using namespace abq_ccx_stiffened_strip;
@@ -82,17 +126,30 @@ TEST(AbqCcxStiffenedStrip, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHolds
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const double inertia = SS_B * std::pow(SS_T, 3) / 12 + SsBeamInertia();
     const double want = SS_P * std::pow(SS_L, 3) / (3 * SS_E * inertia);
-    for (const bool quadratic : {false, true}) {
-        SCOPED_TRACE(quadratic ? "Quad8" : "Quad4");
+    const SsStrip strips[] = {{"Quad4", 10, 2, 0.0}, {"Quad8", 10, 2, 0.0}, {"Quad4", 10, 2, 0.3}, {"Quad4", 20, 4, 0.3},
+                              {"Tria3", 10, 2, 0.3}, {"Tria3", 20, 4, 0.3}, {"Quad8", 10, 2, 0.3}};
+    for (const SsStrip& c : strips) {
+        const bool quadratic = std::string(c.kind) == "Quad8";
+        const std::string name = std::string(c.kind) + " " + std::to_string(c.nx) + " x " + std::to_string(c.ny) +
+                                 " nu " + std::to_string(c.nu).substr(0, 3);
+        SCOPED_TRACE(name);
         int tip = 0;
         TempFolder dir;
         std::string road;
-        const auto values = CcxRoadValues(CcxRoadSolve(dir, SsModel(quadratic, &tip), "<@14002><SP><OK>", &road));
+        const auto values = CcxRoadValues(CcxRoadSolve(dir, SsModel(c, &tip), "<@14002><SP><OK>", &road));
         const auto w = values.find({1, 4, tip});
         ASSERT_NE(w, values.end()) << road;
-        std::printf("%s stiffened strip: tip %.6g against the composite beam's %.6g (%+.3f %%)\n",
-                    quadratic ? "Quad8" : "Quad4", w->second, want, 100 * (w->second / want - 1));
-        EXPECT_NEAR(w->second / want, 1, 0.01) << road;
+        // Of no Poisson's ratio the strip bends as the composite beam. Of 0.3 the plate's clamped root
+        // holds its section's contraction: NASTRAN-95 on the same mesh comes 0.4 % to 0.8 % stiffer
+        // than the beam, and the road, converging to it, within 1.5 % of it (its stiffener's knots
+        // once held the stiffener's contraction too, 2.2 % to 3.3 % stiffer than NASTRAN-95).
+        const double nastran = c.nu > 0 && !quadratic ? SsNastran(SsModel(c, &tip), tip) : NAN;
+        std::printf("%s stiffened strip: tip %.6g against the composite beam's %.6g (%+.3f %%), NASTRAN-95 %.6g "
+                    "(%+.3f %%)\n", name.c_str(), w->second, want, 100 * (w->second / want - 1), nastran,
+                    100 * (w->second / nastran - 1));
+        if (c.nu == 0) EXPECT_NEAR(w->second / want, 1, 0.01) << road;
+        if (c.nu > 0) EXPECT_NEAR(w->second / want, 1, 0.02) << road;
+        if (c.nu > 0 && !std::isnan(nastran)) EXPECT_NEAR(w->second / nastran, 1, 0.015) << road;
         // Node by node at the root: forces, and moments where they come back, with the load's.
         std::map<int, std::array<double, 6>> held;
         std::map<int, bool> moments;
@@ -105,7 +162,7 @@ TEST(AbqCcxStiffenedStrip, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHolds
         Vec3 force{0, 0, 0}, moment{0, 0, 0};
         bool whole = true;
         for (const auto& [node, r] : held) {
-            const int columns = (quadratic ? 2 : 1) * SS_NX, rows = quadratic ? 4 : 2;
+            const int columns = (quadratic ? 2 : 1) * c.nx, rows = (quadratic ? 2 : 1) * c.ny;
             const Vec3 at{0, SS_B * ((node - 1) / (columns + 1)) / rows, 0};
             const Vec3 f{r[0], r[1], r[2]};
             force = force + f;
@@ -122,8 +179,7 @@ TEST(AbqCcxStiffenedStrip, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHolds
         } else {
             EXPECT_NE(road.find("give no constraint moment"), std::string::npos) << road;
         }
-        std::printf("%s root: forces %.7g %.7g %.7g, moments %s (about Y %.7g against %.7g)\n",
-                    quadratic ? "Quad8" : "Quad4", force.x, force.y, force.z, whole ? "whole" : "not all given",
+        std::printf("%s root: forces %.7g %.7g %.7g, moments %s (about Y %.7g against %.7g)\n", name.c_str(), force.x, force.y, force.z, whole ? "whole" : "not all given",
                     moment.y, SS_P * SS_L);
     }
 }

@@ -189,6 +189,7 @@ TEST(CosmicEigenFields, MethodWordsAndEstimatesGoOutAsReadInEveryDialect)
         const char* card;     // the deck's EIGR 9
         const char* written;  // the card as the dialects of status 0 write it
         const char* named[8];  // per dialect of DIALECTS: what the export names (status 2), or null (status 0)
+        const char* absent = nullptr;  // a text no dialect that names the change writes
     } rows[] = {
         {"EIGR    9       MGIV    0.      3000.   1       2                       +E\n+E      MAX\n",
          "EIGR           9    MGIV           3000.       1       2",
@@ -209,6 +210,13 @@ TEST(CosmicEigenFields, MethodWordsAndEstimatesGoOutAsReadInEveryDialect)
           "EIGR 9 FEER-X of the deck written as EIGR 9 LANCZOS", nullptr, nullptr,
           "EIGR 9 FEER-X of the deck written as EIGR 9 SUB", "EIGR 9 FEER-X of the deck written as EIGR 9 FEER",
           "EIGR 9 FEER-X of the deck written as EIGRL 9"}},
+        // Its shift and tolerance are no range: once EIGRL 9 went out searching from 5 down to 0.5.
+        {"EIGR    9       FEER    5.      .5              1                       +E\n+E      MASS\n",
+         "EIGR           9    FEER      5.     0.5               1",
+         {"EIGR 9 FEER of the deck written as EIGRL 9", "EIGR 9 FEER of the deck written as EIGRL 9",
+          "EIGR 9 FEER of the deck written as EIGR 9 LANCZOS", nullptr, nullptr,
+          "EIGR 9 FEER of the deck written as EIGR 9 SUB", nullptr, "EIGR 9 FEER of the deck written as EIGRL 9"},
+         "0.5"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.card);
@@ -236,6 +244,7 @@ TEST(CosmicEigenFields, MethodWordsAndEstimatesGoOutAsReadInEveryDialect)
             } else {
                 EXPECT_EQ(out.status, 2) << out.err;
                 EXPECT_NE(out.err.find(r.named[k]), std::string::npos) << out.err;
+                if (r.absent != nullptr) EXPECT_EQ(written.find(r.absent), std::string::npos) << written;
             }
             // A point's normalisation on a card that has none: never written as such.
             EXPECT_EQ(written.find("POINT\n"), std::string::npos) << written;

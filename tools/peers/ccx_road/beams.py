@@ -245,9 +245,9 @@ def expanded_beam_torsion(cards, model, log):
     the section's own torsion constant J: the expanded elements get a material of their own whose
     shear moduli in the planes through the beam's axis are G J / J' (J' the torsion of CalculiX's
     expanded section) and whose other constants are the isotropic ones, in axes along each beam
-    (*ORIENTATION); such a material is transversely isotropic about the axis, so the beam's
-    stretch and bending stay E A and E I, and a buckling analysis still takes its geometric
-    stiffness from the stresses. A general section's J is the deck's; a beam section's is that of
+    (*ORIENTATION), and no Poisson's ratio between the axis and the section; such a material is
+    transversely isotropic about the axis, so the beam's stretch and bending stay E A and E I, and
+    a buckling analysis still takes its geometric stiffness from the stresses. A general section's J is the deck's; a beam section's is that of
     its rectangle or circle. A material of temperature-dependent or other than isotropic
     constants keeps its expanded torsion, said in the log."""
     blocks = material_blocks(cards)
@@ -290,7 +290,11 @@ def expanded_beam_torsion(cards, model, log):
         cards_made = [copy.deepcopy(m) for m in block]
         cards_made[0] = Card(["*MATERIAL, NAME=%s" % name], c.number)
         twisted = Card(["*ELASTIC, TYPE=ENGINEERING CONSTANTS"], c.number)
-        twisted.data = ["%.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g" % (e, e, e, nu, nu, nu, g * ratio, g * ratio),
+        # No Poisson's ratio between the axis and the section: beam theory's section contracts
+        # freely, and the knots that tie an expanded section rigidly to a shell node (at every node
+        # a stiffener shares with a plate) would hold its contraction, stiffening the beam (a
+        # stiffened strip of nu 0.3 came 0.8 % stiffer for it).
+        twisted.data = ["%.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g, %.9g" % (e, e, e, 0.0, 0.0, nu, g * ratio, g * ratio),
                         ", ".join(["%.9g" % g] + ["%.9g" % t for t in constants[2:3]])]
         cards_made = [twisted if m.keyword == "*ELASTIC" else m for m in cards_made]
         out += cards_made

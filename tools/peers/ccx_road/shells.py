@@ -803,22 +803,18 @@ FLAT = 1 - 1e-9
 def flat_normals(model):
     """Node -> the normal of its shells, for the nodes of shells alone (see shell_normals) whose
     shells all lie in one plane there."""
-    out = {}
-    for p, normal in shell_normals(model).items():
-        flat = True
-        for kind, nodes in model.elements.values():
-            sides = shell_sides(kind)
-            if sides is None or p not in nodes:
-                continue
-            c = [model.nodes[n] for n in nodes[:4 if len(sides) in (4, 8) else 3]]
-            own = (cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else
-                   cross(sub(c[1], c[0]), sub(c[2], c[0])))
-            if abs(dot(unit(own), normal)) < FLAT:
-                flat = False
-                break
-        if flat:
-            out[p] = normal
-    return out
+    normals = shell_normals(model)
+    own = {}  # node -> the normals of its shells
+    for kind, nodes in model.elements.values():
+        sides = shell_sides(kind)
+        if sides is None or not any(n in normals for n in nodes):
+            continue
+        c = [model.nodes[n] for n in nodes[:4 if len(sides) in (4, 8) else 3]]
+        normal = unit(cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else
+                      cross(sub(c[1], c[0]), sub(c[2], c[0])))
+        for n in nodes:
+            own.setdefault(n, []).append(normal)
+    return {p: normal for p, normal in normals.items() if all(abs(dot(m, normal)) >= FLAT for m in own.get(p, ()))}
 
 
 def oblique_turn_holds(cards, model, log):
