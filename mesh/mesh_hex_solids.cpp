@@ -1,7 +1,6 @@
 // Swept hexahedral meshing of solids: the solids chosen, their faces meshed with quadrilaterals,
 // the base faces found through the engine's face adjacency, each solid swept from its base through
 // the mesh of its other faces, and the nodes of faces linked across solids merged at the end.
-#include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_hex_solids.h"
 
 #include <algorithm>
@@ -30,6 +29,8 @@
 #include "entities/elements/elem_solid_midside.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "mesh/mesh_chord_note.h"
+#include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_autosize_sweep.h"
 #include "mesh/mesh_curve_sizes.h"
@@ -428,6 +429,38 @@ void Hex_MoveMidsideNodesOntoElementGeometry(int32_t elementList, const std::vec
     Elem_PlaceSolidMidsideNodes(moves, solids, o->limitMidsideDistortion != 0, o->maxMidsideAngle);
 }
 
+namespace {
+
+// The volume of a brick or wedge through its corners (six or three tetrahedra about a diagonal);
+// 0 for any other element.
+double CornerVolume(int32_t id)
+{
+    ElementRecord e;
+    int32_t key = id;
+    if (!Db_Read(key, &e)) return 0;
+    const bool brick = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20;
+    const bool wedge = e.topology == TOPO_WEDGE6 || e.topology == TOPO_WEDGE15;
+    if (!brick && !wedge) return 0;
+    double p[8][3] = {};
+    for (int32_t k = 0; k < 8; k++) {
+        if (wedge && (k == 3 || k == 7)) continue;
+        NodeRecord n;
+        int32_t node = e.node[k];
+        if (node <= 0 || !Db_Read(node, &n)) return 0;
+        p[k][0] = n.x, p[k][1] = n.y, p[k][2] = n.z;
+    }
+    const auto tet = [&](int a, int b, int c, int d) {
+        double u[3], v[3], w[3];
+        for (int i = 0; i < 3; i++) u[i] = p[b][i] - p[a][i], v[i] = p[c][i] - p[a][i], w[i] = p[d][i] - p[a][i];
+        return std::fabs(u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+                         u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
+    };
+    if (wedge) return tet(0, 1, 2, 4) + tet(1, 2, 4, 5) + tet(2, 4, 5, 6);
+    return tet(0, 1, 2, 6) + tet(0, 2, 3, 6) + tet(0, 3, 7, 6) + tet(0, 7, 4, 6) + tet(0, 4, 5, 6) + tet(0, 5, 1, 6);
+}
+
+}  // namespace
+
 bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* preset)
 {
     ClearLists();
@@ -481,6 +514,8 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         return result;
     };
     const int32_t highestNode = Mesh_HighestNodeId();
+    int32_t highestElement = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) highestElement = std::max(highestElement, id);
     // Surface stage: the faces of every true solid meshed with quadrilaterals; faces that carry
     // elements already keep them.
     std::vector<int32_t> kept;
@@ -535,6 +570,21 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         // Faces no link ties (no Size On Solid ran first) are meshed alike where the solids touch:
         // their nodes are made one too.
         Mesh_JoinTouchingSolids(highestNode);
+    }
+    // Bricks and wedges with midside nodes on the chords say so once, as the tetrahedra do, with
+    // the volume the mesh lacks against the solids' (the new elements taken through their corners,
+    // which is their shape while the midside nodes lie at the chords' midpoints).
+    if (options.midsideNodes != 0 && options.midsideOnSurfaces == 0) {
+        double solidsVolume = 0, meshVolume = 0;
+        bool measured = true;
+        for (int32_t solid : kept) {
+            double volume = 0, area = 0;
+            measured = Mesh_SolidVolumeAndArea(solid, &volume, &area) && measured;
+            solidsVolume += volume;
+        }
+        for (int32_t id : Db_Ids(DBT_ELEMENT))
+            if (id > highestElement) meshVolume += CornerVolume(id);
+        Mesh_SayChordMidsides(measured, 0, 0, meshVolume, solidsVolume);
     }
     return finish(true);
 }

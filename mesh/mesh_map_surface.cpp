@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int32_t OUTER_LOOP = 1;
-constexpr double POLE_TOL = 1e-10;
+constexpr double MAP_POLE_TOL = 1e-10;
 constexpr double RATIO_LIMIT = 5.0;
 constexpr double QUAD_SPLIT_DEGREES = 60.0;
 
@@ -252,9 +252,9 @@ bool Mesh_MapFourCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t 
         auto c = [&](const BoundaryPointRecord& p) { return poleInU ? p.x : p.y; };
         auto other = [&](BoundaryPointRecord& p) -> double& { return poleInU ? p.y : p.x; };
         for (int32_t k = 2; k <= count; k++) {
-            if (std::fabs(c(pts[static_cast<size_t>(k)]) - pole) > POLE_TOL) continue;
+            if (std::fabs(c(pts[static_cast<size_t>(k)]) - pole) > MAP_POLE_TOL) continue;
             int32_t before = k - 1;
-            while (before >= 1 && std::fabs(c(pts[static_cast<size_t>(before)]) - pole) <= POLE_TOL) before--;
+            while (before >= 1 && std::fabs(c(pts[static_cast<size_t>(before)]) - pole) <= MAP_POLE_TOL) before--;
             if (before < 1) before = threeSided ? 1 : count;
             const int32_t after = k < count ? k + 1 : 1;
             other(pts[static_cast<size_t>(k)]) =
@@ -276,7 +276,7 @@ bool Mesh_MapFourCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t 
     }
     if (threeSided) {
         for (int32_t j = 1; j <= h; j++) g.at(0, j) = g.at(0, 0);
-        if (hasPole && std::fabs((poleInU ? g.at(0, 0).u : g.at(0, 0).v) - pole) <= POLE_TOL) {
+        if (hasPole && std::fabs((poleInU ? g.at(0, 0).u : g.at(0, 0).v) - pole) <= MAP_POLE_TOL) {
             // The collapsed corner on the pole: the other parameter runs between the neighbours'.
             for (int32_t j = 0; j <= h; j++) {
                 const double t = static_cast<double>(j) / h;

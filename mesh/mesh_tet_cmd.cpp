@@ -30,6 +30,7 @@
 #include "entities/elements/elem_closed_surfaces.h"
 #include "entities/properties/prop_store.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_chord_note.h"
 #include "mesh/mesh_join_solids.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_smooth.h"
@@ -150,19 +151,6 @@ double ShellArea(int32_t shell)
         area += 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     }
     return area;
-}
-
-// The volume and area of a solid's body through its engine; false when the engine cannot say.
-bool SolidVolumeAndArea(int32_t solid, double* volume, double* area)
-{
-    SolidRecord r;
-    int32_t key = solid;
-    if (solid <= 0 || !Db_Read(key, &r)) return false;
-    Kernel_Select(r.engineIndex);
-    const SolidEngine* e = Kernel_Current();
-    double centroid[3] = {}, moments[9] = {};
-    return e != nullptr && e->massProp != nullptr && e->massProp(r.bodyHandle, volume, centroid, moments, area) &&
-           *volume > 0 && *area > 0;
 }
 
 void DeleteShellElements(int32_t shell)
@@ -501,19 +489,9 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     // then holds less than the solid (a cylinder's section, and its stiffness, with it); how much,
     // where the solid's engine can say.
     if (o->midsideNodes && !o->midsideOnSurfaces) {
-        const char* said = "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.";
         double volume = 0, area = 0;
-        const bool measured = SolidVolumeAndArea(o->solid, &volume, &area) && faces > 0 && filled > 0;
-        const double areaLoss = measured ? 100.0 * (area - faces) / area : 0, volumeLoss = measured ? 100.0 * (volume - filled) / volume : 0;
-        // Flat faces lose nothing on their chords: the line stays a note.
-        if (measured && std::fabs(areaLoss) < 0.005 && std::fabs(volumeLoss) < 0.005)
-            Msg_PrintText(MSGF_NEWLINE, 0, "%s", said);
-        else if (measured)
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                          "%s The mesh's faces hold %.2f %% less area than the solid's, its elements %.2f %% less volume.", said,
-                          areaLoss, volumeLoss);
-        else
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s", said);
+        const bool measured = Mesh_SolidVolumeAndArea(o->solid, &volume, &area);
+        Mesh_SayChordMidsides(measured, faces, area, filled, volume);
     }
     return true;
 }

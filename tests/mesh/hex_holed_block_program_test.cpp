@@ -74,5 +74,20 @@ TEST(HexHoledBlockProgram, SweptInBricksWithEveryFaceLoadedWhole)
         const double exact = 80.0 * 40 * 20 - M_PI * 64 * 20;
         EXPECT_GT(volume, exact) << mesh.out;
         EXPECT_LT(volume, exact + 0.046 * M_PI * 64 * 20) << mesh.out;
+        // Bricks with midside nodes on the chords say so once, with what the mesh holds more than
+        // the block (by the solid's engine), as the judge's volume has it.
+        const std::string chord = "Midside nodes stay at the midpoints of their edges' chords";
+        const size_t said = run.out.find(chord);
+        if (std::string(c.midside).empty()) {
+            EXPECT_EQ(said, std::string::npos) << run.out;
+        } else {
+            ASSERT_NE(said, std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find(chord, said + 1), std::string::npos) << run.out;
+            double more = 0;
+            const size_t at = run.out.find("The mesh's elements hold ", said);
+            ASSERT_NE(at, std::string::npos) << run.out;
+            ASSERT_EQ(std::sscanf(run.out.c_str() + at, "The mesh's elements hold %lf %% more volume", &more), 1) << run.out;
+            EXPECT_NEAR(more, 100.0 * (volume - exact) / exact, 0.05) << run.out;
+        }
     }
 }
