@@ -287,11 +287,17 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     if (complete) complete = WriteSteps(&steps);
     Abq_NamePrintLeftOut();
     ClearWriteScratch();
-    if (OutFile_Error() != 0) {
+    const bool writeFailed = OutFile_Error() != 0;
+    if (writeFailed) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
-    if (OutFile_Close() != 0) complete = false;
+    // The last buffered lines reach the file only at the close: a failure there is a write error
+    // too, said here before the deck's closing line.
+    if (OutFile_Close() != 0) {
+        complete = false;
+        if (!writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    }
     // The Cancel of the step dialog ends the steps: the deck is written, and said so.
     if (complete)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "ABAQUS Deck %s Written with %ld Step(s).", path, steps);

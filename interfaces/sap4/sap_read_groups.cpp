@@ -594,8 +594,10 @@ bool Sap_ReadVariableSolidGroup(int32_t number)
         if (varies) Msg_Print(MSGF_ERROR, SAP_MSG_VARYING_PRESSURE, static_cast<long>(number));
         pressures[entry] = {first, face >= 1 && face <= 6 ? SAP_SOLID8_FACES[face] : face};
     }
-    for (int32_t i = 0; i < outputCards; ++i)
+    for (int32_t i = 0; i < outputCards; ++i) {
         if (!Sap_SkipCard()) return false;
+        ++SapModel->outputCardsPassed;
+    }
     SapGroup_ClearFactors();
     if (!SapGroup_FactorCards({SAP_ROW_GX, SAP_ROW_GY, SAP_ROW_GZ, SAP_ROW_THERMAL, SAP_ROW_PRESSURE})) return false;
     Sap_CheckThermalFactors(number);
