@@ -319,19 +319,23 @@ void Bulk_NoteComplexEigenCard()
     if (!Nas_DeckComplexEigenAdd(c)) Bulk_NoteNotKept("EIGC card(s) past the twentieth of the deck: not kept");
 }
 
-void Bulk_KeepCaseControl()
+void Bulk_KeepCaseControl(const IfaceSetsBefore& before)
 {
     const CaseSets& k = g_case.kept;
     // The load set an export writes carries the loads and the temperatures of its case.
     const int32_t load = k.load > 0 ? k.load : k.temp;
     MakeActive(DBT_LOAD_SET, load, "LOAD or TEMPERATURE request(s) of the case control naming no load set of the deck: "
                                    "not kept");
+    // A case that selects no set of a kind (or no case control): the first set the deck brought
+    // is the one a deck written next selects.
+    if (load <= 0) Iface_ActivateImportedSet(DBT_LOAD_SET, before);
     if (k.load > 0 && k.temp > 0 && k.temp != k.load && !MergeTemperatureSet(k.load, k.temp))
         Bulk_NoteNotKept("TEMPERATURE request(s) of the case control not kept: an exported deck asks for the "
                          "temperatures of its LOAD set");
     const int32_t constraint = k.spc > 0 ? k.spc : k.mpc;
     MakeActive(DBT_CONSTRAINT_SET, constraint,
                "SPC or MPC request(s) of the case control naming no constraint set of the deck: not kept");
+    if (constraint <= 0) Iface_ActivateImportedSet(DBT_CONSTRAINT_SET, before);
     if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc && !MergeEquationSet(k.spc, k.mpc))
         Bulk_NoteNotKept("MPC request(s) of the case control not kept: an exported deck asks for the constraint "
                          "equations of its SPC set");
