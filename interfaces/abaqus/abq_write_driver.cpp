@@ -26,6 +26,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_loads.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/iface_prompts.h"
@@ -282,9 +283,12 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         ActiveWriterOptions = nullptr;
         return;
     }
+    Abq_ForgetConstraintSetsWritten();
     bool complete = Abq_WriteAllSections();
     long steps = 0;
     if (complete) complete = WriteSteps(&steps);
+    // A deck of steps holds the constraint sets of its model data and its steps.
+    if (complete && steps > 0) Deck_NameUnwrittenConstraintSets(Abq_ConstraintSetsWritten());
     Abq_NamePrintLeftOut();
     ClearWriteScratch();
     const bool writeFailed = OutFile_Error() != 0;

@@ -35,6 +35,7 @@
 #include "interfaces/deck/deck_file.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
@@ -633,7 +634,9 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return stop();
     }
+    Ans_ForgetConstraintSetsWritten();
     bool complete = WriteDeckBody(deck);
+    if (complete && !state.heatTransfer) Deck_NameUnwrittenConstraintSets(Ans_ConstraintSetsWritten());
     // A deck its dialogs cut short is kept under a name of its own: the file chosen stays as it was.
     const bool cut = !complete && OutFile_Error() == 0;
     const bool writeFailed = OutFile_Error() != 0;
