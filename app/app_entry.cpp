@@ -406,7 +406,10 @@ int32_t App_Main(int32_t argc, const char* const* argv)
     ChooseBackend();
     int32_t status = 0;
     if (App_RegisterClasses()) {
-        if (InitInstanceSteps(argc, argv, SW_SHOWMAXIMIZED)) {
+        const bool started = InitInstanceSteps(argc, argv, SW_SHOWMAXIMIZED);
+        // The start's own errors (settings or scratch files it may not write) close as a command's do.
+        Msg_CloseUnclosed();
+        if (started) {
             status = App_RunMessageLoop();
         } else {
             // Start-up failed: the causes were reported; without a display the run says so.

@@ -20,6 +20,7 @@
 #include "app/printing.h"
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
+#include "core/util/file_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "app/quick_info.h"
@@ -196,7 +197,13 @@ void RunStartupActions(const StartupRequest& req)
         const char* p = req.programFile;
         if (IsScriptName(p)) {
             s_init.scriptRan = true;
-            if (File_ConfirmInput(p, true) && !RefusedAsEmpty(p)) Basic_RunScript(p);
+            if (File_ConfirmInput(p, true) && !RefusedAsEmpty(p)) {
+                // Closed as a program file's #RUN is: its unsaid failed writes, then one closing line.
+                const int32_t errorsBefore = Msg_ErrorsPrinted(), summariesBefore = Msg_SummariesPrinted();
+                Basic_RunScript(p);
+                FileOut_ReportUnsaid();
+                Msg_CloseRun(errorsBefore, summariesBefore);
+            }
         } else {
             LoadProgramFile(p);
         }

@@ -31,6 +31,7 @@
 #include "core/msg/message_ask.h"
 #include "input/input_messages.h"
 #include "input/program_file.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
 #include "loads/expansion/expand_report.h"
 #include "platform/win/win.h"
@@ -301,8 +302,16 @@ bool App_ReadModelCmd(HWND parent, bool given, int32_t code, const char* path)
     default: return true;
     }
     // The results readers on this road keep their own rule for a file that gives no output.
-    if (slot == APP_MODEL_DYNA || slot == APP_MODEL_MARC) Invoke(g_App_ModelReaders[slot], call);
-    else RefuseFileReadToNothing(g_App_ModelReaders[slot], call);
+    if (slot == APP_MODEL_DYNA || slot == APP_MODEL_MARC) {
+        Invoke(g_App_ModelReaders[slot], call);
+        return true;
+    }
+    // The sets a file brings are the ones a deck written next selects; the NASTRAN and ABAQUS
+    // readers choose them from the file's own cases, the neutral file names its active sets.
+    const bool ownActive = slot == APP_MODEL_NASTRAN || slot == APP_MODEL_ABAQUS || slot == APP_MODEL_NEUTRAL;
+    const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
+    RefuseFileReadToNothing(g_App_ModelReaders[slot], call);
+    if (!ownActive) Iface_ActivateImportedSets(setsBefore);
     return true;
 }
 

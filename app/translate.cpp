@@ -13,6 +13,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "interfaces/abaqus/abq_deck_steps.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -230,6 +231,20 @@ bool App_GetTranslateChoice(HWND dlg, int32_t* code, int32_t* type, bool validat
     return true;
 }
 
+namespace {
+
+// The analysis type an export's list starts on: the first step's of the deck the model was read
+// from (the model keeps that deck's steps), so that a heat deck read and written with every default
+// stays a heat deck; else the type last chosen.
+int32_t StartingAnalysisType()
+{
+    for (const AbqDeckStep& step : Abq_StoredDeckSteps())
+        if (step.step >= 1) return step.analysisType != ATYPE_NONE ? step.analysisType : Pref_Record().DefAnalysis;
+    return Pref_Record().DefAnalysis;
+}
+
+}  // namespace
+
 void App_SetAnalysisTypeChoices(HWND dlg, const int32_t* types)
 {
     int32_t count = 0;
@@ -237,7 +252,7 @@ void App_SetAnalysisTypeChoices(HWND dlg, const int32_t* types)
         Dlg_AddListItemRes(dlg, IDC_TYPE_LIST, types[count], App_AnalysisTypeNameId(types[count], false), false, true);
     if (count == 0) return;
     // The item made for the current type ("1..Static" is not taken for 10 or 12).
-    const int32_t now = Pref_Record().DefAnalysis;
+    const int32_t now = StartingAnalysisType();
     for (int32_t i = 0; i < count; i++) {
         if (types[i] == now) {
             Win_SendDlgItemMessage(dlg, IDC_TYPE_LIST, CB_SETCURSEL, (WPARAM)i, 0);
@@ -274,7 +289,7 @@ void App_FillAnalysisTypes(HWND dlg)
     App_SetAnalysisTypeChoices(dlg, types);
     // A heat-transfer analysis asked of a COSMIC dialect is not swapped for the list's first type:
     // nothing is chosen, and OK asks for one of the types offered.
-    const int32_t now = Pref_Record().DefAnalysis;
+    const int32_t now = StartingAnalysisType();
     if (cosmic && (now == ATYPE_SS_HEAT || now == ATYPE_TRANSIENT_HEAT))
         Win_SendDlgItemMessage(dlg, IDC_TYPE_LIST, CB_SETCURSEL, (WPARAM)-1, 0);
 }

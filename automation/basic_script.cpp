@@ -321,6 +321,9 @@ bool AddSources(BasContext* c, const char* path, char* expanded, bool* haveExpan
 // The outermost run: outside a command frame it is one undo step named after the script.
 void BeginOuterRun(const char* path)
 {
+    // A script closes once, after its end (whoever ran it closes it): the closing lines its calls
+    // would print are left to that close.
+    Msg_HoldClosingLines(true);
     if (s_basic.outerRun) s_basic.outerRun(true);
     if (!Api_ModelOpen() || Shell_CommandRunning()) return;
     const char* slash = std::strrchr(path, '/');
@@ -335,6 +338,7 @@ void EndOuterRun()
     Api_GeomRunEnded();
     if (Api_ModelOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
     if (s_basic.outerRun) s_basic.outerRun(false);
+    Msg_HoldClosingLines(false);
 }
 
 }  // namespace

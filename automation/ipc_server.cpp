@@ -19,6 +19,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/util/file_output.h"
 #include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/msg/strings_common.h"
@@ -518,7 +519,11 @@ bool IpcServer_RunScript(IpcSession* s)
     s->scripts.erase(s->scripts.begin());
     const bool old = Shell_CommandRunning();
     Shell_SetCommandRunning(true);
+    const int32_t errorsBefore = Msg_ErrorsPrinted(), summariesBefore = Msg_SummariesPrinted();
     Basic_RunScript(path.c_str());
+    // The script closes once, after its end: its unsaid failed writes, then its closing line.
+    FileOut_ReportUnsaid();
+    Msg_CloseRun(errorsBefore, summariesBefore);
     Shell_SetCommandRunning(old);
     return true;
 }

@@ -33,6 +33,11 @@ IfaceSetsBefore Iface_SetsBeforeImport()
     return {IfaceSetIds(DBT_LOAD_SET), IfaceSetIds(DBT_CONSTRAINT_SET)};
 }
 
+void Iface_ActivateImportedSet(int32_t type, const IfaceSetsBefore& before)
+{
+    IfaceActivateFirstNew(type, type == DBT_LOAD_SET ? before.loadSets : before.constraintSets);
+}
+
 void Iface_ActivateImportedSets(const IfaceSetsBefore& before)
 {
     IfaceActivateFirstNew(DBT_LOAD_SET, before.loadSets);

@@ -73,11 +73,11 @@ bool OpenModel(const char* path, bool createWhenMissing)
     DbCacheSettings settings;
     if (access(path, F_OK) != 0 && createWhenMissing) {
         if (!ModelDirect_Create(path, &settings)) {
-            std::fprintf(stderr, "neutool: cannot create model %s\n", path);
+            Msg_ToolLine(MSGC_REFUSAL, "neutool", "cannot create model %s", path);
             return false;
         }
     } else if (!ModelDirect_Open(path, &settings)) {
-        std::fprintf(stderr, "neutool: cannot open model %s\n", path);
+        Msg_ToolLine(MSGC_REFUSAL, "neutool", "cannot open model %s", path);
         return false;
     }
     Db_SetTracking(true, false);
@@ -97,7 +97,7 @@ bool ReadIntoModel(const char* model, const std::string& file, int32_t offset, b
     // The file is judged by its kind before a model is opened: a FIFO would block the open.
     char why[64];
     if (!File_CheckInput(file.c_str(), why, sizeof why)) {
-        std::fprintf(stderr, "neutool: cannot read %s: %s\n", file.c_str(), File_ReasonWords(why));
+        Msg_ToolLine(MSGC_REFUSAL, "neutool", "cannot read %s: %s", file.c_str(), File_ReasonWords(why));
         return false;
     }
     if (fresh) unlink(model);
@@ -113,11 +113,11 @@ bool ReadIntoModel(const char* model, const std::string& file, int32_t offset, b
         // A refused file leaves the model as it was, and no model where there was none.
         ModelDirect_Close(false);
         if (!existed) unlink(model);
-        std::fprintf(stderr, "neutool: cannot read %s\n", file.c_str());
+        Msg_ToolLine(MSGC_REFUSAL, "neutool", "cannot read %s", file.c_str());
         return false;
     }
     if (!ModelDirect_Close(true)) {
-        std::fprintf(stderr, "neutool: saving %s failed\n", model);
+        Msg_ToolLine(MSGC_ERROR, "neutool", "saving %s failed", model);
         return false;
     }
     return ok;

@@ -51,6 +51,11 @@ void Journal_Reset(bool deleteFiles);  // forgets every undo level
 // Offers a page to the journal before it is changed; false when its image could not be kept.
 bool Journal_SavePage(int32_t block, int32_t slot);
 bool Journal_FlushPages();
+// Puts the model back as it was when the running command began (its undo step so far applied,
+// the step kept, nothing to redo): for a reader that finds its file damaged after it has begun to
+// change the model. False, the model as it is, when no command's journal holds the changes
+// (journalling off, a sandboxed paint, no change made yet) or the journal cannot be applied.
+bool Journal_RollBackCommand();
 bool Journal_Undo();  // Edit Undo (1101)
 bool Journal_Redo();  // Edit Redo (1102)
 // Whether the journal holds a step to undo (an undoable level) or to redo (an undone one).

@@ -235,6 +235,20 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
     return ok;
 }
 
+bool Journal_RollBackCommand()
+{
+    if (!g_journal.open || g_journal.sandbox || g_journal.deferred || g_journal.file.fd == SYS_INVALID_HANDLE)
+        return false;
+    if (!Db_FlushCache() || !Journal_FlushPages()) return false;
+    // The journal's own file, read from its start: the directory and header as the command found
+    // them, then the first image of every page it changed. The images stay in the journal, so an
+    // undo of the command puts back the same model.
+    JournalFile from = g_journal.file;
+    from.pos = 0;
+    Db_FreeAllDirectIndexes();
+    return Journal_ApplyFile(false, &from, nullptr);
+}
+
 bool Journal_CanUndo() { return g_journal.levels > 0 && g_journal.available - g_journal.redoCount > 0; }
 bool Journal_CanRedo() { return g_journal.levels > 0 && g_journal.redoCount > 0; }
 

@@ -33,6 +33,8 @@ struct MessageWindowState {
     int32_t errorsPrinted = 0;
     int32_t warningsPrinted = 0;
     int32_t summariesPrinted = 0;  // "Errors have Occurred" lines
+    int32_t errorsAtSummary = 0;   // errorsPrinted when the last of them was printed
+    int32_t closeHolds = 0;        // stretches that close once at their own end (Msg_HoldClosingLines)
     int32_t classCount[MSGC_COUNT] = {};
     std::unordered_map<int32_t, int32_t> lastErrorOf;  // message number: its place in errorsPrinted
     int32_t boxCounter = 0;
@@ -393,7 +395,14 @@ void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
     std::fprintf(stderr, "%s: %s\n", program, text);
 }
 
-int32_t Msg_ToolStatus(int32_t ownStatus) { return ownStatus != 0 ? ownStatus : Msg_RunStatus(); }
+int32_t Msg_ToolStatus(int32_t ownStatus)
+{
+    // A plain failure (1) whose cause the program said as a refusal, loss or error ends as every
+    // run that said one does; a code of its own (a usage error said apart, 99, 3) stays.
+    const int32_t said = Msg_RunStatus();
+    if (ownStatus == 1 && said != 0) return said;
+    return ownStatus != 0 ? ownStatus : said;
+}
 
 void Msg_Print(int32_t flags, int32_t msgId, ...)
 {
@@ -408,8 +417,13 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
 
     Msg_MakeText(text, true);
     flags = Msg_ColourFlags(flags);
-    // The summary line reports errors already counted: it is none of its own.
-    if (msgId == MSG_ERRORS_OCCURRED) g_Msg.summariesPrinted++;
+    // The summary line reports errors already counted: it is none of its own. Inside a stretch
+    // that closes at its own end it is left to that end.
+    if (msgId == MSG_ERRORS_OCCURRED) {
+        if (g_Msg.closeHolds > 0) return;
+        g_Msg.summariesPrinted++;
+        g_Msg.errorsAtSummary = g_Msg.errorsPrinted;
+    }
     if (msgId != MSG_ERRORS_OCCURRED) {
         const MsgClass cls = Msg_ClassOf(flags, msgId);
         Msg_CountLine(cls, text);
@@ -620,6 +634,17 @@ void Msg_CloseRun(int32_t errorsBefore, int32_t summariesBefore)
 {
     if (g_Msg.errorsPrinted > errorsBefore && g_Msg.summariesPrinted == summariesBefore)
         Msg_Print(MSGF_ERROR, MSG_ERRORS_OCCURRED);
+}
+
+void Msg_CloseUnclosed()
+{
+    if (g_Msg.errorsPrinted > g_Msg.errorsAtSummary) Msg_Print(MSGF_ERROR, MSG_ERRORS_OCCURRED);
+}
+
+void Msg_HoldClosingLines(bool on)
+{
+    if (on) ++g_Msg.closeHolds;
+    else if (g_Msg.closeHolds > 0) --g_Msg.closeHolds;
 }
 
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words)

@@ -61,7 +61,8 @@ void Msg_ToolLine(MsgClass cls, const char* program, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // A separate program's end: its own status when that is not 0 (a usage error, a failure it
 // names by its own code, a status its format fixes), else Msg_RunStatus(): a run that said an
-// error does not end 0.
+// error does not end 0. Its plain failure code 1 after a refusal, loss or error it said is 2, as
+// the status rule has it.
 int32_t Msg_ToolStatus(int32_t ownStatus);
 
 // One screen line of the history file: segments of (flag byte = low byte of flags + 1,
@@ -136,6 +137,13 @@ void Msg_CloseCommand(int32_t errorsBefore, int32_t summariesBefore);
 // errors (a menu command, a program file's #RUN, write failures said after their command), so that
 // every run that ends 2 says "Errors have Occurred".
 void Msg_CloseRun(int32_t errorsBefore, int32_t summariesBefore);
+// The close of the run itself: after errors that no "Errors have Occurred" followed (said outside
+// any command, such as the start's), the summary without the box.
+void Msg_CloseUnclosed();
+// A stretch that closes once at its own end (a script's run, whatever its calls print): while one
+// is held, the "Errors have Occurred" of the commands, readers and writers inside it is left out
+// (neither printed nor counted), and the stretch's owner closes it after releasing it.
+void Msg_HoldClosingLines(bool on);
 // True when one of the errors counted after the first errorsBefore holds words in its text (any
 // error with null words). Only the last 16 errors are kept.
 bool Msg_ErrorSaidSince(int32_t errorsBefore, const char* words);

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int32_t FILEOUT_TEMP_TRIES = 100;
+constexpr size_t FILEOUT_NAME_MAX = 255;  // bytes of one name in a folder
 
 // The failures noted since the last report; more in one command than this keep the first ones.
 constexpr int32_t FILEOUT_MAX_FAILURES = 8;
@@ -186,10 +187,21 @@ bool FileOut_TempName(const char* target, int32_t n, char* out)
     const char* slash = std::strrchr(target, '/');
     const int folderChars = slash ? static_cast<int>(slash - target) + 1 : 0;
     const char* base = target + folderChars;
-    const int w = n == 0 ? std::snprintf(out, FILEOUT_PATH_CHARS, "%.*s.%s%s.%ld.tmp", folderChars, target, base,
-                                         FILEOUT_TEMP_WORD, pid)
-                         : std::snprintf(out, FILEOUT_PATH_CHARS, "%.*s.%s%s.%ld.%d.tmp", folderChars, target, base,
-                                         FILEOUT_TEMP_WORD, pid, static_cast<int>(n));
+    // What follows the target's name: the word, the process and the try.
+    char tail[64];
+    if (n == 0) std::snprintf(tail, sizeof tail, "%s.%ld.tmp", FILEOUT_TEMP_WORD, pid);
+    else std::snprintf(tail, sizeof tail, "%s.%ld.%d.tmp", FILEOUT_TEMP_WORD, pid, static_cast<int>(n));
+    // A name near the file system's limit keeps as much of itself as leaves room for the dot
+    // before it and the tail (cut where a character begins): the form the sweep knows stays
+    // whole, and a second target of the same beginning takes the next try.
+    size_t baseChars = std::strlen(base);
+    const size_t room = FILEOUT_NAME_MAX - 1 - std::strlen(tail);
+    if (baseChars > room) {
+        baseChars = room;
+        while (baseChars > 0 && (static_cast<unsigned char>(base[baseChars]) & 0xC0) == 0x80) --baseChars;
+    }
+    const int w = std::snprintf(out, FILEOUT_PATH_CHARS, "%.*s.%.*s%s", folderChars, target, static_cast<int>(baseChars),
+                                base, tail);
     return w > 0 && w < FILEOUT_PATH_CHARS;
 }
 

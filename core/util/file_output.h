@@ -62,7 +62,8 @@ int32_t FileOut_CancelledCount();  // outputs given up by a cancel since start
 bool FileOut_WriteAll(const char* target, const void* data, size_t size, int32_t flags, char* why, size_t whySize);
 // A temporary name of this process beside target (FILEOUT_PATH_CHARS bytes), whether or not it
 // exists: "." <target's name> ".tarko." <process> ["." <n>] ".tmp" in the target's folder, a form of
-// the program's own, so that the sweeps below never take a user's file for one.
+// the program's own, so that the sweeps below never take a user's file for one. Of a name too long
+// for the whole to fit a folder's 255 bytes, its first bytes (whole characters) stand for it.
 bool FileOut_TempName(const char* target, int32_t n, char* out);
 // Removes what killed processes left in folder under names of their own: the regular files of this
 // user named before + <process number> + ["." <n>] + after whose process is gone (this process's

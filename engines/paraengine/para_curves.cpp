@@ -102,12 +102,17 @@ PARA_EXPORT bool Solid_MakeEllipse(double centre[3], double major[3], double sec
     return true;
 }
 
-// The curve replaced by its copy scaled about the origin (no unit conversion of its own).
+// The curve or surface replaced by its copy scaled about the origin (no unit conversion of its
+// own): the IGES reader brings the surfaces it made of model coordinates into kernel units so.
 PARA_EXPORT bool Solid_ScaleBCurve(int32_t* curve, double factor, double)
 {
-    if (curve == nullptr || Occ_Class(*curve) != OCC_CLASS_CURVE) return false;
+    if (curve == nullptr) return false;
+    const int32_t cls = Occ_Class(*curve);
+    if (cls != OCC_CLASS_CURVE && cls != OCC_CLASS_SURFACE) return false;
     int32_t scaled = 0;
-    if (Occ_CurveScale(*curve, factor, &scaled) != OCC_OK) return false;
+    const int32_t rc = cls == OCC_CLASS_CURVE ? Occ_CurveScale(*curve, factor, &scaled)
+                                              : Occ_SurfaceScale(*curve, factor, &scaled);
+    if (rc != OCC_OK) return false;
     Occ_Delete(*curve);
     *curve = scaled;
     return true;

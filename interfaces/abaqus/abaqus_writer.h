@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include "core/records/element_record.h"
@@ -205,6 +206,10 @@ void Abq_WriteNodalThickness();
 void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending);
 // The fixed freedoms of a step: its constraint set with, under OP=NEW, the model's restated.
 void Abq_WriteStepBoundary(int32_t stepSet, uint8_t* headerPending);
+// The constraint sets the model's and the steps' *BOUNDARY blocks of the deck being written hold,
+// forgotten at its start.
+void Abq_ForgetConstraintSetsWritten();
+const std::set<int32_t>& Abq_ConstraintSetsWritten();
 void Abq_WriteAllNodeSet();
 void Abq_WriteInitialConditions(int32_t loadSet);
 void Abq_WriteReleases();

@@ -325,7 +325,8 @@ void Abq_CompleteProperties()
         int32_t key = n.id;
         if (Db_Write(key, &m)) {
             ++r->materialCount;
-            Msg_Print(MSGF_WARNING, ABQ_MSG_EMPTY_MATERIAL, n.name);
+            // The material's values never came (a deck cut short, a material left out): a loss.
+            Msg_Print(MSGF_ERROR | MSGF_LOSS, ABQ_MSG_EMPTY_MATERIAL, n.name);
         }
     }
     r->nextPropertyId = LastUsed(DBT_PROPERTY) + 1;

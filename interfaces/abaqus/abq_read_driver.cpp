@@ -2,6 +2,7 @@
 // name sets), the keyword tables of each pass as data, and the end steps that run on every path
 // (completion, counts, database update).
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -246,13 +247,15 @@ const AbqKeyword PASS2_STEP[] = {
     {"*RADIATE", true, ACT_RADIATE},
 };
 
-// Keywords that ask the solver for output or name the deck: the model loses nothing when they are
-// passed over (the writer makes its own requests from the step dialog).
+// Keywords that frame the deck or name it: read by the driver itself.
+const char* const FRAME_KEYWORDS[] = {"*HEADING", "*STEP", "*ENDSTEP", "*INCLUDE"};
+// Keywords that ask the solver for output of its run: the model loses nothing when they are passed
+// over (the writer makes its own requests from the step dialog), and they are named as notes.
 const char* const OUTPUT_KEYWORDS[] = {
-    "*HEADING",       "*NODEPRINT",     "*ELPRINT",   "*NODEFILE",      "*ELFILE",      "*CONTACTPRINT",
-    "*CONTACTFILE",   "*FACEPRINT",     "*NODEOUTPUT", "*ELEMENTOUTPUT", "*CONTACTOUTPUT", "*OUTPUT",
-    "*FILEFORMAT",    "*PREPRINT",      "*ENERGYPRINT", "*ENERGYFILE",  "*SECTIONPRINT", "*PRINT",
-    "*MONITOR",       "*RESTART",       "*STEP",      "*ENDSTEP",       "*INCLUDE",
+    "*NODEPRINT",     "*ELPRINT",       "*NODEFILE",     "*ELFILE",       "*CONTACTPRINT", "*CONTACTFILE",
+    "*FACEPRINT",     "*NODEOUTPUT",    "*ELEMENTOUTPUT", "*CONTACTOUTPUT", "*OUTPUT",      "*FILEFORMAT",
+    "*PREPRINT",      "*ENERGYPRINT",   "*ENERGYFILE",   "*SECTIONPRINT", "*PRINT",       "*MONITOR",
+    "*RESTART",
 };
 
 template <size_t N> bool InTable(const AbqKeyword (&table)[N], const char* key)
@@ -268,10 +271,12 @@ void CountUnread(bool inStep)
 {
     AbqInputReader* r = g_abq.reader;
     const char* key = Abq_Field(0);
-    for (const char* k : OUTPUT_KEYWORDS)
+    for (const char* k : FRAME_KEYWORDS)
         if (Abq_KeywordIs(key, k, true)) return;
-    if (inStep ? InTable(PASS0_STEP, key) || InTable(PASS2_STEP, key)
-               : InTable(PASS0_MODEL, key) || InTable(PASS2_MODEL, key))
+    bool output = false;
+    for (const char* k : OUTPUT_KEYWORDS) output = output || Abq_KeywordIs(key, k, true);
+    if (!output && (inStep ? InTable(PASS0_STEP, key) || InTable(PASS2_STEP, key)
+                           : InTable(PASS0_MODEL, key) || InTable(PASS2_MODEL, key)))
         return;
     std::string label;
     for (const char* p = r->line; *p != '\0' && *p != ','; ++p) {
@@ -283,7 +288,7 @@ void CountUnread(bool inStep)
         }
     }
     while (!label.empty() && label.back() == ' ') label.pop_back();
-    ++r->keywordSkips[label.empty() ? std::string(key) : label];
+    ++(output ? r->outputRequestSkips : r->keywordSkips)[label.empty() ? std::string(key) : label];
 }
 
 // Parameters of *STEP: kept with the step for the writer.
@@ -440,6 +445,35 @@ bool StepsInOrder(bool& stepOpen)
     return true;
 }
 
+// Keywords whose data lines the keyword cannot go without: a deck whose last line is one of them
+// was cut between the keyword and its data.
+const char* const DATA_KEYWORDS[] = {
+    "*NODE",        "*ELEMENT",   "*SHELLSECTION", "*BEAMSECTION", "*BEAMGENERALSECTION", "*MEMBRANESECTION",
+    "*ELASTIC",     "*DENSITY",   "*EXPANSION",    "*CONDUCTIVITY", "*SPECIFICHEAT",     "*PLASTIC",
+    "*BOUNDARY",    "*CLOAD",     "*DLOAD",        "*NSET",         "*ELSET",            "*MASS",
+    "*ROTARYINERTIA", "*SPRING",  "*DASHPOT",      "*EQUATION",     "*TEMPERATURE",      "*AMPLITUDE",
+    "*ORIENTATION", "*TRANSFORM", "*MPC",          "*KINEMATICCOUPLING",
+};
+
+// True unless the deck's last line (comments aside, which say nothing) is a keyword that takes data
+// lines: then the deck is cut after it, refused with its line.
+bool CheckLastKeywordHasData(const char* path)
+{
+    TxtFileEnd end;
+    if (!TxtCut_ReadEnd(path, &end) || end.last[0] != '*' || end.last[1] == '*') return true;
+    std::string key;
+    for (const char* p = end.last; *p != '\0' && *p != ','; ++p)
+        if (*p != ' ' && *p != '\t') key += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    for (const char* k : DATA_KEYWORDS) {
+        if (key != k) continue;
+        char why[160];
+        std::snprintf(why, sizeof why, "it ends after a %.80s line, without the data lines it takes", end.last);
+        TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
+        return false;
+    }
+    return true;
+}
+
 // One pass over the deck; false when the deck cannot be opened.
 bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
 {
@@ -447,7 +481,8 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     Txt_SetProgressPart(pass + 1, r->passCount);
     if (!Txt_Open(path, TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, ABQ_LINE_CHARS)) return false;
     // A deck cut short (inside a line, or inside a step before its *END STEP) is refused unread.
-    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "*STEP", "*END STEP", "*END STEP"))) {
+    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "*STEP", "*END STEP", "*END STEP") ||
+                      !CheckLastKeywordHasData(path))) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
@@ -593,6 +628,18 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("Skipping %ld %s Keyword(s) outside a *MATERIAL: their Data Are Not Kept.", count, what.c_str());
     for (const auto& [what, count] : r->keywordSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s): Not Read by the Translator.", count, what.c_str());
+    if (!r->outputRequestSkips.empty()) {
+        long count = 0;
+        std::string names;
+        for (const auto& [what, n] : r->outputRequestSkips) {
+            count += n;
+            names += (names.empty() ? "" : ", ") + what;
+        }
+        Msg_PrintText(MSGF_NEWLINE, 0,
+                      "%ld Output Request Keyword(s) passed over (%s): requests of the solver's run, which every "
+                      "export writes anew from its step dialog.",
+                      count, names.c_str());
+    }
     for (const auto& [what, count] : r->bodyLoadsMerged)
         Abq_PrintError("%ld *DLOAD %s Line(s) Not Kept as Given: a Load Set Holds One Body Load of a Kind, on Every "
                        "Element, with the Last Value of its Step.",

@@ -172,6 +172,7 @@ struct AbqInputReader {
     // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
+    std::map<std::string, long> outputRequestSkips;  // output requests passed over: notes
     std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
     std::map<std::string, long> bodyLoadsMerged;  // *DLOAD body load lines not kept on their own set
     long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero

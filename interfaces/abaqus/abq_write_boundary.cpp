@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,16 @@ bool AnyPermanentConstraint()
 
 }  // namespace
 
+namespace {
+std::set<int32_t> g_abqConstraintSetsWritten;  // the sets the model and its steps hold
+}  // namespace
+
+void Abq_ForgetConstraintSetsWritten() { g_abqConstraintSetsWritten.clear(); }
+const std::set<int32_t>& Abq_ConstraintSetsWritten() { return g_abqConstraintSetsWritten; }
+
 void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending)
 {
+    g_abqConstraintSetsWritten.insert(constraintSet);
     ExpandGeometryConstraints(constraintSet);
     WriteBoundary(equations, constraintSet, headerPending);
     if (constraintSet > 0) Expand_RestoreConstraints(constraintSet);
@@ -117,6 +126,8 @@ void Abq_WriteStepBoundary(int32_t stepSet, uint8_t* headerPending)
     // writes them where no model-level block holds them, or where OP=NEW removed that block.
     const bool permanent = (!o->writeKinematicSet || o->constraintOp == 0) && AnyPermanentConstraint();
     if (modelSet <= 0 && !o->stepConstraints && !permanent) return;
+    g_abqConstraintSetsWritten.insert(set);
+    g_abqConstraintSetsWritten.insert(modelSet);
     ExpandGeometryConstraints(set);
     ExpandGeometryConstraints(modelSet);
     WriteBoundary(0, set, headerPending, modelSet);

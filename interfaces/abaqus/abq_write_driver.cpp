@@ -26,6 +26,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_loads.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/iface_prompts.h"
@@ -282,16 +283,25 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         ActiveWriterOptions = nullptr;
         return;
     }
+    Abq_ForgetConstraintSetsWritten();
     bool complete = Abq_WriteAllSections();
     long steps = 0;
     if (complete) complete = WriteSteps(&steps);
+    // A deck of steps holds the constraint sets of its model data and its steps.
+    if (complete && steps > 0) Deck_NameUnwrittenConstraintSets(Abq_ConstraintSetsWritten());
     Abq_NamePrintLeftOut();
     ClearWriteScratch();
-    if (OutFile_Error() != 0) {
+    const bool writeFailed = OutFile_Error() != 0;
+    if (writeFailed) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
-    if (OutFile_Close() != 0) complete = false;
+    // The last buffered lines reach the file only at the close: a failure there is a write error
+    // too, said here before the deck's closing line.
+    if (OutFile_Close() != 0) {
+        complete = false;
+        if (!writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    }
     // The Cancel of the step dialog ends the steps: the deck is written, and said so.
     if (complete)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "ABAQUS Deck %s Written with %ld Step(s).", path, steps);

@@ -338,6 +338,17 @@ void Abq_WriteNodalTemperatures(int32_t loadSet, uint8_t* pending)
             OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), LoadReal(t.temperature));
         }
     }
+    // A step's temperatures have no default: the nodes the set gives none take its default.
+    LoadSetRecord ls{};
+    if (!Heat() && Db_Read(loadSet, &ls) && ls.thermalBodyLoad != 0 && std::isfinite(ls.defaultTemperature)) {
+        for (int32_t id : Db_Ids(DBT_NODE)) {
+            if (Db_RecordExists(DBT_NODAL_TEMP, loadSet, id)) continue;
+            ActiveWriterOptions->stepTemperatures = 1;
+            if (k.Needs(0)) OutFile_Printf("*TEMPERATURE, OP=%s\n", Op(ABQ_KIND_TEMPERATURE));
+            OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), LoadReal(ls.defaultTemperature));
+        }
+        Deck_NoteDefaultTemperatureAtNodes(loadSet);
+    }
     Deck_NameUnwrittenElementTemperatures(loadSet, "not written (*TEMPERATURE holds nodal temperatures)");
 }
 

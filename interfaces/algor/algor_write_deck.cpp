@@ -169,12 +169,14 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         if (o->temperatureOn && Db_Read(o->temperatureSet, &set)) {
             o->defaultTemperatureOn = set.thermalBodyLoad != 0;
             o->defaultTemperature = std::isfinite(set.defaultTemperature) ? set.defaultTemperature : 0.0;
+            Deck_NoteDefaultTemperatureAtNodes(o->temperatureSet);
         }
         AlgorWriteSections(o);
         // Enforced motions go out only as the boundary elements of the set chosen for them.
         Deck_NameUnwrittenEnforcedMotions(AlgorExpandedSets(o), o->boundaryOn ? o->boundarySet : 0);
         // The model file has no record for constraint equations or material tables.
         if (o->constraintOn) Deck_NameUnwrittenEquations(o->constraintSet);
+        Deck_NameUnwrittenConstraintSets({o->constraintOn ? o->constraintSet : 0});
         Deck_NameUnwrittenMaterialTables();
         Deck_NameBarsAsBeams();  // a truss or beam group holds no bar
         Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);

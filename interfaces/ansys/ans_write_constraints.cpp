@@ -152,6 +152,13 @@ void Ans_WriteDofLines(int32_t nodeId, const uint8_t dof[6])
     }
 }
 
+namespace {
+std::set<int32_t> g_ansConstraintSetsWritten;  // the sets the load steps of the deck hold
+}  // namespace
+
+void Ans_ForgetConstraintSetsWritten() { g_ansConstraintSetsWritten.clear(); }
+const std::set<int32_t>& Ans_ConstraintSetsWritten() { return g_ansConstraintSetsWritten; }
+
 bool Ans_WriteConstraintSet(bool select, int32_t set)
 {
     AnsysWriterState* s = AnsysActiveWriter;
@@ -167,6 +174,7 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
         set = chosen;
     }
     if (!s->masterDofPass) s->constraintSetInForce = set;
+    g_ansConstraintSetsWritten.insert(set);
     ConstraintSetRecord cs;
     int32_t at = set;
     if (set <= 0 || !Db_Read(at, &cs)) {

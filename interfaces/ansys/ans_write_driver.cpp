@@ -35,6 +35,7 @@
 #include "interfaces/deck/deck_file.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
@@ -513,11 +514,16 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
         return false;
     }
     bool complete = WriteDeckBody(run);
-    if (OutFile_Error() != 0) {
+    const bool writeFailed = OutFile_Error() != 0;
+    if (writeFailed) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
-    if (OutFile_Close() != 0) complete = false;
+    // A failure of the close (the last buffered lines) is a write error too, said here.
+    if (OutFile_Close() != 0) {
+        complete = false;
+        if (!writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    }
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
     Ans_ClearTransientTables();
@@ -628,15 +634,23 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         return stop();
     }
+    Ans_ForgetConstraintSetsWritten();
     bool complete = WriteDeckBody(deck);
+    if (complete && !state.heatTransfer) Deck_NameUnwrittenConstraintSets(Ans_ConstraintSetsWritten());
     // A deck its dialogs cut short is kept under a name of its own: the file chosen stays as it was.
     const bool cut = !complete && OutFile_Error() == 0;
-    if (OutFile_Error() != 0) {
+    const bool writeFailed = OutFile_Error() != 0;
+    if (writeFailed) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
-    if (cut) Deck_KeepIncomplete(path);
-    else if (OutFile_Close() != 0) complete = false;
+    if (cut) {
+        Deck_KeepIncomplete(path);
+    } else if (OutFile_Close() != 0) {
+        // The last buffered lines reach the file only at the close: said here, before the closing line.
+        complete = false;
+        if (!writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    }
     Db_DeleteAllSets(DBT_ID_BITS);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;

@@ -2,6 +2,7 @@
 // the cards, the hooks and small record readers.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "core/records/function_record.h"
@@ -98,6 +99,9 @@ void Ans_SetRevisionLimits(AnsysWriterState* s);
 bool Ans_ReadElement(int32_t id, ElementRecord* e);
 bool Ans_ReadProperty(int32_t id, PropertyRecord* p);
 bool Ans_ReadNodeAt(int32_t id, double xyz[3]);
+// The constraint sets the load steps of the deck being written hold, forgotten at its start.
+void Ans_ForgetConstraintSetsWritten();
+const std::set<int32_t>& Ans_ConstraintSetsWritten();
 // What the F or D cards of one nodal load carry at node n (the load's node): v, its vector in the
 // system the deck gives the node (the record's flags applied in the record's own system), and
 // active, the axes of that system the load acts along. With refuseZero (an enforced motion) an

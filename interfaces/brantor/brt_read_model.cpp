@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -47,6 +48,36 @@ struct BrtSkippedMassTerms {
     std::set<int32_t> nodes;
 };
 BrtSkippedMassTerms g_brtMassTerms;
+
+// The cards between groups that no reader takes, by keyword: those of the run's options and titles
+// carry no value of the model (notes), every other one may (losses). Named once each after the read.
+std::map<std::string, long> g_brtPassedCards;
+const char* const BRT_NOTE_CARDS[] = {"OPTION", "OUTPUT", "TAPE4", "TITLE"};
+
+bool BrtIsNoteCard(const char* keyword)
+{
+    for (const char* k : BRT_NOTE_CARDS)
+        if (std::strncmp(keyword, k, std::strlen(k)) == 0) return true;
+    return false;
+}
+
+void BrtNamePassedCards()
+{
+    long notes = 0;
+    std::string names;
+    for (const auto& [keyword, count] : g_brtPassedCards) {
+        if (BrtIsNoteCard(keyword.c_str())) {
+            notes += count;
+            names += (names.empty() ? "" : ", ") + keyword;
+        } else {
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping %ld %s Card(s): not read", count, keyword.c_str());
+        }
+    }
+    if (notes > 0)
+        Msg_PrintText(MSGF_NEWLINE, 0, "%ld Card(s) passed over (%s): options of the solver's run, which the model "
+                                       "does not hold", notes, names.c_str());
+    g_brtPassedCards.clear();
+}
 
 void BrtNameSkippedMassTerms()
 {
@@ -179,6 +210,9 @@ void BrtDispatch(bool* stop, bool* again)
                 break;
             }
         }
+    } else if (k[0] != '\0' && k[0] != '$' && k[0] != '*' && std::strncmp(k, "END", 3) != 0) {
+        // The file's own ends (END of a group, ENDMODEL) close what they close: nothing passed over.
+        ++g_brtPassedCards[k];
     }
 }
 
@@ -343,8 +377,10 @@ bool Brt_ReadModel(const char* given)
     BrtLaminates_Reset();
     BrtBondShear_Reset();
     g_brtMassTerms = BrtSkippedMassTerms{};
+    g_brtPassedCards.clear();
     const bool opened = BrtReadFile(path);
     BrtNameSkippedMassTerms();
+    BrtNamePassedCards();
     Brt_ReportMadeProperties();
     if (g_BrtRead.extraProperties) BrtRenumberExtraProperties();
     BrtReadElements_Reset();

@@ -26,10 +26,10 @@
 #include "core/util/txt_format.h"
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
 #include "interfaces/brantor/brantor.h"
-#include "interfaces/deck/deck_loads.h"
 #include "interfaces/brantor/brt_messages.h"
 #include "interfaces/deck/deck_element_kinds.h"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_numbers.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
@@ -167,6 +167,11 @@ void BrtWriteFile()
     if (o.analysisType == ATYPE_STATIC) Brt_WriteDofSetCards(1);
     else if (o.analysisType == ATYPE_MODES && o.modalSolution == 0) Brt_WriteDofSetCards(2);
     if (!BrtWriting()) return;
+    std::set<int32_t> sets;
+    const int32_t kind = o.analysisType == ATYPE_STATIC ? 1 : o.analysisType == ATYPE_MODES && o.modalSolution == 0 ? 2 : 0;
+    for (int32_t k : {0, kind})
+        if (o.dofSetChosen[k]) sets.insert(o.dofSet[k]);
+    Deck_NameUnwrittenConstraintSets(sets);
     OutFile_Printf("ENDGEOM\n");
     Brt_WriteHeaderBlock();
     if (o.analysisType == ATYPE_STATIC) BrtWriteStatic();

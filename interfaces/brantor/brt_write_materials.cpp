@@ -136,7 +136,8 @@ void Brt_WriteMaterialCards()
         if (type == 0 && hasBond) type = 1;
         if (type == 0) {
             isotropic.push_back(id);
-            OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s,%s\n", "MATLG", static_cast<long>(id), title, Brt_Real(m.value[0]),
+            OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s,%s\n", "MATLG", static_cast<long>(id), title,
+                           Brt_Real(Deck_IsotropicYoungsModulus(m)),
                            Brt_Real(m.value[6]), Brt_Real(weight), Brt_Real(m.value[36]), damping);
             continue;
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/records/load_set_record.h"
 #include "core/records/material_record.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "interfaces/deck/deck_node_systems.h"
 #include "core/util/csys_transform.h"
@@ -256,6 +258,38 @@ void DeckNameDerivedShear(const std::vector<int32_t>& materials)
 }
 
 }  // namespace
+
+double Deck_IsotropicYoungsModulus(const MaterialRecord& m)
+{
+    const double e = m.value[MATL_V_E1], g = m.value[MATL_V_G12], nu = m.value[MATL_V_NU12];
+    if (e == 0.0 && g != 0.0 && std::isfinite(g) && std::isfinite(nu)) return 2.0 * g * (1.0 + nu);
+    return e;
+}
+
+void Deck_NameUnwrittenConstraintSets(const std::set<int32_t>& written)
+{
+    std::vector<int32_t> other;
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET))
+        if (written.count(set) == 0 && (Db_CountRecords(DBT_CONSTRAINT, set) > 0 || Db_CountRecords(DBT_CONSTRAINT_EQ, set) > 0))
+            other.push_back(set);
+    if (other.empty()) return;
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                  "Skipping %ld Constraint Set(s), %ld to %ld: not written (the file holds the one set of its "
+                  "analysis)",
+                  static_cast<long>(other.size()), static_cast<long>(other.front()), static_cast<long>(other.back()));
+}
+
+void Deck_NoteDefaultTemperatureAtNodes(int32_t set)
+{
+    LoadSetRecord ls{};
+    if (set <= 0 || !Db_Read(set, &ls) || ls.thermalBodyLoad == 0) return;
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "The default temperature of %s %ld written as the temperature of each Node it gives none: the file "
+                  "holds no default",
+                  Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
+    Msg_Print(MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
+}
 
 void Deck_NameDerivedShearModuli()
 {

@@ -10,6 +10,7 @@
 
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/material_record.h"
 #include "core/records/property_record.h"
 
 // True when the n values are all finite numbers.
@@ -56,6 +57,15 @@ void Deck_NameUnwrittenValuesOfMaterials(std::initializer_list<int32_t> slots, c
 // The isotropic materials whose shear modulus is not the E/2(1+nu) of their E and nu, for a format
 // that holds E and nu alone (G comes back as E/2(1+nu)): named once with their count.
 void Deck_NameDerivedShearModuli();
+// The E an isotropic material means: its own, or 2G(1+nu) when it is given by G and nu alone (for
+// a format whose cards hold E and nu).
+double Deck_IsotropicYoungsModulus(const MaterialRecord& m);
+// The constraint sets other than those written (0: none) that hold constraints, for a file that
+// holds one set of its analysis: named once with their count.
+void Deck_NameUnwrittenConstraintSets(const std::set<int32_t>& written);
+// A load set's default temperature written as the temperature of each node it gives none, for a
+// file that holds no default: said as a note (the deck means the same).
+void Deck_NoteDefaultTemperatureAtNodes(int32_t set);
 // The same over the materials of the elements whose cards hold E and nu alone, as lacks says (a
 // format whose other cards carry G).
 void Deck_NameDerivedShearModuliOf(const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks);

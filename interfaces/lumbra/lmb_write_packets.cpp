@@ -486,6 +486,16 @@ void LmbWriteTemperatures(int32_t set)
             c.Real(t.temperature);
             LmbWritePacket(packets[k], id, set, c);
         }
+    // The file holds no default temperature: the nodes the set gives none take it.
+    LoadSetRecord ls{};
+    if (!Db_Read(set, &ls) || ls.thermalBodyLoad == 0 || !std::isfinite(ls.defaultTemperature)) return;
+    for (int32_t id : Db_Ids(DBT_NODE)) {
+        if (Db_RecordExists(DBT_NODAL_TEMP, set, id)) continue;
+        LmbCards c;
+        c.Real(ls.defaultTemperature);
+        LmbWritePacket(LMB_PACKET_NODAL_TEMP, id, set, c);
+    }
+    Deck_NoteDefaultTemperatureAtNodes(set);
 }
 
 }  // namespace

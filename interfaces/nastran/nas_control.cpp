@@ -588,18 +588,25 @@ void NoteStrainRequests(const ControlWork& w)
 void NameUnselectedSets(const ControlWork& w)
 {
     if (w.s->heatTransfer) return;
+    Nas_NameUnselectedSets(w.c->constraintSet, w.c->loadSet,
+                           Nas_IsOneOf(w.at, {ATYPE_STATIC, ATYPE_BUCKLING, ATYPE_DESIGN_OPT, ATYPE_NL_STATIC}) ||
+                               Nas_DynamicAnalysis(w.at));
+}
+
+}  // namespace
+
+void Nas_NameUnselectedSets(int32_t constraintSet, int32_t loadSet, bool loadsWanted)
+{
     const struct {
         int32_t type;
         int32_t chosen;
         bool wanted;
         const char* card;
-    } kinds[] = {{DBT_CONSTRAINT_SET, w.c->constraintSet, true, "SPC"},
-                 {DBT_LOAD_SET, w.c->loadSet,
-                  Nas_IsOneOf(w.at, {ATYPE_STATIC, ATYPE_BUCKLING, ATYPE_DESIGN_OPT, ATYPE_NL_STATIC}) ||
-                      Nas_DynamicAnalysis(w.at),
-                  "LOAD"}};
+    } kinds[] = {{DBT_CONSTRAINT_SET, constraintSet, true, "SPC"}, {DBT_LOAD_SET, loadSet, loadsWanted, "LOAD"}};
     for (const auto& k : kinds) {
-        const int32_t held = Db_CountRecords(k.type);
+        int32_t held = 0;
+        for (int32_t id : Db_Ids(k.type))
+            if (k.type != DBT_CONSTRAINT_SET || Nas_DeckAnalysisSetKind(id) < 0) ++held;
         if (!k.wanted || k.chosen > 0 || held == 0) continue;
         char text[240];
         std::snprintf(text, sizeof text, "The deck selects no %s, though the model holds %ld: its case has no %s.",
@@ -607,6 +614,8 @@ void NameUnselectedSets(const ControlWork& w)
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
 }
+
+namespace {
 
 void WriteConstraintRequests(const ControlWork& w)
 {

@@ -200,6 +200,10 @@ void Nas_NameUnwritableOutput(bool cornerAsked);
 // A case the case control wrote: subcase 0 is the master case, whose sets a subcase that leaves
 // its own blank takes; 0 for a set the case does not select.
 void Nas_NoteCaseSets(int32_t subcase, int32_t loadSet, int32_t spcSet);
+// A structural deck whose cases select no constraint set (constraintSet 0), or with loadsWanted no
+// load set, where the model holds such sets (a set of analysis-set cards is none) solves another
+// model than the user's: named with the count of sets it holds.
+void Nas_NameUnselectedSets(int32_t constraintSet, int32_t loadSet, bool loadsWanted);
 // The freedoms (node -> bits of components 1-6) that the load sets of the cases selecting spcSet
 // move; *casesHeldStill counts the cases of that set whose load set leaves one of them unmoved
 // (there the SPC entry holds it at 0).

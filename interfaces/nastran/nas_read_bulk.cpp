@@ -1122,6 +1122,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         std::strncpy(path, givenPath, sizeof path - 1);
         path[sizeof path - 1] = '\0';
     }
+    const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
     Db_DeleteAllSets(BULK_SCRATCH_BITS);
     Db_DeleteAllSets(BULK_SCRATCH_ORDER);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
@@ -1225,7 +1226,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
-        Bulk_KeepCaseControl();
+        Bulk_KeepCaseControl(setsBefore);
         ReportNotKept(&state);
         EndBulkSteps(&state);
         if (state.nNodes > 0 || state.nElements > 0) Nas_DeckChoicesKeep();

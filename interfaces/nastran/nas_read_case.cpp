@@ -48,7 +48,7 @@ int32_t RequestSet(const char* rest)
 
 // The requests of one subcase (or of the lines above the first SUBCASE, which every subcase takes).
 struct CaseSets {
-    int32_t load = 0, temp = 0, spc = 0, mpc = 0, method = 0, dload = 0, tempInit = 0;
+    int32_t load = 0, temp = 0, spc = 0, mpc = 0, method = 0, dload = 0, tempInit = 0, cmethod = 0;
 };
 
 // Takes one request line into sets; false when it is none of the requests read here.
@@ -60,6 +60,7 @@ bool TakeRequest(const char* line, CaseSets* sets)
     else if (CaseLineIs(line, "MPC", &rest)) sets->mpc = RequestSet(rest);
     else if (CaseLineIs(line, "METHOD", &rest)) sets->method = RequestSet(rest);
     else if (CaseLineIs(line, "DLOAD", &rest)) sets->dload = RequestSet(rest);
+    else if (CaseLineIs(line, "CMETHOD", &rest)) sets->cmethod = RequestSet(rest);
     else if (CaseLineIs(line, "TEMPERATURE", &rest) || CaseLineIs(line, "TEMP", &rest)) {
         // TEMPERATURE alone, (LOAD), (BOTH) and (MATERIAL) name the thermal load set; (INIT) the
         // initial temperatures.
@@ -319,19 +320,23 @@ void Bulk_NoteComplexEigenCard()
     if (!Nas_DeckComplexEigenAdd(c)) Bulk_NoteNotKept("EIGC card(s) past the twentieth of the deck: not kept");
 }
 
-void Bulk_KeepCaseControl()
+void Bulk_KeepCaseControl(const IfaceSetsBefore& before)
 {
     const CaseSets& k = g_case.kept;
     // The load set an export writes carries the loads and the temperatures of its case.
     const int32_t load = k.load > 0 ? k.load : k.temp;
     MakeActive(DBT_LOAD_SET, load, "LOAD or TEMPERATURE request(s) of the case control naming no load set of the deck: "
                                    "not kept");
+    // A case that selects no set of a kind (or no case control): the first set the deck brought
+    // is the one a deck written next selects.
+    if (load <= 0) Iface_ActivateImportedSet(DBT_LOAD_SET, before);
     if (k.load > 0 && k.temp > 0 && k.temp != k.load && !MergeTemperatureSet(k.load, k.temp))
         Bulk_NoteNotKept("TEMPERATURE request(s) of the case control not kept: an exported deck asks for the "
                          "temperatures of its LOAD set");
     const int32_t constraint = k.spc > 0 ? k.spc : k.mpc;
     MakeActive(DBT_CONSTRAINT_SET, constraint,
                "SPC or MPC request(s) of the case control naming no constraint set of the deck: not kept");
+    if (constraint <= 0) Iface_ActivateImportedSet(DBT_CONSTRAINT_SET, before);
     if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc && !MergeEquationSet(k.spc, k.mpc))
         Bulk_NoteNotKept("MPC request(s) of the case control not kept: an exported deck asks for the constraint "
                          "equations of its SPC set");
@@ -340,6 +345,10 @@ void Bulk_KeepCaseControl()
     if (k.dload > 0)
         Bulk_NoteNotKept("DLOAD request(s) of the case control not kept: an exported deck asks for the dynamic "
                          "load of the load set chosen on export");
+    if (k.cmethod > 0)
+        Bulk_NoteNotKept("CMETHOD request(s) of the case control not kept: an exported deck solves the analysis "
+                         "type chosen on export, which asks for no complex roots (the deck's EIGC cards go out as "
+                         "read)");
     if (k.tempInit > 0)
         Bulk_NoteNotKept("TEMPERATURE(INITIAL) request(s) of the case control not kept: an exported deck asks for "
                          "the initial set chosen on export");

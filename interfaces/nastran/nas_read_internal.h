@@ -13,6 +13,7 @@
 
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_messages.h"
 
@@ -240,7 +241,7 @@ void Bulk_NoteWrittenAnew(const char* text);
 // subcase are noted; after the passes Bulk_KeepCaseControl makes their load and constraint sets the
 // model's active ones (the sets an export asks for) and names the requests it cannot keep.
 void Bulk_ReadCaseControl();
-void Bulk_KeepCaseControl();
+void Bulk_KeepCaseControl(const IfaceSetsBefore& before);
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);
 // A text that is not a number gives 0, and is named (Bulk_NoteBadNumber) where it holds a digit or

@@ -45,6 +45,7 @@ struct NeutralReadContext {
     uint8_t skipOldestLayouts;    // NeutralReadOptions::skipOldestLayouts
     int32_t errorsAtStart;        // errors printed before the read began
     int32_t readErrors;           // errors printed while the file was read, once it is
+    int32_t rolledBack;           // text form: the damage found put the model back as it was
     int64_t badFieldAt;           // text form: 1 + the offset of the first line with a field that is no number (0: none)
 };
 

@@ -15,6 +15,7 @@
 #include "core/record_address.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/db/journal.h"
 #include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
 #include "core/msg/message_ask.h"
@@ -233,10 +234,17 @@ int32_t RunBlockLoop(NeutralReadContext& c)
         Neu_FlushHeld();
         // A field that is no number where the block's layout has one: its records do not fill its
         // lines as the layout says (a line lost or added inside the block). Said, and the read ends.
+        // The blocks read before it go again with the command's own undo step, so that the file is
+        // refused with the model as it was; where no step holds them they stay, named as kept.
         if (c.badFieldAt != 0 && c.path != nullptr) {
             char why[96];
             std::snprintf(why, sizeof why, "the records of block %d do not fill its lines", static_cast<int>(id));
-            TxtCut_SayLoss(c.path, TxtCut_LinesBefore(c.path, c.badFieldAt - 1), why);
+            const int64_t lines = TxtCut_LinesBefore(c.path, c.badFieldAt - 1);
+            c.rolledBack = Journal_RollBackCommand() ? 1 : 0;
+            if (c.rolledBack != 0)
+                TxtCut_Refuse(c.path, lines, why);
+            else
+                TxtCut_SayLoss(c.path, lines, why);
             break;
         }
         if (id == 100) {
@@ -268,6 +276,13 @@ void ClearMissingActive(int32_t type)
 
 void FinishRead(NeutralReadContext& c)
 {
+    if (c.rolledBack != 0) {
+        // The model is back as it was: nothing of the file is finished or updated.
+        if (!c.binary) Txt_Close();
+        c.readErrors = Msg_ErrorsPrinted() - c.errorsAtStart;
+        if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return;
+    }
     if (c.oldSprings) Neu_ExpandOldSprings();
     Neu_LoadSolidBodies();
     if (c.fileVersion < 5.0 - 1e-9) {

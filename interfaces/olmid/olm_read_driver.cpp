@@ -2,6 +2,7 @@
 // from the model, the record loop, the finish (map deleted, last set cleaned up) and the read
 // after a run; also the line and column cursor every record reader takes its fields from.
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -17,6 +18,7 @@
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/olmid/olm_messages.h"
@@ -127,6 +129,7 @@ bool OlmReadRecords(const char* path, bool given, const OlmNumbering& numbering)
         } else if (std::strncmp(l, "RESU", 4) == 0) {
             s->ok = Olm_ReadElementResults() ? 1 : 0;
         } else if (std::strncmp(l, "ENDF", 4) == 0) {
+            s->ended = 1;
             Olm_SkipToEndOfFile();
             break;
         } else if (std::strncmp(l, "BEGI", 4) == 0) {
@@ -228,6 +231,11 @@ bool Olm_ReadResults(const char* givenPath)
             given = false;
             continue;
         }
+        // A file cut inside a line is refused before any set is made.
+        if (!TxtCut_CheckWhole(path)) {
+            Txt_Close();
+            break;
+        }
         Msg_Print(MSGF_WARNING, MSG_READING);
         Db_DeleteSet(OLM_MAP_TYPE, SET_MAIN);
         OlmNumbering numbering;
@@ -236,6 +244,10 @@ bool Olm_ReadResults(const char* givenPath)
             OutBulkScope bulk;  // the values go to the pages a whole vector at a time
             again = !OlmReadRecords(path, given, numbering);
             read = bulk.End() && !again;
+            // Results that end before their ENDF line are cut: what came whole is kept, and named.
+            if (!again && state.ok == 1 && state.ended == 0)
+                TxtCut_SayLoss(path, TxtCut_LinesBefore(path, INT64_MAX),
+                               "it ends before the ENDF line that ends its results");
         }
         Txt_Close();
         Db_DeleteSet(OLM_MAP_TYPE, SET_MAIN);

@@ -10,6 +10,7 @@ constexpr int32_t OLM_MAP_TYPE = 68;  // scratch: Olmid element number -> model 
 
 struct OlmResultsState {
     uint8_t ok;
+    uint8_t ended;  // the ENDF line that ends the results was read
     char line[OLM_LINE_CHARS + 1];
     int32_t cursor;
     int32_t analysisType;

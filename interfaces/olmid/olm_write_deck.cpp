@@ -489,6 +489,9 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
     bool closed = false;
     if (s->cont) closed = OutFile_Close() == 0;
     else OutFile_Discard();
+    // The last buffered lines reach the file only at the close: a failure there is a write error too.
+    if (s->cont && !closed && !writeError)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, OLM_MSG_WRITE_ERROR, path, Txt_SystemErrorText());
     const bool complete = s->cont && !writeError && closed;
     Olm_ClearTables();
     return complete;

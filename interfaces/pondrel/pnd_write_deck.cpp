@@ -89,6 +89,7 @@ void PndWriteSections(PndWriteOptions* o)
         if (set > 0) Pnd_WriteSupports(set);
         // The file has no command for constraint equations.
         if (set > 0) Deck_NameUnwrittenEquations(set);
+        Deck_NameUnwrittenConstraintSets({set});
     }
     Deck_NameUnwrittenMaterialTables();
     Deck_NameBarsAsBeams();                                               // the file has no bar command

@@ -162,7 +162,7 @@ void Pnd_WriteConstants()
                 Msg_Print(MSGF_ERROR, PND_MSG_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL),
                           static_cast<long>(p.material));
             Pnd_WriteEntityComment(DBT_MATERIAL, p.material, m.title);
-            OutFile_Printf("E %s MEMBER ", Pnd_Real(m.value[0]));
+            OutFile_Printf("E %s MEMBER ", Pnd_Real(Deck_IsotropicYoungsModulus(m)));
             Pnd_WriteIdRange(id, last);
             OutFile_Printf("\n");
             OutFile_Printf("POISSON %s MEMBER ", Pnd_Real(m.value[6]));
@@ -531,6 +531,14 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                 OutFile_Printf("%ld TEMP %s\n", static_cast<long>(id), Pnd_Real(delta));
             }
             PndNameTemperatures(counts, loadSet);
+            if (ls.thermalBodyLoad != 0) {
+                char text[200];
+                std::snprintf(text, sizeof text,
+                              "The default temperature of %s %ld goes into the temperatures of its members: the file "
+                              "holds no default",
+                              Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(loadSet));
+                Msg_Print(MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
+            }
         }
         if (analysisType == ATYPE_MODES && OutFile_Error() == 0) Pnd_WriteModalRequest(false);
     }

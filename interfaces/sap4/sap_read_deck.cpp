@@ -343,6 +343,11 @@ bool Sap_ReadModelFile(const char* path)
                       "(the file numbers them within each group)",
                       static_cast<long>(state.madeProperties), static_cast<long>(state.madeFirst),
                       static_cast<long>(state.madeLast));
+    if (state.outputCardsPassed > 0)
+        Msg_PrintText(MSGF_NEWLINE, 0,
+                      "%ld Stress Output Card(s) passed over: output locations of the solver's run, which the model "
+                      "does not hold",
+                      static_cast<long>(state.outputCardsPassed));
     Model_UpdateDatabase(false);
     if (state.correctionsFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));

@@ -594,8 +594,10 @@ bool Sap_ReadVariableSolidGroup(int32_t number)
         if (varies) Msg_Print(MSGF_ERROR, SAP_MSG_VARYING_PRESSURE, static_cast<long>(number));
         pressures[entry] = {first, face >= 1 && face <= 6 ? SAP_SOLID8_FACES[face] : face};
     }
-    for (int32_t i = 0; i < outputCards; ++i)
+    for (int32_t i = 0; i < outputCards; ++i) {
         if (!Sap_SkipCard()) return false;
+        ++SapModel->outputCardsPassed;
+    }
     SapGroup_ClearFactors();
     if (!SapGroup_FactorCards({SAP_ROW_GX, SAP_ROW_GY, SAP_ROW_GZ, SAP_ROW_THERMAL, SAP_ROW_PRESSURE})) return false;
     Sap_CheckThermalFactors(number);
@@ -798,6 +800,7 @@ bool Sap_ReadBoundaryGroup(int32_t number)
     for (int32_t c = 0; c < 4; ++c) f[c] = Sap_FieldReal(1 + c);
     int32_t springs = 0;
     long rigidOnes = 0;  // read as supports, no element made
+    long widened = 0;    // enforced motions along no global axis
     for (int32_t i = 0; i < elements; ++i) {
         if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10})) return false;
         if (SapGroup_Generation(8)) return false;
@@ -875,11 +878,20 @@ bool Sap_ReadBoundaryGroup(int32_t number)
             return false;
         if (rCode == 1 && rValue != 0.0 && !SapGroup_EnforcedLoads(nodeN, LOAD_ROTATION, rValue, direction, f))
             return false;
+        // A motion along no global axis holds every global axis its direction reaches.
+        int32_t axes = 0;
+        for (double d : direction) axes += std::fabs(d) > 1e-15 ? 1 : 0;
+        if (axes > 1) widened += (tCode == 1 && tValue != 0.0 ? 1 : 0) + (rCode == 1 && rValue != 0.0 ? 1 : 0);
     }
     if (rigidOnes > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "Skipping %ld Boundary Element(s) of Group %ld: read as rigid supports, no element made",
                       rigidOnes, static_cast<long>(number));
+    if (widened > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Enforced Motion(s) of Boundary Elements of Group %ld along no global axis read along every "
+                      "global axis their direction reaches: those freedoms are held",
+                      widened, static_cast<long>(number));
     return SapGroup_End(g);
 }
 

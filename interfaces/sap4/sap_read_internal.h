@@ -32,6 +32,8 @@ struct SapModelState {
     // Properties stored under other numbers than the file's (the file numbers them within each
     // group): their count and lowest and highest IDs.
     int32_t madeProperties, madeFirst, madeLast;
+    // Stress output cards of the solid groups passed over (they carry no value of the model).
+    int64_t outputCardsPassed;
     const char* path;  // the deck read, for the line that names a deck cut short
 };
 

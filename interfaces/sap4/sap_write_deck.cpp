@@ -112,6 +112,7 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         Deck_NameUnwrittenEnforcedMotions(SapUsedLoadSets(o), o->displacementsOn ? o->displacementSet : 0);
         // The deck has no card for constraint equations.
         if (o->constraintsOn) Deck_NameUnwrittenEquations(o->constraintSet);
+        Deck_NameUnwrittenConstraintSets({o->constraintsOn ? o->constraintSet : 0});
         // The node cards carry the temperatures of the set chosen in the option dialog only.
         Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);
         // A beam group holds no bar, and orients its beams by nodes.

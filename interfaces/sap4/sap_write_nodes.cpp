@@ -24,6 +24,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_renumber.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_nodes.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
@@ -96,6 +97,7 @@ void Sap_WriteControlCard()
     if (o->temperatureOn && Db_Read(o->temperatureSet, &set)) {
         o->defaultTemperatureOn = set.thermalBodyLoad != 0;
         o->defaultTemperature = set.defaultTemperature;
+        Deck_NoteDefaultTemperatureAtNodes(o->temperatureSet);
     }
     const bool isStatic = o->analysisType == ATYPE_STATIC;
     const long nodes = static_cast<long>(o->highestNode) + o->orientationNodeCount + o->boundaryElementCount;

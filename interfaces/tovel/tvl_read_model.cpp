@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "core/analysis_codes.h"
@@ -37,6 +38,9 @@ namespace {
 
 // The free ID each search last handed out, by entity type, set and first ID.
 std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> g_tvlLastFree;
+// The solution and run controls passed over (they carry no value of the model), by their first
+// word: named once each with the count at the end of the read.
+std::map<std::string, long> g_tvlPassedOver;
 
 enum TvlAction : int32_t {
     TVL_ACT_CONNECT,
@@ -256,7 +260,12 @@ void TvlDispatch(const TvlKeyword& k)
         break;
     case TVL_ACT_NEW_LOAD_SET: s.newLoadSet = 1; break;
     case TVL_ACT_END: s.atEnd = 1; break;
-    case TVL_ACT_SKIP: break;
+    case TVL_ACT_SKIP:
+        if (!TvlStartsWith(s.line, "C ")) {
+            const size_t n = std::strcspn(s.line, " ,=\t");
+            ++g_tvlPassedOver[std::string(s.line, n)];
+        }
+        break;
     case TVL_ACT_REPORT: Msg_Print(MSGF_ERROR, MSG_SKIPPING, s.line); break;
     case TVL_ACT_EXPAND: s.needsExpansion = 1; break;
     }
@@ -325,6 +334,7 @@ void TvlResetState(int32_t programCode)
     TovelReadState& s = g_TvlRead;
     std::memset(&s, 0, sizeof s);
     g_tvlLastFree.clear();
+    g_tvlPassedOver.clear();
     Tvl_ResetReadElements();
     s.programCode = programCode;
     s.goOn = 1;
@@ -462,6 +472,16 @@ bool Tvl_ReadModelFile(const char* path, int32_t programCode)
     Tvl_NameMadeProperties();
     TvlPrintCount(s.loadSets, DBT_LOAD_SET);
     TvlPrintCount(s.constraintSets, DBT_CONSTRAINT_SET);
+    if (!g_tvlPassedOver.empty()) {
+        long count = 0;
+        std::string words;
+        for (const auto& [word, n] : g_tvlPassedOver) {
+            count += n;
+            words += (words.empty() ? "" : ", ") + word;
+        }
+        Msg_PrintText(MSGF_NEWLINE, 0, "%ld Line(s) passed over (%s): controls of the solver's run, which the model "
+                                       "does not hold", count, words.c_str());
+    }
     Model_UpdateDatabase(false);
     if (s.correctionsFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));

@@ -276,6 +276,7 @@ void Tvl_WriteConstraints()
     }
     if (used) Expand_RestoreConstraints(set);
     if (any) Tvl_WriteBlankLine();
+    Deck_NameUnwrittenConstraintSets({used ? set : 0});
     if (used && any)
         Msg_Print(MSGF_WARNING, TVL_MSG_SET_TRANSLATED, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
                   static_cast<long>(set));

@@ -313,6 +313,7 @@ void Tvl_WriteTemperatures(int32_t loadSet)
         }
         flush();
         if (any) Tvl_WriteBlankLine();
+        if (any) Deck_NoteDefaultTemperatureAtNodes(loadSet);
     }
     bool any = false;
     for (int32_t id : Db_Ids(DBT_NODAL_TEMP, loadSet)) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/db/db.h"
@@ -13,9 +14,11 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
+#include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/fields.h"
 #include "core/util/txt_format.h"
@@ -88,14 +91,56 @@ bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t
     return c->goOn != 0;
 }
 
+namespace {
+
+// The enforced motions of a record under a load set's number, as the writer gives a load set's:
+// the translation and the rotation each one load when a switch of theirs is on, its values in the
+// node's output system.
+bool UnvCs_WriteMotions(int32_t set, int32_t node, const uint8_t dof[6], const double values[6], int32_t* counter)
+{
+    NodeRecord n{};
+    int32_t key = node;
+    const int32_t system = Db_Read(key, &n) ? n.outCsys : 0;
+    for (int32_t part = 0; part < 2; ++part) {
+        if (dof[3 * part] == 0 && dof[3 * part + 1] == 0 && dof[3 * part + 2] == 0) continue;
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = part == 0 ? LOAD_DISPLACEMENT : LOAD_ROTATION;
+        l.entity = node;
+        l.csys = system;
+        double v[3];
+        for (int32_t k = 0; k < 3; ++k) {
+            l.dir[k] = dof[3 * part + k] != 0 ? 1 : 0;
+            v[k] = l.dir[k] != 0 ? values[3 * part + k] : 0.0;
+        }
+        if (system != 0) Csys_NodeVectorToGlobal(system, node, v);
+        for (int32_t k = 0; k < 3; ++k) l.value[k] = v[k];
+        const int32_t id = Db_NextId(1, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, *counter, 1);
+        if (id < 1 || id > UNV_MAX_ID) return true;
+        *counter = id + 1;
+        if (!Db_Write(id, &l, set)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Unv_ReadConstraintSet()
 {
     UnvReadContext* c = Unv_Context();
     int32_t set = 0, recordType = 0;
+    std::set<int32_t> setsBefore;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_SET)) setsBefore.insert(id);
     if (!Unv_ReadSetHead(DBT_CONSTRAINT_SET, &set, &recordType, nullptr) || recordType != 1) {
         if (!Unv_IsTail(c->line)) Unv_SkipDataset();
         return;
     }
+    // The writer gives a load set's enforced motions as this dataset under the number of the load
+    // set, after that set's own datasets: prescribed values under the number of a load set read
+    // before are that set's enforced motions.
+    const bool loadSet = Db_RecordExists(DBT_LOAD_SET, SET_MAIN, set);
+    int32_t counter = 1, motions = 0;
+    bool cut = false;
     const int32_t r1[UNV_WIDTHS] = {10, 10, 2, 2, 2, 2, 2, 2, 0, 0};
     const int32_t reals[UNV_WIDTHS] = {25, 25, 25, 0, 0, 0, 0, 0, 0, 0};
     const int32_t ints[UNV_WIDTHS] = {10, 10, 10, 10, 10, 10, 0, 0, 0, 0};
@@ -107,15 +152,28 @@ void Unv_ReadConstraintSet()
         n.color = Unv_MapColour(Unv_FieldInt(1, 0));
         for (int32_t k = 0; k < 6; ++k) n.dof[k] = UnvCs_Switch(2 + k) ? 1 : 0;
         bool nonzero = false, timed = false, whole = true;
+        double values[6] = {};
         for (int32_t line = 0; line < 2 && whole; ++line) {
             whole = UnvCs_RecordLine(reals);
-            for (int32_t k = 0; k < 3; ++k) nonzero = nonzero || std::fabs(Unv_FieldReal(k, 0.0)) > 1e-15;
+            for (int32_t k = 0; k < 3 && whole; ++k) {
+                values[3 * line + k] = Unv_FieldReal(k, 0.0);
+                if (!std::isfinite(values[3 * line + k])) values[3 * line + k] = 0.0;
+                nonzero = nonzero || std::fabs(values[3 * line + k]) > 1e-15;
+            }
         }
         whole = whole && UnvCs_RecordLine(ints);
         for (int32_t k = 0; k < 6 && whole; ++k) timed = timed || Unv_FieldInt(k, 0) != 0;
-        if (!whole) return;  // a record cut short is not stored
-        if (nonzero) Msg_Print(MSGF_ERROR, MSG_UNV_NONZERO_CONSTRAINT, "Node", static_cast<long>(node));
+        if (!whole) {  // a record cut short is not stored
+            cut = true;
+            break;
+        }
         if (timed) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Constraint");
+        if (nonzero && loadSet && node <= UNV_MAX_ID) {
+            c->goOn = UnvCs_WriteMotions(set, node, n.dof, values, &counter) ? 1 : 0;
+            ++motions;
+            continue;
+        }
+        if (nonzero) Msg_Print(MSGF_ERROR, MSG_UNV_NONZERO_CONSTRAINT, "Node", static_cast<long>(node));
         if (node > UNV_MAX_ID) continue;
         // A node named twice in the set (a displacement and a rotation, or a load set's enforced
         // motions under a constraint set's number) is held on every freedom either names.
@@ -125,7 +183,12 @@ void Unv_ReadConstraintSet()
             for (int32_t k = 0; k < 6; ++k) n.dof[k] = n.dof[k] != 0 || was.dof[k] != 0 ? 1 : 0;
         c->goOn = Db_Write(node, &n, set) ? 1 : 0;
     }
-    if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+    // A set the dataset made for enforced motions alone is none of the file's constraint sets.
+    if (motions > 0 && setsBefore.count(set) == 0 && Db_CountRecords(DBT_CONSTRAINT, set) == 0) Db_Delete(DBT_CONSTRAINT_SET, set);
+    if (motions > 0)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Prescribed Displacement(s) read as the enforced motions of %s %ld",
+                      static_cast<long>(motions), Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
+    if (!cut && !Unv_IsTail(c->line)) Unv_SkipDataset();
 }
 
 void Unv_ReadConstraintEquations()

@@ -24,6 +24,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/vandor/vnd_write_internal.h"
@@ -59,6 +60,8 @@ void VndWriteSections()
         Vnd_WriteConstraints(false, o->constraintSet);
         if (!VndSectionOk()) return;
     }
+    if (type == ATYPE_STATIC || type == ATYPE_MODES || type == ATYPE_BUCKLING)
+        Deck_NameUnwrittenConstraintSets({o->constraintSet});
     if (VndAnyOf(DBT_LOAD_SET)) {
         Vnd_WriteLoadCases();
         if (!VndSectionOk()) return;

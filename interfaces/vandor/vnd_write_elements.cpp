@@ -347,6 +347,11 @@ void Vnd_WriteElements()
         if (type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_TUBE) {
             double zPoint[3];
             Ans_GetBeamEndOffsets(&e, o->beamOffsets, zPoint, o->beamYPoint);
+            // The file's axes of the offsets turn with the offsets' difference: ends offset
+            // unequally are given in those axes.
+            bool offsets = false;
+            for (double d : o->beamOffsets) offsets = offsets || d != 0.0;
+            if (offsets && type != ELEM_CURVED_TUBE) Vnd_OffsetsInBeamAxes(e, o->beamYPoint, o->beamOffsets);
             if (type != ELEM_CURVED_TUBE) Vnd_GetReleaseMasks(&e);
         }
         int32_t option = 0;

@@ -47,6 +47,10 @@ bool Vnd_ReadElement(int32_t id, ElementRecord* e);
 bool Vnd_ReadProperty(int32_t id, PropertyRecord* p);
 bool Vnd_ReadNodeAt(int32_t id, double xyz[3]);
 bool Vnd_ReadNodeCsys(int32_t id, int32_t* outCsys);
+// The end offsets of a bar or beam in the axes the file's reader turns them from (the beam's
+// nodes, the third node at `third` and the offsets' difference), as the real constants hold them:
+// x, y, z at end A then at end B. False when the beam has no such axes.
+bool Vnd_OffsetsInBeamAxes(const ElementRecord& e, const double third[3], double offsets[6]);
 // Whether the system is spherical: 2, or a user system of spherical kind.
 bool Vnd_SphericalCsys(int32_t csys);
 // Makes csys the active coordinate system of the cards that follow (ACTSET CS), when it is not.

@@ -74,6 +74,15 @@ bool VndWriteSet(int32_t set, bool* displacements)
     Vnd_ReportSkippedLoads(set, LOAD_VELOCITY);
     Vnd_ReportSkippedLoads(set, LOAD_ACCELERATION);
     Vnd_WriteHeatLoads(set);
+    // The temperature of the nodes the set gives none.
+    if (ls.thermalBodyLoad != 0) {
+        if (std::isfinite(ls.defaultTemperature)) {
+            o->thermalLoadsWritten = 1;
+            OutFile_Printf("TUNIF,%s\n", Vnd_Real(ls.defaultTemperature));
+        } else {
+            VndNotNumber(DBT_LOAD_SET, set);
+        }
+    }
     Vnd_WriteTemperatures(set, DBT_NODAL_TEMP);
     if (!o->ok) return false;
     Vnd_WriteTemperatures(set, DBT_ELEM_TEMP);

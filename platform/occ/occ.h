@@ -238,6 +238,8 @@ int32_t Occ_MakeEllipseCurve(const double centre[3], const double axis[3], const
 // a sheet body of one face over a parameter box (u low, v low, u high, v high) of it.
 int32_t Occ_MakeBSurface(const OccNurbsForm& form, int32_t* surface);
 int32_t Occ_SurfaceSheet(int32_t surface, const double box[4], int32_t* body);
+// A new surface: the surface scaled about the origin, its parameters kept.
+int32_t Occ_SurfaceScale(int32_t surface, double factor, int32_t* out);
 // A new body: body with the edge split at the point of it nearest xyz (the vertex there new).
 // Refused when that point is farther than tolerance from xyz or lies on an end of the edge.
 int32_t Occ_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result);

@@ -470,6 +470,26 @@ int32_t Occ_MakeBSurface(const OccNurbsForm& form, int32_t* surface)
     });
 }
 
+int32_t Occ_SurfaceScale(int32_t surface, double factor, int32_t* out)
+{
+    return GuardCurve(out, [&]() -> int32_t {
+        if (Occ_Class(surface) != OCC_CLASS_SURFACE) return OCC_BAD_HANDLE;
+        if (!std::isfinite(factor) || !(std::fabs(factor) > 1e-300)) return OCC_FAILED;
+        Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Occ_Shape(surface)));
+        if (surf.IsNull()) return OCC_FAILED;
+        Handle(Geom_Surface) scaled = Handle(Geom_Surface)::DownCast(surf->Copy());
+        gp_Trsf scale;
+        scale.SetScale(gp_Pnt(0, 0, 0), factor);
+        // A B-spline's parameters stay as they are: the sheets over its box and its parameter
+        // curves still fit it.
+        scaled->Transform(scale);
+        BRepBuilderAPI_MakeFace face(scaled, 1e-7);
+        if (!face.IsDone()) return OCC_FAILED;
+        *out = Occ_HandleOf(face.Face(), OCC_CLASS_SURFACE);
+        return *out != 0 ? OCC_OK : OCC_FAILED;
+    });
+}
+
 int32_t Occ_SurfaceSheet(int32_t surface, const double box[4], int32_t* body)
 {
     return GuardCurve(body, [&]() -> int32_t {

@@ -180,14 +180,15 @@ bool Iges_ReadBsplineCurve()
     b->order = int32_t(order);
     b->count = int32_t(n);
     bool negative = false;
+    // Knots, weights and control points the record ends before are a cut entity, not defaults.
     for (int32_t i = 0; i < n + order; i++) {
-        if (!Iges_ReadReal(&b->knot[i], 0)) return false;
+        if (Iges_AtRecordEnd() || !Iges_ReadReal(&b->knot[i], 0)) return false;
         if (b->knot[i] < 0) negative = true;
     }
     for (int32_t i = 0; i < n; i++) {
         // Blank weights are 1; a weight must be positive.
         double w = 1.0;
-        if (!Iges_ReadReal(&w, 1.0) || !(w > 0.0)) return false;
+        if (Iges_AtRecordEnd() || !Iges_ReadReal(&w, 1.0) || !(w > 0.0)) return false;
         b->weight[i] = float(w);
         if (b->weight[i] != 1.0f) b->rational = 1;
     }
@@ -196,7 +197,7 @@ bool Iges_ReadBsplineCurve()
     std::vector<P3> p(size_t(n), P3{0, 0, 0});
     for (auto& q : p)
         for (double& v : q)
-            if (!Iges_ReadReal(&v, 0)) return false;
+            if (Iges_AtRecordEnd() || !Iges_ReadReal(&v, 0)) return false;
     if (!Iges_ReadReal(&b->domainStart, 0.0) || !Iges_ReadReal(&b->domainEnd, 1.0)) return false;
     if (!Iges_KnotsAgree(b->knot, n, order, b->domainStart, b->domainEnd)) return false;
     if (!s.o.surfaces) {

@@ -17,6 +17,7 @@
 namespace {
 // Engine coordinates beyond this (after the geometry scale factor) are outside the engine's box.
 constexpr double SIZE_BOX = 500.0;
+constexpr double SCALE_TOL = 1e-8;
 // Counts above these cannot come from a sound file; the entity is passed over.
 constexpr int32_t MAX_SIDE = 4096;
 constexpr int64_t MAX_POINTS = 1 << 18;
@@ -24,6 +25,7 @@ constexpr int64_t MAX_POINTS = 1 << 18;
 enum : int32_t { CLASS_POLYNOMIAL = 0, CLASS_RATIONAL = 5, CLASS_RATIONAL_CLOSED = 7 };
 
 typedef bool (*MakeBSurfFn)(BSurfData* data, int32_t* surface);
+typedef bool (*ScaleBCurveFn)(int32_t* curve, double factor, double tolerance);
 
 // Grows with what the record holds, so that a count the data does not back costs nothing.
 bool ReadRealList(std::vector<double>* out, int64_t count)
@@ -109,14 +111,12 @@ bool Iges_ReadBsplineSurface()
     if (!Iges_KnotsAgree(uKnots.data(), nu, m1 + 1, range[0], range[1]) ||
         !Iges_KnotsAgree(vKnots.data(), nv, m2 + 1, range[2], range[3]))
         return false;
-    // The file's numbers are model units; the engine's surface is made in its own lengths, the
-    // model's over its geometry scale, as every other surface and curve of the file is.
     const int32_t dim = rational ? 4 : 3;
     std::vector<double> vertices(size_t(n) * dim);
     for (int32_t j = 0; j < nu; j++)
         for (int32_t i = 0; i < nv; i++) {
             double* v = &vertices[(size_t(j) * nv + i) * dim];
-            for (int c = 0; c < 3; c++) v[c] = at(j, i)[c] / scale;
+            for (int c = 0; c < 3; c++) v[c] = at(j, i)[c];
             if (rational) v[3] = weights[size_t(i) * nu + j];
         }
     BSurfData d{};
@@ -145,6 +145,19 @@ bool Iges_ReadBsplineSurface()
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Parasolid Error Creating B-Spline Surface %ld", long(s.cur.de));
         s.surfacesLost++;
         return true;
+    }
+    // The file's numbers are model units; the engine holds the surface in its own lengths, the
+    // model's over its geometry scale, as every other surface and curve of the file. A surface the
+    // engine cannot scale is not made: left in model units it would stand off its size.
+    if (std::fabs(scale - 1.0) > SCALE_TOL) {
+        auto rescale = KernelFirstEngineEntry<ScaleBCurveFn>(SOLID_ORD_SCALE_B_CURVE);
+        if (rescale == nullptr || !rescale(&surface, 1.0 / scale, s.resolution)) {
+            Iges_DeleteEntity(surface);
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Parasolid Error Creating B-Spline Surface %ld",
+                          long(s.cur.de));
+            s.surfacesLost++;
+            return true;
+        }
     }
     const int32_t cls = !rational ? CLASS_POLYNOMIAL : (uClosed || vClosed) ? CLASS_RATIONAL_CLOSED : CLASS_RATIONAL;
     Iges_EnterSurface(s.cur.de, surface, cls, range[0], range[2], range[1], range[3]);

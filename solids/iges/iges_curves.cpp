@@ -54,13 +54,22 @@ bool ReadReals(double* v, int32_t n)
         if (!Iges_ReadReal(&v[k], 0)) return false;
     return true;
 }
+
+// Coordinates the entity cannot do without: a record that ends before them is a cut entity, not a
+// list of defaults (an empty parameter still takes its default).
+bool ReadRequiredReals(double* v, int32_t n)
+{
+    for (int32_t k = 0; k < n; k++)
+        if (Iges_AtRecordEnd() || !Iges_ReadReal(&v[k], 0)) return false;
+    return true;
+}
 }  // namespace
 
 bool Iges_ReadPoint()
 {
     int32_t type = 0;
     double p[3];
-    if (!Iges_ReadInt(&type, 0) || !ReadReals(p, 3)) return false;
+    if (!Iges_ReadInt(&type, 0) || !ReadRequiredReals(p, 3)) return false;
     IgesReaderState& s = *g_iges;
     s.counts.n[IGES_CNT_POINTS]++;
     const int32_t id = Iges_NextFreeId(DBT_POINT);
@@ -80,8 +89,8 @@ bool Iges_ReadLine()
     if (!Iges_ReadInt(&type, 0)) return false;
     NewCurve nc;
     BeginCurve(&nc, CURVE_LINE);
-    if (!ReadReals(p, 3) || !AddPoint(&nc, p)) return false;
-    if (!ReadReals(p + 3, 3) || !AddPoint(&nc, p + 3)) return false;
+    if (!ReadRequiredReals(p, 6)) return false;
+    if (!AddPoint(&nc, p) || !AddPoint(&nc, p + 3)) return false;
     g_iges->counts.n[IGES_CNT_LINES]++;
     return WriteNewCurve(&nc, true);
 }
@@ -91,7 +100,7 @@ bool Iges_ReadArc()
     IgesReaderState& s = *g_iges;
     int32_t type = 0;
     double v[7];  // ZT, centre, start, end
-    if (!Iges_ReadInt(&type, 0) || !ReadReals(v, 7)) return false;
+    if (!Iges_ReadInt(&type, 0) || !ReadRequiredReals(v, 7)) return false;
     const double zt = v[0];
     const double centre[3] = {v[1], v[2], zt}, start[3] = {v[3], v[4], zt}, end[3] = {v[5], v[6], zt};
     const double axis[3] = {0, 0, 1};
@@ -124,7 +133,7 @@ bool Iges_ReadPlane()
     IgesReaderState& s = *g_iges;
     int32_t type = 0, boundary = 0;
     double abcd[4], xyz[3], size = 0;
-    if (!Iges_ReadInt(&type, 0) || !ReadReals(abcd, 4) || !Iges_ReadInt(&boundary, 0)) return false;
+    if (!Iges_ReadInt(&type, 0) || !ReadRequiredReals(abcd, 4) || !Iges_ReadInt(&boundary, 0)) return false;
     if (s.cur.form != 0 && boundary != 0) return true;
     if (!ReadReals(xyz, 3) || !Iges_ReadReal(&size, 0)) return false;
     // With Read Surfaces the plane is also an engine surface, for trimmed surfaces on it.

@@ -1,5 +1,6 @@
 // IGES lines and the parameter scanner: section letters and sequence numbers, parameters that run
 // on over line ends, Hollerith strings and the file's own delimiters.
+#include <cmath>
 #include <cctype>
 #include <cstring>
 
@@ -148,8 +149,8 @@ bool Iges_ReadInt(int32_t* out, int32_t defaultValue)
         *out = defaultValue;
         return true;
     }
-    if (!Fld_ParseInt(buf, defaultValue, out)) *out = 0;
-    return true;
+    // A text that is no number is a damaged parameter, never a 0.
+    return Fld_ParseInt(buf, defaultValue, out);
 }
 
 bool Iges_ReadReal(double* out, double defaultValue)
@@ -161,8 +162,7 @@ bool Iges_ReadReal(double* out, double defaultValue)
         *out = defaultValue;
         return true;
     }
-    if (!Fld_ParseReal(buf, defaultValue, out)) *out = 0;
-    return true;
+    return Fld_ParseReal(buf, defaultValue, out) && std::isfinite(*out);
 }
 
 bool Iges_ReadString(char* buffer, int32_t size, char* firstChar)

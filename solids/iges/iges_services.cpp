@@ -267,8 +267,10 @@ bool Iges_KnotsAgree(const double* knots, int64_t count, int64_t order, double t
 bool Iges_PointerFits(int32_t de, bool (*kind)(int32_t type))
 {
     if (de <= 0) return false;
+    // A pointer at an entry the file lacks is a damaged entity: refused by name like a pointer at
+    // the wrong kind (taken, a boundary or member at nothing dropped the holes of a face).
     const int32_t type = Iges_TypeAt(de);
-    return type < 0 || kind(type);
+    return type >= 0 && kind(type);
 }
 
 void Iges_NameSkippedSpline()

@@ -202,9 +202,7 @@ void Iges_ReportUnconverted(const IgesDirectoryEntry& entry);
 
 // The type of the directory entry de points at; -1 when it points at none.
 int32_t Iges_TypeAt(int32_t de);
-// A required pointer: positive, and of a kind the entity takes when it points at an entry of the
-// file (a pointer at none is named where the entity is made: "Underlying Surface ... not
-// available").
+// A required pointer: positive, at an entry of the file, and of a kind the entity takes.
 bool Iges_PointerFits(int32_t de, bool (*kind)(int32_t type));
 // The entity types that are curves, and those that are surfaces a trimmed surface may lie on.
 bool Iges_IsCurveType(int32_t type);

@@ -1,5 +1,5 @@
 // The built converters run as a user or the main program runs them: the round trips of both
-// layouts, the command lines, the refusals and bad input (exit status 1, no output file, the input
+// layouts, the command lines, the refusals and bad input (exit status 2, no output file, the input
 // untouched), and the main program opening a 7.0 model through modconv_70.
 #include <gtest/gtest.h>
 
@@ -156,15 +156,15 @@ TEST(Converters, CommandLines)
         {"modconv_71", {"/hwnd", "0", "m"}, "rename m", 0, "Converted m to m.neu.", {".temp", "m", "m.neu"}},
         {"modconv_71", {"m.mod", "-DIG"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"-dig", "10", "m.mod"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
-        {"modconv_71", {"missing.mod"}, "", 1, "Unable to Open File missing.mod: No such file or directory.", {".temp", "m.mod"}},
-        {"modconv_71", {"missing.neu"}, "", 1, "Unable to Open File missing.neu: No such file or directory.", {".temp", "m.mod"}},
-        {"modconv_71", {"m.neu"}, "neutral m.neu", 1, "Unable to Open File m.mod: File exists.", {".temp", "m.mod", "m.neu"}},
-        {"modconv_71", {"m.mod"}, "keep m.neu", 1, "Unable to Open File m.neu: File exists.", {".temp", "m.mod", "m.neu"}},
-        {"modconv_70", {"m.mod"}, "", 1, "Invalid Version 7 Model Database (7.1).", {".temp", "m.mod"}},
+        {"modconv_71", {"missing.mod"}, "", 2, "Unable to Open File missing.mod: No such file or directory.", {".temp", "m.mod"}},
+        {"modconv_71", {"missing.neu"}, "", 2, "Unable to Open File missing.neu: No such file or directory.", {".temp", "m.mod"}},
+        {"modconv_71", {"m.neu"}, "neutral m.neu", 2, "Unable to Open File m.mod: File exists.", {".temp", "m.mod", "m.neu"}},
+        {"modconv_71", {"m.mod"}, "keep m.neu", 2, "Unable to Open File m.neu: File exists.", {".temp", "m.mod", "m.neu"}},
+        {"modconv_70", {"m.mod"}, "", 2, "Invalid Version 7 Model Database (7.1).", {".temp", "m.mod"}},
         // A newer neutral file: the question is answered No without a user, and the model is
         // saved with what was read before it (the version block comes first: an empty model).
         {"modconv_70", {"m.neu"}, "neutral-only m.neu", 0, "Converted m.neu to m.mod.", {".temp", "m.mod", "m.neu"}},
-        {"modconv_71", {longName}, "", 1, "Unable to Open File aaaa", {".temp", "m.mod"}},
+        {"modconv_71", {longName}, "", 2, "Unable to Open File aaaa", {".temp", "m.mod"}},
         {"modconv_71", {}, "", 1, nullptr, {".temp", "m.mod"}},
     };
     for (const ConvCase& c : cases) {
@@ -242,7 +242,7 @@ TEST(Converters, DigitsAndPathsThatLookLikeOptionsOrNeutralFolders)
     EXPECT_EQ(eight.find("282692.3077"), std::string::npos);
 }
 
-// Neutral files that lie or break off: the run ends with the reader's message and status 1, and
+// Neutral files that lie or break off: the run ends with the reader's message and status 2, and
 // leaves no model file.
 struct ConvBadFile {
     const char* label;
@@ -277,7 +277,7 @@ TEST(Converters, BadNeutralFilesLeaveNoModel)
             TempFolder dir;
             std::ofstream(dir.File("bad.neu"), std::ios::binary) << c.text;
             const TarkoRun r = Conv(program, dir.path, {"bad.neu"});
-            EXPECT_EQ(r.status, 1) << c.label << " " << program << "\n" << r.out << r.err;
+            EXPECT_EQ(r.status, 2) << c.label << " " << program << "\n" << r.out << r.err;
             EXPECT_NE(r.out.find(c.printed), std::string::npos) << c.label << " " << program << "\n" << r.out;
             EXPECT_NE(r.out.find("Errors have Occurred."), std::string::npos) << c.label << "\n" << r.out;
             EXPECT_EQ(ConvFiles(dir.path), (std::vector<std::string>{".temp", "bad.neu"})) << c.label << " " << program;
@@ -316,7 +316,7 @@ TEST(Converters, TruncatedBinaryFileIsAnError)
     const TarkoRun whole = Conv("modconv_71", dir.path, {"full.neu"});
     EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
     const TarkoRun cut = Conv("modconv_71", dir.path, {"cut.neu"});
-    EXPECT_EQ(cut.status, 1) << cut.out << cut.err;
+    EXPECT_EQ(cut.status, 2) << cut.out << cut.err;
     EXPECT_NE(cut.out.find("Error Reading File cut.neu: the file ends inside a block."), std::string::npos) << cut.out;
     EXPECT_EQ(ConvFiles(dir.path), (std::vector<std::string>{".temp", "cut.neu", "full.mod", "full.neu"}));
 }
@@ -342,7 +342,7 @@ TEST(Converters, CorruptModelsLeaveNoNeutralFile)
     ASSERT_EQ(RunBuiltProgram(cfb, dir.path, {"create", "short.mod", "tree"}).status, 0);
     std::filesystem::remove_all(dir.File("tree"));
     const TarkoRun shortInfo = Conv("modconv_71", dir.path, {"short.mod"});
-    EXPECT_EQ(shortInfo.status, 1) << shortInfo.out << shortInfo.err;
+    EXPECT_EQ(shortInfo.status, 2) << shortInfo.out << shortInfo.err;
     EXPECT_NE(shortInfo.out.find("Unable to Load Database Information 1."), std::string::npos) << shortInfo.out;
     std::filesystem::remove(dir.File("short.mod"));
     // A file that begins with the version of 7.0 but holds no model storage.
@@ -350,13 +350,13 @@ TEST(Converters, CorruptModelsLeaveNoNeutralFile)
     std::ofstream(dir.File("flat70.mod"), std::ios::binary)
         << std::string(reinterpret_cast<const char*>(&seven), sizeof seven) << std::string(100, 'x');
     const TarkoRun flat = Conv("modconv_70", dir.path, {"flat70.mod"});
-    EXPECT_EQ(flat.status, 1) << flat.out << flat.err;
+    EXPECT_EQ(flat.status, 2) << flat.out << flat.err;
     EXPECT_NE(flat.out.find("Unable to Open File flat70.mod: "), std::string::npos) << flat.out;
     std::filesystem::remove(dir.File("flat70.mod"));
     for (const char* name : {"cut.mod", "junk.mod"}) {
         const std::string before = ConvBytes(dir.File(name));
         const TarkoRun r = Conv("modconv_71", dir.path, {name});
-        EXPECT_EQ(r.status, 1) << name << "\n" << r.out << r.err;
+        EXPECT_EQ(r.status, 2) << name << "\n" << r.out << r.err;
         EXPECT_EQ(ConvBytes(dir.File(name)), before);
     }
     EXPECT_EQ(ConvFiles(dir.path), (std::vector<std::string>{".temp", "cut.mod", "junk.mod", "m.mod"}));

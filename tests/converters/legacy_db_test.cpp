@@ -473,7 +473,7 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
         const std::string program = LDB_BIN + "/modconv_60";
         TarkoRun r = RunBuiltProgram(program, dir, {"held.mod"}, dir + "/temp");
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find("Unable to Open File held.mod: the file is in use"), std::string::npos) << r.out << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir + "/held.neu"));
         close(held);
@@ -486,7 +486,7 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
     for (const char* version : {"4.41", "4.5"}) {
         LdbWriteFixture(44, dir + "/old.mod", {"--version-double", version, "--size", "7=72", "7:1:1"});
         const TarkoRun r = RunBuiltProgram(LDB_BIN + "/modconv_44", dir, {"old"}, dir + "/temp");
-        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.status, 2);
         EXPECT_NE((r.out + r.err).find("Invalid Version 4.4 Model Database (" + std::string(version) + ")"),
                   std::string::npos)
             << r.out << r.err;
@@ -496,11 +496,11 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
     const TarkoRun none = RunBuiltProgram(LDB_BIN + "/modconv_60", dir, {}, dir + "/temp");
     EXPECT_EQ(none.status, 1);
     const TarkoRun missing = RunBuiltProgram(LDB_BIN + "/modconv_60", dir, {"-what", "nothere"}, dir + "/temp");
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);
     EXPECT_NE((missing.out + missing.err).find("Unable to Open File nothere.mod"), std::string::npos) << missing.out;
     const TarkoRun tooLong =
         RunBuiltProgram(LDB_BIN + "/modconv_60", dir, {std::string(300, 'x') + ".mod"}, dir + "/temp");
-    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_EQ(tooLong.status, 2);
     EXPECT_NE((tooLong.out + tooLong.err).find("Unable to Open File"), std::string::npos);
     std::filesystem::remove_all(LdbTestFolder());
 }

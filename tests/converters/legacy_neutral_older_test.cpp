@@ -701,7 +701,7 @@ TEST(LegacyNeutralOlder, EachConverterWritesWhatTheMainReaderReadsBack)
         const int32_t newer = k.program == 50 ? 60 : k.program == 45 ? 50 : 45;
         const TarkoRun wrong =
             RunBuiltProgram(LNEU_TEST_BIN + "/modconv_" + std::to_string(newer), dir, {name + ".mod"}, dir + "/temp");
-        EXPECT_EQ(wrong.status, 1);
+        EXPECT_EQ(wrong.status, 2);
         EXPECT_NE((wrong.out + wrong.err).find("Invalid Version"), std::string::npos) << wrong.out << wrong.err;
         EXPECT_EQ(wrong.out.find("Translated"), std::string::npos) << wrong.out;
         std::filesystem::remove_all(dir);

@@ -465,7 +465,7 @@ TEST(LegacyNeutral, AFailedWriteLeavesNoNeutralFile)
     ASSERT_LT(std::filesystem::file_size(dir + "/big.mod"), 60000u);
     const TarkoRun r = RunBuiltProgram(
         "/bin/sh", dir, {"-c", "ulimit -f 128; trap '' XFSZ; exec " + LNEU_TEST_BIN + "/modconv_60 big.mod"}, dir + "/temp");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_NE(r.out.find("Error Writing File big.neu: File too large."), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir + "/big.neu"));
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
@@ -480,7 +480,7 @@ TEST(LegacyNeutral, AFailedWriteLeavesNoNeutralFile)
     std::filesystem::remove(dir + "/big.neu");
     std::filesystem::create_directories(dir + "/big.neu");
     const TarkoRun blocked = RunBuiltProgram(LNEU_TEST_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
-    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.status, 2);
     EXPECT_NE(blocked.out.find("Unable to Open File big.neu: "), std::string::npos) << blocked.out;
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/big.neu"));
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));

@@ -579,6 +579,19 @@ TEST_P(EngineCurves, SurfaceRecordsAndSheets)
     double empty[4] = {0, 1, 1, 1}, beyond[4] = {0, 0, 1e6, 2};
     EXPECT_FALSE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, empty, &body));
     EXPECT_FALSE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, beyond, &body));
+    // Scaling a surface by 2 replaces it by one twice the size over the same parameters: its
+    // sheet over the same box has four times the area (the IGES reader brings its surfaces into
+    // kernel units so; the surface was refused and stayed in model units).
+    typedef double (*AreaFn)(int32_t, uint8_t);
+    const int32_t unscaled = surf;
+    ASSERT_TRUE(Get<ScaleFn>(SOLID_ORD_SCALE_B_CURVE)(&surf, 2.0, 1e-6));
+    EXPECT_NE(surf, unscaled);
+    int32_t grown = 0;
+    double same[4] = {0.25, 0, 1, 2};
+    ASSERT_TRUE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, same, &grown));
+    const double a = Get<AreaFn>(SOLID_ORD_AREA_FACE)(body, 1), b = Get<AreaFn>(SOLID_ORD_AREA_FACE)(grown, 1);
+    ASSERT_GT(a, 0.0);
+    EXPECT_NEAR(b, 4.0 * a, 1e-9 * b);
 }
 
 TEST_P(EngineCurves, SplitEdgeAtAPoint)

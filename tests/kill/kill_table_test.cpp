@@ -187,14 +187,14 @@ TEST(KillTable, TheCurrentConverterBothWays)
 }
 
 // modconv_60: an old model to its neutral file, over the neutral file a run made before; the next
-// run converts a small model, or is given one that does not exist (refused, status 1).
+// run converts a small model, or is given one that does not exist (refused, status 2).
 TEST(KillTable, TheOldModelConverter)
 {
     struct Row {
         const char* what;
         std::string model, made;
         int status;
-    } rows[] = {{"another model", "tiny.mod", "tiny.neu", 0}, {"a missing model", "gone.mod", "", 1}};
+    } rows[] = {{"another model", "tiny.mod", "tiny.neu", 0}, {"a missing model", "gone.mod", "", 2}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         TempFolder root;

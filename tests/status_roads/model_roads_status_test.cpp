@@ -547,6 +547,19 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         EXPECT_NE(script.out.find(line), std::string::npos) << script.out;
         EXPECT_NE(script.out.find("answer 0"), std::string::npos) << script.out;
         EXPECT_EQ(SrRecords(dir, "after.mod", DBT_NODE), 6);
+
+        // File Import onto the model: refused with the model as it was, the blocks read before the
+        // damage gone again; an Edit Undo after it finds the same model.
+        const std::vector<std::string> before = SrEntities(dir, "whole.mod");
+        for (const char* then : {"", "{~1101}\n"}) {
+            SCOPED_TRACE(then[0] == '\0' ? "import" : "import, then undo");
+            std::filesystem::remove(dir.File("after.mod"));
+            const TarkoRun in = SrRun(dir, "whole.mod",
+                                      std::string("{~1035}\nbadn.neu<OK>\n<@11401>0<OK>\n") + then + "{FA}after.mod<OK>\n");
+            EXPECT_EQ(in.status, 2) << in.out;
+            EXPECT_NE(in.out.find("Nothing of it was read."), std::string::npos) << in.out;
+            EXPECT_EQ(SrEntities(dir, "after.mod"), before) << in.out;
+        }
     }
 }
 
@@ -614,6 +627,21 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          {"Skipping 2 FORCE X 10."}},
         {"vandor unknown command", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
          "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nWIBBLE,3\n", 2, {"Skipping WIBBLE,3"}},
+        {"abaqus output requests only", "t.inp", "{FIM}<@14016><SP><OK>@F<OK>\n",
+         "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*NODE PRINT\nU\n*EL PRINT\nS\n*EL PRINT\nE\n", 0,
+         {"3 Output Request Keyword(s) passed over (*ELPRINT, *NODEPRINT)"}},
+        {"abaqus unknown keyword", "t.inp", "{FIM}<@14016><SP><OK>@F<OK>\n",
+         "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*NODE PRINT\nU\n*WIBBLE, SPEED=3\n1., 2.\n", 2,
+         {"Skipping 1 *WIBBLE Keyword(s)", "1 Output Request Keyword(s) passed over (*NODEPRINT)"}},
+        {"brantor run options only", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+         "NODE,1,0.,0.,0.\nNODE,2,1.,0.,0.\nEND\nOPTION                 0       1\nTITLE1  A TITLE\nENDMODEL\n", 0,
+         {"2 Card(s) passed over (OPTION, TITLE1)"}},
+        {"brantor unknown card", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+         "NODE,1,0.,0.,0.\nNODE,2,1.,0.,0.\nEND\nWIBBLE,3,4.\nWIBBLE,5,6.\nENDMODEL\n", 2,
+         {"Skipping 2 WIBBLE Card(s): not read"}},
+        {"tovel solution controls only", "t.txt", "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
+         "NODAL POINT LOCATIONS 1\n1 0. 0. 0.\n2 1. 0. 0.\n\nTIME 1.\nANALYZE\n", 0,
+         {"2 Line(s) passed over (ANALYZE, TIME)"}},
         {"universal unknown dataset", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
          "    -1\n  2411\n         1         1         1        11\n"
          "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -90,19 +91,34 @@ TEST(RunWords, ALineTooLongIsSaidOnceInItsFile)
     }
 }
 
-// A program file's #RUN of a script that is not there, and of a script whose call is refused: the
-// run ends 2 and the line that says why is followed by "Errors have Occurred".
-TEST(RunWords, AScriptRunThatEndsTwoClosesWithTheSummary)
+// A program file's #RUN of a script that is not there, and of scripts whose calls are refused or
+// fail (each call's reader or writer would close its own stretch): the run ends 2, and the script
+// closes once, at its end, with "Errors have Occurred" after its last line.
+TEST(RunWords, AScriptRunThatEndsTwoClosesOnceAtItsEnd)
 {
     TempFolder dir;
-    std::ofstream(dir.File("refused.bas")) << "Print zub_FileNeutralRead(\"missing.neu\")\n";
-    for (const char* script : {"absent.bas", "refused.bas"}) {
-        SCOPED_TRACE(script);
-        const TarkoRun run = RwRun(dir, std::string("{FN}\n#RUN(") + script + ")\n");
+    ASSERT_EQ(BuildModelFromText("node 1 0 0 0\nnode 2 10 0 0\n", dir.File("whole.mod")), "");
+    std::ofstream(dir.File("cut.neu")) << "   -1\n   100\n<NULL>\n7.1,\n   -1\n   -1\n   403\n";
+    const struct {
+        const char* name;
+        const char* body;  // null: the script is not there
+    } scripts[] = {
+        {"absent.bas", nullptr},
+        {"read_missing.bas", "Print zub_FileNeutralRead(\"missing.neu\")\n"},
+        {"reads_refused.bas", "Print zub_FileNeutralRead(\"missing.neu\")\nPrint zub_FileNeutralRead(\"cut.neu\")\n"
+                              "Print zub_FileNeutralRead(\"cut.neu\")\n"},
+        {"writes_refused.bas", "Print zub_FileNeutralWrite(\"nofolder/x.neu\")\n"
+                               "Print zub_FileNeutralWrite(\"nofolder/x.neu\")\nPrint zub_FileSaveAs(\"nofolder/x.mod\")\n"},
+    };
+    for (const auto& c : scripts) {
+        SCOPED_TRACE(c.name);
+        if (c.body != nullptr) std::ofstream(dir.File(c.name)) << c.body << "Print \"script ends\"\n";
+        std::ofstream(dir.File("run.prg")) << "#RUN(" << c.name << ")\n#ECHO(run done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"whole.mod", "-P", "run.prg"});
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_EQ(RwCount(run.out, "Errors have Occurred"), 1u) << run.out;
-        if (script == std::string("refused.bas"))
-            EXPECT_LT(run.out.find("zub_FileNeutralRead refused the call"), run.out.find("Errors have Occurred")) << run.out;
+        if (c.body != nullptr) EXPECT_LT(run.out.find("script ends"), run.out.find("Errors have Occurred")) << run.out;
+        EXPECT_LT(run.out.find("Errors have Occurred"), run.out.find("run done")) << run.out;
     }
 }
 
@@ -126,6 +142,42 @@ TEST(RunWords, NasdeckRefusesADialectItDoesNotWrite)
     const TarkoRun written = RunBuiltProgram(nasdeck, dir.path, {"whole.mod", "d.nas", "24"});
     EXPECT_EQ(written.status, 0) << written.out << written.err;
     EXPECT_TRUE(std::filesystem::exists(dir.File("d.nas")));
+}
+
+// The separate programs end a refused or failed read or write as every run that said one does:
+// status 2, with the line that says why; a usage error keeps its own code.
+TEST(RunWords, SeparateProgramsEndTwoForARefusal)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 2.0\nnode 1 0 0 0\n"
+                                 "node 2 10 0 0\nnode 3 10 10 0\nelement 1 PLATE Tria3 1 1 2 3\n",
+                                 dir.File("whole.mod")),
+              "");
+    std::filesystem::create_directory(dir.File("afolder.nas"));
+    const std::string bin = std::string(TARKO_BINARY_DIR);
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    } rows[] = {
+        {"neutool write, text", bin + "/tools/neutool", {"write", "whole.mod", "nofolder/x.neu"}, 2, "nofolder/x.neu"},
+        {"neutool write, binary", bin + "/tools/neutool", {"write", "whole.mod", "nofolder/x.neu", "-b"}, 2,
+         "nofolder/x.neu"},
+        {"neutool read", bin + "/tools/neutool", {"read", "new.mod", "missing.neu"}, 2, "missing.neu"},
+        {"modconv_71", bin + "/modconv_71", {"missing.mod"}, 2, "missing.mod"},
+        {"nasdeck onto a folder", bin + "/tools/nasdeck", {"whole.mod", "afolder.nas"}, 2, "afolder.nas"},
+        {"nasdeck, a model that is not there", bin + "/tools/nasdeck", {"missing.mod", "d.nas"}, 2, "missing.mod"},
+        {"neutool usage", bin + "/tools/neutool", {"write"}, 2, "usage: neutool"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TarkoRun run = RunBuiltProgram(row.program, dir.path, row.args);
+        EXPECT_EQ(run.status, row.status) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(row.said), std::string::npos) << run.out << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
 }
 
 }  // namespace

@@ -43,7 +43,13 @@ inline const FailedWriteCase kFailedWrites[] = {
 
 inline std::string FailedWriteProgram(std::string program, const std::string& name)
 {
-    for (size_t at = program.find('@'); at != std::string::npos; at = program.find('@', at + name.size()))
-        if (at == 0 || program[at - 1] != '<') program.replace(at, 1, name);
+    for (size_t at = program.find('@'); at != std::string::npos;) {
+        if (at == 0 || program[at - 1] != '<') {
+            program.replace(at, 1, name);
+            at = program.find('@', at + name.size());
+        } else {
+            at = program.find('@', at + 1);
+        }
+    }
     return program;
 }

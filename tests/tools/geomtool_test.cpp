@@ -96,8 +96,8 @@ TEST(Geomtool, RefusesBadCalls)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kShell, dir.File("shell.mod")), "");
-    EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "shell.mod", "volume", "9", "4", "x.msh"}).status, 1);
-    EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"inside", "shell.mod", "boundary", "1", "0.5", "0.5"}).status, 1);
+    EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "shell.mod", "volume", "9", "4", "x.msh"}).status, 2);
+    EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"inside", "shell.mod", "boundary", "1", "0.5", "0.5"}).status, 2);
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "shell.mod", "volume", "1", "0", "x.msh"}).status, 2);
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "none.mod", "curves", "3", "x.msh"}).status, 1);
 }

@@ -1,5 +1,5 @@
-// The separate programs end by the one rule of the main program: 0 when nothing went wrong, a
-// failure's own code or 2 after an error they said (a loss named, a file refused), each with the
+// The separate programs end by the one rule of the main program: 0 when nothing went wrong, 2
+// after an error they said (a loss named, a file refused) or else a failure's own code, each with the
 // line that says why; a refused input leaves no output. Each program runs twice, on a good input
 // and on a bad one.
 #include <gtest/gtest.h>
@@ -57,20 +57,20 @@ TEST(ProgramStatus, EachProgramEndsByWhatItSaid)
         {"legacydb of a model of its version", t + "legacydb dump 60 old.mod", 0, "version 6", nullptr},
         {"legacydb of a version written with more", t + "legacydb dump 60x old.mod", 2, "usage: legacydb", nullptr},
         {"legacydb of a version it does not take", t + "legacydb dump 70 old.mod", 2, "usage: legacydb", nullptr},
-        {"legacydb of a text", t + "legacydb dump 60 notes.txt", 1, "Invalid Version 6 Model Database", nullptr},
+        {"legacydb of a text", t + "legacydb dump 60 notes.txt", 2, "Invalid Version 6 Model Database", nullptr},
         {"neutool read of a neutral file", "cp cant.mod a.mod && " + t + "neutool read a.mod cant.neu", 0,
          "Node(s) Translated.", nullptr},
         {"neutool read that skips a packet", "cp cant.mod b.mod && " + t + "neutool read b.mod unknown.neu", 2,
          "Unknown Neutral File Packet Type 9999. Information Skipped.", nullptr},
-        {"neutool read of a text", "cp cant.mod c.mod && " + t + "neutool read c.mod notes.txt", 1,
+        {"neutool read of a text", "cp cant.mod c.mod && " + t + "neutool read c.mod notes.txt", 2,
          "File notes.txt is not a valid Neutral File.", nullptr},
         {"modconv_71 of a neutral file", "mkdir -p v && cp cant.neu v/m.neu && cd v && " + PROGRAMS_BIN + "/modconv_71 m.neu", 0,
          "Converted m.neu to m.mod.", nullptr},
-        {"modconv_71 of a text", "mkdir -p w && cp notes.txt w/t.neu && cd w && " + PROGRAMS_BIN + "/modconv_71 t.neu", 1,
+        {"modconv_71 of a text", "mkdir -p w && cp notes.txt w/t.neu && cd w && " + PROGRAMS_BIN + "/modconv_71 t.neu", 2,
          "Conversion of t.neu did not complete. Nothing was written.", "w/t.mod"},
         {"modconv_60 of an old model", PROGRAMS_BIN + "/modconv_60 old.mod && test -s old.neu", 0,
          "Output Vector(s) Translated.", nullptr},
-        {"modconv_60 of a text", "cp notes.txt notes.mod && " + PROGRAMS_BIN + "/modconv_60 notes.mod", 1,
+        {"modconv_60 of a text", "cp notes.txt notes.mod && " + PROGRAMS_BIN + "/modconv_60 notes.mod", 2,
          "Invalid Version 6 Model Database", "notes.neu"},
         {"fixrec of records", "printf '4\\n' | " + u + "fixrec cr.txt fix.txt", 0, "Converting cr.txt", nullptr},
         {"fixrec of no text", "printf '4\\n' | " + u + "fixrec nul.dat fix2.txt", 2,
@@ -83,7 +83,7 @@ TEST(ProgramStatus, EachProgramEndsByWhatItSaid)
          nullptr},
         {"dbtool load of a text", t + "dbtool load e.mod notes.txt", 2, "unknown keyword 'This'", nullptr},
         {"meshqa of a text", t + "meshqa notes.txt", 2, "it is not a mesh file", nullptr},
-        {"geomtool sample of a model without curves", t + "geomtool sample cant.mod curves 4 c.msh", 1,
+        {"geomtool sample of a model without curves", t + "geomtool sample cant.mod curves 4 c.msh", 2,
          "geomtool: the model holds no curve to sample: c.msh not written", "c.msh"},
     };
     for (const Row& row : rows) {

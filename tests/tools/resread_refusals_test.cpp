@@ -247,7 +247,7 @@ TEST(ResreadRefusals, NeutoolReadRefusesWhatIsNotANeutralFile)
         TarkoRunOptions limit;
         limit.limitSeconds = 20;
         const TarkoRun run = RunBuiltProgram(neutool, dir.path, {"read", "new.mod", name}, "", limit);
-        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_NE(run.err.find(std::string("neutool: cannot read ") + name), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
     }

@@ -219,6 +219,14 @@ int32_t NewTemperatureSet(int32_t loadSet)
     return next;
 }
 
+// The sets the cases of the dialog chose so far (any case's): a subcase takes what it leaves
+// blank from the master case.
+struct CaseSetsChosen {
+    bool written = false;
+    int32_t loadSet = 0, constraintSet = 0;
+};
+CaseSetsChosen g_caseSets;
+
 // What one case of the dialog holds once every field was read.
 struct CaseFields {
     int32_t subcase = 0;
@@ -533,6 +541,9 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut, bool last)
     // the roots asked, not every root the method finds.
     const int32_t modalRoots = last && f.subcase == 0 && s->subcaseCount == 0 ? Nas_CosmicModalOutputRoots() : 0;
     StoreCaseChoices(dlg, f);
+    g_caseSets.written = true;
+    if (f.loadsBox && f.loadSet > 0) g_caseSets.loadSet = f.loadSet;
+    if (s->heatTransfer == 0 && f.second > 0) g_caseSets.constraintSet = f.second;
     WriteCaseHeading(f);
     if (modalRoots == 0) WriteCaseOutputRequests(dlg, f);
     WriteCaseConstraintSets(f);
@@ -576,6 +587,13 @@ void WriteEntitySet(HWND dlg, int32_t type)
 
 void EndWithBeginBulk(HWND dlg, int32_t result)
 {
+    // The sets the cases written chose: a static case's loads are wanted (a dynamic case's go
+    // through its own cards). A case control typed in by hand is the user's.
+    const NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType;
+    if (!s->heatTransfer && g_caseSets.written)
+        Nas_NameUnselectedSets(g_caseSets.constraintSet, g_caseSets.loadSet,
+                               Nas_IsOneOf(at, {ATYPE_STATIC, ATYPE_BUCKLING, ATYPE_DESIGN_OPT, ATYPE_NL_STATIC}));
     Nas_Printf("BEGIN BULK\n");
     Nas_WriteBulkEnd();
     Win_EndDialog(dlg, result);
@@ -589,6 +607,7 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
+        g_caseSets = CaseSetsChosen{};
         InitCase(dlg);
         return 0;
     case WM_COMMAND: {

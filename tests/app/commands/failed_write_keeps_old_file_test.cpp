@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iterator>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -48,6 +49,14 @@ TarkoRun RunOnFullFileSystem(const TempFolder& dir, const std::string& target, c
     return RunBuiltProgram(kUnshare, dir.path,
                            {"--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
                             std::string(TARKO_BINARY_DIR) + "/tarko"});
+}
+
+// The times text occurs in out.
+int CountOf(const std::string& out, const std::string& text)
+{
+    int n = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + text.size())) n++;
+    return n;
 }
 
 }  // namespace
@@ -117,13 +126,100 @@ TEST(FailedWriteKeepsOldFile, EveryWriterOnAFullFileSystemKeepsTheOldFile)
         if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
         EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_NE(run.out.find("small/old.out: No space left on device"), std::string::npos) << run.out;
-        // The failure closes its command as every error does.
+        // The failure closes its command as every error does, once.
         EXPECT_NE(run.out.find("Errors have Occurred", run.out.find("small/old.out: No space left on device")),
                   std::string::npos)
             << run.out;
+        EXPECT_EQ(CountOf(run.out, "Errors have Occurred"), 1) << run.out;
         EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
         EXPECT_EQ(ReadBytes(dir.File("left.txt")), "fill\nold.out\n");
+    }
+}
+
+// A script whose writes fail on a full file system, one after the other (each writer would close
+// its own call): the run ends 2 and the script closes once, after its last line.
+TEST(FailedWriteKeepsOldFile, AScriptWhoseWritesFailClosesOnceAtItsEnd)
+{
+    if (!std::filesystem::exists(kUnshare)) GTEST_SKIP() << "no " << kUnshare << " to make a mount namespace";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    std::ofstream(dir.File("w.bas")) << "Print zub_FileNeutralWrite(\"small/old.neu\")\n"
+                                        "Print zub_FileNeutralWrite(\"small/old.neu\")\n"
+                                        "Print zub_FilePictSave(\"small/old.neu\", 2)\nPrint \"script ends\"\n";
+    std::ofstream(dir.File("p.prg")) << "#RUN(w.bas)\n#ECHO(program done)\n";
+    const std::string old = std::string("older bytes\r\n\0kept whole\n", 26) + std::string(9000, 'x');
+    const TarkoRun run = RunOnFullFileSystem(dir, "old.neu", old);
+    if (run.status == NO_NAMESPACE_STATUS) GTEST_SKIP() << "this test may not mount a file system of its own";
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(CountOf(run.out, "small/old.neu: No space left on device"), 3) << run.out;
+    EXPECT_EQ(CountOf(run.out, "Errors have Occurred"), 1) << run.out;
+    EXPECT_LT(run.out.find("script ends"), run.out.find("Errors have Occurred")) << run.out;
+    EXPECT_LT(run.out.find("Errors have Occurred"), run.out.find("program done")) << run.out;
+    EXPECT_EQ(ReadBytes(dir.File("after.bin")), old);
+}
+
+// A start where the program may not write: its run's folder (the scratch files and the settings),
+// or the settings' folder alone. The start says why, and the run ends 2 with its closing line once.
+TEST(FailedWriteKeepsOldFile, AStartWhereItMayNotWriteClosesWithTheSummary)
+{
+    const char* const setpriv = "/usr/bin/setpriv";
+    const bool root = geteuid() == 0;
+    if (root && !std::filesystem::exists(setpriv)) GTEST_SKIP() << "the superuser, and no " << setpriv << " to run as another";
+    const struct {
+        const char* name;
+        bool folderReadOnly;  // else the settings' folder alone
+        const char* said;
+    } cases[] = {
+        {"the run's folder", true, "Unable to Allocate Scroll Buffer File"},
+        {"the settings' folder", false, "Unable to acces the TARKO.INI file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+        std::ofstream(dir.File("p.prg")) << "#ECHO(program done)\n";
+        std::filesystem::create_directory(dir.File("settings"));
+        std::filesystem::permissions(dir.File("settings"), std::filesystem::perms(0555));
+        std::filesystem::permissions(dir.path, c.folderReadOnly ? std::filesystem::perms(0555) : std::filesystem::perms::all);
+        for (const char* n : {"cant.mod", "p.prg"}) std::filesystem::permissions(dir.File(n), std::filesystem::perms(0666));
+        const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
+        TarkoRunOptions options;
+        options.env = {{"XDG_CONFIG_HOME", c.folderReadOnly ? dir.File(".config") : dir.File("settings")}};
+        const TarkoRun run =
+            root ? RunBuiltProgram(setpriv, dir.path,
+                                   {"--reuid=65534", "--regid=65534", "--clear-groups", tarko, "cant.mod", "-P", "p.prg"},
+                                   "", options)
+                 : RunBuiltProgram(tarko, dir.path, {"cant.mod", "-P", "p.prg"}, "", options);
+        std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_EQ(CountOf(run.out, "Errors have Occurred"), 1) << run.out;
+        EXPECT_LT(run.out.find(c.said), run.out.find("Errors have Occurred")) << run.out;
+    }
+}
+
+// Every writer of the menus onto a file whose name takes nearly a folder's 255 bytes: the file is
+// replaced by the new one, and nothing is left beside it.
+TEST(FailedWriteKeepsOldFile, EveryWriterWritesANameNearTheFolderLimit)
+{
+    const std::string old = "older bytes\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
+    const std::string name = std::string(250, 'n') + ".out";
+    for (const FailedWriteCase& c : kFailedWrites) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.File(name), std::ios::binary | std::ios::trunc) << old;
+        std::ofstream(dir.File("p.prg")) << FailedWriteProgram(c.program, name) << "#ECHO(program done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"cant.mod", "-P", "p.prg"});
+        EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("too long"), std::string::npos) << run.out;
+        EXPECT_NE(ReadBytes(dir.File(name)), old) << run.out;
+        std::set<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) left.insert(e.path().filename().string());
+        left.erase(".config");
+        left.erase("QLSTART");  // the Olmid deck's job file, of a name of its own
+        EXPECT_EQ(left, (std::set<std::string>{"cant.mod", "p.prg", name})) << run.out;
     }
 }
 

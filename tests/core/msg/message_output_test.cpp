@@ -185,7 +185,9 @@ TEST_F(MessageOutputTest, ToolLinesCountByTheirClass)
         Msg_ToolLine(c.cls, "tool", "%d record(s) %s\x01", 3, "skipped");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: 3 record(s) skipped?\n");
         EXPECT_EQ(Msg_ToolStatus(0), c.status) << c.cls;
-        EXPECT_EQ(Msg_ToolStatus(1), 1) << c.cls;  // a program's own failure code stays
+        // A plain failure after a refusal, loss or error it said ends 2; another code of its own stays.
+        EXPECT_EQ(Msg_ToolStatus(1), c.status == 2 ? 2 : 1) << c.cls;
+        EXPECT_EQ(Msg_ToolStatus(99), 99) << c.cls;
     }
 }
 

@@ -235,3 +235,53 @@ TEST(FileOutput, TheNextWriteRemovesWhatAKilledWriteLeft)
     for (const std::string& n : kept) EXPECT_EQ(Read(dir.File(n)), "kept") << n;
     EXPECT_TRUE(fs::is_directory(dir.File(".a.out.tarko." + dead + ".1.tmp")));
 }
+
+// A name up to a folder's 255 bytes is written: its temporary name keeps the form the sweep knows
+// within the limit (its first whole characters standing for the name), a second target of the same
+// first bytes takes the next try while the first is open, and a killed write's long temporary name
+// is swept.
+TEST(FileOutput, ANameNearTheFolderLimitIsWrittenUnderATemporaryNameThatFits)
+{
+    TempFolder dir;
+    // Named from the folder they are in: the whole path of such a name passes the paths' limit.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path);
+    const std::string wide = "\xC3\xA9";  // one character of two bytes
+    for (const std::string& name : {std::string(246, 'a'), std::string(255, 'b'), std::string(237, 'c') + wide + ".nas",
+                                    std::string(230, 'd') + wide + wide + wide + wide + wide + wide + ".x"}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        char temp[FILEOUT_PATH_CHARS];
+        ASSERT_TRUE(FileOut_TempName(name.c_str(), 12, temp));
+        const std::string tempName = fs::path(temp).filename().string();
+        EXPECT_LE(tempName.size(), 255u) << tempName;
+        EXPECT_EQ(tempName.rfind("." + name.substr(0, 200), 0), 0u) << tempName;
+        EXPECT_NE(tempName.find(".tarko." + std::to_string(getpid()) + ".12.tmp"), std::string::npos) << tempName;
+        // Whole characters: no lead byte without the byte that follows it.
+        const std::string kept = tempName.substr(1, tempName.find(".tarko.") - 1);
+        EXPECT_EQ(name.rfind(kept, 0), 0u);
+        EXPECT_TRUE(kept.size() == name.size() || (static_cast<unsigned char>(name[kept.size()]) & 0xC0) != 0x80);
+
+        FileOutput first;
+        ASSERT_TRUE(FileOut_Begin(&first, name.c_str(), FILEOUT_STREAM, nullptr, nullptr, 0)) << name;
+        const std::string sibling = name.substr(0, name.size() - 1) + "z";
+        ASSERT_TRUE(Write(sibling, "sibling"));
+        std::fputs("whole", first.stream);
+        ASSERT_TRUE(FileOut_Finish(&first, nullptr));
+        EXPECT_EQ(Read(name), "whole");
+        EXPECT_EQ(Read(sibling), "sibling");
+    }
+    EXPECT_EQ(Entries(dir.path), 8u);
+    // A killed write's temporary name of that form goes with the next write.
+    const pid_t child = fork();
+    if (child == 0) {
+        char temp[FILEOUT_PATH_CHARS];
+        if (FileOut_TempName(std::string(255, 'e').c_str(), 0, temp)) std::ofstream(temp) << "left";
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(Entries(dir.path), 9u);
+    ASSERT_TRUE(Write("next.out", "next"));
+    EXPECT_EQ(Entries(dir.path), 9u);
+}

@@ -147,3 +147,96 @@ TEST(OwnIgesLoft, BsplineFacesComeInAtTheFilesSizeInEveryModelUnitAndRoad)
         }
     }
 }
+
+namespace {
+// The file with one parameter text replaced (its columns kept); false when the text is not in
+// the file's parameter section.
+bool LoftMutated(const std::string& from, const std::string& to, const std::string& was, const std::string& becomes)
+{
+    std::ifstream in(from);
+    std::ostringstream out;
+    std::string line;
+    bool found = false;
+    while (std::getline(in, line)) {
+        const size_t at = line.size() >= 73 && line[72] == 'P' ? line.find(was) : std::string::npos;
+        if (!found && at != std::string::npos && at + becomes.size() <= 64) {
+            std::string data = line.substr(0, 64);
+            data.replace(at, was.size(), becomes);
+            data.resize(64, ' ');
+            line = data + line.substr(64);
+            found = true;
+        }
+        out << line << "\n";
+    }
+    std::ofstream(to) << out.str();
+    return found;
+}
+}  // namespace
+
+// The loft's trimmed form damaged in its geometry, one field at a time: a number written as text,
+// a record cut after its first coordinate, and pointers at entries the file lacks (a trimmed
+// surface's surface and inner boundary, a curve on a surface's model-space curve, a composite's
+// member). Each refuses the file by naming the entity, with status 2 and never "No Errors", into
+// a new model and into the fixture's model, which is left as it was. The text and the cut record
+// read as 0 with nothing named; a pointer at nothing was taken (an inner boundary at nothing
+// dropped every hole of its face).
+TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
+{
+    IGESControl_Controller::Init();
+    TempFolder dir;
+    {
+        IGESControl_Writer w("MM", 0);
+        ASSERT_TRUE(w.AddShape(Loft(1.0)));
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File("loft.igs").c_str()));
+    }
+    ASSERT_EQ(BuildModelFromText("title \"Kept\"\npoint 1 0 0 0\npoint 2 50 0 0\nline 1 1 2\n", dir.File("base.mod")),
+              "");
+    auto dump = [&]() {
+        std::string out;
+        for (const char* what : {"--entities", "--solids"})
+            out += RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "m.mod", what}).out;
+        return out;
+    };
+    // The side's trimmed surface (DE 3) on its B-spline surface (DE 5), its boundary (DE 7) of a
+    // parameter composite (DE 9) of four lines (DE 11 to 17) and a model-space composite (DE 19).
+    const struct {
+        const char* what;
+        const char* was;
+        const char* becomes;
+        const char* named;
+    } CASES[] = {
+        {"a coordinate written as text", "110,1.,0.,0.,1.,1.,0.;", "110,1.,0.,0.,1.,X,0.;",
+         "Unable to Convert Entity 13 (Type 110)"},
+        {"a line cut after its first coordinate", "110,1.,0.,0.,1.,1.,0.;", "110,1.;",
+         "Unable to Convert Entity 13 (Type 110)"},
+        {"a knot written as text", "128,14,2,14,2,1,0,1,0,0,0.,", "128,14,2,14,2,1,0,1,0,0,Q.,",
+         "Unable to Convert Entity 5 (Type 128)"},
+        {"a trimmed surface on a surface the file lacks", "144,5,1,0,7;", "144,95,1,0,7;",
+         "Unable to Convert Entity 3 (Type 144)"},
+        {"an inner boundary the file lacks", "144,5,1,0,7;", "144,5,1,1,7,93;", "Unable to Convert Entity 3 (Type 144)"},
+        {"a model-space curve the file lacks", "142,0,5,9,19,3;", "142,0,5,9,97,3;",
+         "Unable to Convert Entity 7 (Type 142)"},
+        {"a composite member the file lacks", "102,4,11,13,15,17;", "102,4,11,13,15,99;",
+         "Unable to Convert Entity 9 (Type 102)"},
+    };
+    for (const auto& c : CASES) {
+        for (const bool fixture : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (fixture ? ", fixture model" : ", new model"));
+            ASSERT_TRUE(LoftMutated(dir.File("loft.igs"), dir.File("broken.igs"), c.was, c.becomes));
+            std::filesystem::copy_file(dir.File("base.mod"), dir.File("m.mod"),
+                                       std::filesystem::copy_options::overwrite_existing);
+            const std::string before = dump();
+            std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}broken.igs" << LOFT_READ << "#ECHO(read)\n"
+                                               << (fixture ? "{FS}\n" : "");
+            const TarkoRun run = RunTarko(dir.path, fixture ? std::vector<std::string>{"m.mod", "-P", "run.prg"}
+                                                            : std::vector<std::string>{"-P", "run.prg"});
+            ASSERT_NE(run.out.find("read"), std::string::npos) << run.out << run.err;
+            EXPECT_EQ(run.status, 2) << run.out;
+            EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("nothing of it is kept"), std::string::npos) << run.out;
+            if (fixture) EXPECT_EQ(dump(), before) << run.out;
+        }
+    }
+}

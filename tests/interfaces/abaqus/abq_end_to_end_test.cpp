@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 #include <map>
@@ -23,6 +24,7 @@
 #include "tests/support/fixture_model.h"
 #include "tests/support/laminate_strip.h"
 #include "tests/support/local_system_loads.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -192,6 +194,25 @@ TEST(AbqEndToEnd, ADefaultDeckRunsInCalculixAsWritten)
     const TarkoRun printed = RunTarko(dir.path, {"cantilever.mod", "-P", "printed.prg"});
     EXPECT_EQ(printed.status, 0) << printed.out << printed.err;
     EXPECT_EQ(AbqEndToEndReadFile(dir.File("printed.inp")).find("SINV"), std::string::npos);
+}
+
+// A heat deck read and written with every dialog's default stays a heat deck: the export's
+// analysis list starts on the type of the deck's first step, not on the type last chosen.
+TEST(AbqEndToEnd, AHeatDeckWrittenWithTheDefaultsStaysAHeatDeck)
+{
+    const std::string source = Shared_Path("data/ccx-test/decks/beamth.inp");
+    if (!std::ifstream(source).good()) GTEST_SKIP() << Shared_Needs("data/ccx-test/decks/beamth.inp", "a CalculiX heat deck");
+    TempFolder dir;
+    std::filesystem::copy_file(source, dir.File("beamth.inp"));
+    ASSERT_EQ(BuildModelFromText("title \"Heat\"\n", dir.File("heat.mod")), "");
+    std::ofstream(dir.File("heat.prg")) << "{FIM}<@14016><SP><OK>beamth.inp<OK>#OPT(Y)\n"
+                                        << "{FTM}<@14016><SP><OK>\nwritten.inp<OK>\n<OK>\n<OK>\n<Esc>\n#ECHO(written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"heat.mod", "-P", "heat.prg"});
+    ASSERT_NE(run.out.find("written"), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Written as a Static Step"), std::string::npos) << run.out;
+    const std::string deck = AbqEndToEndReadFile(dir.File("written.inp"));
+    EXPECT_NE(deck.find("*HEAT TRANSFER"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("*STATIC"), std::string::npos) << deck;
 }
 
 }  // namespace

@@ -312,9 +312,12 @@ TEST_F(AbqReadTest, KeywordsNotCarriedAreNamedWithTheirCounts)
                              "1 *DLOAD CENTRIF Line(s) Not Kept as Given",
                              "Step Procedures Not Kept (the Export Writes no such Step): 2 *DYNAMIC"})
         EXPECT_EQ(CountPrinted(line), 1) << line << "\n" << AllLines();
-    for (const char* quiet :
-         {"*HEADING", "*NODEPRINT", "*ELPRINT", "*STATIC", "*ELASTIC", "*PLASTIC ", "*ENDSTEP", "NLGEOM"})
+    for (const char* quiet : {"*HEADING", "*STATIC", "*ELASTIC", "*PLASTIC ", "*ENDSTEP", "NLGEOM"})
         EXPECT_FALSE(Printed(quiet)) << quiet << "\n" << AllLines();
+    // The output requests carry nothing of the model: named once together, as a note.
+    EXPECT_EQ(CountPrinted("Output Request Keyword(s) passed over ("), 1) << AllLines();
+    for (const char* request : {"*NODEPRINT", "*ELPRINT"})
+        EXPECT_EQ(CountPrinted(request), 1) << request << "\n" << AllLines();
     EXPECT_EQ(Count(DBT_NODAL_TEMP, 1), 1) << "the temperatures are read";
     EXPECT_TRUE(Printed("Errors have Occurred"));
 }

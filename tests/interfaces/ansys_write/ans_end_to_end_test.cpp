@@ -37,7 +37,9 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
                                                    "<OK>\n<@12503><SP><OK>\n#OPT(N)\n"
                                                    "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_ansys.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The frame's second constraint set ("Pinned") has no place in a deck of one: named.
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("Skipping 1 Constraint Set(s), 2 to 2: not written (the file holds the one set of its analysis)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
     const std::string deck = ReadTextFile(dir.File("frame.ans"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;

@@ -327,7 +327,10 @@ TEST(CosmicEigenFields, ComplexCardsGoOutAsReadInEveryDialect)
                                         << "#ECHO(saved)\n";
     const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
     ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
-    EXPECT_EQ(import.status, 0) << import.out;
+    // The case's CMETHOD is the one loss: no analysis an export writes asks for complex roots.
+    EXPECT_EQ(import.status, 2) << import.out;
+    EXPECT_NE(import.out.find("1 CMETHOD request(s) of the case control not kept"), std::string::npos) << import.out;
+    EXPECT_EQ(import.out.find("Skipping"), std::string::npos) << import.out;
     const std::vector<double> first = ComplexRoots(RoadRead(RoadSolve(dir, "original.inp")));
     ASSERT_EQ(first.size(), 4u);
     for (int dialect : {0, 1, 13, 14, 22, 26, 35}) {

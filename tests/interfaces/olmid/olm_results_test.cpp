@@ -183,13 +183,24 @@ TEST_F(OlmResultsTest, ForeignOtherModelAndTruncatedFiles)
     EXPECT_FALSE(ReadText(Header() + Veri(5, 1) + Step(1, 1, 0, 0, 0, 0)));
     EXPECT_EQ(Count(DBT_OUTPUT_SET), 0);
 
-    // Ends inside a displacement block and an element block: the set made so far is kept.
+    // Ends inside a displacement block and an element block, before its ENDF line: the set made
+    // so far is kept, and the cut is named.
     std::string text = Header() + Veri(2, 1) + Step(1, 1, 0, 0, 0, 0);
     text += "SOLV  " + I6(50) + "\n" + I6(1) + A12("UX") + "\n" + I6(1) + E12(2.5) + "\n";
+    const int32_t errors = Msg_ErrorsPrinted();
     ASSERT_TRUE(ReadText(text));
     EXPECT_EQ(Count(DBT_OUTPUT_SET), 1);
     EXPECT_FLOAT_EQ(Value(1, 2, 1), 2.5f);
     EXPECT_EQ(Count(OLM_MAP_TYPE), 0);
+    EXPECT_EQ(LinesWith("the file is cut after 7 lines: it ends before the ENDF line"), 1);
+    EXPECT_GT(Msg_ErrorsPrinted(), errors);
+
+    // Cut inside its last line: refused, no set made.
+    Db_DeleteSet(DBT_OUTPUT_SET, SET_MAIN);
+    const int32_t sets = Count(DBT_OUTPUT_SET);
+    EXPECT_FALSE(ReadText(Header() + Veri(2, 1) + Step(1, 1, 0, 0, 0, 0) + "SOLV  " + I6(50) + "\n" + I6(1)));
+    EXPECT_EQ(LinesWith("its last line has no line end. Nothing of it was read."), 1);
+    EXPECT_EQ(Count(DBT_OUTPUT_SET), sets);
 }
 
 TEST_F(OlmResultsTest, EndOfResultsEchoesTheSolverLines)
@@ -200,6 +211,7 @@ TEST_F(OlmResultsTest, EndOfResultsEchoesTheSolverLines)
     EXPECT_EQ(LinesWith("BRACKET RUN"), 1);
     EXPECT_EQ(LinesWith("solver says hello"), 1);
     EXPECT_EQ(Count(DBT_OUTPUT_SET), 0);  // nothing after the end is read
+    EXPECT_EQ(LinesWith("the file is cut"), 0);
 }
 
 TEST_F(OlmResultsTest, BadCountsLongLinesAndCutsEndCleanly)

@@ -604,10 +604,9 @@ TEST_F(RoundTripMatrix, UniversalFile)
 {
     // The universal file makes a beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
-    // Enforced motions go out as a constraint dataset, whose values the reader sets to zero (named
-    // by node): they come back as constraints of the set of the load set's number.
+    // Enforced motions go out as a constraint dataset under the load set's number after the set's
+    // own datasets: they come back as the enforced motions of that load set.
     systemsRow = true;
-    systemLosses = {LOAD_DISPLACEMENT, LOAD_ROTATION};
     losses.laminates = true;  // laminated plates do not come back
     losses.lostMaterialValues = {100};  // the heat generation factor is written, not read (named)
     Check(
@@ -618,10 +617,10 @@ TEST_F(RoundTripMatrix, UniversalFile)
             return Unv_WriteFile(path.c_str(), false, &o);
         },
         [](const std::string& path) { return Unv_ReadFile(path.c_str()); });
-    for (const char* node : {"2", "3", "4"})
-        EXPECT_NE(MessageHistoryText().find(std::string("Nonzero Displacement Constraints set to Zero on Node ") + node),
-                  std::string::npos)
-            << MessageHistoryText();
+    EXPECT_EQ(MessageHistoryText().find("Nonzero Displacement Constraints set to Zero"), std::string::npos)
+        << MessageHistoryText();
+    EXPECT_NE(MessageHistoryText().find("Prescribed Displacement(s) read as the enforced motions of"), std::string::npos)
+        << MessageHistoryText();
     RtExpectNamedMaterialValues({"heat generation factor"}, "not read");
     EXPECT_EQ(MessageHistoryText().find("Material(s): not written"), std::string::npos) << MessageHistoryText();
     // The load dataset has no record for the frame's six line loads: named as they are left out.

@@ -1,13 +1,17 @@
-// One model that holds every kind of value a user gives (bars standing off their nodes, a point mass
-// off its node, a material whose G is not E/2(1+nu), temperatures at nodes and on a plate, an
-// enforced motion on a freedom the constraint set leaves free, a node held along the azimuth of a
-// cylinder off the origin) through File Export of every format in one process and File Import of
-// the same format in another. The two models' values are compared field by field: every difference
-// is named in that road's messages, which then end with status 2, or the row fails. Formats without
-// a reader have the export leg alone: what they leave out is named. The COSMIC decks of the
-// original and of each model read back whole are solved by NASTRAN-95 and their motions compared.
+// One model that holds every kind of value a user gives (bars standing off their nodes, one by
+// other offsets at its two ends, a point mass off its node, a material whose G is not E/2(1+nu) and
+// one given by G and nu alone, temperatures at nodes, on a plate and by a set's default, enforced
+// motions on freedoms the constraint set leaves free and along the azimuth of a cylinder, a node
+// held along that azimuth, a second constraint set) through File Export of every format in one
+// process and File Import of the same format in another. The two models' values are compared field
+// by field: every difference is named in that road's messages, which then end with status 2, or the
+// row fails. A deck written with every default after the import selects the sets the model holds.
+// Formats without a reader have the export leg alone: what they leave out is named. The COSMIC
+// decks of the original and of each model read back whole are solved by NASTRAN-95 and their
+// motions compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +27,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -36,25 +41,31 @@
 
 namespace {
 
-// A frame of two bars standing 5 off their nodes along Y, a plate at its end and a mass 0.5, -0.25, 1
-// off the middle node; held at the root, at node 9 along the azimuth of a cylinder about a Z axis
-// through (250, -50); pulled at the tip and node 10 moved 0.02 along Z in one load set, warm at the
-// nodes and on the plate in another.
+// A frame of two bars standing off their nodes (the second by other offsets at its two ends), a
+// plate at its end of a material given by G and nu alone and a mass 0.5, -0.25, 1 off the middle
+// node; held at the root, at node 9 along the azimuth of a cylinder about a Z axis through
+// (250, -50), and otherwise by a second constraint set; pulled at the tip, node 10 moved 0.02 along
+// Z and node 9 0.01 along the azimuth in one load set, warm at the nodes, on the plate and by a
+// default temperature in another.
 const char* const VR_MODEL =
     "material 1 E=210000 G=70000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 title=\"Steel\"\n"
+    "material 2 G=80000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 title=\"Shear\"\n"
     "property 1 BAR 1 50 400 300 0 600 title=Bar\n"
     "property 2 MASS 0 0 0 0 0 0 0 0 0.25 title=Mass\n"
-    "property 3 PLATE 1 2.0 title=Plate\n"
+    "property 3 PLATE 2 2.0 title=Plate\n"
     "csys 4 cyl 250 -50 0 0 0 0 title=Cylinder\n"
     "node 1 0 0 0\nnode 2 100 0 0\nnode 3 200 0 0\nnode 8 300 0 0\nnode 9 300 100 0 out=4\nnode 10 200 100 0\n"
     "element 1 BAR Line2 1 1 2 orient=0,0,1\nelement 2 BAR Line2 1 2 3 orient=0,0,1\n"
     "element 3 PLATE Quad4 3 3 8 9 10\nelement 4 MASS Point1 2 2\n"
     "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 9 011000\n"
+    "constraintset 2 title=Other\nconstraint 2 1 111111\nconstraint 2 8 001000\n"
     "loadset 1 title=Pulled\nload 1 force 8 100 - 50\nload 1 displacement 10 - - 0.02\n"
+    "load 1 displacement 9 - 0.01 - csys=4\n"
     "loadset 2 title=Warm\nload 2 temperature 1 100\nload 2 temperature 2 115\nload 2 temperature 3 130\n"
     "load 2 temperature 8 145\nload 2 temperature 9 160\nload 2 temperature 10 150\n";
 
-// The offsets and the plate's temperature, which the fixture form does not carry.
+// The offsets, the material's E left to G and nu, the default and the plate's temperature, which
+// the fixture form does not carry.
 std::string VrBuild(const std::string& mod)
 {
     return BuildModelFromTextAndEdit(VR_MODEL, mod, [] {
@@ -62,13 +73,24 @@ std::string VrBuild(const std::string& mod)
         for (int32_t id : {1, 2}) {
             ElementRecord e{};
             ok = ok && Db_Read(id, &e);
-            e.offsetA[1] = e.offsetB[1] = 5.0;
+            e.offsetA[1] = 5.0;
+            e.offsetB[1] = id == 1 ? 5.0 : 4.0;
+            e.offsetB[2] = id == 1 ? 0.0 : -1.0;
             ok = ok && Db_Write(id, &e);
         }
+        MaterialRecord m{};
+        ok = ok && Db_Read(2, &m);
+        m.value[MATL_V_E1] = 0.0;
+        ok = ok && Db_Write(2, &m);
         PropertyRecord p{};
         ok = ok && Db_Read(2, &p);
         p.value[8] = 0.5, p.value[9] = -0.25, p.value[10] = 1.0;
         ok = ok && Db_Write(2, &p);
+        LoadSetRecord ls{};
+        ok = ok && Db_Read(2, &ls);
+        ls.defaultTemperature = 20.0;
+        ls.thermalBodyLoad = 1;
+        ok = ok && Db_Write(2, &ls);
         ElementTemperatureRecord t{};
         t.temperature = 140.0;
         t.phase = -1.0;
@@ -93,12 +115,27 @@ std::string VrNodes(const ElementRecord& e)
 VrSummary VrSummaryOpen()
 {
     VrSummary out;
-    // The load sets in order (a format may renumber them), the first constraint set.
-    std::vector<int32_t> loadSets;
+    // The load and constraint sets in order (a format may renumber them).
+    std::vector<int32_t> loadSets, constraintSets;
     for (int32_t id : Db_Ids(DBT_LOAD_SET)) loadSets.push_back(id);
-    int32_t constraintSet = 0;
-    for (int32_t id : Db_Ids(DBT_CONSTRAINT_SET))
-        if (constraintSet == 0) constraintSet = id;
+    // A constraint set that holds what an earlier one holds (a format that gives each case or step
+    // its own copy) is that set.
+    std::vector<std::map<int32_t, std::vector<uint8_t>>> held;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_SET)) {
+        std::map<int32_t, std::vector<uint8_t>> content;
+        for (int32_t node : Db_Ids(DBT_CONSTRAINT, id)) {
+            NodalConstraintRecord c{};
+            if (Db_Read(node, &c, id)) content[node] = std::vector<uint8_t>(c.dof, c.dof + 6);
+        }
+        if (std::find(held.begin(), held.end(), content) != held.end()) continue;
+        held.push_back(content);
+        constraintSets.push_back(id);
+    }
+    for (size_t k = 0; k < loadSets.size(); ++k) {
+        LoadSetRecord ls{};
+        if (Db_Read(loadSets[k], &ls) && ls.thermalBodyLoad != 0)
+            out["default temperature in set " + std::to_string(k + 1)] = {ls.defaultTemperature};
+    }
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e{};
         PropertyRecord p{};
@@ -119,9 +156,11 @@ VrSummary VrSummaryOpen()
         }
         MaterialRecord m{};
         if (type != ELEM_MASS && p.material > 0 && Db_Read(p.material, &m)) {
-            out["elasticity of element at" + at] = {m.value[MATL_V_E1], m.value[MATL_V_NU12]};
-            double g = m.value[MATL_V_G12];
-            if (g == 0.0) g = m.value[MATL_V_E1] / (2.0 * (1.0 + m.value[MATL_V_NU12]));
+            // Of E, G and nu the one not given follows from the two given.
+            double e = m.value[MATL_V_E1], g = m.value[MATL_V_G12];
+            if (e == 0.0) e = 2.0 * g * (1.0 + m.value[MATL_V_NU12]);
+            if (g == 0.0) g = e / (2.0 * (1.0 + m.value[MATL_V_NU12]));
+            out["elasticity of element at" + at] = {e, m.value[MATL_V_NU12]};
             out["shear modulus of element at" + at] = {g};
         }
         for (size_t k = 0; k < loadSets.size(); ++k) {
@@ -147,10 +186,12 @@ VrSummary VrSummaryOpen()
             if (Db_Read(id, &t, loadSets[k]))
                 out["temperature of node " + std::to_string(id) + " in set " + std::to_string(k + 1)] = {t.temperature};
         }
-        NodalConstraintRecord c{};
-        if (constraintSet > 0 && Db_Read(id, &c, constraintSet)) {
+        for (size_t k = 0; k < constraintSets.size(); ++k) {
+            NodalConstraintRecord c{};
+            if (!Db_Read(id, &c, constraintSets[k])) continue;
             // Each held freedom as the global direction of its axis at the node (rotations after).
-            std::vector<double>& f = out["constraint of node " + std::to_string(id)];
+            std::vector<double>& f =
+                out["constraint of node " + std::to_string(id) + " in set " + std::to_string(k + 1)];
             for (int32_t d = 0; d < 6; ++d) {
                 if (c.dof[d] == 0) continue;
                 double v[3] = {0, 0, 0};
@@ -172,11 +213,22 @@ VrSummary VrSummaryOpen()
                                                               : nullptr;
             if (kind == nullptr) continue;
             // The global vector of the components given (a component not given is none).
-            std::vector<double>& f =
-                out[std::string(kind) + " at node " + std::to_string(l.entity) + " in set " + std::to_string(k + 1)];
+            const std::string where = " at node " + std::to_string(l.entity) + " in set " + std::to_string(k + 1);
+            std::vector<double>& f = out[std::string(kind) + where];
             if (f.empty()) f = {0, 0, 0};
             for (int32_t d = 0; d < 3; ++d)
-                if (l.dir[d] != 0) f[d] += l.value[d];
+                if (l.dir[d] != 0 || l.csys != 0) f[d] += l.value[d];
+            if (l.kind != LOAD_DISPLACEMENT && l.kind != LOAD_ROTATION) continue;
+            // The axes an enforced motion moves, as global directions: a motion along one axis of a
+            // system is not one along the global axes it reaches.
+            std::vector<double>& axes = out[std::string(kind) + " axes" + where];
+            for (int32_t d = 0; d < 3; ++d) {
+                if (l.dir[d] == 0) continue;
+                double v[3] = {0, 0, 0};
+                v[d] = 1.0;
+                if (l.csys != 0) Csys_NodeVectorToGlobal(l.csys, l.entity, v);
+                axes.insert(axes.end(), v, v + 3);
+            }
         }
     return out;
 }
@@ -228,7 +280,8 @@ std::map<std::string, std::string> VrDifferences(const VrSummary& before, const 
     return out;
 }
 
-// A named loss of a road: the keys it explains (their start) and what the run says of it.
+// A named loss of a road: the keys it explains (their start, or their start and end about a *)
+// and what the run says of it.
 struct VrLoss {
     const char* key;
     const char* said;
@@ -253,9 +306,19 @@ VrSummary VrWithoutTemperatureSets(const VrSummary& in)
     VrSummary out;
     for (const auto& [key, v] : in) {
         const size_t at = key.find(" in set ");
-        out[key.rfind("temperature ", 0) == 0 && at != std::string::npos ? key.substr(0, at) : key] = v;
+        const bool temperature = key.rfind("temperature ", 0) == 0 || key.rfind("default temperature ", 0) == 0;
+        out[temperature && at != std::string::npos ? key.substr(0, at) : key] = v;
     }
     return out;
+}
+
+bool VrKeyMatches(const std::string& key, const std::string& pattern)
+{
+    const size_t star = pattern.find('*');
+    if (star == std::string::npos) return key.rfind(pattern, 0) == 0;
+    const std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    return key.size() >= head.size() + tail.size() && key.rfind(head, 0) == 0 &&
+           key.compare(key.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string VrFile(std::string keys, const std::string& file)
@@ -270,27 +333,35 @@ std::vector<VrRoad> VrRoads()
     const char* const elementTemps = "Elemental Temperatures not supported by Translator.";
     const char* const heldWider = "1 Node(s) held along axes of their Output Coordinate System that are not global ones: "
                                   "every global axis those reach is fixed";
+    const char* const otherSet = "Skipping 1 Constraint Set(s), 2 to 2: not written (the file holds the one set of its analysis)";
+    const char* const defaultAtNodes = "The default temperature of Load Set 2 written as the temperature of each Node it "
+                                       "gives none: the file holds no default";
     return {
         {"NeutralText", "vr.neu", "{~1039}\n@F<OK>\n<@11401>15<OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", 1e-9, {}},
         {"NeutralBinary", "vr.neu", "{~1039}\n@F<OK>\n<@14001><SP><OK>\n", "{~1035}\n@F<OK>\n<@11401>0<OK>\n", 1e-12,
          {}},
         {"Universal", "vr.unv", "{FTM}<@14021><SP><OK>\n@F<OK>\n<OK>\n", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
          1e-6,
-         {{"constraint of node 10", "Nonzero Displacement Constraints set to Zero on Node 10."},
-          {"enforced motion at node 10", "Nonzero Displacement Constraints set to Zero on Node 10."},
-          {"temperature of element", elementTemps}}},
+         {{"temperature of element", elementTemps}}},
         {"Lumbra", "vr.lbn", "{FTM}<@14008><SP><OK>\n@F<OK>#OPT(PUSH)\n", "{FIM}<@14008><SP><OK>@F<OK>\n<OK>\n<OK>\n",
-         1e-7, {}},
+         1e-7, {{"default temperature", defaultAtNodes, true}}},
         {"Abaqus", "vr.inp", "{FTM}<@14016><SP><OK>\n@F<OK>\n<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n",
          "{FIM}<@14016><SP><OK>@F<OK>\n", 1e-7,
          {{"mass offset", "Mass Property 2 not fully translated."},
-          // The bars' general sections carry G in their own materials; the plate's material does not.
-          {"shear modulus of element at 3 8 9 10", derivedG},
+          {"offsets of element at 2 3", "Skipping offsets at second end of Element 2."},
+          {"constraint of node * in set 2", otherSet},
+          {"default temperature", defaultAtNodes, true},
           {"temperature of element", "Skipping 1 Element Temperature(s) of Load Set 2: not written"}}},
         {"Nastran", "vr.nas", "{FTM}<@14001><SP><OK>\n@F<OK>\n<@13002><ON><@19511>1<OK>\n",
          "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
          {{"constraint of node 10",
            "1 freedom(s) with an enforced motion that Constraint Set 1 leaves free are held by its SPC entries", true}}},
+        // The COSMIC deck of the step-by-step dialogs, its case left without sets: the deck says so,
+        // and read back the model is whole, its sets the defaults of the next deck.
+        {"CosmicNoSets", "vr.inp", "{FTM}<@14001><SP><@19000>C<OK>\n@F<OK>\n<OK>\n<@13004><OFF><@13005><OFF><OK>\n<OK>\n",
+         "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
+         {{"(no value)", "The deck selects no Constraint Set, though the model holds 2: its case has no SPC."},
+          {"(no value)", "The deck selects no Load Set, though the model holds 2: its case has no LOAD."}}},
         {"Genesis", "vr.dat", "{FTM}<@14024><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<OK>\n",
          "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n", 1e-7,
          {{"constraint of node 10",
@@ -298,17 +369,22 @@ std::vector<VrRoad> VrRoads()
         {"Vandor", "vr.gfm", "{FTM}<@14007><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n", "{FIM}<@14007><SP><OK>@F<OK>\n",
          1e-6,
          {{"mass offset", "Skipping the offsets of 1 Mass Element(s), 4 to 4: not written (a mass set holds no offset)"},
+          {"constraint of node * in set 2", otherSet},
           {"temperature of element", elementTemps}}},
         {"Ansys", "vr.ans",
          "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\n@F<OK>\n#DELAY(200)\n#OPT(N)\n"
          "#OPT(N)\n#OPT(N)\n#DELAY(1)\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n",
          "{FIM}<@14004><SP><OK><@14002><SP><OK>@F<OK><OK>\n", 1e-6,
-         {{"mass offset", "Skipping Offsets on Mass Element 4."}}},
+         {{"mass offset", "Skipping Offsets on Mass Element 4."}, {"constraint of node * in set 2", otherSet}}},
         {"Sap4", "vr.sap",
          "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13003><ON><@19509>2<@13006><ON><@19510>1<OK>\n"
          "<@13005><ON><@19508>1<OK>\n<Esc>\n",
          "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", 1e-5,
          {{"constraint of node 9", heldWider},
+          {"constraint of node * in set 2", otherSet},
+          {"default temperature", defaultAtNodes, true},
+          {"enforced motion axes at node 9",
+           "1 Enforced Motion(s) of Boundary Elements of Group 3 along no global axis read along every global axis"},
           {"mass", "Skipping 1 Mass Element(s): a static deck carries masses only as the forces"},
           {"offsets", "Skipping Offsets on Element 1."},
           {"shear modulus", derivedG}},
@@ -318,19 +394,26 @@ std::vector<VrRoad> VrRoads()
          "<@12503><SP><OK>\n",
          "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", 1e-5,
          {{"constraint of node 9", heldWider},
-          {"enforced motion", "Skipping 1 Enforced Displacement(s) and Rotation(s) of Load Set 1: not written"},
+          {"constraint of node * in set 2", otherSet},
+          {"default temperature", defaultAtNodes, true},
+          {"enforced motion", "Skipping 2 Enforced Displacement(s) and Rotation(s) of Load Set 1: not written"},
           {"mass", "Skipping 1 Mass Element(s): a static deck carries masses only as the forces"},
           {"shear modulus", derivedG}},
          true},
         {"Pondrel", "vr.pnd", "{FTM}<@14015><SP><OK>\n@F<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n",
          "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n", 1e-6,
          {{"constraint of node 9", heldWider},
+          {"constraint of node * in set 2", otherSet},
+          {"default temperature", "The default temperature of Load Set 2 goes into the temperatures of its members"},
+          {"enforced motion axes at node 9",
+           "1 Node(s) with an enforced motion of Load Set 1 given in another system than the axes the file gives them"},
           {"mass", "Element Type not supported by Translator for Element 4."},
           {"shear modulus", derivedG},
           {"temperature", "2 Element(s) of Load Set 2 written with the mean of their nodes' differing temperatures (TEMP)"}}},
         {"Brantor", "vr.sdn", "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n",
          "{FIM}<@14003><SP><OK>\n@F<OK>\n", 1e-6,
          {{"mass offset", "Skipping Offsets on Mass Element 4."},
+          {"constraint of node * in set 2", otherSet},
           {"shear modulus", derivedG},
           {"temperature of node", "Skipping Nodal Temperature in Load Set 2. Not supported by translator."}}},
         {"Tovel2", "vr.txt", "{FTM}<@14002><SP><OK>\n<OK>\n@F<OK>\n<OK>\nsol_@F<OK>\n<@12503><SP><OK>\n<OK>\n<OK>\n#OPT(PUSH)\n",
@@ -338,6 +421,8 @@ std::vector<VrRoad> VrRoads()
          // The solution file holds element temperatures in one load case only: the export asks for
          // that set (the warm one is chosen), and the loads of the other stay out.
          {{"constraint of node 9", heldWider},
+          {"constraint of node * in set 2", otherSet},
+          {"default temperature", defaultAtNodes, true},
           {"enforced motion", "Analysis program allows Element Temperatures for single load cases only."},
           {"force", "Analysis program allows Element Temperatures for single load cases only."}},
          true},
@@ -423,6 +508,18 @@ TEST_P(ValuesRoad, EveryValueComesBackOrIsNamed)
         said += in.out;
         status = std::max(status, in.status);
         after = VrSummaryOf(dir.File("back.mod"));
+        // A deck written with every default after the import selects a constraint set and a set of
+        // loads: the sets the import made are the defaults.
+        const TarkoRun tool = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                              {"back.mod", "defaults.inp", "14"});
+        const std::string deck = ReadTextFile(dir.File("defaults.inp"));
+        bool constraints = false, loads = false;
+        for (const auto& [key, v] : after) {
+            constraints = constraints || key.rfind("constraint of", 0) == 0;
+            loads = loads || key.rfind("force", 0) == 0 || key.rfind("enforced", 0) == 0;
+        }
+        if (constraints) EXPECT_NE(deck.find("\n  SPC  = "), std::string::npos) << tool.err << deck;
+        if (loads) EXPECT_NE(deck.find("\n  LOAD = "), std::string::npos) << tool.err << deck;
     }
     if (road.casesCombineSets) before = VrWithoutTemperatureSets(before), after = VrWithoutTemperatureSets(after);
     const auto differences = VrDifferences(before, after, road.relative);
@@ -430,7 +527,7 @@ TEST_P(ValuesRoad, EveryValueComesBackOrIsNamed)
     for (const auto& [key, what] : differences) {
         bool named = false;
         for (const VrLoss& loss : road.losses)
-            if (key.rfind(loss.key, 0) == 0 && said.find(loss.said) != std::string::npos) {
+            if (VrKeyMatches(key, loss.key) && said.find(loss.said) != std::string::npos) {
                 named = true;
                 changed = changed || !loss.note;
             }

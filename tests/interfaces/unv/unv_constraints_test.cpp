@@ -173,15 +173,23 @@ TEST_F(UnvTest, LoadSetsWithTemperaturesForcesAndEnforcedDisplacements)
     ASSERT_TRUE(Db_Read(2, &l, 4));
     EXPECT_EQ(l.kind, LOAD_MOMENT);
     EXPECT_EQ(l.value[1], 3.0);
-    EXPECT_EQ(Db_CountRecords(DBT_LOAD, 4), 2);
+    EXPECT_EQ(Db_CountRecords(DBT_LOAD, 4), 3);
     // The nodal temperatures: three lines a node as written, read back whole.
     ASSERT_TRUE(Db_Read(2, &t, 4));
     EXPECT_EQ(t.temperature, 40.0);
     ASSERT_TRUE(Db_Read(3, &t, 4));
     EXPECT_EQ(t.temperature, -5.5);
-    // The enforced displacement comes back as a constraint of set 4 with its value dropped.
-    EXPECT_EQ(CsDofs(4, 3), "111000") << "the switches as stored";
-    EXPECT_TRUE(Printed("Nonzero Displacement Constraints set to Zero on Node 3."));
+    // The enforced displacement, written under the load set's number after the set's own datasets,
+    // comes back as the set's enforced displacement, on the components its switches give; no
+    // constraint set is made for it.
+    ASSERT_TRUE(Db_Read(3, &l, 4));
+    EXPECT_EQ(l.kind, LOAD_DISPLACEMENT);
+    EXPECT_EQ(l.entity, 3);
+    EXPECT_EQ(l.value[2], -0.01);
+    EXPECT_EQ(l.dir[0] + l.dir[1] + l.dir[2], 3) << "the switches as stored";
+    EXPECT_EQ(CsDofs(4, 3), "none");
+    EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, 4));
+    EXPECT_FALSE(Printed("Nonzero Displacement Constraints set to Zero on Node 3."));
     // Two-line nodal temperatures, as other writers give them, read too.
     Db_DeleteAllSets(DBT_NODAL_TEMP);
     char body[512];

@@ -136,20 +136,23 @@ TEST_F(IgesTest, OwnDelimitersAndStringsOverLineEnds)
     std::string longName(100, 'x');
     const std::string global = "1H/,1H#/" + std::to_string(longName.size()) + "H" + longName +
                                "/8Hpart.igs/1H,/3H1.0/32/38/6/308/15/4Htest/1./2/2HMM/1/0.02/1H /1.E-06/100.#";
-    std::string text = IgesFile({{110, "/1.,1.5D1,0./2.,2.,2."}}, global, '#');
-    const IgesReadCounts c = Read(text);
-    EXPECT_EQ(c.n[IGES_CNT_LINES], 1);
-    auto line = CurvePoints(1);
-    ASSERT_EQ(line.size(), 2u);
-    EXPECT_P3(line[0], 0, 0, 0);  // "1.,1.5D1,0." is one unreadable parameter with these delimiters
-    EXPECT_P3(line[1], 0, 0, 0);
+    // "1.,1.5D1,0." is one parameter with these delimiters, and no number: the line is refused by
+    // name, never read with a coordinate of 0.
+    IgesReadCounts c{};
+    Iges_ReadFile(Write("in.igs", IgesFile({{110, "/1.,1.5D1,0./2.,2.,2."}}, global, '#')).c_str(), {}, &c);
+    EXPECT_EQ(c.n[IGES_CNT_LINES], 0);
+    EXPECT_TRUE(HasMessage("Unable to Convert Entity 1 (Type 110)"));
     EXPECT_TRUE(HasMessage("From: ,"));
-    // The same line with proper delimiters, and a record that ends before its last parameters.
-    Read(IgesFile({{110, "/1./15D-1/0./2.", 0}}, global, '#'));
-    auto line2 = CurvePoints(2);
+    // The same line with proper delimiters; a record that ends before its last coordinates is a
+    // cut entity, refused by name too.
+    Read(IgesFile({{110, "/1./15D-1/0./2./2./2.", 0}}, global, '#'));
+    auto line2 = CurvePoints(1);
     ASSERT_EQ(line2.size(), 2u);
     EXPECT_P3(line2[0], 1, 1.5, 0);
-    EXPECT_P3(line2[1], 2, 0, 0);
+    EXPECT_P3(line2[1], 2, 2, 2);
+    IgesReadCounts cut{};
+    Iges_ReadFile(Write("in.igs", IgesFile({{110, "/1./15D-1/0./2.", 0}}, global, '#')).c_str(), {}, &cut);
+    EXPECT_EQ(cut.n[IGES_CNT_LINES], 0);
 }
 
 TEST_F(IgesTest, PlanesAndParametricSplines)

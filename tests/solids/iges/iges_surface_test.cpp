@@ -257,8 +257,9 @@ TEST_F(IgesSurfaceTest, TrimmedSurfacesWithoutBoundariesBecomeWholeSheets)
     const Case cases[] = {
         {"whole surface", ",1,0,0,0", {"IGES 144 - 3", "IGES Untr Surf 5"}, "Created Trimmed Surface 3"},
         {"outer pointer ignored without its flag", ",1,0,0,9", {"IGES 144 - 3", "IGES Untr Surf 5"}, nullptr},
-        // A file not read whole keeps nothing, not even the surfaces no trimmed surface used.
-        {"missing surface", ",11,0,0,0", {}, "Underlying Surface 11 not available."},
+        // A file not read whole keeps nothing, not even the surfaces no trimmed surface used. A
+        // pointer at an entry the file lacks refuses its entity by name.
+        {"missing surface", ",11,0,0,0", {}, "Unable to Convert Entity 3 (Type 144)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
