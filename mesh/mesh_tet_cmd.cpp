@@ -28,6 +28,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "editing/modify/elem_split.h"
 #include "entities/elements/elem_closed_surfaces.h"
+#include "entities/elements/elem_solid_midside.h"
 #include "entities/properties/prop_store.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_chord_note.h"
@@ -496,6 +497,43 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     return true;
 }
 
+// The volume of the parabolic tetrahedra above highestElement against their solids' (the one
+// solid, or every solid of SOLID_LIST when solid is 0): a warning where they differ by more than
+// half a percent.
+void SayVolumeOffTheSolids(int32_t highestElement, int32_t solid)
+{
+    double solids = 0, mesh = 0;
+    std::vector<int32_t> list;
+    if (solid != 0) list.push_back(solid);
+    else
+        for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s))
+            list.push_back(s);
+    for (int32_t s : list) {
+        double volume = 0, area = 0;
+        if (!Mesh_SolidVolumeAndArea(s, &volume, &area)) return;
+        solids += volume;
+    }
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        if (id <= highestElement) continue;
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e) || e.topology != TOPO_TETRA10) continue;
+        double x[ELEM_NODE_SLOTS][3] = {};
+        for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
+            NodeRecord n;
+            int32_t node = e.node[k];
+            if (node > 0 && Db_Read(node, &n)) x[k][0] = n.x, x[k][1] = n.y, x[k][2] = n.z;
+        }
+        mesh += Elem_Tetra10Volume(x);
+    }
+    if (!(solids > 0) || !(mesh > 0)) return;
+    const double off = 100.0 * (mesh - solids) / solids;
+    if (std::fabs(off) <= 0.5) return;
+    Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                  "Midside nodes left short of their faces: the mesh's elements hold %.2f %% %s volume than the solid's.",
+                  std::fabs(off), off > 0 ? "more" : "less");
+}
+
 }  // namespace
 
 bool Mesh_TetLastRunFailed() { return g_shellFailed; }
@@ -579,6 +617,8 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
     const int32_t highestNode = Mesh_HighestNodeId();
+    int32_t highestElement = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) highestElement = std::max(highestElement, id);
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
@@ -626,6 +666,10 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         const bool solidsMode = !surfacesMode && !elementsMode;
         ok = MeshElementList(window, several, list, solidsMode && solid != 0 && !IsTrueSolid(solid) ? solid : 0);
     }
+    // Midside nodes moved onto the faces but left short of them (the distortion limit, or to keep
+    // elements valid) leave the mesh other than the solids: said with how much, by their engine.
+    if (ok && o->midsideNodes && o->midsideOnSurfaces && !elementsMode && !surfacesMode)
+        SayVolumeOffTheSolids(highestElement, perSolid ? 0 : solid);
     if (Grp_AutoAddTarget() != 0) Grp_AutoAddNewEntities(0);
     Display_Redraw(0, true);
     return finish(ok);

@@ -184,6 +184,20 @@ bool Elem_ParabolicSolidIsValid(int32_t topology, const double (*x)[3])
     return true;
 }
 
+double Elem_Tetra10Volume(const double (*x)[3])
+{
+    // The Jacobian of a quadratic tetrahedron is a cubic: the five-point rule of degree three holds it.
+    static constexpr double P[5][3] = {{0.25, 0.25, 0.25},
+                                       {1.0 / 6, 1.0 / 6, 1.0 / 6},
+                                       {0.5, 1.0 / 6, 1.0 / 6},
+                                       {1.0 / 6, 0.5, 1.0 / 6},
+                                       {1.0 / 6, 1.0 / 6, 0.5}};
+    static constexpr double W[5] = {-0.8, 0.45, 0.45, 0.45, 0.45};
+    double v = 0;
+    for (int i = 0; i < 5; i++) v += W[i] * JacobianAt(TOPO_TETRA10, x, P[i], true);
+    return std::fabs(v) / 6.0;
+}
+
 bool Elem_PlaceSolidMidsideNodes(const std::vector<ElemSolidMidside>& nodes, const std::vector<int32_t>& solids,
                                  bool limit, double limitAngle, int32_t* held, int32_t* pulled)
 {

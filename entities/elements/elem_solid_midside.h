@@ -20,6 +20,9 @@ bool Elem_MidsideMoveBendsInward(const double from[3], const double to[3], const
 // straight-edged form at its corners, edge and face midpoints, centre and integration points;
 // false for any other topology.
 bool Elem_ParabolicSolidIsValid(int32_t topology, const double (*x)[3]);
+// The volume of a parabolic tetrahedron (TOPO_TETRA10) of nodes x[slot] (its curved midside nodes
+// as they stand), exact for its quadratic shape.
+double Elem_Tetra10Volume(const double (*x)[3]);
 
 // A midside node of an edge on the boundary of the volume, the edge's corner nodes and the curve
 // (type 4) or surface (type 5) it lies on.

@@ -461,9 +461,13 @@ bool CheckLastKeywordHasData(const char* path)
 {
     TxtFileEnd end;
     if (!TxtCut_ReadEnd(path, &end) || end.last[0] != '*' || end.last[1] == '*') return true;
-    std::string key;
+    std::string key, line;
     for (const char* p = end.last; *p != '\0' && *p != ','; ++p)
         if (*p != ' ' && *p != '\t') key += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    for (const char* p = end.last; *p != '\0'; ++p)
+        if (*p != ' ' && *p != '\t') line += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    // A keyword whose data lines come from another file (INPUT=) takes none after it.
+    if (line.find(",INPUT=") != std::string::npos) return true;
     for (const char* k : DATA_KEYWORDS) {
         if (key != k) continue;
         char why[160];

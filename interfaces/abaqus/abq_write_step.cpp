@@ -286,9 +286,11 @@ void Abq_NamePrintLeftOut()
     std::string names;
     for (int32_t k = 0; k < PRINT_REFUSED_COUNT; ++k)
         if (o->printLeftOut & (1u << k)) names += std::string(names.empty() ? "" : ", ") + PRINT_REFUSED[k];
-    // With the results file written the values are there; printed only, they are lost.
-    const bool inFile = o->printLeftOutLost == 0;
-    Msg_PrintText(MSGF_ERROR | (inFile ? MSGF_NOTE : MSGF_LOSS) | MSGF_NEWLINE, 0,
+    // With the results file written the values go there; printed only, they are not written. Either
+    // way the deck asks other output than the dialog did, and solves the same model: a change, said
+    // as such (an export with the dialog's defaults of printed output ends as the others do).
+    const bool inFile = o->outputDestination == 0;
+    Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
                   inFile ? "Element Output %s Goes to the Results File Only (*EL FILE): CalculiX Stops at It in "
                            "*EL PRINT (%ld Request(s))."
                          : "Element Output %s Not Written: CalculiX Stops at It in *EL PRINT (%ld Request(s)), and "

@@ -130,14 +130,14 @@ TEST(SolidSampling, FacesAndEdgesOfSolidsSampleOnTheKernelsGeometry)
     }
 }
 
-// Curves of nothing: no file, and a status that says so.
-TEST(SolidSampling, NothingToSampleWritesNothingAndEndsOne)
+// Curves of nothing: no file, and a status that says so (2, as every program that said why it failed).
+TEST(SolidSampling, NothingToSampleWritesNothingAndEndsTwo)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Empty\"\npoint 1 0 0 0\n", dir.File("m.mod")), "");
     const TarkoRun run =
         RunBuiltProgram(SAMPLING_BIN + "/tools/geomtool", dir.path, {"sample", "m.mod", "curves", "4", "c.msh"});
-    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("no curve to sample"), std::string::npos) << run.err;
     EXPECT_FALSE(std::ifstream(dir.File("c.msh")).good());
 }

@@ -456,9 +456,9 @@ TEST_F(AbqAnalysisDeckTest, OutputRequests)
 }
 
 // Plate output of section forces and stresses: *EL PRINT holds only what CalculiX takes there (S),
-// the results file all of it; with a results file the change is named without an error, printed
-// only the section forces are named lost (SINV follows from the stresses printed beside it).
-TEST_F(AbqAnalysisDeckTest, PrintedElementOutputCalculixStopsAtGoesToTheResultsFileOrIsNamedLost)
+// the results file all of it; the change is named without an error, printed only as not written
+// (the deck solves the same model, with other output than the dialog asked).
+TEST_F(AbqAnalysisDeckTest, PrintedElementOutputCalculixStopsAtGoesToTheResultsFileOrIsNamedNotWritten)
 {
     for (uint8_t destination : {0, 1}) {
         AbqWriteOptions o;
@@ -484,7 +484,7 @@ TEST_F(AbqAnalysisDeckTest, PrintedElementOutputCalculixStopsAtGoesToTheResultsF
         EXPECT_NE(printed.find("    S\n"), std::string::npos) << text;
         const bool inFile = text.find("*EL FILE, ELSET=OUT_PLT\n   SF\n    S\n SINV\n") != std::string::npos;
         EXPECT_EQ(inFile, destination == 0) << text;
-        EXPECT_EQ(Msg_ErrorsPrinted() - errors, destination == 0 ? 0 : 1) << int(destination);
+        EXPECT_EQ(Msg_ErrorsPrinted() - errors, 0) << int(destination);
     }
 }
 

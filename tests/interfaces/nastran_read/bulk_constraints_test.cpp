@@ -99,7 +99,8 @@ TEST_F(BulkReadTest, CombinedSetsAndTheirRemoval)
     EXPECT_EQ(Fixed(4, 7), "");
     EXPECT_EQ(CountIn(DBT_CONSTRAINT_EQ, 2), 0);
     EXPECT_EQ(Title(10), "NASTRAN MPCADD 10");
-    EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 10);
+    // No case control selects a set: the first set the deck brought is the one a deck written next selects.
+    EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 4);
 
     CloseScratchModel();
     OpenScratchModel("bulk", 2000);

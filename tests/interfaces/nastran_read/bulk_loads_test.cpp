@@ -114,7 +114,8 @@ TEST_F(BulkReadTest, NodalLoads)
     EXPECT_EQ(r14.velocityBodyLoad, 1);
     EXPECT_EQ(Set(15).velocityBodyLoad, 0);
     EXPECT_TRUE(Printed("Node 77 Does Not Exist."));
-    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 15);
+    // No case control selects a set: the first set the deck brought is the one a deck written next selects.
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 3);
 }
 
 // LOAD builds a "Combined Set" from the scaled sets; two cards of one ID add up; a zero factor is
