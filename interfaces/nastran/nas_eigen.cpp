@@ -42,6 +42,15 @@ const NasDeckChoices* KeptCard(const char* word)
     return c;
 }
 
+// Whether the export writes its inverse power method as the EIGC of the method's set: the VYR
+// dialect's form where no EIGR INV of the deck is kept, in the analyses that write a method.
+bool InverseWrittenAsComplex()
+{
+    const NastranWriterState* s = Nas_State();
+    return s->programCode == PROG_VYR_NASTRAN && s->eigenMethod == 2 &&
+           (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_BUCKLING) && KeptCard("INV") == nullptr;
+}
+
 // The imported card this export's method set stands for (its set and kind of analysis); null when
 // the model holds none.
 const NasDeckChoices* DeckCard()
@@ -144,7 +153,7 @@ void Nas_WriteEigenMethod()
         NameDeckCardChange("EIGRL", "", code != PROG_JEL_NASTRAN ? s->normMethod : -1);
         return;
     }
-    if (s->eigenMethod == 2 && code == PROG_VYR_NASTRAN && KeptCard("INV") == nullptr) {
+    if (InverseWrittenAsComplex()) {
         NasCard_Begin(c, "EIGC", 0, id);
         NasCard_Int(c, id);
         NasCard_Text(c, "INV");
@@ -250,8 +259,7 @@ void Nas_WriteComplexEigenCards()
     }
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     // The VYR dialect writes its inverse power method as an EIGC of the method's set.
-    const bool ownSet = code == PROG_VYR_NASTRAN && s->eigenMethod == 2 &&
-                        (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_BUCKLING || Nas_DynamicAnalysis(s->analysisType));
+    const bool ownSet = InverseWrittenAsComplex();
     static NasCard card;
     NasCard* c = &card;
     for (int32_t i = 0; i < n; ++i) {

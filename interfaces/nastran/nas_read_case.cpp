@@ -304,7 +304,16 @@ void Bulk_NoteComplexEigenCard()
         }
         for (int32_t k = 0; k < 8; ++k) {
             const char* f = Bulk_Field(2 + k);
-            // A field the piece cannot hold as one word (a blank inside, too long) leaves the card out.
+            // A real the solver reads across a blank ("1.0 -5") is kept without it; any other field
+            // the piece cannot hold as one word (a blank inside, too long) leaves the card out.
+            char pressed[FLD_FIELD_CHARS] = {};
+            double real = 0.0;
+            if (std::strchr(f, ' ') != nullptr && !Bulk_FieldInnerBlank(2 + k, true) && Fld_ParseReal(f, 0.0, &real)) {
+                size_t at = 0;
+                for (const char* p = f; *p != '\0' && at + 1 < sizeof pressed; ++p)
+                    if (*p != ' ') pressed[at++] = *p;
+                f = pressed;
+            }
             if (std::strlen(f) >= static_cast<size_t>(NAS_EIGC_FIELD_CHARS) || std::strchr(f, ' ') != nullptr ||
                 std::strcmp(f, "_") == 0)
                 kept = false;
