@@ -215,8 +215,15 @@ void Nas_WriteEigenMethod()
         // A deck's card keeps its estimate as read whatever its method (Givens prints that many roots).
         if (keptCard != nullptr && keptCard->eigenNe > 0) NasCard_Int(c, keptCard->eigenNe);
         else if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
-        else if (ne) NasCard_Int(c, s->rootsEstimated);
-        else NasCard_Blank(c);
+        else if (ne && s->rootsEstimated > 0) NasCard_Int(c, s->rootsEstimated);
+        else if (ne) {
+            // The search methods need an estimate above 0: a 0 would be a deck the solver refuses.
+            NasCard_Blank(c);
+            char text[200];
+            std::snprintf(text, sizeof text, "%s %ld %s: no estimate of the number of roots (NE) held: left blank",
+                          buckling ? "EIGB" : "EIGR", static_cast<long>(id), word);
+            Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+        } else NasCard_Blank(c);
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
     }
     if (genesis) {

@@ -394,6 +394,8 @@ const char* FormulationLoss(int32_t cardCode)
     case 28: return "CQUAD2 card(s) read as CQUAD4: the plate formulation is not kept";
     case 36: return "CTRIA1 card(s) read as CTRIA3: the plate formulation is not kept";
     case 37: return "CTRIA2 card(s) read as CTRIA3: the plate formulation is not kept";
+    case 31: return "CQUADR card(s) read as CQUAD4: the plate formulation is not kept";
+    case 40: return "CTRIAR card(s) read as CTRIA3: the plate formulation is not kept";
     case 16:
         return "CHEXA2 card(s) read as a brick: an export of this session writes them back as CHEXA2, a later one "
                "in the solid form the bulk data dialog chooses";

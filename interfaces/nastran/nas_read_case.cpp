@@ -268,13 +268,14 @@ void Bulk_NoteEigenCard(bool buckling)
 {
     EigenCard c{};
     c.fields.eigenBuckling = buckling;
-    c.fields.eigenSid = Bulk_FieldIntOr(2, 0);
+    // Every integer field of the card holds a number or nothing: a word there is named.
+    c.fields.eigenSid = Bulk_FieldIdOr(2, 0);
     std::snprintf(c.fields.eigenMethod, sizeof c.fields.eigenMethod, "%s", Bulk_Field(3));
     c.fields.eigenF1 = Bulk_FieldReal(4, 0.0);
     c.fields.eigenF2 = Bulk_FieldReal(5, 0.0);
-    c.fields.eigenNe = Bulk_FieldIntOr(6, 0);
-    c.fields.eigenNd = Bulk_FieldIntOr(7, 0);
-    c.fields.eigenNdn = Bulk_FieldIntOr(8, 0);
+    c.fields.eigenNe = Bulk_FieldIdOr(6, 0);
+    c.fields.eigenNd = Bulk_FieldIdOr(7, 0);
+    c.fields.eigenNdn = Bulk_FieldIdOr(8, 0);
     c.fields.eigenEGiven = !Bulk_FieldEmpty(9);
     c.fields.eigenE = Bulk_FieldReal(9, 0.0);
     c.fields.eigenNorm = -1;
@@ -284,8 +285,8 @@ void Bulk_NoteEigenCard(bool buckling)
             if (std::strcmp(Bulk_Field(2), NORMS[k]) == 0) c.fields.eigenNorm = k;
         if (c.fields.eigenNorm < 0 && !Bulk_FieldEmpty(2))
             Bulk_NoteNotKept("EIGR or EIGB normalisation(s) of no known kind: not kept");
-        c.fields.eigenG = Bulk_FieldIntOr(3, 0);
-        c.fields.eigenC = Bulk_FieldIntOr(4, 0);
+        c.fields.eigenG = Bulk_FieldIdOr(3, 0);
+        c.fields.eigenC = Bulk_FieldIdOr(4, 0);
     }
     g_eigenCards.push_back(c);
 }

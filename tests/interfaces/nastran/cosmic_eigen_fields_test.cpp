@@ -390,3 +390,33 @@ TEST(CosmicEigenFields, AnEigcOfTheMethodSetStaysBesideItsEigr)
     EXPECT_NE(written.find("EIGR           9     INV"), std::string::npos) << written;
     EXPECT_NE(written.find("EIGC           9     DET     MAX"), std::string::npos) << written;
 }
+
+// An EIGR whose estimate NE is a word: the read names the field, and the export, holding no
+// estimate, names that it leaves the field blank. Once the word was read as 0 unseen and every
+// dialect wrote NE 0, which the solver refuses.
+TEST(CosmicEigenFields, AnEstimateThatIsNoNumberIsNamedOnBothLegs)
+{
+    const std::string deck = WithCard("cosmic_chain.nid", "EIGR    9",
+                                      "EIGR    9       INV     0.      10.     X       2                       +E\n"
+                                      "+E      MASS\n");
+    TempFolder dir;
+    std::ofstream(dir.File("deck.nid")) << deck;
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+    std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n"
+                                        << "#ECHO(saved)\n";
+    const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+    ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+    EXPECT_EQ(import.status, 2) << import.out;
+    EXPECT_NE(import.out.find("EIGR 9: field 6 (\"X\") is no number"), std::string::npos) << import.out;
+    for (const char* d : {"0", "14"}) {
+        SCOPED_TRACE(d);
+        const TarkoRun out = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                             {"trip.mod", std::string("d") + d + ".nas", d, "0", "2"});
+        EXPECT_EQ(out.status, 2) << out.err;
+        EXPECT_NE(out.err.find("EIGR 9 INV: no estimate of the number of roots (NE) held: left blank"), std::string::npos)
+            << out.err;
+        EXPECT_NE(RoadRead(dir.File(std::string("d") + d + ".nas")).find("     10.               2"), std::string::npos)
+            << RoadRead(dir.File(std::string("d") + d + ".nas"));
+    }
+}
