@@ -720,6 +720,58 @@ TEST(ValuesDefaults, ADeckSelectingAnUnloadedSetSaysSo)
     EXPECT_EQ(out.status, 2) << out.out;
 }
 
+class ValuesZeroMotion : public ::testing::TestWithParam<const char*> {};
+
+// A cantilever held at the root whose first load case holds its tip at 0 along Y as an enforced
+// motion, its second pushing the tip along Y. Read back, the root set holds the root alone (the
+// second case's tip stays free), the zero motion is the first case's or is named as left out, and
+// where it comes back whole the model solves as the original.
+TEST_P(ValuesZeroMotion, AZeroMotionNeverHoldsAnotherCase)
+{
+    const VrRoad road = VrRoadNamed(GetParam());
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 BAR 1 50 400 300 0 600\n"
+                                 "node 1 0 0 0\nnode 2 100 0 0\nnode 3 200 0 0\n"
+                                 "element 1 BAR Line2 1 1 2 orient=0,0,1\nelement 2 BAR Line2 1 2 3 orient=0,0,1\n"
+                                 "constraintset 1 title=Root\nconstraint 1 1 111111\n"
+                                 "loadset 1 title=HeldTip\nload 1 force 3 100 - -\nload 1 displacement 3 - 0 -\n"
+                                 "loadset 2 title=Side\nload 2 force 3 - 100 -\n",
+                                 dir.File("vr.mod")),
+              "");
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(road.exportKeys, road.file) << "#ECHO(export done)\n";
+    const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+    ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+    std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
+                                          << VrFile(road.importKeys, road.file) << "{FA}back.mod<OK>\n"
+                                          << "#ECHO(import done)\n";
+    const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+    ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
+    const VrSummary back = VrSummaryOf(dir.File("back.mod"));
+    for (const auto& [key, v] : back) EXPECT_EQ(key.rfind("constraint of node 3", 0), std::string::npos) << key;
+    const bool whole = back.count("enforced motion at node 3 in set 1") != 0;
+    if (whole) {
+        EXPECT_EQ(back.at("enforced motion axes at node 3 in set 1"), (std::vector<double>{0, 1, 0}));
+    } else {
+        EXPECT_NE(out.out.find("Skipping 1 Enforced Motion(s) of zero of Load Set 1: not written"), std::string::npos)
+            << out.out;
+        EXPECT_EQ(out.status, 2) << out.out;
+    }
+    const VrActive active = VrActiveOf(dir.File("back.mod"));
+    EXPECT_EQ(active.constraintSet, 1) << in.out;
+    if (!whole) return;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    const auto want = VrSolve(dir, "vr.mod", "before"), got = VrSolve(dir, "back.mod", "after");
+    ASSERT_FALSE(want.empty());
+    for (const auto& [point, motion] : want) {
+        ASSERT_EQ(got.count(point), 1u) << "grid point " << point;
+        EXPECT_TRUE(VrNear(motion, got.at(point), 1e-4)) << "grid point " << point << ":" << VrText(&motion) << " against"
+                                                          << VrText(&got.at(point));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ValuesZeroMotion, ::testing::Values("Universal", "Lumbra"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Formats, ValuesRoad, ::testing::Range(size_t{0}, VrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return VrRoads()[info.param].name; });
 
