@@ -48,6 +48,8 @@ struct PndReadState {
     bool planeStress, slave, ok;
     long nodes, elements, properties, materials, loadSets, units;
     long jointsAgain;  // joint lines that gave a joint read before
+    bool fieldRefused;     // a field of the line split last holds something other than a number
+    long refusedLines;     // data lines skipped for such a field
     bool correctionsFailed;
     double gravity;
     bool askGravity;
