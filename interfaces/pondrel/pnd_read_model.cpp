@@ -687,6 +687,15 @@ std::vector<int32_t> Pnd_ListIds(const PndIdList& list, const std::set<int32_t>&
     return std::vector<int32_t>(out.begin(), out.end());
 }
 
+std::vector<int32_t> Pnd_ListJoints(const PndIdList& list)
+{
+    PndReadState* s = g_pndRead;
+    if (!list.all)
+        for (const PndIdRange& r : list.ranges)
+            if (r.first == r.last && s->joints.count(r.first) == 0) ++s->missingJoints;
+    return Pnd_ListIds(list, s->joints);
+}
+
 bool Pnd_ReadModelFile(const char* path)
 {
     PndReadState state{};
@@ -739,6 +748,12 @@ bool Pnd_ReadModelFile(const char* path)
         char text[160];
         std::snprintf(text, sizeof text, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
                       state.refusedLines);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (state.missingJoints > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Joint(s) named by Supports or Joint Loads that the File does not Give: skipped.",
+                      state.missingJoints);
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
     if (state.units > 1) Msg_Print(MSGF_ERROR, PND_MSG_MULTIPLE_UNITS);

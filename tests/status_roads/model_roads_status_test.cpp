@@ -736,6 +736,40 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
     }
 }
 
+// A support or a joint load naming a joint the Pondrel file never gives (a digit doubled on its
+// way) is skipped and named, status 2; the rest of the file is read.
+TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
+{
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Pondrel") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+    std::string text;
+    {
+        std::ifstream in(dir.File(road->file), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n4 FIXED", "\n44 FIXED"},
+                                   std::pair<std::string, std::string>{"\n6 FX", "\n66 FX"}}) {
+        SCOPED_TRACE(to.substr(1));
+        std::string damaged = text;
+        const size_t at = damaged.find(from);
+        ASSERT_NE(at, std::string::npos) << text;
+        damaged.replace(at, from.size(), to);
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find("1 Joint(s) named by Supports or Joint Loads that the File does not Give: skipped."),
+                  std::string::npos)
+            << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 6);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ModelRoadStatus, ::testing::Range<size_t>(0, SrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return SrRoads()[info.param].name; });
 
