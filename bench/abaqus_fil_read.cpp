@@ -107,6 +107,6 @@ int main(int argc, char** argv)
     std::printf("raw %.3f s  read %.3f s  store only %.3f s (%.0f%% of the read)\n", raw, read, store,
                 100.0 * store / read);
     ResBench_PrintFloor("abaqus_fil_read", bytes, modelBytes, read, store, ResBench_MedianStoreRatio(runs), 5, raw);
-    std::printf("abaqus_fil_read ratio=%.2f\n", ResBench_MedianRatio(runs));
+    std::printf("abaqus_fil_read ratio=%.2f (goal <= 5)\n", ResBench_MedianRatio(runs));
     return 0;
 }

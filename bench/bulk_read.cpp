@@ -1,7 +1,7 @@
 // Deck reading speed: a gmsh-written deck of parabolic tetrahedra (about 1,000,000 CTETRA cards with
 // ten grids each) read by Nas_ReadBulk into a scratch model, and the same deck read by gmsh
 // ("gmsh deck.bdf -0") in the same run. The last line compares the two: gmsh_ratio is gmsh's time
-// over the reader's (1 or more: the reader is no slower). An optional argument scales the mesh
+// over the reader's (1 or more: the reader is no slower; the goal is 3). An optional argument scales the mesh
 // size (2.2 gives about a tenth of the elements) for a quick run; a second names a deck to read
 // instead of meshing. The model's cache is sized as for a large model: a quarter of the memory,
 // and a page index over ten million IDs.
@@ -197,7 +197,7 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     const double hexRatio = hexOurs > 0 && hexGmsh > 0 ? hexGmsh / hexOurs : 0.0;
-    std::printf("bulk_read gmsh_ratio=%.2f hex_process_ratio=%.2f\n",
+    std::printf("bulk_read gmsh_ratio=%.2f hex_process_ratio=%.2f (goal: gmsh_ratio >= 3, hex_process_ratio >= 1.5)\n",
                 readerSeconds > 0 ? gmshSeconds / readerSeconds : 0.0, hexRatio);
     return elements == cards && hexElements == hexCards ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,16 @@ int main()
     char tmpl[] = "/tmp/tarko_hidden_line_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return 1;
     const std::string dir = tmpl;
+    // The slab's model goes with its folder however the run ends: a benchmark leaves nothing behind.
+    struct FolderRemoval {
+        std::string dir;
+        ~FolderRemoval()
+        {
+            ModelDirect_Close(false);
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } removal{dir};
     ModelDirect_Reset();
     Cfb_Reset();
     Db_RegisterAllRecordSizes();

@@ -331,6 +331,8 @@ bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)
     return false;
 }
 
+bool Fld_ParsePlainReal(const char* text, double* out) { return ParseShortDecimal(text, out); }
+
 bool Fld_ParseReal(const char* text, double defaultValue, double* out)
 {
     // A plain decimal text (no blanks, no Fortran exponent) needs none of the clean-up below.

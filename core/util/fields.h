@@ -28,6 +28,10 @@ int32_t Fld_SplitInPlace(char* text, const char** fields);
 bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out);
 bool Fld_ParseReal(const char* text, double defaultValue, double* out);
 bool Fld_ParseBool(char* text, bool defaultValue, bool* out);
+// The common case of Fld_ParseReal alone: a plain decimal text (a sign, digits, a point and an E
+// exponent, no blank anywhere) to its value; false, nothing written, for any other text, the empty
+// one included.
+bool Fld_ParsePlainReal(const char* text, double* out);
 // A table row of the common shape read in one walk, without a split: an ID of one to nine digits,
 // `words` fields taken as they are, then `count` plain decimal numbers (a sign, digits, a point and
 // an E exponent), blanks between them and nothing after. True gives the ID and the numbers that the

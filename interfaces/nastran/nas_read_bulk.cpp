@@ -328,8 +328,17 @@ const BulkNameEntry& BulkIndex_Find(const char* name)
         return m;
     }();
     static const BulkNameEntry none;
+    // A deck gives its cards in runs of one name: the last name's entry answers again without a hash.
+    static char lastName[16] = "";
+    static const BulkNameEntry* lastEntry = &none;
+    if (std::strcmp(name, lastName) == 0) return *lastEntry;
     const auto it = index.find(name);
-    return it == index.end() ? none : it->second;
+    const BulkNameEntry& found = it == index.end() ? none : it->second;
+    if (std::strlen(name) < sizeof lastName) {
+        std::strcpy(lastName, name);
+        lastEntry = &found;
+    }
+    return found;
 }
 
 // A table entry the card's name has: the card's fields are trimmed when there is one, as Bulk_IsCard
@@ -623,6 +632,7 @@ void ReportNotKept(BulkReaderState* s)
 // alone or followed by a blank, a comma or a comment.
 bool IsEndDataLine(const char* line)
 {
+    if (line[0] != 'E') return false;
     for (const char* word : {"ENDDATA", "END DATA", "ENDATA"}) {
         const size_t n = std::strlen(word);
         if (std::strncmp(line, word, n) != 0) continue;
@@ -711,6 +721,7 @@ int32_t SplitBeginLine(const char* line)
 // header of a part's bulk data (BEGIN SUPER=n, BEGIN BULK SUPER=n, BEGIN BULK AUXMODEL=n, ...).
 bool IsPartHeader(const char* line)
 {
+    if (line[0] != 'B') return false;
     if (std::strncmp(line, "BEGIN", 5) != 0 || (line[5] != ' ' && line[5] != ',' && line[5] != '\t')) return false;
     const int32_t n = SplitBeginLine(line);
     return n >= 2 && !(n == 2 && std::strcmp(Fld_Table()->field[1], "BULK") == 0);
@@ -732,6 +743,7 @@ void BeginPart(int32_t pass, const char* line)
 // Whether the line is the plain BEGIN BULK of the main model (which ends a part that stands before it).
 bool IsMainBulkHeader(const char* line)
 {
+    if (line[0] != 'B') return false;
     if (std::strncmp(line, "BEGIN", 5) != 0 || (line[5] != ' ' && line[5] != ',' && line[5] != '\t')) return false;
     return SplitBeginLine(line) == 2 && std::strcmp(Fld_Table()->field[1], "BULK") == 0;
 }

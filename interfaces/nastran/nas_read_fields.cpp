@@ -14,21 +14,29 @@
 
 namespace {
 
-// Copies columns [from, from + width) of line (shorter lines give blanks) into field n.
-void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, int32_t n)
+// Copies columns [from, from + width) of line (shorter lines give blanks) into f.
+void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, char* f)
 {
-    char* f = Bulk_Field(n);
     const int32_t k = from >= length ? 0 : (length - from < width ? length - from : width);
     if (k > 0) std::memcpy(f, line + from, static_cast<size_t>(k));
     f[k] = '\0';
 }
 
-// CopyColumns of a data field, trimmed as Txt_Trim trims it.
-void CopyTrimmed(const char* line, int32_t length, int32_t from, int32_t width, int32_t n)
+// Whether the eight bytes at p are all spaces.
+bool EightSpaces(const char* p)
 {
-    char* f = Bulk_Field(n);
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w == 0x2020202020202020ull;
+}
+
+// CopyColumns of a data field, trimmed as Txt_Trim trims it. The blanks a wide field ends with are
+// passed eight at a time.
+void CopyTrimmed(const char* line, int32_t length, int32_t from, int32_t width, char* f)
+{
     int32_t b = from, e = from >= length ? from : (length - from < width ? length : from + width);
     while (b < e && Txt_IsBlank(line[b])) ++b;
+    while (e - b >= 8 && EightSpaces(line + e - 8)) e -= 8;
     while (e > b && Txt_IsBlank(line[e - 1])) --e;
     if (e > b) std::memcpy(f, line + b, static_cast<size_t>(e - b));
     f[e - b] = '\0';
@@ -108,7 +116,10 @@ bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 double Bulk_FieldReal(int32_t n, double defaultValue)
 {
     double v = 0.0;
-    if (Fld_ParseReal(Bulk_Field(n), defaultValue, &v) && !InnerBlank(Bulk_Field(n), true)) return v;
+    // A plain decimal holds no blank at all: the blank check is for the texts the full rules read.
+    const char* f = Bulk_Field(n);
+    if (Fld_ParsePlainReal(f, &v)) return v;
+    if (Fld_ParseReal(f, defaultValue, &v) && !InnerBlank(f, true)) return v;
     Bulk_NoteBadNumber(n);
     return defaultValue;
 }
@@ -231,8 +242,7 @@ int32_t NasFields_LargeSecondLine(const char* field10, char* second)
     char mark2[9];
     FirstColumns(second, mark2);
     char label[FLD_FIELD_CHARS];
-    std::strncpy(label, field10, sizeof label - 1);
-    label[sizeof label - 1] = '\0';
+    Txt_CopyBounded(label, field10, static_cast<int32_t>(sizeof label));
     if (label[0] == '\0') {
         label[0] = ' ';
         label[1] = '\0';
@@ -300,15 +310,15 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
     g_nasFieldsTrimmed = true;
     const int32_t length = look.length;
     if (!look.large) {
-        CopyColumns(line, length, 0, 8, 1);
-        for (int32_t n = 2; n <= 9; ++n) CopyTrimmed(line, length, 8 * (n - 1), 8, n);
-        CopyColumns(line, length, 72, 8, 10);
+        CopyColumns(line, length, 0, 8, t->field[0]);
+        for (int32_t n = 2; n <= 9; ++n) CopyTrimmed(line, length, 8 * (n - 1), 8, t->field[n - 1]);
+        CopyColumns(line, length, 72, 8, t->field[9]);
         t->count = 10;
         return true;
     }
-    NasFields_NameColumns(line, length, true, Bulk_Field(1));
-    for (int32_t n = 2; n <= 5; ++n) CopyTrimmed(line, length, 8 + 16 * (n - 2), 16, n);
-    CopyColumns(line, length, 72, 8, 10);
+    NasFields_NameColumns(line, length, true, t->field[0]);
+    for (int32_t n = 2; n <= 5; ++n) CopyTrimmed(line, length, 8 + 16 * (n - 2), 16, t->field[n - 1]);
+    CopyColumns(line, length, 72, 8, t->field[9]);
     t->count = 10;
     // The pair's second line: when it is missing the line after is read again as a card.
     char second[BULK_LINE_CHARS];
@@ -319,8 +329,8 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
         return false;
     }
     const int32_t length2 = static_cast<int32_t>(std::strlen(second));
-    for (int32_t n = 6; n <= 9; ++n) CopyTrimmed(second, length2, 8 + 16 * (n - 6), 16, n);
-    CopyColumns(second, length2, 72, 8, 10);
+    for (int32_t n = 6; n <= 9; ++n) CopyTrimmed(second, length2, 8 + 16 * (n - 6), 16, t->field[n - 1]);
+    CopyColumns(second, length2, 72, 8, t->field[9]);
     return true;
 }
 

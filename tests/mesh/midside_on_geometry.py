@@ -104,6 +104,12 @@ def make(folder):
     occ.cut([(3, occ.addBox(-10, -10, 0, 20, 20, 10))], [(3, occ.addCylinder(0, 0, -1, 0, 0, 12, 3))])
     occ.synchronize()
     gmsh.write(folder + "/holed.step")
+    gmsh.model.remove()
+    gmsh.model.add("hollow")
+    # A thin hollow sphere, whose midside nodes cannot all reach its faces without folding elements.
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 9.2))])
+    occ.synchronize()
+    gmsh.write(folder + "/hollow.step")
     gmsh.finalize()
 
 
