@@ -543,6 +543,17 @@ def only_asked(answers, steps):
     return out
 
 
+def no_deck(imp_status, exp_status, legs, named, exp_said):
+    """(verdict, what) of a run that wrote no deck: REFUSED where the import and the export ended 2;
+    else an export that wrote no deck (a question the program asked taking the keys meant for the
+    file's name, say) is named only by the export's own line saying so."""
+    if imp_status == 2 and exp_status in (None, 2):
+        return "REFUSED", legs + ": " + concerning(named, None)
+    refusal = [l.strip() for l in (exp_said or "").splitlines() if re.search(r"No Deck|Not Written|Refus", l, re.I)]
+    return ("NAMED" if refusal else "SILENT",
+            legs + ": the export wrote no deck" + ("; " + refusal[0] if refusal else ": " + tail(exp_said or "")))
+
+
 def one_deck(name, deck, work, build, source):
     folder = os.path.join(work, name)
     shutil.rmtree(folder, ignore_errors=True)
@@ -586,13 +597,7 @@ def one_deck(name, deck, work, build, source):
         return (name, "NAMED" if cause else "SILENT", legs + ": " + what + ("; " + cause if cause else ""))
 
     if not os.path.exists(written) or os.path.getsize(written) == 0:
-        if imp_status == 2 and exp_status in (None, 2):
-            return name, "REFUSED", legs + ": " + concerning(named, None)
-        # An export that wrote no deck (a question the program asked taking the keys meant for the
-        # file's name, say) is named only by the export's own line saying so.
-        refusal = [l for l in named_lines(exp_said or "") if re.search(r"No Deck|Not Written|Refus", l, re.I)]
-        return (name, "NAMED" if refusal else "SILENT",
-                legs + ": the export wrote no deck" + ("; " + refusal[0] if refusal else ": " + tail(exp_said or "")))
+        return (name,) + no_deck(imp_status, exp_status, legs, named, exp_said)
     # The written deck may take longer than the original, not without end.
     limit = max(30.0, 5 * ccx_seconds)
     for road in (False, True):

@@ -129,6 +129,15 @@ class Judge(unittest.TestCase):
                   "stiffness (a strip of them pulled came 4.4 % long)")
         self.assertEqual(table.concerning([shells], step, what), shells)
 
+    def test_an_export_that_wrote_no_deck_is_named_only_by_its_own_line(self):
+        # The import's loss names no deck not written; an export that said nothing of it fails.
+        named = ["Skipping 1 *PHYSICALCONSTANTS Keyword(s): Not Read by the Translator."]
+        said = "File Export Analysis Model \nexported\n"
+        self.assertEqual(table.no_deck(2, 0, "import 2, export 0", named, said)[0], "SILENT")
+        said = "File Export Analysis Model \nNo deck was written: the model holds no elements\n"
+        self.assertEqual(table.no_deck(2, 0, "import 2, export 0", named, said)[0], "NAMED")
+        self.assertEqual(table.no_deck(2, 2, "import 2, export 2", named, "")[0], "REFUSED")
+
     def test_a_later_steps_line_does_not_cover_an_earlier_failure(self):
         done = {"U": {1: (1.0, 0.0, 0.0)}}
         step, what = table.failed_step([done, done, done], [done], {1})
