@@ -485,8 +485,10 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     AbqInputReader* r = g_abq.reader;
     Txt_SetProgressPart(pass + 1, r->passCount);
     if (!Txt_Open(path, TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, ABQ_LINE_CHARS)) return false;
-    // A deck cut short (inside a line, or inside a step before its *END STEP) is refused unread.
-    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "*STEP", "*END STEP", "*END STEP") ||
+    // A deck cut short (inside a line, or inside a step before its *END STEP) is refused unread;
+    // blanks in a keyword mean nothing, so *ENDSTEP ends a step as *END STEP does.
+    if (pass == 0 && (!TxtCut_CheckWhole(path) ||
+                      !TxtCut_CheckClosed(path, "*STEP", "*END STEP|*ENDSTEP", "*END STEP") ||
                       !CheckLastKeywordHasData(path))) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
