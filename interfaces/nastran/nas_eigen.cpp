@@ -78,7 +78,9 @@ void NameDeckCardChange(const char* card, const char* word, int32_t norm)
                       "and its other fields go as that card takes them",
                       kind, 1L * c->eigenSid, c->eigenMethod, card, 1L * c->eigenSid, word);
         Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
-    } else if (c->eigenNorm >= 0 && c->eigenNorm <= 2 && norm != c->eigenNorm) {
+    }
+    // A normalisation changed is named also beside a changed card: the card's fields name no norm.
+    if (c->eigenNorm >= 0 && c->eigenNorm <= 2 && norm >= 0 && norm != c->eigenNorm) {
         std::snprintf(text, sizeof text, "%s %ld %s of the deck: its normalisation %s written as %s, the one the dialect's card "
                       "takes in its place",
                       kind, 1L * c->eigenSid, c->eigenMethod, NORMS[c->eigenNorm], NORMS[norm >= 0 && norm <= 2 ? norm : 0]);
@@ -150,7 +152,7 @@ void Nas_WriteEigenMethod()
         // The card normalises by mass or by the largest component only: a point's becomes the latter.
         if (code != PROG_JEL_NASTRAN) NasCard_Text(c, s->normMethod == 2 ? "MAX" : norm);
         NasCard_Write(c);
-        NameDeckCardChange("EIGRL", "", code != PROG_JEL_NASTRAN ? s->normMethod : -1);
+        NameDeckCardChange("EIGRL", "", code != PROG_JEL_NASTRAN ? (s->normMethod == 2 ? 1 : s->normMethod) : -1);
         return;
     }
     if (InverseWrittenAsComplex()) {

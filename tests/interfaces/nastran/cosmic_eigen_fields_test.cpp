@@ -200,7 +200,9 @@ TEST(CosmicEigenFields, MethodWordsAndEstimatesGoOutAsReadInEveryDialect)
          {nullptr, nullptr, nullptr, nullptr, nullptr, "EIGR 9 GIV of the deck written as EIGR 9 SUB", nullptr, nullptr}},
         {"EIGR    9       FEER-Q                          1                       +E\n+E      MAX\n",
          "EIGR           9  FEER-Q                               1",
-         {"EIGR 9 FEER-Q of the deck written as EIGRL 9", "EIGR 9 FEER-Q of the deck written as EIGRL 9",
+         // The ZYT dialect's EIGRL takes no normalisation of the largest component: named too.
+         {"EIGR 9 FEER-Q of the deck written as EIGRL 9",
+          "EIGR 9 FEER-Q of the deck: its normalisation MAX written as MASS",
           "EIGR 9 FEER-Q of the deck written as EIGR 9 LANCZOS", nullptr, nullptr,
           "EIGR 9 FEER-Q of the deck written as EIGR 9 SUB", "EIGR 9 FEER-Q of the deck written as EIGR 9 FEER",
           "EIGR 9 FEER-Q of the deck written as EIGRL 9"}},
