@@ -245,7 +245,8 @@ force of no pattern on every translation of every node of the deck's elements, h
 of one of its linear static steps whatever their loads (pressures, temperatures, several steps:
 each distinct set of supports once), does work of more than ten times twice the strain energy it
 stores (a mechanism or a spurious mode that loads of no resultant, pressures or temperatures do not
-move; said the same way, naming the steps). That probe is a job of the road's own beside the deck,
+move; said the same way, naming the steps; where a hold the road could not carry is named lost, it
+is a line beside the loss and the results stand, status 4). That probe is a job of the road's own beside the deck,
 DECK_ccx_check.inp of the model as it goes to CalculiX, removed after its run (a few tenths of a
 second on a small deck) and named in the log with its figures: the deck's DECK_ccx.inp, .dat and
 .frd hold the deck's steps alone. 2 when

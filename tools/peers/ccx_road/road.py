@@ -390,11 +390,16 @@ def main(usage=""):
             log.write("check: the loads' work %.6g against twice the strain energy %.6g: a mechanism or a spurious "
                       "mode\n" % (work, twice))
         return 1
+    notes = []  # what the results are short of, in the log and on the output
     refused = supports_check(folder, job, deck, unchecked, split_cards(filtered)[1], checked, log_path)
-    if refused:
+    if refused and losses:
+        # A hold the road could not carry (named lost) leaves the motion free: the results stand
+        # as the loss says, the probe's finding said beside it.
+        notes.append("the road's check of the supports finds a motion held by nothing in CalculiX's model (see %s.log), "
+                     "which the holds named lost leave free: the results hold where the loads do not move it" % job)
+    elif refused:
         print(refused)
         return 1
-    notes = []  # what the results are short of, in the log and on the output
     if "aupd: info=-9999" in output:
         sets = unconverged(sets)
     if any(asked < floor for _, asked in steps):
