@@ -59,6 +59,7 @@ struct IgesReaderState {
     IgesDirectoryEntry cur;
     // Scratch tables: kept in memory for the import only.
     std::map<int32_t, IgesDirectoryEntry> directory;     // by parameter data pointer
+    std::map<int32_t, std::vector<IgesDirectoryEntry>> sharedParams;  // entries a later one at their pointer displaced
     std::map<int32_t, int32_t> typeOfDe;                 // every directory entry's DE number -> its type
     std::map<int32_t, uint16_t> colorIndex;              // colour definition DE -> palette index
     std::map<int32_t, int32_t> levelOf;                  // level property DE -> first level
