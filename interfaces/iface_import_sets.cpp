@@ -5,6 +5,7 @@
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/records/load_set_record.h"
 
 namespace {
 
@@ -15,18 +16,42 @@ std::set<int32_t> IfaceSetIds(int32_t type)
     return ids;
 }
 
+bool IfaceAnyIn(int32_t type, int32_t set)
+{
+    for (int32_t id : Db_Ids(type, set)) {
+        (void)id;
+        return true;
+    }
+    return false;
+}
+
 void IfaceActivateFirstNew(int32_t type, const std::set<int32_t>& before)
 {
     ModelHeader* h = Db_Header();
     if (h == nullptr) return;
-    for (int32_t id : Db_Ids(type))
-        if (before.count(id) == 0) {
-            h->activeId[type] = id;
-            return;
-        }
+    // Of the sets the import made, the first that holds most of what a deck's case asks of it.
+    int32_t chosen = 0, best = -1;
+    for (int32_t id : Db_Ids(type)) {
+        if (before.count(id) != 0) continue;
+        const int32_t holds = Iface_SetHolds(type, id);
+        if (holds > best) chosen = id, best = holds;
+    }
+    if (chosen > 0) h->activeId[type] = chosen;
 }
 
 }  // namespace
+
+int32_t Iface_SetHolds(int32_t type, int32_t id)
+{
+    if (type == DBT_CONSTRAINT_SET)
+        return IfaceAnyIn(DBT_CONSTRAINT, id) || IfaceAnyIn(DBT_CONSTRAINT_EQ, id) ? IFACE_SET_LOADS : IFACE_SET_EMPTY;
+    if (IfaceAnyIn(DBT_LOAD, id)) return IFACE_SET_LOADS;
+    LoadSetRecord ls{};
+    if (IfaceAnyIn(DBT_NODAL_TEMP, id) || IfaceAnyIn(DBT_ELEM_TEMP, id) ||
+        (Db_Read(id, &ls) && ls.thermalBodyLoad != 0))
+        return IFACE_SET_TEMPERATURES;
+    return IFACE_SET_EMPTY;
+}
 
 IfaceSetsBefore Iface_SetsBeforeImport()
 {

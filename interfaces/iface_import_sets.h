@@ -11,7 +11,13 @@ struct IfaceSetsBefore {
 
 IfaceSetsBefore Iface_SetsBeforeImport();
 
-// For each kind of set, the lowest ID the import made (not in before) becomes the active one;
+// What a set holds for a deck's case: a load set its loads (forces, motions and the like) over
+// temperatures alone over nothing; a constraint set constraints or equations over nothing.
+enum : int32_t { IFACE_SET_EMPTY = 0, IFACE_SET_TEMPERATURES = 1, IFACE_SET_LOADS = 2 };
+int32_t Iface_SetHolds(int32_t type, int32_t id);
+
+// For each kind of set, of the sets the import made (not in before) the first that holds loads
+// (or constraints), else the first of temperatures alone, else the first, becomes the active one;
 // where it made none, the active one stays.
 void Iface_ActivateImportedSets(const IfaceSetsBefore& before);
 // The same for one kind of set (DBT_LOAD_SET or DBT_CONSTRAINT_SET), for a reader that chooses

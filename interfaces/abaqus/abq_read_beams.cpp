@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -130,9 +131,15 @@ void ReadSectionParameters(BeamSection* s)
             s->zeroGiven = true;
         } else if (Abq_ParamIs(f, "SECT")) {
             ReadSectionShape(s, f);
+        } else if ((Abq_ParamIs(f, "OFFSET1") || Abq_ParamIs(f, "OFFSET2")) && std::atof(Abq_ParamValue(f)) != 0.0) {
+            // The section's offset from its nodes, in parts of its height or width: not kept, the
+            // beams stand on their nodes.
+            ++Abq_Reader()->keywordSkips[std::string("*BEAMSECTION, ") + (Abq_ParamIs(f, "OFFSET1") ? "OFFSET1" : "OFFSET2")];
         }
     }
 }
+
+bool ReadDirectionLine(BeamSection* s, int32_t* got);
 
 // Pipes and elbows: outer and inner diameter; an elbow also its bend radius and a line with the
 // bend's direction data.
@@ -142,7 +149,14 @@ bool ReadTubeSection(BeamSection* s, AbqInputReader* r)
     const double radius = Abq_FieldReal(0, 0.0), wall = Abq_FieldReal(1, 0.0);
     s->p.value[0] = 2.0 * radius;
     s->p.value[1] = 2.0 * radius - 2.0 * wall;
-    if (s->kind == SEC_PIPE) return Abq_WriteProperty(s->id, &s->p);
+    if (s->kind == SEC_PIPE) {
+        // The first direction of the section, which beams of a pipe section take as theirs.
+        int32_t got = 1;
+        if (!ReadDirectionLine(s, &got)) return false;
+        if (got == 0) r->linePending = 1;
+        r->sectionData[s->id] = s->data;
+        return Abq_WriteProperty(s->id, &s->p);
+    }
     s->p.value[17] = Abq_FieldReal(2, 0.0);
     int32_t got = Abq_NextDataLine();
     if (got > 0) {

@@ -23,6 +23,7 @@
 #include "core/util/vec_math.h"
 #include "entities/csys/csys_store.h"
 #include "entities/elements/elem_orientation.h"
+#include "entities/sections/sect_shapes.h"
 #include "interfaces/abaqus/abq_read_internal.h"
 
 namespace {
@@ -291,6 +292,17 @@ void Abq_CompleteProperties()
             const bool laminate = p.propType == ELEM_LAMINATE || p.propType == ELEM_LAMINATE_PARABOLIC;
             if (laminate && (elemType == ELEM_PLATE || elemType == ELEM_PLATE_PARABOLIC)) {
                 r->laminatesOnPlates.insert(id);
+            } else if (p.propType == ELEM_TUBE && (elemType == ELEM_BEAM || elemType == ELEM_BAR)) {
+                // A pipe section on beams: a hollow circle of the pipe's radius and wall, whose
+                // section values are computed with the other standard shapes.
+                const double outer = p.value[0], inner = p.value[1];
+                p.propType = elemType;
+                p.optionB = SHAPE_CIRC_TUBE;
+                p.value[0] = p.value[1] = 0.0;
+                p.value[SECT_V_DIM] = outer / 2.0;
+                p.value[SECT_V_DIM + 5] = (outer - inner) / 2.0;
+                r->standardBeams.insert(id);
+                changed = true;
             } else {
                 p.propType = elemType;
                 changed = true;

@@ -20,6 +20,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/text_cut.h"
 #include "editing/update/update_database.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_reader.h"
 #include "interfaces/abaqus/abq_read_internal.h"
@@ -484,8 +485,10 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     AbqInputReader* r = g_abq.reader;
     Txt_SetProgressPart(pass + 1, r->passCount);
     if (!Txt_Open(path, TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, ABQ_LINE_CHARS)) return false;
-    // A deck cut short (inside a line, or inside a step before its *END STEP) is refused unread.
-    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "*STEP", "*END STEP", "*END STEP") ||
+    // A deck cut short (inside a line, or inside a step before its *END STEP) is refused unread;
+    // blanks in a keyword mean nothing, so *ENDSTEP ends a step as *END STEP does.
+    if (pass == 0 && (!TxtCut_CheckWhole(path) ||
+                      !TxtCut_CheckClosed(path, "*STEP", "*END STEP|*ENDSTEP", "*END STEP") ||
                       !CheckLastKeywordHasData(path))) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
@@ -586,9 +589,10 @@ bool OpNewRemovesConstraints(const AbqInputReader* r, int32_t step)
     return false;
 }
 
-// The sets the deck's analysis starts from become the model's active ones, which the export's
-// dialogs offer first: the model-level constraints (else the first step's) and the first step's
-// loads (else the model-level ones).
+// The sets the deck's analysis is written for become the model's active ones, which the export's
+// dialogs offer first: of its steps the first whose loads hold more than temperatures (else the
+// first with temperatures, else the first), its loads (else the model-level ones) and the
+// model-level constraints (else the step's).
 void MakeStepSetsActive(const AbqInputReader* r)
 {
     ModelHeader* h = Db_Header();
@@ -597,8 +601,14 @@ void MakeStepSetsActive(const AbqInputReader* r)
         const auto found = r->stepSets.find(step);
         return found == r->stepSets.end() ? 0 : found->second[static_cast<size_t>(which)];
     };
-    const int32_t constraints = setOf(0, 1) > 0 ? setOf(0, 1) : setOf(1, 1);
-    const int32_t loads = setOf(1, 0) > 0 ? setOf(1, 0) : setOf(0, 0);
+    int32_t step = 1, best = -1;
+    for (const auto& [number, sets] : r->stepSets) {
+        if (number <= 0 || sets[0] <= 0 || !Db_RecordExists(DBT_LOAD_SET, SET_MAIN, sets[0])) continue;
+        const int32_t holds = Iface_SetHolds(DBT_LOAD_SET, sets[0]);
+        if (holds > best) step = number, best = holds;
+    }
+    const int32_t constraints = setOf(0, 1) > 0 ? setOf(0, 1) : setOf(step, 1);
+    const int32_t loads = setOf(step, 0) > 0 ? setOf(step, 0) : setOf(0, 0);
     if (constraints > 0 && Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, constraints))
         h->activeId[DBT_CONSTRAINT_SET] = constraints;
     if (loads > 0 && Db_RecordExists(DBT_LOAD_SET, SET_MAIN, loads)) h->activeId[DBT_LOAD_SET] = loads;

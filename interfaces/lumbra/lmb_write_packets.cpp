@@ -712,6 +712,7 @@ void Lmb_WriteLoads()
         Expand_RemoveExpanded(set, true);
         Expand_GeometricLoads(set, -1, false, true);
         long orphans = 0;  // the loads of elements that have no packet
+        long zeroMotions = 0;
         for (int32_t id : Db_Ids(DBT_LOAD, set)) {
             LoadRecord l;
             if (!Db_Read(id, &l, set)) continue;
@@ -721,11 +722,27 @@ void Lmb_WriteLoads()
                 ++orphans;
                 continue;
             }
+            // A zero displacement packet is how the file holds a constraint: read back, a zero
+            // motion would hold its freedoms in the constraint set of its number, for every case.
+            if ((l.kind == LOAD_DISPLACEMENT || l.kind == LOAD_ROTATION) && LoadRec_AnyComponent(l)) {
+                bool zero = true;
+                for (int32_t k = 0; k < 3; ++k)
+                    if (LoadRec_ComponentOn(l, k) && l.value[k] != 0.0) zero = false;
+                if (zero) {
+                    ++zeroMotions;
+                    continue;
+                }
+            }
             if (l.kind >= LOAD_FORCE && l.kind <= LOAD_ROTATION) LmbWriteNodalLoad(set, l);
             else if (l.kind == LOAD_PRESSURE) LmbWritePressure(set, l);
             else if (l.kind == LOAD_DISTRIBUTED) LmbWriteBeamLoad(set, l);
         }
         Deck_NameLoadsOnUnwrittenElements(orphans, set);
+        if (zeroMotions > 0)
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                          "Skipping %ld Enforced Motion(s) of zero of %s %ld: not written (the file holds a zero "
+                          "displacement as a constraint)",
+                          zeroMotions, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
         LmbWriteTemperatures(set);
         Expand_RemoveExpanded(set, true);
         ++count;

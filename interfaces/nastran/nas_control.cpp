@@ -22,6 +22,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "interfaces/iface_import_sets.h"
 #include "interfaces/nastran/nas_deck_choices.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -607,7 +608,30 @@ void Nas_NameUnselectedSets(int32_t constraintSet, int32_t loadSet, bool loadsWa
         int32_t held = 0;
         for (int32_t id : Db_Ids(k.type))
             if (k.type != DBT_CONSTRAINT_SET || Nas_DeckAnalysisSetKind(id) < 0) ++held;
-        if (!k.wanted || k.chosen > 0 || held == 0) continue;
+        if (!k.wanted || held == 0) continue;
+        if (k.chosen > 0) {
+            // A chosen set that holds no loads (or temperatures alone) while another holds them.
+            const int32_t holds = Iface_SetHolds(k.type, k.chosen);
+            if (holds == IFACE_SET_LOADS) continue;
+            int32_t other = 0;
+            for (int32_t id : Db_Ids(k.type))
+                if ((k.type != DBT_CONSTRAINT_SET || Nas_DeckAnalysisSetKind(id) < 0) &&
+                    Iface_SetHolds(k.type, id) == IFACE_SET_LOADS) {
+                    other = id;
+                    break;
+                }
+            if (other == 0) continue;
+            const char* what = k.type == DBT_CONSTRAINT_SET ? "constraints" : "loads";
+            char text[300];
+            std::snprintf(text, sizeof text, "The deck selects %s %ld, which holds %s, though %s %ld holds %s.",
+                          Shell_EntityTypeName(k.type), static_cast<long>(k.chosen),
+                          holds == IFACE_SET_TEMPERATURES ? "temperatures alone" : (k.type == DBT_CONSTRAINT_SET
+                                                                                      ? "no constraints"
+                                                                                      : "no loads"),
+                          Shell_EntityTypeName(k.type), static_cast<long>(other), what);
+            Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+            continue;
+        }
         char text[240];
         std::snprintf(text, sizeof text, "The deck selects no %s, though the model holds %ld: its case has no %s.",
                       Shell_EntityTypeName(k.type), static_cast<long>(held), k.card);

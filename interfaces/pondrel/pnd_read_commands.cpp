@@ -358,7 +358,7 @@ void Pnd_ReadSupports()
                 }
             }
         }
-        for (int32_t node : Pnd_ListIds(list, s->joints)) {
+        for (int32_t node : Pnd_ListJoints(list)) {
             NodalConstraintRecord c;
             if (!Db_Read(node, &c, s->supportSet)) Ent_InitRecord(DBT_CONSTRAINT, &c);
             for (int32_t k = 0; k < 6; ++k)
@@ -417,7 +417,7 @@ void Pnd_ReadJointLoads(int32_t kind)
         // Words that are no load key carry values the load cannot hold ("FORCE X 10."): the line
         // is named as a loss, its keys read.
         if (passed > 0) Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
-        for (int32_t node : Pnd_ListIds(list, s->joints))
+        for (int32_t node : Pnd_ListJoints(list))
             for (int32_t part = 0; part < 2; ++part) {
                 if (!given[3 * part] && !given[3 * part + 1] && !given[3 * part + 2]) continue;
                 LoadRecord r;

@@ -48,6 +48,9 @@ struct PndReadState {
     bool planeStress, slave, ok;
     long nodes, elements, properties, materials, loadSets, units;
     long jointsAgain;  // joint lines that gave a joint read before
+    bool fieldRefused;     // a field of the line split last holds something other than a number
+    long refusedLines;     // data lines skipped for such a field
+    long missingJoints;    // joints named by supports and joint loads that the file never gave
     bool correctionsFailed;
     double gravity;
     bool askGravity;
@@ -77,6 +80,9 @@ void Pnd_Refuse(int32_t messageId);  // the current line with the message, readi
 bool Pnd_ReadIdList(PndIdList* list);
 // The IDs of list among those of the set (ALL: all of them), ascending.
 std::vector<int32_t> Pnd_ListIds(const PndIdList& list, const std::set<int32_t>& among);
+// Pnd_ListIds over the joints read, for supports and joint loads: a joint named alone (not within a
+// range) that the file never gave is counted in missingJoints.
+std::vector<int32_t> Pnd_ListJoints(const PndIdList& list);
 bool Pnd_WordNumber(double* value);  // the current word as a real
 bool Pnd_WordDigit();                // the current word begins with a digit
 // The rest of the line from the scan position, trimmed.

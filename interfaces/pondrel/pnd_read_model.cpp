@@ -39,20 +39,38 @@ PndReadState* g_pndRead = nullptr;
 
 bool PndBlankOrComma(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
-// Field k of the split line as an integer or real, def when missing or empty.
+// Field k of the split line as an integer or real, def when missing or empty. A field that holds
+// anything else (a letter for a digit, a control byte) is no number: def, and the line is marked so
+// that its reader skips it rather than take a value the file never gave.
 int32_t PndFieldInt(int32_t k, int32_t def)
 {
     if (k >= Fld_Table()->count) return def;
     int32_t v = def;
-    if (!Fld_ParseInt(Fld_Table()->field[k], def, &v)) return def;
+    if (!Fld_ParseInt(Fld_Table()->field[k], def, &v)) {
+        g_pndRead->fieldRefused = true;
+        return def;
+    }
     return v;
 }
 double PndFieldReal(int32_t k, double def)
 {
     if (k >= Fld_Table()->count) return def;
     double v = def;
-    if (!Fld_ParseReal(Fld_Table()->field[k], def, &v) || !std::isfinite(v)) return def;
+    if (!Fld_ParseReal(Fld_Table()->field[k], def, &v) || !std::isfinite(v)) {
+        g_pndRead->fieldRefused = true;
+        return def;
+    }
     return v;
+}
+
+// True when the data line just read holds a field that is no number: it is counted and skipped.
+bool PndLineRefused()
+{
+    PndReadState* s = g_pndRead;
+    if (!s->fieldRefused) return false;
+    s->fieldRefused = false;
+    ++s->refusedLines;
+    return true;
 }
 
 bool PndValidId(long long id) { return id >= ID_MIN && id <= ID_MAX; }
@@ -218,6 +236,7 @@ void Pnd_ReadJoints()
         const long long i2 = PndFieldInt(4, 0);
         const double a2 = PndFieldReal(5, 0), b2 = PndFieldReal(6, 0), c2 = PndFieldReal(7, 0);
         const long long step = PndFieldInt(8, 1);
+        if (PndLineRefused()) continue;
         if (!PndValidId(i1) || (i2 != 0 && !PndValidId(i2))) {
             Pnd_Refuse(PND_MSG_BAD_ID);
             continue;
@@ -335,6 +354,7 @@ void PndReadIncidences(bool plates)
             step = PndFieldInt(4, 1);
             jstep = PndFieldInt(5, 1);
         }
+        if (PndLineRefused()) continue;
         if (e1 < e2) {
             if (step <= 0) {
                 Pnd_Refuse(PND_MSG_BAD_INCREMENT);
@@ -667,6 +687,15 @@ std::vector<int32_t> Pnd_ListIds(const PndIdList& list, const std::set<int32_t>&
     return std::vector<int32_t>(out.begin(), out.end());
 }
 
+std::vector<int32_t> Pnd_ListJoints(const PndIdList& list)
+{
+    PndReadState* s = g_pndRead;
+    if (!list.all)
+        for (const PndIdRange& r : list.ranges)
+            if (r.first == r.last && s->joints.count(r.first) == 0) ++s->missingJoints;
+    return Pnd_ListIds(list, s->joints);
+}
+
 bool Pnd_ReadModelFile(const char* path)
 {
     PndReadState state{};
@@ -713,6 +742,18 @@ bool Pnd_ReadModelFile(const char* path)
         std::snprintf(text, sizeof text,
                       "%ld Joint(s) given more than once: each keeps the coordinates of its last line.",
                       state.jointsAgain);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (state.refusedLines > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
+                      state.refusedLines);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (state.missingJoints > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Joint(s) named by Supports or Joint Loads that the File does not Give: skipped.",
+                      state.missingJoints);
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
     if (state.units > 1) Msg_Print(MSGF_ERROR, PND_MSG_MULTIPLE_UNITS);

@@ -139,7 +139,7 @@ void Unv_ReadConstraintSet()
     // set, after that set's own datasets: prescribed values under the number of a load set read
     // before are that set's enforced motions.
     const bool loadSet = Db_RecordExists(DBT_LOAD_SET, SET_MAIN, set);
-    int32_t counter = 1, motions = 0;
+    int32_t counter = 1, motions = 0, zeroMotions = 0;
     bool cut = false;
     const int32_t r1[UNV_WIDTHS] = {10, 10, 2, 2, 2, 2, 2, 2, 0, 0};
     const int32_t reals[UNV_WIDTHS] = {25, 25, 25, 0, 0, 0, 0, 0, 0, 0};
@@ -168,9 +168,12 @@ void Unv_ReadConstraintSet()
             break;
         }
         if (timed) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Constraint");
-        if (nonzero && loadSet && node <= UNV_MAX_ID) {
+        // Under a load set's number a record of zero values is a zero motion of that set's case as
+        // much as a hold: read as the motion, it holds the freedoms in that case alone.
+        if (loadSet && node <= UNV_MAX_ID) {
             c->goOn = UnvCs_WriteMotions(set, node, n.dof, values, &counter) ? 1 : 0;
             ++motions;
+            if (!nonzero) ++zeroMotions;
             continue;
         }
         if (nonzero) Msg_Print(MSGF_ERROR, MSG_UNV_NONZERO_CONSTRAINT, "Node", static_cast<long>(node));
@@ -188,6 +191,11 @@ void Unv_ReadConstraintSet()
     if (motions > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld Prescribed Displacement(s) read as the enforced motions of %s %ld",
                       static_cast<long>(motions), Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
+    if (zeroMotions > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Prescribed Displacement(s) of zero under the number of %s %ld read as its enforced motions, "
+                      "not as constraints: the file cannot tell the two apart",
+                      static_cast<long>(zeroMotions), Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
     if (!cut && !Unv_IsTail(c->line)) Unv_SkipDataset();
 }
 

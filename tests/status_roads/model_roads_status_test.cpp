@@ -688,6 +688,88 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
     }
 }
 
+// A number field that holds something other than a number, as a transfer leaves it (a digit
+// turned into the letter O, or into a control byte), in a node's coordinate of the road's own
+// export: the line is skipped and named, status 2, and no node is read at a place the file never
+// gave (the field read as 0). Each leg is an import in its own process.
+TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
+{
+    const struct {
+        const char* road;
+        size_t (*digitAt)(const std::string& text);  // a digit of a node's coordinate
+    } roads[] = {
+        {"Pondrel", [](const std::string& t) { return t.find("20.", t.find("JOINT COORDINATES")); }},
+    };
+    for (const auto& row : roads) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(row.road);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t at = row.digitAt(text);
+        ASSERT_NE(at, std::string::npos) << text;
+        const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        for (const char bad : {'O', '\x01'}) {
+            SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : "a control byte for a digit");
+            std::string damaged = text;
+            damaged[at] = bad;
+            std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;
+            std::filesystem::remove(dir.File("back.mod"));
+            const TarkoRun in =
+                SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+            EXPECT_EQ(in.status, 2) << in.out;
+            EXPECT_NE(in.out.find("1 Line(s) Skipped: a Field Holds Something Other than a Number."),
+                      std::string::npos)
+                << in.out;
+            EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholeDump), std::vector<std::string>{}) << in.out;
+        }
+    }
+}
+
+// A support or a joint load naming a joint the Pondrel file never gives (a digit doubled on its
+// way) is skipped and named, status 2; the rest of the file is read.
+TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
+{
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Pondrel") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+    std::string text;
+    {
+        std::ifstream in(dir.File(road->file), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n4 FIXED", "\n44 FIXED"},
+                                   std::pair<std::string, std::string>{"\n6 FX", "\n66 FX"}}) {
+        SCOPED_TRACE(to.substr(1));
+        std::string damaged = text;
+        const size_t at = damaged.find(from);
+        ASSERT_NE(at, std::string::npos) << text;
+        damaged.replace(at, from.size(), to);
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find("1 Joint(s) named by Supports or Joint Loads that the File does not Give: skipped."),
+                  std::string::npos)
+            << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 6);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ModelRoadStatus, ::testing::Range<size_t>(0, SrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return SrRoads()[info.param].name; });
 

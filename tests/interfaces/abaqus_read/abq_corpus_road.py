@@ -12,16 +12,19 @@
 #      reactions, their sums and the elements' mean stresses to 1e-4 of the largest (stresses on
 #      the plain run only: the road gives none of the beams it turns into stiffness of its own),
 #      each eigenvalue and buckling factor to 1e-5 of itself; a step's tables are those its kind in
-#      the original asks for, each filed by the time it is printed at (CalculiX prints the requests
-#      a step carries over ahead of the step's own); a run that fails is judged on the steps it
-#      finished, and its failure is the next step's.
+#      the original asks for, each filed by its place among the step markers (CalculiX prints the
+#      requests a step carries over ahead of the step's marker, its own after it); a run that fails
+#      is judged on the steps it finished, and its failure is the next step's.
 #     abq_corpus_road.py --build BUILD --source SOURCE --decks DECKS [--decks MORE] --work FOLDER --jobs N [NAME ...]
 # prints one line a deck, in the decks' order:
 #     ROW name VERDICT what
 # VERDICT: EQUAL; NAMED (the answers differ, or the written deck does not solve, and a line of the
 # import or the export that names a loss concerns what differs, or, through the road, a translation
 # the road names with its effect: a line naming a step concerns that step and those after it, any
-# other every step; or the road refuses the deck as a mechanism by its check of the answer);
+# other every step, each only where it can cause a difference of the kind found (an output request
+# none, the physical constants temperatures only, a translation the answers its effect names); or
+# the road refuses the deck as a mechanism by its check of the answer; an export that wrote no deck
+# only by its own line saying so);
 # REFUSED (the import ended 2 and wrote no deck's worth of model); SOLVER-CANNOT (CalculiX fails on the original, or it prints nothing
 # to compare); SILENT (the answers differ, or no deck or no solving deck came back, and no named
 # line concerns it).
@@ -180,34 +183,51 @@ HEADERS = (("displacements (vx,vy,vz)", "U"), ("forces (fx,fy,fz)", "RF"), ("tot
            ("stresses (elem, integ.pnt.", "S"), ("temperatures", "NT"))
 
 
-def dat_steps(path):
+def dat_steps(path, kinds=None):
     """Every step's tables of a .dat listing, in step order: [{'U': {node: values}, 'RF': ...,
     'SUM': [values], 'S': {element: mean values}, 'NT': ..., 'EIG': [...], 'BUCKLE': [...]}], each
-    table of the last increment of its step. A table goes to the step whose marker is printed at
-    its time: CalculiX prints the requests a step carries over from the one before (an *EL PRINT
-    that no later step replaces) ahead of that step's marker."""
+    table of the last increment of its step. kinds: the steps' kinds (step_kinds) of the deck
+    printed, when known."""
     if not os.path.exists(path):
         return []
-    return file_tables(read_lines(path))
+    return file_tables(read_lines(path), kinds)
 
 
-def file_tables(lines):
+# The order in which with_printing's requests print a step's own tables after its marker.
+OWN_ORDER = ("U", "RF", "SUM", "S", "NT")
+
+
+def file_tables(lines, kinds=None):
+    """The tables of a listing by step. A step prints, each increment (or mode), the requests it
+    carries over from the step before (an *EL PRINT that no later step replaces) ahead of its
+    marker, then its own in the order of OWN_ORDER: a table after a marker is that step's own only
+    while it comes in that order (and, the kinds given, is one its kind asks for); any other goes to
+    the step whose marker follows it at its time, so that a later step's carried table never
+    overwrites an earlier step's own."""
     steps = {}
+    owned = {}  # step: the names of the tables filed as its own
     current = None  # the number of the step of the last marker
-    marker_time = None
-    waiting = []  # tables read since the last marker: (time, name, table)
+    last_own = -1  # the place in OWN_ORDER of the last own table since the last marker
+    waiting = []  # tables read since the last marker that are not its step's own: (time, name, table)
     pending = {}  # eigenvalues and factors before the step's marker
     kind, table, sums = None, None, None
 
     def place(step, name, value):
         steps.setdefault(step, {})[name] = value
 
+    def own_names(step):
+        if kinds is None:
+            return set(OWN_ORDER)
+        return asked(kinds[step - 1] if step <= len(kinds) else ("static", False, True))
+
     def flush(step, time_):
         # Tables printed at the time of the marker that follows them are its step's; the others
-        # are the step before's.
+        # are the step before's, where they take the place of none of its own.
         for t, name, value in waiting:
-            target = step if (time_ is not None and t == time_) or current is None else current
-            place(target, name, value)
+            if (time_ is not None and t == time_) or current is None:
+                place(step, name, value)
+            elif name not in owned.get(current, ()):
+                place(current, name, value)
         waiting.clear()
 
     for line in lines:
@@ -220,7 +240,7 @@ def file_tables(lines):
             if marker:
                 step = int(marker.group(1))
                 flush(step, time_)
-                current, marker_time = step, time_
+                current, last_own = step, -1
                 steps.setdefault(step, {})
                 for k, v in pending.items():
                     place(step, k, v)
@@ -235,8 +255,11 @@ def file_tables(lines):
                     table = [] if name == "SUM" else {}
                     if name == "S":
                         sums = {}
-                    if current is not None and time_ == marker_time:
+                    at = OWN_ORDER.index(name)
+                    if current is not None and at > last_own and name in own_names(current):
+                        last_own = at
                         place(current, name, table)
+                        owned.setdefault(current, set()).add(name)
                     else:
                         waiting.append((time_, name, table))
                     break
@@ -415,12 +438,60 @@ def named_lines(said):
     return [l.strip() for l in said.splitlines() if LOSS.search(l)]
 
 
-def concerning(lines, step):
+EVERY = frozenset(("EIG", "BUCKLE", "U", "RF", "SUM", "S", "NT", "FAIL"))
+
+
+def difference_kind(what):
+    """The kind of answer a difference of compare (or a failed run) is of: a table's name, SUM for
+    the reaction sums, FAIL for a written deck that does not solve or is not there."""
+    if what is None:
+        return "FAIL"
+    if "reaction sum" in what:
+        return "SUM"
+    m = re.search(r"\b(EIG|BUCKLE|U|RF|S|NT)\b (?:of |\d|values)", what)
+    if m:
+        return m.group(1)
+    m = re.search(r"\d+ of \d+ (EIG|BUCKLE) values", what)
+    return m.group(1) if m else "FAIL"
+
+
+def causes(line):
+    """The kinds of difference a named line can cause. Output requests change no answer; the
+    physical constants only those of temperatures (radiation, gas flow); a translation of the road
+    only the answers its effect names; any other loss every kind."""
+    upper = line.upper()
+    compact = upper.replace(" ", "")
+    if re.search(r"OUTPUTREQUEST|RESULTSFILEONLY|\*HEADING|\*(NODE|EL|CONTACT|SECTION|ENERGY)(PRINT|FILE)|"
+                 r"\*PREPRINT|\*RESTART|\*MONITOR", compact):
+        return frozenset()
+    if "PHYSICALCONSTANTS" in compact:
+        return frozenset(("NT", "FAIL"))
+    if line.startswith("ccx_solve: translated"):
+        # A translation that names a fault of CalculiX's own form it takes the place of changes
+        # the answers of the original's run; one that names only what does not come back, only that.
+        if re.search(r"NO STIFFNESS|TOO FAR|TOO STIFF|TOO SOFT|% LONG", upper):
+            return EVERY
+        kinds = set()
+        if "STRESS" in upper:
+            kinds.add("S")
+        if "EIGENVALUE" in upper or "MODES" in upper:
+            kinds |= {"EIG", "BUCKLE"}
+        if "REACTION" in upper or "CONSTRAINT FORCE" in upper or "CONSTRAINT MOMENT" in upper:
+            kinds |= {"RF", "SUM"}
+        return frozenset(kinds)
+    return EVERY
+
+
+def concerning(lines, step, what=None):
     """The first named line that concerns what differs in the step: a line naming a step concerns
-    that step and those after it; any other loss every step."""
+    that step and those after it, any other every step; and only where it can cause a difference
+    of the kind found (causes)."""
+    kind = difference_kind(what) if what is not None else None
     for line in lines:
         m = re.search(r"\bStep (\d+)\b", line)
         if m and step is not None and step > 0 and int(m.group(1)) > step:
+            continue
+        if kind is not None and kind not in causes(line):
             continue
         return line
     return ""
@@ -430,14 +501,15 @@ def solve_written(folder, source, lines, steps, node, stresses, road, limit):
     name = "road" if road else "plain"
     os.makedirs(os.path.join(folder, name), exist_ok=True)
     written = read_lines(os.path.join(folder, "written.inp"))
-    write_lines(os.path.join(folder, name, "written.inp"), with_printing(written, step_kinds(written), node, stresses))
+    kinds = step_kinds(written)
+    write_lines(os.path.join(folder, name, "written.inp"), with_printing(written, kinds, node, stresses))
     if road:
         argv = ["/usr/bin/python3", os.path.join(source, "tools", "peers", "ccx_solve.py"), "written.inp"]
         dat = "written_ccx.dat"
     else:
         argv, dat = ["ccx", "-i", "written"], "written.dat"
     status, said, _ = run(argv, os.path.join(folder, name), limit)
-    answers = dat_steps(os.path.join(folder, name, dat))
+    answers = dat_steps(os.path.join(folder, name, dat), kinds)
     return answers, said, status != 0 or ("*ERROR" in said and not road)
 
 
@@ -471,6 +543,17 @@ def only_asked(answers, steps):
     return out
 
 
+def no_deck(imp_status, exp_status, legs, named, exp_said):
+    """(verdict, what) of a run that wrote no deck: REFUSED where the import and the export ended 2;
+    else an export that wrote no deck (a question the program asked taking the keys meant for the
+    file's name, say) is named only by the export's own line saying so."""
+    if imp_status == 2 and exp_status in (None, 2):
+        return "REFUSED", legs + ": " + concerning(named, None)
+    refusal = [l.strip() for l in (exp_said or "").splitlines() if re.search(r"No Deck|Not Written|Refus", l, re.I)]
+    return ("NAMED" if refusal else "SILENT",
+            legs + ": the export wrote no deck" + ("; " + refusal[0] if refusal else ": " + tail(exp_said or "")))
+
+
 def one_deck(name, deck, work, build, source):
     folder = os.path.join(work, name)
     shutil.rmtree(folder, ignore_errors=True)
@@ -497,7 +580,7 @@ def one_deck(name, deck, work, build, source):
         imp_status, imp_said, exp_status, exp_said = program_leg(name, deck, folder, build, source, steps)
         ccx_status, ccx_said, ccx_seconds, stresses = solved.result()
     named = named_lines(imp_said) + named_lines(exp_said or "")
-    first = only_asked(dat_steps(os.path.join(folder, "ccx", "orig.dat")), steps)
+    first = only_asked(dat_steps(os.path.join(folder, "ccx", "orig.dat"), steps), steps)
     if ccx_status != 0 or ("*ERROR" in ccx_said and not first):
         return name, "SOLVER-CANNOT", "CalculiX on the original: " + first_error(ccx_said)
     if not first:
@@ -510,13 +593,11 @@ def one_deck(name, deck, work, build, source):
 
     def verdict(step, what, translated=()):
         # The road's own translations are named with their effect on the answers.
-        cause = concerning((named if ended2 else []) + list(translated), step)
+        cause = concerning((named if ended2 else []) + list(translated), step, what)
         return (name, "NAMED" if cause else "SILENT", legs + ": " + what + ("; " + cause if cause else ""))
 
     if not os.path.exists(written) or os.path.getsize(written) == 0:
-        if imp_status == 2 and exp_status in (None, 2):
-            return name, "REFUSED", legs + ": " + concerning(named, None)
-        return verdict(None, "no deck written")
+        return (name,) + no_deck(imp_status, exp_status, legs, named, exp_said)
     # The written deck may take longer than the original, not without end.
     limit = max(30.0, 5 * ccx_seconds)
     for road in (False, True):

@@ -21,6 +21,7 @@
 #include "core/records/load_set_record.h"
 #include "core/records/point_record.h"
 
+#include "entities/sections/sect_shapes.h"
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
 
 namespace {
@@ -675,4 +676,53 @@ TEST_F(AbqAnalysisTest, NodalThicknessAndReleaseFixUps)
     EXPECT_EQ(Element(7).releaseA[4], 1) << "M1 at S1 releases the second rotation of end A";
     EXPECT_TRUE(Printed("Computing Section Properties for Standard Shape Beams referencing Property " +
                         std::to_string(Element(7).property) + "."));
+}
+
+// Blanks in a keyword mean nothing: a step ended by *ENDSTEP is whole, a step ended by nothing is
+// still a cut deck.
+TEST_F(AbqReadTest, AStepEndedByEndstepWithoutItsBlankIsWhole)
+{
+    const std::string model = "*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n*ELEMENT, TYPE=T3D2, ELSET=T\n1, 1, 2\n"
+                              "*MATERIAL, NAME=M\n*ELASTIC\n1., 0.3\n*SOLID SECTION, ELSET=T, MATERIAL=M\n1.\n"
+                              "*BOUNDARY\n1, 1, 3\n";
+    ReadDeck(model + "*STEP\n*STATIC\n*CLOAD\n2, 1, 1.\n*ENDSTEP\n*STEP\n*STATIC\n*CLOAD\n2, 1, 2.\n*endstep\n");
+    EXPECT_FALSE(Printed("the file is cut")) << AllLines();
+    EXPECT_EQ(Count(DBT_LOAD_SET), 2) << AllLines();
+    EXPECT_EQ(Count(DBT_NODE), 2);
+}
+
+TEST_F(AbqReadTest, AStepWithoutItsEndIsStillACutDeck)
+{
+    ReadDeck("*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n*ELEMENT, TYPE=T3D2, ELSET=T\n1, 1, 2\n"
+             "*STEP\n*STATIC\n*CLOAD\n2, 1, 1.\n*ENDSTEP\n*STEP\n*STATIC\n*CLOAD\n2, 1, 2.\n");
+    EXPECT_TRUE(Printed("it ends before the *END STEP that closes the *STEP of line 11")) << AllLines();
+    EXPECT_EQ(Count(DBT_NODE), 0);
+}
+
+// A pipe section on beams is a hollow circle of the pipe's radius and wall, its values computed and
+// its direction line the beams' orientation; offsets of a beam section, which the model's beams do
+// not take in parts of the section, are named.
+TEST_F(AbqReadTest, PipeSectionsOnBeamsAndOffsetsOfBeamSections)
+{
+    ReadDeck("*NODE\n1, 0, 0, 0\n2, 250, 0, 0\n3, 500, 0, 0\n*ELEMENT, TYPE=B31, ELSET=P\n1, 1, 2\n"
+             "*ELEMENT, TYPE=B31, ELSET=R\n2, 2, 3\n*MATERIAL, NAME=STEEL\n*ELASTIC\n210000., 0.3\n"
+             "*BEAM SECTION, ELSET=P, MATERIAL=STEEL, SECTION=PIPE\n20., 3.\n0., 0., 1.\n"
+             "*BEAM SECTION, ELSET=R, MATERIAL=STEEL, SECTION=RECT, OFFSET1=-0.5, OFFSET2=0\n10., 20.\n0., 1., 0.\n"
+             "*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*CLOAD\n3, 2, 100.\n*END STEP\n");
+    EXPECT_FALSE(Printed("has no Orientation")) << AllLines();
+    const ElementRecord e = Element(1);
+    const PropertyRecord p = Property(e.property);
+    EXPECT_EQ(p.propType, ELEM_BEAM);
+    EXPECT_EQ(p.optionB, SHAPE_CIRC_TUBE);
+    EXPECT_DOUBLE_EQ(p.value[SECT_V_DIM], 20.0);
+    EXPECT_DOUBLE_EQ(p.value[SECT_V_DIM + 5], 3.0);
+    const double pi = 3.14159265358979;
+    EXPECT_NEAR(p.value[0], pi * (20.0 * 20.0 - 17.0 * 17.0), 1e-3 * p.value[0]);
+    const double i = pi / 4.0 * (std::pow(20.0, 4) - std::pow(17.0, 4));
+    EXPECT_NEAR(p.value[1], i, 1e-3 * i);
+    EXPECT_NEAR(p.value[2], i, 1e-3 * i);
+    EXPECT_DOUBLE_EQ(e.orient[2], 1.0);
+    EXPECT_EQ(CountPrinted("Skipping 1 *BEAMSECTION, OFFSET1 Keyword(s): Not Read by the Translator."), 1)
+        << AllLines();
+    EXPECT_FALSE(Printed("OFFSET2")) << "an offset of 0 loses nothing";
 }

@@ -54,6 +54,30 @@ STATIC_THEN_HEAT = """
          1  0.1000000E+03
 """
 
+# A static step's own stresses, then a buckling step that prints the carried *EL PRINT at the same
+# time, ahead of its own marker.
+STATIC_THEN_BUCKLE = """
+ displacements (vx,vy,vz) for set TKSTEP1 and time  0.2000000E+01
+
+         1  0.000000E+00  0.000000E+00  0.000000E+00
+
+ displacements (vx,vy,vz) for set TKNALL and time  0.2000000E+01
+
+         1  0.100000E+01  0.000000E+00  0.000000E+00
+
+ stresses (elem, integ.pnt.,sxx,syy,szz,sxy,sxz,syz) for set TKEALL and time  0.2000000E+01
+
+         4   1  %s  0.0E+00  0.0E+00  0.0E+00  0.0E+00  0.0E+00
+
+ stresses (elem, integ.pnt.,sxx,syy,szz,sxy,sxz,syz) for set TKEALL and time  0.2000000E+01
+
+         4   1  0.5000000E+02  0.0E+00  0.0E+00  0.0E+00  0.0E+00  0.0E+00
+
+ displacements (vx,vy,vz) for set TKSTEP2 and time  0.2000000E+01
+
+         1  0.000000E+00  0.000000E+00  0.000000E+00
+"""
+
 
 class Judge(unittest.TestCase):
     def test_participation_factors_are_no_eigenvalues(self):
@@ -73,6 +97,46 @@ class Judge(unittest.TestCase):
         self.assertEqual(step, 1, what)
         kinds = [("static", False, True), ("ss-heat", True, False)]
         self.assertEqual(set(table.only_asked(first, kinds)[1]), {"NT"})
+
+    def test_a_carried_table_at_the_time_of_the_step_before_is_not_that_steps(self):
+        kinds = [("static", False, True), ("buckling", False, False)]
+        for given in (None, kinds):
+            first = table.file_tables((STATIC_THEN_BUCKLE % "0.1000000E+03").splitlines(True), given)
+            self.assertEqual(first[0]["S"][4][0], 100.0)
+            # Step 1's own stresses planted off: the buckling step's carried table hides nothing.
+            second = table.file_tables((STATIC_THEN_BUCKLE % "0.2000000E+03").splitlines(True), given)
+            step, what = table.compare(table.only_asked(first, kinds), table.only_asked(second, kinds), {1})
+            self.assertEqual(step, 1, what)
+            self.assertIn("S of element 4", what)
+
+    def test_a_line_covers_only_the_differences_it_can_cause(self):
+        done = {"U": {16: (0.0, 0.0, -1.0)}}
+        planted = {"U": {16: (0.0, 0.0, -1.1)}}
+        step, what = table.compare([done, done, done], [done, done, planted], {16})
+        self.assertEqual(step, 3, what)
+        harmless = ["Skipping 1 *PHYSICALCONSTANTS Keyword(s): Not Read by the Translator.",
+                    "3 Output Request Keyword(s) passed over (*ELPRINT, *NODEPRINT): not kept",
+                    "ccx_solve: translated 8 beam elements as their own stiffness: 48 equations of spare nodes "
+                    "(no beam stresses come back)"]
+        self.assertEqual(table.concerning(harmless, step, what), "")
+        loads = "Skipping 1 *CLOAD, TIME DELAY Keyword(s): Not Read by the Translator."
+        self.assertEqual(table.concerning(harmless + [loads], step, what), loads)
+        # The road's beams changing an eigenvalue are no stresses that do not come back.
+        eig = table.compare([{"EIG": [135395.0]}], [{"EIG": [109184.0]}], set())[1]
+        self.assertEqual(table.concerning(harmless[2:], 1, eig), "")
+        self.assertEqual(table.concerning(harmless[:1], 1, "step 1: NT of 4: NaN"), harmless[0])
+        shells = ("ccx_solve: translated 2 shells as parts: where CalculiX's eight-node shell (S8R) has a mode of no "
+                  "stiffness (a strip of them pulled came 4.4 % long)")
+        self.assertEqual(table.concerning([shells], step, what), shells)
+
+    def test_an_export_that_wrote_no_deck_is_named_only_by_its_own_line(self):
+        # The import's loss names no deck not written; an export that said nothing of it fails.
+        named = ["Skipping 1 *PHYSICALCONSTANTS Keyword(s): Not Read by the Translator."]
+        said = "File Export Analysis Model \nexported\n"
+        self.assertEqual(table.no_deck(2, 0, "import 2, export 0", named, said)[0], "SILENT")
+        said = "File Export Analysis Model \nNo deck was written: the model holds no elements\n"
+        self.assertEqual(table.no_deck(2, 0, "import 2, export 0", named, said)[0], "NAMED")
+        self.assertEqual(table.no_deck(2, 2, "import 2, export 2", named, "")[0], "REFUSED")
 
     def test_a_later_steps_line_does_not_cover_an_earlier_failure(self):
         done = {"U": {1: (1.0, 0.0, 0.0)}}

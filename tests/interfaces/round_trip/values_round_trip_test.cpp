@@ -24,6 +24,8 @@
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -621,6 +623,154 @@ TEST(ValuesDefaults, ASap4BeamDeckKeepsItsNodeTemperatures)
         EXPECT_EQ(found->second, std::vector<double>{t}) << "node " << node;
     }
 }
+
+// A cantilever whose first load set is empty and second warm alone, the pull in the third; its
+// first constraint set empty, the root held by the second. The sets given first are the active
+// ones: the pull and the root, or the warm set and the empty constraint set.
+std::string VrSetsModel(bool loadedActive)
+{
+    const std::string empty = "constraintset 1 title=Empty\n", root = "constraintset 2 title=Root\nconstraint 2 1 111111\n";
+    const std::string none = "loadset 1 title=Empty\n",
+                      warm = "loadset 2 title=Warm\nload 2 temperature 1 100\nload 2 temperature 2 115\n"
+                             "load 2 temperature 3 130\n",
+                      pull = "loadset 3 title=Pull\nload 3 force 3 100 50 -\n";
+    return std::string("material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05\nproperty 1 BAR 1 50 400 300 0 600\n"
+                       "node 1 0 0 0\nnode 2 100 0 0\nnode 3 200 0 0\n"
+                       "element 1 BAR Line2 1 1 2 orient=0,0,1\nelement 2 BAR Line2 1 2 3 orient=0,0,1\n") +
+           (loadedActive ? root + empty + pull + none + warm : empty + root + warm + none + pull);
+}
+
+// The active sets of a saved model, and whether each holds a load (a constraint).
+struct VrActive {
+    int32_t loadSet = 0, constraintSet = 0;
+    bool loads = false, constraints = false;
+};
+
+VrActive VrActiveOf(const std::string& path)
+{
+    VrActive out;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (ModelDirect_Open(path.c_str(), &settings) && Db_Header() != nullptr) {
+        out.loadSet = Db_Header()->activeId[DBT_LOAD_SET];
+        out.constraintSet = Db_Header()->activeId[DBT_CONSTRAINT_SET];
+        out.loads = out.loadSet > 0 && Db_CountRecords(DBT_LOAD, out.loadSet) > 0;
+        out.constraints = out.constraintSet > 0 && Db_CountRecords(DBT_CONSTRAINT, out.constraintSet) > 0;
+    }
+    ModelDirect_Reset();
+    Cfb_Reset();
+    return out;
+}
+
+class ValuesDefaultSets : public ::testing::TestWithParam<const char*> {};
+
+// Read back, the active sets are the ones that hold the pull and the root: a deck written with
+// every default selects them and says nothing of an unloaded set.
+TEST_P(ValuesDefaultSets, ADeckAfterTheImportSelectsTheLoadedSets)
+{
+    const VrRoad road = VrRoadNamed(GetParam());
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(VrSetsModel(true), dir.File("vr.mod")), "");
+    // Roads whose dialogs ask for the sets by number are given the held and the loaded one.
+    std::string keys = road.exportKeys;
+    for (const auto& [from, to] : {std::pair{"<@19511>1", "<@19511>2"}, std::pair{"<@19510>1", "<@19510>3"},
+                                   std::pair{"<@19508>1", "<@19508>3"}})
+        for (size_t at = keys.find(from); at != std::string::npos; at = keys.find(from, at + 1)) keys.replace(at, 9, to);
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(keys, road.file) << "#ECHO(export done)\n";
+    const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+    ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+    std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
+                                          << VrFile(road.importKeys, road.file) << "{FA}back.mod<OK>\n"
+                                          << "#ECHO(import done)\n";
+    const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+    ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
+    const VrActive active = VrActiveOf(dir.File("back.mod"));
+    EXPECT_TRUE(active.loads) << "active load set " << active.loadSet << "\n" << in.out;
+    EXPECT_TRUE(active.constraints) << "active constraint set " << active.constraintSet << "\n" << in.out;
+    const TarkoRun tool = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                          {"back.mod", "defaults.inp", "14"});
+    const std::string deck = ReadTextFile(dir.File("defaults.inp"));
+    EXPECT_NE(deck.find("\n  SPC  = " + std::to_string(active.constraintSet) + "\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n  LOAD = " + std::to_string(active.loadSet) + "\n"), std::string::npos) << deck;
+    EXPECT_EQ(tool.err.find("The deck selects"), std::string::npos) << tool.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ValuesDefaultSets,
+                         ::testing::Values("NeutralText", "Universal", "Lumbra", "Abaqus", "Nastran", "Genesis", "Vandor",
+                                           "Ansys", "Pondrel", "Brantor", "Sap4", "Algor"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A deck whose chosen load set is warm alone while another holds the pull, or whose constraint set
+// is empty, solves another model: the export says so and ends with status 2.
+TEST(ValuesDefaults, ADeckSelectingAnUnloadedSetSaysSo)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(VrSetsModel(false), dir.File("vr.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(VR_COSMIC, "vr.inp") << "#ECHO(export done)\n";
+    const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+    ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+    EXPECT_NE(out.out.find("The deck selects Load Set 2, which holds temperatures alone, though Load Set 3 holds loads."),
+              std::string::npos)
+        << out.out;
+    EXPECT_NE(out.out.find("The deck selects no Constraint Set, though the model holds 2: its case has no SPC."),
+              std::string::npos)
+        << out.out;
+    EXPECT_EQ(out.status, 2) << out.out;
+}
+
+class ValuesZeroMotion : public ::testing::TestWithParam<const char*> {};
+
+// A cantilever held at the root whose first load case holds its tip at 0 along Y as an enforced
+// motion, its second pushing the tip along Y. Read back, the root set holds the root alone (the
+// second case's tip stays free), the zero motion is the first case's or is named as left out, and
+// where it comes back whole the model solves as the original.
+TEST_P(ValuesZeroMotion, AZeroMotionNeverHoldsAnotherCase)
+{
+    const VrRoad road = VrRoadNamed(GetParam());
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 BAR 1 50 400 300 0 600\n"
+                                 "node 1 0 0 0\nnode 2 100 0 0\nnode 3 200 0 0\n"
+                                 "element 1 BAR Line2 1 1 2 orient=0,0,1\nelement 2 BAR Line2 1 2 3 orient=0,0,1\n"
+                                 "constraintset 1 title=Root\nconstraint 1 1 111111\n"
+                                 "loadset 1 title=HeldTip\nload 1 force 3 100 - -\nload 1 displacement 3 - 0 -\n"
+                                 "loadset 2 title=Side\nload 2 force 3 - 100 -\n",
+                                 dir.File("vr.mod")),
+              "");
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(road.exportKeys, road.file) << "#ECHO(export done)\n";
+    const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+    ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+    std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
+                                          << VrFile(road.importKeys, road.file) << "{FA}back.mod<OK>\n"
+                                          << "#ECHO(import done)\n";
+    const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+    ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
+    const VrSummary back = VrSummaryOf(dir.File("back.mod"));
+    for (const auto& [key, v] : back) EXPECT_EQ(key.rfind("constraint of node 3", 0), std::string::npos) << key;
+    const bool whole = back.count("enforced motion at node 3 in set 1") != 0;
+    if (whole) {
+        EXPECT_EQ(back.at("enforced motion axes at node 3 in set 1"), (std::vector<double>{0, 1, 0}));
+    } else {
+        EXPECT_NE(out.out.find("Skipping 1 Enforced Motion(s) of zero of Load Set 1: not written"), std::string::npos)
+            << out.out;
+        EXPECT_EQ(out.status, 2) << out.out;
+    }
+    const VrActive active = VrActiveOf(dir.File("back.mod"));
+    EXPECT_EQ(active.constraintSet, 1) << in.out;
+    if (!whole) return;
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+    const auto want = VrSolve(dir, "vr.mod", "before"), got = VrSolve(dir, "back.mod", "after");
+    ASSERT_FALSE(want.empty());
+    for (const auto& [point, motion] : want) {
+        ASSERT_EQ(got.count(point), 1u) << "grid point " << point;
+        EXPECT_TRUE(VrNear(motion, got.at(point), 1e-4)) << "grid point " << point << ":" << VrText(&motion) << " against"
+                                                          << VrText(&got.at(point));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ValuesZeroMotion, ::testing::Values("Universal", "Lumbra"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Formats, ValuesRoad, ::testing::Range(size_t{0}, VrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return VrRoads()[info.param].name; });
