@@ -12,11 +12,13 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
 #include <gtest/gtest.h>
 
@@ -129,4 +131,32 @@ TEST(OwnIgesCavity, ShellsInsideShellsStitchIntoOneSolidWithItsVoids)
         EXPECT_NEAR(m.volume, m.kernel, 1e-7 * m.kernel) << said.str();
         for (const XchgFaceMeasure& f : m.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << said.str();
     }
+}
+
+// Two boxes that touch on part of a face, written as one compound and stitched in the fixture's
+// model: a solid that fails its body check is no success. Stitch said "Surfaces successfully
+// stitched." and then "Solid 13 failed Body Checking".
+TEST(OwnIgesCavity, AStitchedSolidThatFailsItsCheckIsNoSuccess)
+{
+    IGESControl_Controller::Init();
+    TempFolder dir;
+    TopoDS_Compound both;
+    BRep_Builder builder;
+    builder.MakeCompound(both);
+    builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 10, 10).Shape());
+    builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 5, 5, 5).Shape());
+    {
+        IGESControl_Writer w("MM", 0);
+        ASSERT_TRUE(w.AddShape(both));
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
+    }
+    ASSERT_EQ(BuildModelFromText("title \"Touching\"\n", dir.File("m.mod")), "");
+    std::ofstream(dir.File("all.prg")) << "#DELAY(1)\n{FIG}part.igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+                                          "{~1274}<@11701>1<@11702>9999<OK><OK>\n#ECHO(stitched)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "all.prg"});
+    ASSERT_NE(run.out.find("stitched"), std::string::npos) << run.out << run.err;
+    ASSERT_NE(run.out.find("failed Body Checking"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 2) << run.out;
 }
