@@ -396,6 +396,9 @@ int32_t App_RunMessageLoop()
 
 int32_t App_Main(int32_t argc, const char* const* argv)
 {
+    // What killed runs left in the folder the program was started in, whatever it is given (a
+    // model elsewhere makes that model's folder the working one before the model opens).
+    Model_RemoveLeftoversIn(".");
     if (App_WantsHelp(argc, argv)) {
         std::fputs(App_UsageText(), stdout);
         return 0;

@@ -38,6 +38,6 @@ $ NASTRAN-95's leg: with the solver beside the checkout the script plays
 $ examples/solid_bar_bricks_nastran95.prg in place of the rest of this file; without it the
 $ script fails naming the solver's path, and the lines below say so and end the example.
 #RUN(examples/scripts/solid_bar_nastran95.bas)
-#ECHOE(solid bar: NASTRAN-95 is not beside the checkout (../shared/judges/nastran95/run): build/solid_bar/bar_cosmic.inp is written but not solved)
+#ECHOE(solid bar: NASTRAN-95 is missing or not whole (../shared/judges/nastran95): build/solid_bar/bar_cosmic.inp is written but not solved)
 #TIME("Solid bar in bricks finished")
 #LOGOFF()

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,9 +148,11 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves 
             continue;
         }
         // The half-made save of another model's name, which a killed Save As to it left: it goes too,
-        // so that nobody has to open a model of that name first. Only a file that is empty or begins
-        // as a model file does is taken for one.
-        if ((modelBase || anySaves) && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem > 0 && Sys_ProcessIsGone(pid) &&
+        // so that nobody has to open a model of that name first. Only a model file's save is taken
+        // for one ("NAME.mod.<process>.sav", the extension in any case) that is empty or begins as a
+        // model file does: a user's "budget.xls.<number>.sav" begins with the same signature.
+        if ((modelBase || anySaves) && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem > 4 &&
+            strncasecmp(name.c_str() + stem - 4, ".mod", 4) == 0 && Sys_ProcessIsGone(pid) &&
             Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && BeginsAsModelFile(full(name).c_str()) &&
             !HeldByAnyone(full(name).c_str())) {
             Sys_DeleteFile(full(name).c_str());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/analysis_codes.h"
+#include "interfaces/deck/deck_loads.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/db/model_file.h"
@@ -79,6 +80,7 @@ void DynaDeckBlocks(DynaWriteOptions* o)
     if (o->loadSetId > 0) Dyna_WriteThermalLoads();
     if (o->constraintSetId > 0) Dyna_WriteConstraints();
     if (o->constraintSetId > 0) Expand_RestoreConstraints(o->constraintSetId);
+    Deck_NameUnwrittenConstraintSets({o->constraintSetId});
     Dyna_WriteNodes();
     if (OutFile_Error() != 0 || o->cancelled) return;
     Dyna_WriteElements();

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 
 #include "core/analysis_codes.h"
+#include "interfaces/deck/deck_loads.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/db/model_file.h"
@@ -39,8 +41,16 @@ struct MarcDeckState {
     MarcWriterHooks hooks{};
     time_t (*clock)() = nullptr;
     bool lastComplete = false;
+    std::set<int32_t> constraintSetsWritten;  // of the deck being written
 };
 MarcDeckState s_marcDeck;
+
+// The constraints of a set, noted as written where they are.
+void MarcDeckConstraints(int32_t set, bool on)
+{
+    Marc_WriteConstraints(set, on);
+    if (on) s_marcDeck.constraintSetsWritten.insert(set);
+}
 
 void MarcDeckNotesLine(const char* text)
 {
@@ -104,7 +114,7 @@ void MarcDeckModelDefinition(MarcWriteOptions* o)
         Marc_WriteLoadSet(o->modelLoadSet, false);
         if (!MarcDeckSound(o)) return;
     }
-    Marc_WriteConstraints(o->modelConstraintSet, o->modelConstraints != 0 && o->modelConstraintSet > 0);
+    MarcDeckConstraints(o->modelConstraintSet, o->modelConstraints != 0 && o->modelConstraintSet > 0);
     if (!MarcDeckSound(o)) return;
     Marc_WriteOutputRequests();
     Marc_WriteControl();
@@ -123,7 +133,7 @@ bool MarcDeckAutomaticHistory(MarcWriteOptions* o, bool* first)
         }
         Marc_WriteLoadSet(set, false);
         if (!MarcDeckSound(o)) return false;
-        Marc_WriteConstraints(o->stepConstraintSet, o->stepConstraints != 0 && o->stepConstraintSet > 0);
+        MarcDeckConstraints(o->stepConstraintSet, o->stepConstraints != 0 && o->stepConstraintSet > 0);
         if (!MarcDeckSound(o)) return false;
         *first = false;
         MarcDeckAutoIncrement(o, set);
@@ -156,7 +166,7 @@ bool MarcDeckHistory(MarcWriteOptions* o)
             if (!MarcDeckSound(o)) return false;
         }
         if (o->stepLoads || o->stepConstraints) {
-            Marc_WriteConstraints(o->stepConstraintSet, o->stepConstraints != 0 && o->stepConstraintSet > 0);
+            MarcDeckConstraints(o->stepConstraintSet, o->stepConstraints != 0 && o->stepConstraintSet > 0);
             if (!MarcDeckSound(o)) return false;
         }
         first = false;
@@ -307,10 +317,13 @@ bool Marc_WriteDeckFile(const char* path, bool append, MarcWriteOptions* o)
     }
     MarcActiveOptions = o;
     o->scratch = MarcScratch{};
+    s_marcDeck.constraintSetsWritten.clear();
     Marc_ClassifyElements(&o->hasPlanar, &o->hasAxisym);
     MarcDeckModelDefinition(o);
     bool complete = MarcDeckSound(o) && o->modelPhase == 0 && MarcDeckHistory(o);
     Deck_NameTurnedNodes();
+    if (complete && o->analysisType != ATYPE_SS_HEAT && o->analysisType != ATYPE_TRANSIENT_HEAT)
+        Deck_NameUnwrittenConstraintSets(s_marcDeck.constraintSetsWritten);
     // Every expansion the blocks made is removed whether they ended or stopped short.
     Expand_RestoreContactSegments(-1, true);
     const bool writeFailed = OutFile_Error() != 0;

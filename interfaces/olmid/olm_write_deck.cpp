@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/analysis_codes.h"
+#include "interfaces/deck/deck_loads.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/db/model_file.h"
@@ -577,6 +578,8 @@ void Olm_WriteDeck(int32_t analysisType, uint8_t* modelChanged, bool run)
     g_OlmWriter = &state;
     const bool complete = Olm_WriteDeckFile(path, append, sets);
     g_OlmWriter = nullptr;
+    if (complete && state.analysisType != ATYPE_SS_HEAT && state.analysisType != ATYPE_TRANSIENT_HEAT)
+        Deck_NameUnwrittenConstraintSets({state.constraintSet});
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     // Only a complete deck is offered to the solver.
     if (complete) {

@@ -104,22 +104,30 @@ TEST(SolidBar, BricksSolvedByCalculixAndNastran95AgreeWithEachOtherAndBeamTheory
     EXPECT_NEAR(printed, -nastran, 1e-5) << "the example printed what the listing holds";
 }
 
-// Without NASTRAN-95 beside the checkout the bricks example still gives CalculiX's tip, then names
-// the solver it lacks and ends with status 2; no dialog token of the leg it could not run is played.
+// Without NASTRAN-95 beside the checkout, or with only a part of it (its start script without its
+// program and rigid formats), the bricks example still gives CalculiX's tip, then names the solver
+// part it lacks and ends with status 2; no dialog token of the leg it could not run is played.
 TEST(SolidBar, BricksWithoutNastran95NameTheMissingSolverAndEndTwo)
 {
     if (SolidBarCcxMissing()) GTEST_SKIP() << "CalculiX (ccx) is not installed";
-    TempFolder dir, empty;
-    SolidBarLayout(dir, empty.path);
-    const TarkoRun run = RunTarko(dir.File("top"), {"-P", "examples/solid_bar_bricks.prg"});
-    EXPECT_EQ(run.status, 2) << run.out << run.err;
-    EXPECT_NEAR(SolidBarFigure(run.out, "tip deflection ") / SolidBarFigure(run.out, "beam theory "), 1.0, 0.03)
-        << run.out;
-    EXPECT_NE(run.out.find("cannot open ../shared/judges/nastran95/run"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("NASTRAN-95 is not beside the checkout (../shared/judges/nastran95/run)"), std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.out.find("Unable to set focus"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("exit status"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Solid bar in bricks finished"), std::string::npos) << run.out;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("top/build/solid_bar/bar_cosmic.out")));
+    for (const bool partial : {false, true}) {
+        SCOPED_TRACE(partial ? "the start script alone" : "no solver");
+        TempFolder dir, empty;
+        if (partial) {
+            std::filesystem::create_directories(empty.File("judges/nastran95"));
+            std::ofstream(empty.File("judges/nastran95/run")) << "#!/bin/sh\nexit 0\n";
+        }
+        SolidBarLayout(dir, empty.path);
+        const TarkoRun run = RunTarko(dir.File("top"), {"-P", "examples/solid_bar_bricks.prg"});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NEAR(SolidBarFigure(run.out, "tip deflection ") / SolidBarFigure(run.out, "beam theory "), 1.0, 0.03)
+            << run.out;
+        const std::string missing = partial ? "nastrn.exe" : "run";
+        EXPECT_NE(run.out.find("cannot open ../shared/judges/nastran95/" + missing), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("NASTRAN-95 is missing or not whole (../shared/judges/nastran95)"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Unable to set focus"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("exit status"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Solid bar in bricks finished"), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("top/build/solid_bar/bar_cosmic.out")));
+    }
 }

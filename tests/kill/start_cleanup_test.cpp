@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -39,6 +40,8 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
     const std::string bin = TARKO_BINARY_DIR;
     const ScRow rows[] = {
         {"tarko, a program file and no model", bin + "/tarko", {"-P", "none.prg"}, true},
+        {"tarko, a model in another folder", bin + "/tarko", {"elsewhere/m.mod"}, true},
+        {"tarko, asked for its usage", bin + "/tarko", {"--help"}, true},
         {"the current converter, no arguments", bin + "/modconv_71", {}, true},
         {"an old model converter, no arguments", bin + "/modconv_60", {}, true},
         {"a file utility, no arguments", bin + "/utilities/fixrec", {}, true},
@@ -71,11 +74,20 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
                                                "my report." + ended + ".tmp"};
         for (const std::string& n : gone) std::ofstream(dir.File(n)) << "half a deck\n";
         for (const std::string& n : kept) std::ofstream(dir.File(n));
+        // A user's own saves of other files: an office document of the old compound format (the
+        // model file's signature) and an empty file, each named like a save of a process that ended.
+        const std::string document = "budget.xls." + ended + ".sav", empty = "holiday photos." + ended + ".sav";
+        std::ofstream(dir.File(document), std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "cells";
+        std::ofstream(dir.File(empty));
+        // A model in a folder of its own, for the row that names one there.
+        std::filesystem::create_directory(dir.File("elsewhere"));
+        ASSERT_EQ(BuildModelFromText("title \"Elsewhere\"\n", dir.File("elsewhere/m.mod")), "");
         // An empty file: what a save killed before its first page leaves.
         std::ofstream(dir.File("saved.mod." + ended + ".sav"));
         RunBuiltProgram(r.program, dir.path, r.args, temp.path);
         for (const std::string& n : gone) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left";
         for (const std::string& n : kept) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
+        for (const std::string& n : {document, empty}) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
         if (r.saves)
             EXPECT_FALSE(std::filesystem::exists(dir.File("saved.mod." + ended + ".sav"))) << "the half-made save left";
     }

@@ -433,13 +433,17 @@ std::vector<VrRoad> VrRoads()
          "", 1e-6,
          {{"offsets", "Skipping the offsets of 2 Bar and Beam Element(s), 1 to 2: not written"},
           {"mass offset", "Skipping the offsets of 1 Mass Element(s), 4 to 4: not written"},
-          {"shear modulus", derivedG}}},
+          {"shear modulus", derivedG},
+          {"(no value)", otherSet}}},
         {"LsDyna", "vr.dyn", "{FTM}<@14031><SP><OK>\n@F<OK>\n<OK>\n", "", 1e-6,
          {{"offsets", "Skipping Offsets on Element 1."},
           {"mass offset", "Skipping the offsets of 1 Mass Element(s): *ELEMENT_MASS holds the mass at the node"},
-          {"shear modulus", "Skipping the shear modulus G of Material 1"}}},
+          {"shear modulus", "Skipping the shear modulus G of Material 1"},
+          {"(no value)", otherSet}}},
         {"Olmid", "vr.inp", "{FTM}<@14017><SP><OK>\n@F<OK>\n<OK>\n<@12503><SP><OK>\n#OPT(N)\n", "", 1e-6,
-         {{"mass offset", "Skipping Offsets on Mass Element 4."}, {"shear modulus", "Skipping the shear modulus G of Material 1"}}},
+         {{"mass offset", "Skipping Offsets on Mass Element 4."},
+          {"shear modulus", "Skipping the shear modulus G of Material 1"},
+          {"(no value)", otherSet}}},
     };
 }
 
