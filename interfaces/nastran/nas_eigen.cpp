@@ -42,6 +42,15 @@ const NasDeckChoices* KeptCard(const char* word)
     return c;
 }
 
+// Whether the export writes its inverse power method as the EIGC of the method's set: the VYR
+// dialect's form where no EIGR INV of the deck is kept, in the analyses that write a method.
+bool InverseWrittenAsComplex()
+{
+    const NastranWriterState* s = Nas_State();
+    return s->programCode == PROG_VYR_NASTRAN && s->eigenMethod == 2 &&
+           (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_BUCKLING) && KeptCard("INV") == nullptr;
+}
+
 // The imported card this export's method set stands for (its set and kind of analysis); null when
 // the model holds none.
 const NasDeckChoices* DeckCard()
@@ -144,7 +153,7 @@ void Nas_WriteEigenMethod()
         NameDeckCardChange("EIGRL", "", code != PROG_JEL_NASTRAN ? s->normMethod : -1);
         return;
     }
-    if (s->eigenMethod == 2 && code == PROG_VYR_NASTRAN && KeptCard("INV") == nullptr) {
+    if (InverseWrittenAsComplex()) {
         NasCard_Begin(c, "EIGC", 0, id);
         NasCard_Int(c, id);
         NasCard_Text(c, "INV");
@@ -206,8 +215,15 @@ void Nas_WriteEigenMethod()
         // A deck's card keeps its estimate as read whatever its method (Givens prints that many roots).
         if (keptCard != nullptr && keptCard->eigenNe > 0) NasCard_Int(c, keptCard->eigenNe);
         else if (ne && rangeKept && m == 3 && !cosmicLike) NasCard_Opt(c, keptCard->eigenNe);
-        else if (ne) NasCard_Int(c, s->rootsEstimated);
-        else NasCard_Blank(c);
+        else if (ne && s->rootsEstimated > 0) NasCard_Int(c, s->rootsEstimated);
+        else if (ne) {
+            // The search methods need an estimate above 0: a 0 would be a deck the solver refuses.
+            NasCard_Blank(c);
+            char text[200];
+            std::snprintf(text, sizeof text, "%s %ld %s: no estimate of the number of roots (NE) held: left blank",
+                          buckling ? "EIGB" : "EIGR", static_cast<long>(id), word);
+            Msg_Print(MSGF_ERROR | MSGF_LOSS, MSG_PLAIN_TEXT, text);
+        } else NasCard_Blank(c);
         NasCard_Opt(c, s->rootsDesired > 0 ? s->rootsDesired : 0);
     }
     if (genesis) {
@@ -250,8 +266,7 @@ void Nas_WriteComplexEigenCards()
     }
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     // The VYR dialect writes its inverse power method as an EIGC of the method's set.
-    const bool ownSet = code == PROG_VYR_NASTRAN && s->eigenMethod == 2 &&
-                        (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_BUCKLING || Nas_DynamicAnalysis(s->analysisType));
+    const bool ownSet = InverseWrittenAsComplex();
     static NasCard card;
     NasCard* c = &card;
     for (int32_t i = 0; i < n; ++i) {

@@ -394,6 +394,8 @@ const char* FormulationLoss(int32_t cardCode)
     case 28: return "CQUAD2 card(s) read as CQUAD4: the plate formulation is not kept";
     case 36: return "CTRIA1 card(s) read as CTRIA3: the plate formulation is not kept";
     case 37: return "CTRIA2 card(s) read as CTRIA3: the plate formulation is not kept";
+    case 31: return "CQUADR card(s) read as CQUAD4: the plate formulation is not kept";
+    case 40: return "CTRIAR card(s) read as CTRIA3: the plate formulation is not kept";
     case 16:
         return "CHEXA2 card(s) read as a brick: an export of this session writes them back as CHEXA2, a later one "
                "in the solid form the bulk data dialog chooses";
@@ -643,6 +645,15 @@ bool IsEndDataLine(const char* line)
 }
 
 // Dispatches the current card in pass p; false at ENDDATA.
+// Field 10 holds no continuation label (blank, or the bare mark the split leaves there).
+bool NoLabel(const char* f)
+{
+    while (*f == ' ') ++f;
+    if (*f == '+' || *f == '*') ++f;
+    while (*f == ' ') ++f;
+    return *f == '\0';
+}
+
 bool DispatchCard(int32_t pass, bool needed[4])
 {
     BulkReaderState* s = g_bulkRead.state;
@@ -674,8 +685,29 @@ bool DispatchCard(int32_t pass, bool needed[4])
         }
         return true;
     }
-    // A continuation that no card reader took: passed over in every pass.
-    if (name[0] == '+' || name[0] == '*') return true;
+    // A continuation that no card reader took: passed over in every pass. One whose mark its card
+    // held in field 9 in place of field 10 (the solver refuses the deck) is named: its card was
+    // read without it.
+    if (name[0] == '+' || name[0] == '*') {
+        if (pass == 0 && !s->lateMark.empty()) {
+            std::string mark = name;
+            while (!mark.empty() && mark.back() == ' ') mark.pop_back();
+            if (mark.substr(1) == s->lateMark.substr(1))
+                Bulk_NoteNotKept("continuation line(s) whose mark stands in field 9 of their card, not in field 10: "
+                                 "not read, their card read without them");
+        }
+        if (pass == 0) s->lateMark.clear();
+        return true;
+    }
+    if (pass == 0) {
+        std::string late = Bulk_Field(9);
+        while (!late.empty() && late.back() == ' ') late.pop_back();
+        while (!late.empty() && late.front() == ' ') late.erase(0, 1);
+        double real = 0.0;
+        const bool mark = !late.empty() && (late[0] == '+' || late[0] == '*') && NoLabel(Bulk_Field(10)) &&
+                          !Fld_ParseReal(late.c_str(), 0.0, &real);
+        s->lateMark = mark ? late : std::string();
+    }
     const BulkNameEntry& entry = BulkIndex_Find(name);
     if (DispatchElementOrConstraint(pass, needed, entry)) return true;
     if (DispatchPropertyOrTable(pass, needed, entry)) return true;
@@ -792,7 +824,8 @@ bool SkipToBulk(int32_t pass)
 // collects every card but continuations): the card's lines need no split.
 bool PassesOver(int32_t pass, const char* name)
 {
-    if (name[0] == '+' || name[0] == '*') return true;
+    // A continuation is looked at only where the card before held a mark in its field 9.
+    if (name[0] == '+' || name[0] == '*') return pass != 0 || g_bulkRead.state->lateMark.empty();
     if (pass == 0 || std::strcmp(name, "ENDDATA") == 0) return false;
     if (std::strcmp(name, "PARAM") == 0) return true;
     const BulkNameEntry& entry = BulkIndex_Find(name);

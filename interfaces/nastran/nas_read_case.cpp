@@ -268,13 +268,14 @@ void Bulk_NoteEigenCard(bool buckling)
 {
     EigenCard c{};
     c.fields.eigenBuckling = buckling;
-    c.fields.eigenSid = Bulk_FieldIntOr(2, 0);
+    // Every integer field of the card holds a number or nothing: a word there is named.
+    c.fields.eigenSid = Bulk_FieldIdOr(2, 0);
     std::snprintf(c.fields.eigenMethod, sizeof c.fields.eigenMethod, "%s", Bulk_Field(3));
     c.fields.eigenF1 = Bulk_FieldReal(4, 0.0);
     c.fields.eigenF2 = Bulk_FieldReal(5, 0.0);
-    c.fields.eigenNe = Bulk_FieldIntOr(6, 0);
-    c.fields.eigenNd = Bulk_FieldIntOr(7, 0);
-    c.fields.eigenNdn = Bulk_FieldIntOr(8, 0);
+    c.fields.eigenNe = Bulk_FieldIdOr(6, 0);
+    c.fields.eigenNd = Bulk_FieldIdOr(7, 0);
+    c.fields.eigenNdn = Bulk_FieldIdOr(8, 0);
     c.fields.eigenEGiven = !Bulk_FieldEmpty(9);
     c.fields.eigenE = Bulk_FieldReal(9, 0.0);
     c.fields.eigenNorm = -1;
@@ -284,8 +285,8 @@ void Bulk_NoteEigenCard(bool buckling)
             if (std::strcmp(Bulk_Field(2), NORMS[k]) == 0) c.fields.eigenNorm = k;
         if (c.fields.eigenNorm < 0 && !Bulk_FieldEmpty(2))
             Bulk_NoteNotKept("EIGR or EIGB normalisation(s) of no known kind: not kept");
-        c.fields.eigenG = Bulk_FieldIntOr(3, 0);
-        c.fields.eigenC = Bulk_FieldIntOr(4, 0);
+        c.fields.eigenG = Bulk_FieldIdOr(3, 0);
+        c.fields.eigenC = Bulk_FieldIdOr(4, 0);
     }
     g_eigenCards.push_back(c);
 }
@@ -304,7 +305,16 @@ void Bulk_NoteComplexEigenCard()
         }
         for (int32_t k = 0; k < 8; ++k) {
             const char* f = Bulk_Field(2 + k);
-            // A field the piece cannot hold as one word (a blank inside, too long) leaves the card out.
+            // A real the solver reads across a blank ("1.0 -5") is kept without it; any other field
+            // the piece cannot hold as one word (a blank inside, too long) leaves the card out.
+            char pressed[FLD_FIELD_CHARS] = {};
+            double real = 0.0;
+            if (std::strchr(f, ' ') != nullptr && !Bulk_FieldInnerBlank(2 + k, true) && Fld_ParseReal(f, 0.0, &real)) {
+                size_t at = 0;
+                for (const char* p = f; *p != '\0' && at + 1 < sizeof pressed; ++p)
+                    if (*p != ' ') pressed[at++] = *p;
+                f = pressed;
+            }
             if (std::strlen(f) >= static_cast<size_t>(NAS_EIGC_FIELD_CHARS) || std::strchr(f, ' ') != nullptr ||
                 std::strcmp(f, "_") == 0)
                 kept = false;

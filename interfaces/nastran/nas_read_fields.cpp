@@ -59,18 +59,26 @@ void FirstColumns(const char* line, char* out)
 
 // A blank between two characters of a field ("12 3", "1 .5"): the solver reads no number there,
 // though the field's rules would close the gap. A real may hold one before its exponent ("10.4 +6",
-// ".25 E-3"), as the solver reads it.
+// ".25 E-3") and one after the exponent's sign ("1.04E+ 7", "1.04- 7"), as the solver reads it; a
+// blank before a D exponent ("1.04 D7") the solver refuses.
 bool InnerBlank(const char* f, bool real = false)
 {
     const char* p = f;
     while (*p != '\0' && Txt_IsBlank(*p)) ++p;
     bool gap = false;
+    const char* start = p;
+    const char* before = nullptr;  // the last character ahead of the gap
     for (; *p != '\0'; ++p) {
         if (Txt_IsBlank(*p)) {
             gap = true;
-        } else if (gap) {
-            if (!real || std::strchr("+-EeDd", *p) == nullptr) return true;
-            gap = false;
+        } else {
+            if (gap) {
+                const bool exponentSign = before != nullptr && before > start && (*before == '+' || *before == '-') &&
+                                          *p >= '0' && *p <= '9';
+                if (!real || (std::strchr("+-Ee", *p) == nullptr && !exponentSign)) return true;
+                gap = false;
+            }
+            before = p;
         }
     }
     return false;
@@ -191,6 +199,8 @@ void Bulk_NoteBadFieldOf(const char* card, const char* id, int32_t n, const char
 bool Bulk_FieldHolds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
 
 bool Bulk_FieldEmpty(int32_t n) { return Bulk_Field(n)[0] == '\0'; }
+
+bool Bulk_FieldInnerBlank(int32_t n, bool real) { return InnerBlank(Bulk_Field(n), real); }
 
 namespace {
 

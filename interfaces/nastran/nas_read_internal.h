@@ -164,6 +164,7 @@ struct BulkReaderState {
     int32_t nProperties, nNodes, nElements, nMaterials, nLoadSets, nConstraintSets, nCsys;
     int32_t nLoads, nTemps;
     int32_t badNumbers;                    // fields no number where the card wants one
+    std::string lateMark;  // a continuation mark the card just dispatched held in field 9, not 10
     std::set<std::string> badNumberTexts;  // and their lines, each named once
     char line[BULK_LINE_CHARS];
     uint8_t grdsetGiven;
@@ -263,6 +264,8 @@ void Bulk_NoteBadField(int32_t n, const char* why);
 void Bulk_NoteBadFieldOf(const char* card, const char* id, int32_t n, const char* why);
 bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
 bool Bulk_FieldEmpty(int32_t n);
+// A blank between the field's characters (one before an exponent or its sign, where real, aside).
+bool Bulk_FieldInnerBlank(int32_t n, bool real);
 
 bool Bulk_SplitCard(char* line);
 // The first step of Bulk_SplitCard: a free-field or blank line is split (BULK_PEEK_SPLIT, or

@@ -54,10 +54,11 @@ void BeginProperty(Reading* r, int32_t type)
     r->id = Bulk_FieldIntOr(2, -1);
     // Field 3 is the material of most property cards; of the others (a stiffness, an offset) the
     // readers take it as they need, so a real here is no fault, where a text that is no number is.
+    // A blank inside digits ("2 0") is no number to the solver: named, never read as a real.
     int32_t material = -1;
     double real = 0.0;
     if (Bulk_FieldInt(3, -1, &material)) r->rec.material = material;
-    else if (Fld_ParseReal(Bulk_Field(3), 0.0, &real)) r->rec.material = 0;
+    else if (Fld_ParseReal(Bulk_Field(3), 0.0, &real) && !Bulk_FieldInnerBlank(3, true)) r->rec.material = 0;
     else r->rec.material = Bulk_FieldIntOr(3, -1);
 }
 

@@ -238,14 +238,23 @@ deck of one linear static step loaded by point forces on translations alone (eve
 held at zero, no other load, local system, amplitude or contact), an answer on which the forces'
 work and twice the strain energy CalculiX gives lie apart by more than half the larger (a mechanism
 or a spurious mode the loads move: its equation solver says nothing of a matrix singular in a
-direction the loads nearly miss; said as "fails its check", with both figures in the log), or on
-which a step of the road's own after it, a force of no pattern on every translation of every node
-of the deck's elements, does work of more than ten times twice its strain energy (a mechanism or a
-spurious mode that loads of no resultant do not move; said the same way), 2 when
+direction the loads nearly miss; said as "fails its check", with both figures in the log), or, in
+a deck of linear elastic materials (no contact, gap, spring, element change, prestress or nodal
+moment), where a
+force of no pattern on every translation of every node of the deck's elements, held by the supports
+of one of its linear static steps whatever their loads (pressures, temperatures, several steps:
+each distinct set of supports once), does work of more than ten times twice the strain energy it
+stores (a mechanism or a spurious mode that loads of no resultant, pressures or temperatures do not
+move; said the same way, naming the steps; where a hold the road could not carry is named lost, it
+is a line beside the loss and the results stand, status 4). That probe is a job of the road's own beside the deck,
+DECK_ccx_check.inp of the model as it goes to CalculiX, removed after its run (a few tenths of a
+second on a small deck) and named in the log with its figures: the deck's DECK_ccx.inp, .dat and
+.frd hold the deck's steps alone. 2 when
 the arguments are wrong, the deck is missing, cannot be read, is no regular file (a folder, a FIFO,
 a device) or is no ABAQUS deck, or the results file is the deck, lies in no folder, is no regular
 file or cannot be written, or a file of the run beside the deck (DECK_ccx.log, .inp, .dat, .frd,
-.sta, .cvg, .12d, .eig, spooles.out) is there and no regular file (each said in one line), 3 when
+.sta, .cvg, .12d, .eig, those of DECK_ccx_check but its .log, spooles.out) is there and no regular
+file (each said in one line), 3 when
 a construct has no CalculiX form, 4 when the results file was written but something the deck
 gives was not carried (each named once in the log and on the output as "lost: ...": a nodal moment about the normal of a node of shells alone, a
 held turn about a shell's normal the road cannot give, and any moment or held turn CalculiX warns

@@ -847,9 +847,9 @@ TEST(AbqCcxPatchTable, Rbe2OfTheTurnsOfPlateNodesSolvesAsNastran95)
 }
 
 // A body held at three nodes against its six rigid motions under the forces of a uniform stress,
-// whose resultant and moment are zero, with the hold of the third node left out: it is free to turn
-// about the line of the other two, a motion the loads do no work on, so their work is still twice
-// the strain energy. CalculiX solves it without a word (the turn's size is its rounding's); the road
+// whose resultant and moment are zero (or warmed uniformly), with the hold of the third node left
+// out: it is free to turn about the line of the other two, a motion the loads do no work on, so
+// their work is still twice the strain energy. CalculiX solves it without a word (the turn's size is its rounding's); the road
 // refuses it by name, ends 1 and writes no results. The export and the road each run in their own
 // process.
 TEST(AbqCcxPatchTable, ABodyFreeToTurnUnderBalancedLoadsIsRefusedAsAMechanism)
@@ -857,7 +857,8 @@ TEST(AbqCcxPatchTable, ABodyFreeToTurnUnderBalancedLoadsIsRefusedAsAMechanism)
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const PtCase cases[] = {{"Quad4", PT_MIXED, PT_ALIGNED, false, PT_FREE},
                             {"Brick8", PT_SHEAR, PT_TILTED, true, PT_FREE},
-                            {"Tetra10", PT_TENSION, PT_TURNED, false, PT_FREE}};
+                            {"Tetra10", PT_TENSION, PT_TURNED, false, PT_FREE},
+                            {"Brick8", PT_WARM, PT_ALIGNED, false, PT_FREE}};
     for (const PtCase& c : cases) {
         SCOPED_TRACE(c.kind);
         const PtModel model = PtModelOfCase(c);

@@ -5,6 +5,7 @@
 // fields that hold no number, which the solver refuses and the read names with card, ID and field.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -285,6 +286,10 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
         {"SPC1    1       23      2       3", "SPC1    1       23      2       3 1", "SPC1 1: field 5 (\"3 1\")"},
         {"GRID    3               2.      0.      0.", "GRID    3               2 .     0.      0.",
          "GRID 3: field 4 (\"2 .\")"},
+        // A property's material with a blank inside: once read as a real, the material dropped unseen.
+        {"PROD    2       1       1.", "PROD    2       1 0     1.", "PROD 2: field 3 (\"1 0\")"},
+        // A blank before a D exponent, which the solver refuses: once read as 2.1e5.
+        {"MAT1    1       2.1+5", "MAT1    1       2.1 D5", "MAT1 1: field 3 (\"2.1 D5\")"},
         // Component 0 on SPC1 names no freedom: once the set was lost unseen.
         {"SPC1    1       23      2       3", "SPC1    1       0       2       3", "SPC1 1: field 3 (\"0\")",
          "names no freedom"},
@@ -297,6 +302,21 @@ TEST(CosmicDeckFields, IntegerFieldsThatHoldNoNumberAreNamed)
         const TarkoRun shown = RunBuiltProgram("/usr/bin/python3", dir.path,
                                                {RoadScript("cosmic_listing.py"), "displacements", RoadSolve(dir, "deck.inp")});
         EXPECT_EQ(shown.status, 0) << shown.out;
+    }
+    // A blank after an exponent's sign the solver reads across, and so does the read: the modulus
+    // goes out whole and the export moves as the deck. Once each was named as no number.
+    for (const char* modulus : {"2.1E+ 5", "2.1+ 5 "}) {
+        SCOPED_TRACE(modulus);
+        TempFolder dir;
+        std::string deck = FIELDS_HEAD + BODY;
+        deck.replace(deck.find("2.1+5   "), 8, modulus + std::string(8 - std::strlen(modulus), ' '));
+        const TarkoRun import = FieldsImport(dir, deck);
+        EXPECT_EQ(import.status, 0) << import.out;
+        FieldsNasdeck(dir, "back.inp", 14, 1);
+        EXPECT_TRUE(HoldsFields(RoadRead(dir.File("back.inp")), "MAT1 1 210000.")) << RoadRead(dir.File("back.inp"));
+        const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back.inp");
+        const TarkoRun cmp = FieldsCompare(dir, first, second);
+        EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err;
     }
     for (const auto& row : ROWS) {
         SCOPED_TRACE(row.with);
@@ -476,6 +496,36 @@ TEST(CosmicDeckFields, AMaterialAngleThatIsTextIsNamed)
                                                               "MAT1    20      1.+7            .3      .1\nENDDATA\n");
         EXPECT_EQ(import.status, 2) << import.out;
         EXPECT_NE(import.out.find(std::string("CQUAD4 1: field 8 (\"") + angle + "\") is no number"), std::string::npos)
+            << import.out;
+    }
+}
+
+// A continuation mark in field 9 of its card, free or fixed field: the solver refuses the deck, and
+// the read names the continuation it could not join to its card, status 2. Once the plate's corner
+// thicknesses were lost with status 0.
+TEST(CosmicDeckFields, AContinuationMarkInFieldNineIsNamed)
+{
+    const char* const PLATES[] = {
+        "CTRIA3,2,10,1,2,3,,,+T2\n+T2,,,.03,.06,.045\n",
+        "CTRIA3  2       10      1       2       3                       +T2\n+T2                     .03     .06     .045\n",
+    };
+    for (const char* plate : PLATES) {
+        SCOPED_TRACE(plate);
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, std::string(FIELDS_HEAD) +
+                                                      "GRDSET                                                  6\n"
+                                                      "GRID    1               0.      0.      0.\n"
+                                                      "GRID    2               1.      0.      0.\n"
+                                                      "GRID    3               1.      1.      0.\n" +
+                                                      plate +
+                                                      "PSHELL  10      20      .05     20              20\n"
+                                                      "MAT1    20      1.+7            .3      .1\n"
+                                                      "SPC1    1       123456  1\nSPC1    1       3       3\n"
+                                                      "FORCE   1       2               1.      0.      0.      -1.\n"
+                                                      "ENDDATA\n");
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, 2) << import.out;
+        EXPECT_NE(import.out.find("1 continuation line(s) whose mark stands in field 9 of their card"), std::string::npos)
             << import.out;
     }
 }

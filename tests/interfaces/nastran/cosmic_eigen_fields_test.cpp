@@ -298,7 +298,8 @@ std::string AsComplexRun(std::string deck, int set)
 // The deck's EIGC cards stay in the model and go out in every dialect that has the card with every
 // field as read: the COSMIC deck written from each dialect's deck, read back in a process of its
 // own, finds the original's complex roots. GENESIS, which has no such card, names them. Once an
-// EIGC was a skipped card, and no export held it.
+// EIGC was a skipped card, and no export held it; once one whose real the solver reads across a
+// blank ("1.0 -5") was left out whole.
 TEST(CosmicEigenFields, ComplexCardsGoOutAsReadInEveryDialect)
 {
     SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
@@ -315,7 +316,7 @@ TEST(CosmicEigenFields, ComplexCardsGoOutAsReadInEveryDialect)
     replace("EIGR    9       INV     0.      10.     2       2                       +E\n+E      MASS\n",
             "EIGC    4       FEER    MAX                                             +C4\n"
             "+C4     0.      20.                                     2\n"
-            "EIGC    7       DET     POINT   3       2       1.0-5                   +C7\n"
+            "EIGC    7       DET     POINT   3       2       1.0 -5                  +C7\n"
             "+C7     -.5     5.0     -.9     16.0    10.0    2       2               +C8\n"
             "+C8     -.5     20.     -.9     60.     10.0    2       2\n");
     TempFolder dir;
@@ -362,4 +363,60 @@ TEST(CosmicEigenFields, ComplexCardsGoOutAsReadInEveryDialect)
     EXPECT_NE(genesis.err.find("2 EIGC card(s) of the deck not written: the dialect has no complex eigenvalue card"),
               std::string::npos)
         << genesis.err;
+}
+
+// A deck's EIGR INV and an EIGC of the same set: the VYR dialect writes the EIGR as read and the EIGC
+// beside it. Once the EIGC was left out, named as the dialect's inverse power method written as the
+// EIGC of that set, where no such card was written.
+TEST(CosmicEigenFields, AnEigcOfTheMethodSetStaysBesideItsEigr)
+{
+    std::string deck = RoadRead(std::string(TARKO_FIXTURES) + "/nastran/cosmic_chain.nid");
+    const size_t end = deck.find("ENDDATA");
+    ASSERT_NE(end, std::string::npos);
+    deck.insert(end, "EIGC    9       DET     MAX                     1.0-5                   +C9\n"
+                     "+C9     -.5     5.0     -.9     16.0    10.0    2       2\n");
+    TempFolder dir;
+    std::ofstream(dir.File("deck.nid")) << deck;
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+    std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n"
+                                        << "#ECHO(saved)\n";
+    const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+    ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+    const TarkoRun out = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                         {"trip.mod", "d13.nas", "13", "0", "2"});
+    EXPECT_EQ(out.status, 0) << out.err;
+    const std::string written = RoadRead(dir.File("d13.nas"));
+    EXPECT_NE(written.find("EIGR           9     INV"), std::string::npos) << written;
+    EXPECT_NE(written.find("EIGC           9     DET     MAX"), std::string::npos) << written;
+}
+
+// An EIGR whose estimate NE is a word: the read names the field, and the export, holding no
+// estimate, names that it leaves the field blank. Once the word was read as 0 unseen and every
+// dialect wrote NE 0, which the solver refuses.
+TEST(CosmicEigenFields, AnEstimateThatIsNoNumberIsNamedOnBothLegs)
+{
+    const std::string deck = WithCard("cosmic_chain.nid", "EIGR    9",
+                                      "EIGR    9       INV     0.      10.     X       2                       +E\n"
+                                      "+E      MASS\n");
+    TempFolder dir;
+    std::ofstream(dir.File("deck.nid")) << deck;
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
+    std::ofstream(dir.File("trip.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n"
+                                        << "#ECHO(saved)\n";
+    const TarkoRun import = RunTarko(dir.path, {"trip.mod", "-P", "trip.prg"});
+    ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+    EXPECT_EQ(import.status, 2) << import.out;
+    EXPECT_NE(import.out.find("EIGR 9: field 6 (\"X\") is no number"), std::string::npos) << import.out;
+    for (const char* d : {"0", "14"}) {
+        SCOPED_TRACE(d);
+        const TarkoRun out = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                             {"trip.mod", std::string("d") + d + ".nas", d, "0", "2"});
+        EXPECT_EQ(out.status, 2) << out.err;
+        EXPECT_NE(out.err.find("EIGR 9 INV: no estimate of the number of roots (NE) held: left blank"), std::string::npos)
+            << out.err;
+        EXPECT_NE(RoadRead(dir.File(std::string("d") + d + ".nas")).find("     10.               2"), std::string::npos)
+            << RoadRead(dir.File(std::string("d") + d + ".nas"));
+    }
 }

@@ -267,11 +267,14 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          14,
          mat + Line({"PQDMEM", "6", "1", ".2"}) + Line({"CQDMEM", "7", "6", "1", "2", "3", "4"}) +
              Line({"CQDMEM", "8", "6", "1", "2", "3", "4"}) + Line({"PTRMEM", "9", "1", ".05"}) +
-             Line({"CTRMEM", "9", "9", "1", "2", "3"}),
+             Line({"CTRMEM", "9", "9", "1", "2", "3"}) + Line({"CQUADR", "10", "6", "1", "2", "3", "4"}) +
+             Line({"CTRIAR", "11", "9", "1", "2", "3"}),
          {"CQUAD4|7|6|1|2|3|4"},
          {},
          {"2 CQDMEM card(s) read as CQUAD4: the membrane formulation is not kept",
-          "1 CTRMEM card(s) read as CTRIA3: the membrane formulation is not kept"}},
+          "1 CTRMEM card(s) read as CTRIA3: the membrane formulation is not kept",
+          "1 CQUADR card(s) read as CQUAD4: the plate formulation is not kept",
+          "1 CTRIAR card(s) read as CTRIA3: the plate formulation is not kept"}},
         {"a PLOAD4 direction vector is named when read",
          0,
          mat + plate + Line({"PLOAD4", "4", "1", "5.", "", "", "", "", "", "+P4"}) + Line({"+P4", "0", "0.", "0.", "1."}),

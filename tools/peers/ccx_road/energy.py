@@ -1,15 +1,17 @@
-"""The answer's check: the work of a static step's point loads against the strain energy
-CalculiX stores in the model. CalculiX's equation solver says nothing of a matrix singular in a
-direction the loads nearly miss (a mechanism, a freedom held by nothing, elements with a mode of
-no stiffness): it solves, and the loads' work on its answer is no longer twice the energy. Loads
-whose resultant is zero do no work on a free rigid motion, so the check alone cannot see one: a
-step of the road's own after the deck's loads every translation of every node of its elements by
-a force of no pattern, which no free motion misses, and its work must be twice its energy too."""
+"""The answer's checks. The work of a static step's point loads against the strain energy CalculiX
+stores in the model: CalculiX's equation solver says nothing of a matrix singular in a direction the
+loads nearly miss (a mechanism, a freedom held by nothing, elements with a mode of no stiffness): it
+solves, and the loads' work on its answer is no longer twice the energy. Loads whose resultant is
+zero (or pressures, temperatures) do no work on a free rigid motion, so that check alone cannot see
+one: the supports of every linear elastic static step are probed apart, in a deck of the road's own
+that holds the model as it went to CalculiX, the step's supports and a force of no pattern on every
+translation of every node of its elements, which no free motion misses; its work must be twice its
+energy too."""
 import math
 import random
 import re
 
-from .deck import Card, Model, fields, is_data, node_sets, number, split_cards
+from .deck import NAMED_FREEDOMS, Model, fields, is_data, node_sets, number, split_cards
 
 ENERGY_SET, PROBE_SET = "CCX_ENERGY", "CCX_PROBE"
 
@@ -140,11 +142,12 @@ def energy_mismatch(loads, displacements, energy):
     return work, twice
 
 
-def probe_loads(cards, loads):
+def probe_loads(cards, loads=None):
     """{(node, freedom): value} of the probe: every translation of every node of the deck's elements
     that have stiffness (the first two of a node of plane elements alone), each a force of the
-    size of the largest of LOADS times a number of no pattern between 0.5 and 1 of either sign."""
-    size = max(abs(v) for v in loads.values())
+    size of the largest of LOADS (point loads {(node, freedom): value}; 1 without them) times a
+    number of no pattern between 0.5 and 1 of either sign."""
+    size = max((abs(v) for v in (loads or {}).values()), default=0.0) or 1.0
     freedoms = {}
     for kind, nodes in Model(cards).elements.values():
         if NO_STIFFNESS.match(kind):
@@ -160,24 +163,124 @@ def probe_loads(cards, loads):
     return out
 
 
-def probe_step(translated, probe):
-    """The translated deck with the probe's own step after the last: its loads alone (those of the
-    deck's step dropped), its translations at the probed nodes (set PROBE_SET) and its strain
-    energy (set ENERGY_SET, which energy_requests makes) the only printed output."""
+# Keywords of a deck whose stiffness no linear solve of its supports gives: contact, gaps, springs
+# and elements of the user's, elements taken out or changed from step to step, prestress, and
+# materials that are not linear elastic.
+PROBE_BLOCKERS = {"*CONTACT PAIR", "*GAP", "*PRE-TENSION SECTION", "*CHANGE SOLID SECTION", "*MODEL CHANGE",
+                  "*SPRING", "*DASHPOT", "*USER ELEMENT", "*MPC", "*PLASTIC", "*HYPERELASTIC", "*HYPERFOAM",
+                  "*CREEP", "*DEFORMATION PLASTICITY", "*USER MATERIAL", "*CYCLIC HARDENING", "*NO TENSION",
+                  "*NO COMPRESSION"}
+
+PROCEDURES = ("*STATIC", "*FREQUENCY", "*BUCKLE", "*HEAT TRANSFER", "*DYNAMIC", "*VISCO", "*MODAL DYNAMIC",
+              "*STEADY STATE DYNAMICS", "*COUPLED TEMPERATURE-DISPLACEMENT", "*UNCOUPLED TEMPERATURE-DISPLACEMENT",
+              "*COMPLEX FREQUENCY", "*GREEN", "*SENSITIVITY", "*ELECTROMAGNETICS", "*CFD")
+
+
+def support_entries(card):
+    """The held freedoms of a displacement *BOUNDARY card as [(target, freedom)] in the order
+    written: a node as its number, a node set as its name (upper case), a freedom as its number (a
+    named condition as its freedoms, one of no known name as its name); values left out."""
+    out = []
+    for line in filter(is_data, card.data):
+        f = fields(line)
+        if len(f) < 2 or not f[0] or not f[1]:
+            continue
+        target = int(f[0]) if re.fullmatch(r"\d+", f[0]) else f[0].upper()
+        if re.fullmatch(r"\d+", f[1]):
+            first = int(f[1])
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+            out += [(target, k) for k in range(first, last + 1)]
+        else:
+            out += [(target, k) for k in NAMED_FREEDOMS.get(f[1].upper(), (f[1].upper(),))]
+    return out
+
+
+def moments(card):
+    """Whether a *CLOAD card loads a rotation (a freedom 4 to 6 by its number)."""
+    return any(len(f) > 1 and re.fullmatch(r"[456]", f[1]) for f in (fields(l) for l in card.data if is_data(l)))
+
+
+def probed_supports(translated, filtered_cards):
+    """The supports of the linear elastic static steps of the TRANSLATED deck (as it goes to
+    CalculiX), each distinct set once: [(its steps' numbers from 1, [(target, freedom)] in the
+    order the deck holds them)]; none where the deck (FILTERED_CARDS) is no linear elastic one
+    (PROBE_BLOCKERS), loads a rotation or has no such step. Conditions go on from step to step; OP=NEW drops those
+    before; a step of large displacements and every step after it are not linear."""
+    if any(c.keyword in PROBE_BLOCKERS for c in filtered_cards) or any(
+            c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() in ("STRESS", "PLASTIC STRAIN")
+            for c in filtered_cards):
+        return []
+    if any(moments(c) for c in filtered_cards if c.keyword == "*CLOAD"):
+        # Where CalculiX expands beams and shells it holds a node's rotations by equations that can
+        # leave a part the loads do not reach free to turn: a shell at the clamped knot of a portal
+        # turns freely under the probe and carries nothing under the deck's corner moment.
+        return []
+    held, current, procedure, nonlinear, number, out = {}, None, None, False, 0, []
+    for c in split_cards(translated)[1]:
+        if c.keyword == "*STEP":
+            current, procedure, number = dict(held), None, number + 1
+            nlgeom = c.params.get("NLGEOM", "NO") if "NLGEOM" in c.params else "NO"
+            nonlinear = nonlinear or (nlgeom or "YES").upper() != "NO"
+        elif c.keyword == "*END STEP" and current is not None:
+            if procedure == "*STATIC" and not nonlinear:
+                supports = list(current)
+                same = next((s for s in out if set(s[1]) == set(supports)), None)
+                if same:
+                    same[0].append(number)
+                else:
+                    out.append(([number], supports))
+            held, current = current, None
+        elif c.keyword in PROCEDURES and current is not None:
+            procedure = c.keyword if procedure is None else "several"
+        elif c.keyword == "*BOUNDARY" and (c.params.get("TYPE") or "DISPLACEMENT").upper() == "DISPLACEMENT":
+            target = held if current is None else current
+            if (c.params.get("OP") or "MOD").upper() == "NEW":
+                target.clear()
+            for entry in support_entries(c):
+                target[entry] = True
+    return out
+
+
+def probe_deck(translated, supports, probe):
+    """The road's own deck of the probe: the TRANSLATED deck's model (its *BOUNDARY cards left out)
+    held by SUPPORTS alone (probed_supports: runs of a target's freedoms as one line), and a step of
+    the PROBE's loads alone, its translations at the probed nodes (set PROBE_SET, in the nodes'
+    own systems, as the loads are) and its strain energy (set ENERGY_SET) the only printed output."""
+    head, cards = split_cards(translated)
+    model = []
+    for c in cards:
+        if c.keyword == "*STEP":
+            break
+        if c.keyword != "*BOUNDARY":
+            model.append(c)
+    out = list(head)
+    for c in model:
+        out += c.text + c.data
     nodes = sorted({n for n, _ in probe})
-    out = list(translated)
-    at = next(k for k, line in enumerate(out) if re.match(r"\*STEP\b", line, re.I))
-    out[at:at] = ["*NSET, NSET=%s" % PROBE_SET] + [", ".join(str(n) for n in nodes[k:k + 16])
-                                                  for k in range(0, len(nodes), 16)]
-    out += ["*STEP", "*STATIC", "*CLOAD, OP=NEW"]
+    elements = sorted(Model(cards).elements)
+    out += ["*NSET, NSET=%s" % PROBE_SET] + [", ".join(str(n) for n in nodes[k:k + 16])
+                                            for k in range(0, len(nodes), 16)]
+    out += ["*ELSET, ELSET=%s" % ENERGY_SET] + [", ".join(str(e) for e in elements[k:k + 16])
+                                               for k in range(0, len(elements), 16)]
+    runs = []
+    for target, freedom in supports:
+        if runs and runs[-1][0] == target and isinstance(freedom, int) and isinstance(runs[-1][2], int) \
+                and freedom == runs[-1][2] + 1:
+            runs[-1][2] = freedom
+        else:
+            runs.append([target, freedom, freedom])
+    if runs:
+        out += ["*BOUNDARY"] + ["%s, %s, %s" % tuple(r) if isinstance(r[1], int) else "%s, %s" % tuple(r[:2])
+                                for r in runs]
+    out += ["*STEP", "*STATIC", "*CLOAD"]
     out += ["%d, %d, %.17g" % (n, k, v) for (n, k), v in sorted(probe.items())]
-    out += ["*NODE PRINT, NSET=%s, GLOBAL=YES" % PROBE_SET, "U",
+    out += ["*NODE PRINT, NSET=%s, GLOBAL=NO" % PROBE_SET, "U",
             "*EL PRINT, ELSET=%s, TOTALS=ONLY" % ENERGY_SET, "ELSE", "*END STEP"]
     return out
 
 
 def probe_answer(dat):
-    """(translations at the probed nodes {node: [x, y, z]}, strain energy, time) of the probe's step
+    """(translations at the probed nodes {node: [x, y, z]}, strain energy, time) of the probe's deck
     in CalculiX's .dat file; None where it gives no such table or energy."""
     with open(dat) as f:
         lines = f.read().splitlines()
@@ -208,10 +311,9 @@ def probe_answer(dat):
     return table, energy, time
 
 
-def probe_mismatch(probe, answer):
-    """(work, twice the energy) of the probe's ANSWER (probe_answer) where the work exceeds
-    PROBE_FACTOR times twice the energy, or where its translations are no numbers or miss a probed
-    node (a matrix so singular CalculiX gave no answer there); None where they agree."""
+def probe_work(probe, answer):
+    """(work, twice the energy) of the PROBE on its ANSWER (probe_answer); the work is not a number
+    where a probed node has no translation (a matrix so singular CalculiX gave no answer there)."""
     table, energy, _ = answer
     work = 0.0
     for (n, k), value in probe.items():
@@ -219,7 +321,13 @@ def probe_mismatch(probe, answer):
         if u is None or len(u) < k:
             return (math.nan, 2 * energy)
         work += value * u[k - 1]
-    twice = 2 * energy
+    return work, 2 * energy
+
+
+def probe_mismatch(probe, answer):
+    """(work, twice the energy) of the probe's ANSWER (probe_answer) where the work exceeds
+    PROBE_FACTOR times twice the energy or either is no number; None where they agree."""
+    work, twice = probe_work(probe, answer)
     if math.isfinite(work) and math.isfinite(twice) and abs(work) <= PROBE_FACTOR * max(twice, 0.0):
         return None
     return work, twice

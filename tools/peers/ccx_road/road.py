@@ -15,8 +15,8 @@ from .shells import (
 from .couplings import couplings
 from .solids import reduced_bricks
 from .energy import (
-    checked_step_loads, energy_mismatch, energy_requests, probe_answer, probe_loads, probe_mismatch, probe_step,
-    strain_energy)
+    checked_step_loads, energy_mismatch, energy_requests, probe_answer, probe_deck, probe_loads, probe_mismatch,
+    probe_work, probed_supports, strain_energy)
 from .loads import buckling_temperatures, initial_temperatures, translate_steps
 from .inertias import (
     EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
@@ -138,6 +138,83 @@ def clamp_probe(filtered, spare, clamp, massless, floor):
     return log
 
 
+# The road's own job beside the deck that probes the supports of the deck's linear static steps.
+CHECK_JOB = "_check"
+
+
+def supports_check(folder, job, deck, translated, filtered_cards, loads, log_path):
+    """Probes the supports of every linear elastic static step of the TRANSLATED deck (each distinct
+    set once; see probed_supports) in a job of the road's own beside it (JOB + CHECK_JOB, its files
+    removed afterwards, CalculiX's spooles.out of the deck's run kept): a force of no pattern on
+    every translation of every node of the elements of FILTERED_CARDS (of the size of the largest
+    point LOADS), whose work must not exceed PROBE_FACTOR times twice its strain energy. Each probe
+    is said in the log. Returns the road's line refusing the model where one fails, else None."""
+    supports = probed_supports(translated, filtered_cards)
+    if not supports:
+        return None
+    probe = probe_loads(filtered_cards, loads)
+    if not probe:
+        return None
+    name = job + CHECK_JOB
+    files = [os.path.join(folder, name + ext) for ext in JOB_FILES if ext != ".log"]
+    solver = os.path.join(folder, SOLVER_FILE)
+    try:
+        with open(solver, "rb") as f:
+            kept = f.read()
+    except OSError:
+        kept = None
+    several = len(supports) > 1
+    try:
+        for steps, held in supports:
+            which = "step%s %s" % ("s" if len(steps) > 1 else "", ", ".join(str(k) for k in steps))
+            for path in files:
+                if os.path.exists(path):
+                    os.remove(path)
+            with open(files[0], "w", encoding="utf-8", errors="surrogateescape") as f:
+                f.write("\n".join(probe_deck(translated, held, probe)) + "\n")
+            try:
+                run = subprocess.run(CCX_LINES + ["ccx", "-i", name], cwd=folder, env=CCX_ENVIRONMENT,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=CCX_TIME_LIMIT)
+                output = run.stdout.decode("utf-8", "replace")
+            except OSError as e:
+                output, run = "CalculiX (ccx) cannot be started: %s" % (e.strerror or e), None
+            except subprocess.TimeoutExpired:
+                output, run = "CalculiX did not end within %d s" % CCX_TIME_LIMIT, None
+            dat = os.path.join(folder, name + ".dat")
+            answer = probe_answer(dat) if run and run.returncode == 0 and not solver_errors(output) and \
+                os.path.exists(dat) else None
+            where = "the supports of %s%s probed apart as %s.inp (the road's own job, removed)" % (
+                which, "" if not several else " (%d sets of supports in the deck)" % len(supports), name)
+            if answer is None:
+                reason = (solver_stop(output, run.returncode) if run else output) or "no answer"
+                with open(log_path, "a") as log:
+                    log.write("check: %s: CalculiX gave no answer: %s\n" % (where, reason))
+                return ("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): CalculiX gave no answer to a "
+                        "force of no pattern at every node held by the supports of %s (%s): the model is a mechanism "
+                        "or has a spurious mode there; no results written" % (deck, job, which, reason))
+            apart = probe_mismatch(probe, answer)
+            work, twice = probe_work(probe, answer)
+            with open(log_path, "a") as log:
+                log.write("check: %s: a force of no pattern at every node does work %.6g against twice the strain "
+                          "energy %.6g%s\n" % (where, work, twice, ": a mechanism or a spurious mode" if apart else ""))
+            if apart:
+                return ("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): the model is a mechanism or "
+                        "has a spurious mode (a freedom held by nothing, or elements with a mode of no stiffness) "
+                        "under the supports of %s: a force of no pattern at every node does work of %.6g on it, twice "
+                        "the strain energy it stores is %.6g, where the deck's loads need not move that motion; no "
+                        "results written" % (deck, job, which, work, twice))
+    finally:
+        for path in files:
+            if os.path.exists(path):
+                os.remove(path)
+        if kept is not None:
+            with open(solver, "wb") as f:
+                f.write(kept)
+        elif os.path.exists(solver):
+            os.remove(solver)
+    return None
+
+
 def main(usage=""):
     """The command: ccx_solve.py DECK.inp [RESULTS.neu] (USAGE printed on wrong arguments)."""
     if len(sys.argv) not in (2, 3):
@@ -162,7 +239,9 @@ def main(usage=""):
             raise BadInput("the results file %s is %s" % (results, what))
         # The files beside the deck the road and CalculiX write and read: one that is no regular
         # file would hold the run for good (a FIFO) or take what is no file's.
-        for other in [os.path.join(folder, job + ext) for ext in JOB_FILES] + [os.path.join(folder, SOLVER_FILE)]:
+        for other in [os.path.join(folder, job + ext) for ext in JOB_FILES] + [
+                os.path.join(folder, job + CHECK_JOB + ext) for ext in JOB_FILES if ext != ".log"] + [
+                os.path.join(folder, SOLVER_FILE)]:
             what = not_a_file(other)
             if what:
                 raise BadInput("%s, which the road writes beside the deck, is %s" % (other, what))
@@ -200,11 +279,9 @@ def main(usage=""):
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             checked = checked_step_loads(split_cards(filtered)[1])
-            probe = None
+            unchecked = translated  # the model the supports' probe holds (without the energy's output)
             if checked:
                 translated = energy_requests(translated)
-                probe = probe_loads(split_cards(filtered)[1], checked)
-                translated = probe_step(translated, probe) if probe else translated
             losses = list(ROAD_BACK["losses"])
         except Untranslatable as e:
             with open(log_path, "w") as log:
@@ -293,9 +370,6 @@ def main(usage=""):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + reason) if reason else ""))
         return 1
     sets = read_dat(dat)
-    answer = probe_answer(dat) if probe else None
-    if answer:
-        sets = [s for s in sets if s.time is None or s.time < answer[2]]  # the probe's own step is no result
     rigid = rigid_motions(sets, Model(split_cards(filtered)[1]).nodes)
     if rigid:
         title, node, length, size = rigid
@@ -316,18 +390,16 @@ def main(usage=""):
             log.write("check: the loads' work %.6g against twice the strain energy %.6g: a mechanism or a spurious "
                       "mode\n" % (work, twice))
         return 1
-    apart = probe_mismatch(probe, answer) if answer else None
-    if apart:
-        work, twice = apart
-        print("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): the model is a mechanism or has a "
-              "spurious mode (a freedom held by nothing, or elements with a mode of no stiffness): a force of no "
-              "pattern at every node does work of %.6g on it, twice the strain energy it stores is %.6g, where the "
-              "deck's loads do no work on that motion; no results written" % (deck, job, work, twice))
-        with open(log_path, "a") as log:
-            log.write("check: a force of no pattern at every node does work %.6g against twice the strain energy "
-                      "%.6g: a mechanism or a spurious mode\n" % (work, twice))
-        return 1
     notes = []  # what the results are short of, in the log and on the output
+    refused = supports_check(folder, job, deck, unchecked, split_cards(filtered)[1], checked, log_path)
+    if refused and losses:
+        # A hold the road could not carry (named lost) leaves the motion free: the results stand
+        # as the loss says, the probe's finding said beside it.
+        notes.append("the road's check of the supports finds a motion held by nothing in CalculiX's model (see %s.log), "
+                     "which the holds named lost leave free: the results hold where the loads do not move it" % job)
+    elif refused:
+        print(refused)
+        return 1
     if "aupd: info=-9999" in output:
         sets = unconverged(sets)
     if any(asked < floor for _, asked in steps):

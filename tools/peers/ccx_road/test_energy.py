@@ -1,6 +1,9 @@
-"""The answer's check: which decks it judges, and a four-bar frame of rods (a mechanism that sways)
-that CalculiX solves without a word, refused by the road, under loads that move the sway and under
-loads of no resultant that do not; braced by a diagonal it is solved."""
+"""The answer's checks: which decks the energy check judges, and a four-bar frame of rods (a
+mechanism that sways) that CalculiX solves without a word, refused by the road, under loads that
+move the sway and under loads of no resultant that do not; braced by a diagonal it is solved, and
+the files the user gets hold the deck's step alone. Mechanisms the deck's loads leave alone are
+refused whatever the loads: a second step whose supports free a turn, and a brick free to turn
+under balanced pressures; held against the turn they are solved."""
 import io
 import os
 import shutil
@@ -47,6 +50,36 @@ U
 
 BRACE = "*ELEMENT, TYPE=T3D2, ELSET=BARS\n5, 1, 3\n"
 
+# A brick of 10 by 10 by 10 pressed on two opposite faces, held at node 1 along every axis and at
+# node 2 across the line of the two.
+BRICK = """*NODE, NSET=ALLN
+1, 0, 0, 0
+2, 10, 0, 0
+3, 10, 10, 0
+4, 0, 10, 0
+5, 0, 0, 10
+6, 10, 0, 10
+7, 10, 10, 10
+8, 0, 10, 10
+*ELEMENT, TYPE=C3D8, ELSET=BLOCK
+1, 1, 2, 3, 4, 5, 6, 7, 8
+*MATERIAL, NAME=STEEL
+*ELASTIC
+200000, 0.3
+*SOLID SECTION, ELSET=BLOCK, MATERIAL=STEEL
+*BOUNDARY
+1, 1, 3
+2, 2, 3
+%s*STEP
+*STATIC
+*DLOAD
+1, P3, 10
+1, P5, 10
+*NODE PRINT, NSET=ALLN
+U
+*END STEP
+"""
+
 
 def cards(text):
     return split_cards(text.splitlines())[1]
@@ -88,6 +121,10 @@ class MechanismTest(unittest.TestCase):
                 sys.argv = saved
             with open(os.path.join(folder, "frame_ccx.log")) as f:
                 log = f.read()
+            self.files = {}
+            for name in os.listdir(folder):
+                with open(os.path.join(folder, name), errors="replace") as f:
+                    self.files[name] = f.read()
             return status, out.getvalue(), log, os.path.exists(os.path.join(folder, "frame.neu"))
 
     def test_a_frame_that_sways_is_named_a_mechanism_and_a_braced_one_solved(self):
@@ -99,10 +136,16 @@ class MechanismTest(unittest.TestCase):
         self.assertNotIn("CalculiX solved", out)
         self.assertIn("check: the loads' work", log)
         self.assertFalse(written)
-        status, out, _, written = self.solve(FRAME % BRACE)
+        status, out, log, written = self.solve(FRAME % BRACE)
         self.assertEqual(status, 0, out)
         self.assertIn("CalculiX solved", out)
         self.assertTrue(written)
+        # The supports' probe is a job of the road's own, named in the log and gone: the deck's
+        # CalculiX files hold its one step alone.
+        self.assertEqual(self.files["frame_ccx.inp"].count("*STEP"), 1)
+        self.assertNotIn("CCX_PROBE", self.files["frame_ccx.dat"])
+        self.assertIn("check: the supports of step 1 probed apart as frame_ccx_check.inp", log)
+        self.assertEqual([n for n in self.files if "check" in n], [])
 
     def test_a_frame_that_sways_under_balanced_loads_is_named_a_mechanism(self):
         # Corners 3 and 4 pulled apart: the loads do no work on the sway, and their work is twice
@@ -116,6 +159,28 @@ class MechanismTest(unittest.TestCase):
         status, out, log, written = self.solve(balanced % BRACE)
         self.assertEqual(status, 0, out)
         self.assertTrue(written)
+
+    def test_a_mechanism_the_loads_leave_alone_is_refused_whatever_the_loads(self):
+        # Each deck held against every motion solves; with a hold left out it is free to turn, a
+        # motion its loads do no work on, and CalculiX solves it without a word.
+        second = ("*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 3\n%s3, 3, 3\n4, 3, 3\n*CLOAD, OP=NEW\n3, 1, 1000\n"
+                  "4, 1, -1000\n*NODE PRINT, NSET=ALLN\nU\n*END STEP\n")
+        for name, free, held, steps in [
+                ("a second step's supports free a turn about a corner", FRAME % BRACE + second % "2, 3, 3\n",
+                 FRAME % BRACE + second % "2, 2, 3\n", "step 2"),
+                ("a brick held on the line of two nodes under balanced pressures", BRICK % "", BRICK % "4, 3, 3\n",
+                 "step 1")]:
+            with self.subTest(name):
+                status, out, log, written = self.solve(free)
+                self.assertEqual(status, 1, out)
+                self.assertIn("the model is a mechanism or has a spurious mode (a freedom held by nothing, or "
+                              "elements with a mode of no stiffness) under the supports of %s" % steps, out)
+                self.assertIn("a mechanism or a spurious mode", log)
+                self.assertFalse(written)
+                status, out, log, written = self.solve(held)
+                self.assertEqual(status, 0, out)
+                self.assertTrue(written)
+                self.assertEqual([n for n in self.files if "check" in n], [])
 
 
 if __name__ == "__main__":
