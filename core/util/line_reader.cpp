@@ -177,6 +177,11 @@ bool ReadPhysical(char* line, bool* cut)
         const int64_t toLine = std::min<int64_t>(count, room - n);
         if (toLine > 0) {
             std::memcpy(line + n, from, static_cast<size_t>(toLine));
+            // A NUL byte (damage: text holds none) would end the line where it stands and hide the
+            // rest of it: it is delivered as the substitute character, which no field reads as a
+            // number or a keyword.
+            for (char* c = line + n; c < line + n + toLine; ++c)
+                if (*c == '\0') *c = TXT_NUL_STANDIN;
             n += static_cast<int32_t>(toLine);
         }
         const int64_t toShown = keepShown ? std::min<int64_t>(count, SHOWN_CHARS - shownLen) : 0;

@@ -42,6 +42,9 @@ void Txt_SetProgressPart(int32_t part, int32_t count);  // before Txt_Open
 // The next line into line (maxLineLength bytes). Lines that do not fit, also after tab expansion,
 // are cut and reported with message 10348, each once in its file however often it is read again
 // (until another file is opened, or Txt_ForgetCutLines); the rest of such a line is passed over.
+// A NUL byte inside a line is delivered as this character (the substitute control), so that a
+// damaged line reads whole and the field that held it is no number.
+constexpr char TXT_NUL_STANDIN = '\x1a';
 void Txt_ReadLine(char* line);
 // Reads on to the next line that starts with prefix (into line, as Txt_ReadLine gives it); false at
 // the end of the file when none does. Lines before it are passed over as Txt_ReadLine would pass

@@ -94,7 +94,14 @@ bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::v
         SolidRecord r;
         if (Kernel_ReadSolidRecord(id, &r) && (isSheet == nullptr || isSheet(r.bodyHandle))) open.push_back(id);
     }
-    if (open.empty()) {
+    // Nor is a solid that fails its body check a success: each is checked before it is told.
+    auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
+    bool sound = true;
+    for (int32_t id : made) {
+        SolidRecord r;
+        if (!Kernel_ReadSolidRecord(id, &r) || check == nullptr || !check(r.bodyHandle)) sound = false;
+    }
+    if (open.empty() && sound) {
         Msg_PrintText(MSGF_NEWLINE, 0, "Surfaces successfully stitched.");
         if (mended) Msg_PrintText(MSGF_NEWLINE, 0, "New solid conforms to Parasolid modeling tolerances.");
     }

@@ -180,16 +180,19 @@ bool Iges_ReadBsplineCurve()
     b->order = int32_t(order);
     b->count = int32_t(n);
     bool negative = false;
+    IgesReaderState::LargeSpline file;
     // Knots, weights and control points the record ends before are a cut entity, not defaults.
     for (int32_t i = 0; i < n + order; i++) {
         if (Iges_AtRecordEnd() || !Iges_ReadReal(&b->knot[i], 0)) return false;
         if (b->knot[i] < 0) negative = true;
+        file.knots.push_back(b->knot[i]);
     }
     for (int32_t i = 0; i < n; i++) {
         // Blank weights are 1; a weight must be positive.
         double w = 1.0;
         if (Iges_AtRecordEnd() || !Iges_ReadReal(&w, 1.0) || !(w > 0.0)) return false;
         b->weight[i] = float(w);
+        file.weights.push_back(w);
         if (b->weight[i] != 1.0f) b->rational = 1;
     }
     if (!b->rational)
@@ -200,6 +203,12 @@ bool Iges_ReadBsplineCurve()
             if (Iges_AtRecordEnd() || !Iges_ReadReal(&v, 0)) return false;
     if (!Iges_ReadReal(&b->domainStart, 0.0) || !Iges_ReadReal(&b->domainEnd, 1.0)) return false;
     if (!Iges_KnotsAgree(b->knot, n, order, b->domainStart, b->domainEnd)) return false;
+    file.order = int32_t(order);
+    file.rational = b->rational != 0;
+    file.matrix = s.cur.matrix;
+    file.t0 = b->domainStart;
+    file.t1 = b->domainEnd;
+    for (const auto& q : p) file.xyz.insert(file.xyz.end(), q.begin(), q.end());
     if (!s.o.surfaces) {
         const Shape shape = Recognise(*b, p);
         if (shape.kind >= 0) {
@@ -226,6 +235,7 @@ bool Iges_ReadBsplineCurve()
     const int32_t id = Iges_NextFreeId(DBT_CURVE);
     if (!Id_IsValid(id) || !Ent_StoreCurve(id, &c, b.get(), false)) return false;
     Iges_RegisterCurve(id, CURVE_BSPLINE);
+    s.fileSplines[s.cur.de] = std::move(file);
     s.counts.n[IGES_CNT_BCURVES]++;
     return true;
 }

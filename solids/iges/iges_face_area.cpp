@@ -21,12 +21,14 @@ constexpr int32_t AREA_SAMPLES = 256;  // per curve, and half as many for the ex
 bool AreaSample(int32_t curveDe, int32_t n, std::vector<AreaVec>* out)
 {
     const IgesReaderState& s = *g_iges;
-    const auto large = s.largeSplines.find(curveDe);
-    if (large != s.largeSplines.end()) {
+    const IgesReaderState::LargeSpline* file = nullptr;
+    if (const auto large = s.largeSplines.find(curveDe); large != s.largeSplines.end()) file = &large->second;
+    else if (const auto read = s.fileSplines.find(curveDe); read != s.fileSplines.end()) file = &read->second;
+    if (file != nullptr) {
         out->resize(size_t(n) + 1);
         for (int32_t k = 0; k <= n; k++) {
             double p[3];
-            if (!Iges_EvalLargeCurve(large->second, double(k) / n, p)) return false;
+            if (!Iges_EvalLargeCurve(*file, double(k) / n, p)) return false;
             (*out)[size_t(k)] = {p[0], p[1], p[2]};
         }
         return true;

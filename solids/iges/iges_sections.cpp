@@ -2,6 +2,7 @@
 // the directory entries of the handled entity types, and the two entity passes over the parameter
 // data with their dispatch by entity type.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/msg/message_output.h"
@@ -51,6 +52,21 @@ bool SkipInts(int32_t n)
 }
 
 // Geometry pass dispatch; entity types without a converter here are passed over.
+// A parameter line names the directory entry it belongs to in columns 66 to 72: a line of
+// another entry is not this one's record (a blank field names none and is taken).
+bool LineOfEntry(const char* line, int32_t de)
+{
+    if (strlen(line) < 72) return true;
+    char field[8];
+    std::memcpy(field, line + 65, 7);
+    field[7] = '\0';
+    char* end = nullptr;
+    const long named = std::strtol(field, &end, 10);
+    if (end == field) return true;
+    while (*end == ' ') end++;
+    return *end == '\0' && named == de;
+}
+
 bool Convert(const IgesDirectoryEntry& e)
 {
     switch (e.type) {
@@ -169,7 +185,12 @@ bool Iges_ReadDirectory()
             e.form = Field(s.line, 5);
             if (e.level < 0 || e.matrix != 0 || e.color < 0) s.attributesPresent = true;
             if (e.matrix != 0) s.transformsPresent = true;
-            if (e.paramPtr > 0) s.directory[e.paramPtr] = e;
+            if (e.paramPtr > 0) {
+                // Two entries at one parameter line: the line's back pointer tells whose it is.
+                const auto at = s.directory.find(e.paramPtr);
+                if (at != s.directory.end()) s.sharedParams[e.paramPtr].push_back(at->second);
+                s.directory[e.paramPtr] = e;
+            }
         }
         if (!Iges_NextLine()) return false;
     }
@@ -185,7 +206,16 @@ bool Iges_ReadEntities(bool attributePass)
         // past is reported and passed over.
         while (!(s.section == IGES_SEC_P && s.seq >= it->first))
             if (!Iges_NextLine()) return false;
-        bool ok = s.seq == it->first;
+        const auto shared = s.sharedParams.find(it->first);
+        if (!attributePass && shared != s.sharedParams.end()) {
+            // The entry the line names is read; every other entry at it is reported.
+            for (IgesDirectoryEntry& other : shared->second)
+                if (s.seq == it->first && !LineOfEntry(s.line, s.cur.de) && LineOfEntry(s.line, other.de))
+                    std::swap(other, s.cur);
+            for (const IgesDirectoryEntry& other : shared->second) Iges_ReportUnconverted(other);
+            s.sharedParams.erase(shared);
+        }
+        bool ok = s.seq == it->first && (attributePass || LineOfEntry(s.line, s.cur.de));
         s.pos = 0;
         if (attributePass) {
             if (s.cur.type == 124) ok = Iges_ReadTransformMatrix();
@@ -210,6 +240,9 @@ void Iges_NameUnread()
     IgesReaderState& s = *g_iges;
     for (const auto& [ptr, e] : s.directory) Iges_ReportUnconverted(e);
     s.directory.clear();
+    for (const auto& [ptr, entries] : s.sharedParams)
+        for (const IgesDirectoryEntry& e : entries) Iges_ReportUnconverted(e);
+    s.sharedParams.clear();
 }
 
 bool Iges_CheckSections(const char* path)

@@ -59,6 +59,7 @@ struct IgesReaderState {
     IgesDirectoryEntry cur;
     // Scratch tables: kept in memory for the import only.
     std::map<int32_t, IgesDirectoryEntry> directory;     // by parameter data pointer
+    std::map<int32_t, std::vector<IgesDirectoryEntry>> sharedParams;  // entries a later one at their pointer displaced
     std::map<int32_t, int32_t> typeOfDe;                 // every directory entry's DE number -> its type
     std::map<int32_t, uint16_t> colorIndex;              // colour definition DE -> palette index
     std::map<int32_t, int32_t> levelOf;                  // level property DE -> first level
@@ -91,6 +92,10 @@ struct IgesReaderState {
         double t0 = 0.0, t1 = 1.0;
     };
     std::map<int32_t, LargeSpline> largeSplines;
+    // Every other B-spline curve as the file gives it: the record holds its weights in single
+    // precision and its piece in range refitted, so a face's area as its file gives it is measured
+    // on this.
+    std::map<int32_t, LargeSpline> fileSplines;
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
     std::map<int32_t, int32_t> freeIdFrom;               // record type -> ID below which none is free
     // Surfaces (Read Surfaces on): the engine is asked once per import.

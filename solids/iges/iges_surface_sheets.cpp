@@ -158,6 +158,15 @@ void Iges_CreateTrimmedSurfaces()
                                    : "Trimmed Surface %ld: the sheet made of it has the area %.9g, the file's is %.9g",
                               long(de), got, want);
         }
+        // A sheet without area (its trim took every piece away) is no face, measured or not.
+        if (made && KernelFirstEngineEntry<SheetAreaFn>(SOLID_ORD_AREA_FACE) != nullptr &&
+            !(SheetArea(s.lastSheetBody) > 0.0)) {
+            Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          face ? "Face %ld: the sheet made of it has no area" : "Trimmed Surface %ld: the sheet made of it has no area",
+                          long(de));
+            made = false;
+        }
         if (made) {
             const auto surface = s.surfaces.find(t.surface);
             if (surface != s.surfaces.end()) surface->second.trimCount++;

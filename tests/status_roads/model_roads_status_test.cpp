@@ -689,7 +689,7 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
 }
 
 // A number field that holds something other than a number, as a transfer leaves it (a digit
-// turned into the letter O, or into a control byte), in a node's coordinate of the road's own
+// turned into the letter O, a control byte or a NUL), in a node's coordinate of the road's own
 // export: the line is skipped and named, status 2, and no node is read at a place the file never
 // gave (the field read as 0). Each leg is an import in its own process.
 TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
@@ -719,8 +719,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
         ASSERT_EQ(whole.status, 0) << whole.out;
         const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
-        for (const char bad : {'O', '\x01'}) {
-            SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : "a control byte for a digit");
+        for (const char bad : {'O', '\x01', '\0'}) {
+            SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : bad == '\0' ? "a NUL for a digit" : "a control byte");
             std::string damaged = text;
             damaged[at] = bad;
             std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;

@@ -76,6 +76,16 @@ TEST_F(LineReaderTest, LineEnds)
     EXPECT_EQ(ReadAll(0, 0, 128, [] { Txt_BreakAtFormFeed(); }), (Lines{"a", "b"}));
 }
 
+// A NUL inside a line (damage) is delivered as the substitute character: the line reads whole,
+// its rest not lost behind the NUL, and trimming and uppercasing work on it as on any other text.
+TEST_F(LineReaderTest, ANulInsideALineIsDeliveredAsTheStandInAndTheLineReadsWhole)
+{
+    Write(std::string("1 2", 3) + std::string(1, '\0') + "0. 5.\n  ab" + std::string(1, '\0') + "c  \n");
+    const std::string standIn(1, TXT_NUL_STANDIN);
+    EXPECT_EQ(ReadAll(0), (Lines{"1 2" + standIn + "0. 5.", "  ab" + standIn + "c  "}));
+    EXPECT_EQ(ReadAll(TXT_TRIM | TXT_UPPERCASE), (Lines{"1 2" + standIn + "0. 5.", "AB" + standIn + "C"}));
+}
+
 TEST_F(LineReaderTest, EndOfFileReads)
 {
     Write("");

@@ -5,11 +5,21 @@
 // true. Stitch made one solid per closed shell, the void filled (the hollow box 1600 + 288 for
 // 1312), said "Surfaces successfully stitched." and answered true.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Circ.hxx>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,6 +51,24 @@ TopoDS_Shape VoidedBlock()
     const TopoDS_Shape first = BRepAlgoAPI_Cut(block, BRepPrimAPI_MakeSphere(gp_Pnt(8, 5, 5), 3).Shape()).Shape();
     return BRepAlgoAPI_Cut(first, BRepPrimAPI_MakeSphere(gp_Pnt(22, 5, 5), 3).Shape()).Shape();
 }
+
+// A disc of radius 2 swept along a B-spline spine: the kit writes its end circles as rational
+// B-splines whose parameter range lies inside their knots. The caps were refused, their area
+// measured on the curve as the program's record keeps it (7e-6 off the disc's).
+TopoDS_Shape SweptDisc()
+{
+    TColgp_Array1OfPnt spine(1, 4);
+    spine(1) = gp_Pnt(0, 0, 0);
+    spine(2) = gp_Pnt(0, 0, 10);
+    spine(3) = gp_Pnt(5, 0, 18);
+    spine(4) = gp_Pnt(12, 0, 20);
+    const Handle(Geom_BSplineCurve) along = GeomAPI_PointsToBSpline(spine).Curve();
+    const gp_Circ rim(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2);
+    const TopoDS_Face disc = BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim)).Wire());
+    BRepOffsetAPI_MakePipe pipe(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(along)).Wire(), disc);
+    pipe.Build();
+    return pipe.Shape();
+}
 }  // namespace
 
 TEST(OwnIgesCavity, ShellsInsideShellsStitchIntoOneSolidWithItsVoids)
@@ -53,7 +81,8 @@ TEST(OwnIgesCavity, ShellsInsideShellsStitchIntoOneSolidWithItsVoids)
     } CASES[] = {{"hollow box", HollowBox, false},
                  {"hollow sphere", HollowSphere, false},
                  {"block with two voids", VoidedBlock, false},
-                 {"hollow box, new model", HollowBox, true}};
+                 {"hollow box, new model", HollowBox, true},
+                 {"swept disc", SweptDisc, false}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
@@ -102,4 +131,32 @@ TEST(OwnIgesCavity, ShellsInsideShellsStitchIntoOneSolidWithItsVoids)
         EXPECT_NEAR(m.volume, m.kernel, 1e-7 * m.kernel) << said.str();
         for (const XchgFaceMeasure& f : m.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << said.str();
     }
+}
+
+// Two boxes that touch on part of a face, written as one compound and stitched in the fixture's
+// model: a solid that fails its body check is no success. Stitch said "Surfaces successfully
+// stitched." and then "Solid 13 failed Body Checking".
+TEST(OwnIgesCavity, AStitchedSolidThatFailsItsCheckIsNoSuccess)
+{
+    IGESControl_Controller::Init();
+    TempFolder dir;
+    TopoDS_Compound both;
+    BRep_Builder builder;
+    builder.MakeCompound(both);
+    builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 10, 10).Shape());
+    builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 5, 5, 5).Shape());
+    {
+        IGESControl_Writer w("MM", 0);
+        ASSERT_TRUE(w.AddShape(both));
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
+    }
+    ASSERT_EQ(BuildModelFromText("title \"Touching\"\n", dir.File("m.mod")), "");
+    std::ofstream(dir.File("all.prg")) << "#DELAY(1)\n{FIG}part.igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+                                          "{~1274}<@11701>1<@11702>9999<OK><OK>\n#ECHO(stitched)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "all.prg"});
+    ASSERT_NE(run.out.find("stitched"), std::string::npos) << run.out << run.err;
+    ASSERT_NE(run.out.find("failed Body Checking"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 2) << run.out;
 }

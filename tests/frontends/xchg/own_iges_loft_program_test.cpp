@@ -8,9 +8,11 @@
 // Into a new model the B-spline side came in 39.37 times too large in each direction with
 // "No Errors": the surface was made of the file's numbers and never brought to the engine's.
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -149,16 +151,17 @@ TEST(OwnIgesLoft, BsplineFacesComeInAtTheFilesSizeInEveryModelUnitAndRoad)
 }
 
 namespace {
-// The file with one parameter text replaced (its columns kept); false when the text is not in
-// the file's parameter section.
-bool LoftMutated(const std::string& from, const std::string& to, const std::string& was, const std::string& becomes)
+// The file with one text of a section (parameters, or the directory: 'D') replaced, its columns
+// kept; false when the text is not in that section.
+bool LoftMutated(const std::string& from, const std::string& to, const std::string& was, const std::string& becomes,
+                 char section = 'P')
 {
     std::ifstream in(from);
     std::ostringstream out;
     std::string line;
     bool found = false;
     while (std::getline(in, line)) {
-        const size_t at = line.size() >= 73 && line[72] == 'P' ? line.find(was) : std::string::npos;
+        const size_t at = line.size() >= 73 && line[72] == section ? line.find(was) : std::string::npos;
         if (!found && at != std::string::npos && at + becomes.size() <= 64) {
             std::string data = line.substr(0, 64);
             data.replace(at, was.size(), becomes);
@@ -205,6 +208,7 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         const char* was;
         const char* becomes;
         const char* named;
+        char section = 'P';
     } CASES[] = {
         {"a coordinate written as text", "110,1.,0.,0.,1.,1.,0.;", "110,1.,0.,0.,1.,X,0.;",
          "Unable to Convert Entity 13 (Type 110)"},
@@ -219,11 +223,15 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
          "Unable to Convert Entity 7 (Type 142)"},
         {"a composite member the file lacks", "102,4,11,13,15,17;", "102,4,11,13,15,99;",
          "Unable to Convert Entity 9 (Type 102)"},
+        // The trimmed surface's parameter pointer one on, at the B-spline surface's line: the
+        // surface was read from it and the trimmed surface dropped.
+        {"a parameter pointer at another entry's line", "     144       2", "     144       3",
+         "Unable to Convert Entity 3 (Type 144)", 'D'},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (fixture ? ", fixture model" : ", new model"));
-            ASSERT_TRUE(LoftMutated(dir.File("loft.igs"), dir.File("broken.igs"), c.was, c.becomes));
+            ASSERT_TRUE(LoftMutated(dir.File("loft.igs"), dir.File("broken.igs"), c.was, c.becomes, c.section));
             std::filesystem::copy_file(dir.File("base.mod"), dir.File("m.mod"),
                                        std::filesystem::copy_options::overwrite_existing);
             const std::string before = dump();
@@ -239,4 +247,37 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
             if (fixture) EXPECT_EQ(dump(), before) << run.out;
         }
     }
+}
+
+// A sphere turned into a B-spline surface, written in trimmed form, read into the fixture's
+// model: at the kernel's area, or refused by name with status 2. The trim failed and left a sheet
+// of no area, taken with "No Errors".
+TEST(OwnIgesLoft, ABsplineSphereComesInAtItsAreaOrIsRefusedByName)
+{
+    IGESControl_Controller::Init();
+    TempFolder dir;
+    const TopoDS_Shape sphere =
+        BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape()).Shape();
+    ASSERT_TRUE(BRepTools::Write(sphere, dir.File("kit.brep").c_str()));
+    {
+        IGESControl_Writer w("MM", 0);
+        ASSERT_TRUE(w.AddShape(sphere));
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File("sphere.igs").c_str()));
+    }
+    ASSERT_EQ(BuildModelFromText("title \"Sphere\"\n", dir.File("m.mod")), "");
+    std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}sphere.igs" << LOFT_READ << "#ECHO(imported)\n"
+                                       << "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n#ECHO(written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
+    ASSERT_NE(run.out.find("imported"), std::string::npos) << run.out << run.err;
+    if (run.status != 0) {
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("Failed to Create Trimmed Surface"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+        return;
+    }
+    const XchgSolidMeasure got = XchgMeasureStep(dir.File("kit.brep"), dir.File("out.step"), 1.0);
+    ASSERT_TRUE(got.read);
+    ASSERT_FALSE(got.faces.empty());
+    for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << run.out;
 }
