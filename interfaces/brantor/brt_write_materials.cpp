@@ -150,6 +150,12 @@ void Brt_WriteMaterialCards()
             OutFile_Printf("%-s,%s,%s,%s\n", "MATLG3", Brt_Real(m.value[42]), Brt_Real(m.value[45]),
                            Brt_Real(m.value[47]));
         if (type == 1) {
+            // The plate cards hold G12 and G13: read back, G23 is G13.
+            if (m.value[4] != 0.0 && m.value[4] != m.value[5])
+                Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                              "Skipping the shear modulus G23 of %s %ld: not written (the plate cards hold G12 and "
+                              "G13; read back G23 is G13)",
+                              Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
             if (BrtAnyNonZero(m, {52, 53, 54, 55, 56}) || bond != 0.0) {
                 OutFile_Printf("%-s,%s,%s,%s,%s\n", "MATLG4", Brt_Real(m.value[52]), Brt_Real(m.value[53]),
                                Brt_Real(m.value[56]), Brt_Real(0.0));

@@ -147,6 +147,17 @@ struct Numbering {
 
 char* Real(double v) { return Txt_FormatReal(v, 10, 7); }
 
+// A material whose G13 or G23 is given apart from G12, on cards that hold G12 alone: read back,
+// they are G12.
+void SapNameOneShearModulus(const MaterialRecord& m, int32_t id, const char* why)
+{
+    const double g12 = m.value[MATL_V_G12], g13 = m.value[MATL_V_G13], g23 = m.value[MATL_V_G23];
+    if (g12 == 0.0 || ((g13 == 0.0 || g13 == g12) && (g23 == 0.0 || g23 == g12))) return;
+    Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                  "Skipping the shear moduli G13 and G23 of %s %ld: not written (%s; read back they are G12)",
+                  Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id), why);
+}
+
 void ElasticOf(const MaterialRecord& m, int32_t materialId, double* e, double* nu)
 {
     if (m.matlType != MATL_ISOTROPIC)
@@ -384,6 +395,7 @@ void WritePlanarGroup(const std::vector<GroupMember>& g, int32_t type)
         else if (m.matlType == MATL_ORTHO_2D)
             Msg_Print(MSGF_ERROR, SAP_MSG_ORTHO_2D, Shell_EntityTypeName(DBT_MATERIAL),
                       static_cast<long>(set.material));
+        SapNameOneShearModulus(m, set.material, "the card holds one shear modulus");
         Matl_DeriveConstants(&m);
         double* v = m.value;
         double ev[3] = {v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_E3]};
@@ -584,6 +596,7 @@ void WritePlateGroup(const std::vector<GroupMember>& g)
         if (m.matlType != MATL_ISOTROPIC)
             Msg_Print(MSGF_ERROR, SAP_MSG_PLATE_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL),
                       static_cast<long>(mid));
+        SapNameOneShearModulus(m, mid, "the plate cards hold the in-plane stiffness");
         Matl_DeriveConstants(&m);
         const double* v = m.value;
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_MATERIAL), static_cast<long>(number),

@@ -776,6 +776,53 @@ TEST_P(ValuesZeroMotion, AZeroMotionNeverHoldsAnotherCase)
 INSTANTIATE_TEST_SUITE_P(Formats, ValuesZeroMotion, ::testing::Values("Universal", "Lumbra"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// A plate of an orthotropic material whose three shear moduli differ, through the roads whose cards
+// hold fewer of them: each names what it leaves out.
+TEST(ValuesDefaults, ShearModuliAPlatesCardsCannotHoldAreNamed)
+{
+    const struct {
+        const char* road;
+        const char* file;
+        const char* keys;
+        const char* said;
+    } rows[] = {
+        {"Brantor", "vr.sdn", "{FTM}<@14003><SP><OK>\n@F<OK>\n<@13017><SP><OK>\n<@12503><SP><OK>\n",
+         "Skipping the shear modulus G23 of Material 1: not written (the plate cards hold G12 and G13; read back G23 "
+         "is G13)"},
+        {"Sap4", "vr.sap",
+         "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13003><ON><@19509>1<OK>\n"
+         "<@13005><ON><@19508>1<OK>\n<Esc>\n",
+         "Skipping the shear moduli G13 and G23 of Material 1: not written (the plate cards hold the in-plane "
+         "stiffness; read back they are G12)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.road);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromTextAndEdit("material 1 E=70000 nu=0.25\nproperty 1 PLATE 1 2.0\n"
+                                            "node 1 0 0 0\nnode 2 50 0 0\nnode 3 50 50 0\nnode 4 0 50 0\n"
+                                            "element 1 PLATE Quad4 1 1 2 3 4\n"
+                                            "constraintset 1\nconstraint 1 1 111111\nconstraint 1 4 111111\n"
+                                            "loadset 1\nload 1 force 3 - - 10\n",
+                                            dir.File("vr.mod"),
+                                            [] {
+                                                MaterialRecord m{};
+                                                if (!Db_Read(1, &m)) return false;
+                                                m.matlType = MATL_ORTHO_2D;
+                                                m.value[MATL_V_E2] = 30000.0;
+                                                m.value[MATL_V_G12] = 20000.0;
+                                                m.value[MATL_V_G23] = 15000.0;
+                                                m.value[MATL_V_G13] = 12000.0;
+                                                return Db_Write(1, &m);
+                                            }),
+                  "");
+        std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(row.keys, row.file) << "#ECHO(export done)\n";
+        const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+        ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+        EXPECT_NE(out.out.find(row.said), std::string::npos) << out.out;
+        EXPECT_EQ(out.status, 2) << out.out;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ValuesRoad, ::testing::Range(size_t{0}, VrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return VrRoads()[info.param].name; });
 
