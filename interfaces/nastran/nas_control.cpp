@@ -629,7 +629,8 @@ void Nas_NameUnselectedSets(int32_t constraintSet, int32_t loadSet, bool loadsWa
                                                                                       ? "no constraints"
                                                                                       : "no loads"),
                           Shell_EntityTypeName(k.type), static_cast<long>(other), what);
-            Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+            // The set is the one chosen (a thermal case may mean it): said as a warning, nothing lost.
+            Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, text);
             continue;
         }
         char text[240];

@@ -706,8 +706,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, ValuesDefaultSets,
                                            "Ansys", "Pondrel", "Brantor", "Sap4", "Algor"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-// A deck whose chosen load set is warm alone while another holds the pull, or whose constraint set
-// is empty, solves another model: the export says so and ends with status 2.
+// A deck whose chosen load set is warm alone while another holds the pull says so as a warning (a
+// thermal case may mean it); one that selects no constraint set though the model holds two is a
+// loss and ends with status 2.
 TEST(ValuesDefaults, ADeckSelectingAnUnloadedSetSaysSo)
 {
     TempFolder dir;
