@@ -53,6 +53,7 @@ struct CsvReader {
     int32_t dataSets[OUT_CSV_MAX_COLUMNS];
     double values[OUT_CSV_MAX_COLUMNS];
     int32_t firstValueColumn;
+    int32_t notNumbers;  // value fields that held something, but no number: stored as 0
 };
 
 // The next non-empty line into r->line; false at the end of the file.
@@ -132,7 +133,12 @@ bool ReadRows(CsvReader* r)
         for (int32_t i = r->firstValueColumn; i < r->columns; i++) {
             if (!Out_CsvNextField(&cursor, field, sizeof field)) break;
             double v = 0.0;
-            if (!Fld_ParseReal(field, 0.0, &v) || !std::isfinite(v)) v = 0.0;
+            if (!Fld_ParseReal(field, 0.0, &v) || !std::isfinite(v)) {
+                v = 0.0;
+                bool blank = true;
+                for (const char* c = field; *c != '\0' && blank; ++c) blank = *c == ' ' || *c == '\t';
+                if (!blank) ++r->notNumbers;
+            }
             r->values[i] = v;
         }
         if (Id_IsNone(entity)) return false;
@@ -265,6 +271,10 @@ bool Out_ReadCsvFile(const char* path, const OutCsvReadOptions* options, int32_t
         if (!bulk.End()) read = false;
     }
     if (read && options->xyzComponents) AddMagnitudes(r);
+    // A damaged value (a letter or a control byte in a number) is stored as 0: said, as a loss.
+    if (r->notNumbers > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld value(s) of the file are no number: stored as 0.",
+                      static_cast<long>(r->notNumbers));
     Txt_Close();
     const int32_t set = r->setId;
     delete r;

@@ -262,7 +262,9 @@ TEST_F(OutputCsvTest, DamagedFilesEndWithWhatWasStored)
         {"too many columns", wide + "\n", false, {}, {}, "At most 200"},
         {"a long line is cut", longLine + "\n2,1\n", false, {300000}, {{1, 0}, {2, 1}}, "Line Truncated"},
         {"unterminated quote", "ID,\"A\n1,2\n", true, {300000}, {{1, 2}}, nullptr},
-        {"NUL byte in a row", std::string("1,4\n2,5\0,9\n", 11), false, {300000}, {{1, 4}, {2, 5}}, nullptr},
+        {"NUL byte in a row", std::string("1,4\n2,5\0,9\n", 11), false, {300000}, {{1, 4}, {2, 0}},
+         "1 value(s) of the file are no number: stored as 0."},
+        {"a letter in a number", "1,4\n2,5O\n", false, {300000}, {{1, 4}, {2, 0}}, "value(s) of the file are no number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
