@@ -513,9 +513,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         Display_Redraw(0, true);
         return result;
     };
-    const int32_t highestNode = Mesh_HighestNodeId();
-    int32_t highestElement = 0;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) highestElement = std::max(highestElement, id);
+    const int32_t highestNode = Mesh_HighestId(DBT_NODE), highestElement = Mesh_HighestId(DBT_ELEMENT);
     // Surface stage: the faces of every true solid meshed with quadrilaterals; faces that carry
     // elements already keep them.
     std::vector<int32_t> kept;

@@ -4,8 +4,6 @@
 // nodes are one.
 #include "mesh/mesh_join_solids.h"
 
-#include <algorithm>
-
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -14,11 +12,10 @@
 #include "editing/merge/merge_coincident.h"
 #include "mesh/mesh_surface_cmd.h"
 
-int32_t Mesh_HighestNodeId()
+int32_t Mesh_HighestId(int32_t type)
 {
-    int32_t highest = 0;
-    for (int32_t id : Db_Ids(DBT_NODE)) highest = std::max(highest, id);
-    return highest;
+    const int32_t highest = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    return Id_IsNone(highest) ? 0 : highest;
 }
 
 void Mesh_JoinTouchingSolids(int32_t highestBefore)

@@ -616,9 +616,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->activeId[DBT_PROPERTY] = property;
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
-    const int32_t highestNode = Mesh_HighestNodeId();
-    int32_t highestElement = 0;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) highestElement = std::max(highestElement, id);
+    const int32_t highestNode = Mesh_HighestId(DBT_NODE), highestElement = Mesh_HighestId(DBT_ELEMENT);
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
