@@ -489,7 +489,25 @@ bool Neu_ReadUShort(uint16_t* out)
     return ok;
 }
 
-bool Neu_ReadCount(int16_t* out) { return Neu_ReadShort(out); }
+bool Neu_ReadCount(int16_t* out)
+{
+    NeutralReadContext* c = g_neu.read;
+    const bool ok = Neu_ReadShort(out);
+    // A count stands on a line of its own: a line of more values in its place is a line of the
+    // block moved there (a line lost, added or swapped), damage as text for a number is.
+    if (!c->binary && c->badFieldAt == 0 && c->fieldCursor == 1) {
+        const FieldTable* t = Fld_Table();
+        for (int32_t k = 1; k < t->count; ++k) {
+            const char* f = t->field[k];
+            while (*f == ' ') ++f;
+            if (*f != '\0') {
+                c->badFieldAt = Txt_LineStart() + 1;
+                break;
+            }
+        }
+    }
+    return ok;
+}
 
 bool Neu_ReadFloat(float* out)
 {

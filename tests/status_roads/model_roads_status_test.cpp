@@ -797,42 +797,62 @@ TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
     }
 }
 
-// Two lines of a record swapped inside a universal dataset (a node's two lines with the next
-// node's first, two lines of a material's property block): the reader sees the lines out of the
-// dataset's layout, names it, status 2, and reads no value from a line not its own.
-TEST(ModelReaderDamage, UniversalLinesSwappedInsideADatasetAreNamed)
+// Two lines of a record swapped inside a dataset or block where the format's layout tells them
+// apart (a universal node's coordinates with the next node's numbers, a material property block's
+// captions, a neutral property's count line with the line before it): the reader names it, status
+// 2, and reads no value from a line not its own. Two lines of the same shape swapped (two lines of
+// a neutral material's values) the format cannot tell apart. Each leg in its own process.
+TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
 {
-    const SrRoad* road = nullptr;
-    for (const SrRoad& r : SrRoads())
-        if (std::string(r.name) == "Universal") road = &r;
-    ASSERT_NE(road, nullptr);
-    TempFolder dir;
-    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
-    SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
-    std::string text;
-    {
-        std::ifstream in(dir.File(road->file), std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
-    ASSERT_EQ(whole.status, 0) << whole.out;
-    const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+    // The start of the line holding what (after the line holding after), npos when not found.
+    static const auto lineOf = [](const std::string& t, const char* what, const char* after) {
+        const size_t from = t.find(after);
+        const size_t at = from == std::string::npos ? from : t.find(what, from);
+        return at == std::string::npos ? at : SrLineAround(t, at).first;
+    };
     const struct {
+        const char* road;
         const char* what;
-        size_t first;  // the start of the first of the two lines swapped
+        size_t (*first)(const std::string& text);  // the start of the first of the two lines swapped
         const char* line;
     } rows[] = {
-        {"a node's coordinates with the next node's numbers", SrLineAround(text, text.find("\n         1", text.find("\n  2411")) + 1).second,
+        {"Universal", "a node's coordinates with the next node's numbers",
+         [](const std::string& t) {
+             const size_t id = lineOf(t, "         1", "\n  2411\r");
+             return id == std::string::npos ? id : SrLineAround(t, id).second;
+         },
          "Skipping the rest of 1 Dataset(s) 2411: a record's lines do not have the dataset's layout"},
-        {"a property's version line with its text count", text.find("VERSION NUMBER") == std::string::npos
-                                                                ? std::string::npos
-                                                                : SrLineAround(text, text.find("VERSION NUMBER")).first,
+        {"Universal", "a property's version line with its text count",
+         [](const std::string& t) { return lineOf(t, "VERSION NUMBER", "\n  1710\r"); },
          "property block 1 are not in their places"},
+        {"Neutral", "a property's options with its count line",
+         [](const std::string& t) {
+             const size_t title = lineOf(t, "Plate", "\n   402\r");
+             return title == std::string::npos ? title : SrLineAround(t, title).second;
+         },
+         "the records of block 402 do not fill its lines"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        ASSERT_NE(row.first, std::string::npos) << text;
-        const auto [a, b] = SrLineAround(text, row.first);
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(std::string(row.road) + ", " + row.what);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const TarkoRun whole =
+            SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        const size_t first = row.first(text);
+        ASSERT_NE(first, std::string::npos) << text;
+        const auto [a, b] = SrLineAround(text, first);
         const size_t c = SrLineAround(text, b).second;
         const std::string swapped = text.substr(0, a) + text.substr(b, c - b) + text.substr(a, b - a) + text.substr(c);
         std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << swapped;
