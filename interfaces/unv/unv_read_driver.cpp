@@ -172,6 +172,7 @@ bool Unv_ReadFile(const char* path)
     Unv_UndoSectionTurns();
     Unv_TraceLinesToElements();
     Iface_ActivateImportedSets(setsBefore);
+    Iface_NameUnchosenSets(setsBefore);
     for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
     Model_UpdateDatabase(false);
     if (c->correctionsFailed)

@@ -586,6 +586,31 @@ TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
     }
 }
 
+// A file whose format holds several constraint sets but not which one the analysis uses (the
+// universal file, the Lumbra file): the import makes the first that holds constraints the active
+// one and says so once, a note at status 0, so that a deck written after it selects a set the
+// user was told of.
+TEST(ModelRoadNotes, AFileOfSeveralConstraintSetsNamesTheOneMadeActive)
+{
+    for (const char* name : {"Universal", "Lumbra"}) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == name) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("sets.mod"), "constraintset 3 title=Other\nconstraint 3 2 111000\n"), "");
+        SrRun(dir, "sets.mod", SrWith(road->exportKeys, road->file));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 0) << in.out;
+        EXPECT_EQ(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+        const std::string line = "The file holds 2 Constraint Set(s) of constraints and does not say which the analysis "
+                                 "uses: Constraint Set 1 is made the active one.";
+        EXPECT_NE(in.out.find(line), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find(line), in.out.rfind(line)) << in.out;
+    }
+}
+
 // A value a reader does not carry, named: a material's temperature coefficients of an ANSYS deck
 // (its first value kept) end the import with status 2 and the line, the rest read.
 TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
