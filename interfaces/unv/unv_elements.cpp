@@ -63,7 +63,9 @@ bool ReadElementNodes(int32_t count, bool toList, int32_t fileNodes[UNV_MAX_FILE
     const bool list = toList || count > UNV_MAX_FILE_NODES;
     for (int32_t k = 0; k < count; ++k) {
         if (k % 8 == 0 && !Unv_ReadRecord(10)) return false;
-        if (k % 8 == 0 && (!Unv_LineHasLayout(c->line, 10, 8) || Unv_IsTail(c->line))) {
+        const int32_t onLine = count - k < 8 ? count - k : 8;  // the node numbers this line holds
+        if (k % 8 == 0 && (!Unv_LineHasLayout(c->line, 10, 8) || Unv_IsTail(c->line) ||
+                           Unv_FilledFields(c->line, 10) != onLine)) {
             Unv_BreakOffDataset(2412);  // not a line of node numbers: a line lost, added or moved
             return false;
         }
@@ -114,7 +116,7 @@ void Unv_ReadElements()
         const int32_t label = Unv_FieldInt(0, 0);
         // The record's first line holds six integers in 10 columns: a line of another layout there
         // is a line lost, added or moved inside the dataset.
-        if (!Unv_LineHasLayout(c->line, 10, 6) || label < 1) {
+        if (!Unv_LineHasLayout(c->line, 10, 6) || Unv_FilledFields(c->line, 10) != 6 || label < 1) {
             Unv_RecordHoldsNoNumber(mark);
             Unv_BreakOffDataset(2412);
             break;

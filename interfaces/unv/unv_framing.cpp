@@ -132,6 +132,18 @@ bool Unv_LineHasLayout(const char* line, int32_t width, int32_t count)
     return true;
 }
 
+int32_t Unv_FilledFields(const char* line, int32_t width)
+{
+    const int32_t length = static_cast<int32_t>(std::strlen(line));
+    int32_t filled = 0;
+    for (int32_t from = 0; from < length; from += width) {
+        bool any = false;
+        for (int32_t k = from; k < from + width && k < length; ++k) any = any || (line[k] != ' ' && line[k] != '\t');
+        filled += any ? 1 : 0;
+    }
+    return filled;
+}
+
 void Unv_BreakOffDataset(int32_t number)
 {
     ++Unv_Context()->brokenDatasets[number];

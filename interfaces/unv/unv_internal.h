@@ -135,6 +135,8 @@ bool Unv_RecordHoldsNoNumber(int64_t mark);
 // Whether the line's first count columns of width characters each hold one word each (no blank
 // inside a field, as a number written in its columns) and nothing after them.
 bool Unv_LineHasLayout(const char* line, int32_t width, int32_t count);
+// The fields of width characters of the line that hold something.
+int32_t Unv_FilledFields(const char* line, int32_t width);
 // A record of the dataset whose lines do not have its layout: counted, and the rest of the
 // dataset passed over up to its tail.
 void Unv_BreakOffDataset(int32_t number);

@@ -847,6 +847,12 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
              return id == std::string::npos ? id : SrLineAround(t, id).second;
          },
          "Skipping the rest of 1 Dataset(s) 2411: a record's lines do not have the dataset's layout"},
+        {"Universal", "an element's nodes with the next element's numbers",
+         [](const std::string& t) {
+             const size_t id = lineOf(t, "         1", "\n  2412\r");
+             return id == std::string::npos ? id : SrLineAround(t, id).second;
+         },
+         "Skipping the rest of 1 Dataset(s) 2412: a record's lines do not have the dataset's layout"},
         {"Universal", "a property's version line with its text count",
          [](const std::string& t) { return lineOf(t, "VERSION NUMBER", "\n  1710\r"); },
          "property block 1 are not in their places"},
@@ -885,7 +891,12 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
         const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
-        EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholeDump), std::vector<std::string>{}) << in.out;
+        // A property whose elements went with the dataset keeps less than it had (no material):
+        // less, not a value the file never gave.
+        std::vector<std::string> foreign;
+        for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), wholeDump))
+            if (line.rfind("property 1 PLATE 0 ", 0) != 0) foreign.push_back(line);
+        EXPECT_EQ(foreign, std::vector<std::string>{}) << in.out;
     }
 }
 
