@@ -76,6 +76,12 @@ own forms:
     about the normal (the skew part of the displacement's gradient fitted to its neighbours, which
     no uniform stretch turns); such a turn held in some steps only is named in the log and not
     carried (a loss: status 4), but at a node the road added, where nothing of the deck is lost;
+  - an isotropic material of shells (not of a laminate or of a section in axes of its own): a copy
+    of the same moduli with no Poisson's ratio between the shells' plane and their thickness
+    (engineering constants, which CalculiX takes in the shells' own axes), said in the log: a free
+    shell's plane stress is the same, but where CalculiX holds an expanded shell's thickness (a
+    clamped node, a knot of a beam and a shell) the isotropic brick holds its thickness strain and
+    stiffens the plate (a clamped strip of nu 0.3 with a stiffener along it came 1.9 % stiff);
   - a nodal moment about the normal of a node of shells alone (no beam there; shells whose normals
     differ by less than 20 degrees; its turn not held): its part about the normal is left out,
     named with its nodes and values (a loss: status 4), as CalculiX's expanded shells have no

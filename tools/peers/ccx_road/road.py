@@ -11,7 +11,7 @@ from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, node_list, spli
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, laminate_shells, oblique_turn_holds, plate_names,
-    PLATE_KINDS, plate_shells, rotation_free_boundaries, shell_normals)
+    PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
 from .energy import (
@@ -53,6 +53,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
         cards = plate_shells(cards, model, parts, log)
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
+    cards = plane_stress_materials(cards, log)
     cards = spherical_transforms(cards, model, log)
     blocker = beam_form_blocker(cards, model)
     own_stiffness = blocker is None
