@@ -18,7 +18,8 @@ own forms:
     each beam as its own stiffness (stretch, twist and bending by the section's A, I11, I22 and J),
     six equations of spare nodes on unit springs, the rotations of a beam node as the translations
     of a node of its own, where its conditions and moments go (CalculiX's expanded beams miss the
-    section's torsion by several per cent and turn nodal moments and changing orientations wrong);
+    section's torsion by several per cent, turn nodal moments and changing orientations wrong and
+    bend too stiffly on a coarse mesh: a cantilever of four came 1.6 % short, said in the log);
     no beam stresses come back; a freedom of theirs given a value other than zero leaves the
     equations, its terms coming back in each step as loads on the spare nodes (CalculiX drops such
     a value in an equation); in an eigenvalue analysis their consistent mass (of the section's
