@@ -246,13 +246,16 @@ held at zero, no other load, local system, amplitude or contact), an answer on w
 work and twice the strain energy CalculiX gives lie apart by more than half the larger (a mechanism
 or a spurious mode the loads move: its equation solver says nothing of a matrix singular in a
 direction the loads nearly miss; said as "fails its check", with both figures in the log), or, in
-a deck of linear elastic materials (no contact, gap, spring, element change, prestress or nodal
-moment), where a
-force of no pattern on every translation of every node of the deck's elements, held by the supports
+a deck of linear elastic materials (no contact, gap, spring, element change or prestress), where a
+force of no pattern on every translation of every node of the deck's elements (and on every rotation
+of a node of the beams given as their own stiffness), held by the supports
 of one of its linear static steps whatever their loads (pressures, temperatures, several steps:
 each distinct set of supports once), does work of more than ten times twice the strain energy it
 stores (a mechanism or a spurious mode that loads of no resultant, pressures or temperatures do not
-move; said the same way, naming the steps; where a hold the road could not carry is named lost, it
+move, or a turn of a beam node held by nothing; said the same way, naming the steps; a motion so
+found that leaves every node the deck's point loads and moments reach where it was, as a plate
+hanging from a beam's clamped foot turning about its normal there, changes nothing of their answer
+and is only said in the log; where a hold the road could not carry is named lost, it
 is a line beside the loss and the results stand, status 4). That probe is a job of the road's own beside the deck,
 DECK_ccx_check.inp of the model as it goes to CalculiX, removed after its run (a few tenths of a
 second on a small deck) and named in the log with its figures: the deck's DECK_ccx.inp, .dat and
