@@ -179,11 +179,11 @@ TEST(AbqCcxPatchTable, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHoldsTheL
         EXPECT_NEAR(force.z, -SS_P, 1e-6 * SS_P) << road;
         if (!quadratic) EXPECT_NE(road.find("onto the deck's nodes they stand for, by their weights"), std::string::npos);
         // The load's moment about the root's line (x = 0) is P L about -Y.
-        if (whole) {
-            EXPECT_NEAR(moment.y, SS_P * SS_L, 1e-6 * SS_P * SS_L) << road;
-        } else {
-            EXPECT_NE(road.find("give no constraint moment"), std::string::npos) << road;
-        }
+        // Every held node gives its moments (the root nodes of the triangles' parts once gave none,
+        // their expanded nodes taken for those of the parts' nodes beside them).
+        EXPECT_TRUE(whole) << road;
+        EXPECT_NEAR(moment.y, SS_P * SS_L, 1e-6 * SS_P * SS_L) << road;
+        EXPECT_EQ(road.find("give no constraint moment"), std::string::npos) << road;
         std::printf("%s root: forces %.7g %.7g %.7g, moments %s (about Y %.7g against %.7g)\n", name.c_str(), force.x, force.y, force.z, whole ? "whole" : "not all given",
                     moment.y, SS_P * SS_L);
     }
