@@ -301,8 +301,14 @@ bool Iges_TrimSurface(int32_t de)
                 auto make = KernelFirstEngineEntry<ImprintFaceFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE);
                 if (make != nullptr && make(&d, &body, tolerance)) {
                     // Where the curves divide nothing the imprint keeps the whole sheet: a face of
-                    // the B-rep form must lie within its loops.
-                    if (!brepFace || Iges_WithinLoops(de, body)) return Iges_FinishSheet(body, title);
+                    // the B-rep form must lie within its loops. Where the file tells the face's
+                    // area the sheet is judged by it once made; else by the box of its loops'
+                    // curves, but on a closed B-spline surface, whose seams alone may bound the
+                    // whole sheet (a sphere's loop is one meridian) and span less than it.
+                    double fileArea = 0.0;
+                    if (!brepFace || Iges_FileFaceArea(de, &fileArea) || e.cls == IGES_CLASS_BSPLINE_CLOSED ||
+                        Iges_WithinLoops(de, body))
+                        return Iges_FinishSheet(body, title);
                     Iges_DeleteEntity(body);
                 }
                 Msg_PrintText(MSGF_NEWLINE, 0, "Failing Imprint Trim ");

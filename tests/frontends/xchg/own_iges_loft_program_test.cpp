@@ -12,7 +12,13 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -299,4 +305,68 @@ TEST(OwnIgesLoft, ABsplineSphereComesInAtItsAreaOrIsRefusedByName)
     ASSERT_TRUE(got.read);
     ASSERT_FALSE(got.faces.empty());
     for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << run.out;
+}
+
+// Closed B-spline solids of the B-rep form, a torus turned B-spline and a profile of a B-spline
+// curve revolved off its axis, into a new model and the fixture's: at the kernel's volume and face
+// areas, or refused by name with status 2. Their faces were each made at the file's area, and then
+// sewn into a solid that lost half a face or turned one (a volume 4.5 % under the kernel's, or
+// 34 % over, or none) with "No Errors".
+TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
+{
+    IGESControl_Controller::Init();
+    TColgp_Array1OfPnt profile(1, 4);
+    profile(1) = gp_Pnt(4, 0, 0);
+    profile(2) = gp_Pnt(6, 0, 4);
+    profile(3) = gp_Pnt(5, 0, 8);
+    profile(4) = gp_Pnt(7, 0, 12);
+    const Handle(Geom_BSplineCurve) side = GeomAPI_PointsToBSpline(profile).Curve();
+    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(side),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(7, 0, 12), gp_Pnt(9, 0, 12)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 12), gp_Pnt(9, 0, 0)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 0), gp_Pnt(4, 0, 0)))
+                                 .Wire();
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+    } CASES[] = {
+        {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
+                      .Shape()},
+        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)))
+                              .Shape()},
+    };
+    for (const auto& c : CASES) {
+        for (const bool fixture : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (fixture ? ", fixture model" : ", new model"));
+            TempFolder dir;
+            {
+                IGESControl_Writer w("MM", 1);
+                ASSERT_TRUE(w.AddShape(c.shape));
+                w.ComputeModel();
+                ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
+            }
+            ASSERT_TRUE(KitReadsIges(dir.File("part.igs"), "MM", dir.File("kit.brep")));
+            std::vector<std::string> args;
+            if (fixture) {
+                ASSERT_EQ(BuildModelFromText("title \"Part\"\n", dir.File("m.mod")), "");
+                args.push_back("m.mod");
+            }
+            std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}part.igs" << LOFT_READ << "#ECHO(imported)\n"
+                                               << "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n#ECHO(written)\n";
+            args.insert(args.end(), {"-P", "run.prg"});
+            const TarkoRun run = RunTarko(dir.path, args);
+            ASSERT_NE(run.out.find("imported"), std::string::npos) << run.out << run.err;
+            if (run.status != 0) {
+                EXPECT_EQ(run.status, 2) << run.out;
+                EXPECT_NE(run.out.find("Failed to Create Solid 1"), std::string::npos) << run.out;
+                EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+                continue;
+            }
+            const XchgSolidMeasure got = XchgMeasureStep(dir.File("kit.brep"), dir.File("out.step"), fixture ? 1.0 : 39.37);
+            ASSERT_TRUE(got.read);
+            EXPECT_EQ(got.solids, 1);
+            EXPECT_NEAR(got.volume, got.kernel, 1e-6 * got.kernel) << run.out;
+            for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-6 * f.kernel) << run.out;
+        }
+    }
 }
