@@ -1,6 +1,6 @@
 // A lofted part (a B-spline side through three circles, closed by two plane caps) that the
-// geometry kit made and wrote as IGES, as trimmed surfaces and as its side's untrimmed B-spline
-// surface alone, in each unit the global section can name,
+// geometry kit made and wrote as IGES, as trimmed surfaces, in the B-rep form (one solid) and as
+// its side's untrimmed B-spline surface alone, in each unit the global section can name,
 // read by the program's own reader into a new model (File New, the default scale 39.37 or a
 // settings file's 1000) and into a model the fixture tool made (scale 1), by File > Import and by
 // the start switch -IGES. The file's numbers are model units whatever unit it names, so every face
@@ -94,18 +94,19 @@ TEST(OwnIgesLoft, BsplineFacesComeInAtTheFilesSizeInEveryModelUnitAndRoad)
     size_t row = 0;
     for (const LoftUnit& unit : LOFT_UNITS) {
         row++;
-        for (const bool trimmed : {true, false}) {
-            // Each unit trimmed and untrimmed, each in one of the models and roads in turn: every
-            // combination of model, road and surface is met across the units.
-            const auto& m = MODELS[(row + (trimmed ? 0 : 1)) % 4];
-            SCOPED_TRACE(std::string(unit.name) + (trimmed ? ", trimmed, " : ", untrimmed, ") + m.model +
+        for (const int form : {0, 1, 2}) {
+            // Each unit trimmed, untrimmed and in the B-rep form, each in one of the models and
+            // roads in turn: every combination of model, road and form is met across the units.
+            const bool trimmed = form == 0, brep = form == 2;
+            const auto& m = MODELS[(row + form) % 4];
+            SCOPED_TRACE(std::string(unit.name) + (trimmed ? ", trimmed, " : brep ? ", B-rep form, " : ", untrimmed, ") + m.model +
                          " model" + (m.scale[0] != '\0' ? std::string(" at ") + m.scale : "") +
                          (m.startSwitch ? ", -IGES" : ", File Import"));
             TempFolder dir;
             {
-                IGESControl_Writer w(unit.name, 0);
+                IGESControl_Writer w(unit.name, brep ? 1 : 0);
                 const TopoDS_Shape loft = Loft(unit.mm);
-                if (trimmed) {
+                if (trimmed || brep) {
                     ASSERT_TRUE(w.AddShape(loft));
                 } else {
                     // The side: the loft's one face that is no plane.
@@ -150,8 +151,14 @@ TEST(OwnIgesLoft, BsplineFacesComeInAtTheFilesSizeInEveryModelUnitAndRoad)
             said << "solids " << got.solids << " volume " << got.volume << " kernel " << got.kernel;
             for (const XchgFaceMeasure& f : got.faces)
                 said << "\nface kernel " << f.kernel << " ours " << f.ours << " pieces " << f.pieces;
-            ASSERT_EQ(got.faces.size(), trimmed ? 3u : 1u) << said.str();
+            ASSERT_EQ(got.faces.size(), trimmed || brep ? 3u : 1u) << said.str();
             for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << said.str();
+            // The B-rep form is one solid ("its faces do not close": its side's seam was two
+            // edges that did not sew).
+            if (brep) {
+                EXPECT_EQ(got.solids, 1) << said.str();
+                EXPECT_NEAR(got.volume, got.kernel, 1e-7 * got.kernel) << said.str();
+            }
         }
     }
 }
