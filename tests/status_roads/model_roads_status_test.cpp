@@ -689,36 +689,62 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
 }
 
 // A number field that holds something other than a number, as a transfer leaves it (a digit
-// turned into the letter O, a control byte or a NUL), in a node's coordinate of the road's own
-// export: the line is skipped and named, status 2, and no node is read at a place the file never
-// gave (the field read as 0). Each leg is an import in its own process.
+// turned into the letter O, a control byte or a NUL), in a line of the road's own export (a node's
+// coordinate; for ABAQUS also an element's node, a load, a support's freedom and a material's
+// constant): the line is skipped and named, status 2, and nothing is read with a value the file
+// never gave (the field read as 0). Each leg is an import in its own process.
+size_t SrDigitAfter(const std::string& t, const char* keyword, const char* digits)
+{
+    const size_t at = t.find(keyword);
+    if (at == std::string::npos) return at;
+    const size_t line = t.find('\n', at);
+    return line == std::string::npos ? line : t.find(digits, line);
+}
+
 TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
 {
     const struct {
         const char* road;
-        size_t (*digitAt)(const std::string& text);  // a digit of a node's coordinate
-    } roads[] = {
-        {"Pondrel", [](const std::string& t) { return t.find("20.", t.find("JOINT COORDINATES")); }},
+        const char* what;
+        size_t (*digitAt)(const std::string& text);  // a digit of a number field
+        const char* left;  // the record the other lines make without the skipped one, if any
+    } rows[] = {
+        {"Pondrel", "joint", [](const std::string& t) { return t.find("20.", t.find("JOINT COORDINATES")); },
+         nullptr},
+        {"Abaqus", "node", [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }, nullptr},
+        {"Abaqus", "element", [](const std::string& t) { return SrDigitAfter(t, "*ELEMENT, TYPE=S4", "      5,") + 6; },
+         nullptr},
+        {"Abaqus", "load", [](const std::string& t) { return SrDigitAfter(t, "*CLOAD", "50"); }, nullptr},
+        {"Abaqus", "support", [](const std::string& t) { return SrDigitAfter(t, "*BOUNDARY", "4,    6") + 6; },
+         "constraint 1 4 111110"},
+        {"Abaqus", "material", [](const std::string& t) { return SrDigitAfter(t, "*ELASTIC", "21"); },
+         "material 1 rho=7.85e-09 title=\"M1\""},
     };
-    for (const auto& row : roads) {
+    std::string lastRoad;
+    TempFolder dir;
+    std::string text;
+    std::vector<std::string> wholeDump;
+    for (const auto& row : rows) {
         const SrRoad* road = nullptr;
         for (const SrRoad& r : SrRoads())
             if (std::string(r.name) == row.road) road = &r;
         ASSERT_NE(road, nullptr);
-        SCOPED_TRACE(row.road);
-        TempFolder dir;
-        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
-        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
-        std::string text;
-        {
+        SCOPED_TRACE(std::string(row.road) + " " + row.what);
+        if (lastRoad != row.road) {
+            lastRoad = row.road;
+            ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+            SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
             std::ifstream in(dir.File(road->file), std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::filesystem::remove(dir.File("back.mod"));
+            const TarkoRun whole =
+                SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+            ASSERT_EQ(whole.status, 0) << whole.out;
+            wholeDump = SrEntities(dir, "back.mod");
         }
         const size_t at = row.digitAt(text);
-        ASSERT_NE(at, std::string::npos) << text;
-        const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
-        ASSERT_EQ(whole.status, 0) << whole.out;
-        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        ASSERT_LT(at, text.size()) << text;
+        ASSERT_TRUE(text[at] >= '0' && text[at] <= '9') << text.substr(at < 20 ? 0 : at - 20, 40);
         for (const char bad : {'O', '\x01', '\0'}) {
             SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : bad == '\0' ? "a NUL for a digit" : "a control byte");
             std::string damaged = text;
@@ -728,11 +754,16 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             const TarkoRun in =
                 SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 2) << in.out;
-            EXPECT_NE(in.out.find("1 Line(s) Skipped: a Field Holds Something Other than a Number."),
-                      std::string::npos)
+            // A NUL in the last lines reads as the end of a file cut short: nothing of it is read.
+            const bool cut = bad == '\0' && in.out.find("Nothing of it was read.") != std::string::npos;
+            EXPECT_TRUE(cut || in.out.find("1 Line(s) Skipped: a Field Holds Something Other than a Number.") !=
+                                   std::string::npos)
                 << in.out;
-            EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholeDump), std::vector<std::string>{}) << in.out;
+            const std::vector<std::string> foreign = SrForeign(SrEntities(dir, "back.mod"), wholeDump);
+            EXPECT_EQ(foreign, row.left && !cut ? std::vector<std::string>{row.left} : std::vector<std::string>{})
+                << in.out;
         }
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text;
     }
 }
 
