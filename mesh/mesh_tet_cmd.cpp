@@ -526,12 +526,7 @@ void SayVolumeOffTheSolids(int32_t highestElement, int32_t solid)
         }
         mesh += Elem_Tetra10Volume(x);
     }
-    if (!(solids > 0) || !(mesh > 0)) return;
-    const double off = 100.0 * (mesh - solids) / solids;
-    if (std::fabs(off) <= 0.5) return;
-    Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                  "Midside nodes left short of their faces: the mesh's elements hold %.2f %% %s volume than the solid's.",
-                  std::fabs(off), off > 0 ? "more" : "less");
+    Mesh_SayVolumeOffTheSolids(mesh, solids);
 }
 
 }  // namespace
