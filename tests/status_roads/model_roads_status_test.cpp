@@ -719,6 +719,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
          "constraint 1 4 111110"},
         {"Abaqus", "material", [](const std::string& t) { return SrDigitAfter(t, "*ELASTIC", "21"); },
          "material 1 rho=7.85e-09 title=\"M1\""},
+        {"Abaqus", "section", [](const std::string& t) { return SrDigitAfter(t, "*SHELL SECTION", "2."); },
+         "property 1 PLATE 1 title=\"P1\""},
     };
     std::string lastRoad;
     TempFolder dir;
