@@ -585,6 +585,9 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         // their nodes are made one too.
         Mesh_JoinTouchingSolids(highestNode);
     }
+    // Touching solids whose meshes still share no node (faces meshed unlike each other, or the
+    // merge turned off) are named: the mesh does not hold together there.
+    Mesh_NameUnjoinedSolids(kept, highestElement);
     // Bricks and wedges with midside nodes on the chords say so once, as the tetrahedra do, with
     // the volume the mesh lacks against the solids' (the new elements taken through their corners,
     // which is their shape while the midside nodes lie at the chords' midpoints).

@@ -115,3 +115,26 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
         EXPECT_EQ(named, c.status != 0) << check.out;
     }
 }
+
+// Touching solids whose meshes share no node after the run (here the swept road with "Merge Nodes
+// on Slaved Surfaces" turned off) are named, a pair a line, and the run ends as failed: the mesh
+// does not hold together there. With the merge on the same solids hold together and nothing is said.
+TEST(TouchingSolidsProgram, TouchingSolidsWhoseMeshesShareNoNodeAreNamed)
+{
+    TempFolder dir;
+    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "make", dir.path});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const std::string said = "Solids 1 and 2 touch, but their meshes share no node";
+    for (const bool merge : {true, false}) {
+        SCOPED_TRACE(merge ? "merged" : "not merged");
+        ASSERT_EQ(BuildModelFromText("title \"Apart\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("a.mod")),
+                  "");
+        std::ofstream(dir.File("a.prg")) << "#DELAY(1)\n{FIG}two.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                         << "{~1384}<@11701>1<@11702>2<OK><@13002>" << (merge ? "<ON>" : "<OFF>")
+                                         << "<@19507>1<OK>\n{FS}\n#ECHO(swept)\n";
+        const TarkoRun run = RunTarko(dir.path, {"a.mod", "-P", "a.prg"});
+        ASSERT_NE(run.out.find("swept"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.status, merge ? 0 : 2) << run.out;
+        EXPECT_EQ(run.out.find(said) != std::string::npos, !merge) << run.out;
+    }
+}
