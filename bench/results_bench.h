@@ -244,18 +244,20 @@ struct ResBenchPeak {
     int64_t baseBytes = 0;
 };
 
-// The memory line of a reader measured at two file sizes: each size's file and peak, and the growth
-// of the peak over the growth of the file (0: a bounded window; 1: the read holds as much again as
-// the file grows). "<name>_memory small_file_mb=... small_peak_mb=... large_file_mb=...
-// large_peak_mb=... peak_growth_over_file_growth=G".
+// The memory line of a reader measured at two file sizes: each size's file and the read's own peak
+// (the child's peak less the bench's resident bytes, which the child holds from its start), and
+// the growth of that peak over the growth of the file (0: a bounded window; 1: the read holds as
+// much again as the file grows). "<name>_memory small_file_mb=... small_peak_mb=...
+// large_file_mb=... large_peak_mb=... bench_base_mb=... peak_growth_over_file_growth=G".
 inline void ResBench_PrintPeaks(const char* name, const ResBenchPeak& small, const ResBenchPeak& large)
 {
     const double mb = 1e6;
+    const auto own = [](const ResBenchPeak& p) { return p.peakBytes > 0 ? p.peakBytes - p.baseBytes : -1; };
     const double grown = static_cast<double>(large.fileBytes - small.fileBytes);
     const double growth =
-        small.peakBytes > 0 && large.peakBytes > 0 && grown > 0 ? (large.peakBytes - small.peakBytes) / grown : -1.0;
+        own(small) > 0 && own(large) > 0 && grown > 0 ? (own(large) - own(small)) / grown : -1.0;
     std::printf("%s_memory small_file_mb=%.0f small_peak_mb=%.0f large_file_mb=%.0f large_peak_mb=%.0f "
                 "bench_base_mb=%.0f peak_growth_over_file_growth=%.2f\n",
-                name, small.fileBytes / mb, small.peakBytes / mb, large.fileBytes / mb, large.peakBytes / mb,
+                name, small.fileBytes / mb, own(small) / mb, large.fileBytes / mb, own(large) / mb,
                 std::max(small.baseBytes, large.baseBytes) / mb, growth);
 }
