@@ -154,8 +154,7 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         if (Gl_BuildBeamDiagrams(ds, false, v.output_set)) Gl_DrawValueTriangles(ds);
         break;
     case CONTOUR_STYLE_ISOSURFACE: {
-        Background();
-        Gl_DrawElementsFlat(ds, 0);
+        // The isosurfaces alone, as in the still picture: faces would hide them where they lie.
         if (v.item_label_mode[ANIM_ITEM_ISOSURFACE] != 0) {
             Gl_DrawIsoTriangles(ds, a);
         } else {

@@ -765,10 +765,21 @@ namespace {
 // the runs stay few and a new ID mostly extends the last one.
 bool NeuGivenBefore(NeutralReadContext* c, int32_t type, int32_t set, int32_t id)
 {
-    std::map<int32_t, int32_t>& runs = c->given[(static_cast<int64_t>(type) << 32) | static_cast<uint32_t>(set)];
+    const int64_t key = (static_cast<int64_t>(type) << 32) | static_cast<uint32_t>(set);
+    if (key == c->lastGivenKey && c->lastGivenRun->second < ID_MAX && id == c->lastGivenRun->second + 1) {
+        const auto next = std::next(c->lastGivenRun);
+        if (next == c->lastGivenRuns->end() || next->first > id + 1) {
+            c->lastGivenRun->second = id;
+            return false;
+        }
+    }
+    std::map<int32_t, int32_t>& runs = c->given[key];
+    c->lastGivenKey = key;
+    c->lastGivenRuns = &runs;
     auto after = runs.upper_bound(id);
     if (after != runs.begin()) {
         auto run = std::prev(after);
+        c->lastGivenRun = run;
         if (id <= run->second) return true;
         if (id == run->second + 1) {
             run->second = id;
@@ -782,10 +793,10 @@ bool NeuGivenBefore(NeutralReadContext* c, int32_t type, int32_t set, int32_t id
     if (after != runs.end() && after->first == id + 1) {
         const int32_t last = after->second;
         runs.erase(after);
-        runs[id] = last;
+        c->lastGivenRun = runs.emplace(id, last).first;
         return false;
     }
-    runs[id] = id;
+    c->lastGivenRun = runs.emplace(id, id).first;
     return false;
 }
 

@@ -52,6 +52,10 @@ struct NeutralReadContext {
     // records it gave again (a file followed by a copy of itself, a block given twice), by type.
     std::map<int64_t, std::map<int32_t, int32_t>> given;
     std::map<int32_t, long> givenAgain;
+    // The run the last ID given extended, and its type and set: the next ID mostly extends it too.
+    int64_t lastGivenKey = -1;
+    std::map<int32_t, int32_t>* lastGivenRuns = nullptr;
+    std::map<int32_t, int32_t>::iterator lastGivenRun;
 };
 
 struct NeutralWriteContext {

@@ -53,35 +53,37 @@ constexpr uint64_t VND_EQUATION_LABELS = [] {
 struct VndWordFields {
     const char* word;
     uint64_t words;
+    int32_t lastRead;  // fields after it are not read: not judged
 };
+constexpr int32_t VND_ALL = 63;
 const VndWordFields VND_WORD_FIELDS[] = {
-    {"ND", 0},
-    {"EGROUP", VndBit(2)},
-    {"EL", VndBit(2)},
-    {"CPDOF", VndBit(2)},
-    {"ACTSET", VndBit(1)},
-    {"MPROP", VndBit(2)},
-    {"CURDEF", VndBit(1) | VndBit(3)},
-    {"FND", VndBit(2) | VndBit(6) | VndBit(7) | VndBit(8) | VndBit(9) | VndBit(10)},
-    {"DND", VndBit(2) | VndBit(6) | VndBit(7) | VndBit(8) | VndBit(9) | VndBit(10)},
-    {"CPEQN", VND_EQUATION_LABELS},
-    {"PEL", 0},
-    {"PBEL", VndBit(2)},
-    {"NTND", 0},
-    {"QND", 0},
-    {"QEL", 0},
-    {"HXEL", 0},
-    {"CEL", 0},
-    {"REL", 0},
-    {"CGLOC", 0},
-    {"ACEL", 0},
-    {"DCGOMEGA", 0},
-    {"CGOMEGA", 0},
-    {"TUNIF", 0},
-    {"INITIAL", VndBit(1)},
-    {"RCONST", 0},
-    {"CSMATRIX", 0},
-    {"TREF", 0},
+    {"ND", 0, 4},
+    {"EGROUP", VndBit(2), 5},
+    {"EL", VndBit(2) | VndBit(3), VND_ALL},
+    {"CPDOF", VndBit(2), VND_ALL},
+    {"ACTSET", VndBit(1), 2},
+    {"MPROP", VndBit(2), 9},
+    {"CURDEF", VndBit(1) | VndBit(3), VND_ALL},
+    {"FND", VndBit(2) | VndBit(6) | VndBit(7) | VndBit(8) | VndBit(9) | VndBit(10), 10},
+    {"DND", VndBit(2) | VndBit(6) | VndBit(7) | VndBit(8) | VndBit(9) | VndBit(10), 10},
+    {"CPEQN", VND_EQUATION_LABELS, VND_ALL},
+    {"PEL", 0, 6},
+    {"PBEL", VndBit(2), 8},
+    {"NTND", 0, 4},
+    {"QND", 0, 4},
+    {"QEL", 0, 4},
+    {"HXEL", 0, 7},
+    {"CEL", 0, 7},
+    {"REL", 0, 7},
+    {"CGLOC", 0, 3},
+    {"ACEL", 0, 3},
+    {"DCGOMEGA", 0, 3},
+    {"CGOMEGA", 0, 3},
+    {"TUNIF", 0, 3},
+    {"INITIAL", VndBit(1), 5},
+    {"RCONST", 0, VND_ALL},
+    {"CSMATRIX", 0, 14},
+    {"TREF", 0, 1},
 };
 
 // True when a command the reader takes values from holds, where its layout has a number, a field
@@ -98,7 +100,7 @@ bool VndHoldsNoNumber(const char* command)
     for (const VndWordFields& r : VND_WORD_FIELDS)
         if (Vnd_IsCommand(command, r.word)) row = &r;
     if (row == nullptr) return false;
-    for (int32_t i = 1; i < Vnd_FieldCount() && i < 64; ++i) {
+    for (int32_t i = 1; i < Vnd_FieldCount() && i <= row->lastRead; ++i) {
         if ((row->words & VndBit(i)) != 0 || Vnd_FieldEmpty(i)) continue;
         double v = 0.0;
         if (!Fld_ParseReal(Vnd_Field(i), 0.0, &v) || !std::isfinite(v)) return true;

@@ -159,6 +159,7 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         {"Free Edge", 2, contour + "4", 0},
         {"Free Face", 2, contour + "5", 0},
         {"Quick Hidden, Section Cut", 2, "contour=2 contourstyle=5 style=2" + cut, 6},
+        {"Quick Hidden, IsoSurface", 2, "contour=2 contourstyle=4 style=2", 0},
         {"Free Edge, IsoSurface", 2, "contour=2 contourstyle=4 style=4", 0},
         {"Free Edge, Section Cut", 2, "contour=2 contourstyle=5 style=4" + cut, 0},
         // The multi-set styles walk the output sets the model holds, never every number up to the
@@ -230,6 +231,15 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         AfLeftQuarter(picture, series, &drawn, &differing);
         EXPECT_GT(drawn, 1000) << "the still shows no rulers";
         EXPECT_LE(differing, drawn / 50) << "of " << drawn << " pixels of the rulers and the plate's edge";
+        // The first frame of an Animate view is the still, pixel for pixel, above the titles but for
+        // the node marks (which the still's faces cover in the hidden-line styles): a few hundred.
+        if (s.deformStyle == 2) {
+            long off = 0;
+            for (int32_t y = 0; y < picture.height * 9 / 10 && y < series.height; y++)
+                for (int32_t x = 0; x < picture.width; x++)
+                    off += AfDistance(AfPixel(picture, x, y), AfPixel(series, x, y)) > 60;
+            EXPECT_LE(off, 400) << "pixels of the first frame differ from the still's";
+        }
         if (s.bands == 0) {
             // Every frame is saved, and the frames move as the deformation does.
             DibPicture last;

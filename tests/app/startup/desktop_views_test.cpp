@@ -2,8 +2,9 @@
 // input (XTest): the node a List command's selection highlighted under the pointer, in a GDI view
 // and in one drawn through OpenGL, leaves the screen when the command's dialog closes; a contoured plate half deleted through the menus shows
 // what View Redraw draws, and so it does after each Undo (Ctrl+Z, then Ctrl+Y repeating it) and
-// each Redo; File Picture Save Desktop writes the screen as the server shows it. Skipped without
-// Xvfb or ImageMagick.
+// each Redo; commands that change nothing (the messages saved, a Delete that deletes nothing) leave
+// the view as View Redraw draws it and the undo steps as they were; File Picture Save Desktop writes
+// the screen as the server shows it. Skipped without Xvfb or ImageMagick.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -215,6 +216,87 @@ TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
     Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
     EXPECT_EQ(shots.Differ(shots.Take("redo2.png", firstRedrawn), secondRedrawn), 0) << "second Redo" << run.Said();
     EXPECT_EQ(run.Said().find("Nothing to Redo."), std::string::npos) << run.Said();
+    RequestClose(run.d, mainId);
+}
+
+// The contoured plate's lower half deleted, the messages saved by the File menu's keys: one Ctrl+Z
+// brings the elements back. A Delete of nodes picked with the mouse, which the elements keep,
+// deletes nothing: its pick marks leave the view, which is what View Redraw draws, and Redo
+// (Ctrl+Shift+Z) still brings back the deleted half.
+TEST(DesktopViews, CommandsThatChangeNothingLeaveTheViewAndTheUndoStepsAsTheyWere)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    DesktopSession run;
+    std::string plate = AnimatedPlate("contour=2 contourstyle=1");
+    const std::string animate = "deformstyle=2";
+    plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");
+    ASSERT_EQ(BuildModelFromText(plate, run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    std::ofstream(run.dir.File("view.prg")) << "{VN}<A-C><@19000>1<OK>\n#DELAY(50000)\n";
+    run.Start("-NOSPL plate.mod -P view.prg");
+    ASSERT_FALSE(run.desk->display.empty());
+    const XWindow* main = run.Await("plate - TARKO");
+    ASSERT_NE(main, nullptr) << run.Said();
+    const unsigned long mainId = main->id;
+    const XWindow* view = run.Await("XY View", 100);
+    ASSERT_NE(view, nullptr) << run.Said();
+    ASSERT_TRUE(run.Connect());
+    ViewShots shots{&run, *view};
+    shots.view.x += 8, shots.view.y += 30, shots.view.w -= 16, shots.view.h -= 38;
+    const std::string whole = shots.Take("whole.png");
+
+    DeleteElements(run, 1, 8);
+    shots.Take("half.png", whole);
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string half = shots.Take("half_redrawn.png");
+    XInput_Chord(run.d, XK_Alt_L, XK_f);
+    XInput_Tap(run.d, XK_g);
+    XInput_Tap(run.d, XK_s);
+    ASSERT_NE(run.Await("Save Messages As", 100), nullptr) << run.Said();
+    XInput_Pause(300);
+    for (KeySym k : {XK_m, XK_period, XK_t, XK_x, XK_t}) XInput_Tap(run.d, k);
+    XInput_Tap(run.d, XK_Return);
+    ASSERT_TRUE(run.Gone("Save Messages As")) << run.Said();
+    Keys(run.d, {XK_Control_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("undone.png", half), whole), 0) << "one Ctrl+Z" << run.Said();
+
+    // Delete, Model, Node: three nodes picked by clicks inside the view, OK, then Yes.
+    XInput_Chord(run.d, XK_Alt_L, XK_d);
+    XInput_Tap(run.d, XK_m);
+    XInput_Tap(run.d, XK_n);
+    ASSERT_NE(run.Await("Select Node(s) to Delete", 100), nullptr) << run.Said();
+    XInput_Pause(500);
+    const XWindow& v = shots.view;
+    for (int i = 1; i <= 3; i++) {
+        XInput_Click(run.d, v.x + v.w * i / 4, v.y + v.h / 2);
+        XInput_Pause(200);
+    }
+    XInput_Pause(300);
+    Screenshot(*run.desk, "marked.png");
+    EXPECT_NE(shots.Differ("marked.png", whole), 0) << "the picks marked nothing";
+    XInput_Tap(run.d, XK_Return);
+    bool asked = false;
+    for (int i = 0; i < 100 && !asked; i++) {
+        for (const XWindow& w : TopWindows(*run.desk)) asked = asked || w.name == "TARKO";
+        if (!asked) XInput_Pause(100);
+    }
+    ASSERT_TRUE(asked) << run.Said();
+    XInput_Pause(300);
+    XInput_Tap(run.d, XK_Return);
+    const std::string nothing = shots.Take("nothing.png");
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string redrawn = shots.Take("nothing_redrawn.png");
+    EXPECT_EQ(shots.Differ(nothing, redrawn), 0) << "the marks of a Delete that deleted nothing stayed";
+    EXPECT_EQ(shots.Differ(redrawn, whole), 0);
+    EXPECT_NE(run.Said().find("0 Node(s) Deleted. 3 NonDeleteable Node(s) Skipped."), std::string::npos) << run.Said();
+
+    Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("redone.png", whole), half), 0) << "Redo after the Delete of nothing" << run.Said();
+    EXPECT_EQ(run.Said().find("Nothing to Redo."), std::string::npos) << run.Said();
+    const std::string said = run.Said();
+    size_t undoing = 0;
+    for (size_t at = said.find("Undoing "); at != std::string::npos; at = said.find("Undoing ", at + 1)) undoing++;
+    EXPECT_EQ(undoing, 1u) << said;
     RequestClose(run.d, mainId);
 }
 
