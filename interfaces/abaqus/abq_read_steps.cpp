@@ -371,7 +371,9 @@ bool Abq_ReadEquation()
             const int32_t k = 3 * g;
             if (Abq_Field(k)[0] == '\0') break;
             int32_t node = 0;
-            if (!Abq_FieldIsInt(k, &node)) {
+            if (Abq_LineHoldsNoNumber(k + 1, k + 2)) {
+                dropped = true;  // a freedom or coefficient that is no number: named, not taken
+            } else if (!Abq_FieldIsInt(k, &node)) {
                 dropped = true;  // a set name: the equation is not taken
             } else {
                 NodeRecord n;
