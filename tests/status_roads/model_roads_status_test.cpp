@@ -726,9 +726,18 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
 
 // A number field that holds something other than a number, as a transfer leaves it (a digit
 // turned into the letter O, a control byte or a NUL), in a record of the road's own export (a
-// node's coordinate, an element's node, a load's value): the line or record is skipped and named,
-// status 2, and nothing is read at a value the file never gave (the field read as 0). Each leg is
-// an import in its own process.
+// node's coordinate, an element's node, a load's value; for ABAQUS also a support's freedom, a
+// material's constant and a section's thickness): the line or record is skipped and named, status
+// 2, and nothing is read at a value the file never gave (the field read as 0). Each leg is an
+// import in its own process.
+size_t SrDigitAfter(const std::string& t, const char* keyword, const char* digits)
+{
+    const size_t at = t.find(keyword);
+    if (at == std::string::npos) return at;
+    const size_t line = t.find('\n', at);
+    return line == std::string::npos ? line : t.find(digits, line);
+}
+
 TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
 {
     const char* const lines = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
@@ -745,37 +754,62 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         const char* what;
         size_t (*digitAt)(const std::string& text);
         const char* line;
-    } roads[] = {
+        const char* left;  // the record the other lines make without the skipped one, if any
+    } rows[] = {
         {"Pondrel", "a joint's coordinate", [](const std::string& t) { return t.find("20.", t.find("JOINT COORDINATES")); },
-         lines},
-        {"Vandor", "a node's coordinate", [](const std::string& t) { return t.find("20.", t.find("\nND ")); }, lines},
+         lines, nullptr},
+        {"Vandor", "a node's coordinate", [](const std::string& t) { return t.find("20.", t.find("\nND ")); }, lines,
+         nullptr},
         {"Vandor", "an element's node", [](const std::string& t) { return t.find(" 5 4", t.find("\nEL,1,")) + 1; },
-         lines},
-        {"Vandor", "a force's value", [](const std::string& t) { return t.find("50", t.find("\nFND,")); }, lines},
+         lines, nullptr},
+        {"Vandor", "a force's value", [](const std::string& t) { return t.find("50", t.find("\nFND,")); }, lines,
+         nullptr},
         {"Universal", "a node's coordinate",
          [](const std::string& t) { return t.find("20.", t.find("\n         3         ", t.find("\n  2411"))); },
-         records},
-        {"Universal", "an element's node", [](const std::string& t) { return unvDigit(t, "\n  2412"); }, records},
+         records, nullptr},
+        {"Universal", "an element's node", [](const std::string& t) { return unvDigit(t, "\n  2412"); }, records,
+         nullptr},
+        {"Abaqus", "a node's coordinate", [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }, lines,
+         nullptr},
+        {"Abaqus", "an element's node",
+         [](const std::string& t) { return SrDigitAfter(t, "*ELEMENT, TYPE=S4", "      5,") + 6; }, lines, nullptr},
+        {"Abaqus", "a force's value", [](const std::string& t) { return SrDigitAfter(t, "*CLOAD", "50"); }, lines,
+         nullptr},
+        {"Abaqus", "a support's freedom",
+         [](const std::string& t) { return SrDigitAfter(t, "*BOUNDARY", "4,    6") + 6; }, lines,
+         "constraint 1 4 111110"},
+        {"Abaqus", "a material's constant", [](const std::string& t) { return SrDigitAfter(t, "*ELASTIC", "21"); },
+         lines, "material 1 rho=7.85e-09 title=\"M1\""},
+        {"Abaqus", "a section's thickness",
+         [](const std::string& t) { return SrDigitAfter(t, "*SHELL SECTION", "2."); }, lines,
+         "property 1 PLATE 1 title=\"P1\""},
     };
-    for (const auto& row : roads) {
+    std::string lastRoad;
+    TempFolder dir;
+    std::string text;
+    std::vector<std::string> wholeDump;
+    for (const auto& row : rows) {
         const SrRoad* road = nullptr;
         for (const SrRoad& r : SrRoads())
             if (std::string(r.name) == row.road) road = &r;
         ASSERT_NE(road, nullptr);
         SCOPED_TRACE(std::string(row.road) + ", " + row.what);
-        TempFolder dir;
-        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
-        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
-        std::string text;
-        {
+        if (lastRoad != row.road) {
+            // One export and one whole import a road, for all its rows.
+            lastRoad = row.road;
+            ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+            SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
             std::ifstream in(dir.File(road->file), std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::filesystem::remove(dir.File("back.mod"));
+            const TarkoRun whole =
+                SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+            ASSERT_EQ(whole.status, 0) << whole.out;
+            wholeDump = SrEntities(dir, "back.mod");
         }
         const size_t at = row.digitAt(text);
-        ASSERT_NE(at, std::string::npos) << text;
-        const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
-        ASSERT_EQ(whole.status, 0) << whole.out;
-        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        ASSERT_LT(at, text.size()) << text;
+        ASSERT_TRUE(text[at] >= '0' && text[at] <= '9') << text.substr(at < 20 ? 0 : at - 20, 40);
         for (const char bad : {'O', '\x01', '\0'}) {
             SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : bad == '\0' ? "a NUL for a digit" : "a control byte");
             std::string damaged = text;
@@ -785,10 +819,16 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             const TarkoRun in =
                 SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 2) << in.out;
-            EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
+            // A NUL in the last lines of an ABAQUS deck reads as the end of a deck cut short: nothing
+            // of it is read.
+            const bool cut = bad == '\0' && in.out.find("Nothing of it was read.") != std::string::npos;
+            EXPECT_TRUE(cut || in.out.find(row.line) != std::string::npos) << in.out;
             EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
-            EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholeDump), std::vector<std::string>{}) << in.out;
+            const std::vector<std::string> foreign = SrForeign(SrEntities(dir, "back.mod"), wholeDump);
+            EXPECT_EQ(foreign, row.left && !cut ? std::vector<std::string>{row.left} : std::vector<std::string>{})
+                << in.out;
         }
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text;
     }
 }
 
