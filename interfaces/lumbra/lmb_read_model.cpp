@@ -178,8 +178,8 @@ bool LmbCheckPackets(const char* path)
     char buffer[4096];
     std::string line;
     while (std::fgets(buffer, sizeof buffer, f) != nullptr) {
-        line += buffer;
-        if (line.back() != '\n') continue;
+        line += buffer;  // a NUL byte ends what the piece adds: the line may still be empty
+        if (line.empty() || line.back() != '\n') continue;
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         lines.push_back(line);
         line.clear();
@@ -591,6 +591,7 @@ bool Lmb_ReadModelFile(const char* path)
     if (!s.goOn) Msg_Print(MSGF_ERROR, MSG_ABORTING, s.line);
     Txt_Close();
     Iface_ActivateImportedSets(setsBefore);
+    Iface_NameUnchosenSets(setsBefore);
     LmbPrintCount(s.nodes, DBT_NODE);
     LmbPrintCount(s.properties, DBT_PROPERTY);
     LmbPrintCount(s.materials, DBT_MATERIAL);

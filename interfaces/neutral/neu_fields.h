@@ -4,7 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <cstdio>
+
+#include "interfaces/iface_id_runs.h"
 
 constexpr int32_t NEU_LINE_CHARS = 1000;     // a text line, terminator included
 constexpr size_t NEU_FILE_BUFFER = 1 << 20;  // stream buffer of a binary file
@@ -47,6 +50,12 @@ struct NeutralReadContext {
     int32_t readErrors;           // errors printed while the file was read, once it is
     int32_t rolledBack;           // text form: the damage found put the model back as it was
     int64_t badFieldAt;           // text form: 1 + the offset of the first line with a field that is no number (0: none)
+    // The IDs this file gave so far, by type and set, and the records it gave again (a file
+    // followed by a copy of itself, a block given twice), by type; the type and set of the last.
+    std::map<int64_t, IfaceIdRuns> given;
+    std::map<int32_t, long> givenAgain;
+    int64_t lastGivenKey = -1;
+    IfaceIdRuns* lastGiven = nullptr;
 };
 
 struct NeutralWriteContext {
@@ -132,6 +141,8 @@ void Neu_ReportExcess(int32_t type, int32_t id);
 // A record whose own ID could not be offset and that would overwrite an existing record of the
 // model: true when it must be left out (counted for the offset message).
 bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id);
+// Names once per entity type the records the file gave more than once (each kept as given last).
+void Neu_NameRecordsGivenAgain();
 // Writes a record read from the file into the model; the result also goes to the running flag.
 bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record);
 // The same write held back: records of one type and set with rising IDs are kept together and

@@ -38,6 +38,8 @@ typedef bool (*BrepTorusFn)(const double centre[3], double dir[3], double major,
 typedef bool (*BrepPlanarSurfFn)(double origin[3], double normal[3], double dir[3], double size, int32_t* plane,
                              uint8_t sheet, double width, double height);
 typedef bool (*BrepBodyBoxFn)(int32_t entity, double box[6]);
+typedef double (*BrepAreaFn)(int32_t entity, uint8_t accurate);
+typedef bool (*BrepCheckFn)(int32_t body);
 typedef bool (*BrepStitchFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
                          double tolerance);
 
@@ -45,6 +47,8 @@ typedef bool (*BrepStitchFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uin
 constexpr int32_t BREP_MAX_LIST = 1 << 20;
 constexpr int32_t BREP_MAX_PARAM_CURVES = 64;
 constexpr double BrepDEG = M_PI / 180.0;
+// How far the faces of a sewn solid may stand off the faces sewn, relative, in all.
+constexpr double BREP_SEWN_AREA = 1e-7;
 
 using BrepVec3 = std::array<double, 3>;
 
@@ -53,12 +57,15 @@ bool BrepReadCount(int32_t* n, int32_t least) { return Iges_ReadInt(n, -1) && *n
 // A flag of the form: 0 or 1, anything else a broken file.
 bool BrepFlag(int32_t v) { return v == 0 || v == 1; }
 
+// Every value of the B-rep form's entities is needed: a record that ends before one is cut.
 bool BrepReadFinite(double* v, int32_t n)
 {
     for (int32_t k = 0; k < n; k++)
-        if (!Iges_ReadReal(&v[k], 0.0) || !std::isfinite(v[k])) return false;
+        if (Iges_AtRecordEnd() || !Iges_ReadReal(&v[k], 0.0) || !std::isfinite(v[k])) return false;
     return true;
 }
+
+bool BrepReadInt(int32_t* v, int32_t defaultValue) { return !Iges_AtRecordEnd() && Iges_ReadInt(v, defaultValue); }
 
 double BrepDot(const BrepVec3& a, const BrepVec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 BrepVec3 BrepCross(const BrepVec3& a, const BrepVec3& b)
@@ -360,7 +367,7 @@ bool Iges_ReadDirection()
     BrepVec3 d;
     if (!BrepReadFinite(d.data(), 3)) return false;
     d = BrepTurnedDirection(s.cur.matrix, d);
-    if (!(BrepDot(d, d) > 0.0)) return false;
+    if (!(BrepDot(d, d) > 0.0) || !Iges_RecordEnds()) return false;
     s.directionAt[s.cur.de] = d;
     return true;
 }
@@ -374,31 +381,31 @@ bool Iges_ReadAnalyticSurface()
     a.form = s.cur.form;
     a.matrix = s.cur.matrix;
     const bool parameterised = s.cur.form == 1;
-    bool ok = Iges_ReadInt(&a.location, 0);
+    bool ok = BrepReadInt(&a.location, 0);
     switch (a.type) {
-    case 190: ok = ok && Iges_ReadInt(&a.axis, 0) && (!parameterised || Iges_ReadInt(&a.ref, 0)); break;
+    case 190: ok = ok && BrepReadInt(&a.axis, 0) && (!parameterised || BrepReadInt(&a.ref, 0)); break;
     case 192:
-        ok = ok && Iges_ReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && (!parameterised || Iges_ReadInt(&a.ref, 0));
+        ok = ok && BrepReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && (!parameterised || BrepReadInt(&a.ref, 0));
         ok = ok && a.radius > 0.0;
         break;
     case 194:
-        ok = ok && Iges_ReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.angle, 1) &&
-             (!parameterised || Iges_ReadInt(&a.ref, 0));
+        ok = ok && BrepReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.angle, 1) &&
+             (!parameterised || BrepReadInt(&a.ref, 0));
         ok = ok && a.radius >= 0.0 && a.angle > 0.0 && a.angle < 90.0;
         break;
     case 196:
-        ok = ok && BrepReadFinite(&a.radius, 1) && (!parameterised || (Iges_ReadInt(&a.axis, 0) && Iges_ReadInt(&a.ref, 0)));
+        ok = ok && BrepReadFinite(&a.radius, 1) && (!parameterised || (BrepReadInt(&a.axis, 0) && BrepReadInt(&a.ref, 0)));
         ok = ok && a.radius > 0.0;
         break;
     case 198:
-        ok = ok && Iges_ReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.minor, 1) &&
-             (!parameterised || Iges_ReadInt(&a.ref, 0));
+        ok = ok && BrepReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.minor, 1) &&
+             (!parameterised || BrepReadInt(&a.ref, 0));
         ok = ok && a.minor > 0.0 && a.radius > 0.0;
         break;
     default: return false;
     }
     // A plane needs its normal; the others default to the z axis.
-    if (!ok || a.location <= 0 || (a.type == 190 && a.axis <= 0)) return false;
+    if (!ok || a.location <= 0 || (a.type == 190 && a.axis <= 0) || !Iges_RecordEnds()) return false;
     s.analytic[s.cur.de] = a;
     return true;
 }
@@ -414,6 +421,7 @@ bool Iges_ReadVertexList()
         if (!BrepReadFinite(p.data(), 3)) return false;
         p = BrepTransformed(s.cur.matrix, p);
     }
+    if (!Iges_RecordEnds()) return false;
     s.vertexLists[s.cur.de] = std::move(list);
     return true;
 }
@@ -426,10 +434,11 @@ bool Iges_ReadEdgeList()
     if (!BrepReadCount(&n, 1)) return false;
     std::vector<IgesReaderState::Edge> list(static_cast<size_t>(n));
     for (IgesReaderState::Edge& e : list)
-        if (!Iges_ReadInt(&e.curve, 0) || !Iges_ReadInt(&e.startList, 0) || !Iges_ReadInt(&e.startIndex, 0) ||
-            !Iges_ReadInt(&e.endList, 0) || !Iges_ReadInt(&e.endIndex, 0) || e.curve <= 0 || e.startList <= 0 ||
+        if (!BrepReadInt(&e.curve, 0) || !BrepReadInt(&e.startList, 0) || !BrepReadInt(&e.startIndex, 0) ||
+            !BrepReadInt(&e.endList, 0) || !BrepReadInt(&e.endIndex, 0) || e.curve <= 0 || e.startList <= 0 ||
             e.endList <= 0 || e.startIndex < 1 || e.endIndex < 1)
             return false;
+    if (!Iges_RecordEnds()) return false;
     s.edgeLists[s.cur.de] = std::move(list);
     return true;
 }
@@ -443,17 +452,18 @@ bool Iges_ReadLoop()
     std::vector<IgesReaderState::LoopUse> uses(static_cast<size_t>(n));
     for (IgesReaderState::LoopUse& use : uses) {
         int32_t orientation = 0, k = 0;
-        if (!Iges_ReadInt(&use.type, -1) || (use.type != 0 && use.type != 1) || !Iges_ReadInt(&use.list, 0) ||
-            !Iges_ReadInt(&use.index, 0) || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation) ||
-            !Iges_ReadInt(&k, -1) || k < 0 || k > BREP_MAX_PARAM_CURVES || use.list <= 0 || use.index < 1)
+        if (!BrepReadInt(&use.type, -1) || (use.type != 0 && use.type != 1) || !BrepReadInt(&use.list, 0) ||
+            !BrepReadInt(&use.index, 0) || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation) ||
+            !BrepReadInt(&k, -1) || k < 0 || k > BREP_MAX_PARAM_CURVES || use.list <= 0 || use.index < 1)
             return false;
         use.reversed = orientation == 0;
         for (int32_t j = 0; j < k; j++) {
             int32_t iso = 0, curve = 0;
-            if (!Iges_ReadInt(&iso, 0) || !BrepFlag(iso) || !Iges_ReadInt(&curve, 0) || curve < 0) return false;
+            if (!BrepReadInt(&iso, 0) || !BrepFlag(iso) || !BrepReadInt(&curve, 0) || curve < 0) return false;
             if (curve > 0) use.paramCurves.push_back(curve);
         }
     }
+    if (!Iges_RecordEnds()) return false;
     s.loops[s.cur.de] = std::move(uses);
     return true;
 }
@@ -464,15 +474,16 @@ bool Iges_ReadFace()
     if (!BrepSkipType()) return false;
     IgesReaderState::Face face{};
     int32_t n = 0, outer = 0;
-    if (!Iges_ReadInt(&face.surface, 0) || face.surface <= 0 || !BrepReadCount(&n, 0) || !Iges_ReadInt(&outer, 0) ||
+    if (!BrepReadInt(&face.surface, 0) || face.surface <= 0 || !BrepReadCount(&n, 0) || !BrepReadInt(&outer, 0) ||
         !BrepFlag(outer))
         return false;
     face.outerFirst = outer != 0;
     for (int32_t k = 0; k < n; k++) {
         int32_t loop = 0;
-        if (!Iges_ReadInt(&loop, 0) || loop <= 0) return false;
+        if (!BrepReadInt(&loop, 0) || loop <= 0) return false;
         face.loops.push_back(loop);
     }
+    if (!Iges_RecordEnds()) return false;
     s.faces[s.cur.de] = std::move(face);
     s.highestTrimmed = std::max(s.highestTrimmed, s.cur.de);
     return true;
@@ -487,10 +498,11 @@ bool Iges_ReadShell()
     std::vector<int32_t> faces;
     for (int32_t k = 0; k < n; k++) {
         int32_t face = 0, orientation = 0;
-        if (!Iges_ReadInt(&face, 0) || face <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation))
+        if (!BrepReadInt(&face, 0) || face <= 0 || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation))
             return false;
         faces.push_back(face);
     }
+    if (!Iges_RecordEnds()) return false;
     s.shells[s.cur.de] = std::move(faces);
     return true;
 }
@@ -500,15 +512,16 @@ bool Iges_ReadBrepSolid()
     IgesReaderState& s = *g_iges;
     if (!BrepSkipType()) return false;
     int32_t shell = 0, orientation = 0, voids = 0;
-    if (!Iges_ReadInt(&shell, 0) || shell <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation) ||
+    if (!BrepReadInt(&shell, 0) || shell <= 0 || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation) ||
         !BrepReadCount(&voids, 0))
         return false;
     std::vector<int32_t> shells = {shell};
     for (int32_t k = 0; k < voids; k++) {
         int32_t v = 0;
-        if (!Iges_ReadInt(&v, 0) || v <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation)) return false;
+        if (!BrepReadInt(&v, 0) || v <= 0 || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation)) return false;
         shells.push_back(v);
     }
+    if (!Iges_RecordEnds()) return false;
     s.brepSolids[s.cur.de] = std::move(shells);
     return true;
 }
@@ -672,10 +685,13 @@ constexpr int32_t BREP_SUBTRACT = 2;
 // and model-space curves of one edge may stand apart by more (a face made of the parameter
 // curves meets its neighbour, made of the model-space curve, a few millionths apart on a tee of
 // two cylinders), so a shell that does not close is sewn again at ten and a hundred times it.
-int32_t BrepSewShell(int32_t shell, bool* whole)
+int32_t BrepSewShell(int32_t shell, bool* whole, bool* changed)
 {
     IgesReaderState& s = *g_iges;
+    *changed = false;
     auto stitch = KernelFirstEngineEntry<BrepStitchFn>(SOLID_ORD_STITCH_SURFACES);
+    auto area = KernelFirstEngineEntry<BrepAreaFn>(SOLID_ORD_AREA_FACE);
+    auto check = KernelFirstEngineEntry<BrepCheckFn>(SOLID_ORD_CHECK_BODY);
     const double g = Iges_GeometryScale();
     const double tolerance = std::max(1e-6, 10.0 * s.resolution) / g;
     const auto members = s.shells.find(shell);
@@ -690,6 +706,11 @@ int32_t BrepSewShell(int32_t shell, bool* whole)
         }
         sheets.push_back(Kernel_SolidOfBody(0, s.faceBodies[face]));
     }
+    // The faces as made, each at its file's area: the sewn solid must keep them so, and pass its
+    // body check (sewing that loses or turns a face, as a seam of a closed B-spline face can,
+    // makes another solid).
+    double want = 0.0;
+    for (const int32_t face : members->second) want += area != nullptr ? area(s.faceBodies[face], 1) : 0.0;
     for (const double widen : {1.0, 10.0, 100.0}) {
         // The solids before the copies, sorted to find the new ones without a search through all
         // of them for each.
@@ -717,8 +738,15 @@ int32_t BrepSewShell(int32_t shell, bool* whole)
             return 0;
         }
         if (sewn && closed && regions == 1 && made.size() == 1) {
-            Kernel_DeleteSolids(sheets);
-            return made[0];
+            SolidRecord record;
+            const double got = area != nullptr && Kernel_ReadSolidRecord(made[0], &record)
+                                   ? area(record.bodyHandle, 1) : want;
+            const bool checked = check == nullptr || check(record.bodyHandle);
+            if (std::fabs(got - want) <= BREP_SEWN_AREA * want && checked) {
+                Kernel_DeleteSolids(sheets);
+                return made[0];
+            }
+            *changed = true;
         }
         Kernel_DeleteSolids(made);
     }
@@ -732,12 +760,13 @@ void Iges_CreateBrepSolids()
     auto subtract = KernelFirstEngineEntry<BrepBooleanFn>(SOLID_ORD_BOOLEAN);
     for (const auto& [de, shells] : s.brepSolids) {
         // The outer shell's solid less the solid of each void shell.
-        bool whole = true;
-        int32_t solid = BrepSewShell(shells[0], &whole);
+        bool whole = true, changed = false;
+        int32_t solid = BrepSewShell(shells[0], &whole, &changed);
         for (size_t k = 1; k < shells.size() && solid != 0; k++) {
-            bool complete = true;
-            const int32_t hollow = BrepSewShell(shells[k], &complete);
+            bool complete = true, turned = false;
+            const int32_t hollow = BrepSewShell(shells[k], &complete, &turned);
             whole = whole && complete;
+            changed = changed || turned;
             SolidRecord outer, inner;
             if (hollow == 0 || subtract == nullptr || !Kernel_ReadSolidRecord(solid, &outer) ||
                 !Kernel_ReadSolidRecord(hollow, &inner) || !subtract(outer.bodyHandle, inner.bodyHandle, BREP_SUBTRACT))
@@ -749,8 +778,9 @@ void Iges_CreateBrepSolids()
             continue;
         }
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      whole ? "Failed to Create Solid %ld: its faces do not close"
-                            : "Failed to Create Solid %ld: faces of it were not made",
+                      !whole    ? "Failed to Create Solid %ld: faces of it were not made"
+                      : changed ? "Failed to Create Solid %ld: sewn, its faces are not the file's"
+                                : "Failed to Create Solid %ld: its faces do not close",
                       long(de));
         s.surfacesLost++;
     }

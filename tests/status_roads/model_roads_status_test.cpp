@@ -586,6 +586,31 @@ TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
     }
 }
 
+// A file whose format holds several constraint sets but not which one the analysis uses (the
+// universal file, the Lumbra file): the import makes the first that holds constraints the active
+// one and says so once, a note at status 0, so that a deck written after it selects a set the
+// user was told of.
+TEST(ModelRoadNotes, AFileOfSeveralConstraintSetsNamesTheOneMadeActive)
+{
+    for (const char* name : {"Universal", "Lumbra"}) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == name) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("sets.mod"), "constraintset 3 title=Other\nconstraint 3 2 111000\n"), "");
+        SrRun(dir, "sets.mod", SrWith(road->exportKeys, road->file));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 0) << in.out;
+        EXPECT_EQ(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+        const std::string line = "The file holds 2 Constraint Set(s) of constraints and does not say which the analysis "
+                                 "uses: Constraint Set 1 is made the active one.";
+        EXPECT_NE(in.out.find(line), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find(line), in.out.rfind(line)) << in.out;
+    }
+}
+
 // A value a reader does not carry, named: a material's temperature coefficients of an ANSYS deck
 // (its first value kept) end the import with status 2 and the line, the rest read.
 TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
@@ -661,8 +686,8 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
     }
 }
 
-// What a file gives twice is named and ends the import 2: a joint given again (the coordinates
-// of its first line lost). Each row an import in its own process.
+// What a file gives twice is named and ends the import 2: a joint or node given again (the
+// coordinates of its first line lost). Each row an import in its own process.
 TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
 {
     const struct {
@@ -675,6 +700,17 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
         {"pondrel joint given twice", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
          "JOINT COORDINATES\n1 0. 0. 0.\n2 1. 0. 0.\n1 5. 0. 0.\nFINISH\n",
          "1 Joint(s) given more than once: each keeps the coordinates of its last line."},
+        {"vandor node given twice", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
+         "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nND,1,5.,0.,0.\n",
+         "1 Node(s) given more than once in the file: each keeps its last line."},
+        {"universal node given twice", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   5.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n",
+         "1 Node(s) given more than once in the file: each keeps the record it was given last."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -689,36 +725,91 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
 }
 
 // A number field that holds something other than a number, as a transfer leaves it (a digit
-// turned into the letter O, a control byte or a NUL), in a node's coordinate of the road's own
-// export: the line is skipped and named, status 2, and no node is read at a place the file never
-// gave (the field read as 0). Each leg is an import in its own process.
+// turned into the letter O, a control byte or a NUL), in a record of the road's own export (a
+// node's coordinate, an element's node, a load's value; for ABAQUS also a support's freedom, a
+// material's constant and a section's thickness): the line or record is skipped and named, status
+// 2, and nothing is read at a value the file never gave (the field read as 0). Each leg is an
+// import in its own process.
+size_t SrDigitAfter(const std::string& t, const char* keyword, const char* digits)
+{
+    const size_t at = t.find(keyword);
+    if (at == std::string::npos) return at;
+    const size_t line = t.find('\n', at);
+    return line == std::string::npos ? line : t.find(digits, line);
+}
+
 TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
 {
+    const char* const lines = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
+    const char* const records = "1 Record(s) Skipped: a Field Holds Something Other than a Number.";
+    // The first digit of the second line after the one holding what, in the universal file.
+    static const auto unvDigit = [](const std::string& t, const char* what) {
+        size_t at = t.find(what);
+        if (at == std::string::npos) return at;
+        at = t.find('\n', t.find('\n', at + 1) + 1);  // past the number line and the record's first
+        return at == std::string::npos ? at : t.find_first_of("123456789", at);
+    };
     const struct {
         const char* road;
-        size_t (*digitAt)(const std::string& text);  // a digit of a node's coordinate
-    } roads[] = {
-        {"Pondrel", [](const std::string& t) { return t.find("20.", t.find("JOINT COORDINATES")); }},
+        const char* what;
+        size_t (*digitAt)(const std::string& text);
+        const char* line;
+        const char* left;  // the record the other lines make without the skipped one, if any
+    } rows[] = {
+        {"Pondrel", "a joint's coordinate", [](const std::string& t) { return t.find("20.", t.find("JOINT COORDINATES")); },
+         lines, nullptr},
+        {"Vandor", "a node's coordinate", [](const std::string& t) { return t.find("20.", t.find("\nND ")); }, lines,
+         nullptr},
+        {"Vandor", "an element's node", [](const std::string& t) { return t.find(" 5 4", t.find("\nEL,1,")) + 1; },
+         lines, nullptr},
+        {"Vandor", "a force's value", [](const std::string& t) { return t.find("50", t.find("\nFND,")); }, lines,
+         nullptr},
+        {"Universal", "a node's coordinate",
+         [](const std::string& t) { return t.find("20.", t.find("\n         3         ", t.find("\n  2411"))); },
+         records, nullptr},
+        {"Universal", "an element's node", [](const std::string& t) { return unvDigit(t, "\n  2412"); }, records,
+         nullptr},
+        {"Abaqus", "a node's coordinate", [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }, lines,
+         nullptr},
+        {"Abaqus", "an element's node",
+         [](const std::string& t) { return SrDigitAfter(t, "*ELEMENT, TYPE=S4", "      5,") + 6; }, lines, nullptr},
+        {"Abaqus", "a force's value", [](const std::string& t) { return SrDigitAfter(t, "*CLOAD", "50"); }, lines,
+         nullptr},
+        {"Abaqus", "a support's freedom",
+         [](const std::string& t) { return SrDigitAfter(t, "*BOUNDARY", "4,    6") + 6; }, lines,
+         "constraint 1 4 111110"},
+        {"Abaqus", "a material's constant", [](const std::string& t) { return SrDigitAfter(t, "*ELASTIC", "21"); },
+         lines, "material 1 rho=7.85e-09 title=\"M1\""},
+        {"Abaqus", "a section's thickness",
+         [](const std::string& t) { return SrDigitAfter(t, "*SHELL SECTION", "2."); }, lines,
+         "property 1 PLATE 1 title=\"P1\""},
     };
-    for (const auto& row : roads) {
+    std::string lastRoad;
+    TempFolder dir;
+    std::string text;
+    std::vector<std::string> wholeDump;
+    for (const auto& row : rows) {
         const SrRoad* road = nullptr;
         for (const SrRoad& r : SrRoads())
             if (std::string(r.name) == row.road) road = &r;
         ASSERT_NE(road, nullptr);
-        SCOPED_TRACE(row.road);
-        TempFolder dir;
-        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
-        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
-        std::string text;
-        {
+        SCOPED_TRACE(std::string(row.road) + ", " + row.what);
+        if (lastRoad != row.road) {
+            // One export and one whole import a road, for all its rows.
+            lastRoad = row.road;
+            ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+            SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
             std::ifstream in(dir.File(road->file), std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::filesystem::remove(dir.File("back.mod"));
+            const TarkoRun whole =
+                SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+            ASSERT_EQ(whole.status, 0) << whole.out;
+            wholeDump = SrEntities(dir, "back.mod");
         }
         const size_t at = row.digitAt(text);
-        ASSERT_NE(at, std::string::npos) << text;
-        const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
-        ASSERT_EQ(whole.status, 0) << whole.out;
-        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        ASSERT_LT(at, text.size()) << text;
+        ASSERT_TRUE(text[at] >= '0' && text[at] <= '9') << text.substr(at < 20 ? 0 : at - 20, 40);
         for (const char bad : {'O', '\x01', '\0'}) {
             SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : bad == '\0' ? "a NUL for a digit" : "a control byte");
             std::string damaged = text;
@@ -728,11 +819,135 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             const TarkoRun in =
                 SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 2) << in.out;
-            EXPECT_NE(in.out.find("1 Line(s) Skipped: a Field Holds Something Other than a Number."),
-                      std::string::npos)
+            // A NUL in the last lines of an ABAQUS deck reads as the end of a deck cut short: nothing
+            // of it is read.
+            const bool cut = bad == '\0' && in.out.find("Nothing of it was read.") != std::string::npos;
+            EXPECT_TRUE(cut || in.out.find(row.line) != std::string::npos) << in.out;
+            EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+            const std::vector<std::string> foreign = SrForeign(SrEntities(dir, "back.mod"), wholeDump);
+            EXPECT_EQ(foreign, row.left && !cut ? std::vector<std::string>{row.left} : std::vector<std::string>{})
                 << in.out;
-            EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholeDump), std::vector<std::string>{}) << in.out;
         }
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text;
+    }
+}
+
+// The road's own export followed by a copy of itself (a copy made twice over onto one file): what
+// it gives twice is named with its count, status 2, and the model is the whole file's, with no
+// load summed with itself. Each leg an import in its own process.
+TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
+{
+    const struct {
+        const char* road;
+        const char* line;
+    } roads[] = {
+        {"Neutral", "1 Load Set(s) given more than once in the file: each keeps what it was first given"},
+        {"Universal", "Dataset(s) given again in the file line for line (the file or a part of it doubled)"},
+        {"Vandor", "Command(s) given again in the file with the same values: each read once."},
+    };
+    for (const auto& row : roads) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(row.road);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("whole.mod"), "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\n"), "");
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_FALSE(text.empty());
+        const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text + text;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
+        EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+        EXPECT_EQ(SrEntities(dir, "back.mod"), wholeDump) << in.out;
+    }
+}
+
+// Two lines of a record swapped inside a dataset or block where the format's layout tells them
+// apart (a universal node's coordinates with the next node's numbers, a material property block's
+// captions, a neutral property's count line with the line before it): the reader names it, status
+// 2, and reads no value from a line not its own. Two lines of the same shape swapped (two lines of
+// a neutral material's values) the format cannot tell apart. Each leg in its own process.
+TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
+{
+    // The start of the line holding what (after the line holding after), npos when not found.
+    static const auto lineOf = [](const std::string& t, const char* what, const char* after) {
+        const size_t from = t.find(after);
+        const size_t at = from == std::string::npos ? from : t.find(what, from);
+        return at == std::string::npos ? at : SrLineAround(t, at).first;
+    };
+    const struct {
+        const char* road;
+        const char* what;
+        size_t (*first)(const std::string& text);  // the start of the first of the two lines swapped
+        const char* line;
+    } rows[] = {
+        {"Universal", "a node's coordinates with the next node's numbers",
+         [](const std::string& t) {
+             const size_t id = lineOf(t, "         1", "\n  2411\r");
+             return id == std::string::npos ? id : SrLineAround(t, id).second;
+         },
+         "Skipping the rest of 1 Dataset(s) 2411: a record's lines do not have the dataset's layout"},
+        {"Universal", "an element's nodes with the next element's numbers",
+         [](const std::string& t) {
+             const size_t id = lineOf(t, "         1", "\n  2412\r");
+             return id == std::string::npos ? id : SrLineAround(t, id).second;
+         },
+         "Skipping the rest of 1 Dataset(s) 2412: a record's lines do not have the dataset's layout"},
+        {"Universal", "a property's version line with its text count",
+         [](const std::string& t) { return lineOf(t, "VERSION NUMBER", "\n  1710\r"); },
+         "property block 1 are not in their places"},
+        {"Neutral", "a property's options with its count line",
+         [](const std::string& t) {
+             const size_t title = lineOf(t, "Plate", "\n   402\r");
+             return title == std::string::npos ? title : SrLineAround(t, title).second;
+         },
+         "the records of block 402 do not fill its lines"},
+    };
+    for (const auto& row : rows) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(std::string(row.road) + ", " + row.what);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const TarkoRun whole =
+            SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        const size_t first = row.first(text);
+        ASSERT_NE(first, std::string::npos) << text;
+        const auto [a, b] = SrLineAround(text, first);
+        const size_t c = SrLineAround(text, b).second;
+        const std::string swapped = text.substr(0, a) + text.substr(b, c - b) + text.substr(a, b - a) + text.substr(c);
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << swapped;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
+        // A property whose elements went with the dataset keeps less than it had (no material):
+        // less, not a value the file never gave.
+        std::vector<std::string> foreign;
+        for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), wholeDump))
+            if (line.rfind("property 1 PLATE 0 ", 0) != 0) foreign.push_back(line);
+        EXPECT_EQ(foreign, std::vector<std::string>{}) << in.out;
     }
 }
 
