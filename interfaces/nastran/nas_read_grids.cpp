@@ -29,6 +29,7 @@ void ReadDofDigits(int32_t n, uint8_t flags[6])
 bool WriteGridNode(int32_t id, NodeRecord* node)
 {
     BulkReaderState* s = Bulk_State();
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     int32_t key = id;
     const bool ok = Db_Write(key, node);
     s->continueRead = ok ? 1 : 0;
@@ -42,8 +43,8 @@ void Bulk_ReadGrdsetCard()
 {
     BulkReaderState* s = Bulk_State();
     s->grdsetGiven = 1;
-    Bulk_FieldInt(3, 0, &s->grdsetCp);
-    Bulk_FieldInt(7, 0, &s->grdsetCd);
+    Bulk_FieldId(3, 0, &s->grdsetCp);
+    Bulk_FieldId(7, 0, &s->grdsetCd);
     std::memset(s->grdsetPerm, 0, sizeof s->grdsetPerm);
     ReadDofDigits(8, s->grdsetPerm);
 }
@@ -53,12 +54,12 @@ void Bulk_ReadOrientationDefaultCard(int32_t kind)
     BulkReaderState* s = Bulk_State();
     const int32_t k = kind == 5 ? 1 : 0;
     s->orientGiven[k] = 1;
-    Bulk_FieldInt(3, 0, &s->orientProp[k]);
+    Bulk_FieldId(3, 0, &s->orientProp[k]);
     bool vector = std::strchr(Bulk_Field(6), '.') != nullptr;
     s->orientNode[k] = 0;
     if (!vector) {
         int32_t g0 = 0;
-        Bulk_FieldInt(6, 0, &g0);
+        Bulk_FieldId(6, 0, &g0);
         if (g0 < 1) vector = true;
         else s->orientNode[k] = g0;
     }

@@ -114,8 +114,12 @@ bool Sap_ReadConcentratedLoads()
     SapModelState* s = SapModel;
     for (;;) {
         if (!Sap_NextCard({5, 5, 10, 10, 10, 10, 10, 10})) return false;
-        const int32_t node = Sap_FieldInt(1), loadCase = Sap_FieldInt(2);
+        const int32_t node = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // a node of 0 ends the list
         if (node < 1) return true;
+        const int32_t loadCase = Sap_FieldInt(2);
+        for (int32_t k = 3; k <= 8; ++k) (void)Sap_FieldReal(k);
+        if (Sap_SkipDamaged()) continue;  // nothing of the card is made
         if (loadCase == 0) {
             if (!SapLoads_Mass(node)) return false;
             continue;
