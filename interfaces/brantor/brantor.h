@@ -44,8 +44,8 @@ struct BrtReadState {
     uint8_t elbowAnswer;
     uint8_t atEnd;    // the last Brt_NextCardLine found the end of the file
     uint8_t badLine;  // a line refused by a field check was reported
-    uint8_t fieldRefused;  // a field of the line split last holds something other than a number
-    int64_t refusedLines;  // lines skipped for such a field
+    uint8_t fieldRefused;    // a field of the line split last holds something other than a number
+    int64_t refusedLines;    // lines skipped for such a field
     int64_t defaultedLines;  // lines of other cards read with such a field taken as its default
     double gravity;
     int32_t familyMin[BRT_FAMILIES];

@@ -169,9 +169,9 @@ struct BulkReaderState {
     // A field that is no number, met while a card's reader reads it, waits until the card ends: the
     // card's first store then skips the whole card (Bulk_CardSkipped) and names it so; a card that
     // stores nothing names it read as blank.
-    uint8_t inCardLoop;   // the cards of a pass are dispatched
-    uint8_t cardReading;  // the dispatched card's reader runs (not a pass's look at its IDs)
-    uint8_t cardSkipped;  // the card now read is skipped
+    uint8_t inCardLoop;                   // the cards of a pass are dispatched
+    uint8_t cardReading;                  // the dispatched card's reader runs (not a pass's look at its IDs)
+    uint8_t cardSkipped;                  // the card now read is skipped
     std::vector<std::string> pendingBad;  // its fields named so far, without the consequence
     int32_t damagedCards;                 // cards skipped for such a field
     char line[BULK_LINE_CHARS];

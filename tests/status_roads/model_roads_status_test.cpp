@@ -797,8 +797,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
                 SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 2) << in.out;
             EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
-            EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholes[key].second), std::vector<std::string>{})
-                << in.out;
+            EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholes[key].second), std::vector<std::string>{}) << in.out;
         }
     }
 }
