@@ -677,6 +677,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     if (std::strcmp(name, "ENDDATA") == 0) return false;
     if (std::strcmp(name, "PARAM") == 0) {
         if (pass == 0) {
+            s->cardReading = 1;  // read in this pass alone
             Bulk_TrimFields();
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
             else if (std::strcmp(Bulk_Field(2), "AUTOSPC") == 0) NoteAutoSpc();
@@ -689,6 +690,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     // The extraction cards wait for the case control's METHOD, which picks the one an export keeps.
     if (std::strcmp(name, "EIGR") == 0 || std::strcmp(name, "EIGB") == 0) {
         if (pass == 0) {
+            s->cardReading = 1;  // read in this pass alone
             Bulk_TrimFields();
             Bulk_NoteEigenCard(name[3] == 'B');
         }
@@ -696,6 +698,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     }
     if (std::strcmp(name, "EIGC") == 0) {
         if (pass == 0) {
+            s->cardReading = 1;  // read in this pass alone
             Bulk_TrimFields();
             Bulk_NoteComplexEigenCard();
         }
