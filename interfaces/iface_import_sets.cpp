@@ -5,7 +5,9 @@
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/msg/message_output.h"
 #include "core/records/load_set_record.h"
+#include "core/shell.h"
 
 namespace {
 
@@ -67,4 +69,23 @@ void Iface_ActivateImportedSets(const IfaceSetsBefore& before)
 {
     IfaceActivateFirstNew(DBT_LOAD_SET, before.loadSets);
     IfaceActivateFirstNew(DBT_CONSTRAINT_SET, before.constraintSets);
+}
+
+void Iface_NameUnchosenSets(const IfaceSetsBefore& before)
+{
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return;
+    for (const int32_t type : {DBT_LOAD_SET, DBT_CONSTRAINT_SET}) {
+        const std::set<int32_t>& old = type == DBT_LOAD_SET ? before.loadSets : before.constraintSets;
+        long holding = 0;
+        for (int32_t id : Db_Ids(type))
+            if (old.count(id) == 0 && Iface_SetHolds(type, id) == IFACE_SET_LOADS) ++holding;
+        if (holding < 2) continue;
+        const char* name = Shell_EntityTypeName(type);
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "The file holds %ld %s(s) of %s and does not say which the analysis uses: %s %ld is made "
+                      "the active one.",
+                      holding, name, type == DBT_LOAD_SET ? "loads" : "constraints", name,
+                      static_cast<long>(h->activeId[type]));
+    }
 }

@@ -23,3 +23,6 @@ void Iface_ActivateImportedSets(const IfaceSetsBefore& before);
 // The same for one kind of set (DBT_LOAD_SET or DBT_CONSTRAINT_SET), for a reader that chooses
 // the active sets from the file's own cases and has none chosen for that kind.
 void Iface_ActivateImportedSet(int32_t type, const IfaceSetsBefore& before);
+// For a file whose format does not say which of its sets the analysis uses: where the import made
+// more than one set of a kind that holds loads (or constraints), says once which it made active.
+void Iface_NameUnchosenSets(const IfaceSetsBefore& before);

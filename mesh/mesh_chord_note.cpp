@@ -1,4 +1,4 @@
-// The chord-midside line of the Tet10 and Brick20 roads (mesh/mesh_chord_note.h).
+// The midside-volume lines of the Tet10 and Brick20 roads (mesh/mesh_chord_note.h).
 #include "mesh/mesh_chord_note.h"
 
 #include <cmath>
@@ -44,4 +44,14 @@ void Mesh_SayChordMidsides(bool measured, double meshArea, double solidArea, dou
                       said, std::fabs(volumeLoss), word(volumeLoss));
     else
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%s", said);
+}
+
+void Mesh_SayVolumeOffTheSolids(double meshVolume, double solidVolume)
+{
+    if (!(solidVolume > 0) || !(meshVolume > 0)) return;
+    const double off = 100.0 * (meshVolume - solidVolume) / solidVolume;
+    if (std::fabs(off) <= 0.5) return;
+    Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                  "Midside nodes left short of their faces: the mesh's elements hold %.2f %% %s volume than the solid's.",
+                  std::fabs(off), off > 0 ? "more" : "less");
 }

@@ -433,6 +433,22 @@ namespace {
 
 // The volume of a brick or wedge through its corners (six or three tetrahedra about a diagonal);
 // 0 for any other element.
+// The volume of a new parabolic brick or wedge, its midside nodes where they stand; 0 for any
+// other element or one that cannot be read.
+double ParabolicVolume(int32_t id)
+{
+    ElementRecord e;
+    int32_t key = id;
+    if (!Db_Read(key, &e) || (e.topology != TOPO_BRICK20 && e.topology != TOPO_WEDGE15)) return 0;
+    double x[ELEM_NODE_SLOTS][3] = {};
+    for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
+        NodeRecord n;
+        int32_t node = e.node[k];
+        if (node > 0 && Db_Read(node, &n)) x[k][0] = n.x, x[k][1] = n.y, x[k][2] = n.z;
+    }
+    return Elem_ParabolicSolidVolume(e.topology, x);
+}
+
 double CornerVolume(int32_t id)
 {
     ElementRecord e;
@@ -569,6 +585,9 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         // their nodes are made one too.
         Mesh_JoinTouchingSolids(highestNode);
     }
+    // Touching solids whose meshes still share no node (faces meshed unlike each other, or the
+    // merge turned off) are named: the mesh does not hold together there.
+    Mesh_NameUnjoinedSolids(kept, highestElement);
     // Bricks and wedges with midside nodes on the chords say so once, as the tetrahedra do, with
     // the volume the mesh lacks against the solids' (the new elements taken through their corners,
     // which is their shape while the midside nodes lie at the chords' midpoints).
@@ -583,6 +602,20 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         for (int32_t id : Db_Ids(DBT_ELEMENT))
             if (id > highestElement) meshVolume += CornerVolume(id);
         Mesh_SayChordMidsides(measured, 0, 0, meshVolume, solidsVolume);
+    }
+    // Midside nodes moved onto the faces but left short of them (the distortion limit, or to keep
+    // elements valid) leave the mesh other than the solids: said with how much, by their engine.
+    if (options.midsideNodes != 0 && options.midsideOnSurfaces != 0) {
+        double solidsVolume = 0, meshVolume = 0;
+        bool measured = true;
+        for (int32_t solid : kept) {
+            double volume = 0, area = 0;
+            measured = Mesh_SolidVolumeAndArea(solid, &volume, &area) && measured;
+            solidsVolume += volume;
+        }
+        for (int32_t id : Db_Ids(DBT_ELEMENT))
+            if (id > highestElement) meshVolume += ParabolicVolume(id);
+        if (measured) Mesh_SayVolumeOffTheSolids(meshVolume, solidsVolume);
     }
     return finish(true);
 }

@@ -30,6 +30,8 @@ double Link_DistanceToCurves(const std::vector<int32_t>& curves, const double p[
 uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, uint8_t hexMeshing,
                                  uint8_t adjustColours, uint8_t removeSlaving);
 // Boxes (min x, y, z, max x, y, z) that overlap and agree in flatness enough to hold coincident faces.
+// The box of a face from points along its boundary curves; false when none can be evaluated.
+bool Mesh_FaceBox(int32_t surfaceId, double box[6]);
 bool Mesh_BoxesMayCoincide(const double a[6], const double b[6]);
 // Two solid faces that lie on each other: planar alike (normals parallel) and each boundary along the other's.
 bool Mesh_FacesCoincide(int32_t a, int32_t b);

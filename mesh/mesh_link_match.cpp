@@ -47,8 +47,9 @@ std::vector<int32_t> CurvesOf(int32_t surfaceId)
     return out;
 }
 
-// The box of a face from points along its boundary curves; false when none can be evaluated.
-bool FaceBox(int32_t surfaceId, double box[6])
+}  // namespace
+
+bool Mesh_FaceBox(int32_t surfaceId, double box[6])
 {
     bool any = false;
     for (int32_t id : CurvesOf(surfaceId)) {
@@ -67,6 +68,8 @@ bool FaceBox(int32_t surfaceId, double box[6])
     }
     return any;
 }
+
+namespace {
 
 struct FaceEntry {
     int32_t surface;
@@ -178,7 +181,7 @@ uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, u
             WriteSurface(id, &s);
         }
         FaceEntry f{id, e != nullptr && e->getBodyUsing != nullptr ? e->getBodyUsing(s.faceHandle) : -1, {}, false};
-        if (!FaceBox(id, f.box)) continue;
+        if (!Mesh_FaceBox(id, f.box)) continue;
         if (adjustColours) {
             s.color = COLOUR_RUN;
             WriteSurface(id, &s);

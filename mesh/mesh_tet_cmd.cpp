@@ -526,12 +526,7 @@ void SayVolumeOffTheSolids(int32_t highestElement, int32_t solid)
         }
         mesh += Elem_Tetra10Volume(x);
     }
-    if (!(solids > 0) || !(mesh > 0)) return;
-    const double off = 100.0 * (mesh - solids) / solids;
-    if (std::fabs(off) <= 0.5) return;
-    Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
-                  "Midside nodes left short of their faces: the mesh's elements hold %.2f %% %s volume than the solid's.",
-                  std::fabs(off), off > 0 ? "more" : "less");
+    Mesh_SayVolumeOffTheSolids(mesh, solids);
 }
 
 }  // namespace
@@ -640,8 +635,10 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         // One solid after another: a failure stops that solid's shells, the next solid still runs.
         bool all = true;
         const int32_t highestBefore = highestNode;
+        std::vector<int32_t> meshedSolids;
         for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s);
              s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
+            meshedSolids.push_back(s);
             Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
             Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
             if (!AddSolidFaces(s, FACE_LIST)) return finish(false);
@@ -652,6 +649,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         }
         ok = all;
         Mesh_JoinTouchingSolids(highestBefore);
+        Mesh_NameUnjoinedSolids(meshedSolids, highestElement);
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

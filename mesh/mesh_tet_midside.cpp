@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "core/util/vec_math.h"
-#include "entities/elements/elem_solid_midside.h"
 
 namespace {
 
@@ -21,18 +20,6 @@ constexpr double SAMPLE[19][3] = {{0, 0, 0},     {1, 0, 0},   {0, 1, 0},   {0, 0
                                   {A, A, A},     {B, A, A},   {A, B, A},   {A, A, B}};
 
 }  // namespace
-
-bool Mesh_MidsideMoveBendsInward(const std::vector<double>& coords, const int32_t* tetNodes, const int32_t* tets,
-                                 size_t count, const double from[3], const double to[3])
-{
-    std::vector<double> centres(3 * count, 0.0);
-    for (size_t i = 0; i < count; i++)
-        for (int k = 0; k < 4; k++)
-            for (int d = 0; d < 3; d++)
-                centres[3 * i + d] +=
-                    0.25 * coords[3 * static_cast<size_t>(tetNodes[4 * static_cast<size_t>(tets[i]) + k] - 1) + d];
-    return Elem_MidsideMoveBendsInward(from, to, centres.data(), count);
-}
 
 bool Mesh_Tet10IsValid(const TetPoint corner[4], const TetPoint midside[6])
 {

@@ -1,20 +1,12 @@
-// Midside nodes of 10-node tetrahedra moved onto curved faces: whether a move bends an edge into
-// the tetrahedra round it, whether a tetrahedron stays valid (its Jacobian positive through the
-// element) and pulling moved midside nodes back towards their edges' midpoints until every
-// tetrahedron is.
+// Midside nodes of 10-node tetrahedra moved onto curved faces: whether a tetrahedron stays valid
+// (its Jacobian positive through the element) and pulling moved midside nodes back towards their
+// edges' midpoints until every tetrahedron is.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <vector>
 
 using TetPoint = std::array<double, 3>;
-
-// Moving a boundary edge's midside node from `from` (its midpoint) to `to`: true when the move
-// goes towards any of the tetrahedra round the edge (tets[0 .. count), corners tetNodes[4 t ..]
-// from 1 in coords), as onto a concave face, where it shrinks them; false when it goes away from
-// all of them, as onto a convex face or the curve of a convex edge, where it fills them out.
-bool Mesh_MidsideMoveBendsInward(const std::vector<double>& coords, const int32_t* tetNodes, const int32_t* tets,
-                                 size_t count, const double from[3], const double to[3]);
 
 // Corners c0..c3 of positive volume and the midside points of edges 0-1, 1-2, 2-0, 0-3, 1-3,
 // 2-3: true when the Jacobian's determinant is positive at the corners, the edge and face

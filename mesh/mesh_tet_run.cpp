@@ -305,7 +305,6 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
     size_t cursor = 0;
     // held[u]: unique edge u's midside node stopped short of its geometry by the limit.
     std::vector<uint8_t> held(keys.size(), 0);
-    std::vector<int32_t> round;
     for (size_t i = 0; i < keys.size(); i++) {
         const EdgeKey& k = keys[i];
         if (i == 0 || k.lo != keys[i - 1].lo || k.hi != keys[i - 1].hi) {
@@ -335,13 +334,9 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                     for (int32_t pass = 0; curve != 0 && pass < 3; pass++)
                         for (int32_t f : edge->faces)
                             if (f != 0) Mesh_ProjectNodeOnSurface(fa, fb, q, DBT_SURFACE, f, 0, 0.0);
-                    // The limit holds the bend of an edge into its elements, measured once from
-                    // the chord; a bend outwards only fills the elements out to the face.
-                    round.clear();
-                    for (size_t j = i; j < keys.size() && keys[j].lo == k.lo && keys[j].hi == k.hi; j++)
-                        round.push_back(keys[j].tet);
-                    if (o.limitMidsideDistortion &&
-                        Mesh_MidsideMoveBendsInward(coords, tetNodes, round.data(), round.size(), p, q)) {
+                    // The limit holds every bend of the edge, into its elements (onto a concave
+                    // face) as out of them (onto a convex one), measured once from the chord.
+                    if (o.limitMidsideDistortion) {
                         const double da[3] = {fa[0], fa[1], fa[2]}, db[3] = {fb[0], fb[1], fb[2]};
                         Mesh_LimitProjection(da, db, p, q, 1, o.maxMidsideAngle);
                         if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) > 1e-8) held[at.size()] = 1;

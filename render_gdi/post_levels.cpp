@@ -69,9 +69,12 @@ bool WalkRange(const ViewDrawState* ds, const ViewRecord* v, double* maximum, do
     const int32_t step = v->anim_set_step > 0 ? v->anim_set_step : 1;
     double hi = -RANGE_UNSET, lo = RANGE_UNSET;
     bool found = false;
-    for (int64_t s = first; s > 0 && s <= v->anim_final_set; s += step) {
+    // The sets the model holds, as the frames walk them: the final set may stand far beyond the
+    // last one there is (its default is the highest number an ID takes).
+    for (int32_t s = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, first > 0 ? first : 1, 1);
+         !Id_IsNone(s) && s <= v->anim_final_set; s = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, s, step)) {
         OutputVectorRecord r;
-        if (!Out_ReadVector(static_cast<int32_t>(s), v->contour_vector, &r) || r.minValue > r.maxValue) continue;
+        if (!Out_ReadVector(s, v->contour_vector, &r) || r.minValue > r.maxValue) continue;
         if (r.maxValue > hi) hi = r.maxValue;
         if (r.minValue < lo) lo = r.minValue;
         found = true;

@@ -19,6 +19,8 @@
 #include "render_gl/gl_deform.h"
 #include "render_gl/gl_draw_elements.h"
 #include "render_gl/gl_draw_nodes.h"
+#include "render_gl/gl_geom_cache.h"
+#include "render_gl/gl_geom_workplane.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_node_curves.h"
 #include "render_gl/gl_render_state.h"
@@ -36,6 +38,9 @@
 namespace {
 
 enum : int32_t {
+    ANIM_ITEM_CSYS = 1,
+    ANIM_ITEM_WORKPLANE = 34,
+    ANIM_ITEM_GRID = 35,
     ANIM_ITEM_FILL = 25,
     ANIM_ITEM_FILLED_EDGES = 26,
     ANIM_ITEM_SHADING = 28,
@@ -54,6 +59,7 @@ struct FramePass {
     int32_t edgeWord;
     bool edgesWanted;
     bool drawModelContours;  // a Draw Model view contoured as its still picture is
+    bool workplane;          // the still picture shows the workplane (its rulers' glyphs are made)
     double sectionHigh, sectionLow, sectionCurrent;
 };
 
@@ -148,8 +154,7 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         if (Gl_BuildBeamDiagrams(ds, false, v.output_set)) Gl_DrawValueTriangles(ds);
         break;
     case CONTOUR_STYLE_ISOSURFACE: {
-        Background();
-        Gl_DrawElementsFlat(ds, 0);
+        // The isosurfaces alone, as in the still picture: faces would hide them where they lie.
         if (v.item_label_mode[ANIM_ITEM_ISOSURFACE] != 0) {
             Gl_DrawIsoTriangles(ds, a);
         } else {
@@ -162,8 +167,11 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         break;
     }
     case CONTOUR_STYLE_SECTION_CUT: {
+        // The elements beside the cut carry their contours, as in the still picture.
+        Gl_FilterCriteria(ds, contourFactor);
         Background();
-        Gl_DrawElementsFlat(ds, 0);
+        if (sw.textureContours) Gl_DrawElementsTexture(ds);
+        else Gl_DrawElementsVertexColor(ds);
         // With both Animate Contours and Skip Deformation the plane itself sweeps through the
         // model: the clip plane is off for the frame.
         const bool sweep = v.item_draw[ANIM_ITEM_ANIMATE_CONTOURS] != 0 && v.skip_deformation != 0;
@@ -228,6 +236,26 @@ void EndFrame(const FramePass& p, int32_t a)
     if (p.ds->view->item_draw[ANIM_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
 }
 
+// The workplane and its rulers of the still picture, unlit and whole (a section plane cuts the
+// model, not the workplane), from the glyph lists made before the frames.
+void FrameWorkplane(const FramePass& p)
+{
+    if (!p.workplane) return;
+    const GlModuleTable& gl = g_glModule;
+    const bool lit = gl.GL_IsEnabled(GLC_LIGHTING) != 0, clipped = gl.GL_IsEnabled(GLC_CLIP_PLANE0) != 0;
+    gl.GL_Disable(GLC_LIGHTING);
+    gl.GL_Disable(GLC_CLIP_PLANE0);
+    Gl_DrawWorkplaneInList(p.ds, static_cast<uint16_t>(p.ds->view->item_color[ANIM_ITEM_WORKPLANE]));
+    if (lit) gl.GL_Enable(GLC_LIGHTING);
+    if (clipped) gl.GL_Enable(GLC_CLIP_PLANE0);
+}
+
+// The coordinate systems over the frame, as over the still picture.
+void FrameCoordSystems(const FramePass& p)
+{
+    if (p.ds->view->item_draw[ANIM_ITEM_CSYS] != 0) Gl_DrawCoordSystems(p.ds);
+}
+
 // A Free Edge or Free Face frame: the lines of the still picture (the free edges and their nodes,
 // or every element's outline in white and the nodes), deformed by the frame.
 void DrawLinesFrame(const FramePass& p)
@@ -265,8 +293,13 @@ void DrawFrame(const FramePass& p, int32_t a, double f, double contourFactor)
     const ViewRecord& v = *ds->view;
     GlRenderSwitches& sw = *Gl_Switches();
     const GlModuleTable& gl = g_glModule;
+    // The workplane goes under the model, as in the still picture; a Free Edge picture draws it
+    // over its lines.
+    if (v.display_style != VIEW_STYLE_FREE_EDGE) FrameWorkplane(p);
     if (v.display_style == VIEW_STYLE_FREE_EDGE || v.display_style == VIEW_STYLE_FREE_FACE) {
         DrawLinesFrame(p);
+        if (v.display_style == VIEW_STYLE_FREE_EDGE) FrameWorkplane(p);
+        FrameCoordSystems(p);
         return;
     }
     const float o = p.slot->depthOffset, u = p.slot->depthUnit;
@@ -297,6 +330,7 @@ void DrawFrame(const FramePass& p, int32_t a, double f, double contourFactor)
     }
     gl.GL_MatrixMode(GLC_PROJECTION);
     gl.GL_PopMatrix();
+    FrameCoordSystems(p);
 }
 
 // Frame a left empty: a multi-set frame whose set has no data for the picture.
@@ -321,6 +355,9 @@ FramePass MakePass(ViewDrawState* ds, HWND window, bool frameLists)
                      : v.item_color[ANIM_ITEM_FILLED_EDGES];
     p.edgesWanted = v.item_draw[ANIM_ITEM_FILL] == 0 || v.item_draw[ANIM_ITEM_FILLED_EDGES] != 0;
     p.drawModelContours = DrawModelContoured(v);
+    // The rulers' glyph lists are made now: no list can be made while a frame's is compiled.
+    p.workplane = v.item_draw[ANIM_ITEM_WORKPLANE] != 0 || v.item_draw[ANIM_ITEM_GRID] != 0;
+    if (p.workplane) Gl_LoadRulerFont(ds);
     return p;
 }
 

@@ -28,8 +28,9 @@ bool Gl_BuildContourData(ViewDrawState* ds, double factor, int32_t outputSet);
 // cannot be evaluated.
 bool Gl_SpreadElementValues(int32_t outputSet, int32_t viewId, int32_t groupId, const OutputVectorRecord* vector,
                             int32_t conversion);
-// Output sets a multi-set animation steps through: from the first at or after the picture's first
-// output set, by the view's increment, up to its final set.
+// Output sets a multi-set animation steps through: from the first the model holds at or after the
+// picture's first output set, those it holds among that set plus every multiple of the view's
+// increment, up to its final set.
 void Gl_AnimatedSets(const ViewDrawState* ds, std::vector<int32_t>* sets);
 
 // Level (0..1000 x factor) and texture coordinate (0..1 x factor) of a value in [minimum,

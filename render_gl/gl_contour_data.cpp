@@ -303,13 +303,12 @@ void Gl_AnimatedSets(const ViewDrawState* ds, std::vector<int32_t>* sets)
     const ViewRecord* v = ds->view;
     const int32_t step = v->anim_set_step > 0 ? v->anim_set_step : 1;
     const int32_t last = v->anim_final_set;
-    int32_t set = ds->firstOutputSet > 0 ? ds->firstOutputSet : 1;
-    OutputSetRecord rec{};
-    while (set <= last && !Out_ReadSet(set, &rec)) set++;
-    for (; set <= last; set += step) {
+    // The sets the model holds, as the GDI frames walk them: the final set may stand far beyond
+    // the last one there is (its default is the highest number an ID takes).
+    const int32_t from = ds->firstOutputSet > 0 ? ds->firstOutputSet : 1;
+    for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
+         !Id_IsNone(set) && set <= last; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, step))
         sets->push_back(set);
-        if (set > INT32_MAX - step) break;
-    }
 }
 
 bool Gl_SpreadElementValues(int32_t outputSet, int32_t viewId, int32_t groupId, const OutputVectorRecord* vector,

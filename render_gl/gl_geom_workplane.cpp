@@ -160,7 +160,9 @@ bool Gl_DrawWorkplaneRuler(ViewDrawState* ds, const double start[3], const doubl
     return true;
 }
 
-bool Gl_DrawWorkplane(ViewDrawState* ds, int32_t colorIndex)
+namespace {
+
+bool DrawWorkplane(ViewDrawState* ds, int32_t colorIndex, bool loadFont)
 {
     Sym_ComputeWorkplaneExtents();
     s_glRulerLabels.clear();
@@ -177,8 +179,8 @@ bool Gl_DrawWorkplane(ViewDrawState* ds, int32_t colorIndex)
     gl.GL_End();
     if (ds->view->item_label_mode[RULER_ITEM_WORKPLANE] != 0) return true;  // rulers skipped
     // The ruler labels are drawn through the context's glyph lists, in the view's label font.
-    View_SelectFont(ds, ds->view->item_label_mode[VIEW_ITEM_LABELS]);
-    if (ds->dc != nullptr) gl.GL_UseFontBitmaps(ds->dc, 0, 255, GL_FONT_LIST_BASE);
+    if (loadFont) Gl_LoadRulerFont(ds);
+    else View_SelectFont(ds, ds->view->item_label_mode[VIEW_ITEM_LABELS]);
     ViewWorkplane wp;
     View_GetWorkplane(&wp);
     const double spacing = wp.rulerSpacing;
@@ -195,3 +197,16 @@ bool Gl_DrawWorkplane(ViewDrawState* ds, int32_t colorIndex)
     }
     return true;
 }
+
+}  // namespace
+
+void Gl_LoadRulerFont(ViewDrawState* ds)
+{
+    if (ds->view == nullptr) return;
+    View_SelectFont(ds, ds->view->item_label_mode[VIEW_ITEM_LABELS]);
+    if (ds->dc != nullptr) g_glModule.GL_UseFontBitmaps(ds->dc, 0, 255, GL_FONT_LIST_BASE);
+}
+
+bool Gl_DrawWorkplane(ViewDrawState* ds, int32_t colorIndex) { return DrawWorkplane(ds, colorIndex, true); }
+
+bool Gl_DrawWorkplaneInList(ViewDrawState* ds, int32_t colorIndex) { return DrawWorkplane(ds, colorIndex, false); }

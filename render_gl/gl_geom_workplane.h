@@ -25,5 +25,11 @@ bool Gl_DrawWorkplaneRuler(ViewDrawState* ds, const double start[3], const doubl
                            double spacing, int32_t divisions);
 
 // The workplane rectangle in the palette colour of the index, with its rulers unless the view
-// skips them; the extents are those the GDI workplane drawer shares.
+// skips them; the extents are those the GDI workplane drawer shares. The rulers' glyph lists are
+// made first, in the view's label font.
 bool Gl_DrawWorkplane(ViewDrawState* ds, int32_t colorIndex);
+// Makes the rulers' glyph lists in the view's label font, as Gl_DrawWorkplane does: for a caller
+// that draws the workplane into a display list it is compiling, where no other list can be made.
+void Gl_LoadRulerFont(ViewDrawState* ds);
+// Gl_DrawWorkplane with the glyph lists Gl_LoadRulerFont made before.
+bool Gl_DrawWorkplaneInList(ViewDrawState* ds, int32_t colorIndex);

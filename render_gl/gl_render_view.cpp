@@ -870,9 +870,12 @@ RenderEnd DrawElements(RenderPass& r)
     // A Draw Model, Free Edge or Free Face view that animates plays its frames as the other
     // styles do.
     const bool outlines = style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL;
+    // A Free Edge picture shows its edges whether or not it draws the elements (an isosurface or
+    // a section cut turns them off): its frames move those edges.
+    const bool freeEdges = style == VIEW_STYLE_FREE_EDGE && Db_Header()->recordCount[DBT_ELEMENT] > 0;
     if (outlines && (!animated || r.offscreen) && r.elementsDrawn) {
         DrawOutlines(r.ds, s, r.edgeWord);
-    } else if (r.elementsDrawn && !r.offscreen && animated) {
+    } else if ((r.elementsDrawn || freeEdges) && !r.offscreen && animated) {
         return AnimateWindow(r.window, r.ds, r.slot) ? true : EndStopped(r);
     } else if (style != VIEW_STYLE_FREE_EDGE && r.elementsDrawn) {
         CallElementLists(r);

@@ -9,7 +9,8 @@
 //   dbtool dump M --solids       the solids (ID, engine, layer, title) and every solid face with its
 //                                layer, facet vertices and facets, one record a line
 //   dbtool check M               recounts every reference counter without writing; one line per
-//                                wrong counter, missing record and scratch list left; exit 1 if any
+//                                wrong counter, missing record and scratch list left, and per solid
+//                                whose mesh falls into parts sharing no node; exit 1 if any
 //   dbtool dump M --functions    every function (ID, type, title) and its points (key, x, y)
 //   dbtool output M [--values] [--view V]
 //                                the output store: sets, vectors (ID, kind, type, min, max, title),
@@ -39,6 +40,7 @@
 #include "core/records/property_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
+#include "editing/update/mesh_split_check.h"
 #include "editing/update/update_check.h"
 #include "entities/elements/elem_store.h"
 #include "core/records/output_record.h"
@@ -417,7 +419,9 @@ int Check(const char* path)
 {
     if (!OpenModel(path)) return 2;
     std::vector<std::string> problems;
-    const bool clean = Model_CheckConsistency(&problems);
+    bool clean = Model_CheckConsistency(&problems);
+    // A solid meshed twice over, or meshed in parts that do not connect, breaks no counter.
+    if (Model_FindSplitSolidMeshes(&problems) > 0) clean = false;
     ModelDirect_Close(false);
     for (const std::string& line : problems) printf("%s\n", line.c_str());
     return clean ? 0 : 1;

@@ -24,6 +24,14 @@ ViewPickState s_pick;
 
 bool RegionShape(int32_t code) { return code >= SHAPE_REGION_POLYGON && code <= SHAPE_REGION_CIRCLE; }
 
+// Whether the pointer left the first corner of a box or circle by more than a click's wobble.
+bool DraggedFromFirstCorner(const RubberBandState& rb, LPARAM l)
+{
+    const int32_t dx = (int32_t)(int16_t)LOWORD(l) - rb.regionPixels[0][0];
+    const int32_t dy = (int32_t)(int16_t)HIWORD(l) - rb.regionPixels[0][1];
+    return dx * dx + dy * dy >= 25;
+}
+
 // The focus of the waiting dialog, remembered before a click can move it.
 void RememberFocus()
 {
@@ -120,6 +128,12 @@ bool View_PickMouse(HWND view, UINT msg, WPARAM w, LPARAM l)
         }
         if (area && shape == SHAPE_REGION_FREEHAND && rb.regionActive) {
             Win_SendMessage(Win_GetActiveWindow(), WM_COMMAND, IDOK, 0);
+            return true;
+        }
+        if (area && (shape == SHAPE_REGION_BOX || shape == SHAPE_REGION_CIRCLE) && rb.regionActive &&
+            rb.regionCount == 1 && rb.regionWindow == view && DraggedFromFirstCorner(rb, l)) {
+            // A press, a drag and a release: the release is the second corner, as a second click is.
+            Pick_AddPolygonPoint(view, w, l);
             return true;
         }
         return false;

@@ -232,16 +232,14 @@ bool Conv_NeutralToModel()
     r.skipOldestLayouts = 1;
     r.noResultsHandOver = 1;
     int32_t readErrors = 0;
-    uint8_t declined = 0;
     r.readErrors = &readErrors;
-    r.declined = &declined;
     if (g_conv.layout == CONV_LAYOUT_70) Conv70_BeginRead(&r);
     // A file that could not be read whole (unknown blocks, blocks that lie or break off) gives no
     // model; what the check of the model's references finds afterwards is reported and kept. A
-    // newer file the user declined to read is saved with the blocks read before the question
-    // (none when the version block comes first, as writers put it).
+    // newer file the user declined to read (a run without a user declines) gives none either: a
+    // model of the blocks read before the question would be no conversion of the file.
     const bool read = Neu_ReadFile(g_conv.neutralPath, &r);
-    if (readErrors != 0 || (!read && declined == 0)) return false;
+    if (readErrors != 0 || !read) return false;
     return Conv_SaveModel(false);
 }
 

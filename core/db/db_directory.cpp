@@ -9,6 +9,7 @@
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
+#include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
 
 bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill)
@@ -102,6 +103,7 @@ bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first)
 
 bool Db_LinkPageNode(int32_t page, int32_t type, int32_t set, int32_t first)
 {
+    Journal_NoteDirectoryChange(type);
     DbTypeEntry& te = g_db.types[type];
     if (te.setCursor == 0) {
         int32_t s = Db_AllocSetNode();
@@ -164,6 +166,7 @@ void Db_UnlinkPageNode(int32_t type)
     DbTypeEntry& te = g_db.types[type];
     int32_t c = te.setCursor;
     if (c == 0) return;
+    Journal_NoteDirectoryChange(type);
     DbSetNode* S = g_db.setNodes;
     DbPageNode* P = g_db.pageNodes;
     DbSetNode& sn = S[c];
@@ -231,6 +234,7 @@ int32_t Db_AllocPage(bool* fromFreeList)
     }
     if (g_db.pageCount >= g_db.pageCap && !Db_GrowPageArrays(g_db.pageCount + 1)) return -1;
     if (g_db.pageCount % g_db.pagesPerBlock == 0) {
+        Journal_BeforeNewPages(g_db.pageCount, g_db.pagesPerBlock);
         // The data stream always holds whole cache blocks; extend it by one. Its zeros take their
         // room on the disk now (reserved past the file's end, else written), so that a full disk
         // stops the write that needs the block.

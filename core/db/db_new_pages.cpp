@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/db/db_internal.h"
+#include "core/db/journal.h"
 #include "core/db/db_write_failure.h"
 #include "platform/cfb/cfb.h"
 
@@ -376,7 +377,8 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
     const int32_t len = (length <= 0 || length > rs) ? rs : length;
     // Only past the stream's end: a page from the free list, or a block group begun by pages
     // already taken, is written the single way.
-    if (count <= 0 || !g_dbNewPageRuns || !g_db.data || g_db.header->freePageHead != -1 || g_db.pageCount % ppb != 0)
+    if (count <= 0 || !g_dbNewPageRuns || !g_db.data || g_db.header->freePageHead != -1 || g_db.pageCount % ppb != 0 ||
+        Journal_WatchesNewPages())
         return 0;
     const int32_t lastFirst = DbNewPages_LastFirstId(type, set);
     if (lastFirst > 0 && (int64_t)ids[0] < (int64_t)lastFirst + rpp) return 0;

@@ -251,7 +251,7 @@ bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block
         Db_FatalWriteError();
         return false;
     }
-    if (fromFree) Journal_SavePage(b, s);
+    if (fromFree) Journal_SavePage(b, s, type);
     g_db.blocks[b].dirty = 1;
     Db_TouchCacheBlock(b);
     DbPageHeader* h = Db_PageHdr(b, s);

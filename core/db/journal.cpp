@@ -110,6 +110,20 @@ bool JFile_OpenRead(JournalFile* f, const char* path)
     return f->fd != SYS_INVALID_HANDLE;
 }
 
+bool JFile_OpenUpdate(JournalFile* f, const char* path)
+{
+    JFile_Close(f);
+    snprintf(f->path, sizeof f->path, "%s", path);
+    if (!HookAllows(CFB_IO_WRITE, path, 0, 0)) return false;
+    int32_t err = 0;
+    f->fd = Sys_OpenFile(path, SYS_OPEN_UPDATE, SYS_SHARE_NONE, true, &err);
+    if (f->fd == SYS_INVALID_HANDLE) return false;
+    f->pos = Sys_SeekFile(f->fd, 0, 2);
+    if (f->pos >= 0) return true;
+    JFile_Close(f);
+    return false;
+}
+
 void JFile_Close(JournalFile* f)
 {
     if (f->fd != SYS_INVALID_HANDLE) Sys_CloseFile(f->fd);
@@ -172,6 +186,7 @@ bool Journal_Start(bool newModel)
     g_journal.open = false;
     g_journal.deferred = false;
     g_journal.deferredHead.clear();
+    g_journal.asideImages.clear();
     g_journal.available = g_journal.redoCount = 0;
     g_journal.levels = (uint8_t)Core_Settings().UndoLevels;
     g_journal.sandbox = false;
@@ -191,7 +206,50 @@ bool Journal_IsExempt(int32_t id)
     return id == 801 || id == 802 || id == 808 || id == 809 || id == 2001 || id == 2002 || id == 2269 || id == 2270;
 }
 
+bool Journal_IsModelType(int32_t type)
+{
+    switch (type) {
+    case 22:   // views
+    case 63:   // depth lists, depth planes, free edges and faces of the pictures
+    case 64:
+    case 65:
+    case 66:
+    case 68:   // the scratch lists every command clears as it ends
+    case 69:
+    case 71:
+    case 72:   // the change log, which only follows the model's own changes
+    case 76:   // selections: ranges entered, the last selection of each type, members, sorts
+    case 77:
+    case 78:
+    case 79:
+    case 90:
+    case 82:   // the post-processing tables of the pictures
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 99:
+    case 100:
+    case 102:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool Journal_WatchesNewPages() { return g_journal.deferred && g_journal.redoCount > 0; }
+
+void Journal_NoteDirectoryChange(int32_t type)
+{
+    if (g_journal.deferred && Journal_IsModelType(type)) g_journal.deferredModelChange = true;
+}
+
 namespace {
+
+// The most page images a deferred step keeps aside in memory; past it the step opens.
+constexpr size_t JOURNAL_ASIDE_PAGES = 4096;
 
 void Journal_AppendImage(std::vector<uint8_t>* out, const void* p, size_t n)
 {
@@ -247,7 +305,11 @@ void Journal_StartDeferred()
     g_journal.bufferCount = 0;
     int32_t levels = g_journal.levels > 0 ? g_journal.levels : 1;
     int32_t slot = ((stamp % levels) + levels) % levels;
-    if (!OpenUndoFile(slot) || !JFile_Append(&g_journal.file, head.data(), (int64_t)head.size())) {
+    // The pages of other records changed before the first change of the model are part of the step.
+    const std::vector<uint8_t> aside = std::move(g_journal.asideImages);
+    g_journal.asideImages.clear();
+    if (!OpenUndoFile(slot) || !JFile_Append(&g_journal.file, head.data(), (int64_t)head.size()) ||
+        (!aside.empty() && !JFile_Append(&g_journal.file, aside.data(), (int64_t)aside.size()))) {
         Journal_Reset(true);  // the work runs unjournalled, and no older level stays usable
         return;
     }
@@ -262,6 +324,9 @@ void Journal_DeferStep(const char* title)
     Journal_SetStamp(Journal_CurrentStamp() + 1);
     g_journal.deferredHead = Journal_HeadImage(title);
     g_journal.deferredChangeNumber = g_db.changeNumber;
+    g_journal.deferredModelChange = false;
+    g_journal.deferredPageCount = g_db.pageCount;
+    g_journal.asideImages.clear();
     g_journal.deferred = true;
 }
 
@@ -269,6 +334,7 @@ void Journal_ForgetDeferred()
 {
     g_journal.deferred = false;
     g_journal.deferredHead.clear();
+    g_journal.asideImages.clear();
 }
 
 }  // namespace
@@ -289,23 +355,52 @@ bool Journal_BeginDeferred(int32_t id, const char* title)
 
 namespace {
 
-// Whether the model changed under the deferred step without saving a page: a record on a page new
-// to the model, a directory or header change. Its directory is then no longer the one the step
-// began with.
+// Whether the model changed under the deferred step without saving a page of its own: a record on
+// a page new to the model, a page of model records gone from the directory, a change logged.
 bool DeferredChanged()
 {
-    if (g_db.changeNumber != g_journal.deferredChangeNumber) return true;
-    if (g_journal.deferredHead.size() < sizeof(JournalHead)) return false;
-    JournalHead head;
-    memcpy(&head, g_journal.deferredHead.data(), sizeof head);
-    head.title[sizeof head.title - 1] = '\0';
-    // The directory (the sizes, the type table, the set and page nodes), not the model header,
-    // whose save time and flags a save that changes nothing moves on.
-    const std::vector<uint8_t> now = Journal_HeadImage(head.title);
-    const size_t skip = sizeof(JournalHead), header = sizeof(ModelHeader);
-    if (now.size() != g_journal.deferredHead.size() || now.size() < skip + header) return true;
-    return memcmp(now.data(), g_journal.deferredHead.data(), skip) != 0 ||
-           memcmp(now.data() + skip + header, g_journal.deferredHead.data() + skip + header, now.size() - skip - header) != 0;
+    return g_journal.deferredModelChange || g_db.changeNumber != g_journal.deferredChangeNumber;
+}
+
+// Ends a deferred step that changed only records other than the model's (selections, views, the
+// tables of the pictures): no step of its own. The first images of the pages it changed join the
+// step before it, so that undoing that step still finds every page as it was; the pages are marked
+// as saved under that step, so that the next command saves them again before it changes them.
+void Journal_FoldAside()
+{
+    const int32_t stamp = Journal_CurrentStamp() - 1;
+    const std::vector<uint8_t> aside = std::move(g_journal.asideImages);
+    g_journal.asideImages.clear();
+    std::vector<int32_t> pages;
+    for (size_t off = 0; off + DB_PAGE_SIZE <= aside.size(); off += DB_PAGE_SIZE)
+        pages.push_back(((const DbPageHeader*)(aside.data() + off))->page);
+    for (int32_t p = g_journal.deferredPageCount; p < g_db.pageCount; p++) pages.push_back(p);
+    if (Journal_CanUndo() && !aside.empty()) {
+        const int32_t levels = g_journal.levels;
+        const int32_t slot = ((stamp % levels) + levels) % levels;
+        char path[FILE_MAX_PATH];
+        JournalFile before{SYS_INVALID_HANDLE, 0, {0}};
+        bool ok = Journal_FileName(path, sizeof path, true, slot) && JFile_OpenUpdate(&before, path);
+        for (size_t off = 0; ok && off + DB_PAGE_SIZE <= aside.size(); off += DB_PAGE_SIZE) {
+            // A page that step saved already holds its image from before that step.
+            if (((const DbPageHeader*)(aside.data() + off))->journalStamp == stamp) continue;
+            ok = JFile_Append(&before, aside.data() + off, DB_PAGE_SIZE);
+        }
+        JFile_Close(&before);
+        if (!ok) Journal_Reset(true);  // the step before can no longer be undone whole: none can
+    }
+    for (int32_t p : pages) {
+        int32_t block = 0, slot = 0;
+        if (!Db_LoadBlock(p, &block, &slot)) {
+            Journal_Reset(true);
+            continue;
+        }
+        DbPageHeader* h = Db_PageHdr(block, slot);
+        if (h->journalStamp != stamp) {
+            h->journalStamp = stamp;
+            g_db.blocks[block].dirty = 1;
+        }
+    }
 }
 
 }  // namespace
@@ -321,11 +416,15 @@ int32_t Journal_RedoCount()
 void Journal_EndDeferred()
 {
     if (!g_journal.deferred) return;
+    const bool newPages = g_db.pageCount > g_journal.deferredPageCount;
     if (DeferredChanged()) {
         Journal_StartDeferred();
         return;
     }
-    // Nothing changed: the journal is as it was before the step.
+    // No model data changed: the journal is as it was before the step.
+    g_journal.deferred = false;
+    g_journal.deferredHead.clear();
+    if (!g_journal.asideImages.empty() || newPages) Journal_FoldAside();
     Journal_ForgetDeferred();
     Journal_SetStamp(Journal_CurrentStamp() - 1);
 }
@@ -401,12 +500,22 @@ bool Journal_FlushPages()
     return ok;
 }
 
-bool Journal_SavePage(int32_t block, int32_t slot)
+bool Journal_SavePage(int32_t block, int32_t slot, int32_t newType)
 {
     DbPageHeader* h = Db_PageHdr(block, slot);
     const int32_t stamp = Journal_CurrentStamp();
     if (h->journalStamp == stamp) return true;
-    if (g_journal.deferred) Journal_StartDeferred();
+    if (g_journal.deferred) {
+        // A page of other records is kept aside: it joins the step if the model changes later.
+        if (!Journal_IsModelType(newType >= 0 ? newType : h->type) &&
+            g_journal.asideImages.size() < JOURNAL_ASIDE_PAGES * DB_PAGE_SIZE) {
+            const uint8_t* image = (const uint8_t*)h;
+            g_journal.asideImages.insert(g_journal.asideImages.end(), image, image + DB_PAGE_SIZE);
+            h->journalStamp = stamp;
+            return true;
+        }
+        Journal_StartDeferred();
+    }
     if (Journal_Journalling() && g_journal.open && g_journal.file.fd != SYS_INVALID_HANDLE) {
         if (g_journal.bufferCount >= g_journal.bufferPages && !Journal_FlushPages()) return false;
         memcpy(g_journal.buffer + (size_t)g_journal.bufferCount * DB_PAGE_SIZE, h, DB_PAGE_SIZE);

@@ -49,7 +49,21 @@ bool Journal_IsExempt(int32_t commandId);
 void Journal_Close();
 void Journal_Reset(bool deleteFiles);  // forgets every undo level
 // Offers a page to the journal before it is changed; false when its image could not be kept.
-bool Journal_SavePage(int32_t block, int32_t slot);
+// newType: the type of the records about to go on it when it is taken from the free list, else -1.
+bool Journal_SavePage(int32_t block, int32_t slot, int32_t newType = -1);
+// Whether records of a type are model data that an undo step takes back. The selection lists,
+// the scratch lists of a command, the last selections, the views and the tables the pictures are
+// drawn from are not: a command that changes only those opens no step of its own (what it changed
+// goes back with the step before it) and leaves Redo as it was.
+bool Journal_IsModelType(int32_t type);
+// Told by the directory when a page of the type joins or leaves it.
+void Journal_NoteDirectoryChange(int32_t type);
+// Told before the directory takes the pages first .. first + count - 1 past its end: where a step
+// that Redo brings back made pages there, their images go into its redo file first, so that a
+// command that changes no model data keeps Redo.
+void Journal_BeforeNewPages(int32_t first, int32_t count);
+// Whether new pages must be taken one at a time, each told to Journal_BeforeNewPages.
+bool Journal_WatchesNewPages();
 bool Journal_FlushPages();
 // Puts the model back as it was when the running command began (its undo step so far applied,
 // the step kept, nothing to redo): for a reader that finds its file damaged after it has begun to

@@ -249,6 +249,45 @@ bool Journal_RollBackCommand()
     return Journal_ApplyFile(false, &from, nullptr);
 }
 
+void Journal_BeforeNewPages(int32_t first, int32_t count)
+{
+    if (!g_journal.deferred || g_journal.redoCount <= 0 || g_journal.levels <= 0 || !g_db.data) return;
+    uint64_t size = 0;
+    if (Cfb_GetStreamSize(g_db.data, &size) != CFB_OK) {
+        g_journal.deferredModelChange = true;
+        return;
+    }
+    const int32_t streamPages = (int32_t)(size / DB_PAGE_SIZE);
+    const int32_t levels = g_journal.levels, stamp = Journal_CurrentStamp() - 1;
+    std::vector<uint8_t> image(DB_PAGE_SIZE);
+    for (int32_t q = first; q < first + count && q < streamPages; q++) {
+        size_t got = 0;
+        if (Cfb_ReadStream(g_db.data, (uint64_t)q * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE, &got) != CFB_OK ||
+            got != DB_PAGE_SIZE) {
+            g_journal.deferredModelChange = true;
+            return;
+        }
+        if (((const DbPageHeader*)image.data())->page != q) continue;  // never a page of any step
+        // The first step to redo whose model reaches the page made it: its redo file takes it.
+        for (int32_t i = 1; i <= g_journal.redoCount; i++) {
+            const int32_t slot = (((stamp + i) % levels) + levels) % levels;
+            char path[FILE_MAX_PATH];
+            JournalFile redo{SYS_INVALID_HANDLE, 0, {0}};
+            JournalHead head;
+            bool ok = Journal_FileName(path, sizeof path, false, slot) && JFile_OpenUpdate(&redo, path) &&
+                      JFile_ReadAt(&redo, 0, &head, sizeof head) == (int64_t)sizeof head;
+            const bool reaches = ok && head.pageCount > q;
+            if (reaches) ok = JFile_Append(&redo, image.data(), DB_PAGE_SIZE);
+            JFile_Close(&redo);
+            if (!ok) {
+                g_journal.deferredModelChange = true;  // Redo cannot be kept: the command opens its step
+                return;
+            }
+            if (reaches) break;
+        }
+    }
+}
+
 bool Journal_CanUndo() { return g_journal.levels > 0 && g_journal.available - g_journal.redoCount > 0; }
 bool Journal_CanRedo() { return g_journal.levels > 0 && g_journal.redoCount > 0; }
 

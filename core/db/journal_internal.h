@@ -34,6 +34,9 @@ struct JournalState {
     bool deferred;                    // a deferred step waits for its first change
     int32_t deferredChangeNumber;     // the change number when it began
     std::vector<uint8_t> deferredHead;  // its journal header: the model as it was then
+    bool deferredModelChange;           // model data changed under it: it becomes a step
+    int32_t deferredPageCount;          // the directory's pages when it began
+    std::vector<uint8_t> asideImages;   // first images of the other pages it changed, in order
 };
 
 extern JournalState g_journal;
@@ -44,6 +47,7 @@ void Journal_SetStamp(int32_t stamp);
 // File I/O that the test hook can fail. Create empties or makes the file, exclusively held.
 bool JFile_Create(JournalFile* f, const char* path);
 bool JFile_OpenRead(JournalFile* f, const char* path);
+bool JFile_OpenUpdate(JournalFile* f, const char* path);  // an existing file, appended to at its end
 void JFile_Close(JournalFile* f);
 bool JFile_Append(JournalFile* f, const void* buf, int64_t len);
 bool JFile_WriteAt(JournalFile* f, int64_t offset, const void* buf, int64_t len);

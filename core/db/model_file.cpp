@@ -445,8 +445,7 @@ void Model_RemoveLeftovers(const char* model)
     // The folder this process works in, whatever model it opens (none, or one elsewhere): a killed
     // Save As there left its half-made save under the name it was saving to, and killed exports
     // their temporary outputs, which no later start would otherwise ever take away.
-    RemoveLeftoversIn(".", nullptr, true);
-    FileOut_RemoveDeadTemporaries(".");
+    Model_RemoveLeftoversIn(".");
     // The scratch folders: the preference's, the TEMP folder and the system's temporary folder.
     char folders[3][FILE_MAX_PATH] = {"", "", ""};
     snprintf(folders[0], sizeof folders[0], "%s", Core_Settings().DiskModelScr);
@@ -465,6 +464,9 @@ void Model_RemoveLeftoversIn(const char* folder)
     if (!folder || !folder[0]) return;
     RemoveLeftoversIn(folder, nullptr, true);
     FileOut_RemoveDeadTemporaries(folder);
+    // The model a killed converter was writing beside its output, "NAME~<process>[.<n>].mod",
+    // empty or begun as a model file; a later conversion there would be the only other to take it.
+    FileOut_RemoveDeadScratchWhere(folder, ".mod", BeginsAsModelFile);
 }
 
 void Model_Reset()

@@ -64,8 +64,9 @@ bool Model_TempFolder(char* out, size_t outSize);
 // is named, the half-made saves "ANY.mod.<process>.sav" (empty or begun as a model file) and the
 // temporary outputs of ended processes (core/util/file_output.h) go too. Model_Open calls it first.
 void Model_RemoveLeftovers(const char* model);
-// What ended processes left in FOLDER alone: half-made saves of any model name and the temporary
-// outputs of killed writes. Every separate program calls it on its working folder as it starts.
+// What ended processes left in FOLDER alone: half-made saves of any model name, the temporary
+// outputs of killed writes and the models a killed converter left half made beside its output
+// ("NAME~<process>.mod", empty or begun as a model file). Every separate program calls it on its working folder as it starts.
 void Model_RemoveLeftoversIn(const char* folder);
 // True when the file at path is empty or begins with the model storage's signature, as every model
 // file and every model under way to its file does.

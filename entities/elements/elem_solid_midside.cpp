@@ -157,17 +157,6 @@ std::vector<std::array<double, 3>> SamplesOf(int32_t t)
 
 }  // namespace
 
-bool Elem_MidsideMoveBendsInward(const double from[3], const double to[3], const double* centres, size_t count)
-{
-    const double move[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
-    for (size_t i = 0; i < count; i++) {
-        double towards = 0;
-        for (int d = 0; d < 3; d++) towards += move[d] * (centres[3 * i + d] - from[d]);
-        if (towards > 0) return true;
-    }
-    return false;
-}
-
 bool Elem_ParabolicSolidIsValid(int32_t topology, const double (*x)[3])
 {
     if (ShapeOf(topology) == nullptr) return false;
@@ -198,6 +187,37 @@ double Elem_Tetra10Volume(const double (*x)[3])
     return std::fabs(v) / 6.0;
 }
 
+double Elem_ParabolicSolidVolume(int32_t topology, const double (*x)[3])
+{
+    if (topology == TOPO_TETRA10) return Elem_Tetra10Volume(x);
+    // Along each reference axis the brick's Jacobian is of degree five at most, the wedge's along
+    // its axis too: three Gauss points hold it. Across the wedge's triangle it is of degree four:
+    // the seven-point rule of degree five holds it.
+    static constexpr double G = 0.7745966692414834, GP[3] = {-G, 0, G}, GW[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+    double v = 0;
+    if (topology == TOPO_BRICK20) {
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+                for (int k = 0; k < 3; k++) {
+                    const double r[3] = {GP[i], GP[j], GP[k]};
+                    v += GW[i] * GW[j] * GW[k] * JacobianAt(TOPO_BRICK20, x, r, true);
+                }
+        return std::fabs(v);
+    }
+    if (topology != TOPO_WEDGE15) return 0;
+    static constexpr double A1 = 0.0597158717897698, B1 = 0.4701420641051151;
+    static constexpr double A2 = 0.7974269853530873, B2 = 0.1012865073234563;
+    static constexpr double W0 = 0.225, W1 = 0.1323941527885062, W2 = 0.1259391805448272;
+    static constexpr double T[7][3] = {{1.0 / 3, 1.0 / 3, W0}, {B1, B1, W1}, {A1, B1, W1}, {B1, A1, W1},
+                                       {B2, B2, W2},           {A2, B2, W2}, {B2, A2, W2}};
+    for (const auto& t : T)
+        for (int k = 0; k < 3; k++) {
+            const double r[3] = {t[0], t[1], GP[k]};
+            v += 0.5 * t[2] * GW[k] * JacobianAt(TOPO_WEDGE15, x, r, true);
+        }
+    return std::fabs(v);
+}
+
 bool Elem_PlaceSolidMidsideNodes(const std::vector<ElemSolidMidside>& nodes, const std::vector<int32_t>& solids,
                                  bool limit, double limitAngle, int32_t* held, int32_t* pulled)
 {
@@ -220,14 +240,12 @@ bool Elem_PlaceSolidMidsideNodes(const std::vector<ElemSolidMidside>& nodes, con
     };
     std::unordered_map<int32_t, size_t> index;
     for (size_t k = 0; k < nodes.size(); k++) index.emplace(nodes[k].node, k);
-    // The parabolic solids with a listed midside node: their slots' positions and centres.
+    // The parabolic solids with a listed midside node, whose validity the moves must keep.
     struct Solid {
         int32_t topology;
         int32_t node[ELEM_NODE_SLOTS];
     };
     std::vector<Solid> elements;
-    std::vector<P3> centre;
-    std::vector<std::vector<int32_t>> round(nodes.size());
     for (int32_t id : solids) {
         ElementRecord e;
         int32_t key = id;
@@ -237,25 +255,13 @@ bool Elem_PlaceSolidMidsideNodes(const std::vector<ElemSolidMidside>& nodes, con
         bool listed = false;
         for (int32_t k = 0; k < s->edges && !listed; k++) listed = index.count(e.node[s->edge[k][2]]) != 0;
         if (!listed) continue;
-        P3 c = {0, 0, 0}, p;
-        for (int32_t k = 0; k < s->corners; k++) {
-            if (!read(e.node[s->corner[k]], &p)) return false;
-            for (int d = 0; d < 3; d++) c[d] += p[d] / s->corners;
-        }
-        const int32_t at = static_cast<int32_t>(elements.size());
         Solid solid{e.topology, {}};
         for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) solid.node[k] = e.node[k];
         elements.push_back(solid);
-        centre.push_back(c);
-        for (int32_t k = 0; k < s->edges; k++) {
-            const auto it = index.find(e.node[s->edge[k][2]]);
-            if (it != index.end()) round[it->second].push_back(at);
-        }
     }
-    // Each node onto its geometry, by the rule of its edge's bend.
+    // Each node onto its geometry, its edge's bend held to the limit.
     std::vector<P3> straight(nodes.size()), at(nodes.size());
     std::vector<uint8_t> stopped(nodes.size(), 0);
-    std::vector<double> centres;
     for (size_t k = 0; k < nodes.size(); k++) {
         const ElemSolidMidside& m = nodes[k];
         P3 pa, pb, pm;
@@ -265,10 +271,8 @@ bool Elem_PlaceSolidMidsideNodes(const std::vector<ElemSolidMidside>& nodes, con
         const double b[3] = {static_cast<float>(pb[0]), static_cast<float>(pb[1]), static_cast<float>(pb[2])};
         double p[3] = {pm[0], pm[1], pm[2]}, q[3] = {pm[0], pm[1], pm[2]};
         Elem_ProjectMidsideNode(a, b, q, m.geometryType, m.geometryId, false, 0);
-        centres.clear();
-        for (int32_t e : round[k]) centres.insert(centres.end(), centre[e].begin(), centre[e].end());
-        if (limit && limitAngle > 0 &&
-            Elem_MidsideMoveBendsInward(p, q, centres.data(), round[k].size())) {
+        // The limit holds every bend of the edge, into its elements as out of them.
+        if (limit && limitAngle > 0) {
             Elem_LimitMidsideMove(a, b, p, q, true, limitAngle);
             if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) > 1e-8) stopped[k] = 1;
         } else {

@@ -1,19 +1,13 @@
 // Midside nodes of parabolic solids (10-node tetrahedra, 15-node wedges, 20-node bricks) on the
-// curved faces and edges of the volume they fill: which way a move bends an edge, whether an
-// element stays valid (its Jacobian of one sign through the element), and the placement the solid
-// meshers and element order conversion share: a node moved out onto a convex face or curve goes
-// the whole way, one bent into its elements (onto a concave face) only as far as the distortion
-// limit lets it, and moved nodes go back towards their edges wherever they fold an element.
+// curved faces and edges of the volume they fill: whether an element stays valid (its Jacobian of
+// one sign through the element), and the placement the solid meshers and element order conversion
+// share: a node goes onto its face or curve as far as the distortion limit lets its edge bend
+// (outwards onto a convex face as inwards onto a concave one), and moved nodes go back towards
+// their edges wherever they fold an element.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// Moving a midside node from `from` (its edge's midpoint) to `to`: true when the move goes
-// towards the centre of any of the elements round the edge (count of them, x y z each in
-// centres), as onto a concave face, where it shrinks them; false when it goes away from all of
-// them, as onto a convex face or the curve of a convex edge, where it fills them out.
-bool Elem_MidsideMoveBendsInward(const double from[3], const double to[3], const double* centres, size_t count);
 
 // x[slot]: the positions of the node slots (20) of a parabolic solid of topology TOPO_TETRA10,
 // TOPO_WEDGE15 or TOPO_BRICK20. True when the Jacobian's determinant has the sign of the element's
@@ -23,6 +17,9 @@ bool Elem_ParabolicSolidIsValid(int32_t topology, const double (*x)[3]);
 // The volume of a parabolic tetrahedron (TOPO_TETRA10) of nodes x[slot] (its curved midside nodes
 // as they stand), exact for its quadratic shape.
 double Elem_Tetra10Volume(const double (*x)[3]);
+// The volume of a parabolic solid of topology TOPO_TETRA10, TOPO_WEDGE15 or TOPO_BRICK20 (nodes
+// x[slot], curved midside nodes as they stand), exact for its shape; 0 for any other topology.
+double Elem_ParabolicSolidVolume(int32_t topology, const double (*x)[3]);
 
 // A midside node of an edge on the boundary of the volume, the edge's corner nodes and the curve
 // (type 4) or surface (type 5) it lies on.

@@ -591,6 +591,7 @@ bool Lmb_ReadModelFile(const char* path)
     if (!s.goOn) Msg_Print(MSGF_ERROR, MSG_ABORTING, s.line);
     Txt_Close();
     Iface_ActivateImportedSets(setsBefore);
+    Iface_NameUnchosenSets(setsBefore);
     LmbPrintCount(s.nodes, DBT_NODE);
     LmbPrintCount(s.properties, DBT_PROPERTY);
     LmbPrintCount(s.materials, DBT_MATERIAL);

@@ -489,7 +489,25 @@ bool Neu_ReadUShort(uint16_t* out)
     return ok;
 }
 
-bool Neu_ReadCount(int16_t* out) { return Neu_ReadShort(out); }
+bool Neu_ReadCount(int16_t* out)
+{
+    NeutralReadContext* c = g_neu.read;
+    const bool ok = Neu_ReadShort(out);
+    // A count stands on a line of its own: a line of more values in its place is a line of the
+    // block moved there (a line lost, added or swapped), damage as text for a number is.
+    if (!c->binary && c->badFieldAt == 0 && c->fieldCursor == 1) {
+        const FieldTable* t = Fld_Table();
+        for (int32_t k = 1; k < t->count; ++k) {
+            const char* f = t->field[k];
+            while (*f == ' ') ++f;
+            if (*f != '\0') {
+                c->badFieldAt = Txt_LineStart() + 1;
+                break;
+            }
+        }
+    }
+    return ok;
+}
 
 bool Neu_ReadFloat(float* out)
 {
@@ -741,8 +759,73 @@ void Neu_ReportExcess(int32_t type, int32_t id)
     Msg_Print(MSGF_ERROR, MSG_COUNT_EXCESS, Neu_TypeName(type), static_cast<long>(id));
 }
 
+namespace {
+
+// Whether the file gave this record before; marks it given. IDs mostly come in rising runs, so
+// the runs stay few and a new ID mostly extends the last one.
+bool NeuGivenBefore(NeutralReadContext* c, int32_t type, int32_t set, int32_t id)
+{
+    const int64_t key = (static_cast<int64_t>(type) << 32) | static_cast<uint32_t>(set);
+    if (key == c->lastGivenKey && c->lastGivenRun->second < ID_MAX && id == c->lastGivenRun->second + 1) {
+        const auto next = std::next(c->lastGivenRun);
+        if (next == c->lastGivenRuns->end() || next->first > id + 1) {
+            c->lastGivenRun->second = id;
+            return false;
+        }
+    }
+    std::map<int32_t, int32_t>& runs = c->given[key];
+    c->lastGivenKey = key;
+    c->lastGivenRuns = &runs;
+    auto after = runs.upper_bound(id);
+    if (after != runs.begin()) {
+        auto run = std::prev(after);
+        c->lastGivenRun = run;
+        if (id <= run->second) return true;
+        if (id == run->second + 1) {
+            run->second = id;
+            if (after != runs.end() && after->first == id + 1) {
+                run->second = after->second;
+                runs.erase(after);
+            }
+            return false;
+        }
+    }
+    if (after != runs.end() && after->first == id + 1) {
+        const int32_t last = after->second;
+        runs.erase(after);
+        c->lastGivenRun = runs.emplace(id, last).first;
+        return false;
+    }
+    c->lastGivenRun = runs.emplace(id, id).first;
+    return false;
+}
+
+}  // namespace
+
+void Neu_NameRecordsGivenAgain()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c == nullptr) return;
+    for (const auto& [type, count] : c->givenAgain)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      type == DBT_LOAD_SET || type == DBT_CONSTRAINT_SET
+                          ? "%ld %s(s) given more than once in the file: each keeps what it was first given, the "
+                            "repeats are not read."
+                          : "%ld %s(s) given more than once in the file: each keeps the record it was given last.",
+                      count, Neu_TypeName(type));
+}
+
 bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id)
 {
+    // A record the file gave before (the file followed by a copy of itself, a block given twice)
+    // is read as the writes one by one would be, the last standing, and the records given again
+    // are named with their count after the read: what the file said first is lost.
+    // A load or constraint set given again is not read again: its loads would be added to the
+    // ones it was first given (loads take the set's next free IDs), each counted twice.
+    if (g_neu.read != nullptr && g_neu.read->badFieldAt == 0 && NeuGivenBefore(g_neu.read, type, set, id)) {
+        ++g_neu.read->givenAgain[type];
+        if (type == DBT_LOAD_SET || type == DBT_CONSTRAINT_SET) return true;
+    }
     if (offsetOk) return false;
     if (type == g_neuHeld.type && !Neu_FlushHeld()) return false;
     if (!Db_RecordExists(type, set, id)) return false;

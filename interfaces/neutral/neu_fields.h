@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <cstdio>
 
 constexpr int32_t NEU_LINE_CHARS = 1000;     // a text line, terminator included
@@ -47,6 +48,14 @@ struct NeutralReadContext {
     int32_t readErrors;           // errors printed while the file was read, once it is
     int32_t rolledBack;           // text form: the damage found put the model back as it was
     int64_t badFieldAt;           // text form: 1 + the offset of the first line with a field that is no number (0: none)
+    // The IDs this file gave so far, by type and set, as runs (first ID -> last ID), and the
+    // records it gave again (a file followed by a copy of itself, a block given twice), by type.
+    std::map<int64_t, std::map<int32_t, int32_t>> given;
+    std::map<int32_t, long> givenAgain;
+    // The run the last ID given extended, and its type and set: the next ID mostly extends it too.
+    int64_t lastGivenKey = -1;
+    std::map<int32_t, int32_t>* lastGivenRuns = nullptr;
+    std::map<int32_t, int32_t>::iterator lastGivenRun;
 };
 
 struct NeutralWriteContext {
@@ -132,6 +141,8 @@ void Neu_ReportExcess(int32_t type, int32_t id);
 // A record whose own ID could not be offset and that would overwrite an existing record of the
 // model: true when it must be left out (counted for the offset message).
 bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id);
+// Names once per entity type the records the file gave more than once (each kept as given last).
+void Neu_NameRecordsGivenAgain();
 // Writes a record read from the file into the model; the result also goes to the running flag.
 bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record);
 // The same write held back: records of one type and set with rising IDs are kept together and

@@ -315,6 +315,7 @@ void FinishRead(NeutralReadContext& c)
     } else {
         Txt_Close();
     }
+    Neu_NameRecordsGivenAgain();
     c.readErrors = Msg_ErrorsPrinted() - c.errorsAtStart;
     Model_UpdateDatabase(false);
     if (c.offsetIncomplete)

@@ -63,6 +63,12 @@ bool ReadElementNodes(int32_t count, bool toList, int32_t fileNodes[UNV_MAX_FILE
     const bool list = toList || count > UNV_MAX_FILE_NODES;
     for (int32_t k = 0; k < count; ++k) {
         if (k % 8 == 0 && !Unv_ReadRecord(10)) return false;
+        const int32_t onLine = count - k < 8 ? count - k : 8;  // the node numbers this line holds
+        if (k % 8 == 0 && (!Unv_LineHasLayout(c->line, 10, 8) || Unv_IsTail(c->line) ||
+                           Unv_FilledFields(c->line, 10) != onLine)) {
+            Unv_BreakOffDataset(2412);  // not a line of node numbers: a line lost, added or moved
+            return false;
+        }
         const int32_t node = Unv_FieldInt(k % 8, 0);
         if (list) c->nodeList.push_back(node);
         else fileNodes[k] = node;
@@ -105,9 +111,16 @@ void Unv_ReadElements()
     ElementRecord templ;
     Ent_InitRecord(DBT_ELEMENT, &templ);
     for (;;) {
-        if (!Unv_ReadRecord(10)) break;
+        if (!Unv_ReadRecord(10) || Unv_IsTail(c->line)) break;
+        const int64_t mark = Unv_NoNumberMark();
         const int32_t label = Unv_FieldInt(0, 0);
-        if (label < 1) break;
+        // The record's first line holds six integers in 10 columns: a line of another layout there
+        // is a line lost, added or moved inside the dataset.
+        if (!Unv_LineHasLayout(c->line, 10, 6) || Unv_FilledFields(c->line, 10) != 6 || label < 1) {
+            Unv_RecordHoldsNoNumber(mark);
+            Unv_BreakOffDataset(2412);
+            break;
+        }
         ElementRecord e = templ;
         int32_t fileNodes[UNV_MAX_FILE_NODES] = {};
         const int32_t descriptor = Unv_FieldInt(1, 0);
@@ -127,6 +140,7 @@ void Unv_ReadElements()
         const UnvDescriptor* d = Unv_FindDescriptor(descriptor);
         const bool toList = d != nullptr && (d->flags & UNV_DESC_NODE_LIST) != 0;
         if (!ReadElementNodes(nodeCount, toList, fileNodes)) break;
+        if (Unv_RecordHoldsNoNumber(mark)) continue;
         if (d != nullptr) {
             e.elemType = d->elemType;
             e.topology = d->topology;

@@ -1,9 +1,12 @@
 // The universal file's framing both ways: lines and fixed-width fields as read, dataset heads and
 // tails, the skip to the next head and the dataset number, and the small writing helpers.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/fields.h"
@@ -83,7 +86,7 @@ int32_t Unv_FieldInt(int32_t slot, int32_t defaultValue)
     int32_t digits = 0, value = 0;
     while (p[digits] >= '0' && p[digits] <= '9' && digits < 9) value = value * 10 + (p[digits++] - '0');
     if (digits > 0 && digits <= 9 && p[digits] == '\0') return text[0] == '-' ? -value : value;
-    Fld_ParseInt(text, defaultValue, &v);
+    if (!Fld_ParseInt(text, defaultValue, &v)) ++Unv_Context()->noNumberFields;
     return v;
 }
 
@@ -91,11 +94,79 @@ double Unv_FieldReal(int32_t slot, double defaultValue)
 {
     double v = 0.0;
     if (slot < 0 || slot >= FLD_MAX_FIELDS) return defaultValue;
-    Fld_ParseReal(Fld_Table()->field[slot], defaultValue, &v);
+    if (!Fld_ParseReal(Fld_Table()->field[slot], defaultValue, &v) || !std::isfinite(v)) {
+        ++Unv_Context()->noNumberFields;
+        return 0.0;
+    }
     return v;
 }
 
 bool Unv_IsTail(const char* line) { return std::strncmp(line, "    -1", 6) == 0; }
+
+int64_t Unv_NoNumberMark() { return Unv_Context()->noNumberFields; }
+
+bool Unv_RecordHoldsNoNumber(int64_t mark)
+{
+    UnvReadContext* c = Unv_Context();
+    if (c->noNumberFields == mark) return false;
+    c->noNumberSkippedFields += c->noNumberFields - mark;
+    ++c->noNumberRecords;
+    return true;
+}
+
+bool Unv_LineHasLayout(const char* line, int32_t width, int32_t count)
+{
+    const int32_t length = static_cast<int32_t>(std::strlen(line));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t from = i * width, to = from + width < length ? from + width : length;
+        bool begun = false, gap = false;
+        for (int32_t k = from; k < to; ++k) {
+            const bool blank = line[k] == ' ' || line[k] == '\t';
+            if (!blank && gap) return false;  // two words in one field: the line is not of this layout
+            if (!blank) begun = true;
+            else if (begun) gap = true;
+        }
+    }
+    for (int32_t k = count * width; k < length; ++k)
+        if (line[k] != ' ' && line[k] != '\t') return false;
+    return true;
+}
+
+int32_t Unv_FilledFields(const char* line, int32_t width)
+{
+    const int32_t length = static_cast<int32_t>(std::strlen(line));
+    int32_t filled = 0;
+    for (int32_t from = 0; from < length; from += width) {
+        bool any = false;
+        for (int32_t k = from; k < from + width && k < length; ++k) any = any || (line[k] != ' ' && line[k] != '\t');
+        filled += any ? 1 : 0;
+    }
+    return filled;
+}
+
+void Unv_BreakOffDataset(int32_t number)
+{
+    ++Unv_Context()->brokenDatasets[number];
+    if (!Unv_IsTail(Unv_Context()->line)) Unv_SkipDataset();
+}
+
+void Unv_NameSkippedRecords()
+{
+    const UnvReadContext* c = Unv_Context();
+    for (const auto& [number, count] : c->brokenDatasets)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Skipping the rest of %ld Dataset(s) %ld: a record's lines do not have the dataset's layout "
+                      "(a line lost, added or moved)",
+                      count, static_cast<long>(number));
+    if (c->noNumberRecords > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld Record(s) Skipped: a Field Holds Something Other than a Number.",
+                      c->noNumberRecords);
+    const int64_t readAsZero = c->noNumberFields - c->noNumberSkippedFields;
+    if (readAsZero > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%lld Field(s) Holding Something Other than a Number Read with their Default Value.",
+                      static_cast<long long>(readAsZero));
+}
 
 void Unv_SkipDataset()
 {

@@ -81,6 +81,13 @@ struct UnvReadContext {
     // The materials that hold a value under a property name the material reader does not take,
     // by the value's name in the message that names them once after the file.
     std::map<std::string, std::set<int32_t>> unreadValues;
+    // Fields that held something other than a number where the layout has one (a letter for a
+    // digit, a control byte), all of them and those of the records skipped for it, and the records.
+    int64_t noNumberFields;
+    int64_t noNumberSkippedFields;
+    long noNumberRecords;
+    // Datasets broken off at a record whose lines do not have the dataset's layout, by number.
+    std::map<int32_t, long> brokenDatasets;
 };
 
 struct UnvWriteOptions {
@@ -121,6 +128,20 @@ bool Unv_ReadRecord(int32_t width);  // Unv_ReadLine, Unv_SetAllWidths, Unv_Spli
 int32_t Unv_FieldInt(int32_t slot, int32_t defaultValue);
 double Unv_FieldReal(int32_t slot, double defaultValue);
 bool Unv_IsTail(const char* line);
+// The count of fields read so far that held no number, to be given back to Unv_RecordHoldsNoNumber
+// after a record's fields are read: true (the record counted as skipped) when one of them did.
+int64_t Unv_NoNumberMark();
+bool Unv_RecordHoldsNoNumber(int64_t mark);
+// Whether the line's first count columns of width characters each hold one word each (no blank
+// inside a field, as a number written in its columns) and nothing after them.
+bool Unv_LineHasLayout(const char* line, int32_t width, int32_t count);
+// The fields of width characters of the line that hold something.
+int32_t Unv_FilledFields(const char* line, int32_t width);
+// A record of the dataset whose lines do not have its layout: counted, and the rest of the
+// dataset passed over up to its tail.
+void Unv_BreakOffDataset(int32_t number);
+// Names once what the checks above skipped, each with its count.
+void Unv_NameSkippedRecords();
 void Unv_SkipDataset();
 int32_t Unv_NextDataset();
 void Unv_InitColourMap();

@@ -27,6 +27,7 @@ namespace {
 enum : int32_t { UNV_MR_NORMAL = 0, UNV_MR_SKIP_PROPERTY = 1, UNV_MR_SKIP_MATERIAL = 2 };
 
 bool s_unvMrEnded = false;  // the dataset's tail has been read
+bool s_unvMrDisplaced = false;  // a property block's fixed captions or values are not in their places
 int32_t s_unvMrSkip = UNV_MR_NORMAL;
 
 void UnvMr_SkipProperty()
@@ -198,10 +199,20 @@ void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t*
         b->index = Unv_PropertyIndex(name.c_str());
         if (b->index == 0) UnvMr_SkipProperty();
     }
+    // The block's captions stand at fixed lines: one elsewhere is a line lost, added or moved, and
+    // every value after it would be read from a line not its own.
+    const int64_t mark = Unv_NoNumberMark();
+    auto placed = [](bool ok) {
+        if (!ok && !s_unvMrEnded) s_unvMrDisplaced = true;
+    };
     UnvMr_Line();
+    placed(UnvMr_Columns(11, 80) == "VERSION NUMBER");
     if (*skip == UNV_MR_NORMAL) b->version = UnvMr_IntAt(1, 10);
-    UnvMr_SkipLines(UnvMr_Count());
+    const int64_t textLines = UnvMr_Count();
+    placed(UnvMr_Columns(11, 80) == "LINE(S) OF TEXT");
+    UnvMr_SkipLines(textLines);
     UnvMr_Line();
+    placed(UnvMr_Columns(1, 80) == "DIMENSIONS AND UNITS:");
     UnvMr_Line();
     double factor = 1.0, offset = 0.0;
     if (*skip == UNV_MR_NORMAL)
@@ -215,8 +226,10 @@ void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t*
     const int32_t count = Unv_PropertyValueCount(name.c_str());
     UnvMr_Line();
     const std::string kind = UnvMr_Columns(1, 40);
+    placed(kind == "CONSTANT" || kind == "TABLE" || kind == "FUNCTION" || kind == "NULL_PROPERTY");
     if (kind == "CONSTANT") {
         const std::vector<double> values = UnvMr_Reals(count);
+        placed(Unv_NoNumberMark() == mark);
         if (*skip != UNV_MR_SKIP_MATERIAL && b->index == 0) UnvMr_NoteUnread(materialId, name, values);
         if (*skip == UNV_MR_NORMAL) {
             b->count = std::min<int32_t>(count, 6);
@@ -351,7 +364,24 @@ void Unv_ReadMaterial()
             return;
         }
         buffers.emplace_back();
+        s_unvMrDisplaced = false;
+        const int64_t mark = Unv_NoNumberMark();
         Unv_ReadMaterialProperty(id, &buffers.back(), &s_unvMrSkip);
+        if (s_unvMrDisplaced && s_unvMrSkip != UNV_MR_SKIP_MATERIAL) {
+            Unv_RecordHoldsNoNumber(mark);  // the material is named below, not its fields
+            --c->noNumberRecords;
+            char why[160];
+            std::snprintf(why, sizeof why,
+                          "the lines of Material %ld's property block %lld are not in their places (a line lost, "
+                          "added or moved); the material is not read",
+                          static_cast<long>(id), static_cast<long long>(i + 1));
+            TxtCut_SayLoss(c->path, TxtCut_LinesBefore(c->path, Txt_LineStart()), why);
+            s_unvMrSkip = UNV_MR_SKIP_MATERIAL;
+            for (const UnvPropertyBuffer& b : buffers)
+                for (int32_t fn : b.functionId) UnvMr_DeleteFunction(fn);
+            if (!s_unvMrEnded) Unv_SkipDataset();
+            return;
+        }
     }
     UnvMr_Line();
     UnvMr_Line();

@@ -131,9 +131,16 @@ void Unv_ReadNodes()
     NodeRecord templ;
     Ent_InitRecord(DBT_NODE, &templ);
     for (;;) {
-        if (!Unv_ReadRecord(10)) break;
+        if (!Unv_ReadRecord(10) || Unv_IsTail(c->line)) break;
+        // A record is a line of four integers in 10 columns and one of three reals in 25: a line
+        // lost, added or swapped inside the dataset shows as a line of the other layout.
+        const int64_t mark = Unv_NoNumberMark();
         const int32_t label = Unv_FieldInt(0, 0);
-        if (label < 1) break;
+        if (!Unv_LineHasLayout(c->line, 10, 4) || label < 1) {
+            Unv_RecordHoldsNoNumber(mark);
+            Unv_BreakOffDataset(2411);
+            break;
+        }
         NodeRecord node = templ;
         int32_t def = Unv_FieldInt(1, 0), out = Unv_FieldInt(2, 0);
         const int32_t defLabel = def;
@@ -143,7 +150,12 @@ void Unv_ReadNodes()
         node.outCsys = out;
         node.color = Unv_MapColour(Unv_FieldInt(3, 0));
         if (!Unv_ReadRecord(25)) break;
+        if (!Unv_LineHasLayout(c->line, 25, 3) || Unv_IsTail(c->line) || c->line[0] == '\0') {
+            Unv_BreakOffDataset(2411);
+            break;
+        }
         double x = Unv_FieldReal(0, 0.0), y = Unv_FieldReal(1, 0.0), z = Unv_FieldReal(2, 0.0);
+        if (Unv_RecordHoldsNoNumber(mark)) continue;
         // Coordinates are in the definition system when the file defined it or it is a global one.
         const bool defined = c->fileSystems.count(defLabel) != 0 || IsGlobalSystem(def);
         if (defined && def != 0) Csys_PointToGlobal(def, &x, &y, &z);

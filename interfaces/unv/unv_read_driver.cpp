@@ -2,7 +2,12 @@
 // the dataset loop with its dispatch table, and the work after the last dataset.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "core/db/db.h"
 #include "core/msg/message_output.h"
@@ -58,6 +63,41 @@ bool UnvIsNumberLine(const char* line, int32_t* number)
     return false;
 }
 
+// The datasets (counted from 1 in the order the read meets them) that repeat an earlier one of
+// the file line for line: a file followed by a copy of itself, or a dataset given twice. Each is
+// read once; a repeat would give its loads and records again under new numbers.
+std::set<int32_t> UnvRepeatedDatasets(const char* path)
+{
+    std::set<int32_t> out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return out;
+    std::set<std::pair<size_t, size_t>> seen;  // hash and length of each dataset's text
+    std::string line, text;
+    int32_t ordinal = 0;
+    enum { OUTSIDE, NUMBER, BODY } where = OUTSIDE;
+    while (std::getline(in, line)) {
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool tail = Unv_IsTail(line.c_str());
+        if (where == OUTSIDE) {
+            if (tail) where = NUMBER;
+            continue;
+        }
+        if (where == NUMBER) {
+            text = line;
+            where = BODY;
+            ++ordinal;
+            continue;
+        }
+        if (!tail) {
+            text.append("\n").append(line);
+            continue;
+        }
+        if (!seen.insert({std::hash<std::string>{}(text), text.size()}).second) out.insert(ordinal);
+        where = OUTSIDE;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool Unv_ReadFile(const char* path)
@@ -85,11 +125,19 @@ bool Unv_ReadFile(const char* path)
     Unv_InitColourMap();
     int32_t datasets = 0;
     std::map<int32_t, long> unknown;  // datasets passed over by number, with their counts
+    const std::set<int32_t> repeats = UnvRepeatedDatasets(path);
+    long repeated = 0;
     OutBulkScope bulk;  // result values go to the pages a whole vector at a time
     for (;;) {
         const int32_t number = Unv_NextDataset();
         if (number == -1) break;
         ++datasets;
+        if (number > 0 && repeats.count(datasets) != 0) {
+            ++repeated;
+            Unv_SkipDataset();
+            if (Txt_AtEnd()) break;
+            continue;
+        }
         void (*read)() = nullptr;
         for (const DatasetReader& r : READERS)
             if (r.number == number) read = r.read;
@@ -112,12 +160,19 @@ bool Unv_ReadFile(const char* path)
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping %ld Dataset(s) %ld: not read", count,
                       static_cast<long>(number));
     const bool stored = c->goOn != 0;
+    if (repeated > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Skipping %ld Dataset(s) given again in the file line for line (the file or a part of it "
+                      "doubled): each read once",
+                      repeated);
+    Unv_NameSkippedRecords();
     Unv_CompleteProperties();
     Unv_NameUnreadMaterialValues();
     Unv_ApplyBeamSections();
     Unv_UndoSectionTurns();
     Unv_TraceLinesToElements();
     Iface_ActivateImportedSets(setsBefore);
+    Iface_NameUnchosenSets(setsBefore);
     for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
     Model_UpdateDatabase(false);
     if (c->correctionsFailed)

@@ -2,9 +2,11 @@
 // lines with "&" continuations, the command tables of the passes, ACTSET, and the steps after the
 // last pass (materials, rigid elements, the counts, the database update).
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -40,6 +42,71 @@ struct VndCommandRow {
     void (*run)(int32_t);
     int32_t arg;
 };
+
+// The fields of a command that hold words (labels, names) rather than numbers, one bit a field.
+constexpr uint64_t VndBit(int32_t f) { return uint64_t{1} << f; }
+constexpr uint64_t VND_EQUATION_LABELS = [] {
+    uint64_t m = 0;
+    for (int32_t f = 5; f < 64; f += 3) m |= uint64_t{1} << f;
+    return m;
+}();
+struct VndWordFields {
+    const char* word;
+    uint64_t words;
+    int32_t lastRead;  // fields after it are not read: not judged
+};
+constexpr int32_t VND_ALL = 63;
+const VndWordFields VND_WORD_FIELDS[] = {
+    {"ND", 0, 4},
+    {"EGROUP", VndBit(2), 5},
+    {"EL", VndBit(2) | VndBit(3), VND_ALL},
+    {"CPDOF", VndBit(2), VND_ALL},
+    {"ACTSET", VndBit(1), 2},
+    {"MPROP", VndBit(2), 9},
+    {"CURDEF", VndBit(1) | VndBit(3), VND_ALL},
+    {"FND", VndBit(2) | VndBit(6) | VndBit(7) | VndBit(8) | VndBit(9) | VndBit(10), 10},
+    {"DND", VndBit(2) | VndBit(6) | VndBit(7) | VndBit(8) | VndBit(9) | VndBit(10), 10},
+    {"CPEQN", VND_EQUATION_LABELS, VND_ALL},
+    {"PEL", 0, 6},
+    {"PBEL", VndBit(2), 8},
+    {"NTND", 0, 4},
+    {"QND", 0, 4},
+    {"QEL", 0, 4},
+    {"HXEL", 0, 7},
+    {"CEL", 0, 7},
+    {"REL", 0, 7},
+    {"CGLOC", 0, 3},
+    {"ACEL", 0, 3},
+    {"DCGOMEGA", 0, 3},
+    {"CGOMEGA", 0, 3},
+    {"TUNIF", 0, 3},
+    {"INITIAL", VndBit(1), 5},
+    {"RCONST", 0, VND_ALL},
+    {"CSMATRIX", 0, 14},
+    {"TREF", 0, 1},
+};
+
+// True when a command the reader takes values from holds, where its layout has a number, a field
+// that is none (a letter for a digit, a control byte, a NUL's stand-in): the line is skipped whole,
+// never read with that value as 0. Commands whose layout is not listed are not judged here.
+bool VndHoldsNoNumber(const char* command)
+{
+    // A control byte (a NUL's stand-in among them) is no text of any command: where one took the
+    // place of a line end, the next command hides in this line's fields.
+    for (int32_t i = 0; i < Vnd_FieldCount(); ++i)
+        for (const char* p = Vnd_Field(i); *p != '\0'; ++p)
+            if (static_cast<unsigned char>(*p) < 0x20 && *p != '\t') return true;
+    const VndWordFields* row = nullptr;
+    for (const VndWordFields& r : VND_WORD_FIELDS)
+        if (Vnd_IsCommand(command, r.word)) row = &r;
+    if (row == nullptr) return false;
+    for (int32_t i = 1; i < Vnd_FieldCount() && i <= row->lastRead; ++i) {
+        if ((row->words & VndBit(i)) != 0 || Vnd_FieldEmpty(i)) continue;
+        double v = 0.0;
+        if (!Fld_ParseReal(Vnd_Field(i), 0.0, &v) || !std::isfinite(v)) return true;
+    }
+    return false;
+}
 
 void VndPassOver(int32_t) {}
 void VndRunReals(int32_t) { Vnd_ReadRealConstants(); }
@@ -107,6 +174,18 @@ bool VndChooseFile(char* path)
                                   VND_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
+// A command that makes or adds values, given again with the same values under the same load
+// case (a file followed by a copy of itself, a block given twice): read once, so that no load is
+// summed with itself, and counted. ACTSET, which only chooses, may stand anywhere as often as needed.
+bool VndGivenAgain(const VndCommandRow& row)
+{
+    VndModelReaderState* s = g_vndRead.state;
+    if (row.run == VndPassOver || row.run == VndRunActiveSet) return false;
+    std::string key = std::to_string(s->activeLoadCase);
+    for (int32_t i = 0; i < Vnd_FieldCount(); ++i) key.append(",").append(Vnd_Field(i));
+    return !s->givenLines.insert(std::move(key)).second;
+}
+
 // One logical line; false when the file has no line left.
 bool VndNextLine(VndModelReaderState* s)
 {
@@ -132,8 +211,15 @@ bool VndReadPass(const char* path, int32_t pass)
     while (VndNextLine(s)) {
         if (Vnd_FieldCount() > 0) {
             const VndCommandRow* row = VndFindRow(pass, Vnd_Field(0));
-            if (row != nullptr) row->run(row->arg);
-            else if (pass == 1) Vnd_SkipLine(true);
+            if (row != nullptr && VndHoldsNoNumber(Vnd_Field(0))) {
+                if (pass == 1) ++s->noNumberLines;  // both passes skip it; the second counts it
+            } else if (row != nullptr && pass == 1 && VndGivenAgain(*row)) {
+                ++s->repeatedLines;
+            } else if (row != nullptr) {
+                row->run(row->arg);
+            } else if (pass == 1) {
+                Vnd_SkipLine(true);
+            }
             if (s->badNumber && pass == 1) {
                 char cut[VND_REPORT_CHARS + 1];
                 Txt_CopyBounded(cut, s->line, sizeof cut);
@@ -214,6 +300,19 @@ void VndEndSteps(VndModelReaderState* s)
                                                   {DBT_CONSTRAINT, DBT_GEOM_CONSTRAINT, DBT_CONSTRAINT_EQ});
     }
     if (s->enforcedDisplacement && s->nLoadSets > 1) Msg_Print(MSGF_ERROR, VND_MSG_DISPLACEMENT_CASES);
+    if (s->repeatedLines > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%ld Command(s) given again in the file with the same values: each read once.",
+                      static_cast<long>(s->repeatedLines));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (s->noNumberLines > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
+                      static_cast<long>(s->noNumberLines));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     IfaceRead_Finish(
         {s->nCsys, s->nNodes, s->nProperties, s->nMaterials, s->nElements, s->nLoadSets, s->nConstraintSets},
         s->elementCheckFailed != 0);

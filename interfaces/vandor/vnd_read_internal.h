@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/msg/msg_common.h"
@@ -88,11 +89,14 @@ struct VndModelReaderState {
     int32_t pass;
     int32_t lastRigidElement;
     bool badNumber;  // a field of the current line did not parse
+    int32_t repeatedLines;  // commands given again with the same values under the same load case
+    int32_t noNumberLines;  // lines skipped for a field that holds no number where the layout has one
     // The reading's tables.
     std::map<int32_t, VndGroupEntry> groups;
     std::map<int64_t, std::array<double, 6>> reals;  // (block, set) -> six positions
     std::map<int32_t, std::array<int32_t, 3>> curves;
     std::map<int32_t, std::vector<VndCouplingEntry>> couplings;
+    std::set<std::string> givenLines;  // the commands read, with the load case they stood under
     std::set<int32_t> touchedMaterials;
     std::set<int32_t> propertiesBefore;                      // property IDs the model held before the read
     std::set<int32_t> loadSetsBefore, constraintSetsBefore;  // set IDs the model held before the read

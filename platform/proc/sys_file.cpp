@@ -30,6 +30,7 @@ int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequenti
     int flags = O_CLOEXEC | O_NONBLOCK;
     if (how == SYS_OPEN_READ) flags |= O_RDONLY;
     else if (how == SYS_OPEN_CREATE) flags |= O_RDWR | O_CREAT;
+    else if (how == SYS_OPEN_UPDATE) flags |= O_RDWR;
     else flags |= O_RDWR | O_CREAT | O_EXCL;
     int fd;
     do {

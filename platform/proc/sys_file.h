@@ -11,6 +11,7 @@ enum : int32_t {
     SYS_OPEN_READ = 0,    // an existing file, read only
     SYS_OPEN_CREATE = 1,  // a new or emptied file, read and write (emptied only once the lock is held)
     SYS_OPEN_NEW = 2,     // a file that must not exist yet, read and write
+    SYS_OPEN_UPDATE = 3,  // an existing file, read and write, kept as it is
 };
 enum : int32_t {
     SYS_SHARE_READ = 1,  // others may read meanwhile (shared lock)

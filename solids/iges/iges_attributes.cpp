@@ -59,9 +59,11 @@ bool Iges_ReadTransformMatrix()
     int32_t type = 0;
     double m[3][4];
     if (!Iges_ReadInt(&type, 0)) return false;
+    // Twelve values, none of which a record may leave out (a cut matrix is no identity).
     for (auto& row : m)
         for (double& v : row)
-            if (!Iges_ReadReal(&v, 0)) return false;
+            if (Iges_AtRecordEnd() || !Iges_ReadReal(&v, 0)) return false;
+    if (!Iges_RecordEnds()) return false;
     // The axes of the system are the columns of R.
     double rot[3][3];
     for (int r = 0; r < 3; r++)

@@ -53,12 +53,15 @@ bool BrepReadCount(int32_t* n, int32_t least) { return Iges_ReadInt(n, -1) && *n
 // A flag of the form: 0 or 1, anything else a broken file.
 bool BrepFlag(int32_t v) { return v == 0 || v == 1; }
 
+// Every value of the B-rep form's entities is needed: a record that ends before one is cut.
 bool BrepReadFinite(double* v, int32_t n)
 {
     for (int32_t k = 0; k < n; k++)
-        if (!Iges_ReadReal(&v[k], 0.0) || !std::isfinite(v[k])) return false;
+        if (Iges_AtRecordEnd() || !Iges_ReadReal(&v[k], 0.0) || !std::isfinite(v[k])) return false;
     return true;
 }
+
+bool BrepReadInt(int32_t* v, int32_t defaultValue) { return !Iges_AtRecordEnd() && Iges_ReadInt(v, defaultValue); }
 
 double BrepDot(const BrepVec3& a, const BrepVec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 BrepVec3 BrepCross(const BrepVec3& a, const BrepVec3& b)
@@ -360,7 +363,7 @@ bool Iges_ReadDirection()
     BrepVec3 d;
     if (!BrepReadFinite(d.data(), 3)) return false;
     d = BrepTurnedDirection(s.cur.matrix, d);
-    if (!(BrepDot(d, d) > 0.0)) return false;
+    if (!(BrepDot(d, d) > 0.0) || !Iges_RecordEnds()) return false;
     s.directionAt[s.cur.de] = d;
     return true;
 }
@@ -374,31 +377,31 @@ bool Iges_ReadAnalyticSurface()
     a.form = s.cur.form;
     a.matrix = s.cur.matrix;
     const bool parameterised = s.cur.form == 1;
-    bool ok = Iges_ReadInt(&a.location, 0);
+    bool ok = BrepReadInt(&a.location, 0);
     switch (a.type) {
-    case 190: ok = ok && Iges_ReadInt(&a.axis, 0) && (!parameterised || Iges_ReadInt(&a.ref, 0)); break;
+    case 190: ok = ok && BrepReadInt(&a.axis, 0) && (!parameterised || BrepReadInt(&a.ref, 0)); break;
     case 192:
-        ok = ok && Iges_ReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && (!parameterised || Iges_ReadInt(&a.ref, 0));
+        ok = ok && BrepReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && (!parameterised || BrepReadInt(&a.ref, 0));
         ok = ok && a.radius > 0.0;
         break;
     case 194:
-        ok = ok && Iges_ReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.angle, 1) &&
-             (!parameterised || Iges_ReadInt(&a.ref, 0));
+        ok = ok && BrepReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.angle, 1) &&
+             (!parameterised || BrepReadInt(&a.ref, 0));
         ok = ok && a.radius >= 0.0 && a.angle > 0.0 && a.angle < 90.0;
         break;
     case 196:
-        ok = ok && BrepReadFinite(&a.radius, 1) && (!parameterised || (Iges_ReadInt(&a.axis, 0) && Iges_ReadInt(&a.ref, 0)));
+        ok = ok && BrepReadFinite(&a.radius, 1) && (!parameterised || (BrepReadInt(&a.axis, 0) && BrepReadInt(&a.ref, 0)));
         ok = ok && a.radius > 0.0;
         break;
     case 198:
-        ok = ok && Iges_ReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.minor, 1) &&
-             (!parameterised || Iges_ReadInt(&a.ref, 0));
+        ok = ok && BrepReadInt(&a.axis, 0) && BrepReadFinite(&a.radius, 1) && BrepReadFinite(&a.minor, 1) &&
+             (!parameterised || BrepReadInt(&a.ref, 0));
         ok = ok && a.minor > 0.0 && a.radius > 0.0;
         break;
     default: return false;
     }
     // A plane needs its normal; the others default to the z axis.
-    if (!ok || a.location <= 0 || (a.type == 190 && a.axis <= 0)) return false;
+    if (!ok || a.location <= 0 || (a.type == 190 && a.axis <= 0) || !Iges_RecordEnds()) return false;
     s.analytic[s.cur.de] = a;
     return true;
 }
@@ -414,6 +417,7 @@ bool Iges_ReadVertexList()
         if (!BrepReadFinite(p.data(), 3)) return false;
         p = BrepTransformed(s.cur.matrix, p);
     }
+    if (!Iges_RecordEnds()) return false;
     s.vertexLists[s.cur.de] = std::move(list);
     return true;
 }
@@ -426,10 +430,11 @@ bool Iges_ReadEdgeList()
     if (!BrepReadCount(&n, 1)) return false;
     std::vector<IgesReaderState::Edge> list(static_cast<size_t>(n));
     for (IgesReaderState::Edge& e : list)
-        if (!Iges_ReadInt(&e.curve, 0) || !Iges_ReadInt(&e.startList, 0) || !Iges_ReadInt(&e.startIndex, 0) ||
-            !Iges_ReadInt(&e.endList, 0) || !Iges_ReadInt(&e.endIndex, 0) || e.curve <= 0 || e.startList <= 0 ||
+        if (!BrepReadInt(&e.curve, 0) || !BrepReadInt(&e.startList, 0) || !BrepReadInt(&e.startIndex, 0) ||
+            !BrepReadInt(&e.endList, 0) || !BrepReadInt(&e.endIndex, 0) || e.curve <= 0 || e.startList <= 0 ||
             e.endList <= 0 || e.startIndex < 1 || e.endIndex < 1)
             return false;
+    if (!Iges_RecordEnds()) return false;
     s.edgeLists[s.cur.de] = std::move(list);
     return true;
 }
@@ -443,17 +448,18 @@ bool Iges_ReadLoop()
     std::vector<IgesReaderState::LoopUse> uses(static_cast<size_t>(n));
     for (IgesReaderState::LoopUse& use : uses) {
         int32_t orientation = 0, k = 0;
-        if (!Iges_ReadInt(&use.type, -1) || (use.type != 0 && use.type != 1) || !Iges_ReadInt(&use.list, 0) ||
-            !Iges_ReadInt(&use.index, 0) || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation) ||
-            !Iges_ReadInt(&k, -1) || k < 0 || k > BREP_MAX_PARAM_CURVES || use.list <= 0 || use.index < 1)
+        if (!BrepReadInt(&use.type, -1) || (use.type != 0 && use.type != 1) || !BrepReadInt(&use.list, 0) ||
+            !BrepReadInt(&use.index, 0) || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation) ||
+            !BrepReadInt(&k, -1) || k < 0 || k > BREP_MAX_PARAM_CURVES || use.list <= 0 || use.index < 1)
             return false;
         use.reversed = orientation == 0;
         for (int32_t j = 0; j < k; j++) {
             int32_t iso = 0, curve = 0;
-            if (!Iges_ReadInt(&iso, 0) || !BrepFlag(iso) || !Iges_ReadInt(&curve, 0) || curve < 0) return false;
+            if (!BrepReadInt(&iso, 0) || !BrepFlag(iso) || !BrepReadInt(&curve, 0) || curve < 0) return false;
             if (curve > 0) use.paramCurves.push_back(curve);
         }
     }
+    if (!Iges_RecordEnds()) return false;
     s.loops[s.cur.de] = std::move(uses);
     return true;
 }
@@ -464,15 +470,16 @@ bool Iges_ReadFace()
     if (!BrepSkipType()) return false;
     IgesReaderState::Face face{};
     int32_t n = 0, outer = 0;
-    if (!Iges_ReadInt(&face.surface, 0) || face.surface <= 0 || !BrepReadCount(&n, 0) || !Iges_ReadInt(&outer, 0) ||
+    if (!BrepReadInt(&face.surface, 0) || face.surface <= 0 || !BrepReadCount(&n, 0) || !BrepReadInt(&outer, 0) ||
         !BrepFlag(outer))
         return false;
     face.outerFirst = outer != 0;
     for (int32_t k = 0; k < n; k++) {
         int32_t loop = 0;
-        if (!Iges_ReadInt(&loop, 0) || loop <= 0) return false;
+        if (!BrepReadInt(&loop, 0) || loop <= 0) return false;
         face.loops.push_back(loop);
     }
+    if (!Iges_RecordEnds()) return false;
     s.faces[s.cur.de] = std::move(face);
     s.highestTrimmed = std::max(s.highestTrimmed, s.cur.de);
     return true;
@@ -487,10 +494,11 @@ bool Iges_ReadShell()
     std::vector<int32_t> faces;
     for (int32_t k = 0; k < n; k++) {
         int32_t face = 0, orientation = 0;
-        if (!Iges_ReadInt(&face, 0) || face <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation))
+        if (!BrepReadInt(&face, 0) || face <= 0 || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation))
             return false;
         faces.push_back(face);
     }
+    if (!Iges_RecordEnds()) return false;
     s.shells[s.cur.de] = std::move(faces);
     return true;
 }
@@ -500,15 +508,16 @@ bool Iges_ReadBrepSolid()
     IgesReaderState& s = *g_iges;
     if (!BrepSkipType()) return false;
     int32_t shell = 0, orientation = 0, voids = 0;
-    if (!Iges_ReadInt(&shell, 0) || shell <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation) ||
+    if (!BrepReadInt(&shell, 0) || shell <= 0 || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation) ||
         !BrepReadCount(&voids, 0))
         return false;
     std::vector<int32_t> shells = {shell};
     for (int32_t k = 0; k < voids; k++) {
         int32_t v = 0;
-        if (!Iges_ReadInt(&v, 0) || v <= 0 || !Iges_ReadInt(&orientation, 1) || !BrepFlag(orientation)) return false;
+        if (!BrepReadInt(&v, 0) || v <= 0 || !BrepReadInt(&orientation, 1) || !BrepFlag(orientation)) return false;
         shells.push_back(v);
     }
+    if (!Iges_RecordEnds()) return false;
     s.brepSolids[s.cur.de] = std::move(shells);
     return true;
 }

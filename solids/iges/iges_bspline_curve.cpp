@@ -202,6 +202,13 @@ bool Iges_ReadBsplineCurve()
         for (double& v : q)
             if (Iges_AtRecordEnd() || !Iges_ReadReal(&v, 0)) return false;
     if (!Iges_ReadReal(&b->domainStart, 0.0) || !Iges_ReadReal(&b->domainEnd, 1.0)) return false;
+    // The plane's normal of a planar curve (writers leave it out of other curves), then the record
+    // ends: values beyond are a count that disagrees with the data.
+    for (int32_t k = 0; k < 3 && !Iges_AtRecordEnd(); k++) {
+        double v = 0.0;
+        if (!Iges_ReadReal(&v, 0.0)) return false;
+    }
+    if (!Iges_RecordEnds()) return false;
     if (!Iges_KnotsAgree(b->knot, n, order, b->domainStart, b->domainEnd)) return false;
     file.order = int32_t(order);
     file.rational = b->rational != 0;

@@ -42,6 +42,8 @@ bool ReadRealList(std::vector<double>* out, int64_t count)
 
 bool IsCurveOnSurface(int32_t type) { return type == 142; }
 
+bool ReadRequiredInt(int32_t* v) { return !Iges_AtRecordEnd() && Iges_ReadInt(v, 0); }
+
 }  // namespace
 
 bool Iges_EngineReady()
@@ -108,6 +110,7 @@ bool Iges_ReadBsplineSurface()
     double range[4] = {0, 0, 0, 0};  // U(0), U(1), V(0), V(1) as the file gives them
     for (double& r : range)
         if (!Iges_ReadReal(&r, 0.0)) return false;
+    if (!Iges_RecordEnds()) return false;
     if (!Iges_KnotsAgree(uKnots.data(), nu, m1 + 1, range[0], range[1]) ||
         !Iges_KnotsAgree(vKnots.data(), nv, m2 + 1, range[2], range[3]))
         return false;
@@ -171,8 +174,10 @@ bool Iges_ReadCurveOnSurface()
     IgesReaderState& s = *g_iges;
     int32_t type, created;
     IgesReaderState::CurveOnSurface c{};
-    if (!Iges_ReadInt(&type, 0) || type != 142 || !Iges_ReadInt(&created, 0) || !Iges_ReadInt(&c.surface, 0) ||
-        !Iges_ReadInt(&c.paramCurve, 0) || !Iges_ReadInt(&c.modelCurve, 0) || !Iges_ReadInt(&c.preference, 0))
+    // Every field is needed: a record that ends before one is cut.
+    if (!Iges_ReadInt(&type, 0) || type != 142 || !ReadRequiredInt(&created) || !ReadRequiredInt(&c.surface) ||
+        !ReadRequiredInt(&c.paramCurve) || !ReadRequiredInt(&c.modelCurve) || !ReadRequiredInt(&c.preference) ||
+        !Iges_RecordEnds())
         return false;
     // The way it was created and the preferred representation are 0 to 3; the surface is one, and
     // each curve given (at least one) is a curve.
@@ -193,9 +198,9 @@ bool Iges_ReadTrimmedSurface()
     s.trimmedPresent = true;
     int32_t type, n1, n2;
     IgesReaderState::Trimmed t{};
-    if (!Iges_ReadInt(&type, 0) || type != 144 || !Iges_ReadInt(&t.surface, 0) ||
-        !Iges_PointerFits(t.surface, Iges_IsSurfaceType) || !Iges_ReadInt(&n1, 0) || !Iges_ReadInt(&n2, 0) ||
-        !Iges_ReadInt(&t.outer, 0))
+    if (!Iges_ReadInt(&type, 0) || type != 144 || !ReadRequiredInt(&t.surface) ||
+        !Iges_PointerFits(t.surface, Iges_IsSurfaceType) || !ReadRequiredInt(&n1) || !ReadRequiredInt(&n2) ||
+        !ReadRequiredInt(&t.outer))
         return false;
     // The outer boundary flag: 0 the surface's own boundary, 1 the curve on the surface given.
     if (n1 != 0 && n1 != 1) return false;
@@ -208,6 +213,7 @@ bool Iges_ReadTrimmedSurface()
         if (Iges_AtRecordEnd() || !Iges_ReadInt(&de, 0) || !Iges_PointerFits(de, IsCurveOnSurface)) return false;
         t.inner.push_back(de);
     }
+    if (!Iges_RecordEnds()) return false;
 
     std::sort(t.inner.begin(), t.inner.end());
     t.inner.erase(std::unique(t.inner.begin(), t.inner.end()), t.inner.end());

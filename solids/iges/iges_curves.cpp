@@ -228,6 +228,7 @@ bool Iges_ReadCompositeCurve()
         if (Iges_AtRecordEnd() || !Iges_ReadInt(&de, 0) || !Iges_PointerFits(de, member)) return false;
         members.push_back(de);
     }
+    if (!Iges_RecordEnds()) return false;
     s.composites[s.cur.de] = std::move(members);
     return true;
 }

@@ -226,7 +226,7 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
         Finish(mark, errorsBefore);
         return true;
     }
-    Iges_CheckSections(path);
+    if (Iges_CheckSections(path)) Iges_CheckRecordSpans();
     Txt_Close();
     if (s.o.surfaces && s.engineAvailable) Iges_MakeRevolutions();
     // The faces and solids are made (or named as not made) of a broken file too; a file that did

@@ -114,6 +114,12 @@ bool Iges_ReadLargeBsplineCurve(int64_t count, int64_t order, const int32_t prop
     c.t0 = 0.0;
     c.t1 = 1.0;
     if (!Iges_ReadReal(&c.t0, 0.0) || !Iges_ReadReal(&c.t1, 1.0)) return false;
+    // The normal of a planar curve, when written, and then the end of the record.
+    for (int32_t k = 0; k < 3 && !Iges_AtRecordEnd(); k++) {
+        double v = 0.0;
+        if (!Iges_ReadReal(&v, 0.0)) return false;
+    }
+    if (!Iges_RecordEnds()) return false;
     if (!Iges_KnotsAgree(c.knots.data(), count, order, c.t0, c.t1)) return false;
     for (const double w : c.weights)
         if (!(w > 0.0)) return false;

@@ -16,6 +16,9 @@ enum : int32_t {
     MSG_STRING_TOO_LONG = 10490,
 };
 constexpr int32_t TOKEN_MAX = 159;
+// Parameter line numbers past the last one kept by more than this are no lines of the file's own
+// count: they are not kept, so the entry that should own them finds them missing.
+constexpr size_t LINE_GAP_MAX = 4096;
 
 int32_t ParseColumns(const char* line, int32_t from, int32_t to)
 {
@@ -110,6 +113,10 @@ bool Iges_NextLine()
     if (s.section == IGES_SEC_P) {
         s.backPointer = ParseColumns(s.line, 65, 72);
         s.line[65] = '\0';
+        if (s.seq >= 1 && size_t(s.seq) <= s.lineOwner.size() + LINE_GAP_MAX) {
+            if (size_t(s.seq) > s.lineOwner.size()) s.lineOwner.resize(size_t(s.seq), -1);
+            s.lineOwner[size_t(s.seq) - 1] = s.backPointer;
+        }
     } else {
         s.line[72] = '\0';
     }
@@ -139,6 +146,20 @@ bool Iges_SkipBlanks()
 }
 
 bool Iges_AtRecordEnd() { return Cur() == g_iges->recordDelim; }
+
+bool Iges_RecordEnds()
+{
+    for (int32_t group = 0; group < 2; group++) {
+        if (Iges_AtRecordEnd()) return true;
+        int32_t n = 0;
+        if (!Iges_ReadInt(&n, 0) || n < 0) return false;
+        for (int32_t k = 0; k < n; k++) {
+            int32_t de = 0;
+            if (Iges_AtRecordEnd() || !Iges_ReadInt(&de, 0) || Iges_TypeAt(de) < 0) return false;
+        }
+    }
+    return Iges_AtRecordEnd();
+}
 
 bool Iges_ReadInt(int32_t* out, int32_t defaultValue)
 {

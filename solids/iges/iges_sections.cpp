@@ -139,7 +139,10 @@ bool Iges_ReadGlobalSection()
     if (!Iges_ReadString(text, sizeof text, nullptr)) return false;
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_GLOBAL_VALUE, "From", text);
     if (!SkipStrings(1) || !SkipInts(5) || !SkipStrings(1)) return false;
-    if (!Iges_ReadReal(&s.modelScale, 1.0) || !SkipInts(1) || !SkipStrings(1)) return false;
+    // The units flag names one of the units IGES defines (1 to 11); any other is a damaged section.
+    int32_t units = 1;
+    if (!Iges_ReadReal(&s.modelScale, 1.0) || !Iges_ReadInt(&units, 1) || units < 1 || units > 11 || !SkipStrings(1))
+        return false;
     if (!Iges_ReadInt(&s.weightGradations, 1)) return false;
     double width = 0;
     if (!Iges_ReadReal(&width, 0) || !SkipStrings(1)) return false;
@@ -177,7 +180,10 @@ bool Iges_ReadDirectory()
             // Read Geometry Only: the second digit of the entity use flag must be 0.
             if (s.o.geometryOnly && (strlen(s.line) < 70 || s.line[69] != '0')) keep = false;
         }
+        IgesReaderState::Span span{e.type, s.seq, Field(s.line, 2), 0};
         if (!Iges_NextLine()) return false;
+        span.paramLines = Field(s.line, 4);
+        if (e.type != 0) s.spans.push_back(span);
         if (keep) {
             e.weight = Field(s.line, 2);
             e.color = Field(s.line, 3);
@@ -218,18 +224,18 @@ bool Iges_ReadEntities(bool attributePass)
         bool ok = s.seq == it->first && (attributePass || LineOfEntry(s.line, s.cur.de));
         s.pos = 0;
         if (attributePass) {
-            if (s.cur.type == 124) ok = Iges_ReadTransformMatrix();
-            else if (s.cur.type == 314) ok = Iges_ReadColorDefinition();
-            else if (s.cur.type == 406 && s.cur.form == 1) ok = Iges_ReadLevelProperty();
+            // Only the attributes are read here; every other entity is read, or named when it
+            // cannot be, in the geometry pass.
+            if (s.cur.type == 124) ok = ok && Iges_ReadTransformMatrix();
+            else if (s.cur.type == 314) ok = ok && Iges_ReadColorDefinition();
+            else if (s.cur.type == 406 && s.cur.form == 1) ok = ok && Iges_ReadLevelProperty();
+            else ok = true;
         } else if (ok) {
             ok = Convert(s.cur);
         }
         // One entity that cannot be converted is reported by its DE number; the rest of the
         // file is still read.
-        if (!ok) {
-            if (attributePass) return false;
-            Iges_ReportUnconverted(s.cur);
-        }
+        if (!ok) Iges_ReportUnconverted(s.cur);
         it = attributePass ? std::next(it) : s.directory.erase(it);
     }
     return true;
@@ -243,6 +249,29 @@ void Iges_NameUnread()
     for (const auto& [ptr, entries] : s.sharedParams)
         for (const IgesDirectoryEntry& e : entries) Iges_ReportUnconverted(e);
     s.sharedParams.clear();
+}
+
+void Iges_CheckRecordSpans()
+{
+    IgesReaderState& s = *g_iges;
+    // A line names its entry in its back pointer; a blank one (0) names none and is taken.
+    const auto lineOf = [&](int64_t seq) { return seq >= 1 && size_t(seq) <= s.lineOwner.size() ? s.lineOwner[size_t(seq) - 1] : -1; };
+    for (const IgesReaderState::Span& e : s.spans) {
+        bool whole = e.paramPtr >= 1 && e.paramLines >= 1;
+        for (int64_t k = 0; whole && k < e.paramLines; k++) {
+            const int32_t owner = lineOf(int64_t(e.paramPtr) + k);
+            whole = owner == 0 || owner == e.de;
+        }
+        // The line after the last one the count gives is another entry's.
+        if (whole && lineOf(int64_t(e.paramPtr) + e.paramLines) == e.de) whole = false;
+        if (whole || s.namedDes.count(e.de) != 0) continue;
+        IgesDirectoryEntry named{};
+        named.type = e.type;
+        named.de = e.de;
+        Iges_ReportUnconverted(named);
+        Msg_PrintText(MSGF_NEWLINE, 0, "  its parameter data is not the %ld lines from line %ld its directory entry gives",
+                      long(e.paramLines), long(e.paramPtr));
+    }
 }
 
 bool Iges_CheckSections(const char* path)

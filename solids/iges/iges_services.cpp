@@ -183,6 +183,8 @@ bool Iges_SameCoordinates(const double* a, const double* b, int32_t n)
 
 void Iges_ReportUnconverted(const IgesDirectoryEntry& entry)
 {
+    // Each entity is named once, whichever check found it.
+    if (!g_iges->namedDes.insert(entry.de).second) return;
     Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Unable to Convert Entity %ld (Type %ld)", long(entry.de),
                   long(entry.type));
     g_iges->entitiesLost++;

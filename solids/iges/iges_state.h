@@ -61,6 +61,14 @@ struct IgesReaderState {
     std::map<int32_t, IgesDirectoryEntry> directory;     // by parameter data pointer
     std::map<int32_t, std::vector<IgesDirectoryEntry>> sharedParams;  // entries a later one at their pointer displaced
     std::map<int32_t, int32_t> typeOfDe;                 // every directory entry's DE number -> its type
+    // Every directory entry's parameter lines as the directory gives them, and each parameter
+    // line's back pointer by its sequence number (from 1; -1 a number no line of the file holds):
+    // an entry's record is on exactly its lines, each naming it.
+    struct Span {
+        int32_t type, de, paramPtr, paramLines;
+    };
+    std::vector<Span> spans;
+    std::vector<int32_t> lineOwner;
     std::map<int32_t, uint16_t> colorIndex;              // colour definition DE -> palette index
     std::map<int32_t, int32_t> levelOf;                  // level property DE -> first level
     std::map<int32_t, IgesMatrix> matrices;              // matrix parameter pointer -> matrix
@@ -179,6 +187,7 @@ struct IgesReaderState {
     std::map<int32_t, int32_t> skippedTypes;  // entity type -> entries of it no converter reads
     int32_t surfacesLost = 0;  // surface entities named as not made: the import ends in an error
     int32_t entitiesLost = 0;  // entities of any type named as not converted
+    std::set<int32_t> namedDes;  // the DE numbers of the entities named so
     // The sequence number of the last line read of each section, and the line counts the
     // terminate section gives (start, global, directory, parameter): a file cut short lacks it or
     // holds fewer lines than it says.
@@ -230,6 +239,10 @@ bool Iges_ReadString(char* buffer, int32_t size, char* firstChar);
 inline bool Iges_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 // The scan position is on the record delimiter: every further parameter takes its default.
 bool Iges_AtRecordEnd();
+// After an entity's own parameters: only the two optional groups of pointers (associativities and
+// properties, each a count and as many entries of the file) may follow before the record delimiter.
+// False for anything else, a record whose counts disagree with the values it holds.
+bool Iges_RecordEnds();
 
 bool Iges_ReadStartSection();
 bool Iges_ReadGlobalSection();
@@ -240,6 +253,9 @@ void Iges_NameUnread();
 // Reads on to the terminate section and checks the file's line counts against it; false (the
 // reason said as a read error of path) when it is missing or the sections are cut short.
 bool Iges_CheckSections(const char* path);
+// Names each entity whose parameter lines are not those its directory entry gives (a wrong line
+// count or pointer, a line missing or of another entry).
+void Iges_CheckRecordSpans();
 
 void Iges_EntityColor(uint16_t* color);
 void Iges_EntityLayer(int32_t* layer);

@@ -143,7 +143,9 @@ void Iges_CreateTrimmedSurfaces()
         // So is a trimmed surface on a surface of revolution, whose parameter curves tell its area.
         double want = 0.0;
         const bool judged = face ? Iges_FileFaceArea(de, &want) : Iges_FileTrimmedArea(de, &want);
-        bool made = Iges_TrimSurface(de);
+        // A face of the B-rep form its edges' curves cannot bound (an imprint that keeps sheet
+        // beyond its loops) is made of its loops' parameter curves.
+        bool made = Iges_TrimSurface(de) || (face && Iges_TrimFaceByParameters(de));
         if (made && judged && std::fabs(SheetArea(s.lastSheetBody) - want) > CLOSE_AREA * want)
             KeepNearerByParameters(de, face, want);
         const double off = s.bsplineSurfaces.count(t.surface) != 0 ? IGES_BSPLINE_AREA_OFF : 1e-7;

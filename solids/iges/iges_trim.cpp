@@ -249,8 +249,8 @@ bool Iges_FindTrimmed(int32_t de, const IgesReaderState::Trimmed** trimmed, cons
 bool Iges_TrimSurface(int32_t de)
 {
     IgesReaderState& s = *g_iges;
-    const bool face = s.faces.count(de) != 0;
-    if (face) {
+    const bool brepFace = s.faces.count(de) != 0;
+    if (brepFace) {
         bool made = false;
         if (Iges_MakeBoxFace(de, &made)) return made;
     }
@@ -260,7 +260,7 @@ bool Iges_TrimSurface(int32_t de)
     const IgesReaderState::Trimmed& t = *found;
     const IgesReaderState::Surface& e = *surface;
     char title[64];
-    std::snprintf(title, sizeof title, face ? "IGES 510 - %ld" : "IGES 144 - %ld", long(de));
+    std::snprintf(title, sizeof title, brepFace ? "IGES 510 - %ld" : "IGES 144 - %ld", long(de));
     // The sheet makers leave their surface as it is, so the stored surface serves every trimmed
     // surface on it.
     if (t.outer <= 0 && t.inner.empty()) return Iges_SheetOverBox(e.handle, e.range, title);
@@ -302,7 +302,7 @@ bool Iges_TrimSurface(int32_t de)
                 if (make != nullptr && make(&d, &body, tolerance)) {
                     // Where the curves divide nothing the imprint keeps the whole sheet: a face of
                     // the B-rep form must lie within its loops.
-                    if (!face || Iges_WithinLoops(de, body)) return Iges_FinishSheet(body, title);
+                    if (!brepFace || Iges_WithinLoops(de, body)) return Iges_FinishSheet(body, title);
                     Iges_DeleteEntity(body);
                 }
                 Msg_PrintText(MSGF_NEWLINE, 0, "Failing Imprint Trim ");
@@ -317,7 +317,7 @@ bool Iges_TrimSurface(int32_t de)
     }
     // The fitted face leaves out the holes: a face of the B-rep form is bounded by its loops or
     // not made.
-    return !face && Iges_TrimSurfaceByEdges(de);
+    return !brepFace && Iges_TrimSurfaceByEdges(de);
 }
 
 namespace {

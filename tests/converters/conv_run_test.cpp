@@ -161,9 +161,14 @@ TEST(Converters, CommandLines)
         {"modconv_71", {"m.neu"}, "neutral m.neu", 2, "Unable to Open File m.mod: File exists.", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"m.mod"}, "keep m.neu", 2, "Unable to Open File m.neu: File exists.", {".temp", "m.mod", "m.neu"}},
         {"modconv_70", {"m.mod"}, "", 2, "Invalid Version 7 Model Database (7.1).", {".temp", "m.mod"}},
-        // A newer neutral file: the question is answered No without a user, and the model is
-        // saved with what was read before it (the version block comes first: an empty model).
-        {"modconv_70", {"m.neu"}, "neutral-only m.neu", 0, "Converted m.neu to m.mod.", {".temp", "m.mod", "m.neu"}},
+        // A newer neutral file: the question is answered No without a user, and no model is
+        // written (one of the blocks before the question would be an empty model).
+        {"modconv_70",
+         {"m.neu"},
+         "neutral-only m.neu",
+         2,
+         "Conversion of m.neu did not complete. Nothing was written.",
+         {".temp", "m.neu"}},
         {"modconv_71", {longName}, "", 2, "Unable to Open File aaaa", {".temp", "m.mod"}},
         {"modconv_71", {}, "", 1, nullptr, {".temp", "m.mod"}},
     };

@@ -69,14 +69,15 @@ TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsRe
     const std::string base = dir + "/base";
     std::filesystem::create_directories(base + "/.temp");
     ASSERT_EQ(BuildModelFromFixtureFile(FixtureModelPath("bracket.txt"), base + "/m.mod"), "");
-    // The same model in the 7.0 layout, for its converter.
-    TarkoRun r = Run(DMG_BIN + "/modconv_71", base, {"m.mod"});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // The same model in the 7.0 layout, for its converter: a neutral file of version 7.0 (one of
+    // 7.1 would be declined without a user, and give no model).
     const std::string seven = dir + "/seven";
     std::filesystem::create_directories(seven + "/.temp");
-    std::filesystem::copy_file(base + "/m.neu", seven + "/m.neu");
+    TarkoRun r = Run(DMG_BIN + "/tools/neutool", base, {"write", "m.mod", seven + "/m.neu", "-v", "7.0", "-m"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
     r = Run(DMG_BIN + "/modconv_70", seven, {"m.neu"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_NE(r.out.find("Converted m.neu to m.mod."), std::string::npos) << r.out;
     const std::string models[2] = {DmgBytes(base + "/m.mod"), DmgBytes(seven + "/m.mod")};
     DmgWrite(dir + "/open.prg", "#ECHO(opened)\n");
     const std::vector<DmgOpener> openers[2] = {

@@ -1,4 +1,4 @@
-// Validity of parabolic solids and the bend test of a midside node's move.
+// Validity of parabolic solids.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -77,15 +77,4 @@ TEST(ElemSolidMidside, ParabolicSolidsFoldOnlyWhenAMidsideNodeCrossesTheElement)
     for (auto& p : flat.x) p[2] = 0;
     EXPECT_FALSE(Elem_ParabolicSolidIsValid(TOPO_BRICK20, flat.x));
     EXPECT_FALSE(Elem_ParabolicSolidIsValid(TOPO_BRICK8, Straight(TOPO_BRICK20).x));
-}
-
-TEST(ElemSolidMidside, AMoveBendsInwardWhenItGoesTowardsAnyElementRoundTheEdge)
-{
-    const double from[3] = {0, 0, 0}, out[3] = {0, -0.1, 0}, in[3] = {0, 0.1, 0};
-    const double one[3] = {0, 0.5, 0.5};                  // a convex edge: one element above
-    const double two[6] = {0, 0.5, 0.5, 0, -0.5, 0.5};  // a concave edge: one either side
-    EXPECT_FALSE(Elem_MidsideMoveBendsInward(from, out, one, 1));
-    EXPECT_TRUE(Elem_MidsideMoveBendsInward(from, in, one, 1));
-    EXPECT_TRUE(Elem_MidsideMoveBendsInward(from, out, two, 2));
-    EXPECT_FALSE(Elem_MidsideMoveBendsInward(from, out, nullptr, 0));
 }

@@ -1,7 +1,8 @@
 // Every program's start takes away, in the folder it works in, what processes that have ended left
-// there half made (a save "NAME.mod.<process>.sav", a temporary output ".NAME.tarko.<process>.tmp"),
-// whatever it is given: here nothing at all, or a program file that names no model. A file of the
-// same names whose process still runs stays, and so does a user's own "NAME.<number>.tmp".
+// there half made (a save "NAME.mod.<process>.sav", a temporary output ".NAME.tarko.<process>.tmp",
+// a converter's model under way "NAME~<process>.mod"), whatever it is given: here nothing at all, or
+// a program file that names no model. A file of the same names whose process still runs stays, and
+// so does a user's own "NAME.<number>.tmp".
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -84,7 +85,19 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
         ASSERT_EQ(BuildModelFromText("title \"Elsewhere\"\n", dir.File("elsewhere/m.mod")), "");
         // An empty file: what a save killed before its first page leaves.
         std::ofstream(dir.File("saved.mod." + ended + ".sav"));
+        // What a killed converter left beside its output: the model it was writing, empty or begun
+        // as one, under the output's name and its process. The same name of a running process stays,
+        // and so does a file of that name that is no model.
+        const std::string signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        const std::vector<std::string> halfModels = {"bracket~" + ended + ".mod", "bracket~" + ended + ".2.mod"};
+        std::ofstream(dir.File(halfModels[0]));
+        std::ofstream(dir.File(halfModels[1]), std::ios::binary) << signature << "half a model";
+        const std::vector<std::string> keptModels = {"bracket~" + running + ".mod", "notes~" + ended + ".mod"};
+        std::ofstream(dir.File(keptModels[0]), std::ios::binary) << signature;
+        std::ofstream(dir.File(keptModels[1])) << "my notes\n";
         RunBuiltProgram(r.program, dir.path, r.args, temp.path);
+        for (const std::string& n : halfModels) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left";
+        for (const std::string& n : keptModels) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
         for (const std::string& n : gone) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left";
         for (const std::string& n : kept) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
         for (const std::string& n : {document, empty}) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";

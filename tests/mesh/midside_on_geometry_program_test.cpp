@@ -4,10 +4,9 @@
 //   where the hemispheres meet the cylinder, the seams) stayed at their chords, up to 0.38 off, and
 //   the volume fell 4.2 % short; then those on the edges where the engine had split a hemisphere
 //   stayed 1.2e-3 inside it, on the engine's approximation of the edge.
-// - The same capsule at the dialog's defaults (the limit on, at 10 degrees): the limit held the
-//   nodes of every edge bent by more than 10 degrees short of its face, outwards as inwards, 72 of
-//   108 up to 0.229 off and 2.5 % of the volume missing. A node moved out onto a convex face only
-//   fills its elements out; it goes the whole way.
+// - The same capsule at the dialog's defaults (the limit on, at 10 degrees): the limit holds the
+//   nodes of every edge bent by more than 10 degrees short of its face, outwards as inwards (72 of
+//   108, up to 0.229 off), and the run says the volume that leaves missing (2.5 %).
 // - A block with a hole of radius 3 at the defaults: the hole's face is concave, its nodes would
 //   bend their edges into the elements by 11.25 degrees, and the limit keeps each at exactly 10
 //   degrees at its more bent end; the run names how many it held.
@@ -32,13 +31,13 @@ struct MidsideCase {
 };
 }  // namespace
 
-TEST(MidsideOnGeometryProgram, MidsideNodesLieOnConvexFacesAndBendConcaveOnesToTheLimit)
+TEST(MidsideOnGeometryProgram, MidsideNodesLieOnTheFacesOrBendTheirEdgesToTheLimit)
 {
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
     const MidsideCase cases[] = {
         {"capsule", "<@13010><OFF>", 250 * M_PI + 500 * M_PI / 3, 0},
-        {"capsule", "", 250 * M_PI + 500 * M_PI / 3, 0},
+        {"capsule", "", 250 * M_PI + 500 * M_PI / 3, 72},
         // The hole's two edge circles and the two rings of edges between them, eight each.
         {"holed", "", 20 * 20 * 10 - 90 * M_PI, 32},
     };
@@ -76,8 +75,22 @@ TEST(MidsideOnGeometryProgram, MidsideNodesLieOnConvexFacesAndBendConcaveOnesToT
             << judged.out;
         EXPECT_GT(midside, 50) << judged.out;
         EXPECT_NEAR(kernel, c.kernelVolume, 1e-6 * kernel) << judged.out;
-        EXPECT_NEAR(volume, kernel, 0.01 * kernel) << judged.out;
         EXPECT_EQ(off, c.held) << judged.out;
+        // Within half a percent of the solid the run says nothing of the volume; beyond, it says
+        // how much more or less the elements hold, as the kernel measures the deck.
+        const double change = 100.0 * (volume - kernel) / kernel;
+        const std::string said = "Midside nodes left short of their faces: the mesh's elements hold ";
+        const size_t at = run.out.find(said);
+        if (std::fabs(change) <= 0.45) {
+            EXPECT_EQ(at, std::string::npos) << run.out << judged.out;
+        } else {
+            ASSERT_NE(at, std::string::npos) << run.out << judged.out;
+            double figure = 0;
+            char word[8] = "";
+            ASSERT_EQ(std::sscanf(run.out.c_str() + at + said.size(), "%lf %% %7s", &figure, word), 2) << run.out;
+            EXPECT_NEAR(change < 0 ? -figure : figure, change, 0.05) << run.out << judged.out;
+            EXPECT_STREQ(word, change < 0 ? "less" : "more");
+        }
         if (c.held == 0) {
             // Every one on the geometry to the digits the deck's eight columns carry (six decimals).
             EXPECT_LT(largest, 1e-5) << judged.out;

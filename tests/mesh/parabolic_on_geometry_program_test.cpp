@@ -8,10 +8,11 @@
 // area or volume of the quadratic mesh against the kernel's. With the distortion limit, converted
 // elements left every midside node that would bend its edge too far on its chord; the sweep
 // between face meshes left them all there (112 of 384 up to 0.19 off, the volume 2.6 % short).
-// The limit then held the nodes of a swept cylinder short of its convex side as of a hole's concave
-// one; a node moved out onto a convex face only fills its elements out, and goes the whole way.
+// The limit holds every bend, out onto a swept cylinder's convex side as into a hole's concave
+// face, as it does on the faces' own meshes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@ struct ParabolicJudged {
     int midside = 0, off = 0;
     double largest = -1, bend = -1, offLeast = -1, offMost = -1, measure = 0, kernel = 0;
     std::string kinds;  // topology:count ...
+    std::string said;   // what the run printed
 };
 
 // Imports shape.step into a new model with a parabolic plate (1), a parabolic solid (2), a
@@ -82,6 +84,7 @@ std::string MeshAndJudge(const TempFolder& shapes, const std::string& shape, con
         return "judge: " + judged.out;
     const size_t kinds = judged.out.find(" kinds ");
     if (kinds != std::string::npos) j->kinds = judged.out.substr(kinds + 7);
+    j->said = run.out;
     std::printf("%s: %s", shape.c_str(), judged.out.c_str());
     return "";
 }
@@ -141,10 +144,9 @@ TEST(ParabolicOnGeometryProgram, BoundaryMidsideNodesLieOnTheFacesAndCurves)
              "<@13001><ON><@12004><PUSH><@13011><ON><@13010><OFF><OK><OK>\n",
          4, 0, "12:", false},
         // Edges that would bend by more than the limit bend by the limit, their midside nodes
-        // part of the way to the surface; those of a solid only where they bend into it (the
-        // hole's concave face), not out onto a convex face (the cylinder's side).
+        // part of the way to the surface, outwards (the cylinder's side) as inwards (the hole).
         {"capsule at 8 in Tria6, limit 10", "capsule", surface("8", TRIA, "<@13011><ON><@10505>10"), 8, 10, "3:", true},
-        {"cylinder at 7 in Brick20, limit 10", "cylinder", swept("7", "<@13010><ON><@10502>10"), 7, 10, "12:", false},
+        {"cylinder at 7 in Brick20, limit 10", "cylinder", swept("7", "<@13010><ON><@10502>10"), 7, 10, "12:", true},
         {"holed block at 8 in Brick20, limit 10", "holed", swept("8", "<@13010><ON><@10502>10"), 8, 10, "12:", true},
     };
     for (const auto& c : CASES) {
@@ -164,7 +166,23 @@ TEST(ParabolicOnGeometryProgram, BoundaryMidsideNodesLieOnTheFacesAndCurves)
             EXPECT_LT(j.bend, c.limit + 1e-6);
             EXPECT_NEAR(j.offLeast, c.limit, 1e-6);
             EXPECT_NEAR(j.offMost, c.limit, 1e-6);
-            if (j.kinds.find("12:") != std::string::npos) EXPECT_NEAR(j.measure, j.kernel, 0.01 * j.kernel);
+            if (j.kinds.find("12:") != std::string::npos) {
+                // The volume the held nodes change is said where it passes half a percent, as the
+                // kernel measures the mesh.
+                const double change = 100.0 * (j.measure - j.kernel) / j.kernel;
+                const std::string line = "Midside nodes left short of their faces: the mesh's elements hold ";
+                const size_t at = j.said.find(line);
+                if (std::fabs(change) <= 0.45) {
+                    EXPECT_EQ(at, std::string::npos) << j.said;
+                } else {
+                    ASSERT_NE(at, std::string::npos) << j.said;
+                    double figure = 0;
+                    char word[8] = "";
+                    ASSERT_EQ(std::sscanf(j.said.c_str() + at + line.size(), "%lf %% %7s", &figure, word), 2);
+                    EXPECT_NEAR(change < 0 ? -figure : figure, change, 0.05) << j.said;
+                    EXPECT_STREQ(word, change < 0 ? "less" : "more");
+                }
+            }
         }
     }
 }

@@ -79,3 +79,62 @@ TEST(TouchingSolidsProgram, SolidsSharingFacesMeshAsOneAndPullAsTheOneSolid)
         EXPECT_NEAR(apart.reaction / one.reaction, 1.0, 0.01) << apart.reaction << " against " << one.reaction;
     }
 }
+
+// The check of a model file names a solid whose mesh falls into parts that share no node: a solid
+// meshed again over its first mesh ("OK to Update Mesh Sizes ?" answered Yes) holds two meshes one
+// over the other, which no reference counter shows; one mesh, and touching solids meshed
+// together, pass.
+TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
+{
+    TempFolder dir;
+    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "make", dir.path});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const struct {
+        const char* step;
+        const char* pick;  // the solids' selection, when there are several
+        int times;
+        int status;  // of dbtool check
+    } cases[] = {{"two_one", "", 1, 0}, {"two_one", "", 2, 1}, {"two", "<@11701>1<@11702>2<OK>", 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " meshed " + std::to_string(c.times) + " time(s)");
+        ASSERT_EQ(BuildModelFromText("title \"Check\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("c.mod")),
+                  "");
+        std::ofstream prg(dir.File("c.prg"));
+        prg << "#DELAY(1)\n{FIG}" << c.step << ".step<OK><@10002>1000<OK>#OPT(Y)\n";
+        for (int k = 0; k < c.times; k++)
+            prg << "{~1340}" << (k > 0 ? "#OPT(Y)" : "") << c.pick << "<@10501>5<OK><@19507>1<OK>\n";
+        prg << "{FS}\n#ECHO(meshed)\n";
+        prg.close();
+        const TarkoRun run = RunTarko(dir.path, {"c.mod", "-P", "c.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ASSERT_NE(run.out.find("meshed"), std::string::npos) << run.out;
+        const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "c.mod"});
+        EXPECT_EQ(check.status, c.status) << check.out << check.err;
+        const bool named = check.out.find("Solid 1: its ") != std::string::npos &&
+                           check.out.find(" elements form 2 meshes that share no node") != std::string::npos;
+        EXPECT_EQ(named, c.status != 0) << check.out;
+    }
+}
+
+// Touching solids whose meshes share no node after the run (here the swept road with "Merge Nodes
+// on Slaved Surfaces" turned off) are named, a pair a line, and the run ends as failed: the mesh
+// does not hold together there. With the merge on the same solids hold together and nothing is said.
+TEST(TouchingSolidsProgram, TouchingSolidsWhoseMeshesShareNoNodeAreNamed)
+{
+    TempFolder dir;
+    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "make", dir.path});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const std::string said = "Solids 1 and 2 touch, but their meshes share no node";
+    for (const bool merge : {true, false}) {
+        SCOPED_TRACE(merge ? "merged" : "not merged");
+        ASSERT_EQ(BuildModelFromText("title \"Apart\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("a.mod")),
+                  "");
+        std::ofstream(dir.File("a.prg")) << "#DELAY(1)\n{FIG}two.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                         << "{~1384}<@11701>1<@11702>2<OK><@13002>" << (merge ? "<ON>" : "<OFF>")
+                                         << "<@19507>1<OK>\n{FS}\n#ECHO(swept)\n";
+        const TarkoRun run = RunTarko(dir.path, {"a.mod", "-P", "a.prg"});
+        ASSERT_NE(run.out.find("swept"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.status, merge ? 0 : 2) << run.out;
+        EXPECT_EQ(run.out.find(said) != std::string::npos, !merge) << run.out;
+    }
+}

@@ -37,7 +37,8 @@ TEST(GlAnimEndToEnd, RenderedAnimationSavesSeriesAndAvi)
 {
     if (!std::ifstream("/usr/bin/ffprobe").good()) GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh)";
     TempFolder dir, temp;
-    ASSERT_EQ(BuildModelFromText(AnimatedPlate("hide=45"), dir.File("plate.mod")), "");
+    // Without the workplane, which stands still where the plate's edge passes it.
+    ASSERT_EQ(BuildModelFromText(AnimatedPlate("hide=45,34"), dir.File("plate.mod")), "");
     std::ofstream(dir.File("gl_anim.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
                                                                 "{~2239}\r\n{~2233}\r\n"
                                                                 "{FCS}<@1152>seq.bmp<@1136><DOWN><OK>\r\n"

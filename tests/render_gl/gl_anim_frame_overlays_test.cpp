@@ -1,9 +1,11 @@
 // The frames of an animated, contoured OpenGL view hold what the OpenGL still picture of the same
-// view holds, in every display style: its contour bands, its legend and its titles (Free Edge and
-// Free Face, which draw lines, their legend, titles and every frame). The still, the
-// saved series and the AVI (decoded by ffmpeg) are each mapped back through the still's legend
-// along a row across the plate: the first frame (factor 1, the still's deformation) gives the
-// still's band in every column but at the band edges.
+// view holds, in every display style and the animated styles that step through output sets: its
+// contour bands (beside a section cut too), its legend, its titles, its workplane with its rulers,
+// and every frame (Free Edge and Free Face, which draw lines, also with an isosurface or a section
+// cut). The still, the saved series and the AVI (decoded by ffmpeg) are each mapped back through
+// the still's legend along a row across the plate: the first frame (factor 1, or the first output
+// set, the still's deformation) gives the still's band in every column but at the band edges. Every
+// animation ends well within the test's time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,9 +91,50 @@ long AfTitlePixels(const DibPicture& p)
 
 struct AfStyle {
     const char* name;
-    int style;
-    bool contoured;  // the still fills the plate with contours (Free Edge and Free Face draw lines)
+    int deformStyle;     // 2 Animate, 3 Animate-MultiSet, 5 Trace
+    std::string options;  // the view's display and contour styles
+    int bands;           // the least legend bands the still's plate row runs through; 0: the frames
+                         // are judged by their legend, titles, rulers and motion alone
 };
+
+// The plate with two more output sets (twice and three times the first's displacements), its view
+// animated in the given style.
+std::string AfPlate(const AfStyle& s, int deformStyle)
+{
+    std::string t = AnimatedPlate(s.options);
+    const std::string animate = "deformstyle=2";
+    t.replace(t.rfind(animate), animate.size(), "deformstyle=" + std::to_string(deformStyle));
+    std::string sets;
+    char line[120];
+    for (int set = 2; set <= 3; set++) {
+        std::snprintf(line, sizeof line, "outputset %d title=\"Static %d\"\n", set, set);
+        sets += line;
+        std::snprintf(line, sizeof line, "outputvector %d 1 1 nodal title=\"Total Translation\"\n", set);
+        sets += line;
+        std::snprintf(line, sizeof line, "outputvector %d 2 1 nodal title=\"T1 Translation\"\n", set);
+        sets += line;
+        for (int n = 1; n <= 25; n++) {
+            const double x = 5.0 * set * ((n - 1) % 5);
+            std::snprintf(line, sizeof line, "outputvalue %d 1 %d %g\noutputvalue %d 2 %d %g\n", set, n, x, set, n, x);
+            sets += line;
+        }
+    }
+    t.insert(t.rfind("view 1 "), sets);
+    return t;
+}
+
+// Pixels of the left quarter of the picture above its titles (the workplane's Y ruler, its labels
+// and the plate's fixed left edge) other than the background, and those that differ in another.
+void AfLeftQuarter(const DibPicture& still, const DibPicture& frame, long* drawn, long* differing)
+{
+    *drawn = *differing = 0;
+    const uint32_t background = AfPixel(still, 0, 0);
+    for (int32_t y = 0; y < still.height * 85 / 100 && y < frame.height; y++)
+        for (int32_t x = 0; x < still.width / 4 && x < frame.width; x++) {
+            *drawn += AfDistance(AfPixel(still, x, y), background) > 60;
+            *differing += AfDistance(AfPixel(still, x, y), AfPixel(frame, x, y)) > 60;
+        }
+}
 
 // Pixels of the plate's part of the picture (left of the legend) that differ between two frames.
 long AfDiffering(const DibPicture& a, const DibPicture& b, int32_t legendColumn)
@@ -107,17 +150,32 @@ long AfDiffering(const DibPicture& a, const DibPicture& b, int32_t legendColumn)
 TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
 {
     if (!std::ifstream("/usr/bin/ffmpeg").good()) GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh)";
-    const AfStyle styles[] = {{"Draw Model", 0, true},  {"Features", 1, true},  {"Quick Hidden", 2, true},
-                              {"Full Hidden", 3, true}, {"Free Edge", 4, false}, {"Free Face", 5, false}};
-    for (const AfStyle& s : styles) {
-        SCOPED_TRACE(s.name);
+    const std::string contour = "contour=2 contourstyle=1 style=", cut = " section=50,50,0,1,0,0";
+    const AfStyle styles[] = {
+        {"Draw Model", 2, contour + "0", 12},
+        {"Features", 2, contour + "1", 12},
+        {"Quick Hidden", 2, contour + "2", 12},
+        {"Full Hidden", 2, contour + "3", 12},
+        {"Free Edge", 2, contour + "4", 0},
+        {"Free Face", 2, contour + "5", 0},
+        {"Quick Hidden, Section Cut", 2, "contour=2 contourstyle=5 style=2" + cut, 6},
+        {"Quick Hidden, IsoSurface", 2, "contour=2 contourstyle=4 style=2", 0},
+        {"Free Edge, IsoSurface", 2, "contour=2 contourstyle=4 style=4", 0},
+        {"Free Edge, Section Cut", 2, "contour=2 contourstyle=5 style=4" + cut, 0},
+        // The multi-set styles walk the output sets the model holds, never every number up to the
+        // final set's default.
+        {"Animate-MultiSet, Free Edge", 3, contour + "4", 0},
+        {"Animate-MultiSet, Free Face", 3, contour + "5", 0},
+        {"Animate-MultiSet, Draw Model, IsoSurface", 3, "contour=2 contourstyle=4 style=0", 0},
+        {"Trace, Draw Model", 5, contour + "0", 0},
+        {"Trace, Free Edge", 5, contour + "4", 0},
+        {"Trace, Free Face, Criteria", 5, "contour=2 contourstyle=2 style=5", 0},
+    };
+    // One row's judgement; a row that fails fatally ends itself, not the rows after it.
+    auto judge = [](const AfStyle& s) {
         TempFolder dir, temp;
-        const std::string options = "contour=2 contourstyle=1 style=" + std::to_string(s.style);
-        std::string still = AnimatedPlate(options);
-        const std::string animate = "deformstyle=2";
-        still.replace(still.rfind(animate), animate.size(), "deformstyle=1");
-        ASSERT_EQ(BuildModelFromText(AnimatedPlate(options), dir.File("anim.mod")), "");
-        ASSERT_EQ(BuildModelFromText(still, dir.File("still.mod")), "");
+        ASSERT_EQ(BuildModelFromText(AfPlate(s, s.deformStyle), dir.File("anim.mod")), "");
+        ASSERT_EQ(BuildModelFromText(AfPlate(s, 1), dir.File("still.mod")), "");
         std::ofstream(dir.File("still.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n{~2239}\r\n"
                                                                   "{FCS}<@1152>still.bmp<OK>#OPT(N)\r\n"
                                                                   "#ECHO(still saved)\r\n";
@@ -125,9 +183,14 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
                                                                  "{FCS}<@1152>seq.bmp<@1136><DOWN><OK>\r\n"
                                                                  "{FCS}<@1152>movie.avi<@1136><DOWN><DOWN><OK>\r\n"
                                                                  "<@23952><SP><OK>\r\n#ECHO(frames saved)\r\n";
-        const TarkoRun stillRun = RunTarko(dir.path, {"still.mod", "-P", "still.prg"}, temp.path, GlE2e_RunOptions());
+        // Each run takes about a second: one that has not ended in fifteen walks far beyond the
+        // output sets there are.
+        TarkoRunOptions options = GlE2e_RunOptions();
+        options.limitSeconds = 15;
+        const TarkoRun stillRun = RunTarko(dir.path, {"still.mod", "-P", "still.prg"}, temp.path, options);
         ASSERT_EQ(stillRun.status, 0) << stillRun.out << stillRun.err;
-        const TarkoRun animRun = RunTarko(dir.path, {"anim.mod", "-P", "anim.prg"}, temp.path, GlE2e_RunOptions());
+        const TarkoRun animRun = RunTarko(dir.path, {"anim.mod", "-P", "anim.prg"}, temp.path, options);
+        ASSERT_NE(animRun.status, 128 + 9) << "the animation did not end in " << options.limitSeconds << " s";
         ASSERT_EQ(animRun.status, 0) << animRun.out << animRun.err;
         const TarkoRun decode = RunBuiltProgram("/usr/bin/ffmpeg", dir.path,
                                                 {"-v", "error", "-i", "movie.avi", "-frames:v", "1", "avi0.bmp"});
@@ -163,12 +226,27 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         EXPECT_GT(titles, 100) << "the still has no titles";
         EXPECT_GT(AfTitlePixels(series), titles / 2) << "the frame has no titles";
         EXPECT_GT(AfTitlePixels(video), titles / 2) << "the video's frame has no titles";
-        if (!s.contoured) {
-            // Lines only: every frame is saved, and the frames move as the deformation does.
+        // The workplane's Y ruler and its labels, left of the plate: the first frame's are the still's.
+        long drawn = 0, differing = 0;
+        AfLeftQuarter(picture, series, &drawn, &differing);
+        EXPECT_GT(drawn, 1000) << "the still shows no rulers";
+        EXPECT_LE(differing, drawn / 50) << "of " << drawn << " pixels of the rulers and the plate's edge";
+        // The first frame of an Animate view is the still, pixel for pixel, above the titles but for
+        // the node marks (which the still's faces cover in the hidden-line styles): a few hundred.
+        if (s.deformStyle == 2) {
+            long off = 0;
+            for (int32_t y = 0; y < picture.height * 9 / 10 && y < series.height; y++)
+                for (int32_t x = 0; x < picture.width; x++)
+                    off += AfDistance(AfPixel(picture, x, y), AfPixel(series, x, y)) > 60;
+            EXPECT_LE(off, 400) << "pixels of the first frame differ from the still's";
+        }
+        if (s.bands == 0) {
+            // Every frame is saved, and the frames move as the deformation does.
             DibPicture last;
-            ASSERT_TRUE(Dib_ReadFile(dir.File("seq00003.bmp").c_str(), &last)) << animRun.out;
+            const char* lastName = s.deformStyle == 2 ? "seq00003.bmp" : "seq00002.bmp";
+            ASSERT_TRUE(Dib_ReadFile(dir.File(lastName).c_str(), &last)) << animRun.out;
             EXPECT_GT(AfDiffering(series, last, legend.column), 100) << "the frames do not move";
-            continue;
+            return;
         }
 
         // The bands across the plate, two fifths of the way down: each pixel's nearest band (the
@@ -189,9 +267,13 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
             seriesOff += fromSeries[x] != want[x];
             videoOff += fromVideo[x] != want[x];
         }
-        ASSERT_GT(columns, picture.width / 3) << "the still shows no contoured plate";
-        EXPECT_GE(std::count(seen.begin(), seen.end(), true), 12) << "the plate does not run through the legend";
+        ASSERT_GT(columns, picture.width / (s.bands >= 12 ? 3 : 6)) << "the still shows no contoured plate";
+        EXPECT_GE(std::count(seen.begin(), seen.end(), true), s.bands) << "the plate does not run through the legend";
         EXPECT_EQ(seriesOff, 0) << "of " << columns << " contoured columns";
         EXPECT_LE(videoOff, columns / 50) << "of " << columns << " contoured columns";
+    };
+    for (const AfStyle& s : styles) {
+        SCOPED_TRACE(s.name);
+        judge(s);
     }
 }

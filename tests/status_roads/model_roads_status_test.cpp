@@ -587,6 +587,31 @@ TEST(ModelRoadNotes, ANodeOfAnOutputSystemWithGlobalAxesEndsZeroWithItsNote)
     }
 }
 
+// A file whose format holds several constraint sets but not which one the analysis uses (the
+// universal file, the Lumbra file): the import makes the first that holds constraints the active
+// one and says so once, a note at status 0, so that a deck written after it selects a set the
+// user was told of.
+TEST(ModelRoadNotes, AFileOfSeveralConstraintSetsNamesTheOneMadeActive)
+{
+    for (const char* name : {"Universal", "Lumbra"}) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == name) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("sets.mod"), "constraintset 3 title=Other\nconstraint 3 2 111000\n"), "");
+        SrRun(dir, "sets.mod", SrWith(road->exportKeys, road->file));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 0) << in.out;
+        EXPECT_EQ(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+        const std::string line = "The file holds 2 Constraint Set(s) of constraints and does not say which the analysis "
+                                 "uses: Constraint Set 1 is made the active one.";
+        EXPECT_NE(in.out.find(line), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find(line), in.out.rfind(line)) << in.out;
+    }
+}
+
 // A value a reader does not carry, named: a material's temperature coefficients of an ANSYS deck
 // (its first value kept) end the import with status 2 and the line, the rest read.
 TEST(ModelReaderLoss, ATemperatureDependentAnsysMaterialEndsTwoWithItsLine)
@@ -702,6 +727,16 @@ const char* const SR_NASTRAN_LARGE_DECK =
     "FORCE*                 1               6               0              1.*F1\n*F1                  50.              0.              0.\n"
     "ENDDATA\n";
 
+// The first digit of the second line after the one holding what, in a universal file: past the
+// dataset's number line and its record's first line.
+size_t UnvSecondLineDigit(const std::string& t, const char* what)
+{
+    size_t at = t.find(what);
+    if (at == std::string::npos) return at;
+    at = t.find('\n', t.find('\n', at + 1) + 1);
+    return at == std::string::npos ? at : t.find_first_of("123456789", at);
+}
+
 // A number field that holds something other than a number, as a transfer leaves it (a digit
 // turned into the letter O, a control byte or a NUL), in each kind of record of the road's own
 // export (and of decks in the other field forms): the line or card is skipped and named once with
@@ -713,6 +748,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
     const char* const skipped = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
     const char* const cardSkipped = "1 Card(s) Skipped: a Field Holds Something Other than a Number.";
     const char* const refused = "A Field Holds Something Other than a Number: ";
+    const char* const records = "1 Record(s) Skipped: a Field Holds Something Other than a Number.";
     // The first digit of what after the text from (the file's start when empty).
     const auto at = [](const std::string& t, const char* from, const char* what) {
         const size_t f = t.find(from);
@@ -725,6 +761,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         const char* from;  // the digit damaged: the first of what after from
         const char* what;
         const char* said;
+        size_t (*digitAt)(const std::string& text) = nullptr;  // in place of from and what
     } rows[] = {
         {"Pondrel", "joint", nullptr, "JOINT COORDINATES", "20.", skipped},
         {"Algor", "node coordinate", nullptr, "\n    3,", "20.", skipped},
@@ -755,6 +792,14 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         {"Nastran", "large-field FORCE", SR_NASTRAN_LARGE_DECK, "*F1", "50.", cardSkipped},
         {"Genesis", "GRID", nullptr, "GRID           5", "10.", cardSkipped},
         {"Genesis", "FORCE", nullptr, "FORCE ", "50.", cardSkipped},
+        {"Vandor", "node coordinate", nullptr, "\nND ", "20.", skipped},
+        {"Vandor", "element's node", nullptr, "", "", skipped,
+         [](const std::string& t) { return t.find(" 5 4", t.find("\nEL,1,")) + 1; }},
+        {"Vandor", "force", nullptr, "\nFND,", "50", skipped},
+        {"Universal", "node coordinate", nullptr, "", "", records,
+         [](const std::string& t) { return t.find("20.", t.find("\n         3         ", t.find("\n  2411"))); }},
+        {"Universal", "element's node", nullptr, "", "", records,
+         [](const std::string& t) { return UnvSecondLineDigit(t, "\n  2412"); }},
     };
     // Each road's whole file and what its import brings, once per road and deck.
     std::map<std::string, std::pair<std::string, std::vector<std::string>>> wholes;
@@ -785,7 +830,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             wholes[key] = {text, SrEntities(dir, "back.mod")};
         }
         const std::string& text = wholes[key].first;
-        const size_t digit = at(text, row.from, row.what);
+        const size_t digit = row.digitAt != nullptr ? row.digitAt(text) : at(text, row.from, row.what);
         ASSERT_NE(digit, std::string::npos) << text;
         for (const char bad : {'O', '\x01', '\0'}) {
             SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : bad == '\0' ? "a NUL for a digit" : "a control byte");
@@ -797,8 +842,128 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
                 SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 2) << in.out;
             EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+            EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
             EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholes[key].second), std::vector<std::string>{}) << in.out;
         }
+    }
+}
+
+// The road's own export followed by a copy of itself (a copy made twice over onto one file): what
+// it gives twice is named with its count, status 2, and the model is the whole file's, with no
+// load summed with itself. Each leg an import in its own process.
+TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
+{
+    const struct {
+        const char* road;
+        const char* line;
+    } roads[] = {
+        {"Neutral", "1 Load Set(s) given more than once in the file: each keeps what it was first given"},
+        {"Universal", "Dataset(s) given again in the file line for line (the file or a part of it doubled)"},
+        {"Vandor", "Command(s) given again in the file with the same values: each read once."},
+    };
+    for (const auto& row : roads) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(row.road);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("whole.mod"), "node 7 0 20 0\nnode 8 10 20 0\nnode 9 20 20 0\n"), "");
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_FALSE(text.empty());
+        const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text + text;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
+        EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+        EXPECT_EQ(SrEntities(dir, "back.mod"), wholeDump) << in.out;
+    }
+}
+
+// Two lines of a record swapped inside a dataset or block where the format's layout tells them
+// apart (a universal node's coordinates with the next node's numbers, a material property block's
+// captions, a neutral property's count line with the line before it): the reader names it, status
+// 2, and reads no value from a line not its own. Two lines of the same shape swapped (two lines of
+// a neutral material's values) the format cannot tell apart. Each leg in its own process.
+TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
+{
+    // The start of the line holding what (after the line holding after), npos when not found.
+    static const auto lineOf = [](const std::string& t, const char* what, const char* after) {
+        const size_t from = t.find(after);
+        const size_t at = from == std::string::npos ? from : t.find(what, from);
+        return at == std::string::npos ? at : SrLineAround(t, at).first;
+    };
+    const struct {
+        const char* road;
+        const char* what;
+        size_t (*first)(const std::string& text);  // the start of the first of the two lines swapped
+        const char* line;
+    } rows[] = {
+        {"Universal", "a node's coordinates with the next node's numbers",
+         [](const std::string& t) {
+             const size_t id = lineOf(t, "         1", "\n  2411\r");
+             return id == std::string::npos ? id : SrLineAround(t, id).second;
+         },
+         "Skipping the rest of 1 Dataset(s) 2411: a record's lines do not have the dataset's layout"},
+        {"Universal", "an element's nodes with the next element's numbers",
+         [](const std::string& t) {
+             const size_t id = lineOf(t, "         1", "\n  2412\r");
+             return id == std::string::npos ? id : SrLineAround(t, id).second;
+         },
+         "Skipping the rest of 1 Dataset(s) 2412: a record's lines do not have the dataset's layout"},
+        {"Universal", "a property's version line with its text count",
+         [](const std::string& t) { return lineOf(t, "VERSION NUMBER", "\n  1710\r"); },
+         "property block 1 are not in their places"},
+        {"Neutral", "a property's options with its count line",
+         [](const std::string& t) {
+             const size_t title = lineOf(t, "Plate", "\n   402\r");
+             return title == std::string::npos ? title : SrLineAround(t, title).second;
+         },
+         "the records of block 402 do not fill its lines"},
+    };
+    for (const auto& row : rows) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(std::string(row.road) + ", " + row.what);
+        TempFolder dir;
+        ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const TarkoRun whole =
+            SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeDump = SrEntities(dir, "back.mod");
+        const size_t first = row.first(text);
+        ASSERT_NE(first, std::string::npos) << text;
+        const auto [a, b] = SrLineAround(text, first);
+        const size_t c = SrLineAround(text, b).second;
+        const std::string swapped = text.substr(0, a) + text.substr(b, c - b) + text.substr(a, b - a) + text.substr(c);
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << swapped;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
+        // A property whose elements went with the dataset keeps less than it had (no material):
+        // less, not a value the file never gave.
+        std::vector<std::string> foreign;
+        for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), wholeDump))
+            if (line.rfind("property 1 PLATE 0 ", 0) != 0) foreign.push_back(line);
+        EXPECT_EQ(foreign, std::vector<std::string>{}) << in.out;
     }
 }
 

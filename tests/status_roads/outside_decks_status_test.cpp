@@ -18,23 +18,35 @@
 namespace {
 
 struct OdDeck {
-    std::string path;
-    bool cosmic;  // a demonstration deck, read in the COSMIC dialect
+    std::string path;     // empty: a folder of the decks is not here
+    bool cosmic;          // a demonstration deck, read in the COSMIC dialect
+    std::string missing;  // the folder of ../shared the row stands for when it holds no deck
 };
 
 std::vector<OdDeck> OdDecks()
 {
-    std::vector<OdDeck> decks;
+    std::vector<OdDeck> decks, missing;
     const std::string shared = Shared_Path("data/");
     std::error_code ec;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(shared + "nastran-output", ec)) {
+    // A folder without its decks (a partial copy of ../shared) is a row that says so.
+    size_t top = 0, corpus = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(
+                                 shared + "nastran-output", std::filesystem::directory_options::follow_directory_symlink, ec)) {
         const std::string ext = e.path().extension().string();
-        if (e.is_regular_file() && (ext == ".bdf" || ext == ".dat" || ext == ".nas")) decks.push_back({e.path(), false});
+        if (!e.is_regular_file() || (ext != ".bdf" && ext != ".dat" && ext != ".nas")) continue;
+        decks.push_back({e.path(), false, ""});
+        const std::string folder = e.path().parent_path().filename();
+        top += folder == "nastran-output";
+        corpus += folder == "corpus";
     }
+    if (top == 0) missing.push_back({"", false, "data/nastran-output"});
+    if (corpus == 0) missing.push_back({"", false, "data/nastran-output/corpus"});
+    const size_t before = decks.size();
     for (const auto& e : std::filesystem::directory_iterator(shared + "nastran95-demo", ec))
-        if (e.is_regular_file() && e.path().extension() == ".inp") decks.push_back({e.path(), true});
+        if (e.is_regular_file() && e.path().extension() == ".inp") decks.push_back({e.path(), true, ""});
+    if (decks.size() == before) missing.push_back({"", true, "data/nastran95-demo"});
     std::sort(decks.begin(), decks.end(), [](const OdDeck& a, const OdDeck& b) { return a.path < b.path; });
-    if (decks.empty()) decks.push_back({"", false});  // one row that skips: the decks are not here
+    decks.insert(decks.end(), missing.begin(), missing.end());
     return decks;
 }
 
@@ -67,9 +79,10 @@ bool OdNamesASkip(const std::string& line)
 std::string OdRowName(size_t i)
 {
     std::string n = std::filesystem::path(OdAll()[i].path).stem();
-    if (n.empty()) return "NoDecks";
+    if (n.empty()) n = "Missing_" + OdAll()[i].missing.substr(OdAll()[i].missing.find('/') + 1);
     for (char& c : n)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    if (OdAll()[i].path.empty()) return n;
     return (OdAll()[i].cosmic ? "Demo_" : "Outside_") + n;
 }
 
@@ -85,7 +98,8 @@ TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
         GTEST_FAIL() << "row " << suffix << " was listed when other decks were beside the checkout than now ("
                      << OdAll().size() << " found at " << Shared_Path("data") << "): touch the test program and run ctest again to list them anew";
     const OdDeck& deck = OdAll()[GetParam()];
-    if (deck.path.empty()) GTEST_SKIP() << Shared_Needs("data/nastran-output", "decks a solver's users wrote");
+    if (deck.path.empty())
+        GTEST_SKIP() << Shared_Needs(deck.missing, deck.cosmic ? "the COSMIC demonstration decks" : "decks a solver's users wrote");
     SCOPED_TRACE(deck.path);
     TempFolder dir;
     const std::string name = std::filesystem::path(deck.path).filename();

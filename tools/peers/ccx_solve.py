@@ -18,7 +18,8 @@ own forms:
     each beam as its own stiffness (stretch, twist and bending by the section's A, I11, I22 and J),
     six equations of spare nodes on unit springs, the rotations of a beam node as the translations
     of a node of its own, where its conditions and moments go (CalculiX's expanded beams miss the
-    section's torsion by several per cent and turn nodal moments and changing orientations wrong);
+    section's torsion by several per cent, turn nodal moments and changing orientations wrong and
+    bend too stiffly on a coarse mesh: a cantilever of four came 1.6 % short, said in the log);
     no beam stresses come back; a freedom of theirs given a value other than zero leaves the
     equations, its terms coming back in each step as loads on the spare nodes (CalculiX drops such
     a value in an equation); in an eigenvalue analysis their consistent mass (of the section's
@@ -76,6 +77,12 @@ own forms:
     about the normal (the skew part of the displacement's gradient fitted to its neighbours, which
     no uniform stretch turns); such a turn held in some steps only is named in the log and not
     carried (a loss: status 4), but at a node the road added, where nothing of the deck is lost;
+  - an isotropic material of shells (not of a laminate or of a section in axes of its own): a copy
+    of the same moduli with no Poisson's ratio between the shells' plane and their thickness
+    (engineering constants, which CalculiX takes in the shells' own axes), said in the log: a free
+    shell's plane stress is the same, but where CalculiX holds an expanded shell's thickness (a
+    clamped node, a knot of a beam and a shell) the isotropic brick holds its thickness strain and
+    stiffens the plate (a clamped strip of nu 0.3 with a stiffener along it came 1.9 % stiff);
   - a nodal moment about the normal of a node of shells alone (no beam there; shells whose normals
     differ by less than 20 degrees; its turn not held): its part about the normal is left out,
     named with its nodes and values (a loss: status 4), as CalculiX's expanded shells have no
@@ -239,13 +246,16 @@ held at zero, no other load, local system, amplitude or contact), an answer on w
 work and twice the strain energy CalculiX gives lie apart by more than half the larger (a mechanism
 or a spurious mode the loads move: its equation solver says nothing of a matrix singular in a
 direction the loads nearly miss; said as "fails its check", with both figures in the log), or, in
-a deck of linear elastic materials (no contact, gap, spring, element change, prestress or nodal
-moment), where a
-force of no pattern on every translation of every node of the deck's elements, held by the supports
+a deck of linear elastic materials (no contact, gap, spring, element change or prestress), where a
+force of no pattern on every translation of every node of the deck's elements (and on every rotation
+of a node of the beams given as their own stiffness), held by the supports
 of one of its linear static steps whatever their loads (pressures, temperatures, several steps:
 each distinct set of supports once), does work of more than ten times twice the strain energy it
 stores (a mechanism or a spurious mode that loads of no resultant, pressures or temperatures do not
-move; said the same way, naming the steps; where a hold the road could not carry is named lost, it
+move, or a turn of a beam node held by nothing; said the same way, naming the steps; a motion so
+found that leaves every node the deck's point loads and moments reach where it was, as a plate
+hanging from a beam's clamped foot turning about its normal there, changes nothing of their answer
+and is only said in the log; where a hold the road could not carry is named lost, it
 is a line beside the loss and the results stand, status 4). That probe is a job of the road's own beside the deck,
 DECK_ccx_check.inp of the model as it goes to CalculiX, removed after its run (a few tenths of a
 second on a small deck) and named in the log with its figures: the deck's DECK_ccx.inp, .dat and

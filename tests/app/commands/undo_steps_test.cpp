@@ -43,13 +43,17 @@ TEST(UndoSteps, OneUndoAfterADeleteAndCommandsThatChangeNothingBringsTheElements
     } cases[] = {
         {"messages saved", "{~1014}msgs.txt<OK>\r\n"},
         {"messages saved twice", "{~1014}msgs.txt<OK>\r\n{~1014}msgs2.txt<OK>\r\n"},
+        // the selection lists a delete that deletes nothing writes are no change of the model
+        {"a delete of nothing, the messages saved", "{~1609}<@11701>99<@11702>99<OK>#OPT(Y)\r\n{~1014}msgs.txt<OK>\r\n"},
+        {"a view chosen, a check that finds nothing",
+         "{VS}<OK>\r\n{~1709}<@11701>1<@11702>6<OK>#OPT(N)<@13001><ON><OK>\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
         std::ofstream(dir.File("p.prg"), std::ios::binary)
-            << "{~1609}<@11701>1<@11702>2<OK>#OPT(Y)\r\n" << c.between << "{TU}\r\n{FS}\r\n#ECHO(done)\r\n";
+            << "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n" << c.between << "{TU}\r\n{FS}\r\n#ECHO(done)\r\n";
         const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const size_t undoing = run.out.find("Undoing ");
@@ -110,4 +114,37 @@ TEST(UndoSteps, DialogsStartOnTheChoiceThereIs)
     ModelDirect_Reset();
     ASSERT_TRUE(made) << run.out;
     EXPECT_EQ(p.material, 1);
+}
+
+// Commands that change no model data between undo and redo leave Redo what it can bring back,
+// and every undo and redo after them finds the model each step left.
+TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
+{
+    const char* first = "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n";
+    const char* second = "{~1609}<@11701>2<@11702>2<OK>#OPT(Y)\r\n";
+    const char* nothing = "{~1609}<@11701>99<@11702>99<OK>#OPT(Y)\r\n{VS}<OK>\r\n";
+    const struct {
+        const char* name;
+        std::string steps;
+        int elements;
+        int redone;  // "Redoing " lines
+    } cases[] = {
+        {"both undone, both redone", std::string(first) + second + "{TU}\r\n{TU}\r\n" + nothing + "{TR}\r\n{TR}\r\n", 0, 2},
+        {"both undone, one redone", std::string(first) + second + "{TU}\r\n{TU}\r\n" + nothing + "{TR}\r\n", 1, 1},
+        {"undo, redo, undo again", std::string(first) + nothing + "{TU}\r\n" + nothing + "{TR}\r\n" + nothing + "{TU}\r\n", 2, 1},
+        {"a change of the model drops Redo", std::string(first) + "{TU}\r\n" + second + "{TR}\r\n", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+        std::ofstream(dir.File("p.prg"), std::ios::binary) << c.steps << "{FS}\r\n#ECHO(done)\r\n";
+        const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+        EXPECT_EQ(ElementCount(dir.File("strip.mod")), c.elements) << run.out;
+        int redone = 0;
+        for (size_t at = run.out.find("Redoing "); at != std::string::npos; at = run.out.find("Redoing ", at + 1)) redone++;
+        EXPECT_EQ(redone, c.redone) << run.out;
+        const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "strip.mod"});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+    }
 }

@@ -1,6 +1,7 @@
 // The desktop as a user works it, with the X server's own input (XTest) on a virtual display
 // (Xvfb 1280 x 1024): the node selection of List, Model, Node takes the nodes inside a box and a
-// circle from its Pick menu, a polygon from the same menu reached by keys, and a Shift-drag box,
+// circle from its Pick menu (the box by two clicks and by a press, a drag and a release), a polygon
+// from the same menu reached by keys, and a Shift-drag box,
 // each outline shown while it is drawn and gone once it closed; a double-click on a file row of
 // File, Open opens that model; OK by mouse closes Select PostProcessing Data; a message box a
 // script shows takes Enter. Skipped without Xvfb or ImageMagick.
@@ -122,6 +123,19 @@ TEST(DesktopPicks, BoxCircleAndPolygonFromThePickMenuAndAShiftDragSelectTheNodes
     XInput_Click(d, bx1, by1);
     ASSERT_TRUE(run.Gone("Box Picking")) << run.Said();
 
+    // Box again, by a press at one corner, a drag and a release at the other, round nodes 17 and 18.
+    XInput_Click(d, pick.x, pick.y);
+    XInput_Pause(400);
+    pickMenu(4);
+    ASSERT_NE(run.Await("Box Picking", 50), nullptr) << run.Said();
+    XInput_Move(d, int(nodes.X(1) - 0.2 * s), int(nodes.Y(3) - 0.2 * s));
+    XInput_Button(d, true);
+    XInput_Move(d, int(nodes.X(1) + 0.4 * s), int(nodes.Y(3)));
+    XInput_Move(d, int(nodes.X(2) + 0.2 * s), int(nodes.Y(3) + 0.2 * s));
+    XInput_Pause(200);
+    XInput_Button(d, false);
+    ASSERT_TRUE(run.Gone("Box Picking")) << run.Said();
+
     // Circle from the same menu: about node 22, reaching less than half way to its neighbours.
     XInput_Click(d, pick.x, pick.y);
     XInput_Pause(400);
@@ -177,8 +191,8 @@ TEST(DesktopPicks, BoxCircleAndPolygonFromThePickMenuAndAShiftDragSelectTheNodes
     ASSERT_NE(run.Await("Listing Options", 100), nullptr) << run.Said();
     XInput_Tap(d, XK_Return);
     EXPECT_EQ(run.Ended(), 0) << run.Said();
-    EXPECT_NE(run.Out().find("10 Node(s) Selected..."), std::string::npos) << run.Said();
-    EXPECT_EQ(ListedNodes(run.Out()), (std::set<int>{7, 8, 9, 10, 12, 13, 15, 19, 20, 22})) << run.Said();
+    EXPECT_NE(run.Out().find("12 Node(s) Selected..."), std::string::npos) << run.Said();
+    EXPECT_EQ(ListedNodes(run.Out()), (std::set<int>{7, 8, 9, 10, 12, 13, 15, 17, 18, 19, 20, 22})) << run.Said();
     EXPECT_EQ(run.Said().find("Can not Pick"), std::string::npos) << run.Said();
 }
 

@@ -344,3 +344,63 @@ TEST_F(JournalTest, EnginesKeptInStep)
     EXPECT_EQ(Journal_Available(), 0);
     EXPECT_FALSE(Undo());
 }
+
+// Commands that change only selection lists, the last selections and the views open no step: an
+// undo after one takes back the command before it whole, with the lists as they were before that
+// command, and a redo after one still brings back each undone step. The lists take pages new at
+// the data's end and pages other commands freed, and they are deleted again as a command's scratch
+// lists are.
+TEST_F(JournalTest, CommandsThatChangeNoModelDataOpenNoStep)
+{
+    NewModel();
+    const auto modelOnly = [](const Snapshot& s) {
+        Snapshot m;
+        for (const auto& [k, v] : s)
+            if (k.rfind("stats/", 0) == 0 || Journal_IsModelType(std::stoi(k))) m[k] = v;
+        return m;
+    };
+    const auto selectOnly = [](int32_t c, int32_t last = 3000) {
+        for (int32_t id = 1; id <= last; id += 2) ASSERT_TRUE(Write(78, id, (uint32_t)c));  // many pages
+        ASSERT_TRUE(Write(77, c, (uint32_t)c, 8));
+        ASSERT_TRUE(Write(DBT_VIEW, 1, (uint32_t)c));
+        Db_DeleteSet(78, 1);
+    };
+    std::vector<Snapshot> states{Snap()};
+    for (int32_t c = 1; c <= 6; c++) {
+        Command(3000 + c, "step", [c] {
+            if (c % 3 == 0) {
+                for (int32_t id = 1; id <= 4000; id++) Delete(DBT_NODE, id);  // pages to the free list
+            } else {
+                for (int32_t id = 1; id <= 800; id++) ASSERT_TRUE(Write(DBT_NODE, id * c, (uint32_t)c));
+            }
+        });
+        Journal_Close();
+        const int32_t available = Journal_Available();
+        Command(3100 + c, "select", [&] { selectOnly(c); });
+        Journal_Close();
+        EXPECT_EQ(Journal_Available(), available) << "a selection made a step";
+        states.push_back(Snap());
+    }
+    ASSERT_TRUE(Consistent());
+    for (int32_t k = 1; k <= 3; k++) {
+        ASSERT_TRUE(Undo()) << k;
+        // the step before the last selection, and that selection, taken back
+        EXPECT_EQ(Diff(Snap(), states[(size_t)(6 - k)]), "") << "after undo " << k;
+        ASSERT_TRUE(Consistent());
+        Command(3200 + k, "select", [&] { selectOnly(100 + k, 40000); });  // past the free pages
+    }
+    for (int32_t k = 1; k <= 3; k++) {
+        EXPECT_EQ(Journal_RedoCount(), 4 - k);
+        ASSERT_TRUE(Redo()) << k;
+        EXPECT_EQ(Diff(modelOnly(Snap()), modelOnly(states[(size_t)(3 + k)])), "") << "after redo " << k;
+        ASSERT_TRUE(Consistent());
+        Command(3300 + k, "select", [&] { selectOnly(200 + k); });
+    }
+    EXPECT_FALSE(Redo());
+    for (int32_t k = 1; k <= 6; k++) {
+        ASSERT_TRUE(Undo()) << k;
+        EXPECT_EQ(Diff(modelOnly(Snap()), modelOnly(states[(size_t)(6 - k)])), "") << "undo again " << k;
+        ASSERT_TRUE(Consistent());
+    }
+    EXPECT_FALSE(Undo());
+}

@@ -253,6 +253,15 @@ TEST(OwnIgesBrepSolid, CutOrDamagedFilesEndInAnErrorAndLeaveTheModelAsItWas)
         {"a shell of a face the file lacks", "514,3,7,", "514,3,99,", "Failed to Create Solid 3: faces of it"},
         {"a shell's orientation flag of 4", "514,3,7,1,", "514,3,7,4,", "Unable to Convert Entity 5 (Type 514)"},
         {"a solid's orientation flag of 6", "186,5,1,", "186,5,6,", "Unable to Convert Entity 3 (Type 186)"},
+        // Counts that disagree with the values of their records, and records cut after their
+        // counts: each was read as far as the count went (or its missing values as 0) with "No
+        // Errors".
+        {"a vertex list of more vertices than it holds", "502,4,", "502,5,", "Unable to Convert Entity 25 (Type 502)"},
+        {"a vertex list cut after its count", "502,4,", "502,4;", "Unable to Convert Entity 25 (Type 502)"},
+        {"a loop of fewer edges than it holds", "508,4,", "508,3,", "Unable to Convert Entity 17 (Type 508)"},
+        {"a face of fewer loops than it holds", "510,9,1,", "510,9,0,", "Unable to Convert Entity 7 (Type 510)"},
+        {"a shell of fewer faces than it holds", "514,3,", "514,2,", "Unable to Convert Entity 5 (Type 514)"},
+        {"a direction cut before its values", "123,", "123;", "(Type 123)"},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);

@@ -191,6 +191,16 @@ TEST(OwnIgesCrossTee, DamagedFieldsRefuseTheFileByName)
          "126,60,99,0,0,1,0,0.,0.,0.,0.,0.,0.,0.,0.100740884", "Unable to Convert Entity 31 (Type 126)"},
         {"a face of more loops than listed", "brep.igs", "510,9,2,1,17,55;", "510,9,3,1,17,55;",
          "Unable to Convert Entity 7 (Type 510)"},
+        // Counts one short of the values their records hold, and a matrix cut after its first
+        // value: each read what the count said and took the rest as nothing, or a cut matrix as
+        // one of zeros.
+        {"a face of fewer loops than listed", "brep.igs", "510,9,2,1,17,55;", "510,9,1,1,17,55;",
+         "Unable to Convert Entity 7 (Type 510)"},
+        {"a composite of fewer members than listed", "trimmed.igs", "102,8,23,", "102,7,23,",
+         "Unable to Convert Entity 21 (Type 102)"},
+        {"a B-spline of one control point fewer than listed", "trimmed.igs", "126,116,6,1,1,1,0,", "126,115,6,1,1,1,0,",
+         "Unable to Convert Entity 15 (Type 126)"},
+        {"a transformation matrix cut after its first value", "trimmed.igs", "124,1.,", "124,1.;", "(Type 124)"},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);

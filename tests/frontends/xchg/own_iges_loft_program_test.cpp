@@ -151,8 +151,9 @@ TEST(OwnIgesLoft, BsplineFacesComeInAtTheFilesSizeInEveryModelUnitAndRoad)
 }
 
 namespace {
-// The file with one text of a section (parameters, or the directory: 'D') replaced, its columns
-// kept; false when the text is not in that section.
+// The file with one text of a section (parameters, the directory 'D' or the global section 'G')
+// replaced, its columns kept, or ('-') the parameter line holding it left out; false when the text
+// is not in that section.
 bool LoftMutated(const std::string& from, const std::string& to, const std::string& was, const std::string& becomes,
                  char section = 'P')
 {
@@ -160,8 +161,13 @@ bool LoftMutated(const std::string& from, const std::string& to, const std::stri
     std::ostringstream out;
     std::string line;
     bool found = false;
+    const char in_section = section == '-' ? 'P' : section;
     while (std::getline(in, line)) {
-        const size_t at = line.size() >= 73 && line[72] == section ? line.find(was) : std::string::npos;
+        const size_t at = line.size() >= 73 && line[72] == in_section ? line.find(was) : std::string::npos;
+        if (!found && at != std::string::npos && section == '-') {
+            found = true;
+            continue;
+        }
         if (!found && at != std::string::npos && at + becomes.size() <= 64) {
             std::string data = line.substr(0, 64);
             data.replace(at, was.size(), becomes);
@@ -227,6 +233,16 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         // surface was read from it and the trimmed surface dropped.
         {"a parameter pointer at another entry's line", "     144       2", "     144       3",
          "Unable to Convert Entity 3 (Type 144)", 'D'},
+        // Counts that disagree with the records and lines they count, and a record cut after its
+        // surface: each read at status 0 with "No Errors".
+        {"a composite of fewer members than it lists", "102,4,11,13,15,17;", "102,3,11,13,15,17;",
+         "Unable to Convert Entity 9 (Type 102)"},
+        {"a trimmed surface cut after its surface", "144,5,1,0,7;", "144,5;", "Unable to Convert Entity 3 (Type 144)"},
+        {"a parameter line count of three for one line", "     144       0       0       1", "     144       0       0       3",
+         "Unable to Convert Entity 3 (Type 144)", 'D'},
+        {"a B-spline curve's parameter line left out", "1.,1.,1.,1.,1.,1.,1.,1.,1.,5.,-2.754538413E-15,0.,5.,", "",
+         "Unable to Convert Entity 21 (Type 126)", '-'},
+        {"a units flag no unit has", ",1.,2,2HMM,", ",1.,99,2HMM,", "its global section is missing, cut short or bad", 'G'},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {
@@ -235,7 +251,9 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
             std::filesystem::copy_file(dir.File("base.mod"), dir.File("m.mod"),
                                        std::filesystem::copy_options::overwrite_existing);
             const std::string before = dump();
-            std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}broken.igs" << LOFT_READ << "#ECHO(read)\n"
+            // A file refused at its global section is refused before its options are asked.
+            std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}broken.igs"
+                                               << (c.section == 'G' ? "<OK>#OPT(OK)\n" : LOFT_READ) << "#ECHO(read)\n"
                                                << (fixture ? "{FS}\n" : "");
             const TarkoRun run = RunTarko(dir.path, fixture ? std::vector<std::string>{"m.mod", "-P", "run.prg"}
                                                             : std::vector<std::string>{"-P", "run.prg"});
@@ -243,7 +261,8 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
             EXPECT_EQ(run.status, 2) << run.out;
             EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
             EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
-            EXPECT_NE(run.out.find("nothing of it is kept"), std::string::npos) << run.out;
+            // A file refused at its global section makes nothing to remove.
+            if (c.section != 'G') EXPECT_NE(run.out.find("nothing of it is kept"), std::string::npos) << run.out;
             if (fixture) EXPECT_EQ(dump(), before) << run.out;
         }
     }

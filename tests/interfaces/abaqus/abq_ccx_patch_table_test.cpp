@@ -924,3 +924,61 @@ TEST(AbqCcxPatchTable, ACantileverBlockOfReducedBricksBendsAsBeamTheory)
     EXPECT_NEAR(tip / theory, 1, 0.05) << road;
     EXPECT_NE(road.find("3 parallelepipeds as C3D8I"), std::string::npos) << road;
 }
+
+// A cantilever of four beams (their own stiffness on the road) whose root is held along all but its
+// twist, or clamped: a torque at the tip turns the free twist without end, which CalculiX solves
+// without a word, and the road's probe of every rotation of the beam nodes refuses it by name
+// (end 1, no results); its clamped twin, a tip moment on a clamped root, and the free twist under a
+// force across the tip alone (a motion the loads do not reach, which changes nothing of their
+// answer) solve, the tip as beam theory. The export and the road of a refused deck each run in
+// their own process.
+TEST(AbqCcxPatchTable, ABeamFreeToTurnWhereItsLoadsTurnItIsRefusedAndItsHeldTwinSolves)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double E = 210000, I = std::pow(20.0, 4) / 12, L = 1000;
+    struct Row {
+        const char* name;
+        const char* root;  // held freedoms of the root, as the model writes them
+        const char* loads;
+        bool mechanism;
+        double tip;  // the tip's translation along Y
+    } rows[] = {
+        {"twist free, tip torque", "111011", "load 1 force 5 0 100 0\nload 1 moment 5 1000 0 0\n", true, 0},
+        {"clamped, tip torque", "111111", "load 1 force 5 0 100 0\nload 1 moment 5 1000 0 0\n", false,
+         100 * L * L * L / (3 * E * I)},
+        {"clamped, tip moment", "111111", "load 1 moment 5 0 0 50000\n", false, 50000 * L * L / (2 * E * I)},
+        {"twist free, tip force", "111011", "load 1 force 5 0 100 0\n", false, 100 * L * L * L / (3 * E * I)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::ostringstream t;
+        t << "title Twist\nmaterial 1 E=" << E << " nu=0.3\nproperty 1 BEAM 1 400 " << I << " " << I << " 0 "
+          << 0.1406 * std::pow(20.0, 4) << "\n";
+        for (int i = 0; i < 5; ++i) t << "node " << i + 1 << " " << 250 * i << " 0 0\n";
+        for (int i = 1; i <= 4; ++i) t << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=0,0,1\n";
+        t << "constraintset 1 title=Root\nconstraint 1 1 " << r.root << "\nloadset 1 title=Tip\n" << r.loads;
+        TempFolder dir;
+        if (r.mechanism) {
+            EXPECT_EQ(BuildModelFromText(t.str(), dir.File("beam.mod")), "");
+            std::ofstream(dir.File("export.prg")) << "{FTM}" << CCX_ROAD_STRUCTURAL << "<@14002><SP><OK>\n<Esc>\n"
+                                                     "#ECHO(written)\n";
+            const TarkoRun exported = RunTarko(dir.path, {"beam.mod", "-P", "export.prg"});
+            ASSERT_EQ(exported.status, 0) << exported.out;
+            const TarkoRun road = RunBuiltProgram(
+                "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "beam.inp"});
+            EXPECT_EQ(road.status, 1) << road.out;
+            EXPECT_NE(road.out.find("the model is a mechanism or has a spurious mode"), std::string::npos) << road.out;
+            EXPECT_FALSE(std::ifstream(dir.File("beam.neu")).good());
+            std::printf("%-24s refused as a mechanism\n", r.name);
+            continue;
+        }
+        std::string road;
+        const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road));
+        const auto tip = values.find({1, 3, 5});
+        ASSERT_NE(tip, values.end()) << road;
+        std::printf("%-24s tip %.6g against beam theory %.6g (%+.4f %%)\n", r.name, tip->second, r.tip,
+                    100 * (tip->second / r.tip - 1));
+        EXPECT_NEAR(tip->second / r.tip, 1, 1e-4) << road;
+        EXPECT_NE(road.find("check: the supports of step 1 probed apart"), std::string::npos) << road;
+    }
+}

@@ -1,12 +1,14 @@
 // A plate strip with a beam stiffener along its middle, sharing the plate's nodes, clamped at its
 // root, through the CalculiX road (File Export ABAQUS by a program file, tools/peers/ccx_solve.py,
-// File Neutral Read): the tip's deflection under a force across the plate within 1 % of the
-// composite beam (E (b t^3 / 12 + I) of the strip and the stiffener about the mid-surface) for a
-// material of no Poisson's ratio, so that the strip bends as a beam, of Quad4 and Quad8; of a
-// Poisson's ratio of 0.3, of Quad4 and Tria3 on two meshes within 1.5 % of NASTRAN-95 on the
-// COSMIC export of the same model, and of every kind within 2 % of the composite beam; and at every held node the
-// constraint forces and moments the road gives summing with the load to zero (the root node the
-// stiffener shares with the plate gave moments of 0).
+// File Neutral Read), a row of the standing patch table: the tip's deflection under a force across
+// the plate within 1 % of the composite beam (E (b t^3 / 12 + I) of the strip and the stiffener
+// about the mid-surface) for a material of no Poisson's ratio, of Quad4 and Quad8, and of a
+// Poisson's ratio of 0.3, of Quad4, Tria3 and Quad8, on every mesh, each kind converging as its
+// mesh is refined, and within 1 % of NASTRAN-95 on the COSMIC export of the same model; and at
+// every held node the constraint forces and moments the road gives summing with the load to zero
+// (the root node the stiffener shares with the plate gave moments of 0). CalculiX's expanded
+// shells, isotropic bricks, once held the thickness strain of the plate's Poisson's ratio at the
+// clamp and at the stiffener's knots: 1.2 % to 1.9 % stiff.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -121,13 +123,14 @@ double SsNastran(const std::string& model, int tip)
 
 using namespace abq_ccx_stiffened_strip;
 
-TEST(AbqCcxStiffenedStrip, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHoldsTheLoad)
+TEST(AbqCcxPatchTable, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHoldsTheLoad)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const double inertia = SS_B * std::pow(SS_T, 3) / 12 + SsBeamInertia();
     const double want = SS_P * std::pow(SS_L, 3) / (3 * SS_E * inertia);
     const SsStrip strips[] = {{"Quad4", 10, 2, 0.0}, {"Quad8", 10, 2, 0.0}, {"Quad4", 10, 2, 0.3}, {"Quad4", 20, 4, 0.3},
                               {"Tria3", 10, 2, 0.3}, {"Tria3", 20, 4, 0.3}, {"Quad8", 10, 2, 0.3}};
+    std::map<std::string, double> coarser;  // kind -> the last error of a mesh of the kind at nu 0.3
     for (const SsStrip& c : strips) {
         const bool quadratic = std::string(c.kind) == "Quad8";
         const std::string name = std::string(c.kind) + " " + std::to_string(c.nx) + " x " + std::to_string(c.ny) +
@@ -140,16 +143,18 @@ TEST(AbqCcxStiffenedStrip, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHolds
         const auto w = values.find({1, 4, tip});
         ASSERT_NE(w, values.end()) << road;
         // Of no Poisson's ratio the strip bends as the composite beam. Of 0.3 the plate's clamped root
-        // holds its section's contraction: NASTRAN-95 on the same mesh comes 0.4 % to 0.8 % stiffer
-        // than the beam, and the road, converging to it, within 1.5 % of it (its stiffener's knots
-        // once held the stiffener's contraction too, 2.2 % to 3.3 % stiffer than NASTRAN-95).
+        // holds its section's contraction: NASTRAN-95 on the same mesh comes 0.4 % to 0.7 % stiffer
+        // than the beam, and the road within 1 % of both, nearer the beam as the mesh is refined.
         const double nastran = c.nu > 0 && !quadratic ? SsNastran(SsModel(c, &tip), tip) : NAN;
+        const double error = w->second / want - 1;
         std::printf("%s stiffened strip: tip %.6g against the composite beam's %.6g (%+.3f %%), NASTRAN-95 %.6g "
-                    "(%+.3f %%)\n", name.c_str(), w->second, want, 100 * (w->second / want - 1), nastran,
+                    "(%+.3f %%)\n", name.c_str(), w->second, want, 100 * error, nastran,
                     100 * (w->second / nastran - 1));
-        if (c.nu == 0) EXPECT_NEAR(w->second / want, 1, 0.01) << road;
-        if (c.nu > 0) EXPECT_NEAR(w->second / want, 1, 0.02) << road;
-        if (c.nu > 0 && !std::isnan(nastran)) EXPECT_NEAR(w->second / nastran, 1, 0.015) << road;
+        EXPECT_NEAR(error, 0, 0.01) << road;
+        if (c.nu > 0 && !std::isnan(nastran)) EXPECT_NEAR(w->second / nastran, 1, 0.01) << road;
+        if (c.nu > 0 && coarser.count(c.kind)) EXPECT_LE(std::fabs(error), std::fabs(coarser[c.kind]) + 1e-4) << road;
+        if (c.nu > 0) coarser[c.kind] = error;
+        if (c.nu > 0) EXPECT_NE(road.find("no Poisson's ratio between the shells' plane"), std::string::npos) << road;
         // Node by node at the root: forces, and moments where they come back, with the load's.
         std::map<int, std::array<double, 6>> held;
         std::map<int, bool> moments;
@@ -174,11 +179,11 @@ TEST(AbqCcxStiffenedStrip, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHolds
         EXPECT_NEAR(force.z, -SS_P, 1e-6 * SS_P) << road;
         if (!quadratic) EXPECT_NE(road.find("onto the deck's nodes they stand for, by their weights"), std::string::npos);
         // The load's moment about the root's line (x = 0) is P L about -Y.
-        if (whole) {
-            EXPECT_NEAR(moment.y, SS_P * SS_L, 1e-6 * SS_P * SS_L) << road;
-        } else {
-            EXPECT_NE(road.find("give no constraint moment"), std::string::npos) << road;
-        }
+        // Every held node gives its moments (the root nodes of the triangles' parts once gave none,
+        // their expanded nodes taken for those of the parts' nodes beside them).
+        EXPECT_TRUE(whole) << road;
+        EXPECT_NEAR(moment.y, SS_P * SS_L, 1e-6 * SS_P * SS_L) << road;
+        EXPECT_EQ(road.find("give no constraint moment"), std::string::npos) << road;
         std::printf("%s root: forces %.7g %.7g %.7g, moments %s (about Y %.7g against %.7g)\n", name.c_str(), force.x, force.y, force.z, whole ? "whole" : "not all given",
                     moment.y, SS_P * SS_L);
     }

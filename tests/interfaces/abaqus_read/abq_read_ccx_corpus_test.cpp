@@ -49,11 +49,7 @@ struct KnownSilent {
 
 // Decks whose written deck means something else today while nothing named concerns it. A deck
 // that becomes one fails the table; a cause found and not yet mended is listed here with its deck.
-const std::vector<KnownSilent> KNOWN_SILENT = {
-    {"own_rect", "through the road the two-node beams, taken as their own stiffness, bend the cantilever 1.9 % off "
-                 "what CalculiX gives on the written deck, while the road's line names only the beam stresses "
-                 "that do not come back"},
-};
+const std::vector<KnownSilent> KNOWN_SILENT = {};
 
 // Decks of the test's own: steps that go on from the step before (OP=MOD, the default), steps that
 // start anew (OP=NEW) for loads and for supports, a step of its own times and increments, steps

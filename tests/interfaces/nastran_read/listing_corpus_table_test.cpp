@@ -28,8 +28,9 @@ const std::string kTableResread = std::string(TARKO_BINARY_DIR) + "/tools/resrea
 const std::string kTableJudge = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran_read/listing_table_judge.py";
 
 struct TableRow {
-    std::string file;  // under the data folder; empty: the corpora are not here
-    std::string code;  // the dialect resread reads it as ("" the default)
+    std::string file;     // under the data folder; empty: a folder of the corpora is not here
+    std::string code;     // the dialect resread reads it as ("" the default)
+    std::string missing;  // the folder of ../shared the row stands for when it holds no listing
 };
 
 std::vector<TableRow> TableRows()
@@ -47,10 +48,11 @@ std::vector<TableRow> TableRows()
         for (const auto& e : std::filesystem::directory_iterator(kTableData + "/" + f.folder, ec))
             if (e.path().extension() == f.extension) names.push_back(std::string(f.folder) + "/" + e.path().filename().string());
         std::sort(names.begin(), names.end());
+        // A folder without its listings (a partial copy of ../shared) is a row that says so.
+        if (names.empty()) rows.push_back({"", "", std::string("data/") + f.folder});
         for (const std::string& code : f.codes)
-            for (const std::string& n : names) rows.push_back({n, code});
+            for (const std::string& n : names) rows.push_back({n, code, ""});
     }
-    if (rows.empty()) rows.push_back({"", ""});  // one row that skips: the corpora are not here
     return rows;
 }
 
@@ -59,7 +61,7 @@ class ListingCorpusTable : public ::testing::TestWithParam<TableRow> {};
 TEST_P(ListingCorpusTable, EveryTableIsInTheStoreOrNamed)
 {
     const TableRow row = GetParam();
-    if (row.file.empty()) GTEST_SKIP() << Shared_Needs("data", "the listings of the shared corpora");
+    if (row.file.empty()) GTEST_SKIP() << Shared_Needs(row.missing, "listings of the shared corpora");
     TempFolder dir;
     std::vector<std::string> args = {"nastran", kTableData + "/" + row.file, "--values", "--messages"};
     if (!row.code.empty()) args.insert(args.end(), {"--code", row.code});
@@ -74,7 +76,7 @@ TEST_P(ListingCorpusTable, EveryTableIsInTheStoreOrNamed)
 std::string TableRowName(const ::testing::TestParamInfo<TableRow>& info)
 {
     std::string name = std::filesystem::path(info.param.file).stem().string();
-    if (name.empty()) name = "none";
+    if (name.empty()) name = "none_" + info.param.missing.substr(info.param.missing.find('/') + 1);
     if (!info.param.code.empty()) name += "_code" + info.param.code;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';

@@ -20,30 +20,41 @@ const std::string kCorpusData = Shared_Path("data/nastran-output");
 const std::string kCorpusResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
 const std::string kJudge = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran_read/op2_corpus_judge.py";
 
-// The OUTPUT2 files with a reference, as paths relative to the data folder.
-std::vector<std::string> CorpusFiles()
+struct Op2Row {
+    std::string file;     // relative to the data folder; empty: a folder of the corpus is not here
+    std::string missing;  // the folder of ../shared the row stands for when it holds no file
+};
+
+// The OUTPUT2 files, as paths relative to the data folder; a folder without them (or without the
+// references, which judge them all), as a partial copy of ../shared may leave it, is a row that
+// says so.
+std::vector<Op2Row> CorpusFiles()
 {
-    std::vector<std::string> files;
+    std::vector<Op2Row> rows;
     std::error_code ec;
-    for (const char* folder : {"", "corpus/"}) {
-        for (const auto& e : std::filesystem::directory_iterator(kCorpusData + "/" + folder, ec)) {
-            if (e.path().extension() != ".op2") continue;
-            if (!std::filesystem::exists(kCorpusData + "/reference/" + e.path().stem().string() + ".json")) continue;
-            files.push_back(folder + e.path().filename().string());
-        }
+    if (!std::filesystem::is_directory(kCorpusData + "/reference", ec))
+        return {{"", "data/nastran-output/reference"}};
+    for (const std::string folder : {"", "corpus"}) {
+        const std::string prefix = folder.empty() ? "" : folder + "/";
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(kCorpusData + "/" + folder, ec))
+            if (e.path().extension() == ".op2") files.push_back(prefix + e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        if (files.empty()) rows.push_back({"", "data/nastran-output" + (folder.empty() ? "" : "/" + folder)});
+        for (const std::string& f : files) rows.push_back({f, ""});
     }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) files.push_back("");  // one row that skips: the corpus is not here
-    return files;
+    return rows;
 }
 
-class Output2Corpus : public ::testing::TestWithParam<std::string> {};
+class Output2Corpus : public ::testing::TestWithParam<Op2Row> {};
 
 TEST_P(Output2Corpus, ReadsAsTheIndependentReaderReadsIt)
 {
-    const std::string file = GetParam();
-    if (file.empty()) GTEST_SKIP() << Shared_Needs("data/nastran-output/reference", "OUTPUT2 files a solver wrote, with their references");
+    const std::string file = GetParam().file;
+    if (file.empty()) GTEST_SKIP() << Shared_Needs(GetParam().missing, "OUTPUT2 files a solver wrote, with their references");
     const std::string stem = std::filesystem::path(file).stem().string();
+    ASSERT_TRUE(std::filesystem::exists(kCorpusData + "/reference/" + stem + ".json"))
+        << file << " has no reference/" << stem << ".json to be judged by";
     TempFolder dir;
     const TarkoRun run = RunBuiltProgram(kCorpusResread, dir.path, {"nastran", kCorpusData + "/" + file, "--values", "--messages"});
     std::ofstream(dir.File("dump.txt")) << run.out << run.err;
@@ -53,10 +64,10 @@ TEST_P(Output2Corpus, ReadsAsTheIndependentReaderReadsIt)
     EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
 }
 
-std::string RowName(const ::testing::TestParamInfo<std::string>& info)
+std::string RowName(const ::testing::TestParamInfo<Op2Row>& info)
 {
-    std::string name = std::filesystem::path(info.param).stem().string();
-    if (name.empty()) name = "none";
+    std::string name = std::filesystem::path(info.param.file).stem().string();
+    if (name.empty()) name = "none_" + info.param.missing.substr(info.param.missing.find('/') + 1);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name + "_" + std::to_string(info.index);

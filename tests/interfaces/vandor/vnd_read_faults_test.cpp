@@ -82,8 +82,9 @@ TEST_F(VndReadTest, FailedWritesStopTheReadingWithTheLastLine)
     }
 }
 
-// Numbers that do not parse read as 0 with a message; an "&" on the last line of the file ends
-// the command there. Without its line end the last line is a cut: nothing of the file is read.
+// A command whose number fields do not all parse is skipped and named, never read with 0 for the
+// field; an "&" on the last line of the file ends the command there. Without its line end the
+// last line is a cut: nothing of the file is read.
 TEST_F(VndReadTest, UnreadableNumbersAndAnOpenContinuationAtTheEnd)
 {
     ReadText("ND,1,ABC,2.,NAN\nND,2,1.,1.,1. &");
@@ -92,10 +93,10 @@ TEST_F(VndReadTest, UnreadableNumbersAndAnOpenContinuationAtTheEnd)
     TearDown();
     SetUp();
     ReadText("ND,1,ABC,2.,NAN\nND,2,1.,1.,1. &\n");
-    EXPECT_TRUE(Printed("Unreadable number read as 0 in: ND,1,ABC,2.,NAN")) << AllLines();
-    ExpectAt(1, 0.0, 2.0, 0.0);
+    EXPECT_TRUE(Printed("1 Line(s) Skipped: a Field Holds Something Other than a Number.")) << AllLines();
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 1));
     ExpectAt(2, 1.0, 1.0, 1.0);
-    EXPECT_TRUE(Printed("2 Node(s) Translated.")) << AllLines();
+    EXPECT_TRUE(Printed("1 Node(s) Translated.")) << AllLines();
 }
 
 // A property the model had before, whose ID a real-constant set takes, is kept as it was: the

@@ -1087,7 +1087,10 @@ def beam_stiffness_form(cards, model, log):
                 out.append(loads)
         out.append(c)
     log.append("%d beam elements as their own stiffness: %d equations of spare nodes %d to %d on unit springs, the "
-               "rotations of their %d nodes as the translations of nodes %d to %d (no beam stresses come back)"
+               "rotations of their %d nodes as the translations of nodes %d to %d (CalculiX's expanded beams come out too "
+               "stiff on a coarse mesh, bending uniformly along an element: a cantilever of four beams of a rectangle came "
+               "1.6 %% to 1.8 %% short under a tip force, where these bend and twist as beam theory; no beam stresses come "
+               "back)"
                % (len(beams), len(terms), first_spare, first_spare + spares - 1, len(beam_nodes), min(turn.values()),
                   max(turn.values())))
     if mass_nodes:

@@ -142,9 +142,11 @@ def energy_mismatch(loads, displacements, energy):
     return work, twice
 
 
-def probe_loads(cards, loads=None):
+def probe_loads(cards, loads=None, turns=None):
     """{(node, freedom): value} of the probe: every translation of every node of the deck's elements
-    that have stiffness (the first two of a node of plane elements alone), each a force of the
+    that have stiffness (the first two of a node of plane elements alone), and every rotation of a
+    beam node TURNS names (node -> the node of its own whose translations are its rotations, as the
+    road gives beams as their own stiffness) as a force on that node's translations, each of the
     size of the largest of LOADS (point loads {(node, freedom): value}; 1 without them) times a
     number of no pattern between 0.5 and 1 of either sign."""
     size = max((abs(v) for v in (loads or {}).values()), default=0.0) or 1.0
@@ -155,12 +157,64 @@ def probe_loads(cards, loads=None):
         count = 2 if PLANAR.match(kind) else 3
         for n in nodes:
             freedoms[n] = max(freedoms.get(n, 0), count)
+    for n, own in (turns or {}).items():
+        if n in freedoms:
+            freedoms[own] = 3
     draw = random.Random(20271)  # the same probe on every run of the same deck
     out = {}
     for n in sorted(freedoms):
         for k in range(1, freedoms[n] + 1):
             out[(n, k)] = size * draw.uniform(0.5, 1.0) * draw.choice((-1.0, 1.0))
     return out
+
+
+def loaded_nodes(cards, turns=None):
+    """The nodes the deck's loads reach: those of its point loads and moments (a moment at a beam
+    node TURNS names, node -> the node of its rotations, at that node too); None where other loads
+    (pressures, temperatures, prescribed values) reach the model, for which every node counts."""
+    if any(c.keyword in OTHER_WORK and c.keyword not in ("*AMPLITUDE", "*TRANSFORM") for c in cards):
+        return None
+    sets, out = node_sets(cards), set()
+    for c in cards:
+        if c.keyword == "*BOUNDARY":
+            for l in filter(is_data, c.data):
+                f = fields(l)
+                if len(f) > 3 and f[3] and number(f[3]) != 0.0:
+                    return None
+        if c.keyword != "*CLOAD":
+            continue
+        for l in filter(is_data, c.data):
+            f = fields(l)
+            if len(f) < 3 or not re.fullmatch(r"\d+", f[1]) or number(f[2]) == 0.0:
+                continue
+            nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+            for n in nodes:
+                out.add((turns or {}).get(n, n) if int(f[1]) > 3 else n)
+                out.add(n)
+    return out
+
+
+# A motion of no stiffness the probe finds moves the nodes the loads reach by less than this share
+# of its largest translation: the loads do not reach it (a plate hanging from a beam's clamped foot
+# turns freely about its normal there, carrying nothing), and the answer stands.
+UNREACHED = 1e-6
+
+
+def unreached_motion(answer, reached):
+    """The node of the largest translation of a probe's ANSWER (probe_answer) where it moves the
+    nodes REACHED (loaded_nodes; None: every node) by less than UNREACHED of it; else None."""
+    table = answer[0]
+    if reached is None or not table:
+        return None
+    largest = max(table, key=lambda n: max(abs(v) for v in table[n]))
+    top = max(abs(v) for v in table[largest])
+    if not math.isfinite(top) or top == 0.0:
+        return None
+    for n in reached:
+        u = table.get(n)
+        if u is not None and max(abs(v) for v in u) >= UNREACHED * top:
+            return None
+    return largest
 
 
 # Keywords of a deck whose stiffness no linear solve of its supports gives: contact, gaps, springs
@@ -195,25 +249,15 @@ def support_entries(card):
     return out
 
 
-def moments(card):
-    """Whether a *CLOAD card loads a rotation (a freedom 4 to 6 by its number)."""
-    return any(len(f) > 1 and re.fullmatch(r"[456]", f[1]) for f in (fields(l) for l in card.data if is_data(l)))
-
-
 def probed_supports(translated, filtered_cards):
     """The supports of the linear elastic static steps of the TRANSLATED deck (as it goes to
     CalculiX), each distinct set once: [(its steps' numbers from 1, [(target, freedom)] in the
     order the deck holds them)]; none where the deck (FILTERED_CARDS) is no linear elastic one
-    (PROBE_BLOCKERS), loads a rotation or has no such step. Conditions go on from step to step; OP=NEW drops those
+    (PROBE_BLOCKERS), or has no such step. Conditions go on from step to step; OP=NEW drops those
     before; a step of large displacements and every step after it are not linear."""
     if any(c.keyword in PROBE_BLOCKERS for c in filtered_cards) or any(
             c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() in ("STRESS", "PLASTIC STRAIN")
             for c in filtered_cards):
-        return []
-    if any(moments(c) for c in filtered_cards if c.keyword == "*CLOAD"):
-        # Where CalculiX expands beams and shells it holds a node's rotations by equations that can
-        # leave a part the loads do not reach free to turn: a shell at the clamped knot of a portal
-        # turns freely under the probe and carries nothing under the deck's corner moment.
         return []
     held, current, procedure, nonlinear, number, out = {}, None, None, False, 0, []
     for c in split_cards(translated)[1]:

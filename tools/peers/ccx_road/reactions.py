@@ -348,9 +348,13 @@ def expanded_moments(path, expanded, reactions, held_forces):
     clusters = {}
     for n, r in radius.items():
         x = places[n]
-        if any(m != n and math.dist(places[m], x) < 2 * r for m in near(shell_grid, x)):
+        others = [m for m in near(shell_grid, x) if m != n]
+        if any(math.dist(places[m], x) <= r for m in others):
             continue  # another shell node as near as the expanded nodes: not told apart
-        ids = [k for k in near(grid, x) if math.dist(at[k], x) <= r]
+        # The expanded nodes within the radius that lie nearer this node than any other shell node
+        # (those of a node nearer than twice the radius may lie within it too).
+        ids = [k for k in near(grid, x) if math.dist(at[k], x) <= r and
+               all(math.dist(at[k], places[m]) > math.dist(at[k], x) for m in others)]
         if 2 <= len(ids) <= 3:
             clusters[n] = ids
     out = []

@@ -11,12 +11,12 @@ from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, node_list, spli
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, laminate_shells, oblique_turn_holds, plate_names,
-    PLATE_KINDS, plate_shells, rotation_free_boundaries, shell_normals)
+    PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
 from .energy import (
-    checked_step_loads, energy_mismatch, energy_requests, probe_answer, probe_deck, probe_loads, probe_mismatch,
-    probe_work, probed_supports, strain_energy)
+    checked_step_loads, energy_mismatch, energy_requests, loaded_nodes, probe_answer, probe_deck, probe_loads,
+    probe_mismatch, probe_work, probed_supports, strain_energy, unreached_motion)
 from .loads import buckling_temperatures, initial_temperatures, translate_steps
 from .inertias import (
     EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
@@ -53,6 +53,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
         cards = plate_shells(cards, model, parts, log)
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
+    cards = plane_stress_materials(cards, log)
     cards = spherical_transforms(cards, model, log)
     blocker = beam_form_blocker(cards, model)
     own_stiffness = blocker is None
@@ -147,12 +148,18 @@ def supports_check(folder, job, deck, translated, filtered_cards, loads, log_pat
     set once; see probed_supports) in a job of the road's own beside it (JOB + CHECK_JOB, its files
     removed afterwards, CalculiX's spooles.out of the deck's run kept): a force of no pattern on
     every translation of every node of the elements of FILTERED_CARDS (of the size of the largest
-    point LOADS), whose work must not exceed PROBE_FACTOR times twice its strain energy. Each probe
-    is said in the log. Returns the road's line refusing the model where one fails, else None."""
+    point LOADS), and on every rotation of a node of the beams the road gives as their own stiffness
+    (on the translations of the node of its rotations), whose work must not exceed PROBE_FACTOR
+    times twice its strain energy, unless the motion so found leaves the nodes the deck's loads
+    reach where they are (see unreached_motion): a part free to move that the loads do not reach
+    changes nothing of their answer. Each probe is said in the log. Returns the road's line
+    refusing the model where one fails, else None."""
     supports = probed_supports(translated, filtered_cards)
     if not supports:
         return None
-    probe = probe_loads(filtered_cards, loads)
+    turns = {n: own for own, terms in ROAD_BACK["nodes"].items() for n, _, offset in terms[:1] if offset == 3}
+    probe = probe_loads(filtered_cards, loads, turns)
+    reached = loaded_nodes(filtered_cards, turns)
     if not probe:
         return None
     name = job + CHECK_JOB
@@ -194,9 +201,15 @@ def supports_check(folder, job, deck, translated, filtered_cards, loads, log_pat
                         "or has a spurious mode there; no results written" % (deck, job, which, reason))
             apart = probe_mismatch(probe, answer)
             work, twice = probe_work(probe, answer)
+            free = unreached_motion(answer, reached) if apart else None
             with open(log_path, "a") as log:
                 log.write("check: %s: a force of no pattern at every node does work %.6g against twice the strain "
-                          "energy %.6g%s\n" % (where, work, twice, ": a mechanism or a spurious mode" if apart else ""))
+                          "energy %.6g%s\n" % (where, work, twice, "" if not apart else
+                                               ": a motion of no stiffness that leaves the loaded nodes where they are "
+                                               "(largest at node %d), which the loads do not reach" % free if free
+                                               else ": a mechanism or a spurious mode"))
+            if free:
+                continue
             if apart:
                 return ("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): the model is a mechanism or "
                         "has a spurious mode (a freedom held by nothing, or elements with a mode of no stiffness) "

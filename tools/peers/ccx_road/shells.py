@@ -7,7 +7,8 @@ import re
 
 from .deck import (
     Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, ROAD_BACK, SPLIT_SET, Untranslatable, card_values, cross, dot,
-    equation_terms, fields, held_along, is_data, isotropic_materials, node_list, node_sets, number, part_cards,
+    equation_terms, fields, held_along, is_data, isotropic_materials, material_blocks, node_list, node_sets, number,
+    part_cards,
     scale, shell_sides, step_conditions, sub, transform_axes, unit)
 
 
@@ -1146,3 +1147,77 @@ def shell_plies(cards, model):
                 below += ply * t / total
             out[e] = plies
     return out
+
+
+PLANE_PREFIX = "CCX_PLANE"
+
+
+def plane_stress_materials(cards, log):
+    """The isotropic materials of shell sections as CalculiX's expanded shells should take them: a
+    material of their own with the same moduli and no Poisson's ratio between the shell's plane and
+    its thickness (engineering constants, which CalculiX gives an expanded shell in the shell's own
+    axes, the third along its normal). A free shell is in plane stress, where its thickness strain
+    changes nothing in its plane, and so it is the same; but where CalculiX holds an expanded
+    shell's thickness (a clamped node, a knot of a beam and a shell, a fold) the isotropic brick
+    holds the thickness strain of the plate's Poisson's ratio and stiffens the plate in its plane
+    and in bending (a cantilever strip of nu 0.3 clamped at its root came 1.4 % stiff on a coarse
+    mesh, a strip with a stiffener knotted along its middle 1.5 % more). Laminates, sections in
+    axes of their own and materials that are not isotropic and elastic alone keep theirs."""
+    blocks = material_blocks(cards)
+    copies, out = {}, []
+    for c in cards:
+        material = (c.params.get("MATERIAL") or "").upper()
+        if (c.keyword != "*SHELL SECTION" or "COMPOSITE" in c.params or "ORIENTATION" in c.params
+                or not material):
+            out.append(c)
+            continue
+        if material not in copies:
+            copies[material] = plane_copy(blocks.get(material), "%s%d" % (PLANE_PREFIX, len(copies) + 1), c.number)
+            if copies[material] is not None:
+                out += copies[material][1]
+        if copies[material] is None:
+            out.append(c)
+            continue
+        name = copies[material][0]
+        c.text = [re.sub(r"MATERIAL\s*=\s*[^,]*", "MATERIAL=%s" % name, " ".join(t.strip() for t in c.text),
+                         count=1, flags=re.I)]
+        c.params["MATERIAL"] = name
+        out.append(c)
+    made = sorted((v[0], m) for m, v in copies.items() if v is not None)
+    if made:
+        log.append("the isotropic materials of shells (%s) as %s of no Poisson's ratio between the shells' plane and "
+                   "their thickness: where CalculiX holds an expanded shell's thickness (at a clamp, at a knot of a "
+                   "beam and a shell) its isotropic brick comes out too stiff (a clamped strip of nu 0.3 with a "
+                   "stiffener along it 1.9 %% stiff on a coarse mesh); a free shell's plane stress is the same"
+                   % (", ".join(m for _, m in made), ", ".join(n for n, _ in made)))
+    return out
+
+
+def plane_copy(block, name, line_number):
+    """(NAME, the cards of a copy of the material of BLOCK, see material_blocks) whose isotropic
+    *ELASTIC lines (E, nu and a temperature) are engineering constants of no Poisson's ratio
+    between the plane (1, 2) and the thickness (3); None where the material is no isotropic
+    elastic one of such lines."""
+    if not block:
+        return None
+    elastic = [m for m in block if m.keyword == "*ELASTIC"]
+    if len(elastic) != 1 or (elastic[0].params.get("TYPE") or "ISO").upper() not in ("ISO", "ISOTROPIC"):
+        return None
+    lines = []
+    for line in filter(is_data, elastic[0].data):
+        f = [v for v in fields(line)]
+        if not f or not f[0] or len(f) > 3:
+            return None
+        e, nu = number(f[0]), number(f[1]) if len(f) > 1 and f[1] else 0.0
+        if e <= 0 or not -1 < nu < 0.5:
+            return None
+        g = e / (2 * (1 + nu))
+        lines.append("%.12g, %.12g, %.12g, %.12g, 0, 0, %.12g, %.12g" % (e, e, e, nu, g, g))
+        lines.append("%.12g" % g + (", %s" % f[2] if len(f) > 2 and f[2] else ""))
+    if not lines:
+        return None
+    made = [copy.deepcopy(m) for m in block]
+    made[0] = Card(["*MATERIAL, NAME=%s" % name], line_number)
+    own = Card(["*ELASTIC, TYPE=ENGINEERING CONSTANTS"], line_number)
+    own.data = lines
+    return name, [own if m.keyword == "*ELASTIC" else m for m in made]

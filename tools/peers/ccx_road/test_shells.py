@@ -148,5 +148,40 @@ class ObliqueTurnTest(unittest.TestCase):
                 self.assertEqual(any("oblique" in line for line in log), passed, log)
                 self.assertEqual(any("cannot hold alone" in loss for loss in ROAD_BACK["losses"]), lost)
 
+
+class PlaneStressMaterialTest(unittest.TestCase):
+    def test_shells_take_a_copy_of_no_thickness_poisson_and_solids_keep_theirs(self):
+        # The material of the shells is also a brick's: the brick keeps it, the shells take a copy
+        # of each temperature's E, nu, G with no Poisson's ratio between plane and thickness; a
+        # plastic material stays as it is.
+        lines = plate("S8")
+        at = lines.index("*BOUNDARY")
+        lines[at:at] = ["*NODE", "101, 0, 0, 5", "102, 1, 0, 5", "103, 1, 1, 5", "104, 0, 1, 5",
+                        "*ELEMENT, TYPE=C3D4, ELSET=B", "900, 101, 102, 103, 104",
+                        "*SOLID SECTION, ELSET=B, MATERIAL=M"]
+        m = lines.index("*ELASTIC")
+        lines[m + 1:m + 2] = ["200000, 0.3, 20", "100000, 0.25, 400"]
+        log = []
+        _, cards = split_cards(translate(lines, log))
+        shell = next(c for c in cards if c.keyword == "*SHELL SECTION")
+        solid = next(c for c in cards if c.keyword == "*SOLID SECTION")
+        self.assertEqual(solid.params["MATERIAL"], "M")
+        own = shell.params["MATERIAL"]
+        self.assertNotEqual(own.upper(), "M")
+        at = next(k for k, c in enumerate(cards) if c.keyword == "*MATERIAL" and c.params["NAME"] == own)
+        self.assertEqual(cards[at + 1].params.get("TYPE"), "ENGINEERING CONSTANTS")
+        rows = [[float(v) for v in l.split(",")] for l in cards[at + 1].data]
+        for got, want in ((rows[0], [2e5, 2e5, 2e5, 0.3, 0, 0, 2e5 / 2.6, 2e5 / 2.6]), (rows[1], [2e5 / 2.6, 20]),
+                          (rows[3], [40000, 400])):
+            self.assertEqual(len(got), len(want))
+            for a, b in zip(got, want):
+                self.assertAlmostEqual(a, b, delta=1e-9 * abs(b) + 1e-12)
+        self.assertTrue(any("no Poisson's ratio between the shells' plane" in line for line in log), log)
+        lines.insert(m + 3, "*PLASTIC")
+        lines.insert(m + 4, "300, 0")
+        _, cards = split_cards(translate(lines, []))
+        self.assertEqual(next(c for c in cards if c.keyword == "*SHELL SECTION").params["MATERIAL"], "M")
+
+
 if __name__ == "__main__":
     unittest.main()
