@@ -223,6 +223,19 @@ PrgResult MenuCommand()
 // A failed <@id>: the step is tried again on the next tick.
 constexpr PrgResult PRG_RETRY = static_cast<PrgResult>(3);
 
+// A box of the running command (a question, an error) is up while the text types characters or
+// focuses a control: those are meant for the dialogs after it, never for the box, which the text
+// answers with #OPT alone (a letter typed into it would press the button of that hot key). The
+// box takes its default answer, as before a menu command, and the input waits at offset for the
+// dialog that follows. False when no such box is up.
+bool BoxTakesItsDefault(int32_t offset)
+{
+    if (!CommandRunning() || !Prg_MessageBoxUp()) return false;
+    s_prg.offset = offset;
+    PostKeys(VK_RETURN, false, false, false);
+    return true;
+}
+
 PrgResult ControlToken(const char* token, int32_t tokenOffset)
 {
     if (token[0] == '~') {
@@ -262,6 +275,7 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
             Dlg_FocusControl(active, id);
             return PRG_ACTION;
         }
+        if (BoxTakesItsDefault(tokenOffset)) return PRG_ACTION;
         // The toolbox stays open beside the dialogs and the main window, never active for long:
         // its entries are reached where they are, as a click reaches them.
         HWND toolbox = Shell_ModelessWindow(APP_MODELESS_TOOLBOX);
@@ -412,6 +426,7 @@ PrgResult ReadConstruct(HWND owner)
             Prg_Stop(true);
             return PRG_END;
         }
+        if (BoxTakesItsDefault(s_prg.offset)) return PRG_ACTION;
         s_prg.offset += 2;
         TypeChar(next);
         return PRG_ACTION;
@@ -446,6 +461,7 @@ PrgResult ReadConstruct(HWND owner)
         return PRG_GO_ON;
     }
     default:
+        if (BoxTakesItsDefault(s_prg.offset)) return PRG_ACTION;
         s_prg.offset++;
         TypeChar(c);
         return PRG_ACTION;

@@ -43,6 +43,7 @@ struct NearestState {
     HWND listDialog = 0;
     HWND served = 0;     // the dialog the pick fills, owner of the Select list
     int32_t chosen = 0;  // list position + 1 after OK
+    std::vector<HWND> marked;  // views with pick markers drawn on them
 };
 NearestState s_near;
 
@@ -415,6 +416,15 @@ void Pick_DrawMarkerAt(HWND view, int32_t x, int32_t y, int32_t radius)
     SelectObject(dc, oldPen);
     if (pen != 0) DeleteObject(pen);
     Win_MarkPainted(view);
+    if (std::find(s_near.marked.begin(), s_near.marked.end(), view) == s_near.marked.end()) s_near.marked.push_back(view);
+}
+
+bool Pick_MarkersShown() { return !s_near.marked.empty(); }
+
+void Pick_ForgetMarkers(HWND view)
+{
+    if (view == 0) s_near.marked.clear();
+    else s_near.marked.erase(std::remove(s_near.marked.begin(), s_near.marked.end(), view), s_near.marked.end());
 }
 
 void Pick_DrawMarker(const ViewDrawState* ds, double u, double v)

@@ -52,5 +52,9 @@ bool Pick_ShouldAbort(const ViewDrawState* ds);
 // XOR hollow circle of the marker size + 2 pixels at a view-plane point or a pixel.
 void Pick_DrawMarker(const ViewDrawState* ds, double u, double v);
 void Pick_DrawMarkerAt(HWND view, int32_t x, int32_t y, int32_t radius);
+// Whether a pick marker is on a view that has not been drawn whole since; a whole paint of a view
+// (0: of every view) forgets its markers.
+bool Pick_MarkersShown();
+void Pick_ForgetMarkers(HWND view);
 
 void Pick_NearestReset();

@@ -1,5 +1,6 @@
 // Redraw, regenerate, paint and the entity walkers.
 #include "views/view_redraw.h"
+#include "views/pick_nearest.h"
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -258,6 +259,7 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
         store = quickKind != 2;
     }
     const bool printed = deviceKind == 1 || deviceKind == 2;
+    if (deviceKind == 0 && !quick) Pick_ForgetMarkers(window);  // drawn over by the whole picture
     const int32_t slot = View_SlotOfWindow(window);
     if (slot < 0 || dc == 0) {
         Win_ValidateRect(window, nullptr);

@@ -1,5 +1,6 @@
 // The View Show dialog, the selection of what to show and its paint through the change log.
 #include "views/view_show_dialog.h"
+#include "views/pick_nearest.h"
 
 #include "core/db/db.h"
 #include "core/db/db_format.h"
@@ -119,6 +120,7 @@ void Paint(int32_t entityType, int32_t list)
     o.eraseBackground = s.eraseFirst != 0 ? 1 : 0;
     o.color = s.color;
     View_PaintNow(View_IdOfSlot(0), View_AllViews(), 1);
+    Pick_ForgetMarkers(0);  // the show is the picture the command leaves
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "views/view_options.h"
 #include "views/anim_store.h"
 #include "views/pick_highlight.h"
+#include "views/pick_nearest.h"
 #include "views/view_redraw.h"
 #include "render_gl/gl_module.h"
 #include "views/view_windows.h"
@@ -113,6 +114,9 @@ void PostCommandSteps()
         // The active window's OpenGL lists no longer hold the model (nothing without the module).
         Gl_MarkDirty(View_IdOfSlot(0), false, true, 0);
         View_PaintNow(0, true, 0);
+    } else if (Model_IsOpen() && Pick_MarkersShown()) {
+        // A command that changed nothing leaves no mark of its picks: the views as View Redraw draws them.
+        View_Redraw(0, true, false);
     }
     App_TimedSaveAfterCommand();
     Txt_ResetRing();

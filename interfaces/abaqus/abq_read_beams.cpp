@@ -49,6 +49,7 @@ namespace {
 void StandardDimensions(PropertyRecord* p, uint8_t code, int32_t id)
 {
     double* d = &p->value[40];  // D1 .. D6
+    if (Abq_LineHoldsNoNumber(0, 6)) return;  // the line is named; the section keeps no dimensions
     auto f = [](int32_t i, double def) { return Abq_FieldReal(i, def); };
     switch (code) {
     case 1: d[1] = f(0, 1.0), d[0] = f(1, 1.0); break;
@@ -146,7 +147,8 @@ bool ReadDirectionLine(BeamSection* s, int32_t* got);
 bool ReadTubeSection(BeamSection* s, AbqInputReader* r)
 {
     Abq_DataColumns({10, 10, 10});
-    const double radius = Abq_FieldReal(0, 0.0), wall = Abq_FieldReal(1, 0.0);
+    const bool damaged = Abq_LineHoldsNoNumber(0, 2);  // named; the tube keeps no dimensions
+    const double radius = damaged ? 0.0 : Abq_FieldReal(0, 0.0), wall = damaged ? 0.0 : Abq_FieldReal(1, 0.0);
     s->p.value[0] = 2.0 * radius;
     s->p.value[1] = 2.0 * radius - 2.0 * wall;
     if (s->kind == SEC_PIPE) {
@@ -182,6 +184,7 @@ void ReadStandardShape(BeamSection* s, AbqInputReader* r)
 void ReadSectionConstants(PropertyRecord* p)
 {
     Abq_DataColumns({10, 10, 10, 10, 10});
+    if (Abq_LineHoldsNoNumber(0, 4)) return;  // the line is named; the section keeps no constants
     p->value[0] = Abq_FieldReal(0, 0.0);
     p->value[2] = Abq_FieldReal(1, 0.0);
     p->value[3] = Abq_FieldReal(2, 0.0);

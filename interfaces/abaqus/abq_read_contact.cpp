@@ -159,6 +159,7 @@ bool Abq_ReadAmplitude(int32_t pass)
         int32_t got;
         while ((got = Abq_NextDataLine()) > 0) {
             Abq_DataColumns({10, 10, 10, 10, 10, 10, 10, 10});
+            if (Abq_LineHoldsNoNumber(0, 7)) continue;  // named; the function lacks its points
             const int32_t n = Abq_FieldCount() < 8 ? Abq_FieldCount() : 8;
             for (int32_t k = 0; k < n; k += 2) {
                 if (Abq_Field(k)[0] == '\0') break;

@@ -11,6 +11,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
@@ -635,6 +636,12 @@ void EndSteps(AbqInputReader* r)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Data Line(s) without Commas Read by their Blanks: their Values Run Past their Columns",
                       r->linesReadWhole);
+    if (!r->linesNoNumber.empty()) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
+                      static_cast<long>(r->linesNoNumber.size()));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     for (const auto& [what, count] : r->materialSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s) met in Material Definitions: their Data Are Not Kept.", count,
                        what.c_str());

@@ -138,13 +138,15 @@ void MakePlotProperty(int32_t id, int32_t type)
 }
 
 // One data line's element: ID and nodes from the fields (free format) or columns (fixed format).
-// False at the end of the input.
-bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20])
+// A field of the element's that holds no number sets *damaged (the element is not made). False at
+// the end of the input.
+bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20], bool* damaged)
 {
     AbqInputReader* r = Abq_Reader();
     // Every entry is cleared: a short line never takes the previous element's nodes.
     for (int32_t i = 0; i < 20; ++i) nodes[i] = 0;
     if (r->freeFormat) {
+        if (Abq_LineHoldsNoNumber(0, 20)) *damaged = true;
         *id = Abq_FieldInt(0, 0);
         int32_t n = 0;
         for (int32_t i = 1; i < Abq_FieldCount() && n < 20; ++i) nodes[n++] = Abq_FieldInt(i, 0);
@@ -153,6 +155,7 @@ bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20])
             std::memcpy(rest, r->line, sizeof rest);
             Abq_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
             Abq_SplitColumns(rest, 16);
+            if (Abq_LineHoldsNoNumber(0, 15)) *damaged = true;
             for (int32_t i = 0; i < 16 && n < 20; ++i)
                 if (Abq_Field(i)[0] != '\0') nodes[n++] = Abq_FieldInt(i, 0);
             r->continuationDeclined = 0;
@@ -162,6 +165,7 @@ bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20])
     const int32_t columns = count + 1 < 16 ? count + 1 : 16;
     Abq_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     Abq_SplitColumns(r->line, columns);
+    if (Abq_LineHoldsNoNumber(0, columns - 1)) *damaged = true;
     *id = Abq_FieldInt(0, 0);
     for (int32_t i = 1; i < columns; ++i) nodes[i - 1] = Abq_FieldInt(i, 0);
     if (count > 15) {
@@ -174,6 +178,7 @@ bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20])
             Abq_SplitColumns(r->line, count - 15);
             Abq_SetFieldCount(count - 15);
         }
+        if (Abq_LineHoldsNoNumber(0, count - 16)) *damaged = true;
         for (int32_t i = 0; i < Abq_FieldCount() && 15 + i < 20; ++i) nodes[15 + i] = Abq_FieldInt(i, 0);
     }
     return true;
@@ -350,7 +355,16 @@ bool Abq_ReadElements(int32_t pass)
             if (!r->freeFormat && r->line[0] == '\0') continue;  // an empty line
             int32_t id = 0;
             int32_t nodes[20];
-            const bool more = ReadElementLine(count, &id, nodes);
+            bool damaged = false;
+            const bool more = ReadElementLine(count, &id, nodes, &damaged);
+            if (damaged) {
+                if (!more) return true;
+                if (r->linePending) {
+                    r->linePending = 0;
+                    break;
+                }
+                continue;
+            }
             Abq_MapElementNodes(&templ, nodes);
             const int32_t required = templ.topology == TOPO_LINE2 ? 2 : count;
             bool complete = true;

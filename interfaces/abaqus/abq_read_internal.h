@@ -169,6 +169,9 @@ struct AbqInputReader {
     // lines of loads and constraints), with how often they were met.
     std::map<std::string, long> unresolvedSetNames;
     long linesReadWhole;  // comma-less data lines whose values ran past their columns
+    // Data lines skipped for a number field that holds no number, by file and line start (a line
+    // is met again in each pass).
+    std::set<std::pair<std::string, int64_t>> linesNoNumber;
     // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
@@ -222,6 +225,12 @@ void Abq_SetFieldCount(int32_t count);
 void Abq_DataColumns(std::initializer_list<int32_t> widths);
 // Reads data lines up to the next keyword line (left pending) or the end; false at the end.
 bool Abq_SkipData();
+// Whether one of the data line's fields from..to (those the line has) holds something other than a
+// number (a letter for a digit, a control byte): the line is then counted once per read, to be
+// named at the end, and its reader skips it rather than take 0 for a value the file never gave.
+// An empty field is no damage (it takes its default).
+bool Abq_LineHoldsNoNumber(int32_t from, int32_t to);
+bool Abq_FieldIsNumber(int32_t i);  // empty, or a number
 // Reads the next line; at a keyword line that the caller does not take, sets linePending.
 // 1 a data line, 0 a keyword line (pending), -1 the end of the input.
 int32_t Abq_NextDataLine();

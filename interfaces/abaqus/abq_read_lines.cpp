@@ -2,6 +2,7 @@
 // skipped, keyword and comma lines freed of blanks, upper-cased and split into fields,
 // continuation lines joined, fixed-format lines cut into columns.
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,25 @@ double Abq_FieldReal(int32_t i, double defaultValue)
     double v = 0.0;
     Fld_ParseReal(Abq_Field(i), defaultValue, &v);
     return v;
+}
+
+bool Abq_FieldIsNumber(int32_t i)
+{
+    double v = 0.0;
+    return Fld_ParseReal(Abq_Field(i), 0.0, &v) && std::isfinite(v);
+}
+
+bool Abq_LineHoldsNoNumber(int32_t from, int32_t to)
+{
+    const int32_t last = to < Abq_FieldCount() - 1 ? to : Abq_FieldCount() - 1;
+    bool number = true;
+    for (int32_t i = from < 0 ? 0 : from; i <= last && number; ++i) number = Abq_FieldIsNumber(i);
+    if (number) return false;
+    AbqInputReader* r = Abq_Reader();
+    const int32_t depth = r->includeDepth;
+    const std::string file = depth >= 0 && depth < ABQ_INCLUDE_LEVELS ? r->includePaths[depth] : "";
+    r->linesNoNumber.insert({file, Txt_LineStart()});
+    return true;
 }
 
 bool Abq_IsKeywordLine()

@@ -225,6 +225,8 @@ bool Abq_ReadLoads(int32_t pass, int32_t loadKind)
     int32_t got;
     while (r->goOn && (got = Abq_NextDataLine()) > 0) {
         Abq_DataColumns({5, 5, 10, 10, 10, 10, 10, 10, 10});
+        // A nodal line's freedom and value, an element line's values after its label.
+        if (nodal ? Abq_LineHoldsNoNumber(1, 2) : Abq_LineHoldsNoNumber(2, 8)) continue;
         char label[FLD_FIELD_CHARS];
         std::snprintf(label, sizeof label, "%s", Abq_Field(1));
         if (loadKind == LOAD_PRESSURE && IsBodyLoad(label)) {

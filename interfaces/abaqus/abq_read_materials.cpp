@@ -63,8 +63,10 @@ int32_t Dependencies(int32_t materialId)
     return 0;
 }
 
-// Reads one data set (values and temperature): 1 read, 0 a keyword line (pending), -1 the end.
-int32_t ReadMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values, double* temperature)
+// Reads one data set (values and temperature): 1 read, 0 a keyword line (pending), -1 the end. A
+// set with a field that holds no number sets *damaged.
+int32_t ReadOneMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values,
+                           double* temperature, bool* damaged)
 {
     const int32_t total = t.count + 1;
     const int32_t lines = (total + 7) / 8;
@@ -80,6 +82,7 @@ int32_t ReadMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vecto
             Abq_SplitColumns(Abq_Reader()->line, inLine);
             Abq_SetFieldCount(inLine);
         }
+        if (Abq_LineHoldsNoNumber(0, inLine - 1)) *damaged = true;
         for (int32_t c = 0; c < inLine; ++c, ++k) {
             const double v = Abq_FieldReal(c, 0.0);
             if (k < t.count) (*values)[k] = v;
@@ -96,6 +99,16 @@ int32_t ReadMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vecto
         }
     }
     return 1;
+}
+
+// The next data set whose fields are numbers: a damaged set is skipped (its line named at the end).
+int32_t ReadMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values, double* temperature)
+{
+    for (;;) {
+        bool damaged = false;
+        const int32_t got = ReadOneMaterialSet(t, fieldVariables, values, temperature, &damaged);
+        if (got <= 0 || !damaged) return got;
+    }
 }
 
 // The temperature table of one sub-keyword into the material (values, functions of temperature).
@@ -205,6 +218,7 @@ void ReadLatentHeat(MaterialWork* w)
 {
     if (Abq_NextDataLine() <= 0) return;
     Abq_DataColumns({10, 10, 10});
+    if (Abq_LineHoldsNoNumber(0, 2)) return;
     const double heat = Abq_FieldReal(0, 0.0);
     const double solidus = Abq_FieldReal(1, 0.0);
     const double liquidus = Abq_FieldReal(2, solidus + 1e-8);

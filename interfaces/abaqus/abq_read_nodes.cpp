@@ -83,6 +83,7 @@ bool Abq_ReadNodes()
             if (got < 0) return true;
             if (got == 0) break;
             Abq_DataColumns({5, 10, 10, 10});
+            if (Abq_LineHoldsNoNumber(0, 3)) continue;
             const int32_t id = Abq_FieldInt(0, 0);
             double x = Abq_FieldReal(1, 0.0), y = Abq_FieldReal(2, 0.0), z = Abq_FieldReal(3, 0.0);
             if (systemGiven) {

@@ -121,6 +121,7 @@ bool DataLine(PlasticWork* w)
         if (w->columns == 4) Abq_DataColumns({10, 10, 10, 10});
         else Abq_DataColumns({10, 10, 10});
     }
+    if (Abq_LineHoldsNoNumber(0, w->columns - 1)) return true;  // named; the curve lacks the point
     double stress = Abq_FieldReal(0, 0.0);
     const double strain = Abq_FieldReal(1, 0.0);
     const double temperature = Abq_FieldReal(w->columns - 1, 0.0);

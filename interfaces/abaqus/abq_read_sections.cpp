@@ -132,12 +132,17 @@ bool Abq_ReadShellSection(bool general)
             if (general) {
                 p.propType = ELEM_PLATE;
                 Abq_DataColumns({10});
-                p.value[0] = Abq_FieldReal(0, 0.0);
+                if (!Abq_LineHoldsNoNumber(0, 0)) p.value[0] = Abq_FieldReal(0, 0.0);
                 Msg_Print(MSGF_ERROR, ABQ_MSG_GENERAL_SHELL, 1L * s.id);
             } else if (composite) {
                 p.propType = ELEM_LAMINATE;
                 for (int32_t k = 1; got > 0; ++k) {
                     Abq_DataColumns({10, 5, 5, 10});
+                    if (Abq_LineHoldsNoNumber(0, 1)) {
+                        got = Abq_NextDataLine();
+                        --k;
+                        continue;
+                    }
                     const double thickness = Abq_FieldReal(0, 0.0);
                     const int32_t material = Abq_FindName(ABQ_NAMES_MATERIAL, Abq_Field(2));
                     double angle = 0.0;
@@ -157,7 +162,7 @@ bool Abq_ReadShellSection(bool general)
             } else {
                 p.propType = ELEM_PLATE;
                 Abq_DataColumns({10});
-                p.value[0] = Abq_FieldReal(0, 0.0);
+                if (!Abq_LineHoldsNoNumber(0, 0)) p.value[0] = Abq_FieldReal(0, 0.0);
             }
             if (offset != 0.0 && offset * p.value[0] != 0.0) {
                 std::array<double, 6> d{};
@@ -195,7 +200,7 @@ bool Abq_ReadMembraneSection()
         int32_t got = Abq_NextDataLine();
         if (got > 0) {
             Abq_DataColumns({10});
-            p.value[0] = Abq_FieldReal(0, 0.0);
+            if (!Abq_LineHoldsNoNumber(0, 0)) p.value[0] = Abq_FieldReal(0, 0.0);
         }
         Abq_WriteProperty(s.id, &p);
         if (got > 0) got = Abq_NextDataLine();
@@ -232,7 +237,7 @@ bool Abq_ReadSolidSection()
         if (got > 0) {
             p.propType = ELEM_PLANE_STRAIN;
             Abq_DataColumns({10});
-            p.value[0] = Abq_FieldReal(0, 1.0);
+            p.value[0] = Abq_LineHoldsNoNumber(0, 0) ? 1.0 : Abq_FieldReal(0, 1.0);
             if (p.value[0] < 1e-15) p.value[0] = 1.0;
         } else {
             p.propType = ELEM_SOLID;
@@ -255,7 +260,7 @@ bool Abq_ReadSpring(int32_t kind)
         if (got < 0) return false;
         if (got > 0) {
             Abq_DataColumns({5, 5});
-            const int32_t dofA = Abq_FieldInt(0, 0);
+            const int32_t dofA = Abq_LineHoldsNoNumber(0, 1) ? 0 : Abq_FieldInt(0, 0);
             if (dofA != 0) {
                 p.propType = ELEM_DOF_SPRING;
                 p.optionC = static_cast<uint8_t>(dofA);
@@ -267,7 +272,7 @@ bool Abq_ReadSpring(int32_t kind)
             got = Abq_NextDataLine();
             if (got > 0) {
                 Abq_DataColumns({10, 10});
-                p.value[kind == 1 ? 0 : 1] = Abq_FieldReal(0, 0.0);
+                if (!Abq_LineHoldsNoNumber(0, 0)) p.value[kind == 1 ? 0 : 1] = Abq_FieldReal(0, 0.0);
             }
         }
         Abq_WriteProperty(s.id, &p);
@@ -285,8 +290,8 @@ bool Abq_ReadMass(int32_t kind)
         if (!StartElsetSection(&p, &s)) return false;
         p.propType = ELEM_MASS;
         int32_t got = Abq_NextDataLine();
-        if (got > 0) {
-            Abq_DataColumns({10, 10, 10, 10, 10, 10});
+        if (got > 0) Abq_DataColumns({10, 10, 10, 10, 10, 10});
+        if (got > 0 && !Abq_LineHoldsNoNumber(0, 5)) {
             if (kind == 1) {
                 p.value[7] = p.value[11] = p.value[12] = Abq_FieldReal(0, 0.0);
             } else {
@@ -320,8 +325,8 @@ bool Abq_ReadGap()
         if (!s.seen) return false;
         p.propType = ELEM_GAP;
         int32_t got = Abq_NextDataLine();
-        if (got > 0) {
-            Abq_DataColumns({10, 10, 10, 10, 10, 10, 10});
+        if (got > 0) Abq_DataColumns({10, 10, 10, 10, 10, 10, 10});
+        if (got > 0 && !Abq_LineHoldsNoNumber(0, 6)) {
             p.value[0] = Abq_FieldReal(0, 0.0);
             std::array<double, 6> d{};
             for (int32_t k = 0; k < 3; ++k) d[k] = p.value[7 + k] = Abq_FieldReal(1 + k, 0.0);

@@ -157,6 +157,24 @@ bool WriteConstraint(int32_t node, const uint8_t dofs[6])
     return true;
 }
 
+// The freedoms a kind of support holds (ENCASTRE, PINNED, XSYMM, YASYMM ...), by its leading
+// letters; nullptr for any other word.
+const uint8_t* NamedSupport(const char* field)
+{
+    struct Named {
+        const char* prefix;
+        uint8_t dof[6];
+    };
+    static const Named NAMED[] = {
+        {"ENC", {1, 1, 1, 1, 1, 1}}, {"PIN", {1, 1, 1, 0, 0, 0}}, {"XAS", {0, 1, 1, 1, 0, 0}},
+        {"YAS", {1, 0, 1, 0, 1, 0}}, {"ZAS", {1, 1, 0, 0, 0, 1}}, {"XS", {1, 0, 0, 0, 1, 1}},
+        {"YS", {0, 1, 0, 1, 0, 1}},  {"ZS", {0, 0, 1, 1, 1, 0}},
+    };
+    for (const Named& n : NAMED)
+        if (Abq_ParamIs(field, n.prefix)) return n.dof;
+    return nullptr;
+}
+
 }  // namespace
 
 bool Abq_MakeStepLoadSet() { return StepSet(0); }
@@ -193,6 +211,7 @@ bool Abq_ReadTemperature(int32_t pass)
         int32_t got;
         while ((got = Abq_NextDataLine()) > 0) {
             Abq_DataColumns({5, 10});
+            if (Abq_LineHoldsNoNumber(1, 1)) continue;
             std::vector<int32_t> nodes;
             int32_t numbered = 0;
             // Set lines are read in the last pass: a numbered line is written again there, in
@@ -252,6 +271,8 @@ void Abq_ReadBoundary(int32_t pass)
         int32_t got;
         while ((got = Abq_NextDataLine()) > 0) {
             Abq_DataColumns({5, 5, 5, 10});
+            // The first freedom is a number or the name of a kind of support (ENCASTRE, PINNED ...).
+            if (Abq_LineHoldsNoNumber(NamedSupport(Abq_Field(1)) != nullptr ? 2 : 1, 3)) continue;
             std::vector<int32_t> nodes;
             if (!Abq_LineTargets(pass, ABQ_NAMES_NSET, &r->boundaryOnSets, &nodes)) continue;
             int32_t first = 0;
@@ -278,20 +299,7 @@ void Abq_ReadBoundary(int32_t pass)
                     for (int32_t d = first; d <= last; ++d) dofs[d - 1] = 1;
                 }
             } else {
-                struct Named {
-                    const char* prefix;
-                    uint8_t dof[6];
-                };
-                static const Named NAMED[] = {
-                    {"ENC", {1, 1, 1, 1, 1, 1}}, {"PIN", {1, 1, 1, 0, 0, 0}}, {"XAS", {0, 1, 1, 1, 0, 0}},
-                    {"YAS", {1, 0, 1, 0, 1, 0}}, {"ZAS", {1, 1, 0, 0, 0, 1}}, {"XS", {1, 0, 0, 0, 1, 1}},
-                    {"YS", {0, 1, 0, 1, 0, 1}},  {"ZS", {0, 0, 1, 1, 1, 0}},
-                };
-                for (const Named& n : NAMED)
-                    if (Abq_ParamIs(Abq_Field(1), n.prefix)) {
-                        std::memcpy(dofs, n.dof, 6);
-                        break;
-                    }
+                if (const uint8_t* held = NamedSupport(Abq_Field(1))) std::memcpy(dofs, held, 6);
                 load = false;
             }
             for (const int32_t n : nodes) {
@@ -363,7 +371,9 @@ bool Abq_ReadEquation()
             const int32_t k = 3 * g;
             if (Abq_Field(k)[0] == '\0') break;
             int32_t node = 0;
-            if (!Abq_FieldIsInt(k, &node)) {
+            if (Abq_LineHoldsNoNumber(k + 1, k + 2)) {
+                dropped = true;  // a freedom or coefficient that is no number: named, not taken
+            } else if (!Abq_FieldIsInt(k, &node)) {
                 dropped = true;  // a set name: the equation is not taken
             } else {
                 NodeRecord n;

@@ -737,9 +737,19 @@ size_t UnvSecondLineDigit(const std::string& t, const char* what)
     return at == std::string::npos ? at : t.find_first_of("123456789", at);
 }
 
+// The first of digits on the lines after the one holding keyword.
+size_t SrDigitAfter(const std::string& t, const char* keyword, const char* digits)
+{
+    const size_t at = t.find(keyword);
+    if (at == std::string::npos) return at;
+    const size_t line = t.find('\n', at);
+    return line == std::string::npos ? line : t.find(digits, line);
+}
+
 // A number field that holds something other than a number, as a transfer leaves it (a digit
 // turned into the letter O, a control byte or a NUL), in each kind of record of the road's own
-// export (and of decks in the other field forms): the line or card is skipped and named once with
+// export (and of decks in the other field forms; for ABAQUS also a support's freedom, a material's
+// constant and a section's thickness): the line or card is skipped and named once with
 // the count, or where the file's layout hangs on it (a count, a material) the reading stops there
 // by name; status 2, and nothing comes in that the file never gave (a field read as 0). Each leg
 // is an import in its own process.
@@ -762,6 +772,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         const char* what;
         const char* said;
         size_t (*digitAt)(const std::string& text) = nullptr;  // in place of from and what
+        const char* left = nullptr;  // the record the other lines make without the skipped one, if any
     } rows[] = {
         {"Pondrel", "joint", nullptr, "JOINT COORDINATES", "20.", skipped},
         {"Algor", "node coordinate", nullptr, "\n    3,", "20.", skipped},
@@ -800,6 +811,17 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
          [](const std::string& t) { return t.find("20.", t.find("\n         3         ", t.find("\n  2411"))); }},
         {"Universal", "element's node", nullptr, "", "", records,
          [](const std::string& t) { return UnvSecondLineDigit(t, "\n  2412"); }},
+        {"Abaqus", "node coordinate", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }},
+        {"Abaqus", "element's node", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*ELEMENT, TYPE=S4", "      5,") + 6; }},
+        {"Abaqus", "force", nullptr, "", "", skipped, [](const std::string& t) { return SrDigitAfter(t, "*CLOAD", "50"); }},
+        {"Abaqus", "support's freedom", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*BOUNDARY", "4,    6") + 6; }, "constraint 1 4 111110"},
+        {"Abaqus", "material's constant", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*ELASTIC", "21"); }, "material 1 rho=7.85e-09 title=\"M1\""},
+        {"Abaqus", "section's thickness", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*SHELL SECTION", "2."); }, "property 1 PLATE 1 title=\"P1\""},
     };
     // Each road's whole file and what its import brings, once per road and deck.
     std::map<std::string, std::pair<std::string, std::vector<std::string>>> wholes;
@@ -831,7 +853,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         }
         const std::string& text = wholes[key].first;
         const size_t digit = row.digitAt != nullptr ? row.digitAt(text) : at(text, row.from, row.what);
-        ASSERT_NE(digit, std::string::npos) << text;
+        ASSERT_LT(digit, text.size()) << text;
+        ASSERT_TRUE(text[digit] >= '0' && text[digit] <= '9') << text.substr(digit < 20 ? 0 : digit - 20, 40);
         for (const char bad : {'O', '\x01', '\0'}) {
             SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : bad == '\0' ? "a NUL for a digit" : "a control byte");
             std::string damaged = text;
@@ -841,9 +864,14 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             const TarkoRun in =
                 SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
             EXPECT_EQ(in.status, 2) << in.out;
-            EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+            // A NUL in the last lines of an ABAQUS deck reads as the end of a deck cut short: nothing
+            // of it is read.
+            const bool cut = bad == '\0' && in.out.find("Nothing of it was read.") != std::string::npos;
+            EXPECT_TRUE(cut || in.out.find(row.said) != std::string::npos) << in.out;
             EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
-            EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholes[key].second), std::vector<std::string>{}) << in.out;
+            const std::vector<std::string> foreign = SrForeign(SrEntities(dir, "back.mod"), wholes[key].second);
+            EXPECT_EQ(foreign, row.left && !cut ? std::vector<std::string>{row.left} : std::vector<std::string>{})
+                << in.out;
         }
     }
 }

@@ -3,10 +3,12 @@
 // circle from its Pick menu (the box by two clicks and by a press, a drag and a release), a polygon
 // from the same menu reached by keys, and a Shift-drag box,
 // each outline shown while it is drawn and gone once it closed; a double-click on a file row of
-// File, Open opens that model; OK by mouse closes Select PostProcessing Data; a message box a
-// script shows takes Enter. Skipped without Xvfb or ImageMagick.
+// File, Open opens that model; a model saved by File, Save As under a plain name reopens by it; OK
+// by mouse closes Select PostProcessing Data; a message box a script shows takes Enter. Skipped
+// without Xvfb or ImageMagick.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <set>
 
@@ -258,3 +260,45 @@ TEST(DesktopPicks, OkClosesThePostProcessingDialogAndEnterAnswersAScriptsBox)
 }
 
 }  // namespace
+
+// File, Save As by its keys with the plain name rod, then the main window closed: the folder holds
+// rod.mod, which a start by the plain name opens, and the tools find, with the plate's 25 nodes and
+// 16 elements.
+TEST(DesktopPicks, AModelSavedAsAPlainNameReopensByThatName)
+{
+    if (DesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    DesktopSession run;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    run.Start("-NOSPL plate.mod");
+    ASSERT_NE(run.Await("plate - TARKO"), nullptr) << run.Said();
+    ASSERT_TRUE(run.Connect());
+    XInput_Pause(500);
+    XInput_Chord(run.d, XK_Alt_L, XK_f);
+    XInput_Tap(run.d, XK_a);
+    ASSERT_NE(run.Await("File Save As", 100), nullptr) << run.Said();
+    XInput_Pause(300);
+    for (KeySym k : {XK_r, XK_o, XK_d}) XInput_Tap(run.d, k);
+    XInput_Tap(run.d, XK_Return);
+    const XWindow* renamed = run.Await("rod - TARKO", 100);
+    ASSERT_NE(renamed, nullptr) << run.Said();
+    RequestClose(run.d, renamed->id);
+    EXPECT_EQ(run.Ended(), 0) << run.Said();
+    EXPECT_TRUE(std::filesystem::exists(run.dir.File("rod.mod")));
+    EXPECT_FALSE(std::filesystem::exists(run.dir.File("rod.MOD")));
+
+    std::ofstream(run.dir.File("q.prg")) << "#ECHO(opened)\n";
+    const TarkoRun reopened = RunTarko(run.dir.path, {"rod", "-P", "q.prg"});
+    EXPECT_EQ(reopened.status, 0) << reopened.out << reopened.err;
+    EXPECT_EQ(reopened.out.find("does not Exist"), std::string::npos) << reopened.out;
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", run.dir.path, {"dump", "rod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    int nodes = 0, elements = 0;
+    std::istringstream in(dump.out);
+    for (std::string line; std::getline(in, line);) {
+        nodes += line.rfind("node ", 0) == 0 ? 1 : 0;
+        elements += line.rfind("element ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nodes, 25);
+    EXPECT_EQ(elements, 16);
+}

@@ -2,10 +2,12 @@
 // input (XTest): the node a List command's selection highlighted under the pointer, in a GDI view
 // and in one drawn through OpenGL, leaves the screen when the command's dialog closes; a contoured plate half deleted through the menus shows
 // what View Redraw draws, and so it does after each Undo (Ctrl+Z, then Ctrl+Y repeating it) and
-// each Redo; File Picture Save Desktop writes the screen as the server shows it. Skipped without
-// Xvfb or ImageMagick.
+// each Redo; commands that change nothing (the messages saved, a Delete that deletes nothing) leave
+// the view as View Redraw draws it and the undo steps as they were; File Picture Save Desktop writes
+// the screen as the server shows it. Skipped without Xvfb or ImageMagick.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 
 #include "platform/gdi/dib.h"
@@ -96,24 +98,38 @@ void ListHighlightGoes(bool rendered)
     EXPECT_EQ(run.Ended(), 0) << run.Said();
 }
 
-// The view as the screen shows it once a step is drawn: screenshots of the view's window until
-// two in a row agree (the step's own message lines do not count: they are outside the view).
+// The view as the screen shows it once a step is drawn: the view's window grabbed from the server
+// until two grabs in a row agree (the step's own message lines do not count: they are outside the
+// view). A grab holds the view's pixels alone, uncompressed, so that a grab and a comparison cost
+// one small process each.
 struct ViewShots {
     DesktopSession* run;
     XWindow view;
     int taken = 0;
     long Differ(const std::string& a, const std::string& b) const
     {
-        return DifferingPixels(*run->desk, a, b, view.x, view.y, view.w, view.h);
+        const std::string& folder = run->desk->folder;
+        (void)std::system(("cd '" + folder + "' && compare -metric AE '" + a + "' '" + b + "' null: 2>ae.txt; true").c_str());
+        const std::string said = DesktopReadAll(folder + "/ae.txt");
+        return !said.empty() && std::isdigit((unsigned char)said[0]) ? std::atol(said.c_str()) : -1;  // -1: no comparison
     }
-    // A settled screenshot named name; when from is given, one that also differs from it.
+    // The view's pixels now, in name (a .ppm file).
+    std::string Grab(const std::string& name) const
+    {
+        const std::string crop = std::to_string(view.w) + "x" + std::to_string(view.h) + "+" + std::to_string(view.x) +
+                                 "+" + std::to_string(view.y);
+        (void)std::system(("DISPLAY=" + run->desk->display + " import -window root -crop " + crop + " +repage '" +
+                           run->desk->folder + "/" + name + "'")
+                              .c_str());
+        return name;
+    }
+    // A settled grab named name; when from is given, one that also differs from it.
     std::string Take(const std::string& name, const std::string& from = "")
     {
         std::string last;
         for (int i = 0; i < 60; i++) {
             XInput_Pause(i == 0 ? 400 : 250);
-            const std::string shot = name + "_" + std::to_string(taken++) + ".png";
-            Screenshot(*run->desk, shot);
+            const std::string shot = Grab(name + "_" + std::to_string(taken++) + ".ppm");
             if (!last.empty() && Differ(last, shot) == 0 && (from.empty() || Differ(from, shot) != 0)) {
                 (void)std::rename((run->desk->folder + "/" + shot).c_str(), (run->desk->folder + "/" + name).c_str());
                 return name;
@@ -191,30 +207,110 @@ TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
     ViewShots shots{&run, *view};
     // Inside the view's frame, clear of its border and caption.
     shots.view.x += 8, shots.view.y += 30, shots.view.w -= 16, shots.view.h -= 38;
-    const std::string whole = shots.Take("whole.png");
+    const std::string whole = shots.Take("whole.ppm");
 
     DeleteElements(run, 1, 4);
-    const std::string first = shots.Take("first.png", whole);
+    const std::string first = shots.Take("first.ppm", whole);
     Keys(run.d, {XK_Control_L}, XK_d);
-    const std::string firstRedrawn = shots.Take("first_redrawn.png");
+    const std::string firstRedrawn = shots.Take("first_redrawn.ppm");
     EXPECT_EQ(shots.Differ(first, firstRedrawn), 0) << "the view after the first Delete is not the redrawn view";
     EXPECT_NE(shots.Differ(whole, firstRedrawn), 0) << "nothing left the view";
 
     DeleteElements(run, 5, 8);
-    const std::string second = shots.Take("second.png", firstRedrawn);
+    const std::string second = shots.Take("second.ppm", firstRedrawn);
     Keys(run.d, {XK_Control_L}, XK_d);
-    const std::string secondRedrawn = shots.Take("second_redrawn.png");
+    const std::string secondRedrawn = shots.Take("second_redrawn.ppm");
     EXPECT_EQ(shots.Differ(second, secondRedrawn), 0) << "the view after the second Delete is not the redrawn view";
 
     Keys(run.d, {XK_Control_L}, XK_z);
-    EXPECT_EQ(shots.Differ(shots.Take("undo1.png", secondRedrawn), firstRedrawn), 0) << "Ctrl+Z" << run.Said();
+    EXPECT_EQ(shots.Differ(shots.Take("undo1.ppm", secondRedrawn), firstRedrawn), 0) << "Ctrl+Z" << run.Said();
     Keys(run.d, {XK_Control_L}, XK_y);
-    EXPECT_EQ(shots.Differ(shots.Take("undo2.png", firstRedrawn), whole), 0) << "Ctrl+Y after Ctrl+Z" << run.Said();
+    EXPECT_EQ(shots.Differ(shots.Take("undo2.ppm", firstRedrawn), whole), 0) << "Ctrl+Y after Ctrl+Z" << run.Said();
     Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
-    EXPECT_EQ(shots.Differ(shots.Take("redo1.png", whole), firstRedrawn), 0) << "first Redo" << run.Said();
+    EXPECT_EQ(shots.Differ(shots.Take("redo1.ppm", whole), firstRedrawn), 0) << "first Redo" << run.Said();
     Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
-    EXPECT_EQ(shots.Differ(shots.Take("redo2.png", firstRedrawn), secondRedrawn), 0) << "second Redo" << run.Said();
+    EXPECT_EQ(shots.Differ(shots.Take("redo2.ppm", firstRedrawn), secondRedrawn), 0) << "second Redo" << run.Said();
     EXPECT_EQ(run.Said().find("Nothing to Redo."), std::string::npos) << run.Said();
+    RequestClose(run.d, mainId);
+}
+
+// The contoured plate's lower half deleted, the messages saved by the File menu's keys: one Ctrl+Z
+// brings the elements back. A Delete of nodes picked with the mouse, which the elements keep,
+// deletes nothing: its pick marks leave the view, which is what View Redraw draws, and Redo
+// (Ctrl+Shift+Z) still brings back the deleted half.
+TEST(DesktopViews, CommandsThatChangeNothingLeaveTheViewAndTheUndoStepsAsTheyWere)
+{
+    if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    DesktopSession run;
+    std::string plate = AnimatedPlate("contour=2 contourstyle=1");
+    const std::string animate = "deformstyle=2";
+    plate.replace(plate.rfind(animate), animate.size(), "deformstyle=0");
+    ASSERT_EQ(BuildModelFromText(plate, run.dir.File("plate.mod")), "");
+    std::ofstream(run.dir.File("TARKO.INI")) << "[TARKO]\n";
+    std::ofstream(run.dir.File("view.prg")) << "{VN}<A-C><@19000>1<OK>\n#DELAY(50000)\n";
+    run.Start("-NOSPL plate.mod -P view.prg");
+    ASSERT_FALSE(run.desk->display.empty());
+    const XWindow* main = run.Await("plate - TARKO");
+    ASSERT_NE(main, nullptr) << run.Said();
+    const unsigned long mainId = main->id;
+    const XWindow* view = run.Await("XY View", 100);
+    ASSERT_NE(view, nullptr) << run.Said();
+    ASSERT_TRUE(run.Connect());
+    ViewShots shots{&run, *view};
+    shots.view.x += 8, shots.view.y += 30, shots.view.w -= 16, shots.view.h -= 38;
+    const std::string whole = shots.Take("whole.ppm");
+
+    DeleteElements(run, 1, 8);
+    shots.Take("half.ppm", whole);
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string half = shots.Take("half_redrawn.ppm");
+    XInput_Chord(run.d, XK_Alt_L, XK_f);
+    XInput_Tap(run.d, XK_g);
+    XInput_Tap(run.d, XK_s);
+    ASSERT_NE(run.Await("Save Messages As", 100), nullptr) << run.Said();
+    XInput_Pause(300);
+    for (KeySym k : {XK_m, XK_period, XK_t, XK_x, XK_t}) XInput_Tap(run.d, k);
+    XInput_Tap(run.d, XK_Return);
+    ASSERT_TRUE(run.Gone("Save Messages As")) << run.Said();
+    Keys(run.d, {XK_Control_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("undone.ppm", half), whole), 0) << "one Ctrl+Z" << run.Said();
+
+    // Delete, Model, Node: three nodes picked by clicks inside the view, OK, then Yes.
+    XInput_Chord(run.d, XK_Alt_L, XK_d);
+    XInput_Tap(run.d, XK_m);
+    XInput_Tap(run.d, XK_n);
+    ASSERT_NE(run.Await("Select Node(s) to Delete", 100), nullptr) << run.Said();
+    XInput_Pause(500);
+    const XWindow& v = shots.view;
+    for (int i = 1; i <= 3; i++) {
+        XInput_Click(run.d, v.x + v.w * i / 4, v.y + v.h / 2);
+        XInput_Pause(200);
+    }
+    XInput_Pause(300);
+    EXPECT_NE(shots.Differ(shots.Grab("marked.ppm"), whole), 0) << "the picks marked nothing";
+    XInput_Tap(run.d, XK_Return);
+    bool asked = false;
+    for (int i = 0; i < 100 && !asked; i++) {
+        for (const XWindow& w : TopWindows(*run.desk)) asked = asked || w.name == "TARKO";
+        if (!asked) XInput_Pause(100);
+    }
+    ASSERT_TRUE(asked) << run.Said();
+    XInput_Pause(300);
+    XInput_Tap(run.d, XK_Return);
+    const std::string nothing = shots.Take("nothing.ppm");
+    Keys(run.d, {XK_Control_L}, XK_d);
+    const std::string redrawn = shots.Take("nothing_redrawn.ppm");
+    EXPECT_EQ(shots.Differ(nothing, redrawn), 0) << "the marks of a Delete that deleted nothing stayed";
+    EXPECT_EQ(shots.Differ(redrawn, whole), 0);
+    EXPECT_NE(run.Said().find("0 Node(s) Deleted. 3 NonDeleteable Node(s) Skipped."), std::string::npos) << run.Said();
+
+    Keys(run.d, {XK_Control_L, XK_Shift_L}, XK_z);
+    EXPECT_EQ(shots.Differ(shots.Take("redone.ppm", whole), half), 0) << "Redo after the Delete of nothing" << run.Said();
+    EXPECT_EQ(run.Said().find("Nothing to Redo."), std::string::npos) << run.Said();
+    const std::string said = run.Said();
+    size_t undoing = 0;
+    for (size_t at = said.find("Undoing "); at != std::string::npos; at = said.find("Undoing ", at + 1)) undoing++;
+    EXPECT_EQ(undoing, 1u) << said;
     RequestClose(run.d, mainId);
 }
 

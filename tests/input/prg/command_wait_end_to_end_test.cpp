@@ -2,6 +2,7 @@
 // wait for it to end. An import whose deck raises a message box is finished (and the box answered)
 // before the script after it saves the model; a dialog the file leaves open without a display is
 // answered Cancel, and the script still runs after the command has ended.
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -67,6 +68,42 @@ TEST(CommandWaitEndToEnd, ADialogLeftOpenIsCancelledBeforeTheScriptRuns)
         << run.err;
     EXPECT_LT(run.out.find("saved -1"), run.out.find("after the script")) << run.out;
     EXPECT_NE(run.out.find("after the script"), std::string::npos) << run.out;
+}
+
+// A question of the running command that the text leaves unanswered (File Export asks whether a
+// model that has not passed its update is to be translated) takes its default answer when the text
+// goes on to the next dialog: the characters after it reach that dialog, never the box (the "n" of
+// a file name pressed No there, and no deck was written). #OPT answers it as the text says.
+TEST(CommandWaitEndToEnd, AQuestionLeftUnansweredLeavesTheNextKeysToTheirDialog)
+{
+    TempFolder dir;
+    // An element naming a node the deck lacks: the model does not pass its update.
+    WriteFile(dir.File("bad.inp"), "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                                   "*ELEMENT, TYPE=S3, ELSET=P\n1, 1, 2, 9\n2, 1, 2, 3\n"
+                                   "*MATERIAL, NAME=M\n*ELASTIC\n1000., 0.3\n*SHELL SECTION, ELSET=P, MATERIAL=M\n1.\n");
+    WriteFile(dir.File("import.prg"), "{FIM}<@14016><SP><OK>bad.inp<OK>\n{FA}m.mod<OK>\n");
+    const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+    ASSERT_NE(in.out.find("Errors Found"), std::string::npos) << in.out << in.err;
+    const struct {
+        const char* name;
+        const char* answer;  // between the Translate dialog and the deck's name
+        bool written;
+    } rows[] = {
+        {"left unanswered", "", true},
+        {"answered Yes", "#OPT(Y)\n", true},
+        {"answered No", "#OPT(N)\n", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(dir.File("written.inp").c_str());
+        WriteFile(dir.File("export.prg"), std::string("{FTM}<@14016><SP><OK>\n") + row.answer +
+                                              "written.inp<OK>\n<OK>\n<OK>\n<Esc>\n#ECHO(exported)\n");
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "export.prg"});
+        EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Invalid"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadFile(dir.File("written.inp")).find("*ELEMENT") != std::string::npos, row.written) << run.out;
+    }
 }
 
 }  // namespace

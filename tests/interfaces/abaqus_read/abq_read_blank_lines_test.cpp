@@ -93,13 +93,14 @@ TEST(AbqReadBlankLines, DecksWithBlankLinesImportWhole)
     }
 }
 
-// A node line that does not read ends the read before the *TRANSFORM of the nodes' set is
-// reached: the nodes written keep the global output system instead of naming one never made.
+// A node line that cannot be stored (node 0, no ID a node can have) ends the read before the
+// *TRANSFORM of the nodes' set is reached: the nodes written keep the global output system instead
+// of naming one never made.
 TEST(AbqReadBlankLines, ReadEndedEarlyLeavesNoReferenceToWhatItDidNotWrite)
 {
     TempFolder dir;
     std::ofstream(dir.File("deck.inp")) << "*NODE, NSET=N1\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
-                                           "abc, 2., 2., 2.\n*TRANSFORM, NSET=N1\n1.,0.,0.,0.,1.,0.\n"
+                                           "0, 2., 2., 2.\n*TRANSFORM, NSET=N1\n1.,0.,0.,0.,1.,0.\n"
                                            "*ELEMENT, TYPE=S3, ELSET=PL\n1, 1, 2, 3\n";
     const TarkoRun run = ImportDeck(dir, "deck.inp");
     EXPECT_EQ(run.status, 2) << "the error of the read is the run's\n" << run.out << run.err;
