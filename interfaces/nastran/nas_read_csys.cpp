@@ -490,7 +490,9 @@ void Bulk_NoteGridCsys()
     int32_t cp = 0;
     if (!blank) Bulk_FieldInt(3, 0, &cp);
     if (cp != 0) k.gridCp.push_back({id, cp});
-    k.gridAt.push_back({id, {Bulk_FieldReal(4, 0.0), Bulk_FieldReal(5, 0.0), Bulk_FieldReal(6, 0.0)}, Txt_LineStart()});
+    const int32_t badBefore = Bulk_State()->badFieldsSeen;
+    const double x = Bulk_FieldReal(4, 0.0), y = Bulk_FieldReal(5, 0.0), z = Bulk_FieldReal(6, 0.0);
+    k.gridAt.push_back({id, {x, y, z}, Txt_LineStart(), Bulk_State()->badFieldsSeen != badBefore});
 }
 
 void Bulk_NoteCordCard()

@@ -181,6 +181,7 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6])
 void Bulk_NoteBadNumber(int32_t n)
 {
     BulkReaderState* s = Bulk_State();
+    if (s != nullptr) ++s->badFieldsSeen;
     if (s == nullptr || !s->inCardLoop) {
         Bulk_NoteBadField(n, "is no number; read as blank");
         return;

@@ -95,16 +95,19 @@ void Bulk_ReadGridCard()
     if (s->grdsetGiven && Bulk_Field(3)[0] == '\0') node.defCsys = s->grdsetCp;
     else Bulk_FieldId(3, 0, &node.defCsys);
     // Pass 0 read the position of every GRID card, in the same order: the card's own entry is the
-    // next one when it has the same ID and line, and its fields are the same text (a field that is
-    // no number was named then). A card pass 0 kept no entry for is read here.
+    // next one when it has the same ID and line, and its fields are the same text. A card pass 0
+    // kept no entry for is read here, and so is one with a coordinate that is no number, which is
+    // named now and the card not read.
     BulkCsysCheck& k = s->csysCheck;
-    if (k.gridAtTaken < k.gridAt.size() && k.gridAt[k.gridAtTaken].id == id &&
-        k.gridAt[k.gridAtTaken].line == Txt_LineStart()) {
+    const bool own = k.gridAtTaken < k.gridAt.size() && k.gridAt[k.gridAtTaken].id == id &&
+                     k.gridAt[k.gridAtTaken].line == Txt_LineStart();
+    if (own && !k.gridAt[k.gridAtTaken].bad) {
         const BulkGridAt& at = k.gridAt[k.gridAtTaken++];
         node.x = at.x[0];
         node.y = at.x[1];
         node.z = at.x[2];
     } else {
+        if (own) ++k.gridAtTaken;
         node.x = Bulk_FieldReal(4, 0.0);
         node.y = Bulk_FieldReal(5, 0.0);
         node.z = Bulk_FieldReal(6, 0.0);

@@ -91,6 +91,7 @@ struct BulkGridAt {
     int32_t id;
     double x[3];     // in the grid's CP system, as given
     int64_t line;    // where the card's last line starts in the deck
+    bool bad;        // a coordinate is no number: the grid's own pass reads the card again
 };
 struct BulkCsysCheck {
     std::vector<bool> gridSeen, gridBlankCp;          // by grid ID
@@ -176,6 +177,7 @@ struct BulkReaderState {
     uint8_t cardSkipped;                  // the card now read is skipped
     std::vector<std::string> pendingBad;  // its fields named so far, without the consequence
     int32_t damagedCards;                 // cards skipped for such a field
+    int32_t badFieldsSeen;                // fields no number met, named or not (a pass's look included)
     char line[BULK_LINE_CHARS];
     uint8_t grdsetGiven;
     int32_t grdsetCp, grdsetCd;
