@@ -6,11 +6,14 @@
 //           (sets, vectors, one value record per value, clean-up of every set);
 //   store   the same sets, vectors and values put into the output store directly and cleaned up,
 //           without the file (the part of the read that the output store takes).
-// Arguments: nodes, increments and elements. The last line printed is
+// The read's peak memory is taken in a child process for this file and one of a quarter of the
+// nodes and elements ("abaqus_fil_read_memory ..."). Arguments: nodes, increments and elements. The
+// last line printed is
 // "abaqus_fil_read ratio=R" (read over raw: the median of three runs, each read over the plain
 // read before it; the times printed are medians too).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,6 +86,29 @@ int main(int argc, char** argv)
     const std::string dir = tmpl;
     const std::string path = dir + "/bench.fil";
     if (!AbqFil_WriteIncrements(path, nodes, increments, elements)) return 1;
+    // The read's peak memory in a process of its own, for this file and one a quarter of its size.
+    ResBenchPeak peaks[2];
+    {
+        const std::string quarter = dir + "/quarter.fil";
+        const int32_t qNodes = std::max(16, nodes / 4), qElements = std::max(1, elements / 4);
+        if (!AbqFil_WriteIncrements(quarter, qNodes, increments, qElements)) return 1;
+        const struct {
+            const std::string* file;
+            int32_t nodes, elements;
+        } sizes[2] = {{&quarter, qNodes, qElements}, {&path, nodes, elements}};
+        for (int32_t k = 0; k < 2; k++) {
+            peaks[k].fileBytes = ResBench_FileBytes(*sizes[k].file);
+            peaks[k].peakBytes = ResBench_PeakInModel(
+                dir + "/abaqus_fil_peak.mod",
+                [&] { return ResBench_WriteNodesAndBricks(sizes[k].nodes, sizes[k].elements); },
+                [&] {
+                    Abq_ReadResults(true, sizes[k].file->c_str(), false);
+                    return ResBench_OutputSets() == increments;
+                },
+                &peaks[k].baseBytes);
+        }
+        unlink(quarter.c_str());
+    }
     ResBenchRuns runs;
     int64_t modelBytes = 0;
     uint64_t sum = 0;
@@ -107,6 +133,7 @@ int main(int argc, char** argv)
     std::printf("raw %.3f s  read %.3f s  store only %.3f s (%.0f%% of the read)\n", raw, read, store,
                 100.0 * store / read);
     ResBench_PrintFloor("abaqus_fil_read", bytes, modelBytes, read, store, ResBench_MedianStoreRatio(runs), 5, raw);
+    ResBench_PrintPeaks("abaqus_fil_read", peaks[0], peaks[1]);
     std::printf("abaqus_fil_read ratio=%.2f (goal <= 5)\n", ResBench_MedianRatio(runs));
     return 0;
 }

@@ -7,11 +7,14 @@
 //           value record per value, clean-up of every set);
 //   store   the same sets, vectors and values put into the output store directly and cleaned up,
 //           without the file (the part of the read that the output store takes).
-// Arguments: nodes, sets and elements. The last line printed is "ansys_rst_read ratio=R" (read
+// The read's peak memory is taken in a child process for this file and one of a quarter of the
+// nodes and elements ("ansys_rst_read_memory ..."). Arguments: nodes, sets and elements. The last
+// line printed is "ansys_rst_read ratio=R (goal <= 5)" (read
 // over raw: the median of three runs, each read over the plain read before it; the times printed
 // are medians too).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -120,6 +123,29 @@ int main(int argc, char** argv)
     const std::string dir = tmpl;
     const std::string path = dir + "/bench.rst";
     if (!WriteFile(path, nodes, sets, elements)) return 1;
+    // The read's peak memory in a process of its own, for this file and one a quarter of its size.
+    ResBenchPeak peaks[2];
+    {
+        const std::string quarter = dir + "/quarter.rst";
+        const int32_t qNodes = std::max(16, nodes / 4), qElements = std::max(1, elements / 4);
+        if (!WriteFile(quarter, qNodes, sets, qElements)) return 1;
+        const struct {
+            const std::string* file;
+            int32_t nodes, elements;
+        } sizes[2] = {{&quarter, qNodes, qElements}, {&path, nodes, elements}};
+        for (int32_t k = 0; k < 2; k++) {
+            peaks[k].fileBytes = ResBench_FileBytes(*sizes[k].file);
+            peaks[k].peakBytes = ResBench_PeakInModel(
+                dir + "/ansys_rst_peak.mod",
+                [&] { return ResBench_WriteNodesAndBricks(sizes[k].nodes, sizes[k].elements); },
+                [&] {
+                    Ans_ReadResults(true, sizes[k].file->c_str());
+                    return ResBench_OutputSets() == sets;
+                },
+                &peaks[k].baseBytes);
+        }
+        unlink(quarter.c_str());
+    }
     ResBenchRuns runs;
     int64_t modelBytes = 0;
     uint64_t sum = 0;
@@ -144,6 +170,7 @@ int main(int argc, char** argv)
     std::printf("raw %.3f s  read %.3f s  store only %.3f s (%.0f%% of the read)\n", raw, read, store,
                 100.0 * store / read);
     ResBench_PrintFloor("ansys_rst_read", bytes, modelBytes, read, store, ResBench_MedianStoreRatio(runs), 5, raw);
-    std::printf("ansys_rst_read ratio=%.2f\n", ResBench_MedianRatio(runs));
+    ResBench_PrintPeaks("ansys_rst_read", peaks[0], peaks[1]);
+    std::printf("ansys_rst_read ratio=%.2f (goal <= 5)\n", ResBench_MedianRatio(runs));
     return 0;
 }

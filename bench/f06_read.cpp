@@ -5,15 +5,19 @@
 // An optional argument scales the number of grid points (0.1 for a quick run). A closing note
 // splits the reader's time: the program's line reader alone, the splitting and parsing of the
 // numbers, and what storing the values adds.
+// The read's peak memory is taken in a child process for this listing and one of a quarter of
+// its grid points ("f06_read_memory ...").
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/results_bench.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
@@ -125,6 +129,34 @@ int main(int argc, char** argv)
     const std::string folder = dir, listing = folder + "/bench.f06", model = folder + "/bench.mod";
     WriteListing(listing, grids);
     const auto bytes = std::filesystem::file_size(listing);
+    // The read's peak memory in a process of its own, for this listing and one a quarter of its size.
+    ResBenchPeak peaks[2];
+    {
+        Msg_SetConsoleEcho(false);
+        const std::string quarter = folder + "/quarter.f06";
+        const int32_t qGrids = std::max(1, grids / 4);
+        WriteListing(quarter, qGrids);
+        const struct {
+            const std::string* file;
+            int32_t grids;
+        } sizes[2] = {{&quarter, qGrids}, {&listing, grids}};
+        for (int32_t k = 0; k < 2; k++) {
+            peaks[k].fileBytes = ResBench_FileBytes(*sizes[k].file);
+            peaks[k].peakBytes = ResBench_PeakInModel(
+                folder + "/peak.mod",
+                [&] {
+                    ResBench_WriteNodes(sizes[k].grids);
+                    return true;
+                },
+                [&] {
+                    uint8_t unattended = 1;
+                    Nas_ReadF06(&unattended, 0, sizes[k].file->c_str());
+                    return Db_CountRecords(DBT_OUTPUT_SET) == SUBCASES;
+                },
+                &peaks[k].baseBytes);
+        }
+        std::filesystem::remove(quarter);
+    }
 
     // The plain read: every line of the file, as a reader that does nothing with it.
     auto t = std::chrono::steady_clock::now();
@@ -174,6 +206,7 @@ int main(int argc, char** argv)
                 parseSeconds - lineSeconds, readerSeconds - parseSeconds);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    std::printf("f06_read ratio=%.2f\n", plainSeconds > 0 ? readerSeconds / plainSeconds : 0.0);
+    ResBench_PrintPeaks("f06_read", peaks[0], peaks[1]);
+    std::printf("f06_read ratio=%.2f (goal <= 5)\n", plainSeconds > 0 ? readerSeconds / plainSeconds : 0.0);
     return sets == SUBCASES ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // What the results-reader benchmarks share: the clock, the plain read of the files a reader is
-// measured against, their size, and a fresh model (empty, or of nodes and bricks) that a timed
-// step runs in and that is removed after it.
+// measured against, their size, a fresh model (empty, or of nodes and bricks) that a timed
+// step runs in and that is removed after it, and the peak memory of a read in a child process.
 #pragma once
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -200,4 +202,62 @@ double ResBench_TimeInModel(const std::string& model, Build build, Step step, Af
 template <class Build, class Step> double ResBench_TimeInModel(const std::string& model, Build build, Step step)
 {
     return ResBench_TimeInModel(model, build, step, [] {});
+}
+
+// The resident bytes of this process now (0 when the system does not say).
+inline int64_t ResBench_ResidentBytes()
+{
+    long long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    const bool read = std::fscanf(f, "%lld %lld", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The peak resident bytes of a child process that builds a fresh model at path and runs step in it
+// (step returns whether the read made what it should), or -1 when the child failed. *base: this
+// process's resident bytes when the child began, which the child's peak holds too.
+template <class Build, class Step>
+int64_t ResBench_PeakInModel(const std::string& model, Build build, Step step, int64_t* base)
+{
+    std::fflush(stdout);
+    *base = ResBench_ResidentBytes();
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const bool ok = ResBench_CreateModel(model) && build() && step();
+        ModelDirect_Close(false);
+        unlink(model.c_str());
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
+// A read's peak at one file size.
+struct ResBenchPeak {
+    int64_t fileBytes = 0;
+    int64_t peakBytes = -1;
+    int64_t baseBytes = 0;
+};
+
+// The memory line of a reader measured at two file sizes: each size's file and the read's own peak
+// (the child's peak less the bench's resident bytes, which the child holds from its start), and
+// the growth of that peak over the growth of the file (0: a bounded window; 1: the read holds as
+// much again as the file grows). "<name>_memory small_file_mb=... small_peak_mb=...
+// large_file_mb=... large_peak_mb=... bench_base_mb=... peak_growth_over_file_growth=G".
+inline void ResBench_PrintPeaks(const char* name, const ResBenchPeak& small, const ResBenchPeak& large)
+{
+    const double mb = 1e6;
+    const auto own = [](const ResBenchPeak& p) { return p.peakBytes > 0 ? p.peakBytes - p.baseBytes : -1; };
+    const double grown = static_cast<double>(large.fileBytes - small.fileBytes);
+    const double growth =
+        own(small) > 0 && own(large) > 0 && grown > 0 ? (own(large) - own(small)) / grown : -1.0;
+    std::printf("%s_memory small_file_mb=%.0f small_peak_mb=%.0f large_file_mb=%.0f large_peak_mb=%.0f "
+                "bench_base_mb=%.0f peak_growth_over_file_growth=%.2f\n",
+                name, small.fileBytes / mb, own(small) / mb, large.fileBytes / mb, own(large) / mb,
+                std::max(small.baseBytes, large.baseBytes) / mb, growth);
 }

@@ -7,11 +7,14 @@
 //           clean-up of every set);
 //   store   the same sets, vectors and values put into the output store directly and cleaned up,
 //           without the file (the part of the read that the output store takes).
-// Arguments: nodes and cases. The last line printed is "sap_results_read ratio=R" (read over
+// The read's peak memory is taken in a child process for this file and one of a quarter of the
+// nodes ("sap_results_read_memory ..."). Arguments: nodes and cases. The last line printed is
+// "sap_results_read ratio=R (goal <= 5)" (read over
 // raw: the median of three runs, each read over the plain read before it; the times printed are
 // medians too).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -105,6 +108,32 @@ int main(int argc, char** argv)
     const std::string dir = tmpl;
     const std::string path = dir + "/bench.011";
     if (!SapBench_WriteFile(path, nodes, cases)) return 1;
+    // The read's peak memory in a process of its own, for this file and one a quarter of its size.
+    ResBenchPeak peaks[2];
+    {
+        const std::string quarter = dir + "/quarter.011";
+        const int32_t qNodes = std::max(1, nodes / 4);
+        if (!SapBench_WriteFile(quarter, qNodes, cases)) return 1;
+        const struct {
+            const std::string* file;
+            int32_t nodes;
+        } sizes[2] = {{&quarter, qNodes}, {&path, nodes}};
+        for (int32_t k = 0; k < 2; k++) {
+            peaks[k].fileBytes = ResBench_FileBytes(*sizes[k].file);
+            peaks[k].peakBytes = ResBench_PeakInModel(
+                dir + "/sap_results_peak.mod",
+                [&] {
+                    ResBench_WriteNodes(sizes[k].nodes);
+                    return true;
+                },
+                [&] {
+                    return Sap_ReadResultsFile(sizes[k].file->c_str(), nullptr) == SAP_RESULTS_READ &&
+                           Db_CountRecords(DBT_OUTPUT_SET) == cases;
+                },
+                &peaks[k].baseBytes);
+        }
+        unlink(quarter.c_str());
+    }
     ResBenchRuns runs;
     int64_t modelBytes = 0;
     uint64_t sum = 0;
@@ -132,6 +161,7 @@ int main(int argc, char** argv)
     // two to three times as long as the whole read in runs here: its share tells nothing of the
     // reader's, so the floor line gives the bytes alone.
     ResBench_PrintFloor("sap_results_read", bytes, modelBytes, read, 0);
-    std::printf("sap_results_read ratio=%.2f\n", ResBench_MedianRatio(runs));
+    ResBench_PrintPeaks("sap_results_read", peaks[0], peaks[1]);
+    std::printf("sap_results_read ratio=%.2f (goal <= 5)\n", ResBench_MedianRatio(runs));
     return 0;
 }

@@ -120,6 +120,18 @@ void LineReader_Upcase(char* text, int64_t count)
     constexpr uint64_t ONES = 0x0101010101010101ull;
     constexpr uint64_t HIGH = 0x8080808080808080ull;
     int64_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time: a signed compare leaves every byte of 0x80 and above out of 'a' to 'z'.
+    const __m128i belowA = _mm_set1_epi8('a' - 1);
+    const __m128i aboveZ = _mm_set1_epi8('z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; i + 16 <= count; i += 16) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(c, belowA), _mm_cmplt_epi8(c, aboveZ));
+        c = _mm_xor_si128(c, _mm_and_si128(letters, caseBit));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i), c);
+    }
+#endif
     for (; i + 8 <= count; i += 8) {
         uint64_t x;
         std::memcpy(&x, text + i, 8);
@@ -418,6 +430,11 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
         while (len > 0 && Txt_IsBlank(b[len - 1])) --len;
     } else if (f & TXT_TRIM_RIGHT) {
         size_t n = len;
+        // The blanks a fixed-field line is padded with go eight at a time.
+        for (uint64_t word = 0; n >= 8; n -= 8) {
+            std::memcpy(&word, b + n - 8, 8);
+            if (word != 0x2020202020202020ull) break;
+        }
         while (n > 0 && Txt_IsBlank(b[n - 1])) --n;
         if (n > 0) len = n;  // a line of blanks only stays as it is
     }

@@ -1111,8 +1111,11 @@ void Txt_Trim(char* text)
 {
     const char* b = text;
     while (Txt_IsBlank(*b)) ++b;
-    size_t len = std::strlen(b);
-    while (len > 0 && Txt_IsBlank(b[len - 1])) --len;
+    // One walk to the end, keeping the end of the last character that is no blank.
+    const char* end = b;
+    for (const char* p = b; *p != '\0'; ++p)
+        if (!Txt_IsBlank(*p)) end = p + 1;
+    const size_t len = static_cast<size_t>(end - b);
     if (b != text) std::memmove(text, b, len);
     text[len] = '\0';
 }

@@ -80,8 +80,14 @@ void Normal(const SlotPositions* s, int32_t a, int32_t b, int32_t c, double n[3]
     Pos(s, c, pc);
     const double u[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
     const double v[3] = {pc[0] - pa[0], pc[1] - pa[1], pc[2] - pa[2]};
-    Vec_Cross(u, v, &n[0], &n[1], &n[2]);
+    // Vec_Cross's terms, in place: every element check takes several normals.
+    n[0] = u[1] * v[2] - u[2] * v[1];
+    n[1] = u[2] * v[0] - u[0] * v[2];
+    n[2] = u[0] * v[1] - u[1] * v[0];
 }
+
+// Vec_Dot's sum, in place.
+double DotOf(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 void SwapSlots(int32_t slots[], SlotPositions* s, int32_t a, int32_t b)
 {
@@ -153,24 +159,52 @@ void ElemCheck_FillMidsides(const int32_t slots[ELEM_NODE_SLOTS], SlotPositions*
     }
 }
 
+// What each slot of a topology is: a corner (a node must be there), an optional midside node, or
+// unused (it must be 0). One table for every topology, made once: a deck read checks millions of
+// elements, each of up to 20 slots.
+enum : uint8_t { SLOT_UNUSED = 0, SLOT_CORNER = 1, SLOT_OPTIONAL = 2 };
+constexpr int32_t SLOT_TOPOLOGIES = 32;
+
+const uint8_t* SlotKinds(int32_t topology)
+{
+    static const auto table = [] {
+        std::vector<uint8_t> t(static_cast<size_t>(SLOT_TOPOLOGIES) * ELEM_NODE_SLOTS, SLOT_UNUSED);
+        for (int32_t topo = 0; topo < SLOT_TOPOLOGIES; ++topo)
+            for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
+                t[static_cast<size_t>(topo) * ELEM_NODE_SLOTS + k] =
+                    Elem_IsCornerSlot(topo, k) ? SLOT_CORNER : IsOptionalSlot(topo, k) ? SLOT_OPTIONAL : SLOT_UNUSED;
+        return t;
+    }();
+    // A topology outside the table has neither corners nor optional slots.
+    static const uint8_t none[ELEM_NODE_SLOTS] = {};
+    if (topology >= 0 && topology < SLOT_TOPOLOGIES) return &table[static_cast<size_t>(topology) * ELEM_NODE_SLOTS];
+    return none;
+}
+
 // Checks the slots and, in the same touch of each node record, keeps its position in pos: one
 // lookup per node instead of a test for existence followed by a read.
 bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const ElementRecord* rec, bool box, bool fix,
                     bool ask, SlotPositions* pos)
 {
     *pos = SlotPositions{};
-    for (int32_t i = 0; i < ELEM_NODE_SLOTS - 1; ++i) {
-        if (slots[i] == 0) continue;
-        for (int32_t j = i + 1; j < ELEM_NODE_SLOTS; ++j) {
-            if (slots[j] == slots[i]) {
-                Msg_Print(ErrorFlags(box), MSG_NODE_TWICE, static_cast<long>(slots[i]));
+    // A node given twice: the given slots alone are compared, in slot order, so the first pair
+    // named is the one a comparison of every slot with every later one finds first.
+    int32_t given[ELEM_NODE_SLOTS];
+    int32_t nGiven = 0;
+    for (int32_t i = 0; i < ELEM_NODE_SLOTS; ++i)
+        if (slots[i] != 0) given[nGiven++] = slots[i];
+    for (int32_t i = 0; i + 1 < nGiven; ++i) {
+        for (int32_t j = i + 1; j < nGiven; ++j) {
+            if (given[j] == given[i]) {
+                Msg_Print(ErrorFlags(box), MSG_NODE_TWICE, static_cast<long>(given[i]));
                 return false;
             }
         }
     }
     const int32_t topo = rec->topology;
+    const uint8_t* kinds = SlotKinds(topo);
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
-        if (Elem_IsCornerSlot(topo, k) && slots[k] == 0 && !OfferMissingNode(window, &slots[k], k, box, fix, ask))
+        if (kinds[k] == SLOT_CORNER && slots[k] == 0 && !OfferMissingNode(window, &slots[k], k, box, fix, ask))
             return false;
 
     if (topo == TOPO_RIGID) {
@@ -191,8 +225,7 @@ bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const Elem
     }
 
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
-        const bool used = Elem_IsCornerSlot(topo, k) || IsOptionalSlot(topo, k);
-        if (used) {
+        if (kinds[k] != SLOT_UNUSED) {
             if (slots[k] == 0) continue;
             double p[3] = {0, 0, 0};
             if (!ReadNodePosition(slots[k], p)) {
@@ -312,7 +345,7 @@ bool SwitchFaces(int32_t slots[], SlotPositions* s, int32_t topology, bool repor
         Pos(s, 0, p0);
         Pos(s, 4, p4);
         const double up[3] = {p4[0] - p0[0], p4[1] - p0[1], p4[2] - p0[2]};
-        if (Vec_Dot(n, up) > 0) return true;
+        if (DotOf(n, up) > 0) return true;
         if (attempt > 0) {
             if (reportFailure) Msg_Print(ErrorFlags(box), MSG_FACE_SWITCH_FAILED);
             return false;
@@ -448,7 +481,7 @@ bool FacePairTwisted(bool fix, int32_t slots[], SlotPositions* s, const TwistTes
     double n1[3], n2[3];
     Normal(s, t.i0, t.i1, t.i2, n1);
     Normal(s, t.j0, t.j1, t.j2, n2);
-    if (Vec_Dot(n1, n2) > 0) return false;
+    if (DotOf(n1, n2) > 0) return false;
     if (fix) SwapSlots(slots, s, t.j0, t.j1);
     return true;
 }

@@ -102,15 +102,38 @@ struct LastFamily {
 };
 LastFamily s_lastFamily = {};
 
+// The nodes of a page that have an output system, from the page's records as they lie.
+bool GatherPageSystems(void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                       int32_t recordSize)
+{
+    auto* found = static_cast<std::unordered_map<int32_t, int32_t>*>(context);
+    for (int32_t k = 0; k < slots; ++k) {
+        const int64_t id = static_cast<int64_t>(firstId) + k;
+        if (!Db_SlotInUse(useBits, k) || id < ID_MIN || id > ID_MAX) continue;
+        NodeRecord n;
+        std::memcpy(&n, records + static_cast<size_t>(k) * static_cast<size_t>(recordSize), sizeof n);
+        if (n.outCsys != 0) (*found)[static_cast<int32_t>(id)] = n.outCsys;
+    }
+    return true;
+}
+
 int32_t OutputSystemOf(int32_t node)
 {
     if (!s_systems.gathered) {
         s_systems.gathered = true;
-        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-             id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-            NodeRecord n;
-            int32_t at = id;
-            if (Db_Read(at, &n) && n.outCsys != 0) s_systems.outCsys[id] = n.outCsys;
+        // One walk over the node pages; a page that cannot be read sends the gathering to the
+        // records one by one, which pass over what they cannot read.
+        std::unordered_map<int32_t, int32_t> found;
+        if (Db_RecordSize(DBT_NODE) >= static_cast<int32_t>(sizeof(NodeRecord)) &&
+            Db_VisitPages(DBT_NODE, SET_MAIN, GatherPageSystems, &found)) {
+            s_systems.outCsys = std::move(found);
+        } else {
+            for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+                 id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+                NodeRecord n;
+                int32_t at = id;
+                if (Db_Read(at, &n) && n.outCsys != 0) s_systems.outCsys[id] = n.outCsys;
+            }
         }
     }
     if (s_systems.outCsys.empty()) return 0;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -658,8 +659,10 @@ bool DispatchCard(int32_t pass, bool needed[4])
 {
     BulkReaderState* s = g_bulkRead.state;
     const char* name = Bulk_Field(1);
-    if (std::strcmp(name, "ENDDATA") == 0) return false;
-    if (std::strcmp(name, "PARAM") == 0) {
+    // The names looked for one by one open with E or P: every other card goes to the tables at once.
+    const bool namedAlone = name[0] == 'E' || name[0] == 'P';
+    if (namedAlone && std::strcmp(name, "ENDDATA") == 0) return false;
+    if (namedAlone && std::strcmp(name, "PARAM") == 0) {
         if (pass == 0) {
             Bulk_TrimFields();
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
@@ -671,14 +674,14 @@ bool DispatchCard(int32_t pass, bool needed[4])
         return true;
     }
     // The extraction cards wait for the case control's METHOD, which picks the one an export keeps.
-    if (std::strcmp(name, "EIGR") == 0 || std::strcmp(name, "EIGB") == 0) {
+    if (namedAlone && (std::strcmp(name, "EIGR") == 0 || std::strcmp(name, "EIGB") == 0)) {
         if (pass == 0) {
             Bulk_TrimFields();
             Bulk_NoteEigenCard(name[3] == 'B');
         }
         return true;
     }
-    if (std::strcmp(name, "EIGC") == 0) {
+    if (namedAlone && std::strcmp(name, "EIGC") == 0) {
         if (pass == 0) {
             Bulk_TrimFields();
             Bulk_NoteComplexEigenCard();
@@ -826,8 +829,8 @@ bool PassesOver(int32_t pass, const char* name)
 {
     // A continuation is looked at only where the card before held a mark in its field 9.
     if (name[0] == '+' || name[0] == '*') return pass != 0 || g_bulkRead.state->lateMark.empty();
-    if (pass == 0 || std::strcmp(name, "ENDDATA") == 0) return false;
-    if (std::strcmp(name, "PARAM") == 0) return true;
+    if (pass == 0 || (name[0] == 'E' && std::strcmp(name, "ENDDATA") == 0)) return false;
+    if (name[0] == 'P' && std::strcmp(name, "PARAM") == 0) return true;
     const BulkNameEntry& entry = BulkIndex_Find(name);
     if (entry.element) return entry.element->pass != pass;
     if (entry.constraint) return pass == 3;
@@ -1247,8 +1250,12 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
             break;
         }
-        // Every grid is written by now: the element cards look their nodes up by page index.
-        if (pass == 1) Db_BuildDirectIndex(DBT_NODE);
+        // Every grid is written by now: the element cards look their nodes up by page index, and
+        // the positions pass 0 read for pass 1 are let go.
+        if (pass == 1) {
+            Db_BuildDirectIndex(DBT_NODE);
+            std::deque<BulkGridAt>().swap(state.csysCheck.gridAt);
+        }
         if (!state.continueRead) break;
         if (pass == 3 && state.edgePressuresDeferred) Bulk_ResolveEdgePressures();
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/fields.h"
+#include "core/util/line_reader.h"
 #include "core/util/vec_math.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
@@ -487,7 +489,7 @@ void Bulk_NoteGridCsys()
     int32_t cp = 0;
     if (!blank) Bulk_FieldInt(3, 0, &cp);
     if (cp != 0) k.gridCp.push_back({id, cp});
-    k.gridAt.push_back({id, {Bulk_FieldReal(4, 0.0), Bulk_FieldReal(5, 0.0), Bulk_FieldReal(6, 0.0)}});
+    k.gridAt.push_back({id, {Bulk_FieldReal(4, 0.0), Bulk_FieldReal(5, 0.0), Bulk_FieldReal(6, 0.0)}, Txt_LineStart()});
 }
 
 void Bulk_NoteCordCard()
@@ -613,6 +615,9 @@ bool Bulk_CheckCsysDefinitions()
         ok = false;
     }
     if (!PlaceDeckSystems(k, gridCp)) ok = false;
+    // The grids' positions stay for pass 1, whose GRID cards take them over; the rest is done with.
+    std::deque<BulkGridAt> positions = std::move(k.gridAt);
     k = BulkCsysCheck{};
+    k.gridAt = std::move(positions);
     return ok;
 }

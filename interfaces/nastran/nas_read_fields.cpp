@@ -265,8 +265,9 @@ int32_t NasFields_LargeSecondLine(const char* field10, char* second)
 // Whether a fixed-field line holds only blanks (the split makes no card of it).
 bool NasFields_Blank(const char* line, int32_t length)
 {
+    // Txt_IsBlank's six are the C locale's white space, in place of a library call a character.
     for (int32_t i = 0; i < length; ++i)
-        if (!std::isspace(static_cast<unsigned char>(line[i]))) return false;
+        if (!Txt_IsBlank(line[i])) return false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/node_record.h"
+#include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/nastran/nas_read_bulk.h"
@@ -92,9 +93,21 @@ void Bulk_ReadGridCard()
     node.nodeKind = NODE_KIND_NODE;
     if (s->grdsetGiven && Bulk_Field(3)[0] == '\0') node.defCsys = s->grdsetCp;
     else Bulk_FieldId(3, 0, &node.defCsys);
-    node.x = Bulk_FieldReal(4, 0.0);
-    node.y = Bulk_FieldReal(5, 0.0);
-    node.z = Bulk_FieldReal(6, 0.0);
+    // Pass 0 read the position of every GRID card, in the same order: the card's own entry is the
+    // next one when it has the same ID and line, and its fields are the same text (a field that is
+    // no number was named then). A card pass 0 kept no entry for is read here.
+    BulkCsysCheck& k = s->csysCheck;
+    if (k.gridAtTaken < k.gridAt.size() && k.gridAt[k.gridAtTaken].id == id &&
+        k.gridAt[k.gridAtTaken].line == Txt_LineStart()) {
+        const BulkGridAt& at = k.gridAt[k.gridAtTaken++];
+        node.x = at.x[0];
+        node.y = at.x[1];
+        node.z = at.x[2];
+    } else {
+        node.x = Bulk_FieldReal(4, 0.0);
+        node.y = Bulk_FieldReal(5, 0.0);
+        node.z = Bulk_FieldReal(6, 0.0);
+    }
     if (s->grdsetGiven && Bulk_Field(7)[0] == '\0') node.outCsys = s->grdsetCd;
     else Bulk_FieldId(7, 0, &node.outCsys);
     std::memset(node.permConstraint, 0, sizeof node.permConstraint);

@@ -89,12 +89,14 @@ struct BulkCordNote {
 };
 struct BulkGridAt {
     int32_t id;
-    double x[3];  // in the grid's CP system, as given
+    double x[3];     // in the grid's CP system, as given
+    int64_t line;    // where the card's last line starts in the deck
 };
 struct BulkCsysCheck {
     std::vector<bool> gridSeen, gridBlankCp;          // by grid ID
     std::vector<std::pair<int32_t, int32_t>> gridCp;  // grids with a nonzero CP given: (ID, CP)
     std::deque<BulkGridAt> gridAt;                    // every GRID card's position, in deck order
+    size_t gridAtTaken = 0;                           // pass 1: the positions its GRID cards took over
     std::map<int32_t, BulkCordNote> cords;            // by system ID, the last card of each
 };
 

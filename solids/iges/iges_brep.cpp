@@ -38,6 +38,8 @@ typedef bool (*BrepTorusFn)(const double centre[3], double dir[3], double major,
 typedef bool (*BrepPlanarSurfFn)(double origin[3], double normal[3], double dir[3], double size, int32_t* plane,
                              uint8_t sheet, double width, double height);
 typedef bool (*BrepBodyBoxFn)(int32_t entity, double box[6]);
+typedef double (*BrepAreaFn)(int32_t entity, uint8_t accurate);
+typedef bool (*BrepCheckFn)(int32_t body);
 typedef bool (*BrepStitchFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
                          double tolerance);
 
@@ -45,6 +47,8 @@ typedef bool (*BrepStitchFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uin
 constexpr int32_t BREP_MAX_LIST = 1 << 20;
 constexpr int32_t BREP_MAX_PARAM_CURVES = 64;
 constexpr double BrepDEG = M_PI / 180.0;
+// How far the faces of a sewn solid may stand off the faces sewn, relative, in all.
+constexpr double BREP_SEWN_AREA = 1e-7;
 
 using BrepVec3 = std::array<double, 3>;
 
@@ -681,10 +685,13 @@ constexpr int32_t BREP_SUBTRACT = 2;
 // and model-space curves of one edge may stand apart by more (a face made of the parameter
 // curves meets its neighbour, made of the model-space curve, a few millionths apart on a tee of
 // two cylinders), so a shell that does not close is sewn again at ten and a hundred times it.
-int32_t BrepSewShell(int32_t shell, bool* whole)
+int32_t BrepSewShell(int32_t shell, bool* whole, bool* changed)
 {
     IgesReaderState& s = *g_iges;
+    *changed = false;
     auto stitch = KernelFirstEngineEntry<BrepStitchFn>(SOLID_ORD_STITCH_SURFACES);
+    auto area = KernelFirstEngineEntry<BrepAreaFn>(SOLID_ORD_AREA_FACE);
+    auto check = KernelFirstEngineEntry<BrepCheckFn>(SOLID_ORD_CHECK_BODY);
     const double g = Iges_GeometryScale();
     const double tolerance = std::max(1e-6, 10.0 * s.resolution) / g;
     const auto members = s.shells.find(shell);
@@ -699,6 +706,11 @@ int32_t BrepSewShell(int32_t shell, bool* whole)
         }
         sheets.push_back(Kernel_SolidOfBody(0, s.faceBodies[face]));
     }
+    // The faces as made, each at its file's area: the sewn solid must keep them so, and pass its
+    // body check (sewing that loses or turns a face, as a seam of a closed B-spline face can,
+    // makes another solid).
+    double want = 0.0;
+    for (const int32_t face : members->second) want += area != nullptr ? area(s.faceBodies[face], 1) : 0.0;
     for (const double widen : {1.0, 10.0, 100.0}) {
         // The solids before the copies, sorted to find the new ones without a search through all
         // of them for each.
@@ -726,8 +738,15 @@ int32_t BrepSewShell(int32_t shell, bool* whole)
             return 0;
         }
         if (sewn && closed && regions == 1 && made.size() == 1) {
-            Kernel_DeleteSolids(sheets);
-            return made[0];
+            SolidRecord record;
+            const double got = area != nullptr && Kernel_ReadSolidRecord(made[0], &record)
+                                   ? area(record.bodyHandle, 1) : want;
+            const bool checked = check == nullptr || check(record.bodyHandle);
+            if (std::fabs(got - want) <= BREP_SEWN_AREA * want && checked) {
+                Kernel_DeleteSolids(sheets);
+                return made[0];
+            }
+            *changed = true;
         }
         Kernel_DeleteSolids(made);
     }
@@ -741,12 +760,13 @@ void Iges_CreateBrepSolids()
     auto subtract = KernelFirstEngineEntry<BrepBooleanFn>(SOLID_ORD_BOOLEAN);
     for (const auto& [de, shells] : s.brepSolids) {
         // The outer shell's solid less the solid of each void shell.
-        bool whole = true;
-        int32_t solid = BrepSewShell(shells[0], &whole);
+        bool whole = true, changed = false;
+        int32_t solid = BrepSewShell(shells[0], &whole, &changed);
         for (size_t k = 1; k < shells.size() && solid != 0; k++) {
-            bool complete = true;
-            const int32_t hollow = BrepSewShell(shells[k], &complete);
+            bool complete = true, turned = false;
+            const int32_t hollow = BrepSewShell(shells[k], &complete, &turned);
             whole = whole && complete;
+            changed = changed || turned;
             SolidRecord outer, inner;
             if (hollow == 0 || subtract == nullptr || !Kernel_ReadSolidRecord(solid, &outer) ||
                 !Kernel_ReadSolidRecord(hollow, &inner) || !subtract(outer.bodyHandle, inner.bodyHandle, BREP_SUBTRACT))
@@ -758,8 +778,9 @@ void Iges_CreateBrepSolids()
             continue;
         }
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                      whole ? "Failed to Create Solid %ld: its faces do not close"
-                            : "Failed to Create Solid %ld: faces of it were not made",
+                      !whole    ? "Failed to Create Solid %ld: faces of it were not made"
+                      : changed ? "Failed to Create Solid %ld: sewn, its faces are not the file's"
+                                : "Failed to Create Solid %ld: its faces do not close",
                       long(de));
         s.surfacesLost++;
     }

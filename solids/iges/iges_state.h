@@ -43,6 +43,8 @@ constexpr int32_t IGES_CLASS_PLANE = 1;
 constexpr int32_t IGES_CLASS_REVOLVED = 2;
 // A surface made for one face of the B-rep form and used by it alone: no untrimmed sheet of it.
 constexpr int32_t IGES_CLASS_FACE_OWN = 9;
+// A rational B-spline surface closed in u or v.
+constexpr int32_t IGES_CLASS_BSPLINE_CLOSED = 7;
 
 struct IgesReaderState {
     char line[IGES_LINE_MAX + 1];

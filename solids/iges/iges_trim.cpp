@@ -152,32 +152,39 @@ bool RectangleBox(int32_t paramCurve, double box[4])
     auto bspline = std::make_unique<BsplineRecord>();
     for (size_t k = 0; k < 4; k++) {
         const auto reg = s.curves.find(members->second[k]);
+        // A straight segment: a line, or a B-spline of two control points.
         if (reg == s.curves.end() || reg->second.id == 0 ||
-            !Curve_ReadById(reg->second.id, curve.get(), bspline.get()) || curve->kind != CURVE_BSPLINE ||
-            bspline->count != 2)
+            !Curve_ReadById(reg->second.id, curve.get(), bspline.get()) ||
+            !(curve->kind == CURVE_LINE || (curve->kind == CURVE_BSPLINE && bspline->count == 2)))
             return false;
+        const bool line = curve->kind == CURVE_LINE;
         double a[3], b[3];
-        if (!Curve_ReadPoint(bspline->point[0], a) || !Curve_ReadPoint(bspline->point[1], b) || a[2] != 0.0 ||
-            b[2] != 0.0)
+        if (!Curve_ReadPoint(line ? curve->point[0] : bspline->point[0], a) ||
+            !Curve_ReadPoint(line ? curve->point[1] : bspline->point[1], b) || a[2] != 0.0 || b[2] != 0.0)
             return false;
         x[k] = a[0];
         y[k] = a[1];
         ex[k] = b[0];
         ey[k] = b[1];
     }
-    // Each segment starts where the one before it ends, the fourth ending at the first's start.
-    for (size_t k = 0; k < 4; k++) {
-        const size_t before = (k + 3) % 4;
-        if (std::fabs(x[k] - ex[before]) >= EQ || std::fabs(y[k] - ey[before]) >= EQ) return false;
-    }
+    // The four sides of one axis-parallel box, each once, in any order and either direction (a
+    // face of the B-rep form gives a seam's parameter curve in its edge's direction, not its
+    // loop's).
     auto eq = [](double p, double q) { return std::fabs(p - q) < EQ; };
-    if (eq(x[0], x[3]) && eq(x[1], x[2]) && eq(y[0], y[1]) && eq(y[2], y[3])) {
-        box[0] = x[0], box[1] = y[0], box[2] = x[2], box[3] = y[2];
-    } else if (eq(x[0], x[1]) && eq(x[2], x[3]) && eq(y[0], y[3]) && eq(y[1], y[2])) {
-        box[0] = x[1], box[1] = y[1], box[2] = x[3], box[3] = y[3];
-    } else {
-        return false;
+    const double lo[2] = {std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]})};
+    const double hi[2] = {std::max({x[0], x[1], x[2], x[3]}), std::max({y[0], y[1], y[2], y[3]})};
+    if (!(hi[0] - lo[0] >= EQ) || !(hi[1] - lo[1] >= EQ)) return false;
+    bool side[4] = {false, false, false, false};  // bottom, top, left, right
+    for (size_t k = 0; k < 4; k++) {
+        const bool spansX = (eq(x[k], lo[0]) && eq(ex[k], hi[0])) || (eq(x[k], hi[0]) && eq(ex[k], lo[0]));
+        const bool spansY = (eq(y[k], lo[1]) && eq(ey[k], hi[1])) || (eq(y[k], hi[1]) && eq(ey[k], lo[1]));
+        int32_t which = -1;
+        if (spansX && eq(y[k], ey[k])) which = eq(y[k], lo[1]) ? 0 : eq(y[k], hi[1]) ? 1 : -1;
+        else if (spansY && eq(x[k], ex[k])) which = eq(x[k], lo[0]) ? 2 : eq(x[k], hi[0]) ? 3 : -1;
+        if (which < 0 || side[which]) return false;
+        side[which] = true;
     }
+    box[0] = lo[0], box[1] = lo[1], box[2] = hi[0], box[3] = hi[1];
     return true;
 }
 
@@ -301,8 +308,14 @@ bool Iges_TrimSurface(int32_t de)
                 auto make = KernelFirstEngineEntry<ImprintFaceFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE);
                 if (make != nullptr && make(&d, &body, tolerance)) {
                     // Where the curves divide nothing the imprint keeps the whole sheet: a face of
-                    // the B-rep form must lie within its loops.
-                    if (!brepFace || Iges_WithinLoops(de, body)) return Iges_FinishSheet(body, title);
+                    // the B-rep form must lie within its loops. Where the file tells the face's
+                    // area the sheet is judged by it once made; else by the box of its loops'
+                    // curves, but on a closed B-spline surface, whose seams alone may bound the
+                    // whole sheet (a sphere's loop is one meridian) and span less than it.
+                    double fileArea = 0.0;
+                    if (!brepFace || Iges_FileFaceArea(de, &fileArea) || e.cls == IGES_CLASS_BSPLINE_CLOSED ||
+                        Iges_WithinLoops(de, body))
+                        return Iges_FinishSheet(body, title);
                     Iges_DeleteEntity(body);
                 }
                 Msg_PrintText(MSGF_NEWLINE, 0, "Failing Imprint Trim ");

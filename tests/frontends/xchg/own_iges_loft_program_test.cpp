@@ -1,6 +1,6 @@
 // A lofted part (a B-spline side through three circles, closed by two plane caps) that the
-// geometry kit made and wrote as IGES, as trimmed surfaces and as its side's untrimmed B-spline
-// surface alone, in each unit the global section can name,
+// geometry kit made and wrote as IGES, as trimmed surfaces, in the B-rep form (one solid) and as
+// its side's untrimmed B-spline surface alone, in each unit the global section can name,
 // read by the program's own reader into a new model (File New, the default scale 39.37 or a
 // settings file's 1000) and into a model the fixture tool made (scale 1), by File > Import and by
 // the start switch -IGES. The file's numbers are model units whatever unit it names, so every face
@@ -12,7 +12,13 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -88,18 +94,19 @@ TEST(OwnIgesLoft, BsplineFacesComeInAtTheFilesSizeInEveryModelUnitAndRoad)
     size_t row = 0;
     for (const LoftUnit& unit : LOFT_UNITS) {
         row++;
-        for (const bool trimmed : {true, false}) {
-            // Each unit trimmed and untrimmed, each in one of the models and roads in turn: every
-            // combination of model, road and surface is met across the units.
-            const auto& m = MODELS[(row + (trimmed ? 0 : 1)) % 4];
-            SCOPED_TRACE(std::string(unit.name) + (trimmed ? ", trimmed, " : ", untrimmed, ") + m.model +
+        for (const int form : {0, 1, 2}) {
+            // Each unit trimmed, untrimmed and in the B-rep form, each in one of the models and
+            // roads in turn: every combination of model, road and form is met across the units.
+            const bool trimmed = form == 0, brep = form == 2;
+            const auto& m = MODELS[(row + form) % 4];
+            SCOPED_TRACE(std::string(unit.name) + (trimmed ? ", trimmed, " : brep ? ", B-rep form, " : ", untrimmed, ") + m.model +
                          " model" + (m.scale[0] != '\0' ? std::string(" at ") + m.scale : "") +
                          (m.startSwitch ? ", -IGES" : ", File Import"));
             TempFolder dir;
             {
-                IGESControl_Writer w(unit.name, 0);
+                IGESControl_Writer w(unit.name, brep ? 1 : 0);
                 const TopoDS_Shape loft = Loft(unit.mm);
-                if (trimmed) {
+                if (trimmed || brep) {
                     ASSERT_TRUE(w.AddShape(loft));
                 } else {
                     // The side: the loft's one face that is no plane.
@@ -144,8 +151,14 @@ TEST(OwnIgesLoft, BsplineFacesComeInAtTheFilesSizeInEveryModelUnitAndRoad)
             said << "solids " << got.solids << " volume " << got.volume << " kernel " << got.kernel;
             for (const XchgFaceMeasure& f : got.faces)
                 said << "\nface kernel " << f.kernel << " ours " << f.ours << " pieces " << f.pieces;
-            ASSERT_EQ(got.faces.size(), trimmed ? 3u : 1u) << said.str();
+            ASSERT_EQ(got.faces.size(), trimmed || brep ? 3u : 1u) << said.str();
             for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << said.str();
+            // The B-rep form is one solid ("its faces do not close": its side's seam was two
+            // edges that did not sew).
+            if (brep) {
+                EXPECT_EQ(got.solids, 1) << said.str();
+                EXPECT_NEAR(got.volume, got.kernel, 1e-7 * got.kernel) << said.str();
+            }
         }
     }
 }
@@ -299,4 +312,68 @@ TEST(OwnIgesLoft, ABsplineSphereComesInAtItsAreaOrIsRefusedByName)
     ASSERT_TRUE(got.read);
     ASSERT_FALSE(got.faces.empty());
     for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << run.out;
+}
+
+// Closed B-spline solids of the B-rep form, a torus turned B-spline and a profile of a B-spline
+// curve revolved off its axis, into a new model and the fixture's: at the kernel's volume and face
+// areas, or refused by name with status 2. Their faces were each made at the file's area, and then
+// sewn into a solid that lost half a face or turned one (a volume 4.5 % under the kernel's, or
+// 34 % over, or none) with "No Errors".
+TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
+{
+    IGESControl_Controller::Init();
+    TColgp_Array1OfPnt profile(1, 4);
+    profile(1) = gp_Pnt(4, 0, 0);
+    profile(2) = gp_Pnt(6, 0, 4);
+    profile(3) = gp_Pnt(5, 0, 8);
+    profile(4) = gp_Pnt(7, 0, 12);
+    const Handle(Geom_BSplineCurve) side = GeomAPI_PointsToBSpline(profile).Curve();
+    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(side),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(7, 0, 12), gp_Pnt(9, 0, 12)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 12), gp_Pnt(9, 0, 0)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 0), gp_Pnt(4, 0, 0)))
+                                 .Wire();
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+    } CASES[] = {
+        {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
+                      .Shape()},
+        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)))
+                              .Shape()},
+    };
+    for (const auto& c : CASES) {
+        for (const bool fixture : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (fixture ? ", fixture model" : ", new model"));
+            TempFolder dir;
+            {
+                IGESControl_Writer w("MM", 1);
+                ASSERT_TRUE(w.AddShape(c.shape));
+                w.ComputeModel();
+                ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
+            }
+            ASSERT_TRUE(KitReadsIges(dir.File("part.igs"), "MM", dir.File("kit.brep")));
+            std::vector<std::string> args;
+            if (fixture) {
+                ASSERT_EQ(BuildModelFromText("title \"Part\"\n", dir.File("m.mod")), "");
+                args.push_back("m.mod");
+            }
+            std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}part.igs" << LOFT_READ << "#ECHO(imported)\n"
+                                               << "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n#ECHO(written)\n";
+            args.insert(args.end(), {"-P", "run.prg"});
+            const TarkoRun run = RunTarko(dir.path, args);
+            ASSERT_NE(run.out.find("imported"), std::string::npos) << run.out << run.err;
+            if (run.status != 0) {
+                EXPECT_EQ(run.status, 2) << run.out;
+                EXPECT_NE(run.out.find("Failed to Create Solid 1"), std::string::npos) << run.out;
+                EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+                continue;
+            }
+            const XchgSolidMeasure got = XchgMeasureStep(dir.File("kit.brep"), dir.File("out.step"), fixture ? 1.0 : 39.37);
+            ASSERT_TRUE(got.read);
+            EXPECT_EQ(got.solids, 1);
+            EXPECT_NEAR(got.volume, got.kernel, 1e-6 * got.kernel) << run.out;
+            for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-6 * f.kernel) << run.out;
+        }
+    }
 }

@@ -34,6 +34,27 @@ TEST_F(BulkReadTest, EveryFieldFormGivesTheSameGrid)
     EXPECT_TRUE(Printed("0 Element(s) Translated."));
 }
 
+// Each GRID card is placed where its own fields say, whatever stands between the cards: an ID given
+// twice keeps its last card's position, a part's grid of the same ID is not read, and a system card
+// with its continuation, a free-field grid and a large-field pair between them shift nothing.
+TEST_F(BulkReadTest, EachGridKeepsItsOwnCardsPosition)
+{
+    ReadDeck("BEGIN BULK\n" + Card({"GRID", "1", "", "1.0", "2.0", "3.0"}) + Card({"GRID", "2", "", "4.0", "5.0", "6.0"}) +
+             Card({"CORD2R", "9", "", "0.", "0.", "0.", "0.", "0.", "1.", "+C9"}) + Card({"+C9", "1.", "0.", "0."}) +
+             "GRID,3,,7.,8.,9.\n" + Card({"GRID", "1", "", "-1.0", "-2.0", "-3.0"}) +
+             "GRID*   4                               10.0            11.0            *G4\n"
+             "*G4     12.0\n"
+             "BEGIN SUPER=1\n" +
+             Card({"GRID", "2", "", "40.0", "50.0", "60.0"}) + "BEGIN BULK\n" +
+             Card({"GRID", "5", "", "13.0", "14.0", "15.0"}) + "ENDDATA\n");
+    ExpectAt(1, -1.0, -2.0, -3.0);
+    ExpectAt(2, 4.0, 5.0, 6.0);
+    ExpectAt(3, 7.0, 8.0, 9.0);
+    ExpectAt(4, 10.0, 11.0, 12.0);
+    ExpectAt(5, 13.0, 14.0, 15.0);
+    EXPECT_TRUE(Printed("1 Coordinate System(s) Translated."));
+}
+
 // A free-field line that opens with a number, at the first column or after blanks, goes on with the
 // card before it (writers wrap long lists so); it is never a card of its own.
 TEST_F(BulkReadTest, FreeFieldLinesOpeningWithANumberContinueTheirCard)
