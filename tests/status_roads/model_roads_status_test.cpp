@@ -769,6 +769,13 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
          records, nullptr},
         {"Universal", "an element's node", [](const std::string& t) { return unvDigit(t, "\n  2412"); }, records,
          nullptr},
+        {"Universal", "a force's value",
+         [](const std::string& t) {
+             const size_t set = t.find("\n   790\r");
+             const size_t at = set == std::string::npos ? set : t.find("E+1", set);
+             return at == std::string::npos ? at : t.rfind('5', at);
+         },
+         records, nullptr},
         {"Abaqus", "a node's coordinate", [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }, lines,
          nullptr},
         {"Abaqus", "an element's node",
