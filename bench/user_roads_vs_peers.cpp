@@ -9,6 +9,10 @@
 // - A 100 x 100 plate with 10 x 10 round holes of radius 2 (a STEP face gmsh's OpenCASCADE kernel
 //   wrote, imported once beforehand) meshed in triangles on the default road at default size 1 and
 //   saved, against gmsh -2 -clmax 1 -nt 1 on the same STEP file writing its mesh. Goal: within 2 times.
+// - A 200 x 100 x 4 plate with 16 x 10 round holes of radius 2.5 (a STEP solid gmsh's OpenCASCADE
+//   kernel wrote, imported once beforehand) meshed in 10-node tetrahedra at size 4 with "Midside
+//   Nodes on Surfaces" on, against the same run with it off (the midside nodes on their chords).
+//   Goal: within 2 times.
 // The setup (the models, the import, the files) is not timed; an untimed run of each of ours saves
 // its mesh, whose counts are given beside the peer's. Each road's line gives the medians of the wall
 // times and the median of the pair-by-pair ratios (ours over the peer's).
@@ -223,6 +227,34 @@ bool ManyHoleFace(int runs)
     return !p.failed && ours > 0;
 }
 
+// Tet10 of the many-holed plate with its midside nodes moved onto the faces, against the same
+// mesh with them on their chords.
+bool MidsideOnManyHoles(int runs)
+{
+    std::ofstream(Path("holes.geo")) << "SetFactory(\"OpenCASCADE\");\n"
+                                        "Box(1) = {0, 0, 0, 200, 100, 4};\n"
+                                        "For i In {0:15}\n  For j In {0:9}\n"
+                                        "    Cylinder(2 + 10 * i + j) = {10 + 12 * i, 10 + 9 * j, -1, 0, 0, 6, 2.5};\n"
+                                        "  EndFor\nEndFor\n"
+                                        "BooleanDifference{ Volume{1}; Delete; }{ Volume{2:161}; Delete; }\n";
+    if (Timed({"gmsh", "holes.geo", "-0", "-format", "step", "-o", "holes.step"}, Path("step.log")) < 0) return false;
+    std::ofstream(Path("head10.txt")) << "title \"Holes\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID_PARABOLIC 1\n";
+    if (Timed({g_dbtool, "load", Path("holes.mod"), Path("head10.txt")}, Path("load.log")) < 0) return false;
+    std::ofstream(Path("holes_import.prg")) << "#DELAY(1)\n{FIG}holes.step<OK><@10002>1000<OK>#OPT(Y)\n{FS}\n";
+    if (Timed({g_tarko, "holes.mod", "-P", "holes_import.prg"}, Path("import.log")) < 0) return false;
+    for (const char* on : {"ON", "OFF"})
+        std::ofstream(Path(std::string("holes_") + on + ".prg"))
+            << "#DELAY(1)\n{~1340}<@10501>4<OK><@19507>1<@12004><PUSH><@13011><" << on << "><OK><OK>\n{FS}\n";
+    const Pairing p = Alternate(runs, Path("holes.mod"), Path("holes_run.mod"),
+                                {g_tarko, "holes_run.mod", "-P", "holes_ON.prg"},
+                                {"/bin/sh", "-c", "cp holes.mod holes_chord.mod && '" + g_tarko +
+                                                      "' holes_chord.mod -P holes_OFF.prg"});
+    const long elements = Records(Path("holes_run.mod"), 8);
+    std::printf("midside_on_surfaces holes=160 size=4 tet10=%ld surfaces_s=%.3f chords_s=%.3f ratio=%.3f%s (goal 2)\n",
+                elements, Median(p.ours), Median(p.peer), Median(p.ratio), p.failed ? " (a run failed)" : "");
+    return !p.failed && elements > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -242,7 +274,8 @@ int main(int argc, char** argv)
     const bool solids = SolidsFromElements(runs);
     const bool parabolic = solids && ParabolicSolidsFromElements(runs);
     const bool face = ManyHoleFace(runs);
+    const bool midside = MidsideOnManyHoles(runs);
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
-    return solids && parabolic && face ? 0 : 1;
+    return solids && parabolic && face && midside ? 0 : 1;
 }

@@ -303,8 +303,14 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
     std::vector<TetPoint> at, straight;
     std::vector<int32_t> edgeSurface, edgeCurve, edgeOf(static_cast<size_t>(tets) * 6, 0);
     size_t cursor = 0;
-    // held[u]: unique edge u's midside node stopped short of its geometry by the limit.
-    std::vector<uint8_t> held(keys.size(), 0);
+    // The boundary edges whose midside node goes onto a face or a curve: their ends (library
+    // nodes) and the two faces of a curve's edge.
+    struct Projected {
+        size_t unique;
+        int32_t lo, hi;
+        int32_t faces[2];
+    };
+    std::vector<Projected> projected;
     for (size_t i = 0; i < keys.size(); i++) {
         const EdgeKey& k = keys[i];
         if (i == 0 || k.lo != keys[i - 1].lo || k.hi != keys[i - 1].hi) {
@@ -320,36 +326,50 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                 surface = edge != nullptr ? edge->surface : 0;
                 if (edge != nullptr && surface == 0 && edge->faces[0] != 0)
                     curve = SharedCurve(edge->faces[0], edge->faces[1], ida, idb);
-                // A midside node inside a face goes onto the face; one on an edge between two
-                // faces onto the curve they share.
-                if ((surface != 0 || curve != 0) && o.midsideOnSurfaces) {
-                    const float* fa = a.xyz + 3 * static_cast<size_t>(k.lo - 1);
-                    const float* fb = a.xyz + 3 * static_cast<size_t>(k.hi - 1);
-                    double q[3] = {p[0], p[1], p[2]};
-                    Mesh_ProjectNodeOnSurface(fa, fb, q, surface != 0 ? DBT_SURFACE : DBT_CURVE,
-                                              surface != 0 ? surface : curve, 0, 0.0);
-                    // An edge's curve may be the engine's approximation of where its faces meet
-                    // (an edge made by splitting a closed face): the point goes on onto both faces
-                    // in turn, which meet at the edge itself.
-                    for (int32_t pass = 0; curve != 0 && pass < 3; pass++)
-                        for (int32_t f : edge->faces)
-                            if (f != 0) Mesh_ProjectNodeOnSurface(fa, fb, q, DBT_SURFACE, f, 0, 0.0);
-                    // The limit holds every bend of the edge, into its elements (onto a concave
-                    // face) as out of them (onto a convex one), measured once from the chord.
-                    if (o.limitMidsideDistortion) {
-                        const double da[3] = {fa[0], fa[1], fa[2]}, db[3] = {fb[0], fb[1], fb[2]};
-                        Mesh_LimitProjection(da, db, p, q, 1, o.maxMidsideAngle);
-                        if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) > 1e-8) held[at.size()] = 1;
-                    } else {
-                        for (int d = 0; d < 3; d++) p[d] = q[d];
-                    }
-                }
+                if ((surface != 0 || curve != 0) && o.midsideOnSurfaces)
+                    projected.push_back({at.size(), k.lo, k.hi, {edge->faces[0], edge->faces[1]}});
             }
             at.push_back({p[0], p[1], p[2]});
             edgeSurface.push_back(surface);
             edgeCurve.push_back(curve);
         }
         edgeOf[static_cast<size_t>(k.tet) * 6 + k.local] = static_cast<int32_t>(at.size()) - 1;
+    }
+    // Then each onto its geometry, face by face and curve by curve: the engine keeps the searches
+    // of the few faces it was last asked about, which a walk in node order would make anew for
+    // nearly every point of a face with many holes.
+    std::stable_sort(projected.begin(), projected.end(), [&](const Projected& x, const Projected& y) {
+        const int32_t sx = edgeSurface[x.unique], sy = edgeSurface[y.unique];
+        if (sx != sy) return sx < sy;
+        return edgeCurve[x.unique] < edgeCurve[y.unique];
+    });
+    // held[u]: unique edge u's midside node stopped short of its geometry by the limit.
+    std::vector<uint8_t> held(at.size(), 0);
+    for (const Projected& e : projected) {
+        const int32_t surface = edgeSurface[e.unique], curve = edgeCurve[e.unique];
+        double* p = at[e.unique].data();
+        // A midside node inside a face goes onto the face; one on an edge between two faces onto
+        // the curve they share.
+        const float* fa = a.xyz + 3 * static_cast<size_t>(e.lo - 1);
+        const float* fb = a.xyz + 3 * static_cast<size_t>(e.hi - 1);
+        double q[3] = {p[0], p[1], p[2]};
+        Mesh_ProjectNodeOnSurface(fa, fb, q, surface != 0 ? DBT_SURFACE : DBT_CURVE, surface != 0 ? surface : curve, 0,
+                                  0.0);
+        // An edge's curve may be the engine's approximation of where its faces meet (an edge made
+        // by splitting a closed face): the point goes on onto both faces in turn, which meet at
+        // the edge itself.
+        for (int32_t pass = 0; curve != 0 && pass < 3; pass++)
+            for (int32_t f : e.faces)
+                if (f != 0) Mesh_ProjectNodeOnSurface(fa, fb, q, DBT_SURFACE, f, 0, 0.0);
+        // The limit holds every bend of the edge, into its elements (onto a concave face) as out
+        // of them (onto a convex one), measured once from the chord.
+        if (o.limitMidsideDistortion) {
+            const double da[3] = {fa[0], fa[1], fa[2]}, db[3] = {fb[0], fb[1], fb[2]};
+            Mesh_LimitProjection(da, db, p, q, 1, o.maxMidsideAngle);
+            if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) > 1e-8) held[e.unique] = 1;
+        } else {
+            for (int d = 0; d < 3; d++) p[d] = q[d];
+        }
     }
     // A node moved onto a curved face can fold a thin tetrahedron at the shell inside out (its
     // Jacobian negative): such nodes go back towards their edges until every element is valid.

@@ -178,8 +178,8 @@ bool LmbCheckPackets(const char* path)
     char buffer[4096];
     std::string line;
     while (std::fgets(buffer, sizeof buffer, f) != nullptr) {
-        line += buffer;
-        if (line.back() != '\n') continue;
+        line += buffer;  // a NUL byte ends what the piece adds: the line may still be empty
+        if (line.empty() || line.back() != '\n') continue;
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         lines.push_back(line);
         line.clear();

@@ -761,43 +761,15 @@ void Neu_ReportExcess(int32_t type, int32_t id)
 
 namespace {
 
-// Whether the file gave this record before; marks it given. IDs mostly come in rising runs, so
-// the runs stay few and a new ID mostly extends the last one.
+// Whether the file gave this record before; marks it given.
 bool NeuGivenBefore(NeutralReadContext* c, int32_t type, int32_t set, int32_t id)
 {
     const int64_t key = (static_cast<int64_t>(type) << 32) | static_cast<uint32_t>(set);
-    if (key == c->lastGivenKey && c->lastGivenRun->second < ID_MAX && id == c->lastGivenRun->second + 1) {
-        const auto next = std::next(c->lastGivenRun);
-        if (next == c->lastGivenRuns->end() || next->first > id + 1) {
-            c->lastGivenRun->second = id;
-            return false;
-        }
+    if (key != c->lastGivenKey || c->lastGiven == nullptr) {
+        c->lastGivenKey = key;
+        c->lastGiven = &c->given[key];
     }
-    std::map<int32_t, int32_t>& runs = c->given[key];
-    c->lastGivenKey = key;
-    c->lastGivenRuns = &runs;
-    auto after = runs.upper_bound(id);
-    if (after != runs.begin()) {
-        auto run = std::prev(after);
-        c->lastGivenRun = run;
-        if (id <= run->second) return true;
-        if (id == run->second + 1) {
-            run->second = id;
-            if (after != runs.end() && after->first == id + 1) {
-                run->second = after->second;
-                runs.erase(after);
-            }
-            return false;
-        }
-    }
-    if (after != runs.end() && after->first == id + 1) {
-        const int32_t last = after->second;
-        runs.erase(after);
-        c->lastGivenRun = runs.emplace(id, last).first;
-        return false;
-    }
-    c->lastGivenRun = runs.emplace(id, id).first;
-    return false;
+    return Iface_IdMetBefore(c->lastGiven, id);
 }
 
 }  // namespace

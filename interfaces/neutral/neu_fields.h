@@ -7,6 +7,8 @@
 #include <map>
 #include <cstdio>
 
+#include "interfaces/iface_id_runs.h"
+
 constexpr int32_t NEU_LINE_CHARS = 1000;     // a text line, terminator included
 constexpr size_t NEU_FILE_BUFFER = 1 << 20;  // stream buffer of a binary file
 constexpr double NEU_CURRENT_VERSION = 7.1;
@@ -48,14 +50,12 @@ struct NeutralReadContext {
     int32_t readErrors;           // errors printed while the file was read, once it is
     int32_t rolledBack;           // text form: the damage found put the model back as it was
     int64_t badFieldAt;           // text form: 1 + the offset of the first line with a field that is no number (0: none)
-    // The IDs this file gave so far, by type and set, as runs (first ID -> last ID), and the
-    // records it gave again (a file followed by a copy of itself, a block given twice), by type.
-    std::map<int64_t, std::map<int32_t, int32_t>> given;
+    // The IDs this file gave so far, by type and set, and the records it gave again (a file
+    // followed by a copy of itself, a block given twice), by type; the type and set of the last.
+    std::map<int64_t, IfaceIdRuns> given;
     std::map<int32_t, long> givenAgain;
-    // The run the last ID given extended, and its type and set: the next ID mostly extends it too.
     int64_t lastGivenKey = -1;
-    std::map<int32_t, int32_t>* lastGivenRuns = nullptr;
-    std::map<int32_t, int32_t>::iterator lastGivenRun;
+    IfaceIdRuns* lastGiven = nullptr;
 };
 
 struct NeutralWriteContext {

@@ -171,6 +171,7 @@ void Unv_ReadElements()
             Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(label));
             c->correctionsFailed = 1;
         }
+        if (Iface_IdMetBefore(&c->elementLabels, label)) ++c->elementsAgain;
         c->goOn = Db_Write(label, &e) ? 1 : 0;
         if (!c->goOn) break;
         // Its orientation is the file's angle 0 until element data say otherwise.

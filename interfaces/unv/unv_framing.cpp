@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/entity_types.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/fields.h"
@@ -158,6 +160,12 @@ void Unv_NameSkippedRecords()
                       "Skipping the rest of %ld Dataset(s) %ld: a record's lines do not have the dataset's layout "
                       "(a line lost, added or moved)",
                       count, static_cast<long>(number));
+    for (const auto& [count, type] : {std::pair<long, int32_t>{c->nodesAgain, DBT_NODE},
+                                       std::pair<long, int32_t>{c->elementsAgain, DBT_ELEMENT}})
+        if (count > 0)
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                          "%ld %s(s) given more than once in the file: each keeps the record it was given last.",
+                          count, Shell_EntityTypeName(type));
     if (c->noNumberRecords > 0)
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld Record(s) Skipped: a Field Holds Something Other than a Number.",
                       c->noNumberRecords);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/iface_id_runs.h"
+
 constexpr int32_t UNV_LINE_CHARS = 160;  // 159 characters and the terminator
 constexpr int32_t UNV_PATH_CHARS = 260;
 constexpr int32_t UNV_WIDTHS = 10;
@@ -88,6 +90,9 @@ struct UnvReadContext {
     long noNumberRecords;
     // Datasets broken off at a record whose lines do not have the dataset's layout, by number.
     std::map<int32_t, long> brokenDatasets;
+    // The node and element labels the file gave, and those it gave again (the last one stands).
+    IfaceIdRuns nodeLabels, elementLabels;
+    long nodesAgain, elementsAgain;
 };
 
 struct UnvWriteOptions {

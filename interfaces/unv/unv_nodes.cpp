@@ -163,6 +163,7 @@ void Unv_ReadNodes()
         node.y = y;
         node.z = z;
         if (label > UNV_MAX_ID) continue;
+        if (Iface_IdMetBefore(&c->nodeLabels, label)) ++c->nodesAgain;
         c->goOn = Db_Write(label, &node) ? 1 : 0;
         if (!c->goOn) break;
         ++count;

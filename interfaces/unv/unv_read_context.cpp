@@ -39,4 +39,10 @@ void Unv_ResetReadContext()
     c.values.clear();
     c.values.shrink_to_fit();
     c.unreadValues.clear();
+    c.noNumberFields = c.noNumberSkippedFields = 0;
+    c.noNumberRecords = 0;
+    c.brokenDatasets.clear();
+    c.nodeLabels = IfaceIdRuns{};
+    c.elementLabels = IfaceIdRuns{};
+    c.nodesAgain = c.elementsAgain = 0;
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/db/db.h"
@@ -300,6 +301,14 @@ void VndEndSteps(VndModelReaderState* s)
                                                   {DBT_CONSTRAINT, DBT_GEOM_CONSTRAINT, DBT_CONSTRAINT_EQ});
     }
     if (s->enforcedDisplacement && s->nLoadSets > 1) Msg_Print(MSGF_ERROR, VND_MSG_DISPLACEMENT_CASES);
+    for (const auto& [count, type] : {std::pair<int32_t, int32_t>{s->nodesAgain, DBT_NODE},
+                                       std::pair<int32_t, int32_t>{s->elementsAgain, DBT_ELEMENT}})
+        if (count > 0) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%ld %s(s) given more than once in the file: each keeps its last line.",
+                          static_cast<long>(count), Shell_EntityTypeName(type));
+            Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+        }
     if (s->repeatedLines > 0) {
         char text[160];
         std::snprintf(text, sizeof text,

@@ -369,6 +369,7 @@ void Vnd_ReadElement()
         Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
         s->elementCheckFailed = 1;
     }
+    if (!Id_IsNone(id) && Iface_IdMetBefore(&s->elementIds, id)) ++s->elementsAgain;
     if (Id_IsNone(id) || !Db_Write(id, &e)) {
         s->ok = 0;
         return;

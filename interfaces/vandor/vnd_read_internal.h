@@ -12,6 +12,7 @@
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
 #include "interfaces/iface_coupled_rigids.h"
+#include "interfaces/iface_id_runs.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/vandor/vnd_strings.h"
 
@@ -96,6 +97,8 @@ struct VndModelReaderState {
     std::map<int64_t, std::array<double, 6>> reals;  // (block, set) -> six positions
     std::map<int32_t, std::array<int32_t, 3>> curves;
     std::map<int32_t, std::vector<VndCouplingEntry>> couplings;
+    IfaceIdRuns nodeIds, elementIds;  // the node and element IDs the file gave
+    int32_t nodesAgain, elementsAgain;  // and those it gave again (the last line stands)
     std::set<std::string> givenLines;  // the commands read, with the load case they stood under
     std::set<int32_t> touchedMaterials;
     std::set<int32_t> propertiesBefore;                      // property IDs the model held before the read

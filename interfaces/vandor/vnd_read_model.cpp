@@ -81,6 +81,7 @@ void Vnd_ReadNode()
     n.x = Vnd_FieldReal(2, 0.0);
     n.y = Vnd_FieldReal(3, 0.0);
     n.z = Vnd_FieldReal(4, 0.0);
+    if (!Id_IsNone(id) && Iface_IdMetBefore(&s->nodeIds, id)) ++s->nodesAgain;
     if (Id_IsNone(id) || !Db_Write(id, &n)) {
         s->ok = 0;
         return;

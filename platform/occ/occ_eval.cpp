@@ -382,9 +382,26 @@ bool Occ_FaceNormal(int32_t face, double u, double v, double n[3])
     });
 }
 
+namespace {
+// The parameter box of the face last asked for, while the tables stand: a point's projection
+// asks for it each time, and the walk over a face of many holes' edges costs more than the rest.
+struct UVBoxCache {
+    int32_t handle = 0;
+    uint64_t generation = 0;
+    bool found = false;
+    double box[4] = {0, 0, 0, 0};
+};
+UVBoxCache s_uvBoxCache;
+}  // namespace
+
 bool Occ_FaceUVBox(int32_t face, double box[4])
 {
-    return Guard(false, [&] {
+    const uint64_t generation = Occ_TablesGeneration();
+    if (face != 0 && face == s_uvBoxCache.handle && generation == s_uvBoxCache.generation) {
+        if (s_uvBoxCache.found) std::copy(s_uvBoxCache.box, s_uvBoxCache.box + 4, box);
+        return s_uvBoxCache.found;
+    }
+    const bool found = Guard(false, [&] {
         if (Occ_Class(face) != OCC_CLASS_FACE) return false;
         double b[4];
         BRepTools::UVBounds(TopoDS::Face(Occ_Shape(face)), b[0], b[1], b[2], b[3]);
@@ -393,6 +410,11 @@ bool Occ_FaceUVBox(int32_t face, double box[4])
         std::copy(b, b + 4, box);
         return true;
     });
+    s_uvBoxCache.handle = face;
+    s_uvBoxCache.generation = generation;
+    s_uvBoxCache.found = found;
+    if (found) std::copy(box, box + 4, s_uvBoxCache.box);
+    return found;
 }
 
 bool Occ_SurfaceProject(int32_t face, const double xyz[3], double uv[2])

@@ -1,14 +1,18 @@
 // The nearest point of a face to a point, as the kit's shape-to-shape distance finds it for a
 // vertex and the face, with the searches of a face prepared once and kept while it is asked: the
 // face's grid and each edge's curve search are made on the first point, not on every one.
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepTools.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepClass_FaceExplorer.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepExtrema_ExtPC.hxx>
 #include <BRepExtrema_ExtPF.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Extrema_ExtPS.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -40,6 +44,24 @@ struct PreparedEdge {
     std::unique_ptr<BRepExtrema_ExtPC> search;
 };
 
+// The extrema of a face's surface that the face holds (inside or on its boundary), as the kit's
+// search of a point and a face keeps them, each with its classification, so that nothing is
+// classified twice and the classifier's walk over the boundary is made once for the face.
+struct FaceExtrema {
+    BRepAdaptor_Surface surface;  // the search keeps a pointer to it
+    Extrema_ExtPS search;
+    bool usable = false;
+    std::vector<double> squares;
+    std::vector<gp_Pnt> points;
+    std::vector<double> us, vs;
+    std::vector<TopAbs_State> states;
+
+    bool IsDone() const { return usable && search.IsDone(); }
+    int NbExt() const { return static_cast<int>(points.size()); }
+    double SquareDistance(int i) const { return squares[static_cast<size_t>(i - 1)]; }
+    const gp_Pnt& Point(int i) const { return points[static_cast<size_t>(i - 1)]; }
+};
+
 // A face's searches, each made when first asked for.
 struct PreparedFace {
     TopoDS_Face face;
@@ -49,7 +71,10 @@ struct PreparedFace {
     std::vector<TopoDS_Vertex> vertices;
     std::vector<gp_Pnt> points;
     std::vector<PreparedEdge> edges;
-    BRepExtrema_ExtPF search;
+    FaceExtrema search;
+    // The classifier's walk over the face's boundary, kept so that the face's parameter bounds are
+    // found once; a face of many edges has each edge's box tried first, as the kit advises.
+    std::unique_ptr<BRepClass_FaceExplorer> explorer;
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> onSurface;  // the whole surface, in its own frame
     Handle(Geom_Surface) surface;                            // the surface onSurface was made for
 };
@@ -87,7 +112,22 @@ void PrepareParts(PreparedFace* p)
         pe.search->Initialize(e);
         p->edges.push_back(std::move(pe));
     }
-    p->search.Initialize(face, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
+    // The surface search as the kit's point-to-face search sets it up.
+    p->search.surface.Initialize(face, Standard_False);
+    p->search.usable = p->search.surface.GetType() != GeomAbs_OtherSurface;
+    if (p->search.usable) {
+        const double tol = std::fmin(BRep_Tool::Tolerance(face), Precision::Confusion());
+        const double tu = std::fmax(p->search.surface.UResolution(tol), Precision::PConfusion());
+        const double tv = std::fmax(p->search.surface.VResolution(tol), Precision::PConfusion());
+        double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+        BRepTools::UVBounds(face, u1, u2, v1, v2);
+        p->search.search.SetFlag(Extrema_ExtFlag_MINMAX);
+        p->search.search.SetAlgo(Extrema_ExtAlgo_Grad);
+        p->search.search.Initialize(p->search.surface, u1, u2, v1, v2, tu, tv);
+    }
+    p->explorer = std::make_unique<BRepClass_FaceExplorer>(face);
+    p->explorer->SetMaxTolerance(0.1);
+    p->explorer->SetUseBndBox(edges.Extent() > 10);
     p->partsMade = true;
 }
 
@@ -173,20 +213,38 @@ bool PreparedNearest(PreparedFace* pf, const gp_Pnt& p, OccFaceNearest* out)
     }
     // The face: extrema of its surface that its classifier holds inside.
     if (pointBox.Distance(pf->box) <= c.bestDistance + OCC_NEAR_CLEAR) {
-        pf->search.Perform(v, pf->face);
+        FaceExtrema& x = pf->search;
+        x.squares.clear();
+        x.points.clear();
+        x.us.clear();
+        x.vs.clear();
+        x.states.clear();
+        if (x.usable) {
+            x.search.Perform(p);
+            BRepClass_FaceClassifier classifier;
+            for (int i = 1; x.search.IsDone() && i <= x.search.NbExt(); ++i) {
+                double u = 0, w = 0;
+                x.search.Point(i).Parameter(u, w);
+                classifier.BRepClass_FClassifier::Perform(*pf->explorer, gp_Pnt2d(u, w), pf->tolerance);
+                const TopAbs_State state = classifier.State();
+                if (state != TopAbs_IN && state != TopAbs_ON) continue;
+                x.squares.push_back(x.search.SquareDistance(i));
+                x.points.push_back(x.search.Point(i).Value());
+                x.us.push_back(u);
+                x.vs.push_back(w);
+                x.states.push_back(state);
+            }
+        }
         OccFaceNearest a;
-        BRepClass_FaceClassifier classifier;
-        OfferNearest(pf->search, &c, [&](int i, const gp_Pnt& pt, bool first) {
-            double u = 0, w = 0;
-            pf->search.Parameter(i, u, w);
-            classifier.Perform(pf->face, gp_Pnt2d(u, w), pf->tolerance);
-            if (classifier.State() != TopAbs_IN) return false;
+        OfferNearest(x, &c, [&](int i, const gp_Pnt& pt, bool first) {
+            const size_t k = static_cast<size_t>(i - 1);
+            if (x.states[k] != TopAbs_IN) return false;
             if (first) {
                 a.type = BRepExtrema_IsInFace;
                 a.part = pf->face;
                 a.foot = pt;
-                a.u = u;
-                a.v = w;
+                a.u = x.us[k];
+                a.v = x.vs[k];
             }
             return true;
         }, a);

@@ -686,8 +686,8 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
     }
 }
 
-// What a file gives twice is named and ends the import 2: a joint given again (the coordinates
-// of its first line lost). Each row an import in its own process.
+// What a file gives twice is named and ends the import 2: a joint or node given again (the
+// coordinates of its first line lost). Each row an import in its own process.
 TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
 {
     const struct {
@@ -700,6 +700,17 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
         {"pondrel joint given twice", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
          "JOINT COORDINATES\n1 0. 0. 0.\n2 1. 0. 0.\n1 5. 0. 0.\nFINISH\n",
          "1 Joint(s) given more than once: each keeps the coordinates of its last line."},
+        {"vandor node given twice", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
+         "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nND,1,5.,0.,0.\n",
+         "1 Node(s) given more than once in the file: each keeps its last line."},
+        {"universal node given twice", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   5.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n",
+         "1 Node(s) given more than once in the file: each keeps the record it was given last."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -758,6 +769,13 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
          records, nullptr},
         {"Universal", "an element's node", [](const std::string& t) { return unvDigit(t, "\n  2412"); }, records,
          nullptr},
+        {"Universal", "a force's value",
+         [](const std::string& t) {
+             const size_t set = t.find("\n   790\r");
+             const size_t at = set == std::string::npos ? set : t.find("E+1", set);
+             return at == std::string::npos ? at : t.rfind('5', at);
+         },
+         records, nullptr},
         {"Abaqus", "a node's coordinate", [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }, lines,
          nullptr},
         {"Abaqus", "an element's node",
