@@ -145,6 +145,7 @@ void Unv_ReadConstraintSet()
     const int32_t reals[UNV_WIDTHS] = {25, 25, 25, 0, 0, 0, 0, 0, 0, 0};
     const int32_t ints[UNV_WIDTHS] = {10, 10, 10, 10, 10, 10, 0, 0, 0, 0};
     while (c->goOn && UnvCs_RecordLine(r1)) {
+        const int64_t mark = Unv_NoNumberMark();
         const int32_t node = Unv_FieldInt(0, 0);
         if (node < 1) break;
         NodalConstraintRecord n;
@@ -167,6 +168,7 @@ void Unv_ReadConstraintSet()
             cut = true;
             break;
         }
+        if (Unv_RecordHoldsNoNumber(mark)) continue;  // skipped, never held with a value of 0
         if (timed) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Constraint");
         // Under a load set's number a record of zero values is a zero motion of that set's case as
         // much as a hold: read as the motion, it holds the freedoms in that case alone.

@@ -531,6 +531,7 @@ void Unv_ReadLoadSet()
     const int32_t ints[UNV_WIDTHS] = {10, 10, 10, 10, 10, 10, 0, 0, 0, 0};
     int32_t counter = 1;
     while (c->goOn && UnvLd_RecordLine(r1)) {
+        const int64_t mark = Unv_NoNumberMark();
         const int32_t node = Unv_FieldInt(0, 0);
         if (node < 1) break;
         LoadRecord l[2];
@@ -555,6 +556,7 @@ void Unv_ReadLoadSet()
         whole = whole && UnvLd_RecordLine(ints);
         for (int32_t k = 0; k < 6 && whole; ++k) timed = timed || Unv_FieldInt(k, 0) > 0;
         if (!whole) return;  // a record cut short is not stored
+        if (Unv_RecordHoldsNoNumber(mark)) continue;  // skipped, never read with a value of 0
         if (timed) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
         for (int32_t i = 0; i < 2 && c->goOn; ++i) {
             if (!on[i] || node > UNV_MAX_ID) continue;
