@@ -322,9 +322,10 @@ TEST(OwnIgesLoft, ABsplineSphereComesInAtItsAreaOrIsRefusedByName)
     for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << run.out;
 }
 
-// Closed B-spline solids of the B-rep form, a torus turned B-spline and a profile of a B-spline
-// curve revolved off its axis, into a new model and the fixture's: at the kernel's volume and face
-// areas, or refused by name with status 2. Their faces were each made at the file's area, and then
+// Closed B-spline solids of the B-rep form, a torus turned B-spline, a profile of a B-spline
+// curve revolved off its axis and one revolved about its axis (a vase, which comes in whole), into
+// a new model and the fixture's: at the kernel's volume and face areas, or refused by name with
+// status 2. Their faces were each made at the file's area, and then
 // sewn into a solid that lost half a face or turned one (a volume 4.5 % under the kernel's, or
 // 34 % over, or none) with "No Errors".
 TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
@@ -341,14 +342,24 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
                                                      BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 12), gp_Pnt(9, 0, 0)),
                                                      BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 0), gp_Pnt(4, 0, 0)))
                                  .Wire();
+    // The vase: the profile closed by the axis, revolved (its side a surface of revolution of a
+    // B-spline, refused as "its faces do not close").
+    const TopoDS_Wire vase = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(side),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(7, 0, 12), gp_Pnt(0, 0, 12)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 12), gp_Pnt(0, 0, 0)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0)))
+                                 .Wire();
+    const gp_Ax1 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
     const struct {
         const char* what;
         TopoDS_Shape shape;
+        bool whole;  // comes in: a refusal fails
     } CASES[] = {
         {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
-                      .Shape()},
-        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)))
-                              .Shape()},
+                      .Shape(),
+         false},
+        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), axis).Shape(), false},
+        {"vase", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(vase).Face(), axis).Shape(), true},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {false, true}) {
@@ -372,6 +383,7 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
             const TarkoRun run = RunTarko(dir.path, args);
             ASSERT_NE(run.out.find("imported"), std::string::npos) << run.out << run.err;
             if (run.status != 0) {
+                EXPECT_FALSE(c.whole) << run.out;
                 EXPECT_EQ(run.status, 2) << run.out;
                 EXPECT_NE(run.out.find("Failed to Create Solid 1"), std::string::npos) << run.out;
                 EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
