@@ -40,6 +40,9 @@ TEST(MidsideOnGeometryProgram, MidsideNodesLieOnTheFacesOrBendTheirEdgesToTheLim
         {"capsule", "", 250 * M_PI + 500 * M_PI / 3, 72},
         // The hole's two edge circles and the two rings of edges between them, eight each.
         {"holed", "", 20 * 20 * 10 - 90 * M_PI, 32},
+        // Without the limit every node of the concave hole lies on it: the mesh holds 0.006 % more
+        // than the block, as gmsh's own 10-node mesh of the file does (0.005 %).
+        {"holed", "<@13010><OFF>", 20 * 20 * 10 - 90 * M_PI, 0},
     };
     for (const MidsideCase& c : cases) {
         SCOPED_TRACE(std::string(c.step) + (*c.limitControls ? " without the limit" : " at the defaults"));
