@@ -209,7 +209,8 @@ template <int32_t E> struct Curves {
         return true;
     }
     // A curve of a surface's parameter space (x and y read as u and v, nothing scaled): lines,
-    // arcs and B-splines; circles and cubic segments have no such form.
+    // arcs, whole circles (a round hole of a B-spline sheet) and B-splines; cubic segments have no
+    // such form.
     static bool ToUVBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
                             int32_t* handle)
     {
@@ -220,6 +221,10 @@ template <int32_t E> struct Curves {
         switch (curve->kind) {
         case CURVE_LINE: ok = Line(curve, 1.0, &made, true); break;
         case CURVE_ARC: ok = Arc(curve, 1.0, &a, &b, &made); break;
+        case CURVE_CIRCLE:
+            ok = Circle(curve, 1.0, &made);
+            if (ok) CircleInterval(made, &a, &b);
+            break;
         case CURVE_BSPLINE: ok = bspline != nullptr && BSpline(bspline, 1.0, &a, &b, &made, true); break;
         default: return false;
         }

@@ -22,6 +22,8 @@
 #include "input/select_entities.h"
 #include "views/pick_feedback.h"
 #include "views/pick_highlight.h"
+#include "views/pick_nearest.h"
+#include "views/view_redraw.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -313,6 +315,10 @@ void ResetEntries(HWND dlg)
     Win_SendDlgItemMessage(dlg, ENTRY_LIST, LB_RESETCONTENT, 0, 0);
     ClearFields(dlg);
     EnableEditing(dlg, false);
+    // The picks reset take their highlight and their marks with them: the views as View Redraw
+    // draws them.
+    Pick_HighlightUnderCursor(dlg, 0, 0, 0, true);
+    if (Pick_MarkersShown()) View_Redraw(0, true, false);
 }
 
 // Deletes the entry at list position k and moves the records behind it up by one.

@@ -67,6 +67,7 @@ void AlgorGroupTitle(const char* kind, long n, long g, char* out, size_t size)
 
 bool AlgorWriteMaterial(int32_t id, MaterialRecord* m)
 {
+    if (Algor_RefuseDamaged()) return false;
     Matl_DeriveConstants(m);
     return Algor_Store(Db_Write(id, m));
 }
@@ -75,6 +76,7 @@ bool AlgorWriteElement(AlgorGroupBase* b, int32_t id, ElementRecord* e)
 {
     AlgorModelReadState* s = Algor_ReadState();
     if (id == 0) return false;
+    if (Algor_SkipDamaged()) return true;  // the element is passed over, named with its count
     if (!Elem_CheckDefinition(0, id, e, true, false, true, true, false, false)) {
         Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
         s->badGeometry = 1;
@@ -211,7 +213,7 @@ bool AlgorApplyStressFreeTemps()
 bool AlgorPressure(int32_t element, int32_t face, double p)
 {
     AlgorModelReadState* s = Algor_ReadState();
-    if (p == 0.0) return true;
+    if (p == 0.0 || s->fieldRefused) return true;  // a damaged record is passed over whole
     for (int32_t k = 0; k < 4; ++k) {
         const double v = p * s->factors[4][k];
         if (v == 0.0) continue;
@@ -234,7 +236,7 @@ template <typename F> bool AlgorReadList(int32_t count, bool freeFormat, int32_t
     for (;;) {
         if (!Algor_ReadRecord(freeFormat, fields)) return false;
         const int32_t n = Algor_FieldInt(1);
-        if (!read(n)) return false;
+        if (Algor_RefuseDamaged() || !read(n)) return false;
         if (n >= count) return true;
     }
 }
@@ -263,7 +265,7 @@ bool AlgorProperty(const AlgorGroupBase& b, int32_t n, int32_t type, int32_t mat
     p.value[0] = v0;
     AlgorGroupTitle("Prop", n, b.g, p.title, sizeof p.title);
     const int32_t id = Algor_ShiftedId(b.maxProp, n, DBT_PROPERTY);
-    return id != 0 && Algor_Store(Db_Write(id, &p));
+    return id != 0 && !Algor_RefuseDamaged() && Algor_Store(Db_Write(id, &p));
 }
 
 bool AlgorReadTrussGroup(int32_t g, int32_t count, int32_t materials)
@@ -358,7 +360,7 @@ bool AlgorReadBeamSections(const AlgorGroupBase& b, int32_t sections, int32_t ma
         Prop_CompleteValues(&p);
         AlgorGroupTitle("Prop", n, b.g, p.title, sizeof p.title);
         const int32_t id = Algor_ShiftedId(b.maxProp, n, DBT_PROPERTY);
-        return id != 0 && Algor_Store(Db_Write(id, &p));
+        return id != 0 && !Algor_RefuseDamaged() && Algor_Store(Db_Write(id, &p));
     });
 }
 
@@ -574,7 +576,7 @@ bool AlgorReadPlateMaterials(const AlgorGroupBase& b, int32_t materials)
             same = same && std::fabs(iso.value[MATL_V_M11 + k] - given) < 1e-8 * size;
         }
         const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
-        return id != 0 && Algor_Store(Db_Write(id, same ? &iso : &m));
+        return id != 0 && !Algor_RefuseDamaged() && Algor_Store(Db_Write(id, same ? &iso : &m));
     });
 }
 
@@ -622,10 +624,15 @@ bool AlgorReadPlateGroup(int32_t g, const int32_t h[15])
         Ent_InitRecord(DBT_ELEMENT, &e);
         e.elemType = ELEM_PLATE;
         for (int32_t k = 0; k < 4; ++k) e.node[k] = Algor_FieldInt(2 + k);
+        // Every field is read before anything of the plate is made, so that a field that is no
+        // number passes the whole record over.
+        const double thickness = Algor_FieldReal(9), mean = Algor_FieldReal(11), pressure = Algor_FieldReal(10);
+        const int32_t material = Algor_FieldInt(7), midNode = Algor_FieldInt(6);
+        (void)Algor_FieldReal(12);
+        if (Algor_SkipDamaged()) return true;
         e.topology = e.node[3] == 0 ? TOPO_TRIA3 : TOPO_QUAD4;
-        if (Algor_FieldInt(6) != 0) Msg_Print(MSGF_ERROR, ALGOR_MSG_MIDNODE, static_cast<long>(id));
-        e.property = AlgorPlateProperty(b, &running, Algor_FieldReal(9), Algor_FieldInt(7));
-        const double mean = Algor_FieldReal(11);
+        if (midNode != 0) Msg_Print(MSGF_ERROR, ALGOR_MSG_MIDNODE, static_cast<long>(id));
+        e.property = AlgorPlateProperty(b, &running, thickness, material);
         if (mean != 0.0) {
             TemperatureRecord t;
             Ent_InitRecord(DBT_ELEM_TEMP, &t);
@@ -633,7 +640,7 @@ bool AlgorReadPlateGroup(int32_t g, const int32_t h[15])
             if (!Algor_Store(Db_WriteAs(DBT_ELEM_TEMP, id, &t, s->temperatureSet))) return false;
         }
         if (Algor_FieldReal(12) != 0.0) Msg_Print(MSGF_ERROR, ALGOR_MSG_GRADIENT, static_cast<long>(id));
-        return AlgorPressure(id, 1, Algor_FieldReal(10)) && AlgorWriteElement(&b, id, &e);
+        return AlgorPressure(id, 1, pressure) && AlgorWriteElement(&b, id, &e);
     });
     AlgorEndGroup(b);
     return ok;
@@ -835,7 +842,7 @@ bool AlgorReadPipeMaterials(const AlgorGroupBase& b, int32_t materials, int32_t 
         p.value[1] = Algor_FieldReal(2) - 2 * Algor_FieldReal(3);
         Txt_CopyBounded(p.title, Algor_FieldText(7).c_str(), 26);
         const int32_t id = Algor_ShiftedId(b.maxProp, n, DBT_PROPERTY);
-        return id != 0 && Algor_Store(Db_Write(id, &p));
+        return id != 0 && !Algor_RefuseDamaged() && Algor_Store(Db_Write(id, &p));
     });
 }
 
@@ -1027,7 +1034,7 @@ bool AlgorReadLaminateHead(const AlgorGroupBase& b, const int32_t h[15], bool th
             Algor_SetColumns({5, 5, 5});
             AlgorGroupTitle("Prop", l, b.g, p.title, sizeof p.title);
             const int32_t id = Algor_ShiftedId(b.maxProp, l, DBT_PROPERTY);
-            return id != 0 && Algor_Store(Db_Write(id, &p));
+            return id != 0 && !Algor_RefuseDamaged() && Algor_Store(Db_Write(id, &p));
         }))
         return false;
     if (!AlgorReadFactors({4, 3, 0, 1, 2})) return false;

@@ -39,6 +39,10 @@ struct AlgorModelReadState {
     // made where the file gives none: their count and lowest and highest IDs.
     int32_t madeProperties = 0, madeFirst = 0, madeLast = 0;
     bool cutSaid = false;  // the file ended where a record was due: said once
+    // A field of the record read last holds something other than a number (a letter for a digit,
+    // a control byte): set by the field parsers until the record is skipped or refused.
+    bool fieldRefused = false;
+    long refusedRecords = 0;  // node, load and element records skipped for such a field
 };
 
 // Notes a property stored under a number the file does not give it.
@@ -52,8 +56,16 @@ void Algor_SetColumns(std::initializer_list<int32_t> widths);
 bool Algor_ReadRecord(bool freeFormat, int32_t count);
 // Reads the next line only (and its continuation lines in free format).
 bool Algor_SkipRecord(bool freeFormat, int32_t count);
-int32_t Algor_FieldInt(int32_t field);  // 1-based; empty or not a number: 0
+// 1-based; empty gives 0. A field that is no number gives 0 and marks the record: its reader skips
+// it (Algor_SkipDamaged) or refuses it (Algor_RefuseDamaged), never storing the 0.
+int32_t Algor_FieldInt(int32_t field);
 double Algor_FieldReal(int32_t field);
+// True when the record read last holds a field that is no number: it is counted as skipped.
+bool Algor_SkipDamaged();
+// True when the record read last holds a field that is no number: the reading is refused there
+// (the line named, the reading stopped). For records the file's layout depends on (counts, numbers,
+// materials and sections), which cannot be passed over alone.
+bool Algor_RefuseDamaged();
 std::string Algor_FieldText(int32_t field);
 
 // The highest ID of a type in the main set, 0 when there is none.

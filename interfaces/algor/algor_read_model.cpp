@@ -187,15 +187,27 @@ bool AlgorReadNodes()
     AlgorModelReadState* s = &g_algorReader.state;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 5, 10, 2, 2});
     int32_t defaultCsys = 0;
+    long skipped = 0;  // records passed over for a field that is no number
     for (bool first = true;; first = false) {
         if (!Algor_ReadRecord(s->freeFormat, first ? 14 : 12)) return false;
         const int32_t n = Algor_FieldInt(1);
+        if (Algor_RefuseDamaged()) return false;  // the node number counts the records
         if (n < 1 || n > s->nodeCount || n > 99999999) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_MSG_READ_ERROR, Shell_EntityTypeName(DBT_NODE),
                       static_cast<long>(n));
             return false;
         }
         if (first) defaultCsys = Algor_FieldInt(13);
+        if (first && Algor_RefuseDamaged()) return false;  // the default system of every node
+        // Every field is read before anything of the node is made, so that a field that is no
+        // number passes the whole record over.
+        for (int32_t k : {2, 3, 4, 5, 6, 7, 11}) (void)Algor_FieldInt(k);
+        for (int32_t k : {8, 9, 10, 12}) (void)Algor_FieldReal(k);
+        if (Algor_SkipDamaged()) {
+            ++skipped;
+            if (n >= s->nodeCount) break;
+            continue;
+        }
         NodalConstraintRecord c;
         Ent_InitRecord(DBT_CONSTRAINT, &c);
         bool fixed = false;
@@ -224,7 +236,7 @@ bool AlgorReadNodes()
         }
         if (n >= s->nodeCount) break;
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->nodeCount), Shell_EntityTypeName(DBT_NODE));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->nodeCount) - skipped, Shell_EntityTypeName(DBT_NODE));
     return true;
 }
 
@@ -241,10 +253,13 @@ bool AlgorReadNodalLoads()
     for (;;) {
         if (!Algor_ReadRecord(false, 9)) return false;
         const int32_t node = Algor_FieldInt(1);
+        if (Algor_RefuseDamaged()) return false;  // a node of 0 ends the list
         if (node < 1) return true;
         const int32_t c = Algor_FieldInt(2);
         double v[6];
         for (int32_t k = 0; k < 6; ++k) v[k] = Algor_FieldReal(3 + k);
+        (void)Algor_FieldInt(9);
+        if (Algor_SkipDamaged()) continue;
         if (c == 0) {
             const bool weight = Algor_FieldInt(9) != 0;
             PropertyRecord p;
@@ -329,7 +344,7 @@ bool AlgorCombineLoadCases()
         if (!Algor_ReadRecord(false, 4)) return false;
         double m[4];
         for (int32_t k = 0; k < 4; ++k) m[k] = Algor_FieldReal(1 + k);
-        if (!AlgorCombineCase(i, m)) return false;
+        if (Algor_RefuseDamaged() || !AlgorCombineCase(i, m)) return false;
     }
     return true;
 }
@@ -414,14 +429,37 @@ void Algor_SetColumns(std::initializer_list<int32_t> widths)
         if (k < 20) w[k++] = v;
 }
 
+bool Algor_SkipDamaged()
+{
+    AlgorModelReadState* s = &g_algorReader.state;
+    if (!s->fieldRefused) return false;
+    s->fieldRefused = false;
+    ++s->refusedRecords;
+    return true;
+}
+
+bool Algor_RefuseDamaged()
+{
+    AlgorModelReadState* s = &g_algorReader.state;
+    if (!s->fieldRefused) return false;
+    s->fieldRefused = false;
+    Msg_PrintText(MSGF_REFUSAL | MSGF_NEWLINE, 0, "A Field Holds Something Other than a Number: %s", s->line);
+    s->ok = 0;
+    return true;
+}
+
 bool Algor_ReadRecord(bool freeFormat, int32_t count)
 {
+    // A record before this one that was read with a field that is no number and neither skipped
+    // nor refused by its reader: the reading stops at it rather than keep a value the file never gave.
+    if (Algor_RefuseDamaged()) return false;
     if (!AlgorNextLine()) return false;
     return AlgorSplit(freeFormat, count);
 }
 
 bool Algor_SkipRecord(bool freeFormat, int32_t count)
 {
+    if (Algor_RefuseDamaged()) return false;
     if (!AlgorNextLine()) return false;
     return !freeFormat || AlgorSplit(true, count);
 }
@@ -443,6 +481,7 @@ int32_t Algor_FieldInt(int32_t field)
         // whole part when it is one.
         double r = 0;
         if (Fld_ParseReal(t.c_str(), 0, &r) && std::isfinite(r) && std::fabs(r) < 2e9) return static_cast<int32_t>(r);
+        g_algorReader.state.fieldRefused = true;
         return 0;
     }
     return v;
@@ -451,7 +490,10 @@ int32_t Algor_FieldInt(int32_t field)
 double Algor_FieldReal(int32_t field)
 {
     double v = 0;
-    if (!Fld_ParseReal(Algor_FieldText(field).c_str(), 0, &v) || !std::isfinite(v)) return 0.0;
+    if (!Fld_ParseReal(Algor_FieldText(field).c_str(), 0, &v) || !std::isfinite(v)) {
+        g_algorReader.state.fieldRefused = true;
+        return 0.0;
+    }
     return v;
 }
 
@@ -510,6 +552,7 @@ void Algor_ReadModelFile(const char* path)
                                Algor_ReadElementGroups, AlgorReadNodalLoads, AlgorCombineLoadCases};
     for (auto step : steps)
         if (!s->ok || !step()) break;
+    Algor_RefuseDamaged();  // the last record read held a field that is no number
     if (!s->ok) Msg_Print(MSGF_ERROR, MSG_ABORTING, s->line);
     AlgorRemoveScratchSets();
     ModelHeader* h = Db_Header();
@@ -519,6 +562,9 @@ void Algor_ReadModelFile(const char* path)
         if (s->constraintSet > 0) h->activeId[DBT_CONSTRAINT_SET] = s->constraintSet;
     }
     Txt_Close();
+    if (s->refusedRecords > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
+                      s->refusedRecords);
     if (s->madeProperties > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Property(s) made under new numbers, %ld to %ld, for the sections of groups after the first "

@@ -179,7 +179,7 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         Deck_NameUnwrittenConstraintSets({o->constraintOn ? o->constraintSet : 0});
         Deck_NameUnwrittenMaterialTables();
         Deck_NameBarsAsBeams();  // a truss or beam group holds no bar
-        Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);
+        Deck_NameUnwrittenTemperatures(o->temperatureOn ? o->temperatureSet : 0);
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 100});  // no field in the format
         // Beam and pipe groups take G from E and nu.
         Deck_NameDerivedShearModuliOf([](const ElementRecord& e, const PropertyRecord&) {

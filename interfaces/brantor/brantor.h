@@ -44,6 +44,9 @@ struct BrtReadState {
     uint8_t elbowAnswer;
     uint8_t atEnd;    // the last Brt_NextCardLine found the end of the file
     uint8_t badLine;  // a line refused by a field check was reported
+    uint8_t fieldRefused;    // a field of the line split last holds something other than a number
+    int64_t refusedLines;    // lines skipped for such a field
+    int64_t defaultedLines;  // lines of other cards read with such a field taken as its default
     double gravity;
     int32_t familyMin[BRT_FAMILIES];
     int32_t familyMax[BRT_FAMILIES];
@@ -99,9 +102,15 @@ void Brt_SetFieldLayout(int32_t w0, int32_t w1 = 0, int32_t w2 = 0, int32_t w3 =
 void Brt_SetFieldLayoutArray(const int32_t* widths, int32_t count);
 bool Brt_SplitFields();
 bool Brt_NameIsPrefixOf(const char* name, const char* text);
-// Numeric fields of the current split; the default for an empty field, 0 for a text that is no number.
+// Numeric fields of the current split; the default for an empty field and for a text that is no
+// number, which also marks the line (Brt_SkipDamaged).
 int32_t Brt_IntField(int32_t k, int32_t defaultValue);
 double Brt_RealField(int32_t k, double defaultValue);
+// True when a field of the line split last holds something other than a number (a letter for a
+// digit, a control byte): the line is counted as skipped, and its card makes nothing.
+bool Brt_SkipDamaged();
+// Names the lines skipped for such fields, once with their count, after the read.
+void Brt_NameDamagedLines();
 // Reports the current line as refused (12401) and marks the read as having errors.
 void Brt_RefuseLine();
 // "%ld %s(s) Translated." for a group of cards read whole: nothing once the read is aborting, so

@@ -1,6 +1,7 @@
 // The card line helpers of the Brantor reader: the next card line (comments cut), the keyword of
 // either line form, the column layout and the split into the field table, and the numeric fields.
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 
@@ -112,6 +113,9 @@ void BrtStoreField(int32_t k, const char* text, size_t len, bool numeric)
 bool Brt_SplitFields()
 {
     BrtReadState& s = g_BrtRead;
+    // A line before this one whose card read a field that is no number without skipping the line.
+    if (s.fieldRefused) ++s.defaultedLines;
+    s.fieldRefused = 0;
     std::memset(s.field, 0, sizeof s.field);
     if (s.line[0] == '\0') return false;
     const char* p = s.line;
@@ -149,28 +153,62 @@ int32_t Brt_IntField(int32_t k, int32_t defaultValue)
     char text[BRT_FIELD_CHARS];
     std::memcpy(text, g_BrtRead.field[k], sizeof text);
     // Integer fields written as reals ("5." or "5.0") read as their integer part.
-    if (char* dot = std::strchr(text, '.')) {
+    if (std::strchr(text, '.') != nullptr) {
         double v = 0.0;
-        Fld_ParseReal(text, static_cast<double>(defaultValue), &v);
+        if (!Fld_ParseReal(text, static_cast<double>(defaultValue), &v)) {
+            g_BrtRead.fieldRefused = 1;
+            return defaultValue;
+        }
         if (v > 2.0e9 || v < -2.0e9) return 0;
-        (void)dot;
         return static_cast<int32_t>(v);
     }
     int32_t v = 0;
-    Fld_ParseInt(text, defaultValue, &v);
+    if (!Fld_ParseInt(text, defaultValue, &v)) {
+        g_BrtRead.fieldRefused = 1;
+        return defaultValue;
+    }
     return v;
 }
 
 double Brt_RealField(int32_t k, double defaultValue)
 {
     double v = 0.0;
-    Fld_ParseReal(g_BrtRead.field[k], defaultValue, &v);
+    if (!Fld_ParseReal(g_BrtRead.field[k], defaultValue, &v) || !std::isfinite(v)) {
+        g_BrtRead.fieldRefused = 1;
+        return defaultValue;
+    }
     return v;
+}
+
+bool Brt_SkipDamaged()
+{
+    BrtReadState& s = g_BrtRead;
+    if (!s.fieldRefused) return false;
+    s.fieldRefused = 0;
+    ++s.refusedLines;
+    return true;
+}
+
+void Brt_NameDamagedLines()
+{
+    BrtReadState& s = g_BrtRead;
+    if (s.fieldRefused) ++s.defaultedLines;
+    s.fieldRefused = 0;
+    if (s.refusedLines > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
+                      static_cast<long>(s.refusedLines));
+    if (s.defaultedLines > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Line(s) Read with a Field that Holds Something Other than a Number: the field taken as "
+                      "its default.",
+                      static_cast<long>(s.defaultedLines));
+    s.refusedLines = s.defaultedLines = 0;
 }
 
 void Brt_RefuseLine()
 {
     g_BrtRead.badLine = 1;
+    g_BrtRead.fieldRefused = 0;  // named here
     Msg_Print(MSGF_ERROR, BRT_MSG_REFUSED, g_BrtRead.line);
 }
 

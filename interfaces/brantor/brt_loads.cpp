@@ -190,7 +190,8 @@ void Brt_ReadLoadCards()
         } else {
             card = false;
         }
-        if (card && s.loadSet <= 0) {
+        if (card && Brt_SkipDamaged()) {
+        } else if (card && s.loadSet <= 0) {
             Brt_RefuseLine();  // a load before any load case has no set to go into
         } else if (card && (step <= 0 || first < ID_MIN || last < first || last > ID_MAX)) {
             Brt_RefuseLine();

@@ -83,6 +83,7 @@ void BrtReadNodeGrid(int64_t* count)
     const double a0[3] = {Brt_RealField(4, 0), Brt_RealField(5, 0), Brt_RealField(6, 0)};
     const double b0[3] = {Brt_RealField(7, 0), Brt_RealField(8, 0), Brt_RealField(9, 0)};
     const int32_t cyl = Brt_IntField(10, 0);
+    const bool firstDamaged = Brt_SkipDamaged();
     char firstLine[BRT_LINE_CHARS];
     std::memcpy(firstLine, g_BrtRead.line, sizeof firstLine);
     if (!BrtNextGroupLine(8) || !Brt_KeywordIs("NODEGRD2", true)) return;  // no second row: nothing made
@@ -91,6 +92,8 @@ void BrtReadNodeGrid(int64_t* count)
     const int32_t first2 = Brt_IntField(1, 0), last2 = Brt_IntField(2, first2), rowStep = Brt_IntField(3, 1);
     const double a1[3] = {Brt_RealField(4, 0), Brt_RealField(5, 0), Brt_RealField(6, 0)};
     const double b1[3] = {Brt_RealField(7, 0), Brt_RealField(8, 0), Brt_RealField(9, 0)};
+    // Either row damaged: the grid the pair spans is not made.
+    if (Brt_SkipDamaged() || firstDamaged) return;
     if (!BrtRunValid(first, last, step) || !BrtRunValid(first, first2, rowStep) || !BrtRunValid(first2, last2, step)) {
         Brt_RefuseLine();
         return;
@@ -133,6 +136,7 @@ void BrtReadNodeRun(int64_t* count)
     const double a[3] = {Brt_RealField(4, 0), Brt_RealField(5, 0), Brt_RealField(6, 0)};
     const double b[3] = {Brt_RealField(7, 0), Brt_RealField(8, 0), Brt_RealField(9, 0)};
     const int32_t cyl = Brt_IntField(10, 0);
+    if (Brt_SkipDamaged()) return;
     if (!BrtRunValid(first, last, step)) {
         Brt_RefuseLine();
         return;
@@ -174,8 +178,13 @@ void Brt_ReadNodeCards()
             Brt_SetFieldLayout(4, 4, 16, 16, 16);
             Brt_SplitFields();
             const int32_t id = Brt_IntField(1, 0);
-            if (Id_IsNone(id)) Brt_RefuseLine();
-            else BrtStoreNode(id, Brt_RealField(2, 0), Brt_RealField(3, 0), Brt_RealField(4, 0), 0, &count);
+            const double x = Brt_RealField(2, 0), y = Brt_RealField(3, 0), z = Brt_RealField(4, 0);
+            if (Brt_SkipDamaged()) {
+            } else if (Id_IsNone(id)) {
+                Brt_RefuseLine();
+            } else {
+                BrtStoreNode(id, x, y, z, 0, &count);
+            }
         }
         if (!s.ok || !BrtNextGroupLine(7)) break;
     }
@@ -189,11 +198,14 @@ void Brt_ReadMaterialCards()
     Ent_InitRecord(DBT_MATERIAL, &m);
     int32_t id = 0;
     bool skipping = true;  // no material started, or its ID was refused
+    bool damaged = false;  // the material's first line was skipped for a field that is no number
     int64_t count = 0;
     BrtBondShear_Reset();
     Brt_ReadKeyword(6);
     while (!BrtAtGroupEnd() && s.ok) {
         bool recognised = true;
+        const MaterialRecord before = m;
+        const bool skippingBefore = skipping;
         if (Brt_KeywordIs("MATLG", true) || Brt_KeywordIs("MATLG1", true)) {
             Brt_SetFieldLayout(Brt_KeywordIs("MATLG", true) ? 5 : 6, Brt_KeywordIs("MATLG", true) ? 7 : 6, -10, 10, 10,
                                10, 10, 10);
@@ -248,6 +260,20 @@ void Brt_ReadMaterialCards()
             }
         } else {
             recognised = false;
+        }
+        // A line with a field that is no number adds nothing: a first line starts no material (its
+        // further lines are passed over with it), a further line leaves the material as it was.
+        const bool first = Brt_KeywordIs("MATLG", true) || Brt_KeywordIs("MATLG1", true);
+        if (recognised && Brt_SkipDamaged()) {
+            if (first && !skipping) --count;
+            m = before;
+            skipping = first || skippingBefore;
+            damaged = first || damaged;
+            recognised = false;
+        } else if (recognised && !first && damaged) {
+            ++s.refusedLines;  // a further line of a material whose first line was skipped
+        } else if (first) {
+            damaged = false;
         }
         if (recognised && !skipping) {
             Matl_DeriveConstants(&m);

@@ -74,6 +74,8 @@ bool BrtElementRange(int32_t family, int32_t* first, int32_t* last)
     *first = Brt_IntField(1, 0);
     *last = Brt_IntField(2, 0);
     if (*last == 0) *last = *first;
+    // The card's fields are read before its range: a field that is no number makes none of it.
+    if (Brt_SkipDamaged()) return false;
     const int64_t offset = g_BrtRead.familyOffset[family];
     if (*first < ID_MIN || *last < *first || *last > ID_MAX || *last + offset > ID_MAX ||
         (g_brtRangeLimit > 0 && static_cast<int64_t>(*last) - *first + 1 > g_brtRangeLimit)) {

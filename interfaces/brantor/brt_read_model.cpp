@@ -234,6 +234,8 @@ bool BrtReadFile(const char* path)
     Txt_Close();
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, BRT_LINE_CHARS)) return false;
     Msg_Print(MSGF_WARNING, MSG_READING);
+    s.fieldRefused = 0;  // the first pass reads the fields again in this one
+    s.refusedLines = s.defaultedLines = 0;
     s.atEnd = 0;
     s.previousKeyword[0] = '\0';
     bool stop = false, again = false;
@@ -379,6 +381,7 @@ bool Brt_ReadModel(const char* given)
     g_brtMassTerms = BrtSkippedMassTerms{};
     g_brtPassedCards.clear();
     const bool opened = BrtReadFile(path);
+    Brt_NameDamagedLines();
     BrtNameSkippedMassTerms();
     BrtNamePassedCards();
     Brt_ReportMadeProperties();

@@ -61,7 +61,12 @@ void Brt_ReadDofSetCards(int32_t kind)
             uint8_t fixed[6] = {};
             const char* text = s.field[4];
             for (int32_t k = 0; k < 6 && text[k] != '\0'; ++k) fixed[k] = text[k] != '0' && text[k] != ' ' ? 1 : 0;
-            if (step <= 0 || first < ID_MIN || last < first || last > ID_MAX) {
+            // The freedoms are digits: anything else in their field (a letter for a digit, a
+            // control byte) is damage, never a held freedom.
+            for (const char* c = text; *c != '\0'; ++c)
+                if ((*c < '0' || *c > '9') && *c != ' ') g_BrtRead.fieldRefused = 1;
+            if (Brt_SkipDamaged()) {
+            } else if (step <= 0 || first < ID_MIN || last < first || last > ID_MAX) {
                 Brt_RefuseLine();
             } else {
                 for (int64_t n = first; n <= last && s.ok; n += step) {

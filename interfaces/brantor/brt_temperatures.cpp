@@ -38,6 +38,7 @@ void Brt_ApplyElementTemperature(int32_t family, int32_t first, int32_t last, in
     BrtReadState& s = g_BrtRead;
     const int64_t offset = s.familyOffset[family];
     const int64_t a = first + offset, b = last + offset;
+    if (Brt_SkipDamaged()) return;  // a field of the card is no number: no temperature is made
     if (step <= 0 || a < ID_MIN || b < a || b > ID_MAX) {
         Brt_RefuseLine();
         return;
@@ -57,6 +58,7 @@ void Brt_ReadControlCard()
     Brt_SetFieldLayout(4, 28);
     Brt_SplitFields();
     ls.defaultTemperature = Brt_RealField(1, 0.0);
+    if (Brt_SkipDamaged()) return;
     ls.thermalBodyLoad = 1;
     s.ok = Db_Write(s.loadSet, &ls) ? 1 : 0;
 }
@@ -73,7 +75,8 @@ void Brt_ReadAccelCards()
             const int32_t type = Brt_IntField(1, 0);
             double v[6];
             for (int32_t k = 0; k < 6; ++k) v[k] = Brt_RealField(2 + k, 0.0);
-            if (type == -1) {
+            if (Brt_SkipDamaged()) {
+            } else if (type == -1) {
                 ls.accelBodyLoad = 1;
                 for (int32_t k = 0; k < 3; ++k) {
                     ls.accel[k] -= v[k] * s.gravity;

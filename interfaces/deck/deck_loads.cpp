@@ -279,6 +279,25 @@ void Deck_NameUnwrittenConstraintSets(const std::set<int32_t>& written)
                   static_cast<long>(other.size()), static_cast<long>(other.front()), static_cast<long>(other.back()));
 }
 
+void Deck_NameUnwrittenLoadSets(const std::set<int32_t>& written)
+{
+    std::vector<int32_t> other;
+    for (int32_t set : Db_Ids(DBT_LOAD_SET)) {
+        if (written.count(set) != 0) continue;
+        LoadSetRecord ls{};
+        const bool body =
+            Db_Read(set, &ls) && (ls.thermalBodyLoad != 0 || ls.accelBodyLoad != 0 || ls.velocityBodyLoad != 0);
+        if (body || Db_CountRecords(DBT_LOAD, set) > 0 || Db_CountRecords(DBT_NODAL_TEMP, set) > 0 ||
+            Db_CountRecords(DBT_ELEM_TEMP, set) > 0)
+            other.push_back(set);
+    }
+    if (other.empty()) return;
+    Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                  "Skipping %ld Load Set(s), %ld to %ld: not written (the file holds the one load set of its "
+                  "analysis)",
+                  static_cast<long>(other.size()), static_cast<long>(other.front()), static_cast<long>(other.back()));
+}
+
 void Deck_NoteDefaultTemperatureAtNodes(int32_t set)
 {
     LoadSetRecord ls{};
@@ -400,16 +419,28 @@ void Deck_NameUnwrittenAbsorptivity(int32_t loadSet)
                       1L * loadSet);
 }
 
-void Deck_NameUnwrittenNodalTemperatures(int32_t writtenSet)
+void Deck_NameUnwrittenTemperatures(int32_t writtenSet)
 {
     for (int32_t set : Db_Ids(DBT_LOAD_SET)) {
         if (set == writtenSet) continue;
-        const long n = Db_CountRecords(DBT_NODAL_TEMP, set);
-        if (n > 0)
+        const long nodal = Db_CountRecords(DBT_NODAL_TEMP, set), elemental = Db_CountRecords(DBT_ELEM_TEMP, set);
+        LoadSetRecord ls{};
+        const bool byDefault = Db_Read(set, &ls) && ls.thermalBodyLoad != 0;
+        if (nodal > 0)
             Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                           "Skipping %ld Nodal Temperature(s) of Load Set %ld: not written (temperatures not chosen "
                           "from it)",
-                          n, 1L * set);
+                          nodal, 1L * set);
+        if (elemental > 0)
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                          "Skipping %ld Element Temperature(s) of Load Set %ld: not written (temperatures not chosen "
+                          "from it)",
+                          elemental, 1L * set);
+        if (byDefault)
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                          "Skipping the default temperature of Load Set %ld: not written (temperatures not chosen "
+                          "from it)",
+                          1L * set);
     }
 }
 

@@ -63,6 +63,8 @@ double Deck_IsotropicYoungsModulus(const MaterialRecord& m);
 // The constraint sets other than those written (0: none) that hold constraints, for a file that
 // holds one set of its analysis: named once with their count.
 void Deck_NameUnwrittenConstraintSets(const std::set<int32_t>& written);
+// The same for the load sets other than those written that hold loads, temperatures or body loads.
+void Deck_NameUnwrittenLoadSets(const std::set<int32_t>& written);
 // A load set's default temperature written as the temperature of each node it gives none, for a
 // file that holds no default: said as a note (the deck means the same).
 void Deck_NoteDefaultTemperatureAtNodes(int32_t set);
@@ -91,9 +93,10 @@ void Deck_NameUnwrittenStaticMasses(const std::vector<int32_t>& loadSets);
 // The absorptivities of the radiation loads of a load set (a format whose radiation record holds
 // only the emissivity and the ambient temperature).
 void Deck_NameUnwrittenAbsorptivity(int32_t loadSet);
-// The nodal temperatures of every load set but the one the deck takes its temperatures from
-// (0: none), for a format whose node records carry the temperatures of one chosen set.
-void Deck_NameUnwrittenNodalTemperatures(int32_t writtenSet);
+// The temperatures of every load set but the one the deck takes its temperatures from (0: none),
+// for a format that carries the temperatures of one chosen set: each set's nodal and element
+// temperatures and its default temperature, each named once with its count.
+void Deck_NameUnwrittenTemperatures(int32_t writtenSet);
 // The enforced displacements and rotations of the load sets a deck takes loads from (each set once)
 // but the one it writes them from (0: none), for a format that writes them from one chosen set.
 void Deck_NameUnwrittenEnforcedMotions(const std::vector<int32_t>& loadSets, int32_t writtenSet);

@@ -81,6 +81,7 @@ void DynaDeckBlocks(DynaWriteOptions* o)
     if (o->constraintSetId > 0) Dyna_WriteConstraints();
     if (o->constraintSetId > 0) Expand_RestoreConstraints(o->constraintSetId);
     Deck_NameUnwrittenConstraintSets({o->constraintSetId});
+    Deck_NameUnwrittenLoadSets({o->loadSetId, o->initialSetId});
     Dyna_WriteNodes();
     if (OutFile_Error() != 0 || o->cancelled) return;
     Dyna_WriteElements();

@@ -365,7 +365,10 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
             Bulk_CollectIds(BULK_IDS_PROPERTIES, layout);
             if (!UsableId(2)) NoteUnusableId();
         }
-        if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
+        if (pass == 1) {
+            g_bulkRead.state->cardReading = 1;
+            Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
+        }
         return true;
     }
     if (const BulkTableCard* found = BulkIndex_Take(entry.table)) {
@@ -374,7 +377,10 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
             needed[1] = true;
             if (!UsableId(2)) NoteUnusableId();
         }
-        if (pass == 1) Bulk_ReadTableCard(c.type, c.form);
+        if (pass == 1) {
+            g_bulkRead.state->cardReading = 1;
+            Bulk_ReadTableCard(c.type, c.form);
+        }
         return true;
     }
     return false;
@@ -497,6 +503,7 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEnt
         int32_t variant = c.variant;
         if (c.code == 35) variant = code == PROG_CODE_COSMIC ? 1 : 0;
         if (c.code == 47) variant = code == PROG_CODE_ZYT ? 0 : 1;
+        g_bulkRead.state->cardReading = 1;
         ReadElementOrPair(c, variant);
         return true;
     }
@@ -507,7 +514,10 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEnt
             CheckSetId(c.name, true);
         }
         if (pass == 1) c.declare(c.kind);
-        if (pass == 2) c.read(c.kind);
+        if (pass == 2) {
+            g_bulkRead.state->cardReading = 1;
+            c.read(c.kind);
+        }
         return true;
     }
     return false;
@@ -624,9 +634,15 @@ void ReportNotKept(BulkReaderState* s)
     s->writtenAnew.clear();
     if (s->badNumbers > 20) {
         char line[120];
-        std::snprintf(line, sizeof line, "%ld field(s) in all that are no number where the card wants one: read as blank",
+        std::snprintf(line, sizeof line, "%ld field(s) in all that are no number where the card wants one",
                       1L * s->badNumbers);
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line);
+    }
+    if (s->damagedCards > 0) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%ld Card(s) Skipped: a Field Holds Something Other than a Number.",
+                      1L * s->damagedCards);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, line);
     }
     Bulk_ReportTemperatureLosses(s);
 }
@@ -664,6 +680,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     if (namedAlone && std::strcmp(name, "ENDDATA") == 0) return false;
     if (namedAlone && std::strcmp(name, "PARAM") == 0) {
         if (pass == 0) {
+            s->cardReading = 1;  // read in this pass alone
             Bulk_TrimFields();
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
             else if (std::strcmp(Bulk_Field(2), "AUTOSPC") == 0) NoteAutoSpc();
@@ -676,6 +693,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     // The extraction cards wait for the case control's METHOD, which picks the one an export keeps.
     if (namedAlone && (std::strcmp(name, "EIGR") == 0 || std::strcmp(name, "EIGB") == 0)) {
         if (pass == 0) {
+            s->cardReading = 1;  // read in this pass alone
             Bulk_TrimFields();
             Bulk_NoteEigenCard(name[3] == 'B');
         }
@@ -683,6 +701,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     }
     if (namedAlone && std::strcmp(name, "EIGC") == 0) {
         if (pass == 0) {
+            s->cardReading = 1;  // read in this pass alone
             Bulk_TrimFields();
             Bulk_NoteComplexEigenCard();
         }
@@ -727,7 +746,10 @@ bool DispatchCard(int32_t pass, bool needed[4])
         const bool material = c->readKind == Bulk_ReadMaterialCard || c->readKind == Bulk_ReadMaterialTableCard;
         if ((material || c->read == Bulk_ReadGridCard) && !UsableId(2)) NoteUnusableId();
     }
-    if (c->pass == pass) RunBulk(c);
+    if (c->pass == pass) {
+        g_bulkRead.state->cardReading = 1;
+        RunBulk(c);
+    }
     return true;
 }
 
@@ -863,11 +885,22 @@ int32_t SplitUnlessPassed(int32_t pass, char* line)
     return BULK_PEEK_NAMED;
 }
 
+void CardLoopCards(int32_t pass, bool needed[4]);
+
+// The cards of one pass; what the last card named of its fields is named when the pass ends.
 void CardLoop(int32_t pass, bool needed[4])
+{
+    CardLoopCards(pass, needed);
+    Bulk_EndCard(false);
+    g_bulkRead.state->inCardLoop = 0;
+}
+
+void CardLoopCards(int32_t pass, bool needed[4])
 {
     BulkReaderState* s = g_bulkRead.state;
     s->needLine = 1;
     s->pendingSplit = 0;
+    s->inCardLoop = 1;
     while (true) {
         if (s->needLine) {
             if (Txt_AtEnd()) break;
@@ -914,6 +947,7 @@ void CardLoop(int32_t pass, bool needed[4])
             }
             if (IsMainBulkHeader(s->line)) continue;
         }
+        Bulk_EndCard(false);
         if (!DispatchCard(pass, needed)) {
             g_bulkRead.endDataMet = true;
             break;

@@ -49,6 +49,7 @@ bool WriteSet(int32_t id, const char* title, bool active = true)
 // Adds the selected freedoms to the node's constraint in the set; freedoms already fixed stay.
 bool AddDofs(int32_t set, int32_t node, const uint8_t flags[6], bool keepGoing = true)
 {
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     NodalConstraintRecord rec;
     int32_t key = node;
     if (!Db_Read(key, &rec, set)) Ent_InitRecord(DBT_CONSTRAINT, &rec);
@@ -225,7 +226,7 @@ void Bulk_ReadMpcCard()
                   static_cast<int>(CONSTRAINT_EQ_TERMS));
         return;
     }
-    if (n == 0) return;  // an equation without terms constrains nothing
+    if (n == 0 || Bulk_CardSkipped()) return;  // an equation without terms constrains nothing
     int32_t key = Db_NextId(1, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1);
     const bool ok = !Id_IsNone(key) && Db_Write(key, &eq, set);
     s->continueRead = ok ? 1 : 0;

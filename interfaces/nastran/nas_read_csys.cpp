@@ -33,6 +33,7 @@ namespace {
 bool WriteNasCsys(int32_t id, const BulkPendingCsys& p)
 {
     BulkReaderState* s = Bulk_State();
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     CsysRecord rec;
     Ent_InitRecord(DBT_CSYS, &rec);
     rec.kind = p.kind;
@@ -326,13 +327,13 @@ void Bulk_ReadCordCard()
     if (std::strchr(name, '2') == nullptr) {
         p.kind = CsysKindOf(name, '1');
         int32_t id2 = 0;
-        Bulk_FieldInt(6, 0, &id2);
+        Bulk_FieldId(6, 0, &id2);
         for (int32_t k = 0; k < 2; ++k) {
             const int32_t sysId = k == 0 ? id : id2;
             if (sysId <= 0) continue;
             for (int32_t g = 0; g < 3; ++g) {
                 p.grid[g] = 0;
-                Bulk_FieldInt(3 + 4 * k + g, 0, &p.grid[g]);
+                Bulk_FieldId(3 + 4 * k + g, 0, &p.grid[g]);
             }
             // A system with no first grid could never be told from a CORD2 form: it is invalid.
             if (p.grid[0] == 0) p.grid[0] = -1;
@@ -342,7 +343,7 @@ void Bulk_ReadCordCard()
     }
     if (!AllowedId(id)) return;
     p.kind = CsysKindOf(name, '2');
-    Bulk_FieldInt(3, 0, &p.refCsys);
+    Bulk_FieldId(3, 0, &p.refCsys);
     for (int32_t i = 0; i < 3; ++i) {
         p.pa[i] = Bulk_FieldReal(4 + i, 0.0);
         p.pb[i] = Bulk_FieldReal(7 + i, 0.0);
@@ -489,7 +490,9 @@ void Bulk_NoteGridCsys()
     int32_t cp = 0;
     if (!blank) Bulk_FieldInt(3, 0, &cp);
     if (cp != 0) k.gridCp.push_back({id, cp});
-    k.gridAt.push_back({id, {Bulk_FieldReal(4, 0.0), Bulk_FieldReal(5, 0.0), Bulk_FieldReal(6, 0.0)}, Txt_LineStart()});
+    const int32_t badBefore = Bulk_State()->badFieldsSeen;
+    const double x = Bulk_FieldReal(4, 0.0), y = Bulk_FieldReal(5, 0.0), z = Bulk_FieldReal(6, 0.0);
+    k.gridAt.push_back({id, {x, y, z}, Txt_LineStart(), Bulk_State()->badFieldsSeen != badBefore});
 }
 
 void Bulk_NoteCordCard()

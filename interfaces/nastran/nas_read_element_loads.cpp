@@ -367,6 +367,7 @@ void ReadPload1(const Pressure& p)
 
 bool WriteElementTemperature(int32_t setId, int32_t deckId, int32_t elementClass, double temperature)
 {
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     ElementTemperatureRecord t;
     Ent_InitRecord(DBT_ELEM_TEMP, &t);
     t.temperature = temperature;

@@ -96,7 +96,7 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
     Bulk_FieldId(5, 0, &e->node[1]);
     if (code == 3) {
         int32_t geom = 0;
-        Bulk_FieldInt(9, 0, &geom);
+        Bulk_FieldId(9, 0, &geom);
         if (geom != 3) {
             // The model's curved beam keeps its center of curvature in the GEOM 3 form only.
             g_dropReason = "GEOM other than 3, a center of curvature the model's curved beam cannot hold";
@@ -105,7 +105,7 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
     }
     if (code == 12) {
         int32_t cid = -1;
-        Bulk_FieldInt(9, -1, &cid);
+        Bulk_FieldId(9, -1, &cid);
         ClaimGapSystem(e, cid);
         if (!s->continueRead) return false;
         if (cid >= 0) {
@@ -116,7 +116,7 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
     }
     const bool cosmic = s->programCode == ELEM_PROG_CODE_COSMIC;
     int32_t flag = -1;
-    if (cosmic) Bulk_FieldInt(9, 0, &flag);
+    if (cosmic) Bulk_FieldId(9, 0, &flag);
     if ((withDefault && Blank(6) && Blank(7) && Blank(8)) || (cosmic && flag == 0 && (code == 1 || code == 2))) {
         if (s->orientIsVector[k]) {
             double v[3] = {s->orientVector[0][k], s->orientVector[1][k], s->orientVector[2][k]};
@@ -129,7 +129,7 @@ bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
         bool vector = cosmic ? flag == 1 : std::strchr(Bulk_Field(6), '.') != nullptr;
         if (!vector) {
             int32_t g0 = 0;
-            Bulk_FieldInt(6, 0, &g0);
+            Bulk_FieldId(6, 0, &g0);
             if (g0 > 0) e->orientNode = g0;
             else vector = true;
         }
@@ -437,7 +437,7 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     }
     if (!keep && s->continueRead && g_dropReason != nullptr)
         Bulk_NoteNotKept((std::string(card) + " card(s) not read: " + g_dropReason).c_str());
-    if (!keep || !s->continueRead) return;
+    if (!keep || !s->continueRead || Bulk_CardSkipped()) return;
     if (!Elem_CheckDefinition(0, id, &e, false, false, true, false, false, false)) {
         Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
         s->correctionsFailed = 1;

@@ -39,6 +39,7 @@ int32_t Digit(int32_t c) { return c >= 1 && c <= 6 ? c : 0; }
 // Adds one node-list row; false (continue flag clear) when the write fails.
 bool AddListRow(int32_t set, int32_t* row, int32_t node, double weight, const uint8_t dof[6])
 {
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     IdTableRecord r{};
     r.node = node;
     r.factor = weight;

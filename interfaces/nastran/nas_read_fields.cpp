@@ -178,7 +178,62 @@ bool Bulk_FieldDofs(int32_t n, uint8_t flags[6])
     return true;
 }
 
-void Bulk_NoteBadNumber(int32_t n) { Bulk_NoteBadField(n, "is no number; read as blank"); }
+void Bulk_NoteBadNumber(int32_t n)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s != nullptr) ++s->badFieldsSeen;
+    if (s == nullptr || !s->inCardLoop) {
+        Bulk_NoteBadField(n, "is no number; read as blank");
+        return;
+    }
+    // A pass's look at a card's IDs before its reader runs: the reader reads the field again and names
+    // it then.
+    if (!s->cardReading) return;
+    char text[BULK_LINE_CHARS + 160];
+    std::snprintf(text, sizeof text, "%.16s %.16s: field %ld (\"%.20s\") is no number", Bulk_Field(1), Bulk_Field(2),
+                  1L * n, Bulk_Field(n));
+    // A continuation line split over the card's first keeps the card's name: it is named as a field
+    // of the card all the same.
+    if (s->cardSkipped) return;
+    s->pendingBad.push_back(text);
+}
+
+namespace {
+
+// The pending fields of the card, named once each with what became of them.
+void NamePending(BulkReaderState* s, const char* consequence)
+{
+    constexpr int32_t SHOWN = 20;  // named one by one; the rest are counted
+    for (const std::string& field : s->pendingBad) {
+        const std::string text = field + consequence;
+        if (!s->badNumberTexts.insert(field).second) continue;
+        if (++s->badNumbers <= SHOWN) Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text.c_str());
+    }
+    s->pendingBad.clear();
+}
+
+}  // namespace
+
+bool Bulk_CardSkipped()
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr) return false;
+    if (s->cardSkipped) return true;
+    if (s->pendingBad.empty()) return false;
+    NamePending(s, "; the card is not read");
+    s->cardSkipped = 1;
+    ++s->damagedCards;
+    return true;
+}
+
+void Bulk_EndCard(bool reading)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr) return;
+    NamePending(s, "; read as blank");
+    s->cardSkipped = 0;
+    s->cardReading = reading ? 1 : 0;
+}
 
 void Bulk_NoteBadField(int32_t n, const char* why) { Bulk_NoteBadFieldOf(Bulk_Field(1), Bulk_Field(2), n, why); }
 

@@ -30,6 +30,7 @@ void ReadDofDigits(int32_t n, uint8_t flags[6])
 bool WriteGridNode(int32_t id, NodeRecord* node)
 {
     BulkReaderState* s = Bulk_State();
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     int32_t key = id;
     const bool ok = Db_Write(key, node);
     s->continueRead = ok ? 1 : 0;
@@ -43,8 +44,8 @@ void Bulk_ReadGrdsetCard()
 {
     BulkReaderState* s = Bulk_State();
     s->grdsetGiven = 1;
-    Bulk_FieldInt(3, 0, &s->grdsetCp);
-    Bulk_FieldInt(7, 0, &s->grdsetCd);
+    Bulk_FieldId(3, 0, &s->grdsetCp);
+    Bulk_FieldId(7, 0, &s->grdsetCd);
     std::memset(s->grdsetPerm, 0, sizeof s->grdsetPerm);
     ReadDofDigits(8, s->grdsetPerm);
 }
@@ -54,12 +55,12 @@ void Bulk_ReadOrientationDefaultCard(int32_t kind)
     BulkReaderState* s = Bulk_State();
     const int32_t k = kind == 5 ? 1 : 0;
     s->orientGiven[k] = 1;
-    Bulk_FieldInt(3, 0, &s->orientProp[k]);
+    Bulk_FieldId(3, 0, &s->orientProp[k]);
     bool vector = std::strchr(Bulk_Field(6), '.') != nullptr;
     s->orientNode[k] = 0;
     if (!vector) {
         int32_t g0 = 0;
-        Bulk_FieldInt(6, 0, &g0);
+        Bulk_FieldId(6, 0, &g0);
         if (g0 < 1) vector = true;
         else s->orientNode[k] = g0;
     }
@@ -94,16 +95,19 @@ void Bulk_ReadGridCard()
     if (s->grdsetGiven && Bulk_Field(3)[0] == '\0') node.defCsys = s->grdsetCp;
     else Bulk_FieldId(3, 0, &node.defCsys);
     // Pass 0 read the position of every GRID card, in the same order: the card's own entry is the
-    // next one when it has the same ID and line, and its fields are the same text (a field that is
-    // no number was named then). A card pass 0 kept no entry for is read here.
+    // next one when it has the same ID and line, and its fields are the same text. A card pass 0
+    // kept no entry for is read here, and so is one with a coordinate that is no number, which is
+    // named now and the card not read.
     BulkCsysCheck& k = s->csysCheck;
-    if (k.gridAtTaken < k.gridAt.size() && k.gridAt[k.gridAtTaken].id == id &&
-        k.gridAt[k.gridAtTaken].line == Txt_LineStart()) {
+    const bool own = k.gridAtTaken < k.gridAt.size() && k.gridAt[k.gridAtTaken].id == id &&
+                     k.gridAt[k.gridAtTaken].line == Txt_LineStart();
+    if (own && !k.gridAt[k.gridAtTaken].bad) {
         const BulkGridAt& at = k.gridAt[k.gridAtTaken++];
         node.x = at.x[0];
         node.y = at.x[1];
         node.z = at.x[2];
     } else {
+        if (own) ++k.gridAtTaken;
         node.x = Bulk_FieldReal(4, 0.0);
         node.y = Bulk_FieldReal(5, 0.0);
         node.z = Bulk_FieldReal(6, 0.0);

@@ -91,6 +91,7 @@ struct BulkGridAt {
     int32_t id;
     double x[3];     // in the grid's CP system, as given
     int64_t line;    // where the card's last line starts in the deck
+    bool bad;        // a coordinate is no number: the grid's own pass reads the card again
 };
 struct BulkCsysCheck {
     std::vector<bool> gridSeen, gridBlankCp;          // by grid ID
@@ -168,6 +169,15 @@ struct BulkReaderState {
     int32_t badNumbers;                    // fields no number where the card wants one
     std::string lateMark;  // a continuation mark the card just dispatched held in field 9, not 10
     std::set<std::string> badNumberTexts;  // and their lines, each named once
+    // A field that is no number, met while a card's reader reads it, waits until the card ends: the
+    // card's first store then skips the whole card (Bulk_CardSkipped) and names it so; a card that
+    // stores nothing names it read as blank.
+    uint8_t inCardLoop;                   // the cards of a pass are dispatched
+    uint8_t cardReading;                  // the dispatched card's reader runs (not a pass's look at its IDs)
+    uint8_t cardSkipped;                  // the card now read is skipped
+    std::vector<std::string> pendingBad;  // its fields named so far, without the consequence
+    int32_t damagedCards;                 // cards skipped for such a field
+    int32_t badFieldsSeen;                // fields no number met, named or not (a pass's look included)
     char line[BULK_LINE_CHARS];
     uint8_t grdsetGiven;
     int32_t grdsetCp, grdsetCd;
@@ -264,6 +274,13 @@ void Bulk_NoteBadNumber(int32_t n);
 void Bulk_NoteBadField(int32_t n, const char* why);
 // The same for field n of a continuation line now split, named with its card's name and ID.
 void Bulk_NoteBadFieldOf(const char* card, const char* id, int32_t n, const char* why);
+// True when a field of the card now read is no number where the card wants one: nothing of the card
+// is stored (the store functions ask it first), the fields are named with "the card is not read",
+// and the card counts once among the skipped.
+bool Bulk_CardSkipped();
+// The card dispatched last ends (a new one starts, or the pass ends): what it named and did not skip
+// is named read as blank. With reading, the reader of the new card runs.
+void Bulk_EndCard(bool reading);
 bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
 bool Bulk_FieldEmpty(int32_t n);
 // A blank between the field's characters (one before an exponent or its sign, where real, aside).

@@ -139,6 +139,7 @@ bool Bulk_UseLoadSet(int32_t setId)
 bool Bulk_StoreLoad(int32_t setId, void* record)
 {
     BulkReaderState* s = Bulk_State();
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     const int32_t last = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, setId, ID_MAX, 1);
     int32_t key = Id_IsNone(last) ? 1 : last + 1;
     const bool ok = key <= ID_MAX && Db_WriteBytes(DBT_LOAD, key, record, sizeof(LoadRecord), setId);

@@ -228,6 +228,7 @@ void Bulk_ReadMaterialCard(int32_t kind)
     for (int32_t line = 2; line <= last && Bulk_ReadContinuation(s->line); ++line)
         ReadMaterialLine(&m, kind, map, line);
     if (kind != KIND_MAT4 && kind != KIND_MAT5 && kind != KIND_MATS1) Matl_DeriveConstants(&m);
+    if (Bulk_CardSkipped()) return;
     key = id;
     const bool ok = ValidId(id) && Db_Write(key, &m);
     s->continueRead = ok ? 1 : 0;
@@ -251,6 +252,7 @@ void Bulk_ReadMaterialTableCard(int32_t kind)
         for (int32_t i = 0; i < map.count; ++i)
             if (map.slots[i].line == line) f.function[map.slots[i].slot] = Bulk_FieldIntOr(map.slots[i].field, 0);
     }
+    if (Bulk_CardSkipped()) return;
     key = id;
     const bool ok = ValidId(id) && Db_Write(key, &f);
     s->continueRead = ok ? 1 : 0;

@@ -66,6 +66,7 @@ void BeginProperty(Reading* r, int32_t type)
 bool StoreProperty(Reading* r, int32_t* storedId = nullptr)
 {
     BulkReaderState* s = Bulk_State();
+    if (Bulk_CardSkipped()) return false;  // the read goes on with the next card
     bool ok = r->id >= ID_MIN && r->id <= ID_MAX && Bulk_StoreProperty(r->id, &r->rec, r->set, storedId);
     s->continueRead = ok ? 1 : 0;
     if (ok) ++s->nProperties;

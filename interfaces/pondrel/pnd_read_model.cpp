@@ -386,6 +386,19 @@ void Pnd_ReadElementIncidences() { PndReadIncidences(true); }
 
 void Pnd_EchoLine() { Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, g_pndRead->line); }
 
+// A block's header whose keyword runs on into more than letters ("JOINT LOAD6 FX 50.": the line
+// end after the header lost, the first data line joined to it) holds a data line that is not read:
+// the header line is named as skipped, a loss, and the block is read from the next line on.
+void PndNameJoinedHeader()
+{
+    const PndReadState* s = g_pndRead;
+    for (const char* c = s->word; *c != '\0'; ++c)
+        if (!std::isalpha(static_cast<unsigned char>(*c))) {
+            Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
+            return;
+        }
+}
+
 // Dispatches the current command line; true when the block reader left a foreign line current.
 bool PndDispatch()
 {
@@ -415,10 +428,12 @@ bool PndDispatch()
             return false;
         }
         if (Pnd_WordIs("COO")) {
+            PndNameJoinedHeader();
             Pnd_ReadJoints();
             return true;
         }
         if (Pnd_WordIs("LOA")) {
+            PndNameJoinedHeader();
             Pnd_ReadJointLoads(LOAD_FORCE);
             return true;
         }
@@ -430,7 +445,7 @@ bool PndDispatch()
             Pnd_SkipCommand(true);
             return false;
         }
-        if (Pnd_WordIs("INC")) Pnd_ReadMemberIncidences();
+        if (Pnd_WordIs("INC")) PndNameJoinedHeader(), Pnd_ReadMemberIncidences();
         else if (Pnd_WordIs("PRO")) Pnd_ReadMemberProperties();
         else if (Pnd_WordIs("REL")) Pnd_ReadMemberReleases();
         else if (Pnd_WordIs("OFF")) Pnd_ReadMemberOffsets();
@@ -448,7 +463,7 @@ bool PndDispatch()
             Pnd_SkipCommand(true);
             return false;
         }
-        if (Pnd_WordIs("INC")) Pnd_ReadElementIncidences();
+        if (Pnd_WordIs("INC")) PndNameJoinedHeader(), Pnd_ReadElementIncidences();
         else if (Pnd_WordIs("PRO")) Pnd_ReadElementProperties();
         else if (Pnd_WordIs("PLA") && second("STR")) Pnd_ReadPlaneStress();
         else if (Pnd_WordIs("LOA")) Pnd_ReadElementLoads();

@@ -67,9 +67,31 @@ void Sap_SetCardWidths(std::initializer_list<int32_t> widths)
     SapModel->widths[k] = 0;
 }
 
+bool Sap_SkipDamaged()
+{
+    SapModelState* s = SapModel;
+    if (!s->fieldRefused) return false;
+    s->fieldRefused = false;
+    ++s->refusedCards;
+    return true;
+}
+
+bool Sap_RefuseDamaged()
+{
+    SapModelState* s = SapModel;
+    if (!s->fieldRefused) return false;
+    s->fieldRefused = false;
+    Msg_PrintText(MSGF_REFUSAL | MSGF_NEWLINE, 0, "A Field Holds Something Other than a Number: %s", s->card);
+    s->ok = false;
+    return true;
+}
+
 bool Sap_ReadCard()
 {
     SapModelState* s = SapModel;
+    // A card before this one read with a field that is no number and neither skipped nor refused by
+    // its reader: the reading stops at it rather than keep a value the deck never gave.
+    if (Sap_RefuseDamaged()) return false;
     s->card[0] = '\0';
     if (Txt_AtEnd()) {
         SapSayCut(s);
@@ -121,7 +143,10 @@ int32_t Sap_FieldInt(int32_t k, int32_t fallback)
     char text[SAP_FIELD_CHARS + 1];
     std::memcpy(text, SapModel->fields[k - 1], sizeof text);
     int32_t v = fallback;
-    Fld_ParseInt(text, fallback, &v);
+    if (!Fld_ParseInt(text, fallback, &v)) {
+        SapModel->fieldRefused = true;
+        return fallback;
+    }
     return v;
 }
 
@@ -129,8 +154,11 @@ double Sap_FieldReal(int32_t k, double fallback)
 {
     if (k < 1 || k > SAP_MAX_FIELDS) return fallback;
     double v = fallback;
-    Fld_ParseReal(SapModel->fields[k - 1], fallback, &v);
-    return std::isfinite(v) ? v : fallback;
+    if (!Fld_ParseReal(SapModel->fields[k - 1], fallback, &v) || !std::isfinite(v)) {
+        SapModel->fieldRefused = true;
+        return fallback;
+    }
+    return v;
 }
 
 bool Sap_Stored(bool written)
@@ -251,10 +279,12 @@ bool SapRead_Nodes()
 {
     SapModelState* s = SapModel;
     int32_t last = 0;
+    long skipped = 0;
     while (last < s->nodeCount) {
         if (!Sap_NextCard({1, 4, 5, 5, 5, 5, 5, 5, 10, 10, 10, 5, 10})) return false;
         const char column1 = s->card[0];
         int32_t node = Sap_FieldInt(2);
+        if (Sap_RefuseDamaged()) return false;  // the node number counts the cards
         if (column1 >= '1' && column1 <= '9') node += (column1 - '0') * 10000;
         if (node < 1 || node > s->nodeCount) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, SAP_MSG_READ_ERROR, Shell_EntityTypeName(DBT_NODE),
@@ -264,8 +294,13 @@ bool SapRead_Nodes()
         last = node;
         int32_t codes[6];
         for (int32_t k = 0; k < 6; ++k) codes[k] = Sap_FieldInt(3 + k);
-        if (!Sap_StoreNodeConstraint(s->constraintSet, node, codes)) return false;
         double x = Sap_FieldReal(9), y = Sap_FieldReal(10), z = Sap_FieldReal(11);
+        const double temperature = Sap_FieldReal(13);
+        if (Sap_SkipDamaged()) {
+            ++skipped;  // nothing of the node is made
+            continue;
+        }
+        if (!Sap_StoreNodeConstraint(s->constraintSet, node, codes)) return false;
         if (column1 == 'C') {
             const double r = x, theta = z * M_PI / 180.0;
             x = r * std::sin(theta);
@@ -282,11 +317,11 @@ bool SapRead_Nodes()
         if (Sap_Field(13)[0] != '\0') {
             TemperatureRecord t;
             Ent_InitRecord(DBT_NODAL_TEMP, &t);
-            t.temperature = Sap_FieldReal(13);
+            t.temperature = temperature;
             if (!Sap_Stored(Db_WriteAs(DBT_NODAL_TEMP, node, &t, s->temperatureSet))) return false;
         }
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->nodeCount), Shell_EntityTypeName(DBT_NODE));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->nodeCount) - skipped, Shell_EntityTypeName(DBT_NODE));
     return true;
 }
 
@@ -327,7 +362,8 @@ bool Sap_ReadModelFile(const char* path)
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     Msg_Print(MSGF_WARNING, MSG_READING);
-    const bool complete = SapRead_Run();
+    bool complete = SapRead_Run();
+    if (Sap_RefuseDamaged()) complete = false;  // the last card read held a field that is no number
     if (!complete) SapDropScratchSets();
     if (!state.ok) Msg_Print(MSGF_ERROR, MSG_ABORTING, state.card);
     ModelHeader* h = Db_Header();
@@ -343,6 +379,9 @@ bool Sap_ReadModelFile(const char* path)
                       "(the file numbers them within each group)",
                       static_cast<long>(state.madeProperties), static_cast<long>(state.madeFirst),
                       static_cast<long>(state.madeLast));
+    if (state.refusedCards > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
+                      static_cast<long>(state.refusedCards));
     if (state.outputCardsPassed > 0)
         Msg_PrintText(MSGF_NEWLINE, 0,
                       "%ld Stress Output Card(s) passed over: output locations of the solver's run, which the model "

@@ -83,6 +83,7 @@ bool SapGroup_StoreMaterial(SapGroup& g, int32_t m, MaterialRecord* r)
 {
     const int32_t id = SapGroup_Id(g.mb, m, DBT_MATERIAL);
     if (id == 0) return false;
+    if (Sap_RefuseDamaged()) return false;
     if (r->title[0] == '\0') Sap_GroupEntityTitle("Matl", m, g.number, r->title);
     Matl_DeriveConstants(r);
     return Sap_Stored(Db_Write(id, r));
@@ -116,6 +117,7 @@ bool SapGroup_StoreElement(SapGroup& g, int32_t n, ElementRecord* e)
 {
     const int32_t id = SapGroup_Id(g.eb, n, DBT_ELEMENT);
     if (id == 0) return false;
+    if (Sap_SkipDamaged()) return true;  // the element is passed over, named with its count
     for (int32_t node : e->node)
         if (node < 0 || node > SAP_READ_MAX_ID) {
             Msg_Print(MSGF_ERROR, SAP_MSG_ID_RANGE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(node));
@@ -217,6 +219,7 @@ bool Sap_ReadTrussGroup(int32_t number, int32_t elements, int32_t materials)
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         MaterialRecord r;
         SapGroup_InitMaterial(&r, MATL_ISOTROPIC);
         r.value[MATL_V_E1] = Sap_FieldReal(2);
@@ -238,6 +241,7 @@ bool Sap_ReadTrussGroup(int32_t number, int32_t elements, int32_t materials)
         if (!Sap_NextCard({5, 5, 5, 5, 10, 5})) return false;
         if (SapGroup_Generation(6)) return false;
         const int32_t n = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
         e.elemType = ELEM_ROD;
@@ -279,6 +283,7 @@ bool Sap_ReadBeamGroup(int32_t number, int32_t elements, int32_t sections, int32
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         MaterialRecord r;
         SapGroup_InitMaterial(&r, MATL_ISOTROPIC);
         r.value[MATL_V_E1] = Sap_FieldReal(2);
@@ -289,6 +294,7 @@ bool Sap_ReadBeamGroup(int32_t number, int32_t elements, int32_t sections, int32
     for (int32_t last = 0; last < sections;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10, 10, 10})) return false;
         const int32_t k = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         PropertyRecord p;
         SapGroup_InitProperty(&p, ELEM_BEAM, 0);
         p.value[SAP_PROP_V_AREA] = Sap_FieldReal(2);
@@ -314,6 +320,7 @@ bool Sap_ReadBeamGroup(int32_t number, int32_t elements, int32_t sections, int32
         if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 8})) return false;
         if (SapGroup_Generation(13)) return false;
         const int32_t n = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         const int32_t m = Sap_FieldInt(5), k = Sap_FieldInt(6);
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
@@ -370,6 +377,7 @@ bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({10, 10, 10, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         MaterialRecord r;
         SapGroup_InitMaterial(&r, MATL_ANISO_2D);
         r.value[SAP_MATL_V_DENSITY] = Sap_FieldReal(4);
@@ -403,18 +411,24 @@ bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
         if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 10})) return false;
         if (SapGroup_Generation(8)) return false;
         const int32_t n = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         const int32_t id = SapGroup_Id(g.eb, n, DBT_ELEMENT);
         if (id == 0) return false;
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
         e.elemType = ELEM_PLATE;
         for (int32_t s = 0; s < 4; ++s) e.node[s] = Sap_FieldInt(2 + s);
+        // Every field is read before anything of the plate is made, so that a field that is no
+        // number passes the whole card over.
+        const int32_t midNode = Sap_FieldInt(6), material = Sap_FieldInt(7);
+        const double thickness = Sap_FieldReal(9), pressure = Sap_FieldReal(10), temperature = Sap_FieldReal(11);
+        const double gradient = Sap_FieldReal(12);
+        if (Sap_SkipDamaged()) continue;
         e.topology = e.node[3] == 0 ? TOPO_TRIA3 : TOPO_QUAD4;
-        if (Sap_FieldInt(6) != 0) Msg_Print(MSGF_ERROR, SAP_MSG_MID_NODE, static_cast<long>(id));
-        e.property = SapGroup_PlanarProperty(g, &k, ELEM_PLATE, g.mb + Sap_FieldInt(7), Sap_FieldReal(9));
+        if (midNode != 0) Msg_Print(MSGF_ERROR, SAP_MSG_MID_NODE, static_cast<long>(id));
+        e.property = SapGroup_PlanarProperty(g, &k, ELEM_PLATE, g.mb + material, thickness);
         if (e.property == 0) return Sap_Stored(false);
-        const double pressure = Sap_FieldReal(10), temperature = Sap_FieldReal(11);
-        if (Sap_FieldReal(12) != 0.0) Msg_Print(MSGF_ERROR, SAP_MSG_GRADIENT, static_cast<long>(id));
+        if (gradient != 0.0) Msg_Print(MSGF_ERROR, SAP_MSG_GRADIENT, static_cast<long>(id));
         if (!SapGroup_StoreElement(g, n, &e) || !SapGroup_Pressure(id, pressure, 1)) return false;
         if (temperature != 0.0) {
             TemperatureRecord t;
@@ -446,6 +460,7 @@ bool Sap_ReadSolidGroup(int32_t number)
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         MaterialRecord r;
         SapGroup_InitMaterial(&r, MATL_ISOTROPIC);
         r.value[MATL_V_E1] = Sap_FieldReal(2);
@@ -465,6 +480,7 @@ bool Sap_ReadSolidGroup(int32_t number)
     for (int32_t last = 0; last < entries;) {
         if (!Sap_NextCard({5, 5, 10, 10, 5})) return false;
         const int32_t entry = last = Sap_FieldInt(1), kind = Sap_FieldInt(2), face = Sap_FieldInt(5);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         if (kind != 1) {
             Msg_Print(MSGF_ERROR, SAP_MSG_HYDROSTATIC);
             continue;
@@ -490,6 +506,7 @@ bool Sap_ReadSolidGroup(int32_t number)
         if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 2, 2, 2, 2, 2, 10})) return false;
         if (SapGroup_Generation(12)) return false;
         const int32_t n = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         const int32_t id = SapGroup_Id(g.eb, n, DBT_ELEMENT);
         if (id == 0) return false;
         ElementRecord e;
@@ -668,6 +685,7 @@ bool Sap_ReadPlaneGroup(int32_t number, int32_t groupType)
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 5, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1), temperatures = std::max(1, Sap_FieldInt(2));
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         MaterialRecord r;
         SapGroup_InitMaterial(&r, MATL_ORTHO_3D);
         r.value[SAP_MATL_V_DENSITY] = SapGroup_Density(Sap_FieldReal(4), Sap_FieldReal(3));
@@ -703,6 +721,7 @@ bool Sap_ReadPlaneGroup(int32_t number, int32_t groupType)
         if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 10, 10, 5, 5, 10})) return false;
         if (SapGroup_Generation(10)) return false;
         const int32_t n = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         const int32_t id = SapGroup_Id(g.eb, n, DBT_ELEMENT);
         if (id == 0) return false;
         ElementRecord e;
@@ -926,6 +945,7 @@ bool Sap_ReadPipeGroup(int32_t number)
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 5, 36})) return false;
         const int32_t m = last = Sap_FieldInt(1), temperatures = Sap_FieldInt(2);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         MaterialRecord r;
         SapGroup_InitMaterial(&r, MATL_ISOTROPIC);
         std::snprintf(r.title, sizeof r.title, "%s", Sap_Field(3));
@@ -944,6 +964,7 @@ bool Sap_ReadPipeGroup(int32_t number)
     for (int32_t last = 0; last < sections;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10, 10, 18})) return false;
         const int32_t k = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         PropertyRecord p;
         SapGroup_InitProperty(&p, ELEM_TUBE, 0);
         const double d = Sap_FieldReal(2), t = Sap_FieldReal(3), weight = Sap_FieldReal(5), mass = Sap_FieldReal(6);
@@ -970,6 +991,7 @@ bool Sap_ReadPipeGroup(int32_t number)
         if (!Sap_NextCard({4, 1, 5, 5, 5, 5, 10, 10, 10, 10, 10, 5})) return false;
         if (SapGroup_Generation(12)) return false;
         const int32_t n = last = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         const char kind = Sap_Field(2)[0];
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);

@@ -35,6 +35,10 @@ struct SapModelState {
     // Stress output cards of the solid groups passed over (they carry no value of the model).
     int64_t outputCardsPassed;
     const char* path;  // the deck read, for the line that names a deck cut short
+    // A field of the card read last holds something other than a number (a letter for a digit, a
+    // control byte): set by the field parsers until the card is skipped or refused.
+    bool fieldRefused;
+    int64_t refusedCards;  // node, load and element cards skipped for such a field
 };
 
 extern SapModelState* SapModel;
@@ -50,9 +54,17 @@ void Sap_SplitCard();
 // Reads the next card and splits it: false at the end of the file.
 bool Sap_NextCard(std::initializer_list<int32_t> widths);
 bool Sap_SkipCard();
-// Field k (1 based) as integer, real or text; an empty field gives the default.
+// Field k (1 based) as integer, real or text; an empty field gives the default. A field that is no
+// number gives the default and marks the card: its reader skips it (Sap_SkipDamaged) or refuses it
+// (Sap_RefuseDamaged), never storing the default for it.
 int32_t Sap_FieldInt(int32_t k, int32_t fallback = 0);
 double Sap_FieldReal(int32_t k, double fallback = 0.0);
+// True when the card read last holds a field that is no number: it is counted as skipped.
+bool Sap_SkipDamaged();
+// True when the card read last holds a field that is no number: the reading is refused there (the
+// card named, the reading stopped). For cards the deck's layout depends on (counts, numbers,
+// materials, sections), which cannot be passed over alone.
+bool Sap_RefuseDamaged();
 const char* Sap_Field(int32_t k);
 // Whether a database write worked; a failed one clears the ok flag.
 bool Sap_Stored(bool written);

@@ -114,8 +114,12 @@ bool Sap_ReadConcentratedLoads()
     SapModelState* s = SapModel;
     for (;;) {
         if (!Sap_NextCard({5, 5, 10, 10, 10, 10, 10, 10})) return false;
-        const int32_t node = Sap_FieldInt(1), loadCase = Sap_FieldInt(2);
+        const int32_t node = Sap_FieldInt(1);
+        if (Sap_RefuseDamaged()) return false;  // a node of 0 ends the list
         if (node < 1) return true;
+        const int32_t loadCase = Sap_FieldInt(2);
+        for (int32_t k = 3; k <= 8; ++k) (void)Sap_FieldReal(k);
+        if (Sap_SkipDamaged()) continue;  // nothing of the card is made
         if (loadCase == 0) {
             if (!SapLoads_Mass(node)) return false;
             continue;
@@ -252,44 +256,49 @@ bool SapLoads_Displacements(const double m[4], int32_t target)
 {
     SapModelState* s = SapModel;
     std::map<int32_t, std::array<double, 6>> nodes;
-    for (int32_t c = 0; c < 4; ++c) {
-        for (int32_t id : Db_Ids(DBT_LOAD, s->caseSets[c])) {
-            LoadRecord l;
-            if (!Db_Read(id, &l, s->caseSets[c]) || (l.kind != LOAD_DISPLACEMENT && l.kind != LOAD_ROTATION)) continue;
-            auto found = nodes.find(l.entity);
-            if (found == nodes.end()) {
-                std::array<double, 6> undefined;
-                undefined.fill(SAP_UNDEFINED);
-                found = nodes.emplace(l.entity, undefined).first;
-            }
-            std::array<double, 6>& entry = found->second;
-            const int32_t base = l.kind == LOAD_DISPLACEMENT ? 0 : 3;
-            if (m[c] >= 1e-15) {
+    // The cases the load case takes come first: a case it leaves out only holds a freedom that none
+    // of those gives (at 1E-13), never adding to a motion they give.
+    for (int32_t pass = 0; pass < 2; ++pass)
+        for (int32_t c = 0; c < 4; ++c) {
+            if ((m[c] >= 1e-15) != (pass == 0)) continue;
+            for (int32_t id : Db_Ids(DBT_LOAD, s->caseSets[c])) {
+                LoadRecord l;
+                if (!Db_Read(id, &l, s->caseSets[c]) || (l.kind != LOAD_DISPLACEMENT && l.kind != LOAD_ROTATION))
+                    continue;
+                auto found = nodes.find(l.entity);
+                if (found == nodes.end()) {
+                    std::array<double, 6> undefined;
+                    undefined.fill(SAP_UNDEFINED);
+                    found = nodes.emplace(l.entity, undefined).first;
+                }
+                std::array<double, 6>& entry = found->second;
+                const int32_t base = l.kind == LOAD_DISPLACEMENT ? 0 : 3;
+                if (m[c] >= 1e-15) {
+                    for (int32_t k = 0; k < 3; ++k) {
+                        if (!LoadRec_ComponentOn(l, k)) continue;
+                        double v = l.value[k] * m[c];
+                        if (std::fabs(v) < 1e-15) v = 1e-13;
+                        double& slot = entry[base + k];
+                        slot = (slot == SAP_UNDEFINED ? 0.0 : slot) + v;
+                    }
+                    continue;
+                }
+                bool open = false;
+                double length = 0.0;
+                for (int32_t k = 0; k < 3; ++k)
+                    if (LoadRec_ComponentOn(l, k)) {
+                        open = open || entry[base + k] == SAP_UNDEFINED;
+                        length += l.value[k] * l.value[k];
+                    }
+                if (!open) continue;
+                length = std::sqrt(length);
                 for (int32_t k = 0; k < 3; ++k) {
                     if (!LoadRec_ComponentOn(l, k)) continue;
-                    double v = l.value[k] * m[c];
-                    if (std::fabs(v) < 1e-15) v = 1e-13;
                     double& slot = entry[base + k];
-                    slot = (slot == SAP_UNDEFINED ? 0.0 : slot) + v;
+                    slot = (slot == SAP_UNDEFINED ? 0.0 : slot) + 1e-13 * (length > 0 ? l.value[k] / length : 0.0);
                 }
-                continue;
-            }
-            bool open = false;
-            double length = 0.0;
-            for (int32_t k = 0; k < 3; ++k)
-                if (LoadRec_ComponentOn(l, k)) {
-                    open = open || entry[base + k] == SAP_UNDEFINED;
-                    length += l.value[k] * l.value[k];
-                }
-            if (!open) continue;
-            length = std::sqrt(length);
-            for (int32_t k = 0; k < 3; ++k) {
-                if (!LoadRec_ComponentOn(l, k)) continue;
-                double& slot = entry[base + k];
-                slot = (slot == SAP_UNDEFINED ? 0.0 : slot) + 1e-13 * (length > 0 ? l.value[k] / length : 0.0);
             }
         }
-    }
     for (const auto& [node, entry] : nodes)
         for (int32_t base : {0, 3}) {
             LoadRecord l;

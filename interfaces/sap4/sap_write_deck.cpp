@@ -114,7 +114,7 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         if (o->constraintsOn) Deck_NameUnwrittenEquations(o->constraintSet);
         Deck_NameUnwrittenConstraintSets({o->constraintsOn ? o->constraintSet : 0});
         // The node cards carry the temperatures of the set chosen in the option dialog only.
-        Deck_NameUnwrittenNodalTemperatures(o->temperatureOn ? o->temperatureSet : 0);
+        Deck_NameUnwrittenTemperatures(o->temperatureOn ? o->temperatureSet : 0);
         // A beam group holds no bar, and orients its beams by nodes.
         Deck_NameBarsAsBeams();
         Deck_NameOrientationVectorsAs("orientation nodes");

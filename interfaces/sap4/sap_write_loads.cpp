@@ -118,9 +118,24 @@ std::vector<BoundaryLoad> BoundaryLoads(const SapWriteOptions* o, bool report)
         // The direction node lies along the displacement in global components.
         if (!Sap_GlobalNodalLoad(l, id, b.unit)) continue;
         b.length = std::sqrt(b.unit[0] * b.unit[0] + b.unit[1] * b.unit[1] + b.unit[2] * b.unit[2]);
-        if (b.length > 0)
+        if (b.length > 0) {
             for (double& u : b.unit) u /= b.length;
-        out.push_back(b);
+            out.push_back(b);
+            continue;
+        }
+        // A motion of zero has no direction of its own: each freedom it holds gets a boundary element
+        // along that freedom's axis, of zero (which the format's readers take as 1E-13, and say so).
+        for (int32_t k = 0; k < 3; ++k) {
+            if (!LoadRec_ComponentOn(l, k)) continue;
+            LoadRecord axis = l;
+            for (int32_t j = 0; j < 3; ++j) axis.value[j] = j == k ? 1.0 : 0.0;
+            BoundaryLoad z{l.entity, b.rotation, {0, 0, 0}, 0};
+            if (!Sap_GlobalNodalLoad(axis, id, z.unit)) continue;
+            const double n = std::sqrt(z.unit[0] * z.unit[0] + z.unit[1] * z.unit[1] + z.unit[2] * z.unit[2]);
+            if (n <= 0) continue;
+            for (double& u : z.unit) u /= n;
+            out.push_back(z);
+        }
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomConvert.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
@@ -28,6 +29,7 @@
 #include <Geom2d_Curve.hxx>
 #include <BRepLib.hxx>
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_Conic.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeFix_Face.hxx>
 #include <Standard_Failure.hxx>
@@ -276,8 +278,16 @@ int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters
         Handle(Geom2d_Curve) on;
         Handle(Geom_Curve) span;
         if (inParameters) {
-            // The plane curve of the curve's x and y.
+            // The plane curve of the curve's x and y; a conic (a whole circle) as its exact
+            // rational B-spline.
             Handle(Geom_BSplineCurve) bs = Handle(Geom_BSplineCurve)::DownCast(c);
+            if (bs.IsNull() && !Handle(Geom_Conic)::DownCast(c).IsNull()) {
+                bs = GeomConvert::CurveToBSplineCurve(c);
+                if (!bs.IsNull()) {
+                    a = bs->FirstParameter();
+                    b = bs->LastParameter();
+                }
+            }
             if (bs.IsNull()) return OCC_FAILED;
             TColgp_Array1OfPnt2d poles(1, bs->NbPoles());
             for (int i = 1; i <= bs->NbPoles(); ++i) poles.SetValue(i, gp_Pnt2d(bs->Pole(i).X(), bs->Pole(i).Y()));

@@ -118,6 +118,8 @@ struct IgesReaderState {
         // A surface of revolution: the length of its generatrix's parameter range in the file's
         // own parameterisation (1 for a line, the turn of an arc or circle), 0 when not known.
         double generatrixSpan = 0.0;
+        // The same range for a B-spline generatrix too (whose parameter is not its length's).
+        double generatrixRange = 0.0;
         // A B-rep face's own analytic surface: the engine's parameters of the file's, u' = a u + b
         // and v' = c v + d ({a, b, c, d}), so that its loops' parameter curves can trim it.
         bool mapped = false;

@@ -203,6 +203,11 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
     Iges_EnterSurface(s.cur.de, surface, IGES_CLASS_REVOLVED, rev.sa, t0, rev.ta, t1);
     IgesReaderState::Surface& entered = s.surfaces[s.cur.de];
     entered.generatrixSpan = GeneratrixSpan(generatrix);
+    entered.generatrixRange = entered.generatrixSpan;
+    // A B-spline generatrix: its range as the file gives it, where that starts at 0.
+    const auto file = s.fileSplines.find(rev.generatrixDe);
+    if (!(entered.generatrixRange > 0.0) && file != s.fileSplines.end() && file->second.t0 == 0.0 && file->second.t1 > 0.0)
+        entered.generatrixRange = file->second.t1;
     entered.generatrixDe = rev.generatrixDe;
     for (int c = 0; c < 3; c++) entered.axisPoint[c] = axisPoint[c], entered.axisDir[c] = dir[c];
     s.counts.n[IGES_CNT_REVOLVED]++;

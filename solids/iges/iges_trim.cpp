@@ -196,7 +196,7 @@ bool CoversRevolution(int32_t paramCurve, const IgesReaderState::Surface& e)
 {
     const IgesReaderState& s = *g_iges;
     const auto members = s.composites.find(paramCurve);
-    if (members == s.composites.end() || members->second.empty() || !(e.generatrixSpan > 0.0)) return false;
+    if (members == s.composites.end() || members->second.empty() || !(e.generatrixRange > 0.0)) return false;
     std::vector<std::array<double, 4>> segments;
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
     auto curve = std::make_unique<CurveRecord>();
@@ -217,9 +217,9 @@ bool CoversRevolution(int32_t paramCurve, const IgesReaderState::Surface& e)
             hi[k] = std::max({hi[k], a[k], b[k]});
         }
     }
-    const double turn = std::fabs(e.range[2] - e.range[0]), scale = std::max(1.0, std::max(e.generatrixSpan, turn));
+    const double turn = std::fabs(e.range[2] - e.range[0]), scale = std::max(1.0, std::max(e.generatrixRange, turn));
     const double eq = 1e-7 * scale;
-    if (std::fabs(hi[0] - lo[0] - e.generatrixSpan) > eq || std::fabs(hi[1] - lo[1] - turn) > eq) return false;
+    if (std::fabs(hi[0] - lo[0] - e.generatrixRange) > eq || std::fabs(hi[1] - lo[1] - turn) > eq) return false;
     // Covered length on each side: x = lo, x = hi, y = lo, y = hi.
     double covered[4] = {0, 0, 0, 0};
     for (const auto& g : segments) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -724,12 +725,30 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
     }
 }
 
-// A number field that holds something other than a number, as a transfer leaves it (a digit
-// turned into the letter O, a control byte or a NUL), in a record of the road's own export (a
-// node's coordinate, an element's node, a load's value; for ABAQUS also a support's freedom, a
-// material's constant and a section's thickness): the line or record is skipped and named, status
-// 2, and nothing is read at a value the file never gave (the field read as 0). Each leg is an
-// import in its own process.
+// A large-field deck written by hand: the plates' grids, material, property, elements and load.
+const char* const SR_NASTRAN_LARGE_DECK =
+    "SOL 101\nCEND\nSPC = 1\nLOAD = 1\nBEGIN BULK\n"
+    "GRID*                  1               0              0.              0.*G1\n*G1                   0.\n"
+    "GRID*                  2               0             10.              0.*G2\n*G2                   0.\n"
+    "GRID*                  3               0             20.              0.*G3\n*G3                   0.\n"
+    "GRID*                  4               0              0.             10.*G4\n*G4                   0.\n"
+    "GRID*                  5               0             10.             10.*G5\n*G5                   0.\n"
+    "GRID*                  6               0             20.             10.*G6\n*G6                   0.\n"
+    "CQUAD4,1,1,1,2,5,4\nCQUAD4,2,1,2,3,6,5\nPSHELL,1,1,2.,1,,1\nMAT1,1,210000.,,0.3,7.85-9\nSPC1,1,123456,1,4\n"
+    "FORCE*                 1               6               0              1.*F1\n*F1                  50.              0.              0.\n"
+    "ENDDATA\n";
+
+// The first digit of the second line after the one holding what, in a universal file: past the
+// dataset's number line and its record's first line.
+size_t UnvSecondLineDigit(const std::string& t, const char* what)
+{
+    size_t at = t.find(what);
+    if (at == std::string::npos) return at;
+    at = t.find('\n', t.find('\n', at + 1) + 1);
+    return at == std::string::npos ? at : t.find_first_of("123456789", at);
+}
+
+// The first of digits on the lines after the one holding keyword.
 size_t SrDigitAfter(const std::string& t, const char* keyword, const char* digits)
 {
     const size_t at = t.find(keyword);
@@ -738,89 +757,125 @@ size_t SrDigitAfter(const std::string& t, const char* keyword, const char* digit
     return line == std::string::npos ? line : t.find(digits, line);
 }
 
+// A number field that holds something other than a number, as a transfer leaves it (a digit
+// turned into the letter O, a control byte or a NUL), in each kind of record of the road's own
+// export (and of decks in the other field forms; for ABAQUS also a support's freedom, a material's
+// constant and a section's thickness): the line or card is skipped and named once with
+// the count, or where the file's layout hangs on it (a count, a material) the reading stops there
+// by name; status 2, and nothing comes in that the file never gave (a field read as 0). Each leg
+// is an import in its own process.
 TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
 {
-    const char* const lines = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
+    const char* const skipped = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
+    const char* const cardSkipped = "1 Card(s) Skipped: a Field Holds Something Other than a Number.";
+    const char* const refused = "A Field Holds Something Other than a Number: ";
     const char* const records = "1 Record(s) Skipped: a Field Holds Something Other than a Number.";
-    // The first digit of the second line after the one holding what, in the universal file.
-    static const auto unvDigit = [](const std::string& t, const char* what) {
-        size_t at = t.find(what);
-        if (at == std::string::npos) return at;
-        at = t.find('\n', t.find('\n', at + 1) + 1);  // past the number line and the record's first
-        return at == std::string::npos ? at : t.find_first_of("123456789", at);
+    // The first digit of what after the text from (the file's start when empty).
+    const auto at = [](const std::string& t, const char* from, const char* what) {
+        const size_t f = t.find(from);
+        return f == std::string::npos ? f : t.find(what, f);
     };
     const struct {
         const char* road;
+        const char* record;
+        const char* deck;  // a deck written by hand, or null: the road's own export
+        const char* from;  // the digit damaged: the first of what after from
         const char* what;
-        size_t (*digitAt)(const std::string& text);
-        const char* line;
-        const char* left;  // the record the other lines make without the skipped one, if any
+        const char* said;
+        size_t (*digitAt)(const std::string& text) = nullptr;  // in place of from and what
+        const char* left = nullptr;  // the record the other lines make without the skipped one, if any
     } rows[] = {
-        {"Pondrel", "a joint's coordinate", [](const std::string& t) { return t.find("20.", t.find("JOINT COORDINATES")); },
-         lines, nullptr},
-        {"Vandor", "a node's coordinate", [](const std::string& t) { return t.find("20.", t.find("\nND ")); }, lines,
-         nullptr},
-        {"Vandor", "an element's node", [](const std::string& t) { return t.find(" 5 4", t.find("\nEL,1,")) + 1; },
-         lines, nullptr},
-        {"Vandor", "a force's value", [](const std::string& t) { return t.find("50", t.find("\nFND,")); }, lines,
-         nullptr},
-        {"Universal", "a node's coordinate",
-         [](const std::string& t) { return t.find("20.", t.find("\n         3         ", t.find("\n  2411"))); },
-         records, nullptr},
-        {"Universal", "an element's node", [](const std::string& t) { return unvDigit(t, "\n  2412"); }, records,
-         nullptr},
-        {"Universal", "a force's value",
+        {"Pondrel", "joint", nullptr, "JOINT COORDINATES", "20.", skipped},
+        {"Algor", "node coordinate", nullptr, "\n    3,", "20.", skipped},
+        {"Algor", "node constraint code", nullptr, "\n    4,", "1,", skipped},
+        {"Algor", "plate element", nullptr, "\n    2,    2,", "3,", skipped},
+        {"Algor", "nodal load", nullptr, "\n    6    1", "50.", skipped},
+        {"Algor", "material", nullptr, "", "230769.2", refused},
+        {"Sap4", "node coordinate", nullptr, "\n    3 ", "20.", skipped},
+        {"Sap4", "node constraint code", nullptr, "\n    4 ", "1 ", skipped},
+        {"Sap4", "plate element", nullptr, "\n    2    2", "2    3", skipped},
+        {"Sap4", "concentrated load", nullptr, "\n    6    1", "50.", skipped},
+        {"Sap4", "material", nullptr, "", "230769.2", refused},
+        {"Brantor", "node", nullptr, "NODE,       3", "20.", skipped},
+        {"Brantor", "material", nullptr, "MATLG", "210000.", skipped},
+        {"Brantor", "plate element", nullptr, "QUADB,2", "3,", skipped},
+        {"Brantor", "restraint", nullptr, "RESTG,4", "123456", skipped},
+        {"Brantor", "load", nullptr, "CONC,6", "50.", skipped},
+        {"Nastran", "GRID", nullptr, "GRID           5", "10.", cardSkipped},
+        {"Nastran", "FORCE", nullptr, "FORCE ", "50.", cardSkipped},
+        {"Nastran", "MAT1", nullptr, "MAT1 ", "210000.", cardSkipped},
+        {"Nastran", "PSHELL", nullptr, "PSHELL ", "2.", cardSkipped},
+        {"Nastran", "CQUAD4", nullptr, "CQUAD4         2", "3", cardSkipped},
+        {"Nastran", "SPC", nullptr, "SPC            1       4", "123456", cardSkipped},
+        {"Nastran", "free-field GRID", SR_NASTRAN_DECK, "GRID,5", "10.", cardSkipped},
+        {"Nastran", "free-field FORCE", SR_NASTRAN_DECK, "FORCE", "50.", cardSkipped},
+        {"Nastran", "free-field SPC1", SR_NASTRAN_DECK, "SPC1", "123456", cardSkipped},
+        {"Nastran", "large-field GRID", SR_NASTRAN_LARGE_DECK, "GRID*                  5", "10.", cardSkipped},
+        {"Nastran", "large-field FORCE", SR_NASTRAN_LARGE_DECK, "*F1", "50.", cardSkipped},
+        {"Genesis", "GRID", nullptr, "GRID           5", "10.", cardSkipped},
+        {"Genesis", "FORCE", nullptr, "FORCE ", "50.", cardSkipped},
+        {"Vandor", "node coordinate", nullptr, "\nND ", "20.", skipped},
+        {"Vandor", "element's node", nullptr, "", "", skipped,
+         [](const std::string& t) { return t.find(" 5 4", t.find("\nEL,1,")) + 1; }},
+        {"Vandor", "force", nullptr, "\nFND,", "50", skipped},
+        {"Universal", "node coordinate", nullptr, "", "", records,
+         [](const std::string& t) { return t.find("20.", t.find("\n         3         ", t.find("\n  2411"))); }},
+        {"Universal", "element's node", nullptr, "", "", records,
+         [](const std::string& t) { return UnvSecondLineDigit(t, "\n  2412"); }},
+        {"Universal", "force", nullptr, "", "", records,
          [](const std::string& t) {
              const size_t set = t.find("\n   790\r");
              const size_t at = set == std::string::npos ? set : t.find("E+1", set);
              return at == std::string::npos ? at : t.rfind('5', at);
-         },
-         records, nullptr},
-        {"Abaqus", "a node's coordinate", [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }, lines,
-         nullptr},
-        {"Abaqus", "an element's node",
-         [](const std::string& t) { return SrDigitAfter(t, "*ELEMENT, TYPE=S4", "      5,") + 6; }, lines, nullptr},
-        {"Abaqus", "a force's value", [](const std::string& t) { return SrDigitAfter(t, "*CLOAD", "50"); }, lines,
-         nullptr},
-        {"Abaqus", "a support's freedom",
-         [](const std::string& t) { return SrDigitAfter(t, "*BOUNDARY", "4,    6") + 6; }, lines,
-         "constraint 1 4 111110"},
-        {"Abaqus", "a material's constant", [](const std::string& t) { return SrDigitAfter(t, "*ELASTIC", "21"); },
-         lines, "material 1 rho=7.85e-09 title=\"M1\""},
-        {"Abaqus", "a section's thickness",
-         [](const std::string& t) { return SrDigitAfter(t, "*SHELL SECTION", "2."); }, lines,
-         "property 1 PLATE 1 title=\"P1\""},
+         }},
+        {"Abaqus", "node coordinate", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }},
+        {"Abaqus", "element's node", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*ELEMENT, TYPE=S4", "      5,") + 6; }},
+        {"Abaqus", "force", nullptr, "", "", skipped, [](const std::string& t) { return SrDigitAfter(t, "*CLOAD", "50"); }},
+        {"Abaqus", "support's freedom", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*BOUNDARY", "4,    6") + 6; }, "constraint 1 4 111110"},
+        {"Abaqus", "material's constant", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*ELASTIC", "21"); }, "material 1 rho=7.85e-09 title=\"M1\""},
+        {"Abaqus", "section's thickness", nullptr, "", "", skipped,
+         [](const std::string& t) { return SrDigitAfter(t, "*SHELL SECTION", "2."); }, "property 1 PLATE 1 title=\"P1\""},
     };
-    std::string lastRoad;
-    TempFolder dir;
-    std::string text;
-    std::vector<std::string> wholeDump;
+    // Each road's whole file and what its import brings, once per road and deck.
+    std::map<std::string, std::pair<std::string, std::vector<std::string>>> wholes;
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
     for (const auto& row : rows) {
         const SrRoad* road = nullptr;
         for (const SrRoad& r : SrRoads())
             if (std::string(r.name) == row.road) road = &r;
         ASSERT_NE(road, nullptr);
-        SCOPED_TRACE(std::string(row.road) + ", " + row.what);
-        if (lastRoad != row.road) {
-            // One export and one whole import a road, for all its rows.
-            lastRoad = row.road;
-            ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
-            SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
-            std::ifstream in(dir.File(road->file), std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            std::filesystem::remove(dir.File("back.mod"));
+        SCOPED_TRACE(std::string(row.road) + " " + row.record);
+        const std::string key = std::string(row.road) + (row.deck ? row.deck : "");
+        TempFolder dir;
+        if (wholes.count(key) == 0) {
+            std::string text;
+            if (row.deck != nullptr) {
+                text = row.deck;
+            } else {
+                std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+                SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+                std::ifstream in(dir.File(road->file), std::ios::binary);
+                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text;
             const TarkoRun whole =
                 SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
             ASSERT_EQ(whole.status, 0) << whole.out;
-            wholeDump = SrEntities(dir, "back.mod");
+            wholes[key] = {text, SrEntities(dir, "back.mod")};
         }
-        const size_t at = row.digitAt(text);
-        ASSERT_LT(at, text.size()) << text;
-        ASSERT_TRUE(text[at] >= '0' && text[at] <= '9') << text.substr(at < 20 ? 0 : at - 20, 40);
+        const std::string& text = wholes[key].first;
+        const size_t digit = row.digitAt != nullptr ? row.digitAt(text) : at(text, row.from, row.what);
+        ASSERT_LT(digit, text.size()) << text;
+        ASSERT_TRUE(text[digit] >= '0' && text[digit] <= '9') << text.substr(digit < 20 ? 0 : digit - 20, 40);
         for (const char bad : {'O', '\x01', '\0'}) {
             SCOPED_TRACE(bad == 'O' ? "a letter for a digit" : bad == '\0' ? "a NUL for a digit" : "a control byte");
             std::string damaged = text;
-            damaged[at] = bad;
+            damaged[digit] = bad;
             std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;
             std::filesystem::remove(dir.File("back.mod"));
             const TarkoRun in =
@@ -829,13 +884,12 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             // A NUL in the last lines of an ABAQUS deck reads as the end of a deck cut short: nothing
             // of it is read.
             const bool cut = bad == '\0' && in.out.find("Nothing of it was read.") != std::string::npos;
-            EXPECT_TRUE(cut || in.out.find(row.line) != std::string::npos) << in.out;
+            EXPECT_TRUE(cut || in.out.find(row.said) != std::string::npos) << in.out;
             EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
-            const std::vector<std::string> foreign = SrForeign(SrEntities(dir, "back.mod"), wholeDump);
+            const std::vector<std::string> foreign = SrForeign(SrEntities(dir, "back.mod"), wholes[key].second);
             EXPECT_EQ(foreign, row.left && !cut ? std::vector<std::string>{row.left} : std::vector<std::string>{})
                 << in.out;
         }
-        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text;
     }
 }
 
@@ -959,7 +1013,8 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
 }
 
 // A support or a joint load naming a joint the Pondrel file never gives (a digit doubled on its
-// way) is skipped and named, status 2; the rest of the file is read.
+// way), and a joint load's block line joined to its first load (the line end between them lost),
+// are skipped and named, status 2; the rest of the file is read.
 TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
 {
     const SrRoad* road = nullptr;
@@ -974,20 +1029,35 @@ TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
         std::ifstream in(dir.File(road->file), std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n4 FIXED", "\n44 FIXED"},
-                                   std::pair<std::string, std::string>{"\n6 FX", "\n66 FX"}}) {
-        SCOPED_TRACE(to.substr(1));
+    const char* const missing = "1 Joint(s) named by Supports or Joint Loads that the File does not Give: skipped.";
+    const struct {
+        const char* name;
+        std::string from, to;
+        const char* said;
+    } rows[] = {
+        {"a support on a joint the file lacks", "\n4 FIXED", "\n44 FIXED", missing},
+        {"a load on a joint the file lacks", "\n6 FX", "\n66 FX", missing},
+        // The line end after the block line lost whole, or its LF alone (a CR left inside the line).
+        {"a block line and its first load joined", "JOINT LOAD", "", "Skipping JOINT LOAD6 FX 50."},
+        {"a block line and its first load joined by a CR", "JOINT LOAD", "\r", "Skipping JOINT LOAD"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         std::string damaged = text;
-        const size_t at = damaged.find(from);
+        size_t at = damaged.find(row.from);
         ASSERT_NE(at, std::string::npos) << text;
-        damaged.replace(at, from.size(), to);
+        if (row.from == "JOINT LOAD") {
+            at += row.from.size();
+            const size_t next = damaged.find_first_not_of("\r\n", at);
+            damaged.replace(at, next - at, row.to);
+        } else {
+            damaged.replace(at, row.from.size(), row.to);
+        }
         std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;
         std::filesystem::remove(dir.File("back.mod"));
         const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
         EXPECT_EQ(in.status, 2) << in.out;
-        EXPECT_NE(in.out.find("1 Joint(s) named by Supports or Joint Loads that the File does not Give: skipped."),
-                  std::string::npos)
-            << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
         EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 6);
     }
 }

@@ -130,8 +130,11 @@ TEST(DesktopPicks, BoxCircleAndPolygonFromThePickMenuAndAShiftDragSelectTheNodes
     XInput_Pause(400);
     pickMenu(4);
     ASSERT_NE(run.Await("Box Picking", 50), nullptr) << run.Said();
+    XInput_Pause(300);
     XInput_Move(d, int(nodes.X(1) - 0.2 * s), int(nodes.Y(3) - 0.2 * s));
+    XInput_Pause(100);
     XInput_Button(d, true);
+    XInput_Pause(100);
     XInput_Move(d, int(nodes.X(1) + 0.4 * s), int(nodes.Y(3)));
     XInput_Move(d, int(nodes.X(2) + 0.2 * s), int(nodes.Y(3) + 0.2 * s));
     XInput_Pause(200);

@@ -106,10 +106,14 @@ struct ViewShots {
     DesktopSession* run;
     XWindow view;
     int taken = 0;
-    long Differ(const std::string& a, const std::string& b) const
+    // Pixels in which two grabs differ; with rows, in their top rows only.
+    long Differ(const std::string& a, const std::string& b, int rows = 0) const
     {
         const std::string& folder = run->desk->folder;
-        (void)std::system(("cd '" + folder + "' && compare -metric AE '" + a + "' '" + b + "' null: 2>ae.txt; true").c_str());
+        const std::string part = rows > 0 ? "[" + std::to_string(view.w) + "x" + std::to_string(rows) + "+0+0]" : "";
+        (void)std::system(("cd '" + folder + "' && compare -metric AE '" + a + part + "' '" + b + part +
+                           "' null: 2>ae.txt; true")
+                              .c_str());
         const std::string said = DesktopReadAll(folder + "/ae.txt");
         return !said.empty() && std::isdigit((unsigned char)said[0]) ? std::atol(said.c_str()) : -1;  // -1: no comparison
     }
@@ -236,8 +240,8 @@ TEST(DesktopViews, DeleteUndoAndRedoShowWhatViewRedrawDraws)
 
 // The contoured plate's lower half deleted, the messages saved by the File menu's keys: one Ctrl+Z
 // brings the elements back. A Delete of nodes picked with the mouse, which the elements keep,
-// deletes nothing: its pick marks leave the view, which is what View Redraw draws, and Redo
-// (Ctrl+Shift+Z) still brings back the deleted half.
+// deletes nothing: the marks of picks its Reset took back leave the view at once, the others when
+// it ends, leaving what View Redraw draws, and Redo (Ctrl+Shift+Z) still brings back the half.
 TEST(DesktopViews, CommandsThatChangeNothingLeaveTheViewAndTheUndoStepsAsTheyWere)
 {
     if (ViewDesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
@@ -280,14 +284,30 @@ TEST(DesktopViews, CommandsThatChangeNothingLeaveTheViewAndTheUndoStepsAsTheyWer
     XInput_Tap(run.d, XK_m);
     XInput_Tap(run.d, XK_n);
     ASSERT_NE(run.Await("Select Node(s) to Delete", 100), nullptr) << run.Said();
-    XInput_Pause(500);
+    const XWindow* selection = run.Await("Select Node(s) to Delete", 10);
+    ASSERT_NE(selection, nullptr) << run.Said();
+    const int awayX = selection->x + selection->w / 2, awayY = selection->y + 8;  // the dialog's caption
+    XInput_Move(run.d, awayX, awayY);
+    const std::string open = shots.Take("open.ppm");
     const XWindow& v = shots.view;
-    for (int i = 1; i <= 3; i++) {
-        XInput_Click(run.d, v.x + v.w * i / 4, v.y + v.h / 2);
-        XInput_Pause(200);
-    }
-    XInput_Pause(300);
-    EXPECT_NE(shots.Differ(shots.Grab("marked.ppm"), whole), 0) << "the picks marked nothing";
+    const auto pickThree = [&] {
+        for (int i = 1; i <= 3; i++) {
+            XInput_Click(run.d, v.x + v.w * i / 4, v.y + v.h / 2);
+            XInput_Pause(200);
+        }
+        XInput_Move(run.d, awayX, awayY);
+        XInput_Pause(500);
+    };
+    pickThree();
+    // The view above the dialog, whose own fields change with the picks.
+    const int above = selection->y - v.y;
+    ASSERT_GT(above, v.h / 2 + 10);
+    const std::string marked = shots.Grab("marked.ppm");
+    EXPECT_NE(shots.Differ(marked, open, above), 0) << "the picks marked nothing";
+    // Reset takes the picks back, and their marks with them.
+    XInput_Chord(run.d, XK_Alt_L, XK_e);  // "R&eset"
+    EXPECT_EQ(shots.Differ(shots.Take("reset.ppm", marked), open, above), 0) << "the marks of the picks reset stayed";
+    pickThree();
     XInput_Tap(run.d, XK_Return);
     bool asked = false;
     for (int i = 0; i < 100 && !asked; i++) {

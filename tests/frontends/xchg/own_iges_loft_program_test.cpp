@@ -16,7 +16,13 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepLib.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom2d_Circle.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <BRepTools.hxx>
@@ -30,6 +36,8 @@
 #include <gp_Ax2.hxx>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -314,9 +322,10 @@ TEST(OwnIgesLoft, ABsplineSphereComesInAtItsAreaOrIsRefusedByName)
     for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << run.out;
 }
 
-// Closed B-spline solids of the B-rep form, a torus turned B-spline and a profile of a B-spline
-// curve revolved off its axis, into a new model and the fixture's: at the kernel's volume and face
-// areas, or refused by name with status 2. Their faces were each made at the file's area, and then
+// Closed B-spline solids of the B-rep form, a torus turned B-spline, a profile of a B-spline
+// curve revolved off its axis and one revolved about its axis (a vase, which comes in whole), into
+// a new model and the fixture's: at the kernel's volume and face areas, or refused by name with
+// status 2. Their faces were each made at the file's area, and then
 // sewn into a solid that lost half a face or turned one (a volume 4.5 % under the kernel's, or
 // 34 % over, or none) with "No Errors".
 TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
@@ -333,14 +342,24 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
                                                      BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 12), gp_Pnt(9, 0, 0)),
                                                      BRepBuilderAPI_MakeEdge(gp_Pnt(9, 0, 0), gp_Pnt(4, 0, 0)))
                                  .Wire();
+    // The vase: the profile closed by the axis, revolved (its side a surface of revolution of a
+    // B-spline, refused as "its faces do not close").
+    const TopoDS_Wire vase = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(side),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(7, 0, 12), gp_Pnt(0, 0, 12)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 12), gp_Pnt(0, 0, 0)),
+                                                     BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0)))
+                                 .Wire();
+    const gp_Ax1 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
     const struct {
         const char* what;
         TopoDS_Shape shape;
+        bool whole;  // comes in: a refusal fails
     } CASES[] = {
         {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
-                      .Shape()},
-        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)))
-                              .Shape()},
+                      .Shape(),
+         false},
+        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), axis).Shape(), false},
+        {"vase", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(vase).Face(), axis).Shape(), true},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {false, true}) {
@@ -364,6 +383,7 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
             const TarkoRun run = RunTarko(dir.path, args);
             ASSERT_NE(run.out.find("imported"), std::string::npos) << run.out << run.err;
             if (run.status != 0) {
+                EXPECT_FALSE(c.whole) << run.out;
                 EXPECT_EQ(run.status, 2) << run.out;
                 EXPECT_NE(run.out.find("Failed to Create Solid 1"), std::string::npos) << run.out;
                 EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
@@ -374,6 +394,65 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
             EXPECT_EQ(got.solids, 1);
             EXPECT_NEAR(got.volume, got.kernel, 1e-6 * got.kernel) << run.out;
             for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-6 * f.kernel) << run.out;
+        }
+    }
+}
+
+// A B-spline sheet with two round holes, whose holes the file gives as whole circles in the
+// surface's parameters (and B-spline curves in model space), in both forms into a new model and
+// the fixture's: at the kernel's area, to 1e-6. The circles made no parameter curve, the sheet
+// was made without its holes and refused by its area ("Failed to Create Trimmed Surface 1").
+TEST(OwnIgesLoft, ABsplineSheetWithTwoHolesComesInWithItsHoles)
+{
+    IGESControl_Controller::Init();
+    TColgp_Array2OfPnt net(1, 5, 1, 5);
+    for (int i = 1; i <= 5; i++)
+        for (int j = 1; j <= 5; j++) net(i, j) = gp_Pnt(5.0 * (i - 1), 5.0 * (j - 1), 1.5 * std::sin(i) * std::cos(j));
+    const Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(net).Surface();
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    TopoDS_Face sheet = BRepBuilderAPI_MakeFace(surface, u0, u1, v0, v1, 1e-7).Face();
+    for (const auto& hole : {std::array<double, 3>{0.3, 0.4, 0.1}, std::array<double, 3>{0.7, 0.6, 0.12}}) {
+        const gp_Pnt2d at(u0 + (u1 - u0) * hole[0], v0 + (v1 - v0) * hole[1]);
+        const TopoDS_Edge edge =
+            BRepBuilderAPI_MakeEdge(Handle(Geom2d_Circle)(new Geom2d_Circle(gp_Ax2d(at, gp_Dir2d(1, 0)), hole[2] * (u1 - u0))),
+                                    surface);
+        BRepLib::BuildCurves3d(edge);
+        TopoDS_Wire wire = BRepBuilderAPI_MakeWire(edge).Wire();
+        wire.Reverse();
+        BRepBuilderAPI_MakeFace add(sheet);
+        add.Add(wire);
+        sheet = add.Face();
+    }
+    ShapeFix_Shape fix(sheet);
+    fix.Perform();
+    for (const int form : {0, 1}) {
+        for (const bool fixture : {false, true}) {
+            SCOPED_TRACE(std::string(form == 0 ? "trimmed form" : "B-rep form") + (fixture ? ", fixture model" : ", new model"));
+            TempFolder dir;
+            {
+                IGESControl_Writer w("MM", form);
+                ASSERT_TRUE(w.AddShape(fix.Shape()));
+                w.ComputeModel();
+                ASSERT_TRUE(w.Write(dir.File("sheet.igs").c_str()));
+            }
+            ASSERT_TRUE(KitReadsIges(dir.File("sheet.igs"), "MM", dir.File("kit.brep")));
+            std::vector<std::string> args;
+            if (fixture) {
+                ASSERT_EQ(BuildModelFromText("title \"Sheet\"\n", dir.File("m.mod")), "");
+                args.push_back("m.mod");
+            }
+            std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}sheet.igs" << LOFT_READ << "#ECHO(imported)\n"
+                                               << "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n#ECHO(written)\n";
+            args.insert(args.end(), {"-P", "run.prg"});
+            const TarkoRun run = RunTarko(dir.path, args);
+            ASSERT_NE(run.out.find("written"), std::string::npos) << run.out << run.err;
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_NE(run.out.find("No Errors"), std::string::npos) << run.out;
+            const XchgSolidMeasure got = XchgMeasureStep(dir.File("kit.brep"), dir.File("out.step"), fixture ? 1.0 : 39.37);
+            ASSERT_TRUE(got.read);
+            ASSERT_EQ(got.faces.size(), 1u);
+            EXPECT_NEAR(got.faces[0].ours, got.faces[0].kernel, 1e-6 * got.faces[0].kernel) << run.out;
         }
     }
 }

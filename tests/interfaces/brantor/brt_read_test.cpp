@@ -258,9 +258,11 @@ TEST_F(BrtReadTest, BadCardsAreReportedAndTheReadGoesOn)
     EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 0));
     EXPECT_TRUE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 3));
     EXPECT_EQ(Db_CountRecords(DBT_MATERIAL), 1);
-    EXPECT_DOUBLE_EQ(Node(2).x, 0.0);
+    // A coordinate that is no number passes its node over: never a node at 0.
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 2));
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 2);
     const std::string m = Messages();
+    EXPECT_NE(m.find("1 Line(s) Skipped: a Field Holds Something Other than a Number."), std::string::npos) << m;
     EXPECT_NE(m.find("BEAMI Elements will be read but Property 4 will be blank."), std::string::npos) << m;
     // A section group that ENDGEOM closes: the geometry still ends there and its weights are made.
     OpenEmptyModel();

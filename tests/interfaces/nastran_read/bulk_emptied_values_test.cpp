@@ -37,15 +37,15 @@ std::string EmptiedRead(const std::string& path)
 }  // namespace
 
 // A box of walls too thin to resolve (its PBARL refused, the property kept without values) and a
-// MAT1 whose E is text: every dialect names them and writes neither as zeros. Once they went out as
+// MAT1 whose E is 0 (one whose E is text is not read at all): every dialect names them and writes neither as zeros. Once they went out as
 // a PBAR of zero area and inertias and a MAT1 without E, status 0.
 TEST(BulkEmptiedValues, ValuesARefusalEmptiedAreNamedNotWrittenAsZeros)
 {
     TempFolder dir;
-    const TarkoRun import = EmptiedImport(dir,
-                                          "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,20.,0.,0.\n"
-                                          "CBAR,1,1,1,2,0.,1.,0.\nCROD,2,3,2,3\nMAT1,1,210000.,,0.3\nMAT1,2,abc,,0.3\n"
-                                          "PBARL,1,1,,BOX,,,,,+P\n+P,2.,3.,1.-8,1.-8\nPROD,3,2,1.\nENDDATA\n");
+    const TarkoRun import =
+        EmptiedImport(dir, "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,20.,0.,0.\n"
+                           "CBAR,1,1,1,2,0.,1.,0.\nCROD,2,3,2,3\nMAT1,1,210000.,,0.3\nMAT1,2,0.,,0.3\n"
+                           "PBARL,1,1,,BOX,,,,,+P\n+P,2.,3.,1.-8,1.-8\nPROD,3,2,1.\nENDDATA\n");
     ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
     EXPECT_EQ(import.status, 2) << import.out;
     for (const char* dialect : {"0", "1", "13", "14", "22", "24", "26", "35"}) {

@@ -304,11 +304,13 @@ TEST(BulkRefusals, FieldsThatAreNoNumberAreNamed)
         const char* said;
     } rows[] = {
         {"a placeholder for a modulus", CardLine({"MAT1", "1", "%youngs", "", ".3"}),
-         "MAT1 1: field 3 (\"%YOUNGS\") is no number; read as blank"},
-        {"a placeholder for a material", CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"PSHELL", "7", "%mid", ".1"}),
-         "PSHELL 7: field 3 (\"%MID\") is no number; read as blank"},
-        {"a letter for a digit", CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"GRID", "9", "", "1.O", "0.", "0."}),
-         "GRID 9: field 4 (\"1.O\") is no number; read as blank"},
+         "MAT1 1: field 3 (\"%YOUNGS\") is no number; the card is not read"},
+        {"a placeholder for a material",
+         CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"PSHELL", "7", "%mid", ".1"}),
+         "PSHELL 7: field 3 (\"%MID\") is no number; the card is not read"},
+        {"a letter for a digit",
+         CardLine({"MAT1", "1", "29.E6", "", ".3"}) + CardLine({"GRID", "9", "", "1.O", "0.", "0."}),
+         "GRID 9: field 4 (\"1.O\") is no number; the card is not read"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

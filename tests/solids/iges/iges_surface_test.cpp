@@ -482,8 +482,7 @@ TEST_F(IgesSurfaceTest, LargeBoundaryCurveAndAMatrix)
 // Boundaries given in the surface's parameters only (no model-space curves): a plate whose u and
 // v are its x and y. The outer boundary is four lines, or four straight B-spline segments that
 // make an axis-parallel rectangle; the hole two half arcs about (1.5, 1) of radius 0.5, or one
-// whole circle, which has no parameter-space form, so that trimmed surface fails and nothing of
-// the file is kept. Entities: 1 the plate, 3 to 9 the outer pieces, 11 their composite, 13 and 15 the
+// whole circle. Entities: 1 the plate, 3 to 9 the outer pieces, 11 their composite, 13 and 15 the
 // hole's pieces, 17 their composite, 19 and 21 the curves on the surface, 23 the trimmed surface.
 TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
 {
@@ -507,12 +506,13 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
         std::string trimmed;
         const char* title;
         double area;
-        bool judge;  // gmsh reads the same file
     };
     const Case cases[] = {
-        {"plate with a hole", lines, {top, bottom}, ",2,13,15", ",1,1,1,19,21", "IGES 144 - 23", 6.0 - M_PI / 4, true},
-        {"rectangle", rectangle, {top, bottom}, ",2,13,15", ",1,1,0,19", "IGES 144 - 23", 2.0, true},
-        {"whole circle", lines, {circle, bottom}, ",1,13", ",1,1,1,19,21", "", 0.0, false},
+        {"plate with a hole", lines, {top, bottom}, ",2,13,15", ",1,1,1,19,21", "IGES 144 - 23", 6.0 - M_PI / 4},
+        {"rectangle", rectangle, {top, bottom}, ",2,13,15", ",1,1,0,19", "IGES 144 - 23", 2.0},
+        // A hole of one whole circle in parameter space (it made no engine curve, and the surface
+        // was not made); entity 15 is then a free point.
+        {"whole circle", lines, {circle, {116, ",0.,0.,0."}}, ",1,13", ",1,1,1,19,21", "IGES 144 - 23", 6.0 - M_PI / 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -534,13 +534,6 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
         const std::string text = IgesFile(file);
         Read(text);
         const auto sheets = Sheets();
-        if (!c.judge) {
-            // The surface is not made, so nothing of the file is kept.
-            EXPECT_TRUE(HasMessage("Failed to Create Trimmed Surface 23"));
-            EXPECT_TRUE(HasMessage("The file was not read whole: nothing of it is kept"));
-            EXPECT_TRUE(sheets.empty());
-            continue;
-        }
         ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(sheets[0].title, c.title);
         EXPECT_NEAR(sheets[0].area, c.area, 1e-3 * c.area);
