@@ -223,11 +223,11 @@ PrgResult MenuCommand()
 // A failed <@id>: the step is tried again on the next tick.
 constexpr PrgResult PRG_RETRY = static_cast<PrgResult>(3);
 
-// A box of the running command (a question, an error) is up while the text types characters or
+// A box of the running command (a question, an error) is up while the text types a word or
 // focuses a control: those are meant for the dialogs after it, never for the box, which the text
-// answers with #OPT alone (a letter typed into it would press the button of that hot key). The
-// box takes its default answer, as before a menu command, and the input waits at offset for the
-// dialog that follows. False when no such box is up.
+// answers with #OPT or a lone hot key (a word's letters typed into it would press the button of
+// the first hot key among them). The box takes its default answer, as before a menu command, and
+// the input waits at offset for the dialog that follows. False when no such box is up.
 bool BoxTakesItsDefault(int32_t offset)
 {
     if (!CommandRunning() || !Prg_MessageBoxUp()) return false;
@@ -460,11 +460,16 @@ PrgResult ReadConstruct(HWND owner)
         }
         return PRG_GO_ON;
     }
-    default:
-        if (BoxTakesItsDefault(s_prg.offset)) return PRG_ACTION;
+    default: {
+        // A letter or digit alone is a box's hot key, pressed as a user presses it (Y, N); the
+        // first character of a longer word (a file name) is meant for the dialog after the box.
+        const unsigned char after = static_cast<unsigned char>(s_prg.text[s_prg.offset + 1]);
+        const bool word = std::isalnum(after) != 0 || after == '.' || after == '_' || after == '-' || after == '/';
+        if (word && BoxTakesItsDefault(s_prg.offset)) return PRG_ACTION;
         s_prg.offset++;
         TypeChar(c);
         return PRG_ACTION;
+    }
     }
 }
 

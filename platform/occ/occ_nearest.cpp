@@ -3,6 +3,8 @@
 // face's grid and each edge's curve search are made on the first point, not on every one.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box2d.hxx>
 #include <BRepTools.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
@@ -18,9 +20,12 @@
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Wire.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -62,6 +67,19 @@ struct FaceExtrema {
     const gp_Pnt& Point(int i) const { return points[static_cast<size_t>(i - 1)]; }
 };
 
+// One boundary loop of a face of many loops, as a face of its own on the same surface (so its
+// edges keep their curves on the surface), with its walk for the classifier and its parameter box.
+struct LoopFace {
+    std::unique_ptr<BRepClass_FaceExplorer> explorer;
+    Bnd_Box2d box;
+    bool outer = false;
+};
+
+// A face of more loops than this is classified loop by loop: a point lies inside the face when it
+// lies inside the outer loop and outside every hole, and only the holes whose box holds the point
+// can hold it. A face of fewer is walked whole.
+constexpr int OCC_NEAR_LOOPS_WHOLE = 8;
+
 // A face's searches, each made when first asked for.
 struct PreparedFace {
     TopoDS_Face face;
@@ -75,6 +93,7 @@ struct PreparedFace {
     // The classifier's walk over the face's boundary, kept so that the face's parameter bounds are
     // found once; a face of many edges has each edge's box tried first, as the kit advises.
     std::unique_ptr<BRepClass_FaceExplorer> explorer;
+    std::vector<LoopFace> loops;  // a face of many loops: each loop on its own, the outer first
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> onSurface;  // the whole surface, in its own frame
     Handle(Geom_Surface) surface;                            // the surface onSurface was made for
 };
@@ -128,6 +147,39 @@ void PrepareParts(PreparedFace* p)
     p->explorer = std::make_unique<BRepClass_FaceExplorer>(face);
     p->explorer->SetMaxTolerance(0.1);
     p->explorer->SetUseBndBox(edges.Extent() > 10);
+    p->loops.clear();
+    int wires = 0;
+    for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
+    if (wires > OCC_NEAR_LOOPS_WHOLE) {
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        const TopoDS_Wire outer = BRepTools::OuterWire(face);
+        BRep_Builder builder;
+        Bnd_Box2d all;
+        BRepTools::AddUVBounds(face, all);
+        double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        all.Get(u0, v0, u1, v1);
+        // A hole's box widened well past the classifier's reach: a point outside it lies outside
+        // that hole and far from its edges.
+        const double widen = 10 * p->tolerance + 1e-3 * std::hypot(u1 - u0, v1 - v0);
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
+            TopoDS_Face one;
+            builder.MakeFace(one, surface, location, BRep_Tool::Tolerance(face));
+            builder.Add(one, wire);
+            one.Orientation(face.Orientation());
+            LoopFace loop;
+            loop.outer = !outer.IsNull() && wire.IsSame(outer);
+            BRepTools::AddUVBounds(face, wire, loop.box);
+            loop.box.Enlarge(widen);
+            loop.explorer = std::make_unique<BRepClass_FaceExplorer>(one);
+            loop.explorer->SetMaxTolerance(0.1);
+            loop.explorer->SetUseBndBox(false);
+            p->loops.push_back(std::move(loop));
+        }
+        std::stable_partition(p->loops.begin(), p->loops.end(), [](const LoopFace& l) { return l.outer; });
+        if (p->loops.empty() || !p->loops.front().outer) p->loops.clear();  // no outer loop known: walk it whole
+    }
     p->partsMade = true;
 }
 
@@ -164,6 +216,27 @@ struct Candidates {
         }
     }
 };
+
+// The classifier's state of a point of the face's parameters: the face walked whole, or a face of
+// many loops loop by loop (outside any loop: outside the face; on one: on it; else inside).
+TopAbs_State ClassifyOnFace(PreparedFace* pf, const gp_Pnt2d& uv)
+{
+    BRepClass_FaceClassifier classifier;
+    if (pf->loops.empty()) {
+        classifier.BRepClass_FClassifier::Perform(*pf->explorer, uv, pf->tolerance);
+        return classifier.State();
+    }
+    bool on = false;
+    for (LoopFace& loop : pf->loops) {
+        if (!loop.outer && loop.box.IsOut(uv)) continue;
+        classifier.BRepClass_FClassifier::Perform(*loop.explorer, uv, pf->tolerance);
+        const TopAbs_State state = classifier.State();
+        if (state == TopAbs_OUT) return TopAbs_OUT;
+        if (state == TopAbs_ON) on = true;
+        else if (state != TopAbs_IN) return state;
+    }
+    return on ? TopAbs_ON : TopAbs_IN;
+}
 
 // Whether pt is a new answer among those already kept for one part (the kit keeps the first of
 // answers within its confusion of each other).
@@ -221,12 +294,10 @@ bool PreparedNearest(PreparedFace* pf, const gp_Pnt& p, OccFaceNearest* out)
         x.states.clear();
         if (x.usable) {
             x.search.Perform(p);
-            BRepClass_FaceClassifier classifier;
             for (int i = 1; x.search.IsDone() && i <= x.search.NbExt(); ++i) {
                 double u = 0, w = 0;
                 x.search.Point(i).Parameter(u, w);
-                classifier.BRepClass_FClassifier::Perform(*pf->explorer, gp_Pnt2d(u, w), pf->tolerance);
-                const TopAbs_State state = classifier.State();
+                const TopAbs_State state = ClassifyOnFace(pf, gp_Pnt2d(u, w));
                 if (state != TopAbs_IN && state != TopAbs_ON) continue;
                 x.squares.push_back(x.search.SquareDistance(i));
                 x.points.push_back(x.search.Point(i).Value());

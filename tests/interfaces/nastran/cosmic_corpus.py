@@ -209,7 +209,9 @@ def judge(name, args):
     export_type = "1" if atype == "heat" else atype
     with open(os.path.join(folder, "trip.prg"), "w") as f:
         f.write("#DELAY(1)\n{FIM}<@14001><SP><@19000>C<OK>\ndeck.nid<OK>\n{FS}\n")
-        f.write("{FTM}<@14001><SP><@19000>C<@19001>%s<OK>\nback.inp<OK>\n" % export_type)
+        # A model whose update found errors is asked about before its deck is chosen: No, as
+        # nasdeck refuses it.
+        f.write("{FTM}<@14001><SP><@19000>C<@19001>%s<OK>\n#OPT(N)back.inp<OK>\n" % export_type)
         f.write("<OK>\n<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written back)\n")
     status, out, err = run([tarko, "trip.mod", "-P", "trip.prg"], folder, env={"TARKO_HEADLESS": "1"})
     with open(os.path.join(folder, "program.txt"), "w") as f:
