@@ -323,9 +323,9 @@ TEST(OwnIgesLoft, ABsplineSphereComesInAtItsAreaOrIsRefusedByName)
 }
 
 // Closed B-spline solids of the B-rep form, a torus turned B-spline, a profile of a B-spline
-// curve revolved off its axis and one revolved about its axis (a vase, which comes in whole), into
-// a new model and the fixture's: at the kernel's volume and face areas, or refused by name with
-// status 2. Their faces were each made at the file's area, and then
+// curve revolved off its axis and one revolved about its axis (a vase), into a new model and the
+// fixture's: at the kernel's volume and face areas (the revolved ones always), or refused by name
+// with status 2. Their faces were each made at the file's area, and then
 // sewn into a solid that lost half a face or turned one (a volume 4.5 % under the kernel's, or
 // 34 % over, or none) with "No Errors".
 TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
@@ -358,7 +358,7 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
                       .Shape(),
          false},
-        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), axis).Shape(), false},
+        {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), axis).Shape(), true},
         {"vase", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(vase).Face(), axis).Shape(), true},
     };
     for (const auto& c : CASES) {

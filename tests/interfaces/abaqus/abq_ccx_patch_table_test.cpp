@@ -364,7 +364,7 @@ struct PtModel {
     int third = 0;  // the node held along one axis alone, against the turn about the other two's line
 };
 
-PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = false)
+PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = false, bool offSupports = false)
 {
     PtModel out;
     Vec3 centre{0, 0, 0};
@@ -446,7 +446,7 @@ PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = 
     s << "constraintset 1 title=Held\n";
     for (const auto& [n, p] : m.nodes) {
         const auto h = held.count(n) ? held.at(n) : std::array<bool, 3>{false, false, false};
-        const int t = m.plate ? turns : PT_FREE;
+        const int t = m.plate && !(offSupports && held.count(n)) ? turns : PT_FREE;
         if (!h[0] && !h[1] && !h[2] && !t) continue;
         s << "constraint 1 " << n << " " << h[0] << h[1] << h[2] << (t & PT_RX ? 1 : 0) << (t & PT_RY ? 1 : 0)
           << (t & PT_RZ ? 1 : 0) << "\n";
@@ -505,6 +505,7 @@ struct PtCase {
     bool curved = false;  // quadratic kinds: the nodes amid the sides off their chords
     bool loss = false;    // the road cannot hold the turns as the plate does: it names a loss
     bool reduced = false;  // bricks written as C3D8R (the export's reduced integration of solids)
+    bool offSupports = false;  // the turns held at the nodes off the three supports alone
 };
 
 // The export's keys with the reduced integration of solids chosen.
@@ -537,7 +538,7 @@ PtModel PtModelOfCase(const PtCase& c)
     const std::string kind = c.kind;
     const bool plate = kind == "Quad4" || kind == "Tria3" || kind == "Quad8" || kind == "Tria6";
     const PtMesh mesh = plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie, c.curved) : PtBlock(kind, c.skewed, c.lie);
-    return PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turns, c.stress == PT_WARM);
+    return PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turns, c.stress == PT_WARM, c.offSupports);
 }
 
 // The road's nodal translations; the road's log and the program's output.
@@ -561,7 +562,8 @@ void PtExpect(const PtCase& c)
     const std::string name = std::string(c.kind) + " " + PT_STRESS_NAMES[c.stress] + " " + PT_LIE_NAMES[c.lie] +
                              (c.skewed ? " skewed" : " regular") + (c.curved ? " curved" : "") +
                              (c.turns == PT_ALL ? " turns held" : c.turns ? " turn " + std::string(c.turns == PT_RX ? "X" : c.turns == PT_RY ? "Y" : c.turns == PT_RZ ? "Z" : "XY") + " held" : "") + " " +
-                             std::to_string(c.nx) + " x " + std::to_string(c.ny) + (c.reduced ? " C3D8R" : "");
+                             std::to_string(c.nx) + " x " + std::to_string(c.ny) + (c.reduced ? " C3D8R" : "") +
+                             (c.offSupports ? " off the supports" : "");
     SCOPED_TRACE(name);
     std::string road, said;
     PtModel model = PtModelOfCase(c);
@@ -571,7 +573,16 @@ void PtExpect(const PtCase& c)
         // Held as CalculiX holds them, and said to be no answer of the model's.
         EXPECT_NE(said.find("lost:"), std::string::npos) << said;
         EXPECT_NE(said.find("status 4"), std::string::npos) << said;
-        std::printf("%-50s named as a loss\n", name.c_str());
+        // How far CalculiX's holds, as written, leave the answer from NASTRAN-95's on the same mesh.
+        bool have = false;
+        const std::string kind = c.kind;
+        const auto nastran = kind == "Quad4" || kind == "Tria3" ? PtNastran(model.text, &have) : std::map<int, Vec3>{};
+        if (have) {
+            for (auto& [n, u] : model.exact) u = nastran.count(n) ? nastran.at(n) : Vec3{NAN, NAN, NAN};
+            std::printf("%-50s named as a loss (%.3g %% off NASTRAN-95)\n", name.c_str(), 100 * PtWorst(model, got));
+        } else {
+            std::printf("%-50s named as a loss\n", name.c_str());
+        }
         return;
     }
     // NASTRAN-95 on the COSMIC export of the four-node and three-node plates: the same exact field,
@@ -603,7 +614,9 @@ void PtExpect(const PtCase& c)
 // judges it (see PtTiltedHolds). A turn held about one global axis neither along nor across the
 // normal of a tilted plate holds nothing of the plate (its free turn about the normal takes it):
 // the exact field (once 59 % off); two such turns hold one turn across the normal, which the road
-// cannot hold alone: a named loss. A uniform rise of temperature expands the plate freely (once
+// cannot hold alone (CalculiX holds every turn of a node whose one turn is held in a local system):
+// a named loss, at every node and at the nodes off the supports alone, the distance of the answer
+// from NASTRAN-95's printed. A uniform rise of temperature expands the plate freely (once
 // 1.3 % short on plates given to CalculiX as parts). Sides bowed off their chords take the
 // consistent forces of their curve, which no uniform line load of the refined form is: the plates
 // go as written (six-node triangles once stopped as a spurious mode).
@@ -612,9 +625,12 @@ const PtCase PT_PLATES[] = {
     {"Quad4", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Quad4", PT_MIXED, PT_ALIGNED, false, PT_FREE},
     {"Quad4", PT_MIXED, PT_TILTED, true, PT_ALL},       {"Quad4", PT_SHEAR, PT_TILTED, false, PT_RZ},
     {"Quad4", PT_WARM, PT_TILTED, true, PT_FREE},       {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true},
+    {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true, false, true},
     {"Tria3", PT_SHEAR, PT_ALIGNED, true, PT_ALL},      {"Tria3", PT_MIXED, PT_TURNED, false, PT_FREE},
     {"Tria3", PT_TENSION, PT_TILTED, true, PT_FREE},    {"Tria3", PT_SHEAR, PT_TURNED, false, PT_ALL},
     {"Tria3", PT_MIXED, PT_TILTED, true, PT_RX},        {"Tria3", PT_WARM, PT_ALIGNED, false, PT_FREE},
+    {"Tria3", PT_SHEAR, PT_TILTED, true, PT_RX | PT_RY, 4, 2, false, true},
+    {"Tria3", PT_SHEAR, PT_TILTED, true, PT_RX | PT_RY, 4, 2, false, true, false, true},
     {"Quad8", PT_MIXED, PT_ALIGNED, true, PT_FREE},     {"Quad8", PT_TENSION, PT_TURNED, true, PT_ALL},
     {"Quad8", PT_SHEAR, PT_TILTED, false, PT_FREE},     {"Quad8", PT_SHEAR, PT_TURNED, false, PT_ALL, 4, 1},
     {"Quad8", PT_TENSION, PT_TILTED, false, PT_RZ},     {"Quad8", PT_WARM, PT_TURNED, true, PT_FREE, 4, 1},

@@ -829,8 +829,14 @@ def oblique_turn_holds(cards, model, log):
     across the normal are the turns held); two oblique ones of three held hold every turn across
     the normal, as CalculiX's three do; two oblique ones alone hold the one turn across the normal
     in their plane, which no global turn CalculiX holds gives: named as a loss, held as written.
-    Turns given a value, held in a local system or differently from step to step are left as
-    written."""
+    A local system of that turn's axis (*TRANSFORM, the local turn about it held, the node's
+    conditions and loads in its axes) gives it no better: CalculiX then holds the node as if every
+    turn were held (a tilted plate of 4 by 2 so held at its free nodes came within 0.24 % of the
+    plate with every turn held and 9 % off the deck's solver's answer, 8 by 4 and 16 by 8 alike,
+    where the deck's solver's plate lies 8.2 % from its plate with every turn held), and a node
+    held along Y and not X in such a system takes no equation of its held translation (CalculiX
+    makes the node's X the dependent freedom of an equation of its local freedoms). Turns given a
+    value, held in a local system or differently from step to step are left as written."""
     normals = flat_normals(model)
     if not normals:
         return
