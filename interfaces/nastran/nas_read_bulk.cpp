@@ -644,6 +644,15 @@ void ReportNotKept(BulkReaderState* s)
                       1L * s->damagedCards);
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, line);
     }
+    for (const auto& [type, count] : s->givenAgain) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      s->renumber ? "%ld %s card(s) give an ID an earlier card gave: each is kept under a new ID."
+                                  : "%ld %s card(s) give an ID an earlier card gave: each replaces the one before.",
+                      1L * count, Shell_EntityTypeName(type));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, line);
+    }
+    s->givenAgain.clear();
     Bulk_ReportTemperatureLosses(s);
 }
 

@@ -100,6 +100,9 @@ bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t le
     BulkReaderState* s = Bulk_State();
     int32_t key = deckId;
     if (storedId) *storedId = deckId;
+    // A card of an ID the deck gave before (a line given twice): the model cannot hold what the
+    // deck says under that ID, whether the repeat is renumbered or overwrites; named at the end.
+    if (!s->storedByDeck.insert(MapKey(type, deckId)).second) ++s->givenAgain[type];
     if (!Db_RecordExists(type, SET_MAIN, deckId)) return Db_WriteBytes(type, key, record, length);
     const int64_t above = static_cast<int64_t>(*highest > floor ? *highest : floor) + 1;
     if (s->idMap.find(MapKey(set, deckId)) == s->idMap.end() && s->renumber && above <= ID_MAX) {

@@ -245,16 +245,21 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
         StoreProperty(r);
         return;
     }
-    const int32_t mid2 = Bulk_FieldIntOr(5, 0);
+    // The materials are IDs: a field that holds no number (a letter, a control byte) is no blank,
+    // which would make the plate a membrane or a bending plate; the card is not read.
+    int32_t mid1 = 0;
+    double real = 0.0;
+    if (!Bulk_FieldInt(3, 0, &mid1) && !Fld_ParseReal(Bulk_Field(3), 0.0, &real)) Bulk_NoteBadNumber(3);
+    const int32_t mid2 = Bulk_FieldIdOr(5, 0);
     if (pshell && mid2 > 0) v[10] = Bulk_FieldReal(6, 0.0);
-    const int32_t mid3 = Bulk_FieldIntOr(7, 0);
+    const int32_t mid3 = Bulk_FieldIdOr(7, 0);
     if (pshell && mid2 > 0 && mid3 > 0) v[11] = Bulk_FieldReal(8, 0.0);
     v[NSM_SLOT] = Bulk_FieldReal(9, 0.0) * r->mass;
     int32_t mid4 = 0;
     if (Bulk_ReadContinuation(s->line)) {
         v[9] = Bulk_FieldReal(2, -v[0] / 2.0);
         v[8] = Bulk_FieldReal(3, v[0] / 2.0);
-        if (pshell) mid4 = Bulk_FieldIntOr(4, 0);
+        if (pshell) mid4 = Bulk_FieldIdOr(4, 0);
         if (pshell && s->programCode == PROG_COSMIC_NASTRAN && !Bulk_FieldEmpty(5))
             s->propertyAngles[r->id] = {static_cast<uint8_t>(std::strchr(Bulk_Field(5), '.') ? 1 : 0),
                                         Bulk_FieldReal(5, 0.0)};

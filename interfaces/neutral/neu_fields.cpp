@@ -242,8 +242,14 @@ void NextField(char* out)
 {
     NeutralReadContext* c = g_neu.read;
     const FieldTable* t = Fld_Table();
-    if (c->fieldCursor >= 0 && c->fieldCursor < t->count) std::memcpy(out, t->field[c->fieldCursor], FLD_FIELD_CHARS);
-    else out[0] = '\0';
+    if (c->fieldCursor >= 0 && c->fieldCursor < t->count) {
+        std::memcpy(out, t->field[c->fieldCursor], FLD_FIELD_CHARS);
+    } else {
+        out[0] = '\0';
+        // A value the layout puts on this line that the line does not hold: the record's lines are
+        // not the ones its layout gives (a line lost, or one of another record in its place).
+        if (!c->binary && c->badFieldAt == 0 && c->fieldCursor >= 0) c->badFieldAt = Txt_LineStart() + 1;
+    }
     out[FLD_FIELD_CHARS - 1] = '\0';
     ++c->fieldCursor;
 }

@@ -519,12 +519,15 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         std::ifstream in(dir.File("whole.neu"), std::ios::binary);
         whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    for (const bool marker : {true, false}) {
-        SCOPED_TRACE(marker ? "a marker deleted" : "a material's title deleted");
+    for (const int cut : {0, 1, 2}) {
+        const bool marker = cut == 0;
+        SCOPED_TRACE(marker ? "a marker deleted" : cut == 1 ? "a material's title deleted" : "a property's value line deleted");
         std::string text = whole;
-        size_t at = marker ? text.find("\n   -1", text.size() / 2) : text.find("\n   601\r\n");
+        size_t at = marker ? text.find("\n   -1", text.size() / 2) : text.find(cut == 1 ? "\n   601\r\n" : "\n   402\r\n");
         ASSERT_NE(at, std::string::npos);
-        if (!marker) at = text.find('\n', at + 1) + 1, at = text.find('\n', at);  // after the record's first line
+        if (cut == 1) at = text.find('\n', at + 1) + 1, at = text.find('\n', at);  // after the record's first line
+        // A line of the values: the lines after it shift up one, every one still of numbers.
+        for (int k = 0; cut == 2 && k < 20; ++k) at = text.find('\n', at + 1);
         text.erase(at + 1, text.find('\n', at + 1) - at);
         std::filesystem::remove(dir.File("badn.mod"));
         std::filesystem::remove(dir.File("after.mod"));
@@ -806,6 +809,12 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         {"Nastran", "MAT1", nullptr, "MAT1 ", "210000.", cardSkipped},
         {"Nastran", "PSHELL", nullptr, "PSHELL ", "2.", cardSkipped},
         {"Nastran", "CQUAD4", nullptr, "CQUAD4         2", "3", cardSkipped},
+        {"Nastran", "PSHELL's MID1", nullptr, "", "", cardSkipped,
+         [](const std::string& t) { return t.find("\nPSHELL ") + 1 + 23; }},
+        {"Nastran", "PSHELL's MID2", nullptr, "", "", cardSkipped,
+         [](const std::string& t) { return t.find("\nPSHELL ") + 1 + 39; }},
+        {"Genesis", "PSHELL's MID1", nullptr, "", "", cardSkipped,
+         [](const std::string& t) { return t.find("\nPSHELL ") + 1 + 23; }},
         {"Nastran", "SPC", nullptr, "SPC            1       4", "123456", cardSkipped},
         {"Nastran", "free-field GRID", SR_NASTRAN_DECK, "GRID,5", "10.", cardSkipped},
         {"Nastran", "free-field FORCE", SR_NASTRAN_DECK, "FORCE", "50.", cardSkipped},
