@@ -32,6 +32,11 @@ bool Db_CheckDiskSpace(const char* path, bool quiet);
 void Model_SetTitle(const char* path, bool addToRecent);
 void Model_FormatTitle(char* out, size_t outSize, const char* name);
 const char* Model_WindowTitle();  // the title last set
+// The model file a name finds, as the program opens a model its user names: a path that exists is
+// taken as it is; else a name without an extension is taken with ".mod", and the extension is
+// matched whatever its case ("rod" finds rod.mod or rod.MOD). Returns found (a buffer of
+// FILE_MAX_PATH bytes) holding that file, or given itself when none is found or it is too long.
+const char* Model_FindNamed(const char* given, char* found);
 // Chooses a model file: true and the path (FILE_MAX_PATH bytes) when one was chosen.
 bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption);
 
@@ -68,9 +73,10 @@ void Model_RemoveLeftovers(const char* model);
 // outputs of killed writes and the models a killed converter left half made beside its output
 // ("NAME~<process>.mod", empty or begun as a model file). Every separate program calls it on its working folder as it starts.
 void Model_RemoveLeftoversIn(const char* folder);
-// True when the file at path is empty or begins with the model storage's signature, as every model
-// file and every model under way to its file does.
-bool Model_BeginsAsModelFile(const char* path);
+// True when the file at path can only be a model a run was still writing: a regular file of this
+// user that is empty, or begins as a model file does but does not open as a whole one (cut or
+// damaged). A whole model is never taken for one, whatever its name, nor the model that is open.
+bool Model_IsModelUnderWay(const char* path);
 // The owner mark of a scratch file another program makes (the converters' scratch copies): made
 // right after the scratch file, removed right after it.
 void Model_MarkScratch(const char* scratch);
