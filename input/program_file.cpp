@@ -461,11 +461,13 @@ PrgResult ReadConstruct(HWND owner)
         return PRG_GO_ON;
     }
     default: {
-        // A letter or digit alone is a box's hot key, pressed as a user presses it (Y, N); the
-        // first character of a longer word (a file name) is meant for the dialog after the box.
+        // A character alone (before the line's end or the next command, key or token) is a box's
+        // hot key, pressed as a user presses it (Y, N); the first character of anything longer (a
+        // file name, whatever it holds) is meant for the dialog after the box.
         const unsigned char after = static_cast<unsigned char>(s_prg.text[s_prg.offset + 1]);
-        const bool word = std::isalnum(after) != 0 || after == '.' || after == '_' || after == '-' || after == '/';
-        if (word && BoxTakesItsDefault(s_prg.offset)) return PRG_ACTION;
+        const bool alone = after == '\0' || after == '\r' || after == '\n' || after == '#' || after == '{' ||
+                           after == '<' || after == '$';
+        if (!alone && BoxTakesItsDefault(s_prg.offset)) return PRG_ACTION;
         s_prg.offset++;
         TypeChar(c);
         return PRG_ACTION;

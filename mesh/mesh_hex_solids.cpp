@@ -579,15 +579,16 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
             Msg_Print(MSGF_ERROR, MSG_HEX_NO_MEMORY);
         }
     }
+    int32_t joined = 0;
     if (options.mergeSlavedNodes != 0 && selected > 1) {
         Hex_MergeLinkedFaces(kept);
         // Faces no link ties (no Size On Solid ran first) are meshed alike where the solids touch:
         // their nodes are made one too.
-        Mesh_JoinTouchingSolids(highestNode);
+        joined = Mesh_JoinTouchingSolids(highestNode);
     }
-    // Touching solids whose meshes still share no node (faces meshed unlike each other, or the
-    // merge turned off) are named: the mesh does not hold together there.
-    Mesh_NameUnjoinedSolids(kept, highestElement);
+    // Touching solids whose meshes still do not share the faces where they touch (faces meshed
+    // unlike each other, or the merge turned off) are named: the mesh does not hold together there.
+    Mesh_SayJoinedSolids(kept, highestElement, joined);
     // Bricks and wedges with midside nodes on the chords say so once, as the tetrahedra do, with
     // the volume the mesh lacks against the solids' (the new elements taken through their corners,
     // which is their shape while the midside nodes lie at the chords' midpoints).

@@ -1,6 +1,6 @@
 // Joining the meshes of solids meshed one after another: the nodes a run made at one place, where
 // two of its solids touch face to face, made one node; and naming the touching solids whose meshes
-// still share no node.
+// still do not hold together where they touch.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -8,9 +8,13 @@
 // The highest ID of records of type in the model, 0 when it has none: what a run made is above it.
 int32_t Mesh_HighestId(int32_t type);
 // Merges the nodes above highestBefore that lie at one place (the merge tolerance of solid faces)
-// and says how many were joined; the model's older nodes are left as they are.
-void Mesh_JoinTouchingSolids(int32_t highestBefore);
-// Solids of the run (solids) that touch face to face (a face of one lies on a face of the other)
-// but whose new elements (above highestElement, meshed on them) share no node: named once, a pair
-// a line, as an error (the mesh does not hold together there). Answers how many pairs.
-int32_t Mesh_NameUnjoinedSolids(const std::vector<int32_t>& solids, int32_t highestElement);
+// and answers how many were joined; the model's older nodes are left as they are. Says nothing:
+// Mesh_SayJoinedSolids says what the joining came to.
+int32_t Mesh_JoinTouchingSolids(int32_t highestBefore);
+// What a run of solids (their new elements above highestElement, meshed on them) came to where
+// they touch: an element face of one solid's mesh that lies on a face of another solid and that
+// no element of the other shares leaves the two apart there. Each such pair is named once with
+// its count of faces, as an error (the mesh does not hold together there); the joined count is
+// said with "their meshes hold together" only when no pair is apart and every touching solid was
+// meshed. Answers how many pairs are apart.
+int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, int32_t highestElement, int32_t joined);

@@ -648,8 +648,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
-        Mesh_JoinTouchingSolids(highestBefore);
-        Mesh_NameUnjoinedSolids(meshedSolids, highestElement);
+        Mesh_SayJoinedSolids(meshedSolids, highestElement, Mesh_JoinTouchingSolids(highestBefore));
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

@@ -101,9 +101,12 @@ bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
     if (char* dot = std::strchr(stem, '.')) *dot = '\0';
     if (slash != nullptr) slash[1] = '\0';
     else folder[0] = '\0';
-    char before[CONV_PATH_CHARS + 2];
-    std::snprintf(before, sizeof before, "%s~", stem);
-    FileOut_RemoveDeadFiles(folder[0] != '\0' ? folder : ".", before, ext);
+    // Scratch copies of killed runs go first; beside an output, the start took what they left.
+    if (std::strcmp(ext, ".scr") == 0) {
+        char before[CONV_PATH_CHARS + 2];
+        std::snprintf(before, sizeof before, "%s~", stem);
+        FileOut_RemoveDeadFiles(folder[0] != '\0' ? folder : ".", before, ext);
+    }
     char pattern[CONV_PATH_CHARS + 64];
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
@@ -151,18 +154,13 @@ bool MakeScratch(const char* model)
 }
 
 // An output under way that a killed run left: a neutral file's place, empty until the file written
-// whole is moved into it (then beginning as every neutral file does), or a model, empty or begun
-// as one.
+// whole is moved into it, or a model, empty or cut short. A whole file of either is the user's.
 bool IsOutputUnderWay(const char* path)
 {
     const size_t n = std::strlen(path);
-    if (n > 4 && strcasecmp(path + n - 4, ".mod") == 0) return Model_BeginsAsModelFile(path);
-    std::FILE* f = std::fopen(path, "rbe");
-    if (f == nullptr) return false;
-    char head[7] = {};
-    const size_t got = std::fread(head, 1, 6, f);
-    std::fclose(f);
-    return got == 0 || (got == 6 && std::memcmp(head, "   -1", 5) == 0 && (head[5] == '\r' || head[5] == '\n'));
+    if (n > 4 && strcasecmp(path + n - 4, ".mod") == 0) return Model_IsModelUnderWay(path);
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size == 0;
 }
 
 // What killed runs of any converter left in the folder of path: their outputs' temporary files and

@@ -143,7 +143,8 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves 
         int64_t pid = 0;
         size_t stem = 0;
         if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem == strlen(modelBase) &&
-            name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) && !HeldByAnyone(full(name).c_str())) {
+            name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) &&
+            Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && !HeldByAnyone(full(name).c_str())) {
             Sys_DeleteFile(full(name).c_str());
             continue;
         }
@@ -434,7 +435,14 @@ bool Model_TempFolder(char* out, size_t outSize)
     return snprintf(out, outSize, "/tmp") < (int)outSize;
 }
 
-bool Model_BeginsAsModelFile(const char* path) { return BeginsAsModelFile(path); }
+bool Model_IsModelUnderWay(const char* path)
+{
+    if (!Sys_IsOwnRegularFile(path) || (s_model.fileName[0] && SameFile(path, s_model.fileName))) return false;
+    struct stat st;
+    if (stat(path, &st) != 0) return false;
+    if (st.st_size == 0) return true;
+    return BeginsAsModelFile(path) && Model_CompoundFileError(path) != CFB_OK;
+}
 
 void Model_MarkScratch(const char* scratch) { MarkScratch(scratch); }
 void Model_UnmarkScratch(const char* scratch) { UnmarkScratch(scratch); }
@@ -465,8 +473,9 @@ void Model_RemoveLeftoversIn(const char* folder)
     RemoveLeftoversIn(folder, nullptr, true);
     FileOut_RemoveDeadTemporaries(folder);
     // The model a killed converter was writing beside its output, "NAME~<process>[.<n>].mod",
-    // empty or begun as a model file; a later conversion there would be the only other to take it.
-    FileOut_RemoveDeadScratchWhere(folder, ".mod", BeginsAsModelFile);
+    // empty or cut short; a later conversion there would be the only other to take it. A whole
+    // model of that name is the user's.
+    FileOut_RemoveDeadScratchWhere(folder, ".mod", Model_IsModelUnderWay);
 }
 
 void Model_Reset()

@@ -68,9 +68,10 @@ void Model_RemoveLeftovers(const char* model);
 // outputs of killed writes and the models a killed converter left half made beside its output
 // ("NAME~<process>.mod", empty or begun as a model file). Every separate program calls it on its working folder as it starts.
 void Model_RemoveLeftoversIn(const char* folder);
-// True when the file at path is empty or begins with the model storage's signature, as every model
-// file and every model under way to its file does.
-bool Model_BeginsAsModelFile(const char* path);
+// True when the file at path can only be a model a run was still writing: a regular file of this
+// user that is empty, or begins as a model file does but does not open as a whole one (cut or
+// damaged). A whole model is never taken for one, whatever its name, nor the model that is open.
+bool Model_IsModelUnderWay(const char* path);
 // The owner mark of a scratch file another program makes (the converters' scratch copies): made
 // right after the scratch file, removed right after it.
 void Model_MarkScratch(const char* scratch);

@@ -116,9 +116,13 @@ void RemoveIfDead(const char* name, void* context)
     const int64_t pid = NamedProcess(name, before.c_str(), sweep->after);
     if (pid <= 0 || MayOwn(pid)) return;
     if (sweep->isOurs != nullptr) {
+        // Only a regular file of this user is looked into (a FIFO would hold the start), and never
+        // the file the program was asked to work on, whatever its name.
         char path[2 * FILEOUT_PATH_CHARS];
         const int w = std::snprintf(path, sizeof path, "%s/%s", sweep->folder, name);
-        if (w <= 0 || w >= static_cast<int>(sizeof path) || !sweep->isOurs(path)) return;
+        if (w <= 0 || w >= static_cast<int>(sizeof path) || !Sys_IsOwnRegularFile(path) || Sys_IsNamedByArguments(path) ||
+            !sweep->isOurs(path))
+            return;
     }
     DeleteOwnFile(sweep->folder, name);
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequential, int32_t* err)
 {
@@ -242,6 +243,27 @@ bool Sys_IsOwnRegularFile(const char* path)
 {
     struct stat st;
     return path && lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
+bool Sys_IsNamedByArguments(const char* path)
+{
+    struct stat target;
+    if (!path || stat(path, &target) != 0) return false;
+    const int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // The arguments, each ended by a zero byte; the program's own name first.
+    std::string all;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<size_t>(n));
+    close(fd);
+    bool named = false;
+    for (size_t at = all.find('\0'), next; !named && at != std::string::npos && at + 1 < all.size(); at = next) {
+        next = all.find('\0', at + 1);
+        const std::string arg = all.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        struct stat st;
+        named = !arg.empty() && stat(arg.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino;
+    }
+    return named;
 }
 
 int64_t Sys_FreeBytes(const char* path)

@@ -65,6 +65,9 @@ bool Sys_ListFolder(const char* folder, void (*visit)(const char* name, void* co
 bool Sys_ProcessIsGone(int64_t pid);
 // True when path itself (not a file a link names) is a regular file of this process's user.
 bool Sys_IsOwnRegularFile(const char* path);
+// True when one of this process's own arguments names the file at path (the same file, by any of
+// its names): the file a program was asked to work on.
+bool Sys_IsNamedByArguments(const char* path);
 int64_t Sys_ProcessId();  // this process's number
 // The bytes free to this process in the file system that holds path; -1 when it cannot be told.
 int64_t Sys_FreeBytes(const char* path);

@@ -5,6 +5,7 @@
 // so does a user's own "NAME.<number>.tmp".
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,7 +96,21 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
         const std::vector<std::string> keptModels = {"bracket~" + running + ".mod", "notes~" + ended + ".mod"};
         std::ofstream(dir.File(keptModels[0]), std::ios::binary) << signature;
         std::ofstream(dir.File(keptModels[1])) << "my notes\n";
-        RunBuiltProgram(r.program, dir.path, r.args, temp.path);
+        // A user's own whole model and neutral file named like a converter's output under way stay,
+        // and a FIFO of such a name is neither opened (the start would wait on it) nor removed.
+        const std::vector<std::string> wholeFiles = {"design~" + ended + ".mod", "beam~" + ended + ".2.mod",
+                                                     "rev~" + ended + ".neu"};
+        ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File(wholeFiles[0])), "");
+        std::filesystem::copy_file(dir.File(wholeFiles[0]), dir.File(wholeFiles[1]));
+        std::ofstream(dir.File(wholeFiles[2])) << "   -1\n   100\n<NULL>\n   -1\n";
+        const std::vector<std::string> fifos = {"pipe~" + ended + ".mod", "feed~" + ended + ".neu"};
+        for (const std::string& n : fifos) ASSERT_EQ(mkfifo(dir.File(n).c_str(), 0600), 0);
+        TarkoRunOptions limit;
+        limit.limitSeconds = 60;
+        const TarkoRun run = RunBuiltProgram(r.program, dir.path, r.args, temp.path, limit);
+        EXPECT_NE(run.status, 128 + 9) << "killed after waiting a minute";
+        for (const std::string& n : wholeFiles) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
+        for (const std::string& n : fifos) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
         for (const std::string& n : halfModels) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left";
         for (const std::string& n : keptModels) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
         for (const std::string& n : gone) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left";
@@ -103,5 +118,41 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
         for (const std::string& n : {document, empty}) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed";
         if (r.saves)
             EXPECT_FALSE(std::filesystem::exists(dir.File("saved.mod." + ended + ".sav"))) << "the half-made save left";
+    }
+}
+
+// The file a program is asked to work on is never taken for a killed run's output, whatever its
+// name: whole, it is opened; cut short, it stays for its program to report.
+TEST(StartCleanup, TheFileAProgramIsGivenStays)
+{
+    const std::string bin = TARKO_BINARY_DIR;
+    const std::string ended = std::to_string(ScEndedProcess());
+    struct Row {
+        const char* what;
+        std::string program;
+        bool cut;
+    } rows[] = {
+        {"tarko, a whole model", bin + "/tarko", false},
+        {"tarko, a model cut short", bin + "/tarko", true},
+        {"the current converter, a model cut short", bin + "/modconv_71", true},
+        {"the model tool, a model cut short", bin + "/tools/dbtool", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempFolder dir, temp;
+        const std::string name = "bracket~" + ended + ".mod";
+        ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File(name)), "");
+        if (r.cut) std::filesystem::resize_file(dir.File(name), std::filesystem::file_size(dir.File(name)) - 1000);
+        const auto size = std::filesystem::file_size(dir.File(name));
+        std::vector<std::string> args = {name};
+        if (r.program.find("dbtool") != std::string::npos) args = {"dump", name};
+        if (r.program.find("/tarko") != std::string::npos) {
+            std::ofstream(dir.File("p.prg")) << "#ECHO(opened)\n";
+            args.insert(args.end(), {"-P", "p.prg"});
+        }
+        const TarkoRun run = RunBuiltProgram(r.program, dir.path, args, temp.path);
+        ASSERT_TRUE(std::filesystem::exists(dir.File(name))) << run.out << run.err;
+        EXPECT_EQ(std::filesystem::file_size(dir.File(name)), size);
+        if (!r.cut) EXPECT_EQ(run.status, 0) << run.out << run.err;
     }
 }

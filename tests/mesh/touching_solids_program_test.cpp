@@ -116,25 +116,42 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
     }
 }
 
-// Touching solids whose meshes share no node after the run (here the swept road with "Merge Nodes
-// on Slaved Surfaces" turned off) are named, a pair a line, and the run ends as failed: the mesh
-// does not hold together there. With the merge on the same solids hold together and nothing is said.
-TEST(TouchingSolidsProgram, TouchingSolidsWhoseMeshesShareNoNodeAreNamed)
+// Touching solids whose meshes do not share the faces where they touch after the run are named, a
+// pair a line, and the run ends as failed: the mesh does not hold together there. Here the swept
+// road with "Merge Nodes on Slaved Surfaces" turned off, and tetrahedra sized per solid (2.5 and
+// 5: the coarse side's nodes join the fine side's, the fine side's faces between them join
+// nothing). With the merge on, and with one size, the same solids hold together and say so.
+TEST(TouchingSolidsProgram, TouchingSolidsWhoseMeshesDoNotShareTheirFacesAreNamed)
 {
     TempFolder dir;
     const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "make", dir.path});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
-    const std::string said = "Solids 1 and 2 touch, but their meshes share no node";
-    for (const bool merge : {true, false}) {
-        SCOPED_TRACE(merge ? "merged" : "not merged");
+    const std::string apart = "Solids 1 and 2 touch, but ", faces = " element face(s) where they touch are not shared";
+    const std::string together = "where the solids touch made one: their meshes hold together.";
+    const struct {
+        const char* what;
+        const char* mesh;
+        bool holds;
+    } cases[] = {
+        {"swept, merged", "{~1384}<@11701>1<@11702>2<OK><@13002><ON><@19507>1<OK>\n", true},
+        {"swept, not merged", "{~1384}<@11701>1<@11702>2<OK><@13002><OFF><@19507>1<OK>\n", false},
+        {"tetrahedra at one size", "{~1340}<@11701>1<@11702>2<OK><@10501>5<OK><@19507>1<OK>\n", true},
+        {"tetrahedra sized per solid",
+         "{~1364}<@11701>1<@11702>1<OK><@10501>2.5<OK>\n{~1364}<@11701>2<@11702>2<OK><@10501>5<OK>\n"
+         "{~1340}<@11701>1<@11702>2<OK><@19507>1<OK>\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ASSERT_EQ(BuildModelFromText("title \"Apart\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("a.mod")),
                   "");
-        std::ofstream(dir.File("a.prg")) << "#DELAY(1)\n{FIG}two.step<OK><@10002>1000<OK>#OPT(Y)\n"
-                                         << "{~1384}<@11701>1<@11702>2<OK><@13002>" << (merge ? "<ON>" : "<OFF>")
-                                         << "<@19507>1<OK>\n{FS}\n#ECHO(swept)\n";
+        std::ofstream(dir.File("a.prg")) << "#DELAY(1)\n{FIG}two.step<OK><@10002>1000<OK>#OPT(Y)\n" << c.mesh
+                                         << "{FS}\n#ECHO(meshed)\n";
         const TarkoRun run = RunTarko(dir.path, {"a.mod", "-P", "a.prg"});
-        ASSERT_NE(run.out.find("swept"), std::string::npos) << run.out << run.err;
-        EXPECT_EQ(run.status, merge ? 0 : 2) << run.out;
-        EXPECT_EQ(run.out.find(said) != std::string::npos, !merge) << run.out;
+        ASSERT_NE(run.out.find("meshed"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.status, c.holds ? 0 : 2) << run.out;
+        const size_t at = run.out.find(apart);
+        EXPECT_EQ(at != std::string::npos && run.out.find(faces, at) != std::string::npos, !c.holds) << run.out;
+        EXPECT_EQ(run.out.find(together) != std::string::npos, c.holds) << run.out;
     }
 }

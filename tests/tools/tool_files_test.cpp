@@ -769,7 +769,9 @@ TEST(ToolFiles, TheNextConversionRemovesWhatAKilledConversionLeft)
                                     c.temp + "/" + stem + "~" + dead + ".2.scr", c.temp + "/other~" + dead + ".scr"};
         const std::string kept[] = {c.dir + "/" + stem + "~" + alive + ".neu",
                                     c.temp + "/" + stem + "~" + alive + ".scr"};
-        for (const std::string& p : gone) WriteText(p, "left by a killed run");
+        // The current converter's output place stays empty until the whole file is moved into it:
+        // that is all a killed run leaves there (a whole file of that name is the user's).
+        for (const std::string& p : gone) WriteText(p, p == output && !legacy ? "" : "left by a killed run");
         for (const std::string& p : kept) WriteText(p, "kept");
         const ToolRun r = RunTool(BIN + "/" + name, {stem + ".mod"}, c.dir, c.temp, c.logs, "", 60);
         EXPECT_EQ(r.status, 0) << r.said;

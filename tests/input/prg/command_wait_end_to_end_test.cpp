@@ -87,22 +87,27 @@ TEST(CommandWaitEndToEnd, AQuestionLeftUnansweredLeavesTheNextKeysToTheirDialog)
     const struct {
         const char* name;
         const char* answer;  // between the Translate dialog and the deck's name
+        const char* deck;    // the deck's name, typed into the file dialog
         bool written;
     } rows[] = {
-        {"left unanswered", "", true},
-        {"answered Yes", "#OPT(Y)\n", true},
-        {"answered No", "#OPT(N)\n", false},
+        {"left unanswered", "", "written.inp", true},
+        {"answered Yes", "#OPT(Y)\n", "written.inp", true},
+        {"answered No", "#OPT(N)\n", "written.inp", false},
+        {"answered by its hot key alone", "N\n", "written.inp", false},
+        // A name that starts with a hot key's letter is a name, whatever follows the letter.
+        {"left unanswered, a name starting with Y", "", "Y+2.inp", true},
+        {"left unanswered, a name starting with N", "", "N x.inp", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::remove(dir.File("written.inp").c_str());
-        WriteFile(dir.File("export.prg"), std::string("{FTM}<@14016><SP><OK>\n") + row.answer +
-                                              "written.inp<OK>\n<OK>\n<OK>\n<Esc>\n#ECHO(exported)\n");
+        std::remove(dir.File(row.deck).c_str());
+        WriteFile(dir.File("export.prg"), std::string("{FTM}<@14016><SP><OK>\n") + row.answer + row.deck +
+                                              "<OK>\n<OK>\n<OK>\n<Esc>\n#ECHO(exported)\n");
         const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "export.prg"});
         EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("Invalid"), std::string::npos) << run.err;
         EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
-        EXPECT_EQ(ReadFile(dir.File("written.inp")).find("*ELEMENT") != std::string::npos, row.written) << run.out;
+        EXPECT_EQ(ReadFile(dir.File(row.deck)).find("*ELEMENT") != std::string::npos, row.written) << run.out;
     }
 }
 

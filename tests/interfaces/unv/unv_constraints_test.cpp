@@ -4,6 +4,7 @@
 // their nodal temperatures, forces, moments and enforced displacements.
 #include <string>
 
+#include "interfaces/iface_id_runs.h"
 #include "core/lists/entity_store.h"
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
@@ -200,4 +201,26 @@ TEST_F(UnvTest, LoadSetsWithTemperaturesForcesAndEnforcedDisplacements)
     EXPECT_EQ(t.temperature, 12.5);
     ASSERT_TRUE(Db_Read(2, &t, 4));
     EXPECT_EQ(t.temperature, 7.25);
+}
+
+// The runs of IDs a reading has met (the universal reader keeps its node and element labels so):
+// an ID met twice is found, and a reading started afresh (the runs assigned anew, as each read
+// does) knows nothing of the last one.
+TEST(IdRuns, IdsMetTwiceAreFoundAndAFreshReadingStartsEmpty)
+{
+    IfaceIdRuns runs;
+    for (int32_t id : {1, 2, 3, 7, 5, 6, 4}) EXPECT_FALSE(Iface_IdMetBefore(&runs, id)) << id;
+    EXPECT_EQ(runs.runs.size(), 1u);  // 1 to 7, joined as the gaps filled
+    for (int32_t id : {1, 4, 7}) EXPECT_TRUE(Iface_IdMetBefore(&runs, id)) << id;
+    EXPECT_FALSE(Iface_IdMetBefore(&runs, 8));
+    // Each read starts with the runs assigned anew: the kept place of the last run must not
+    // point into the object it was assigned from.
+    runs = IfaceIdRuns{};
+    EXPECT_FALSE(Iface_IdMetBefore(&runs, 9));
+    EXPECT_FALSE(Iface_IdMetBefore(&runs, 10));
+    EXPECT_TRUE(Iface_IdMetBefore(&runs, 9));
+    IfaceIdRuns copy = runs;
+    EXPECT_FALSE(Iface_IdMetBefore(&copy, 11));
+    EXPECT_TRUE(Iface_IdMetBefore(&copy, 10));
+    EXPECT_FALSE(Iface_IdMetBefore(&runs, 11));  // the copy's IDs are its own
 }
