@@ -59,15 +59,25 @@ struct FramePass {
     int32_t edgeWord;
     bool edgesWanted;
     bool drawModelContours;  // a Draw Model view contoured as its still picture is
+    bool drawModelCut;       // ... and ended at a section plane whose cut faces it paints last
     bool workplane;          // the still picture shows the workplane (its rulers' glyphs are made)
     double sectionHigh, sectionLow, sectionCurrent;
 };
 
-// A Draw Model view whose still picture carries contours: its switches name no contour style, so
-// its frames are contoured as that picture is, not by the switches.
+// A Draw Model view with a Section Cut that contours the model up to its plane.
+bool DrawModelCut(const ViewRecord& v)
+{
+    return v.display_style == VIEW_STYLE_DRAW_MODEL && v.contour_style == CONTOUR_STYLE_SECTION_CUT &&
+           v.section_contour_mode == 0 && v.contour_vector != 0;
+}
+
+// A Draw Model view whose still picture carries contours (beside a section cut too): its switches
+// name no contour style, so its frames are contoured as that picture is, not by the switches.
 bool DrawModelContoured(const ViewRecord& v)
 {
-    return v.display_style == VIEW_STYLE_DRAW_MODEL && v.contour_style == CONTOUR_STYLE_CONTOUR && v.contour_vector != 0;
+    return (v.display_style == VIEW_STYLE_DRAW_MODEL && v.contour_style == CONTOUR_STYLE_CONTOUR &&
+            v.contour_vector != 0) ||
+           DrawModelCut(v);
 }
 
 // The contour data of a Draw Model frame (of the view's set, or of the frame's); false when the set
@@ -135,6 +145,12 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
     GlRenderSwitches& sw = *Gl_Switches();
     const GlModuleTable& gl = g_glModule;
     gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    // A contoured Draw Model picture is drawn as its still picture is, whatever the switches say
+    // (a section cut leaves its style in them).
+    if (p.drawModelContours) {
+        DrawModelContours(ds, contourFactor);
+        return;
+    }
     switch (sw.contourStyle) {
     case CONTOUR_STYLE_CONTOUR:
         Gl_FilterCriteria(ds, contourFactor);
@@ -181,10 +197,6 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         break;
     }
     default:
-        if (p.drawModelContours) {
-            DrawModelContours(ds, contourFactor);
-            break;
-        }
         if (v.display_style == VIEW_STYLE_DRAW_MODEL && v.item_draw[ANIM_ITEM_FILL] == 0) {
             // Draw Model without fill: every element's edges in its own colour, as the still
             // picture's outline list draws them.
@@ -328,6 +340,13 @@ void DrawFrame(const FramePass& p, int32_t a, double f, double contourFactor)
         Gl_DrawCurvesThroughNodes(ds);
         gl.GL_PopMatrix();
     }
+    if (p.drawModelCut && p.drawModelContours) {
+        // The cut faces of a Draw Model picture go over everything else, as in the still picture.
+        const bool depth = gl.GL_IsEnabled(GLC_DEPTH_TEST) != 0;
+        gl.GL_Disable(GLC_DEPTH_TEST);
+        Gl_DrawSectionTriangles(ds, a, p.sectionHigh, p.sectionLow, contourFactor, p.sectionCurrent);
+        if (depth) gl.GL_Enable(GLC_DEPTH_TEST);
+    }
     gl.GL_MatrixMode(GLC_PROJECTION);
     gl.GL_PopMatrix();
     FrameCoordSystems(p);
@@ -355,6 +374,7 @@ FramePass MakePass(ViewDrawState* ds, HWND window, bool frameLists)
                      : v.item_color[ANIM_ITEM_FILLED_EDGES];
     p.edgesWanted = v.item_draw[ANIM_ITEM_FILL] == 0 || v.item_draw[ANIM_ITEM_FILLED_EDGES] != 0;
     p.drawModelContours = DrawModelContoured(v);
+    p.drawModelCut = DrawModelCut(v);
     // The rulers' glyph lists are made now: no list can be made while a frame's is compiled.
     p.workplane = v.item_draw[ANIM_ITEM_WORKPLANE] != 0 || v.item_draw[ANIM_ITEM_GRID] != 0;
     if (p.workplane) Gl_LoadRulerFont(ds);
@@ -369,7 +389,8 @@ void PrepareCuts(FramePass* p)
     const int32_t style = Gl_Switches()->contourStyle;
     if (style == CONTOUR_STYLE_ISOSURFACE)
         Gl_PrepareIsoSurface(ds, v.item_draw[ANIM_ITEM_ISOSURFACE] != 0 ? v.deform_vector : v.contour_vector);
-    if (style == CONTOUR_STYLE_SECTION_CUT) {
+    const bool drawModelCut = p->drawModelCut && p->drawModelContours;
+    if (style == CONTOUR_STYLE_SECTION_CUT || drawModelCut) {
         Gl_PrepareSectionCut(ds);
         Gl_SectionRange(ds, &p->sectionHigh, &p->sectionLow, &p->sectionCurrent);
     }

@@ -303,12 +303,16 @@ void Gl_AnimatedSets(const ViewDrawState* ds, std::vector<int32_t>* sets)
     const ViewRecord* v = ds->view;
     const int32_t step = v->anim_set_step > 0 ? v->anim_set_step : 1;
     const int32_t last = v->anim_final_set;
-    // The sets the model holds, as the GDI frames walk them: the final set may stand far beyond
-    // the last one there is (its default is the highest number an ID takes).
+    // The sets the frame count takes: every step-th set the model holds from the first (the final
+    // set may stand far beyond the last one there is: its default is the highest number an ID
+    // takes), of those only the ones that hold the deformation vector.
     const int32_t from = ds->firstOutputSet > 0 ? ds->firstOutputSet : 1;
+    int32_t index = 0;
     for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
-         !Id_IsNone(set) && set <= last; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, step))
-        sets->push_back(set);
+         !Id_IsNone(set) && set <= last; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        if (index++ % step != 0) continue;
+        if (Db_RecordExists(DBT_OUTPUT_VECTOR, set, v->deform_vector)) sets->push_back(set);
+    }
 }
 
 bool Gl_SpreadElementValues(int32_t outputSet, int32_t viewId, int32_t groupId, const OutputVectorRecord* vector,

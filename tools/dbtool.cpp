@@ -48,6 +48,7 @@
 #include "results/post_tables.h"
 #include "tools/fixture/fixture.h"
 #include "tools/fixture/output_dump.h"
+#include "platform/cfb/cfb.h"
 #include "platform/proc/sys_file.h"
 #include "tools/fixture/view_tables_dump.h"
 #include "core/msg/message_output.h"
@@ -417,7 +418,21 @@ int Save(const char* path)
 
 int Check(const char* path)
 {
+    // A file cut short is named as such, before an open reads zeros for what it lacks.
+    char file[4096];
+    if (std::snprintf(file, sizeof file, "%s", path) < static_cast<int>(sizeof file)) {
+        if (access(file, F_OK) != 0) {
+            File_DefaultExtension(file, "*.mod");
+            File_ResolveExtensionCase(file);
+        }
+        if (Sys_PathKind(file) == SYS_KIND_REGULAR && Cfb_CheckLength(file) == CFB_E_CORRUPT) {
+            fprintf(stderr, "dbtool: cannot open model %s: %s\n", file, Cfb_ResultText(CFB_E_CORRUPT));
+            return 2;
+        }
+    }
     if (!OpenModel(path)) return 2;
+    // Only looked at: nothing of what the open mended in memory goes back to the file.
+    Cfb_LeaveUnwritten(Db_RootStorage());
     std::vector<std::string> problems;
     bool clean = Model_CheckConsistency(&problems);
     // A solid meshed twice over, or meshed in parts that do not connect, breaks no counter.

@@ -306,6 +306,8 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
                     View_ApplyShowOverride(&record, quickKind);
                 } else if (!quick && !minimised && !xy) {
                     pass = AdjustForPass(&record, viewId, pass);
+                    // The frame store takes as many frames as the multi-set count found.
+                    if (frame == 0) animView.anim_frames = record.anim_frames;
                 }
                 View_ValidateSettings(&record, quick, false);
                 ViewDrawState ds;

@@ -81,7 +81,8 @@ uint32_t App_TempFileName(const char* folder, const char* prefix, uint32_t uniqu
 
     std::error_code ec;
     std::string temp = std::filesystem::temp_directory_path(ec).string();
-    if (ec || temp.size() >= static_cast<size_t>(APP_MAX_PATH)) temp = "/tmp";
+    // A folder whose names would not fit (the folder itself may) gives way to the system's own.
+    if (ec || App_FormTempName(temp, prefix, 1).size() >= static_cast<size_t>(APP_MAX_PATH)) temp = "/tmp";
     result = App_TryTempName(temp, prefix, unique, out);
     if (result == 0) {
         // The name that was tried is still reported to callers that print it.

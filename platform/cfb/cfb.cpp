@@ -73,6 +73,24 @@ int32_t Cfb_LeaveUnwritten(CfbStorage* root)
     return CFB_OK;
 }
 
+int32_t Cfb_CheckLength(const char* path)
+{
+    CfbStorage* root = nullptr;
+    int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
+    if (rc != CFB_OK) return rc;
+    const CfbFile* f = CfbApi_StorageFile(root);
+    uint64_t needed = 0;
+    for (size_t s = f->fat.size(); s > 0; --s) {
+        if (f->fat[s - 1] != CFB_FREESECT) {
+            needed = (uint64_t(s) + 1) << f->shift;  // the header's sector, then sectors 0 .. s-1
+            break;
+        }
+    }
+    if (f->physSize % f->ssize != 0 || f->physSize < needed) rc = CFB_E_CORRUPT;
+    Cfb_CloseStorage(root);
+    return rc;
+}
+
 // Finds or creates (replacing any element of that name) a child of the given kind.
 static int32_t CfbApi_Child(CfbStorage* parent, const char* name, uint8_t type, bool create, uint32_t* out)
 {

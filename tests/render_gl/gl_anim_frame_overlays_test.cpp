@@ -95,6 +95,7 @@ struct AfStyle {
     std::string options;  // the view's display and contour styles
     int bands;           // the least legend bands the still's plate row runs through; 0: the frames
                          // are judged by their legend, titles, rulers and motion alone
+    int setWithoutDeformation = 0;  // the output set (2 or 3) that lacks the deformation vector
 };
 
 // The plate with two more output sets (twice and three times the first's displacements), its view
@@ -109,13 +110,16 @@ std::string AfPlate(const AfStyle& s, int deformStyle)
     for (int set = 2; set <= 3; set++) {
         std::snprintf(line, sizeof line, "outputset %d title=\"Static %d\"\n", set, set);
         sets += line;
+        const bool deformation = set != s.setWithoutDeformation;
         std::snprintf(line, sizeof line, "outputvector %d 1 1 nodal title=\"Total Translation\"\n", set);
-        sets += line;
+        if (deformation) sets += line;
         std::snprintf(line, sizeof line, "outputvector %d 2 1 nodal title=\"T1 Translation\"\n", set);
         sets += line;
         for (int n = 1; n <= 25; n++) {
             const double x = 5.0 * set * ((n - 1) % 5);
-            std::snprintf(line, sizeof line, "outputvalue %d 1 %d %g\noutputvalue %d 2 %d %g\n", set, n, x, set, n, x);
+            std::snprintf(line, sizeof line, "outputvalue %d 1 %d %g\n", set, n, x);
+            if (deformation) sets += line;
+            std::snprintf(line, sizeof line, "outputvalue %d 2 %d %g\n", set, n, x);
             sets += line;
         }
     }
@@ -162,12 +166,17 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         {"Quick Hidden, IsoSurface", 2, "contour=2 contourstyle=4 style=2", 0},
         {"Free Edge, IsoSurface", 2, "contour=2 contourstyle=4 style=4", 0},
         {"Free Edge, Section Cut", 2, "contour=2 contourstyle=5 style=4" + cut, 0},
+        {"Draw Model, Section Cut", 2, "contour=2 contourstyle=5 style=0" + cut, 6},
         // The multi-set styles walk the output sets the model holds, never every number up to the
         // final set's default.
         {"Animate-MultiSet, Free Edge", 3, contour + "4", 0},
         {"Animate-MultiSet, Free Face", 3, contour + "5", 0},
         {"Animate-MultiSet, Draw Model, IsoSurface", 3, "contour=2 contourstyle=4 style=0", 0},
+        {"Animate-MultiSet, Draw Model, Section Cut", 3, "contour=2 contourstyle=5 style=0" + cut, 6},
+        // A set without the deformation has no frame: the frames are those of sets 1 and 3.
+        {"Animate-MultiSet, Quick Hidden, a set without the deformation", 3, contour + "2", 0, 2},
         {"Trace, Draw Model", 5, contour + "0", 0},
+        {"Trace, Draw Model, Section Cut", 5, "contour=2 contourstyle=5 style=0" + cut, 6},
         {"Trace, Free Edge", 5, contour + "4", 0},
         {"Trace, Free Face, Criteria", 5, "contour=2 contourstyle=2 style=5", 0},
     };
@@ -243,9 +252,18 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         if (s.bands == 0) {
             // Every frame is saved, and the frames move as the deformation does.
             DibPicture last;
-            const char* lastName = s.deformStyle == 2 ? "seq00003.bmp" : "seq00002.bmp";
+            const char* lastName = s.deformStyle == 2                ? "seq00003.bmp"
+                                   : s.setWithoutDeformation != 0 ? "seq00001.bmp"
+                                                                  : "seq00002.bmp";
             ASSERT_TRUE(Dib_ReadFile(dir.File(lastName).c_str(), &last)) << animRun.out;
             EXPECT_GT(AfDiffering(series, last, legend.column), 100) << "the frames do not move";
+            if (s.setWithoutDeformation != 0) {
+                EXPECT_FALSE(std::ifstream(dir.File("seq00002.bmp")).good()) << "a frame of the set without it";
+                // The last frame is set 3's, contoured as the first is, not left empty.
+                const std::vector<int32_t> row = AfRow(last, legend, last.height * 2 / 5, 200);
+                EXPECT_GT(std::count_if(row.begin(), row.end(), [](int32_t b) { return b >= 0; }), last.width / 6)
+                    << "the last frame holds no contoured plate";
+            }
             return;
         }
 
@@ -264,12 +282,19 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
             // A column next to a band edge of the still may take either band.
             const bool edge = (x > 0 && want[x - 1] != want[x]) || (x + 1 < want.size() && want[x + 1] != want[x]);
             if (edge) continue;
-            seriesOff += fromSeries[x] != want[x];
-            videoOff += fromVideo[x] != want[x];
+            if (s.deformStyle == 2) {
+                seriesOff += fromSeries[x] != want[x];
+                videoOff += fromVideo[x] != want[x];
+            } else {
+                // The levels of the styles that step through sets span every set: the first frame
+                // holds other bands than the still's, but holds contours where the still does.
+                seriesOff += fromSeries[x] < 0;
+                videoOff += fromVideo[x] < 0;
+            }
         }
         ASSERT_GT(columns, picture.width / (s.bands >= 12 ? 3 : 6)) << "the still shows no contoured plate";
         EXPECT_GE(std::count(seen.begin(), seen.end(), true), s.bands) << "the plate does not run through the legend";
-        EXPECT_EQ(seriesOff, 0) << "of " << columns << " contoured columns";
+        EXPECT_LE(seriesOff, s.deformStyle == 2 ? 0 : columns / 50) << "of " << columns << " contoured columns";
         EXPECT_LE(videoOff, columns / 50) << "of " << columns << " contoured columns";
     };
     for (const AfStyle& s : styles) {

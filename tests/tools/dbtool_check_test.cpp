@@ -79,3 +79,28 @@ TEST(DbtoolCheck, FilledModelsPassTheCheck)
 }
 
 }  // namespace
+
+// A model cut short is named as damaged (not read with zeros for what it lacks and reported
+// clean), by whichever name it is given, and the check leaves it as it found it.
+TEST(DbtoolCheck, AModelCutShortIsNamedAndLeftAsItWas)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("whole.mod")), "");
+    const std::string whole = Bytes(dir.File("whole.mod"));
+    const struct {
+        size_t cut;
+        const char* given;
+    } rows[] = {{1, "m.mod"}, {1, "m"}, {300, "m.mod"}, {512, "m.mod"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.cut) + " bytes off, given as " + r.given);
+        std::ofstream(dir.File("m.mod"), std::ios::binary) << whole.substr(0, whole.size() - r.cut);
+        const std::string before = Bytes(dir.File("m.mod"));
+        const TarkoRun run = RunBuiltProgram(Dbtool(), dir.path, {"check", r.given});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find("m.mod: the file is damaged or not a compound file"), std::string::npos) << run.err;
+        EXPECT_EQ(Bytes(dir.File("m.mod")), before);
+    }
+    const TarkoRun run = RunBuiltProgram(Dbtool(), dir.path, {"check", "whole.mod"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Bytes(dir.File("whole.mod")), whole);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,39 @@ TEST(PicEndToEnd, AnimationControlStoresTheDelayAndCancelRestoresIt)
     ASSERT_EQ(delays.size(), 3u);
     EXPECT_NE(delays[0], 125);
     EXPECT_EQ(delays[2], 125) << delays[0] << " " << delays[1];
+}
+
+// An Animate-MultiSet view through GDI has a frame for each of its output sets, as many as
+// there are (six here, beyond the view's default frame count).
+TEST(PicEndToEnd, MultiSetViewSavesAFrameForEverySet)
+{
+    TempFolder dir;
+    std::string text = AnimatedPlate();
+    text.replace(text.rfind("deformstyle=2"), 13, "deformstyle=3");
+    std::string sets;
+    char line[120];
+    for (int set = 2; set <= 6; set++) {
+        std::snprintf(line, sizeof line, "outputset %d title=\"Static %d\"\n", set, set);
+        sets += line;
+        for (int vector = 1; vector <= 2; vector++) {
+            std::snprintf(line, sizeof line, "outputvector %d %d 1 nodal title=\"V%d\"\n", set, vector, vector);
+            sets += line;
+            for (int n = 1; n <= 25; n++) {
+                std::snprintf(line, sizeof line, "outputvalue %d %d %d %g\n", set, vector, n, 5.0 * set * ((n - 1) % 5));
+                sets += line;
+            }
+        }
+    }
+    text.insert(text.rfind("view 1 "), sets);
+    ASSERT_EQ(BuildModelFromText(text, dir.File("sets.mod")), "");
+    std::ofstream(dir.File("anim.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
+                                                             "{FCS}<@1152>ser.bmp<@1136><DOWN><OK>\r\n"
+                                                             "#ECHO(frames saved)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"sets.mod", "-P", "anim.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    for (const char* name : {"ser00000.bmp", "ser00005.bmp"})
+        EXPECT_TRUE(std::ifstream(dir.File(name)).good()) << name << " missing";
+    EXPECT_FALSE(std::ifstream(dir.File("ser00006.bmp")).good()) << "a frame beyond the last set";
 }
 
 // Saved as AVI, the chooser is followed by the Video Compression dialog, whose OK button has no

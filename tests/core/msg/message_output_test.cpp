@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -419,3 +420,28 @@ TEST_F(MessageOutputTest, TempFileNames)
 }
 
 }  // namespace
+
+// A temporary folder whose own name fits but whose file names would not (250 to 259 bytes) gives
+// way to the system's folder, as a longer one does: the name is always made.
+TEST_F(MessageOutputTest, TempFileNamesUnderALongTemporaryFolder)
+{
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was != nullptr ? was : "";
+    for (size_t length : {200u, 249u, 250u, 255u, 259u, 260u}) {
+        SCOPED_TRACE(length);
+        std::string folder = dir_.string() + "/t";
+        while (folder.size() < length) folder += "/x";
+        folder.resize(length);
+        if (folder.back() == '/') folder.back() = 'y';
+        fs::create_directories(folder);
+        setenv("TMPDIR", folder.c_str(), 1);
+        char name[APP_MAX_PATH] = "";
+        const uint32_t n = App_TempFileName("", "SC", 0, name);
+        EXPECT_NE(n, 0u);
+        ASSERT_TRUE(fs::exists(name)) << name;
+        EXPECT_LT(std::strlen(name), static_cast<size_t>(APP_MAX_PATH));
+        fs::remove(name);
+    }
+    if (was != nullptr) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+}
