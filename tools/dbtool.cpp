@@ -81,15 +81,8 @@ bool OpenModel(const char* given)
 {
     // A model named without its extension, or with it in another case, is found as the program
     // finds it: "rod" opens rod.mod (or rod.MOD).
-    char path[4096];
-    if (std::snprintf(path, sizeof path, "%s", given) >= static_cast<int>(sizeof path)) {
-        fprintf(stderr, "dbtool: cannot open model %s: its path is too long\n", given);
-        return false;
-    }
-    if (access(path, F_OK) != 0) {
-        File_DefaultExtension(path, "*.mod");
-        File_ResolveExtensionCase(path);
-    }
+    char found[FILE_MAX_PATH];
+    const char* path = Model_FindNamed(given, found);
     DbCacheSettings settings;
     if (!ModelDirect_Open(path, &settings)) {
         fprintf(stderr, "dbtool: cannot open model %s\n", path);

@@ -38,6 +38,7 @@
 #include "solids/binding/solid_bodies.h"
 #include "tools/tetmeshtool/msh_surface.h"
 #include "core/db/model_file.h"
+#include "core/util/file_util.h"
 
 namespace {
 
@@ -107,10 +108,12 @@ bool LoadSolids()
     return true;
 }
 
-bool Open(const char* path, bool solids)
+bool Open(const char* given, bool solids)
 {
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
+    char found[FILE_MAX_PATH];  // "rod" opens rod.mod (or rod.MOD), as the program finds it
+    const char* path = Model_FindNamed(given, found);
     if (!ModelDirect_Open(path, &settings)) {
         Msg_ToolLine(MSGC_ERROR, "geomtool", "cannot open model %s", path);
         return false;

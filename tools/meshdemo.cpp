@@ -135,6 +135,13 @@ bool Put(int32_t type, int32_t set, int32_t id, void* record) { return Db_WriteB
 
 }  // namespace
 
+// A model to open, as the program finds it: "rod" names rod.mod (or rod.MOD).
+static std::string FindModel(const char* given)
+{
+    char found[FILE_MAX_PATH];
+    return Model_FindNamed(given, found);
+}
+
 static int ProgramMain(int argc, char** argv)
 {
     bool decompose = false, quads = false;
@@ -147,8 +154,8 @@ static int ProgramMain(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--quads")) quads = true;
         else if (!std::strcmp(argv[i], "--smooth") && i + 1 < argc) smooth = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--model") && i + 1 < argc) model = argv[++i];
-        else if (!std::strcmp(argv[i], "--from-model") && i + 1 < argc) fromModel = argv[++i];
-        else if (!std::strcmp(argv[i], "--tet-elements") && i + 1 < argc) tetModel = argv[++i];
+        else if (!std::strcmp(argv[i], "--from-model") && i + 1 < argc) fromModel = FindModel(argv[++i]);
+        else if (!std::strcmp(argv[i], "--tet-elements") && i + 1 < argc) tetModel = FindModel(argv[++i]);
         else if (!std::strcmp(argv[i], "--distort") && i + 1 < argc) distort = std::atof(argv[++i]);
         else if (argv[i][0] == '-') return Usage();
         else files.push_back(argv[i]);

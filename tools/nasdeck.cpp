@@ -28,6 +28,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/shell.h"
+#include "core/util/file_util.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "platform/proc/process.h"
@@ -188,9 +189,12 @@ int32_t ProgramMain(int argc, char** argv)
     Msg_SetConsoleEcho(false);
     Msg_SetLogSink(ErrorLines);
     Win_SetHeadlessQuiet(true);  // the OKs left over are no concern of the deck
+    // The model as the program finds it: "rod" opens rod.mod (or rod.MOD).
+    char found[FILE_MAX_PATH];
+    const char* modelFile = Model_FindNamed(argv[1], found);
     DbCacheSettings settings;
-    if (!ModelDirect_Open(argv[1], &settings)) {
-        Msg_ToolLine(MSGC_REFUSAL, "nasdeck", "cannot open model %s", argv[1]);
+    if (!ModelDirect_Open(modelFile, &settings)) {
+        Msg_ToolLine(MSGC_REFUSAL, "nasdeck", "cannot open model %s", modelFile);
         return 1;
     }
     // The program's own names: its caption, the entity names and the model file by its full path.
@@ -203,8 +207,8 @@ int32_t ProgramMain(int argc, char** argv)
     nas.userString = UserString;
     Nas_InstallHooks(nas);
     std::error_code ec;
-    const std::string model = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
-    Model_SetTitle(ec ? argv[1] : model.c_str(), false);
+    const std::string model = std::filesystem::absolute(modelFile, ec).lexically_normal().string();
+    Model_SetTitle(ec ? modelFile : model.c_str(), false);
     LoadSolids();
 
     // A model whose last update found errors is refused as File, Export refuses it when its question

@@ -166,17 +166,20 @@ static int ProgramMain(int argc, char** argv)
     const std::string cmd = argv[1];
     NeutralWriteOptions o;
     int32_t offset = 0;
+    // The model as the program finds it: "rod" names rod.mod (or rod.MOD) when that is there.
+    char found[FILE_MAX_PATH];
+    const char* model = Model_FindNamed(argv[2], found);
     if (cmd == "write") {
         if (!ParseWriteOptions(argc, argv, 4, &o, nullptr)) return Usage();
-        return WriteModel(argv[2], argv[3], o) ? 0 : 1;
+        return WriteModel(model, argv[3], o) ? 0 : 1;
     }
     if (cmd == "read") {
         if (!ParseWriteOptions(argc, argv, 4, &o, &offset)) return Usage();
-        return ReadIntoModel(argv[2], argv[3], offset, false) ? 0 : 1;
+        return ReadIntoModel(model, argv[3], offset, false) ? 0 : 1;
     }
     if (cmd == "roundtrip") {
         if (!ParseWriteOptions(argc, argv, 4, &o, nullptr)) return Usage();
-        return Roundtrip(argv[2], argv[3], o);
+        return Roundtrip(model, argv[3], o);
     }
     return Usage();
 }

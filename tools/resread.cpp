@@ -203,7 +203,11 @@ int ProgramMain(int argc, char** argv)
     Olm_PresetDefaultAnswer(1);
     for (int i = first + 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--model" && i + 1 < argc) model = argv[++i];
+        if (a == "--model" && i + 1 < argc) {
+            // The model as the program finds it: "rod" names rod.mod (or rod.MOD) when that is there.
+            char found[FILE_MAX_PATH];
+            model = Model_FindNamed(argv[++i], found);
+        }
         else if (a == "--code" && i + 1 < argc) code = std::atoi(argv[++i]);
         else if (a == "--answer" && i + 1 < argc) {
             if (!ParseAnswer(argv[++i])) return Usage();

@@ -312,6 +312,12 @@ bool Conv_Startup(int32_t argc, char** argv)
     if (!File_SetLastExtension(work, g_conv.toNeutral ? ".neu" : ".mod") || !Fits(work))
         return Refuse(work, CONV_NAME_TOO_LONG);
     std::snprintf(derived, CONV_PATH_CHARS, "%s", work);
+    if (g_conv.toNeutral) {
+        // The model as the program finds it: "rod" converts rod.mod (or rod.MOD) into rod.neu.
+        char found[FILE_MAX_PATH];
+        std::snprintf(work, sizeof work, "%s", Model_FindNamed(g_conv.modelPath, found));
+        std::snprintf(g_conv.modelPath, sizeof g_conv.modelPath, "%s", work);
+    }
     const char* input = g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath;
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
     RemoveDeadTemporariesBeside(output);

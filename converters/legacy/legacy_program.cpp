@@ -14,6 +14,7 @@
 
 #include "converters/legacy/legacy_lists.h"
 #include "converters/legacy/neutral/neu_legacy.h"
+#include "core/db/model_file.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_output.h"
 #include "core/util/file_util.h"
@@ -223,6 +224,12 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
     if (ok) {
         std::snprintf(model, sizeof model, "%s", args.fileName);
         File_SetExtension(model, ".mod", false);
+        {
+            // The extension is matched whatever its case: rod.mod finds rod.MOD.
+            char found[FILE_MAX_PATH];
+            const char* named = Model_FindNamed(model, found);
+            if (named != model) std::snprintf(model, sizeof model, "%s", named);
+        }
         char folder[FILE_MAX_PATH];
         std::snprintf(folder, sizeof folder, "%s", model);
         if (std::strlen(model) < static_cast<size_t>(CONV_PATH_CHARS) && File_FolderOf(folder))

@@ -678,6 +678,16 @@ void Model_SetTitle(const char* path, bool addToRecent)
     if (s_model.setTitle) s_model.setTitle(s_model.title);
 }
 
+const char* Model_FindNamed(const char* given, char* found)
+{
+    const size_t length = std::strlen(given);
+    if (length == 0 || length >= FILE_MAX_PATH || access(given, F_OK) == 0) return given;
+    std::memcpy(found, given, length + 1);
+    if (!File_DefaultExtension(found, "*.mod")) return given;
+    File_ResolveExtensionCase(found);
+    return access(found, F_OK) == 0 ? found : given;
+}
+
 bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption)
 {
     const int32_t filters = filterOut ? 22688 : 21299;

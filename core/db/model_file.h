@@ -32,6 +32,11 @@ bool Db_CheckDiskSpace(const char* path, bool quiet);
 void Model_SetTitle(const char* path, bool addToRecent);
 void Model_FormatTitle(char* out, size_t outSize, const char* name);
 const char* Model_WindowTitle();  // the title last set
+// The model file a name finds, as the program opens a model its user names: a path that exists is
+// taken as it is; else a name without an extension is taken with ".mod", and the extension is
+// matched whatever its case ("rod" finds rod.mod or rod.MOD). Returns found (a buffer of
+// FILE_MAX_PATH bytes) holding that file, or given itself when none is found or it is too long.
+const char* Model_FindNamed(const char* given, char* found);
 // Chooses a model file: true and the path (FILE_MAX_PATH bytes) when one was chosen.
 bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption);
 

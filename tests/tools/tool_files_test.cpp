@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/abq_fil_writer.h"
 #include "tests/support/fifo_reader.h"
 #include "tests/support/full_device.h"
 #include "tests/support/tarko_child.h"
@@ -688,6 +689,85 @@ TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
     EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"load", "m.mod", fixture}, c.dir, c.temp, c.logs).status, 0);
     EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"create", "m.mod"}, c.dir, c.temp, c.logs).status, 0);
     EXPECT_TRUE(Names(c.temp).empty());
+}
+
+// A model named without its extension is opened by every tool as the program opens it: "rod" finds
+// rod.mod, "R3" finds R3.MOD. The tool reads that model, writes its output under the name given and
+// makes no model of the plain name.
+TEST(ToolFiles, EveryToolOpensAModelByItsPlainNameWhateverTheCaseOfItsExtension)
+{
+    TempFolder root;
+    const std::string fixtures = std::string(TARKO_FIXTURES) + "/models/";
+    auto load = [](const std::string& fixture) {
+        return [fixture](const std::string& path, const std::string& dir) {
+            const TarkoRun r = RunBuiltProgram(BIN + "/tools/dbtool", dir, {"load", path, fixture});
+            ASSERT_EQ(r.status, 0) << r.err;
+        };
+    };
+    const auto plate = load(fixtures + "plate_4x4.txt");
+    auto sixty = [](const std::string& path, const std::string& dir) {
+        const TarkoRun r = RunBuiltProgram("/usr/bin/python3", dir,
+                                           {std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py", "60",
+                                            path, "--size", "7=72", "7:1:1-3"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    };
+    // An ABAQUS results file of the plate's 25 nodes, for resread.
+    auto results = [](const std::string& dir) {
+        AbqFilWriter w;
+        w.Record(1921, {AbqFilWriter::A("6.14"), AbqFilWriter::A("28-Dec-2"), AbqFilWriter::A("026"),
+                        AbqFilWriter::A("        "), AbqFilWriter::I(16), AbqFilWriter::I(25)});
+        w.Record(2000, {AbqFilWriter::D(1.0), AbqFilWriter::D(1.0), AbqFilWriter::D(0.0), AbqFilWriter::D(0.0),
+                        AbqFilWriter::I(1), AbqFilWriter::I(1), AbqFilWriter::I(1)});
+        for (int32_t n = 1; n <= 25; n++) w.Values(101, {0.0, 0.0, 0.1 * n}, n);
+        w.Record(2001, {});
+        ASSERT_TRUE(w.Save(dir + "/r.fil"));
+    };
+    auto neutral = [plate](const std::string& dir) {
+        plate(dir + "/p.mod", dir);
+        ASSERT_EQ(RunBuiltProgram(BIN + "/tools/neutool", dir, {"write", "p.mod", "in.neu"}).status, 0);
+        fs::remove(dir + "/p.mod");
+    };
+    const struct {
+        const char* name;
+        std::string program;
+        std::function<void(const std::string&, const std::string&)> makeModel;
+        std::function<void(const std::string&)> makeOther;  // another input the run reads
+        std::vector<std::string> args;                      // "W" stands for the plain name
+        const char* output;                                 // made by the run; "W" as above
+    } rows[] = {
+        {"dbtool dump", BIN + "/tools/dbtool", plate, nullptr, {"dump", "W"}, nullptr},
+        {"nasdeck", BIN + "/tools/nasdeck", plate, nullptr, {"W", "out.nas"}, "out.nas"},
+        {"neutool write", BIN + "/tools/neutool", plate, nullptr, {"write", "W", "out.neu"}, "out.neu"},
+        {"neutool read", BIN + "/tools/neutool", plate, neutral, {"read", "W", "in.neu"}, nullptr},
+        {"resread --model", BIN + "/tools/resread", plate, results, {"abaqus", "r.fil", "--model", "W"}, nullptr},
+        {"meshdemo --from-model", BIN + "/tools/meshdemo", plate, nullptr, {"--from-model", "W", "out.msh"}, "out.msh"},
+        {"geomtool", BIN + "/tools/geomtool", load(fixtures + "mixed.txt"), nullptr,
+         {"sample", "W", "curves", "4", "out.msh"}, "out.msh"},
+        {"modconv_71", BIN + "/modconv_71", plate, nullptr, {"W"}, "W.neu"},
+        {"modconv_60", BIN + "/modconv_60", sixty, nullptr, {"W"}, "W.neu"},
+    };
+    int32_t n = 0;
+    for (const auto& row : rows) {
+        for (const auto& [word, file] : {std::pair<std::string, std::string>{"rod", "rod.mod"}, {"R3", "R3.MOD"}}) {
+            SCOPED_TRACE(std::string(row.name) + " " + word + " with " + file);
+            const Case c = NewCase(root, "n" + std::to_string(++n));
+            row.makeModel(c.dir + "/" + file, c.dir);
+            if (row.makeOther) row.makeOther(c.dir);
+            std::vector<std::string> args = row.args;
+            for (std::string& a : args)
+                if (a == "W") a = word;
+            const ToolRun run = RunTool(row.program, args, c.dir, c.temp, c.logs, "", 30);
+            EXPECT_EQ(run.status, 0) << run.said;
+            EXPECT_EQ(run.said.find("Unable to Open"), std::string::npos) << run.said;
+            EXPECT_EQ(Kind(c.dir + "/" + word), '-') << "a model of the plain name was made\n" << run.said;
+            EXPECT_EQ(Kind(c.dir + "/" + file), 'r');
+            if (row.output) {
+                std::string out = row.output;
+                if (out.rfind("W", 0) == 0) out = word + out.substr(1);
+                EXPECT_EQ(Kind(c.dir + "/" + out), 'r') << run.said;
+            }
+        }
+    }
 }
 
 // A run killed in the middle of a script leaves its expanded copy of the script and its scratch

@@ -27,7 +27,7 @@ struct Op2Row {
 
 // The OUTPUT2 files, as paths relative to the data folder; a folder without them (or without the
 // references, which judge them all), as a partial copy of ../shared may leave it, is a row that
-// says so.
+// says so, and so is a file whose own reference is not there.
 std::vector<Op2Row> CorpusFiles()
 {
     std::vector<Op2Row> rows;
@@ -53,8 +53,10 @@ TEST_P(Output2Corpus, ReadsAsTheIndependentReaderReadsIt)
     const std::string file = GetParam().file;
     if (file.empty()) GTEST_SKIP() << Shared_Needs(GetParam().missing, "OUTPUT2 files a solver wrote, with their references");
     const std::string stem = std::filesystem::path(file).stem().string();
-    ASSERT_TRUE(std::filesystem::exists(kCorpusData + "/reference/" + stem + ".json"))
-        << file << " has no reference/" << stem << ".json to be judged by";
+    // A partial copy of ../shared may hold a file without its reference: the row says what it lacks.
+    if (!Shared_Has("data/nastran-output/reference/" + stem + ".json"))
+        GTEST_SKIP() << Shared_Needs("data/nastran-output/reference/" + stem + ".json",
+                                     "the reference that judges " + file);
     TempFolder dir;
     const TarkoRun run = RunBuiltProgram(kCorpusResread, dir.path, {"nastran", kCorpusData + "/" + file, "--values", "--messages"});
     std::ofstream(dir.File("dump.txt")) << run.out << run.err;
