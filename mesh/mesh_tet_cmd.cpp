@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/db/journal.h"
 #include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
@@ -590,11 +591,21 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     }
     // A model without a solid property or a material asks for the material first, before the
     // sizes are computed: cancelling it leaves the model as it was.
+    const ModelHeader* before = Db_Header();
+    const int32_t materialsBefore = before ? before->recordCount[DBT_MATERIAL] : 0;
     if (!Mesh_EnsureSolidMaterial(window)) return false;
-    if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list)) return false;
+    const bool madeMaterial = Db_Header() && Db_Header()->recordCount[DBT_MATERIAL] != materialsBefore;
+    // A later Cancel takes back the material made for the run with everything else the command
+    // changed, as far as its undo journal holds it: the cancelled command leaves nothing.
+    const auto cancelled = [&]() {
+        if (madeMaterial && list == 0) Journal_RollBackCommand();
+        return false;
+    };
+    if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list))
+        return cancelled();
     TetMeshOptions* o = &g_run;
     Mesh_SetTetOptions(o);
-    if (!Mesh_TetMeshOptionsDialog(window, solid, elementsMode, surfacesMode, 0, o, list)) return false;
+    if (!Mesh_TetMeshOptionsDialog(window, solid, elementsMode, surfacesMode, 0, o, list)) return cancelled();
     ModelHeader* h = Db_Header();
     const int32_t property = h ? h->activeId[DBT_PROPERTY] : 0;
     const int32_t elementType = h ? h->defaultSubKind[DBT_ELEMENT] : 0;

@@ -148,7 +148,7 @@ void Cmd_ReportSilentCancel(const CancelWatch& start, const CmdFrame& frame)
     const DlgAnswerTally now = Dlg_AnswerTally();
     if (now.answered == start.dialogs.answered || now.cancelled == start.dialogs.cancelled || !now.lastCancelled)
         return;
-    if (Model_IsOpen() && Db_ChangeNumber() != start.changeNumber) return;
+    if (Model_IsOpen() && Db_ChangeNumber() != start.changeNumber && !Journal_CommandRolledBack()) return;
     if (Out_WriteStamp() != start.outputWrites) return;
     if (FileOut_FinishedCount() != start.filesWritten) return;
     if (Msg_LinesPrinted() != now.linesAtCancel && FileOut_CancelledCount() == start.writesCancelled) return;

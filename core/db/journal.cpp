@@ -437,6 +437,7 @@ bool Journal_WriteHeader(JournalFile* f, const char* title)
 
 bool Journal_BeginCommand(int32_t id, const char* title)
 {
+    g_journal.rolledBackAt = -1;
     if (g_journal.deferred) Journal_EndDeferred();
     if (g_journal.levels == 0 && !g_journal.sandbox) return true;
     if (id == 1001 || id == 1002 || id == 1003 || id == 1004 || id == 1025 || (id >= 1041 && id <= 1049)) {

@@ -70,6 +70,9 @@ bool Journal_FlushPages();
 // change the model. False, the model as it is, when no command's journal holds the changes
 // (journalling off, a sandboxed paint, no change made yet) or the journal cannot be applied.
 bool Journal_RollBackCommand();
+// True while the running command's changes have been taken back by Journal_RollBackCommand and
+// nothing has changed since: the model is as the command found it.
+bool Journal_CommandRolledBack();
 bool Journal_Undo();  // Edit Undo (1101)
 bool Journal_Redo();  // Edit Redo (1102)
 // Whether the journal holds a step to undo (an undoable level) or to redo (an undone one).

@@ -246,8 +246,12 @@ bool Journal_RollBackCommand()
     JournalFile from = g_journal.file;
     from.pos = 0;
     Db_FreeAllDirectIndexes();
-    return Journal_ApplyFile(false, &from, nullptr);
+    if (!Journal_ApplyFile(false, &from, nullptr)) return false;
+    g_journal.rolledBackAt = g_db.changeNumber;
+    return true;
 }
+
+bool Journal_CommandRolledBack() { return g_journal.rolledBackAt >= 0 && g_journal.rolledBackAt == g_db.changeNumber; }
 
 void Journal_BeforeNewPages(int32_t first, int32_t count)
 {

@@ -32,6 +32,7 @@ struct JournalState {
     JournalGoToHook goTo;
     JournalIoHook ioHook;
     bool deferred;                    // a deferred step waits for its first change
+    int32_t rolledBackAt = -1;        // the change number when the running command was rolled back, or -1
     int32_t deferredChangeNumber;     // the change number when it began
     std::vector<uint8_t> deferredHead;  // its journal header: the model as it was then
     bool deferredModelChange;           // model data changed under it: it becomes a step

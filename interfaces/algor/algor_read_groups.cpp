@@ -1116,7 +1116,10 @@ bool AlgorBoundaryLoads(int32_t node, int32_t kind, double value, const double d
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = kind;
         l.entity = node;
-        for (int32_t a = 0; a < 3; ++a) LoadRec_SetComponent(l, a, true), l.value[a] = v * d[a];
+        // A motion along a global axis holds that axis alone; one along no global axis every axis
+        // its direction reaches (named by the group).
+        for (int32_t a = 0; a < 3; ++a)
+            if (std::fabs(d[a]) > 1e-15) LoadRec_SetComponent(l, a, true), l.value[a] = v * d[a];
         if (!Algor_Store(Db_Write(Algor_LastId(DBT_LOAD, s->caseSets[k]) + 1, &l, s->caseSets[k]))) return false;
     }
     return true;
@@ -1136,6 +1139,7 @@ bool AlgorReadBoundaryGroup(int32_t g, const int32_t h[15])
     bool materialWritten = false;
     AlgorPoint d{{0, 0, 0}};
     int32_t made = 0;
+    long widened = 0;  // enforced motions along no global axis
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10});
     for (int32_t r = 0; r < h[1]; ++r) {
         if (!Algor_ReadRecord(s->freeFormat, 11)) return false;
@@ -1214,6 +1218,9 @@ bool AlgorReadBoundaryGroup(int32_t g, const int32_t h[15])
         }
         if (kd == 1 && sd != 0.0 && !AlgorBoundaryLoads(node, LOAD_DISPLACEMENT, sd, dir)) return false;
         if (kr == 1 && sr != 0.0 && !AlgorBoundaryLoads(node, LOAD_ROTATION, sr, dir)) return false;
+        int32_t axes = 0;
+        for (double x : dir) axes += std::fabs(x) > 1e-15 ? 1 : 0;
+        if (axes > 1) widened += (kd == 1 && sd != 0.0 ? 1 : 0) + (kr == 1 && sr != 0.0 ? 1 : 0);
     }
     b.written = h[1];
     AlgorEndGroup(b);
@@ -1221,6 +1228,11 @@ bool AlgorReadBoundaryGroup(int32_t g, const int32_t h[15])
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "Skipping %ld Boundary Element(s) of Group %ld: read as rigid supports, no element made",
                       static_cast<long>(h[1]), static_cast<long>(g));
+    if (widened > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Enforced Motion(s) of Boundary Elements of Group %ld along no global axis read along every "
+                      "global axis their direction reaches: those freedoms are held",
+                      widened, static_cast<long>(g));
     return true;
 }
 

@@ -247,6 +247,17 @@ void Algor_WriteDeck(int32_t analysisType, uint8_t* changed)
         if (h != nullptr && h->activeId[DBT_CONSTRAINT_SET] > 0) o.constraintSet = h->activeId[DBT_CONSTRAINT_SET];
         o.constraintOn = 1;
         if (analysisType == ATYPE_STATIC) o.otherLoadsOn = 1;
+        // The enforced motions and the temperatures of the active load set are written unless the
+        // dialog turns them off: left off, the deck would drop them.
+        const int32_t active = h != nullptr ? h->activeId[DBT_LOAD_SET] : 0;
+        if (Deck_SetHoldsEnforcedMotions(active)) {
+            o.boundaryOn = 1;
+            o.boundarySet = active;
+        }
+        if (analysisType == ATYPE_STATIC && Deck_SetHoldsTemperatures(active)) {
+            o.temperatureOn = 1;
+            o.temperatureSet = active;
+        }
         AlgorActiveOptions = &o;
         go = IfacePrompt_RunDialog(owner, ALGOR_IDD_OPTIONS) == IDOK;
         AlgorActiveOptions = nullptr;

@@ -143,7 +143,7 @@ const char* const ANS_NO_VALUE_COMMANDS[] = {
     "ELIST", "ANTYPE", "OUTPR", "OUTRES", "SOLVE", "FINISH", "SAVE", "ALLSEL", "NSEL", "ESEL", "KSEL",
     "LSEL", "ASEL", "VSEL", "CMSEL", "NSUBST", "AUTOTS", "DELTIM", "TIME", "KBC", "NLGEOM", "NEQIT", "CNVTOL",
     "LNSRCH", "PRED", "EQSLV", "RESCONTROL", "ERESX", "PSTRES", "LSWRITE", "LSSOLVE", "PRNSOL", "PRESOL",
-    "*IF", "*ELSE", "*ELSEIF", "*ENDIF", "*GET", "NUMOFF", "NUMMRG", "DOF",
+    "*IF", "*ELSE", "*ELSEIF", "*ENDIF", "*GET", "NUMOFF", "NUMMRG", "DOF", "KTEMP", "KAN", "ITER",
 };
 
 // The temperatures of an MPTEMP line (its R5.0 form gives their count): one temperature is no

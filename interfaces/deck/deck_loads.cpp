@@ -427,21 +427,61 @@ void Deck_NameUnwrittenTemperatures(int32_t writtenSet)
         LoadSetRecord ls{};
         const bool byDefault = Db_Read(set, &ls) && ls.thermalBodyLoad != 0;
         if (nodal > 0)
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
                           "Skipping %ld Nodal Temperature(s) of Load Set %ld: not written (temperatures not chosen "
                           "from it)",
                           nodal, 1L * set);
         if (elemental > 0)
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
                           "Skipping %ld Element Temperature(s) of Load Set %ld: not written (temperatures not chosen "
                           "from it)",
                           elemental, 1L * set);
         if (byDefault)
-            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
                           "Skipping the default temperature of Load Set %ld: not written (temperatures not chosen "
                           "from it)",
                           1L * set);
     }
+}
+
+bool Deck_SetHoldsEnforcedMotions(int32_t loadSet)
+{
+    if (loadSet <= 0) return false;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord r{};
+        if (Db_Read(id, &r, loadSet) && (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_ROTATION) &&
+            LoadRec_AnyComponent(r))
+            return true;
+    }
+    for (int32_t id : Db_Ids(DBT_GEOM_LOAD, loadSet)) {
+        GeometryLoadRecord g{};
+        if (!Db_Read(id, &g, loadSet)) continue;
+        const int32_t k = g.load.kind;
+        if ((k == LOAD_POINT_DISPLACEMENT || k == LOAD_POINT_ROTATION || k == LOAD_CURVE_DISPLACEMENT ||
+             k == LOAD_CURVE_ROTATION || k == LOAD_SURFACE_DISPLACEMENT || k == LOAD_SURFACE_ROTATION) &&
+            LoadRec_AnyComponent(g.load))
+            return true;
+    }
+    return false;
+}
+
+bool Deck_SetHoldsTemperatures(int32_t loadSet)
+{
+    if (loadSet <= 0) return false;
+    LoadSetRecord ls{};
+    if (!Db_Read(loadSet, &ls)) return false;
+    if (ls.thermalBodyLoad != 0 || Db_CountRecords(DBT_NODAL_TEMP, loadSet) > 0 ||
+        Db_CountRecords(DBT_ELEM_TEMP, loadSet) > 0)
+        return true;
+    for (int32_t id : Db_Ids(DBT_GEOM_LOAD, loadSet)) {
+        GeometryLoadRecord g{};
+        if (!Db_Read(id, &g, loadSet)) continue;
+        const int32_t k = g.load.kind;
+        if (k == LOAD_POINT_TEMPERATURE || k == LOAD_CURVE_TEMPERATURE || k == LOAD_CURVE_ELEM_TEMPERATURE ||
+            k == LOAD_SURFACE_TEMPERATURE || k == LOAD_SURFACE_ELEM_TEMPERATURE)
+            return true;
+    }
+    return false;
 }
 
 void Deck_NameUnwrittenEnforcedMotions(const std::vector<int32_t>& loadSets, int32_t writtenSet)
@@ -458,7 +498,7 @@ void Deck_NameUnwrittenEnforcedMotions(const std::vector<int32_t>& loadSets, int
                      : 0;
         }
         if (n > 0)
-            Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
                           "Skipping %ld Enforced Displacement(s) and Rotation(s) of Load Set %ld: not written "
                           "(enforced displacements not chosen from it)",
                           n, 1L * set);

@@ -97,6 +97,11 @@ void Deck_NameUnwrittenAbsorptivity(int32_t loadSet);
 // for a format that carries the temperatures of one chosen set: each set's nodal and element
 // temperatures and its default temperature, each named once with its count.
 void Deck_NameUnwrittenTemperatures(int32_t writtenSet);
+// Whether a load set gives enforced displacements or rotations (on nodes or on geometry), and
+// whether it gives temperatures (at nodes, on elements, on geometry or by its default): the
+// defaults of a format that writes each from one chosen set.
+bool Deck_SetHoldsEnforcedMotions(int32_t loadSet);
+bool Deck_SetHoldsTemperatures(int32_t loadSet);
 // The enforced displacements and rotations of the load sets a deck takes loads from (each set once)
 // but the one it writes them from (0: none), for a format that writes them from one chosen set.
 void Deck_NameUnwrittenEnforcedMotions(const std::vector<int32_t>& loadSets, int32_t writtenSet);

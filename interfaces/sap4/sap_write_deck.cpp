@@ -221,6 +221,17 @@ void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
             o.constraintsOn = 1;
             o.constraintSet = h->activeId[DBT_CONSTRAINT_SET];
         }
+        // The enforced motions and the temperatures of the active load set are written unless the
+        // dialog turns them off: left off, the deck would drop them.
+        const int32_t active = h != nullptr ? h->activeId[DBT_LOAD_SET] : 0;
+        if (analysisType == ATYPE_STATIC && Deck_SetHoldsEnforcedMotions(active)) {
+            o.displacementsOn = 1;
+            o.displacementSet = active;
+        }
+        if (analysisType == ATYPE_STATIC && Deck_SetHoldsTemperatures(active)) {
+            o.temperatureOn = 1;
+            o.temperatureSet = active;
+        }
         SapActiveOptions = &o;
         go = IfacePrompt_RunDialog(Shell_MainWindow(), SAP_IDD_OPTIONS) == IDOK;
         SapActiveOptions = nullptr;

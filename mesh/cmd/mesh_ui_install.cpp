@@ -7,6 +7,7 @@
 #include "core/lists/id_list_records.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "entities/materials/cmd/matl_edit.h"
+#include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "input/pick_solid_filter.h"
 #include "input/select_entities.h"
@@ -30,7 +31,13 @@ int32_t SelectSolids(HWND owner, int32_t rule, int32_t title, int32_t list)
     return n;
 }
 
-bool CreateMaterial(HWND window, int32_t* made) { return Matl_CreateEditCmd(window, 0, made); }
+// The material is asked for by a meshing command under way (its solid chosen, or taken without a
+// dialog): a Cancel here ends a command that was gone into, and the command says so.
+bool CreateMaterial(HWND window, int32_t* made)
+{
+    Dlg_CountAnswer();
+    return Matl_CreateEditCmd(window, 0, made);
+}
 
 }  // namespace
 

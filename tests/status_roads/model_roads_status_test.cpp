@@ -646,6 +646,12 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          {"Skipping OMEGA,0.,0.,10.", "Skipping TB,BISO,1", "Skipping TBDATA,1,250.,1000."}},
         {"ansys view only", "t.ans", ansys, "/PREP7\nN,1,0,0,0\nN,2,1,0,0\n/VIEW,1,1,1,1\nOUTRES,ALL,ALL\nFINISH\n", 0,
          {"Skipping /VIEW,1,1,1,1", "Skipping OUTRES,ALL,ALL"}},
+        // The session commands of this program's own decks around the model's data.
+        {"ansys own session commands", "t.ans", ansys,
+         "/PREP7\n/NOPR\nIMMED,OFF\nN,1,0,0,0\nN,2,1,0,0\nKTEMP,-1\nIMMED,ON\nEPLOT\n/GOPR\nFINISH\n/SOLU\n"
+         "FINISH\n/EXIT,SOLU\n",
+         0,
+         {"Skipping /NOPR", "Skipping IMMED,OFF", "Skipping KTEMP,-1", "Skipping /GOPR"}},
         {"pondrel unknown command", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",
          "JOINT COORDINATES\n1 0. 0. 0.\n2 1. 0. 0.\nWIBBLE 3 4\nFINISH\n", 2, {"Skipping WIBBLE 3 4"}},
         {"pondrel joint load words that are no load key", "t.pnd", "{FIM}<@14015><SP><OK>\n@F<OK>\n<OK>\n",

@@ -122,12 +122,20 @@ intptr_t AlgorOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SelectComboString(dlg, IDC_ALGOR_CONSTRAINT_SETS, text);
         DlgButton_SetChecked(dlg, IDC_ALGOR_CONSTRAINT, o->constraintOn != 0);
         Dlg_Enable(dlg, IDC_ALGOR_CONSTRAINT_SETS, o->constraintOn != 0);
+        // The load sets chosen before the dialog opens (the active one, where it holds them).
+        const auto preset = [&](int32_t box, int32_t list, uint8_t on, int32_t set) {
+            if (on != 0 && set > 0 && Dlg_FormatEntityTitle(text, DBT_LOAD_SET, SET_MAIN, set))
+                Dlg_SelectComboString(dlg, list, text);
+            DlgButton_SetChecked(dlg, box, on != 0);
+        };
+        preset(IDC_ALGOR_BOUNDARY, IDC_ALGOR_BOUNDARY_SETS, o->boundaryOn, o->boundarySet);
+        preset(IDC_ALGOR_TEMPERATURE, IDC_ALGOR_TEMPERATURE_SETS, o->temperatureOn, o->temperatureSet);
         Win_CheckRadioButton(dlg, IDC_ALGOR_PLATE_FIRST, IDC_ALGOR_PLATE_LAST, IDC_ALGOR_PLATE_FIRST + o->plateOption);
         if (o->analysisType == ATYPE_STATIC) {
             for (int32_t id : ALGOR_MODAL_CONTROLS) Dlg_Enable(dlg, id, false);
             DlgButton_SetChecked(dlg, IDC_ALGOR_OTHER_LOADS, o->otherLoadsOn != 0);
             Dlg_Enable(dlg, IDC_ALGOR_PRESSURE_SETS, false);
-            Dlg_Enable(dlg, IDC_ALGOR_TEMPERATURE_SETS, false);
+            Dlg_Enable(dlg, IDC_ALGOR_TEMPERATURE_SETS, o->temperatureOn != 0);
         } else {
             for (int32_t id : ALGOR_STATIC_CONTROLS) Dlg_Enable(dlg, id, false);
             Dlg_SetInt(dlg, IDC_ALGOR_FREQUENCIES, o->frequencyCount);
@@ -135,7 +143,7 @@ intptr_t AlgorOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SetReal(dlg, IDC_ALGOR_TOLERANCE, o->convergenceTolerance, 10, 7);
             DlgButton_SetChecked(dlg, IDC_ALGOR_STURM, true);
         }
-        Dlg_Enable(dlg, IDC_ALGOR_BOUNDARY_SETS, false);
+        Dlg_Enable(dlg, IDC_ALGOR_BOUNDARY_SETS, o->boundaryOn != 0);
         Dlg_FocusControl(dlg, IDC_ALGOR_MASS);
         return 0;
     }

@@ -151,6 +151,14 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         Dlg_FillEntityCombo(dlg, IDC_SAP_DISPLACEMENT_SETS, DBT_LOAD_SET);
         Win_CheckRadioButton(dlg, IDC_SAP_DISPLACEMENT_A, IDC_SAP_DISPLACEMENT_A + 3, IDC_SAP_DISPLACEMENT_A + 3);
+        // The load sets chosen before the dialog opens (the active one, where it holds them).
+        const auto preset = [&](int32_t box, int32_t sets, uint8_t on, int32_t set) {
+            if (on != 0 && set > 0 && Dlg_FormatEntityTitle(text, DBT_LOAD_SET, SET_MAIN, set))
+                Dlg_SelectComboString(dlg, sets, text);
+            DlgButton_SetChecked(dlg, box, on != 0);
+        };
+        preset(IDC_SAP_DISPLACEMENT, IDC_SAP_DISPLACEMENT_SETS, o->displacementsOn, o->displacementSet);
+        preset(IDC_SAP_TEMPERATURE, IDC_SAP_TEMPERATURE_SETS, o->temperatureOn, o->temperatureSet);
         Sap_EnableOptionControls(dlg);
         Dlg_FocusControl(dlg, IDC_SAP_MASS);
         return 0;

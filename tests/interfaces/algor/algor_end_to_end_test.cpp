@@ -281,7 +281,7 @@ std::map<int, std::array<double, 3>> AlgorBoundaryDisplacements(const std::strin
 // Enforced displacements a script gives in a rotated rectangular, a cylindrical and a spherical
 // system: with "Enf. Disp." chosen in the option dialog each goes out as a boundary element whose
 // vector is the closed form's (to its seven decimals); left unchosen, they are named with their
-// count and no boundary group is written.
+// count and no boundary group is written (the dialog starts with them chosen from the active set).
 TEST(AlgorEndToEnd, EnforcedDisplacementsInLocalSystemsAreBoundaryElementsOrNamed)
 {
     for (const bool chosen : {true, false}) {
@@ -292,7 +292,7 @@ TEST(AlgorEndToEnd, EnforcedDisplacementsInLocalSystemsAreBoundaryElementsOrName
                   "");
         std::ofstream(dir.File("loads.bas")) << LocalLoadScript(true);
         std::ofstream(dir.File("export.prg")) << "#RUN(loads.bas)\n{FTM}<@14006><SP><OK>\n#OPT(N)\nstar_algor<OK>\n"
-                                              << (chosen ? "<@13006><ON><@19510>1<OK>\n" : "<OK>\n")
+                                              << (chosen ? "<@13006><ON><@19510>1<OK>\n" : "<@13006><OFF><OK>\n")
                                               << "<@12503><SP><OK>\n#ECHO(exported)\n";
         const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
         ASSERT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;

@@ -432,7 +432,7 @@ std::vector<VrRoad> VrRoads()
          true},
         {"Algor",
          "vr",
-         "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13003><ON><@19509>2<@13004><ON><OK>\n"
+         "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13003><ON><@19509>2<@13004><ON><@13006><OFF><OK>\n"
          "<@12503><SP><OK>\n",
          "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n",
          1e-5,
@@ -463,7 +463,7 @@ std::vector<VrRoad> VrRoads()
          true},
         {"AlgorUntempered",
          "vr",
-         "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13004><ON><OK>\n<@12503><SP><OK>\n",
+         "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<@13001><ON><@19511>1<@13004><ON><@13006><OFF><OK>\n<@12503><SP><OK>\n",
          "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n",
          1e-5,
          {{"constraint of node 9", heldWider},
@@ -872,6 +872,63 @@ TEST_P(ValuesZeroMotion, AZeroMotionNeverHoldsAnotherCase)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ValuesZeroMotion, ::testing::Values("Universal", "Lumbra", "Sap4"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A cantilever whose active load set pulls its tip, moves it by 0.5 along Z and warms it: a deck
+// written with every default takes the motion and the temperatures from that set (none is named as
+// not chosen), the model read back holds them, and where it comes back whole it solves as the
+// original does.
+TEST(ValuesDefaults, TheActiveSetsMotionAndTemperaturesGoOutWithEveryDefault)
+{
+    const struct {
+        const char* road;
+        const char* file;
+        const char* exportKeys;
+        const char* importKeys;
+        bool solve;  // the beam group keeps the material's expansion
+    } rows[] = {
+        {"Algor", "vr", "{FTM}<@14006><SP><OK>\n#OPT(N)\n@F<OK>\n<OK>\n<@12503><SP><OK>\n",
+         "{FIM}<@14006><SP><OK>@F<OK>#OPT(Y)\n", true},
+        {"Sap4", "vr.sap", "{FTM}<@14018><SP><OK>\n#OPT(N)\n@F<OK>\n<OK>\n<OK>\n<Esc>\n",
+         "{FIM}<@14018><SP><OK>@F<OK>\n#OPT(Y)\n<OK>\n<OK>\n", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.road);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3 alpha=1.2e-05\nproperty 1 BAR 1 50 400 300 0 600\n"
+                                     "node 1 0 0 0\nnode 2 250 0 0\nnode 3 500 0 0\n"
+                                     "element 1 BAR Line2 1 1 2 orient=0,0,1\nelement 2 BAR Line2 1 2 3 orient=0,0,1\n"
+                                     "constraintset 1\nconstraint 1 1 111111\n"
+                                     "loadset 1\nload 1 force 3 - 100 -\nload 1 displacement 3 - - 0.5\n"
+                                     "load 1 temperature 1 20\nload 1 temperature 2 60\nload 1 temperature 3 90\n",
+                                     dir.File("vr.mod")),
+                  "");
+        std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n" << VrFile(row.exportKeys, row.file) << "#ECHO(export done)\n";
+        const TarkoRun out = RunTarko(dir.path, {"vr.mod", "-P", "export.prg"});
+        ASSERT_NE(out.out.find("export done"), std::string::npos) << out.out << out.err;
+        EXPECT_EQ(out.out.find("not chosen from it"), std::string::npos) << out.out;
+        std::ofstream(dir.File("import.prg")) << "#DELAY(1)\n{FN}\n"
+                                              << VrFile(row.importKeys, row.file) << "{FA}back.mod<OK>\n"
+                                              << "#ECHO(import done)\n";
+        const TarkoRun in = RunTarko(dir.path, {"-P", "import.prg"});
+        ASSERT_NE(in.out.find("import done"), std::string::npos) << in.out << in.err;
+        bool moved = false, warm = false;
+        for (const auto& [key, v] : VrSummaryOf(dir.File("back.mod"))) {
+            moved = moved || (key.rfind("enforced motion at node 3", 0) == 0 && v.size() == 3 && v[2] == 0.5);
+            warm = warm || key.rfind("temperature of node 3", 0) == 0;
+        }
+        EXPECT_TRUE(moved) << in.out;
+        EXPECT_TRUE(warm) << in.out;
+        if (!row.solve) continue;
+        SHARED_SKIP_UNLESS(SHARED_NASTRAN95_RUN, SHARED_NASTRAN95);
+        const auto want = VrSolve(dir, "vr.mod", "before"), got = VrSolve(dir, "back.mod", "after");
+        ASSERT_FALSE(want.empty());
+        for (const auto& [point, motion] : want) {
+            ASSERT_EQ(got.count(point), 1u) << "grid point " << point;
+            EXPECT_TRUE(VrNear(motion, got.at(point), 1e-4))
+                << "grid point " << point << ":" << VrText(&motion) << " against" << VrText(&got.at(point));
+        }
+    }
+}
 
 // A plate of an orthotropic material whose three shear moduli differ, through the roads whose cards
 // hold fewer of them: each names what it leaves out.

@@ -340,7 +340,8 @@ TEST(SapEndToEnd, LetterRulesOfTheOptionDialog)
 }
 
 // Enforced displacements go out only as the boundary elements of the set chosen for them in the
-// option dialog: those of the load case's set, left unchosen, are named with their count.
+// option dialog: those of the load case's set, turned off there (the dialog starts with them
+// chosen from the active set), are named with their count and end the run 2.
 TEST(SapEndToEnd, EnforcedDisplacementsNotChosenAreNamed)
 {
     TempFolder dir;
@@ -348,13 +349,14 @@ TEST(SapEndToEnd, EnforcedDisplacementsNotChosenAreNamed)
                                  dir.File("star.mod")),
               "");
     std::ofstream(dir.File("loads.bas")) << LocalLoadScript(true);
-    std::ofstream(dir.File("export.prg")) << "#RUN(loads.bas)\n{FTM}<@14018><SP><OK>\n#OPT(N)\nstar.sap<OK>\n<OK>\n"
+    std::ofstream(dir.File("export.prg")) << "#RUN(loads.bas)\n{FTM}<@14018><SP><OK>\n#OPT(N)\nstar.sap<OK>\n<@13006><OFF><OK>\n"
                                              "<OK><@19508>1<OK><Esc>\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"star.mod", "-P", "export.prg"});
     ASSERT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
     EXPECT_NE(run.out.find("Skipping 3 Enforced Displacement(s) and Rotation(s) of Load Set 1: not written"),
               std::string::npos)
         << run.out;
+    EXPECT_EQ(run.status, 2) << run.out;
     const std::string deck = ReadText(dir.File("star.sap"));
     EXPECT_EQ(deck.find("\n    7    3\n"), std::string::npos) << deck;  // no boundary group
     EXPECT_NE(deck.find("\n    1    1        1."), std::string::npos) << deck;  // the case's force
