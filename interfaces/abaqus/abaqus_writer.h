@@ -170,6 +170,8 @@ const std::vector<AbqElbowEntry>& Abq_ElbowEntries();
 int32_t Abq_PropertyEntryCount(int32_t propertyId);
 // Entry number of a property's planar or spring table; springs keep their system in axis[0].
 bool Abq_PropertyEntry(int32_t propertyId, int32_t number, double axis[3], double* offset, bool* offsetForm);
+// The two in-plane axes of a property's orientation-form planar entry; false for any other entry.
+bool Abq_PropertyEntryAxes(int32_t propertyId, int32_t number, double first[3], double second[3]);
 void Abq_WriteCsysOrientation(int32_t csysId);
 int32_t Abq_SpringOrientation(int32_t nodeId, int32_t propertyId);
 bool Abq_PlanarAxes(const ElementRecord* e, int32_t elementId, double angle, double first[3], double second[3]);

@@ -218,6 +218,9 @@ void Abq_FixNodalThickness()
     AbqInputReader* r = Abq_Reader();
     // Thickness variants: corner thicknesses and the property they came from -> the property made.
     std::vector<std::pair<std::array<double, 5>, int32_t>> variants;
+    // Midside nodes whose own thickness is not the mean of their edge's corners: the property
+    // holds the corners only, and a midside node takes that mean.
+    std::set<int32_t> midsidesLost;
     for (const int32_t id : r->nodalThicknessElements) {
         ElementRecord e;
         if (!Abq_ReadElementRecord(id, &e)) continue;
@@ -230,6 +233,14 @@ void Abq_FixNodalThickness()
             const auto t = r->nodalThickness.find(e.node[i]);
             v[i] = t != r->nodalThickness.end() ? t->second : (i == 0 ? 1.0 : v[i - 1]);
         }
+        if (e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8)
+            for (int32_t i = 0; i < corners; ++i) {
+                const auto t = r->nodalThickness.find(e.node[corners + i]);
+                if (t == r->nodalThickness.end()) continue;
+                const double mean = 0.5 * (v[i] + v[(i + 1) % corners]);
+                if (std::fabs(t->second - mean) > 1e-8 * std::max(1.0, std::fabs(mean)))
+                    midsidesLost.insert(e.node[corners + i]);
+            }
         int32_t made = 0;
         for (const auto& [values, property] : variants) {
             bool same = true;
@@ -253,6 +264,11 @@ void Abq_FixNodalThickness()
         e.property = made;
         Db_Write(id, &e);
     }
+    if (!midsidesLost.empty())
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Midside Node Thickness(es) of *NODAL THICKNESS Not Kept (Node %ld first): a Shell's "
+                      "Midside Node Takes the Mean of its Edge's Corner Thicknesses.",
+                      static_cast<long>(midsidesLost.size()), static_cast<long>(*midsidesLost.begin()));
 }
 
 void Abq_FixBeamSections()

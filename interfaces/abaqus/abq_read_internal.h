@@ -180,6 +180,9 @@ struct AbqInputReader {
     std::map<std::string, long> bodyLoadsMerged;  // *DLOAD body load lines not kept on their own set
     long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero
     std::vector<int32_t> boundaryOpNewSteps;  // the step of each *BOUNDARY, OP=NEW
+    // (load set, node) of each temperature a *BOUNDARY line on freedom 11 gave: one that a
+    // *TEMPERATURE line meets there (or meets it) replaces what another keyword said.
+    std::set<std::pair<int32_t, int32_t>> boundaryTemperatures;
     std::map<std::string, long> procedures;  // step procedure keywords, which the model does not hold
     // The steps as the deck defines them (kept for the writer at the end of the read), and per step
     // the OP= of each load and boundary keyword: {OP=NEW met, OP=MOD or no OP met}.

@@ -75,7 +75,10 @@ int32_t Amplitude()
 
 // again: a numbered line read once more after the set lines before it, so that the last line of
 // the node holds, as the solver takes it; its repeat was named when it was first read.
-bool WriteTemperature(int32_t node, double value, int32_t amplitude, bool again = false)
+// A node's later temperature from the same kind of keyword replaces the earlier one as the format
+// means it (a note); one of a *BOUNDARY on freedom 11 meeting one of a *TEMPERATURE or of initial
+// conditions (either way) drops what the other said (a loss).
+bool WriteTemperature(int32_t node, double value, int32_t amplitude, bool again = false, bool boundary = false)
 {
     AbqInputReader* r = Abq_Reader();
     NodeRecord n;
@@ -87,8 +90,13 @@ bool WriteTemperature(int32_t node, double value, int32_t amplitude, bool again 
     if (!StepSet(0)) return false;
     TemperatureRecord t;
     int32_t key = node;
+    const std::pair<int32_t, int32_t> where{r->stepLoadSet, node};
+    const bool byBoundary = r->boundaryTemperatures.count(where) != 0;
     if (Db_Read(key, &t, r->stepLoadSet) && !again)
-        Msg_Print(MSGF_ERROR, ABQ_MSG_REPEATED_TEMPERATURE, 1L * node, 1L * r->stepLoadSet);
+        Msg_Print(byBoundary == boundary ? MSGF_ERROR | MSGF_NOTE : MSGF_ERROR, ABQ_MSG_REPEATED_TEMPERATURE,
+                  1L * node, 1L * r->stepLoadSet);
+    if (boundary) r->boundaryTemperatures.insert(where);
+    else r->boundaryTemperatures.erase(where);
     Ent_InitRecord(DBT_NODAL_TEMP, &t);
     t.temperature = value;
     t.function = amplitude;
@@ -304,7 +312,7 @@ void Abq_ReadBoundary(int32_t pass)
             }
             for (const int32_t n : nodes) {
                 bool ok = true;
-                if (numbered && first == 11) ok = WriteTemperature(n, value, amplitude);
+                if (numbered && first == 11) ok = WriteTemperature(n, value, amplitude, false, true);
                 else if (load && numbered) ok = WriteMotion(n, first, last, value, amplitude, kinds);
                 else ok = WriteConstraint(n, dofs);
                 if (!ok) return;

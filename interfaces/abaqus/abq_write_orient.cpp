@@ -35,6 +35,7 @@ struct PlanarEntry {
     double axis[3];  // first axis; springs keep their coordinate system in axis[0]
     double offset;
     double marker;  // OFFSET_MARKER for entries of the offset form
+    double second[3];  // second axis of an orientation-form planar entry (its plies turn about their normal)
 };
 
 struct AbqOrientModule {
@@ -118,6 +119,19 @@ bool Abq_PropertyEntry(int32_t propertyId, int32_t number, double axis[3], doubl
     *offset = e.offset;
     *offsetForm = e.marker == OFFSET_MARKER;
     return true;
+}
+
+bool Abq_PropertyEntryAxes(int32_t propertyId, int32_t number, double first[3], double second[3])
+{
+    const auto it = g_abqOrient.perProperty.find(propertyId);
+    if (it == g_abqOrient.perProperty.end() || number < 1 || number > static_cast<int32_t>(it->second.size()))
+        return false;
+    const PlanarEntry& e = it->second[static_cast<size_t>(number - 1)];
+    for (int k = 0; k < 3; ++k) {
+        first[k] = e.axis[k];
+        second[k] = e.second[k];
+    }
+    return e.marker != OFFSET_MARKER;
 }
 
 void Abq_WriteCsysOrientation(int32_t csysId)
@@ -211,7 +225,7 @@ int32_t Abq_FindOrAddOrientation(int32_t propertyId, const double axis[3], doubl
         }
     }
     if (!HasRoom()) return ABQ_ORIENT_NOT_STORED;
-    PlanarEntry added{{axis[0], axis[1], axis[2]}, offset, offsetForm ? OFFSET_MARKER : 0.0};
+    PlanarEntry added{{axis[0], axis[1], axis[2]}, offset, offsetForm ? OFFSET_MARKER : 0.0, {0.0, 1.0, 0.0}};
     table.push_back(added);
     ++g_abqOrient.stored;
     const int32_t number = static_cast<int32_t>(table.size());
@@ -230,6 +244,8 @@ int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool of
         return 0;
     }
     if (found < 0) return -found;
+    for (int k = 0; k < 3; ++k)
+        g_abqOrient.perProperty[e->property][static_cast<size_t>(found - 1)].second[k] = second[k];
     OutFile_Printf("*ORIENTATION, NAME=O%s_%s, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n",
                    Abq_EntityName(DBT_PROPERTY, e->property, 0), Abq_EntityName(0, found, 1));
     OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n 3, 0.0\n", Txt_FormatReal(first[0], 16, 10),

@@ -161,16 +161,56 @@ void PlateSections(const PropertyRecord& p, int32_t id)
             OutFile_Printf(", ORIENTATION=O%s_%s", Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(0, n, 1));
         if (std::fabs(offset) > 1e-8) {
             const double ratio = t1 > 0.0 ? -offset / t1 : -offset;
-            OutFile_Printf(",\n  OFFSET=%s%s", Txt_FormatReal(ratio, 8, 4), nodal ? ", NODAL THICKNESS" : "");
+            // On the keyword line itself: CalculiX takes a continued line for the data line.
+            OutFile_Printf(", OFFSET=%s%s", Txt_FormatReal(ratio, 8, 4), nodal ? ", NODAL THICKNESS" : "");
         } else if (nodal) {
-            OutFile_Printf(",\n NODAL THICKNESS");
+            OutFile_Printf(", NODAL THICKNESS");
         }
         OutFile_Printf("\n%10s,%10s\n", SectionReal(t1), pointsText);
     }
     NonstructuralMass(p, id, 7);
 }
 
-void PlyLines(const PropertyRecord& p)
+// A ply's angle about the section's normal, within -90 to 90 degrees.
+double PlyAngle(const PropPly& ply)
+{
+    double angle = ply.angle;
+    if (angle > 90.0) angle -= 180.0;
+    else if (angle < -90.0) angle += 180.0;
+    return angle;
+}
+
+// The name of the orientation of ply k of the property's entry (0 the unoriented section), the
+// plies numbered from 1.
+const char* PlyOrientationName(const PropertyRecord& p, int32_t id, int32_t entry, int32_t k)
+{
+    static char name[64];
+    // Slots apart from those of the line that names it.
+    std::snprintf(name, sizeof name, "L%s_%s_%s", Abq_EntityName(DBT_PROPERTY, id, 3), Abq_EntityName(0, entry, 4),
+                  Abq_EntityName(0, k + Prop_PlyShift(p), 5));
+    return name;
+}
+
+// CalculiX takes a ply's orientation only by name, and a blank one is not the section's axes: each
+// ply gets an *ORIENTATION of its own, the section's axes (those of the entry's orientation, the
+// global ones for the unoriented section) turned about their normal by the ply's angle.
+void PlyOrientations(const PropertyRecord& p, int32_t id, int32_t entry)
+{
+    double first[3] = {1.0, 0.0, 0.0}, second[3] = {0.0, 1.0, 0.0};
+    if (entry > 0 && !Abq_PropertyEntryAxes(id, entry, first, second)) return;
+    for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
+        PropPly ply;
+        if (!Prop_Ply(p, k, &ply)) continue;
+        OutFile_Printf("*ORIENTATION, NAME=%s, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n",
+                       PlyOrientationName(p, id, entry, k));
+        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n 3, %s\n", Txt_FormatReal(first[0], 16, 10),
+                       Txt_FormatReal(first[1], 16, 10), Txt_FormatReal(first[2], 16, 10),
+                       Txt_FormatReal(second[0], 16, 10), Txt_FormatReal(second[1], 16, 10),
+                       Txt_FormatReal(second[2], 16, 10), SectionReal(PlyAngle(ply)));
+    }
+}
+
+void PlyLines(const PropertyRecord& p, int32_t id, int32_t entry)
 {
     const char* points = Txt_FormatInt(ActiveWriterOptions->integrationPoints);
     char pointsText[TXT_RING_CHARS];
@@ -178,28 +218,27 @@ void PlyLines(const PropertyRecord& p)
     for (int32_t k = 0; k <= PROP_LAST_PLY; ++k) {
         PropPly ply;
         if (!Prop_Ply(p, k, &ply)) continue;
-        double angle = ply.angle;
-        if (angle > 90.0) angle -= 180.0;
-        else if (angle < -90.0) angle += 180.0;
-        // A ply along the section's axes leaves its orientation blank (CalculiX takes only the name
-        // of an orientation there, and a blank is the section's own in both solvers).
-        OutFile_Printf("%s, %s, M%s, %s\n", SectionReal(ply.thickness), pointsText,
-                       Abq_EntityName(DBT_MATERIAL, ply.material, 0), angle == 0.0 ? "" : SectionReal(angle));
+        char thickness[TXT_RING_CHARS];
+        Txt_CopyBounded(thickness, SectionReal(ply.thickness), sizeof thickness);
+        OutFile_Printf("%s, %s, M%s, %s\n", thickness, pointsText, Abq_EntityName(DBT_MATERIAL, ply.material, 0),
+                       PlyOrientationName(p, id, entry, k));
     }
 }
 
 void LaminateSections(const PropertyRecord& p, int32_t id)
 {
     if (Unoriented(id)) {
+        PlyOrientations(p, id, 0);
         OutFile_Printf("*SHELL SECTION, ELSET=P%s, COMPOSITE\n", Abq_EntityName(DBT_PROPERTY, id, 0));
-        PlyLines(p);
+        PlyLines(p, id, 0);
     }
     const int32_t entries = Abq_PropertyEntryCount(id);
     for (int32_t n = 1; n <= entries; ++n) {
+        PlyOrientations(p, id, n);
         OutFile_Printf("*SHELL SECTION, ELSET=P%s_%s, ORIENTATION=O%s_%s, COMPOSITE\n",
                        Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(0, n, 1),
                        Abq_EntityName(DBT_PROPERTY, id, 2), Abq_EntityName(0, n, 3));
-        PlyLines(p);
+        PlyLines(p, id, n);
     }
     NonstructuralMass(p, id, 1);
     if (p.optionB) Warn(MSG_SYMMETRIC_LAMINATE, id);
@@ -545,10 +584,16 @@ void Abq_WriteNodalThickness()
         int32_t count = 0;
         if (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) count = 3;
         else if (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8) count = 4;
-        for (int32_t k = 0; k < count; ++k) {
+        // The solver asks a thickness of every node of the element: a midside node takes the mean
+        // of its edge's two corners.
+        const bool midsides = e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8;
+        for (int32_t k = 0; k < (midsides ? 2 * count : count); ++k) {
             const int32_t node = e.node[k];
             if (node <= 0) continue;
-            const double t = corners->second[static_cast<size_t>(k)];
+            const auto& c = corners->second;
+            const double t = k < count ? c[static_cast<size_t>(k)]
+                                       : 0.5 * (c[static_cast<size_t>(k - count)] +
+                                                c[static_cast<size_t>((k - count + 1) % count)]);
             const auto known = thickness.find(node);
             if (known == thickness.end()) thickness[node] = t;
             else if (std::fabs(known->second - t) > 1e-8)

@@ -146,6 +146,10 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         break;
     case ATYPE_NL_STATIC:
         OutFile_Printf("*VISCO%s\n", Direct());
+        // CalculiX runs no *VISCO step without a creep tolerance, and the model holds none.
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "*VISCO Step Written without CETOL (Not Written: the Model Holds no Creep Tolerance): "
+                      "CalculiX Refuses the Step.");
         FourIncrements();
         o->modalStep = 0;
         break;

@@ -654,8 +654,12 @@ TEST(AbqCcxRoad, PlyZeroOfAScriptIsTheSectionsFirstPly)
                           LaminateStripPlyZeroStrain(CCX_STRIP_PULL, CCX_STRIP_B, CCX_STRIP_E1, CCX_STRIP_E2), &road,
                           &deck);
     EXPECT_NE(road.find("the angles of 1 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
-    // A ply along the section's axes leaves its orientation blank.
-    EXPECT_NE(deck.find("0.2, , M2, \n0.6, , M1, 45.\n0.2, , M2, \n"), std::string::npos) << deck;
+    // Each ply names its orientation, numbered from 1: ply 0 first.
+    EXPECT_NE(deck.find("0.2, , M2, L1_0_1\n0.6, , M1, L1_0_2\n0.2, , M2, L1_0_3\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("*ORIENTATION, NAME=L1_0_2, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n"
+                        "        1.,        0.,        0.,        0.,        1.,        0.\n 3, 45.\n"),
+              std::string::npos)
+        << deck;
 }
 
 // A frame of three skew members meeting at two joints, clamped at one end and pinned at the

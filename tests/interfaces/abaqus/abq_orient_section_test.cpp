@@ -86,7 +86,7 @@ TEST_F(AbqOrientSectionTest, PlatesShareNearlyEqualAxesAndOffsetsGetSetsWithoutO
     EXPECT_TRUE(Has(deck, "*SHELL SECTION, ELSET=P1, MATERIAL=M1\n       0.5,          \n"
                           "*SHELL SECTION, ELSET=P1_1, MATERIAL=M1, ORIENTATION=O1_1\n       0.5,          \n"
                           "*SHELL SECTION, ELSET=P1_2, MATERIAL=M1, ORIENTATION=O1_2\n       0.5,          \n"
-                          "*SHELL SECTION, ELSET=P1_3, MATERIAL=M1,\n  OFFSET=-0.2\n       0.5,          \n"))
+                          "*SHELL SECTION, ELSET=P1_3, MATERIAL=M1, OFFSET=-0.2\n       0.5,          \n"))
         << deck;
 }
 
@@ -175,7 +175,12 @@ TEST_F(AbqOrientSectionTest, EachSectionKeywordCarriesItsData)
         {"*ORIENTATION, NAME=Sc, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n"
          "        0.,        1.,        0.,       -1.,        0.,        0.\n"
          "*SOLID SECTION, ELSET=P7, MATERIAL=M1, ORIENTATION=Sc\n"},
-        {"*SHELL SECTION, ELSET=P8, COMPOSITE\n0.25, , M2, -45.\n0.5, , M1, 80.\n"},
+        // Each ply names an orientation of its own, the section's axes turned by its angle.
+        {"*ORIENTATION, NAME=L8_0_1, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n"
+         "        1.,        0.,        0.,        0.,        1.,        0.\n 3, -45.\n"
+         "*ORIENTATION, NAME=L8_0_2, DEFINITION=COORDINATES, SYSTEM=RECTANGULAR\n"
+         "        1.,        0.,        0.,        0.,        1.,        0.\n 3, 80.\n"
+         "*SHELL SECTION, ELSET=P8, COMPOSITE\n0.25, , M2, L8_0_1\n0.5, , M1, L8_0_2\n"},
         {"*MASS, ELSET=P9\n       2.5\n*ROTARY INERTIA, ELSET=RIP9\n        1.,        0.,        0.\n"},
         {"*MEMBRANE, ELSET=Pa, MATERIAL=M1\n       0.2\n"},
         {"*GAP, ELSET=Pb\n      0.01,        0.,        0.,        1.\n*FRICTION\n       0.3\n"},

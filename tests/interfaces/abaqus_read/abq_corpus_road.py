@@ -431,7 +431,7 @@ def program_leg(name, deck, folder, build, source, steps):
 
 
 LOSS = re.compile(r"Not (Kept|Written|Read|Supported|Translated|Carr)|Cannot Carry|Skipping|Skipped|not written|"
-                  r"Refus|lost|Unable|Stay in Effect|Written as|Does not Write", re.I)
+                  r"Refus|lost|Unable|Stay in Effect|Written as|Does not Write|Are Kept in their Sets", re.I)
 
 
 def named_lines(said):

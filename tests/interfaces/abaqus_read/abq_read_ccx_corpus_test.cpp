@@ -65,9 +65,12 @@ const char* const OWN_MODEL = "*NODE, NSET=NALL\n"
 const char* const OWN_STEEL = "*MATERIAL, NAME=STEEL\n*ELASTIC\n210000., 0.3\n*EXPANSION\n1.2e-5\n"
                               "*CONDUCTIVITY\n50.\n*SPECIFIC HEAT\n460.\n*DENSITY\n7.8e-9\n"
                               "*SOLID SECTION, ELSET=EALL, MATERIAL=STEEL\n";
+// verdict: the row each own deck must give (and the import's status in it) where one is due; none
+// where only SILENT is wrong.
 const struct {
     const char* name;
     const char* steps;
+    const char* verdict = nullptr;
 } OWN_DECKS[] = {
     {"own_two_steps", "*BOUNDARY\nBASE, 1, 3\n"
                       "*STEP\n*STATIC\n*CLOAD\n10, 1, 100.\n11, 1, 100.\n*END STEP\n"
@@ -87,6 +90,48 @@ const struct {
                     "*END STEP\n"
                     "*STEP, INC=200\n*HEAT TRANSFER, DIRECT\n100., 1000.\n"
                     "*BOUNDARY, OP=NEW\nBASE, 11, 11, 20.\n*CFLUX\n11, 11, 5.\n*END STEP\n"},
+    // A node's later temperature line replaces the set's, as the format means: nothing is lost.
+    {"own_temperature_again", "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, 20.\n10, 30.\n*BOUNDARY\nBASE, 1, 3\n"
+                              "*STEP\n*STATIC\n*TEMPERATURE\nNALL, 120.\n10, 220.\n*END STEP\n",
+     "EQUAL import 0"},
+    // CalculiX runs no *VISCO step without its creep tolerance, which the model does not hold.
+    {"own_visco", "*BOUNDARY\nBASE, 1, 3\n*STEP\n*STATIC\n*DLOAD\n2, P6, 10.\n*END STEP\n"
+                  "*STEP, INC=200\n*VISCO, CETOL=1.e-3\n0.1, 1.\n*END STEP\n",
+     "NAMED import 2, export 2"},
+};
+
+// Shell decks of one model: a strip of two eight-node shells clamped at one end, bent and then
+// pulled at the other; a section offset, thicknesses per node (every midside node at its edge's
+// mean, or one that is not) and a laminate whose plies name their orientations.
+const char* const SHELL_MODEL = "*NODE, NSET=NALL\n1, 0., 0., 0.\n2, 5., 0., 0.\n3, 10., 0., 0.\n4, 15., 0., 0.\n"
+                                "5, 20., 0., 0.\n6, 0., 2.5, 0.\n7, 10., 2.5, 0.\n8, 20., 2.5, 0.\n9, 0., 5., 0.\n"
+                                "10, 5., 5., 0.\n11, 10., 5., 0.\n12, 15., 5., 0.\n13, 20., 5., 0.\n"
+                                "*ELEMENT, TYPE=%s, ELSET=EALL\n1, 1, 3, 11, 9, 2, 7, 10, 6\n2, 3, 5, 13, 11, 4, 8, 12, 7\n"
+                                "*NSET, NSET=ROOT\n1, 6, 9\n"
+                                "*MATERIAL, NAME=AL\n*ELASTIC\n70000., 0.\n*DENSITY\n2.7e-9\n"
+                                "*MATERIAL, NAME=CF\n*ELASTIC, TYPE=ENGINEERING CONSTANTS\n"
+                                "130000., 9000., 9000., 0.3, 0.3, 0.45, 5000., 5000.\n3000., 0.\n";
+const char* const SHELL_STEPS = "*BOUNDARY\nROOT, 1, 6\n*STEP\n*STATIC\n*CLOAD\n5, 3, 0.05\n8, 3, 0.05\n13, 3, 0.05\n"
+                                "*END STEP\n*STEP\n*STATIC\n*CLOAD, OP=NEW\n5, 1, 50.\n8, 1, 50.\n13, 1, 50.\n"
+                                "*END STEP\n";
+const struct {
+    const char* name;
+    const char* element;
+    const char* section;
+    const char* verdict;
+} OWN_SHELL_DECKS[] = {
+    {"own_shell_offset", "S8", "*SHELL SECTION, ELSET=EALL, MATERIAL=AL, OFFSET=0.5\n1.\n", "EQUAL import 0"},
+    {"own_nodal_thickness", "S8",
+     "*SHELL SECTION, ELSET=EALL, MATERIAL=AL, NODAL THICKNESS\n1.\n*NODAL THICKNESS\nNALL, 1.\n1, 1.5\n"
+     "2, 1.25\n6, 1.25\n",
+     "EQUAL import 0"},
+    {"own_nodal_midside", "S8",
+     "*SHELL SECTION, ELSET=EALL, MATERIAL=AL, NODAL THICKNESS\n1.\n*NODAL THICKNESS\nNALL, 1.\n1, 1.5\n2, 1.5\n",
+     "NAMED import 2, export 0"},
+    {"own_ply_names", "S8R",
+     "*ORIENTATION, NAME=OR30\n0.8660254, 0.5, 0., -0.5, 0.8660254, 0.\n*ORIENTATION, NAME=OR0\n1., 0., 0., 0., 1., 0.\n"
+     "*SHELL SECTION, ELSET=EALL, COMPOSITE\n0.25, , CF, OR0\n0.25, , CF, OR30\n0.25, , CF, OR30\n0.25, , CF, OR0\n",
+     "EQUAL import 0"},
 };
 
 // A deck of its own model: a cantilever of two-node beams of a rectangular section (which goes out
@@ -133,6 +178,16 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
         std::ofstream(own.File(std::string(d.name) + ".inp")) << d.text;
         ++deckCount;
     }
+    std::map<std::string, std::string> due;
+    for (const auto& d : OWN_DECKS)
+        if (d.verdict != nullptr) due[d.name] = d.verdict;
+    for (const auto& d : OWN_SHELL_DECKS) {
+        char model[2048];
+        std::snprintf(model, sizeof model, SHELL_MODEL, d.element);
+        std::ofstream(own.File(std::string(d.name) + ".inp")) << model << d.section << SHELL_STEPS;
+        due[d.name] = d.verdict;
+        ++deckCount;
+    }
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::string> argv = {source + "/tests/interfaces/abaqus_read/abq_corpus_road.py",
                                      "--build", TARKO_BINARY_DIR, "--source", source, "--decks", own.path,
@@ -167,6 +222,12 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
         else if (listed)
             ADD_FAILURE() << name << " is " << r.verdict << " now: take it off the list of silent decks ("
                           << known[name] << ")";
+    }
+    for (const auto& [name, verdict] : due) {
+        const auto r = rows.find(name);
+        ASSERT_NE(r, rows.end()) << name;
+        EXPECT_EQ((r->second.verdict + r->second.what).rfind(verdict, 0), 0u)
+            << name << " should be " << verdict << ": " << r->second.verdict << r->second.what;
     }
     for (const auto& [name, cause] : known)
         if (corpus) EXPECT_TRUE(rows.count(name) != 0) << "listed deck " << name << " is not in the corpus";

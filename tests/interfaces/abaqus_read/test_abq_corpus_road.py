@@ -129,6 +129,17 @@ class Judge(unittest.TestCase):
                   "stiffness (a strip of them pulled came 4.4 % long)")
         self.assertEqual(table.concerning([shells], step, what), shells)
 
+    def test_every_loss_the_readers_and_writers_name_is_a_named_line(self):
+        said = ("Reading...\n"
+                "1 *BOUNDARY, OP=NEW Keyword(s) in Steps: the Constraints of the Model and of Earlier Steps that they "
+                "Remove Are Kept in their Sets.\n"
+                "*VISCO Step Written without CETOL (Not Written: the Model Holds no Creep Tolerance): CalculiX "
+                "Refuses the Step.\n"
+                "2 Midside Node Thickness(es) of *NODAL THICKNESS Not Kept (Node 2 first): a Shell's Midside Node "
+                "Takes the Mean of its Edge's Corner Thicknesses.\n"
+                "16 Node(s) Translated.\n")
+        self.assertEqual(len(table.named_lines(said)), 3, table.named_lines(said))
+
     def test_an_export_that_wrote_no_deck_is_named_only_by_its_own_line(self):
         # The import's loss names no deck not written; an export that said nothing of it fails.
         named = ["Skipping 1 *PHYSICALCONSTANTS Keyword(s): Not Read by the Translator."]

@@ -58,7 +58,8 @@ def laminate_shells(cards, model, log):
     edge (held where both ends are held, at their mean). A ply's angle goes when its material is
     isotropic (CalculiX reads the field as an orientation's name; the angle changes nothing); a
     ply of another material takes an orientation of its own (see ply_orientations), and a material
-    of lamina constants used by plies only is written as engineering constants."""
+    of lamina constants used by plies only is written as engineering constants. A ply that names
+    an orientation the deck defines keeps it."""
     sections = [c for c in cards if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params]
     if not sections:
         return cards
@@ -66,6 +67,7 @@ def laminate_shells(cards, model, log):
     used_elsewhere = {(c.params.get("MATERIAL") or "").upper() for c in cards
                       if c.keyword.endswith(" SECTION") and "COMPOSITE" not in c.params}
     laminate, orientations, laminae = set(), [], set()
+    defined = {(c.params.get("NAME") or "").upper() for c in cards if c.keyword == "*ORIENTATION"}
     for index, c in enumerate(sections, 1):
         elset = c.params.get("ELSET") or ""
         angles = 0
@@ -79,12 +81,21 @@ def laminate_shells(cards, model, log):
                                          "also a shell's own: CalculiX reads no lamina constants" % (c.number, f[2], elset))
                 angle = f[3] if len(f) >= 4 else ""
                 numeric = re.fullmatch(r"[-+]?[0-9.]+([EeDd][-+]?\d+)?", angle) is not None
+                turn = ply_turn(cards, c, angle) if angle and not numeric else None
+                if turn is not None:
+                    # The section's own axes turned about their normal: the ply's angle (none at 0).
+                    angle, numeric = ("%.12g" % turn, True) if turn else ("", False)
+                    f = f[:3] + ([angle] if turn else [])
                 if material in iso:
                     if numeric:
                         f, angles = f[:3], angles + 1
+                elif angle and not numeric and angle.upper() in defined:
+                    if material in lamina:
+                        laminae.add(material)  # an orientation of the deck's own, which CalculiX takes as it is
                 elif angle and not numeric:
                     raise Untranslatable("line %d: a ply of material %s in the laminate of ELSET %s names orientation %s: "
-                                         "the road takes plies at angles only" % (c.number, f[2], elset, angle))
+                                         "the road takes plies at angles and at orientations the deck defines only"
+                                         % (c.number, f[2], elset, angle))
                 else:
                     if material in lamina:
                         laminae.add(material)
@@ -120,6 +131,43 @@ def laminate_shells(cards, model, log):
         cards = cards[:at] + orientations + cards[at:]
     short = {e for e in laminate if COMPOSITE_FORM[model.elements[e][0]] != model.elements[e][0]}
     return quadratic_shells(cards, model, short, "laminate", "CalculiX takes laminates on S8R and S6 shells only", log)
+
+
+def orientation_axes(card):
+    """(a, b, local axis of the turn, angle) of a rectangular *ORIENTATION by coordinates, else None."""
+    data = [l for l in card.data if is_data(l)]
+    if ((card.params.get("SYSTEM") or "RECTANGULAR").upper() not in ("RECTANGULAR", "R")
+            or (card.params.get("DEFINITION") or "COORDINATES").upper() != "COORDINATES" or not data):
+        return None
+    v = [number(x) for x in fields(data[0]) if x] + [0.0] * 9
+    if any(v[6:9]):
+        return None
+    turn = [x for x in fields(data[1])] if len(data) > 1 else []
+    return (tuple(v[0:3]), tuple(v[3:6]), int(number(turn[0])) if turn and turn[0] else 3,
+            number(turn[1]) if len(turn) > 1 else 0.0)
+
+
+def ply_turn(cards, section, name):
+    """The angle of a ply whose orientation NAME is the section's own axes (those of its ORIENTATION,
+    else the global ones) turned about their normal, as the deck writer gives a ply's angle; None
+    for any other orientation."""
+    def card_of(n):
+        return next((c for c in cards if c.keyword == "*ORIENTATION" and (c.params.get("NAME") or "").upper() == n),
+                    None)
+    ply = card_of(name.upper())
+    base_name = (section.params.get("ORIENTATION") or "").upper()
+    base = card_of(base_name) if base_name else None
+    if ply is None or (base_name and base is None):
+        return None
+    mine = orientation_axes(ply)
+    theirs = orientation_axes(base) if base is not None else ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), 3, 0.0)
+    if mine is None or theirs is None or mine[2] != 3 or (theirs[3] and theirs[2] != 3):
+        return None
+    def same(x, y):
+        return math.sqrt(dot(x, x) * dot(y, y)) > 0 and dot(x, y) >= (1 - 1e-9) * math.sqrt(dot(x, x) * dot(y, y))
+    if not (same(mine[0], theirs[0]) and same(mine[1], theirs[1])):
+        return None
+    return mine[3] - theirs[3]
 
 
 def section_axis(cards, section, elset):
