@@ -7,7 +7,9 @@ import shutil
 import subprocess
 import sys
 
-from .deck import Model, ROAD_BACK, Untranslatable, filter_deck, node_list, split_cards
+from .deck import (
+    GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, fields, filter_deck, is_data, node_list, node_sets,
+    number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, laminate_shells, oblique_turn_holds, plate_names,
@@ -85,30 +87,104 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     return out
 
 
+# A nodal force lies in the plates' plane where its part along the normal of every shell at its
+# node is below the sine of this angle times its size: a load normal to a curved panel, whose
+# shells round a node tilt from it by half their angle, is none.
+IN_PLANE_ANGLE = 5.0
+
+
+def node_shell_normals(model):
+    """Node -> the unit normals of the shells at it (of their first three or four corners)."""
+    out = {}
+    for kind, nodes in model.elements.values():
+        sides = shell_sides(kind)
+        if sides is None:
+            continue
+        corners = nodes[:4 if len(sides) in (4, 8) else 3]
+        c = [model.nodes.get(n) for n in corners]
+        if None in c:
+            continue
+        normal = (cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else
+                  cross(sub(c[1], c[0]), sub(c[2], c[0])))
+        if dot(normal, normal) == 0:
+            continue
+        for n in nodes:
+            out.setdefault(n, []).append(unit(normal))
+    return out
+
+
+def deck_forces(cards, sets, axes):
+    """Node -> [force (global components), moment]: the sums of every *CLOAD of the deck (a force
+    at a node of a local system turned to the global axes; NaN where the system is of unknown kind)."""
+    out = {}
+    for c in cards:
+        if c.keyword != "*CLOAD":
+            continue
+        for line in filter(is_data, c.data):
+            f = fields(line)
+            if len(f) < 3 or not re.fullmatch(r"[1-6]", f[1]):
+                continue
+            dof, value = int(f[1]), number(f[2])
+            for n in ([int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))):
+                force, moment = out.setdefault(n, [[0.0] * 3, [0.0] * 3])
+                target, k = (force, dof - 1) if dof <= 3 else (moment, dof - 4)
+                own = axes.get(n, GLOBAL_AXES) if n in axes else GLOBAL_AXES
+                if own is None:
+                    target[k] += float("nan")
+                    continue
+                for j in range(3):
+                    target[j] += value * own[k][j]
+    return out
+
+
 def in_plane_point_loads(filtered):
     """The border nodes of shells whose forces in the plates' plane the road left as point loads on
     the refined form of the shells (ROAD_BACK["point_forces"] of the last translation): forces that
     are no uniform line load. On the refined form a point load in the plane stretches the shells
     near it otherwise than the deck's shells of its nodes do (the end corners of a strip of five
-    rows pulled came 40 % off), so such a deck goes with its plates as written (see main)."""
-    forces = {}
-    for (n, dof), v in ROAD_BACK["point_forces"].items():
-        forces.setdefault(n, [0.0, 0.0, 0.0])[dof - 1] += v
-    if not forces:
+    rows pulled came 40 % off), so such a deck goes with its plates as written (see main), unless
+    the plates also bend (see plates_bend)."""
+    points = set(n for n, _ in ROAD_BACK["point_forces"])
+    if not points:
         return []
-    model = Model(split_cards(filtered)[1])
+    cards = split_cards(filtered)[1]
+    model = Model(cards)
     for e, (kind, nodes) in list(model.elements.items()):
         model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
-    normals = shell_normals(model)
-    out = []
-    for n, f in sorted(forces.items()):
-        size = math.sqrt(sum(v * v for v in f))
-        normal = normals.get(n)
-        across = sum(a * b for a, b in zip(f, normal)) if normal else 0.0
-        if math.isnan(size) or (size > 0 and (normal is None or
-                                              math.sqrt(max(size * size - across * across, 0.0)) > 1e-6 * size)):
-            out.append(n)
-    return out
+    normals = node_shell_normals(model)
+    forces = deck_forces(cards, node_sets(cards), transform_axes(cards, model, node_sets(cards)))
+    return sorted(n for n in points if n in forces and in_plane(forces[n][0], normals.get(n)) is not False
+                  and any(v != 0 for v in forces[n][0]))
+
+
+def in_plane(force, normals):
+    """Whether FORCE lies in the plane of each of the shells of NORMALS (None: it cannot be told)."""
+    size = math.sqrt(sum(v * v for v in force))
+    if math.isnan(size) or not normals:
+        return None
+    return all(abs(dot(force, n)) <= math.sin(math.radians(IN_PLANE_ANGLE)) * size for n in normals)
+
+
+def plates_bend(filtered):
+    """What bends the plates of the deck, or None: a nodal force across the plane of a shell at its
+    node, a moment at a node of shells, a distributed load (pressure or body force) on the model."""
+    cards = split_cards(filtered)[1]
+    model = Model(cards)
+    for e, (kind, nodes) in list(model.elements.items()):
+        model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
+    normals = node_shell_normals(model)
+    sets = node_sets(cards)
+    forces = deck_forces(cards, sets, transform_axes(cards, model, sets))
+    across = sorted(n for n, (f, _) in forces.items() if n in normals and any(v != 0 for v in f)
+                    and in_plane(f, normals[n]) is not True)
+    if across:
+        return "nodal forces across the plates' plane at %s" % node_list(across)
+    turning = sorted(n for n, (_, m) in forces.items() if n in normals and any(v != 0 for v in m))
+    if turning:
+        return "moments at %s" % node_list(turning)
+    if any(c.keyword in ("*DLOAD", "*DSLOAD") and any(is_data(l) for l in c.data) for c in cards):
+        return "distributed loads"
+    return None
 
 
 # The most runs the road gives CalculiX with more eigenvalues asked, where the Lanczos basis
@@ -279,7 +355,18 @@ def main(usage=""):
             parts, first = {}, list(translations)
             translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
             points = in_plane_point_loads(filtered)
-            if points:
+            bending = plates_bend(filtered) if points else None
+            if points and bending:
+                # The plates bend too: CalculiX's own coarse shells would bend too stiffly, so the
+                # refined form stays, its point loads said once.
+                translations[:] = [t for t in translations if not t.startswith("nodal forces at %d border nodes" % len(
+                    ROAD_BACK["point_loads"]))]
+                translations.append(
+                    "nodal forces in the plates' plane at %s on the border of shells are the loads of no uniform line "
+                    "load: applied at their nodes as point loads on the shells' refined form, which the plates keep as "
+                    "they also bend (%s): near those nodes the stretching is that of point loads"
+                    % (node_list(points), bending))
+            elif points:
                 # The refined shells would change the deck's answer near its point loads: the plates
                 # as written.
                 parts, translations[:] = {}, first

@@ -1,8 +1,9 @@
 """Loads: nodal forces at plate corners spread along the sides as the linear plate takes them."""
+import math
 import unittest
 
 from ccx_road.deck import split_cards
-from ccx_road.road import in_plane_point_loads, translate
+from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
 def strip(loads, kind="S4"):
@@ -105,6 +106,31 @@ class PlainFormTest(unittest.TestCase):
         _, cards = split_cards(translate(strip(["3, 1, 500."], "S3"), [], plain=True))
         self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], ["S3"])
         self.assertEqual(cload(translate(strip(["3, 1, 500."], "S3"), [], plain=True)), {(3, 1): 500.0})
+
+
+    def test_plates_that_also_bend_keep_the_refined_form(self):
+        # The corner's pull alone leaves the plates unbent; a transverse force anywhere, a moment at
+        # a shell node or a pressure bends them (CalculiX's own coarse shells would be too stiff).
+        for loads, extra, bends in ((["3, 1, 500."], [], None),
+                                    (["3, 1, 500.", "5, 3, -10."], [], "nodal forces across the plates' plane at 1 node (5)"),
+                                    (["3, 1, 500.", "5, 4, 10."], [], "moments at 1 node (5)"),
+                                    (["3, 1, 500."], ["*DLOAD", "P, P, 1."], "distributed loads")):
+            with self.subTest(loads=loads, extra=extra):
+                deck = strip(loads)
+                deck = deck[:-1] + extra + deck[-1:]
+                translate(deck, [])
+                self.assertEqual(in_plane_point_loads(deck), [3])
+                self.assertEqual(plates_bend(deck), bends)
+
+    def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
+        # The shells round a border node of a panel of radius 100 tilt from its radius by half their
+        # angle: a radial force there is across them, a force along the panel in their plane.
+        for half in (0.19, 0.6):
+            t = math.radians(half)
+            normals = [(0.0, math.sin(t), math.cos(t))]
+            self.assertFalse(in_plane((0.0, 0.0, -3.0), normals))
+            self.assertTrue(in_plane((0.0, 3.0, 0.0), normals))
+        self.assertIsNone(in_plane((float("nan"), 0.0, 0.0), normals))
 
 
 class InitialTemperatureTest(unittest.TestCase):
