@@ -142,15 +142,25 @@ void Pnd_ReadConstants()
         else if (Pnd_WordIs("REF")) slot = 5;
         else return;
         double v[3] = {0, 0, 0};
-        if (!Pnd_NextWord(false) || !Pnd_WordNumber(&v[0])) continue;
-        if (slot == 5 &&
-            !(Pnd_NextWord(false) && Pnd_WordNumber(&v[1]) && Pnd_NextWord(false) && Pnd_WordNumber(&v[2])))
+        // A value or a member list that is no number: the line is skipped and counted, never read
+        // as a constant left out.
+        if (!Pnd_NextWord(false) || !Pnd_WordNumber(&v[0])) {
+            ++s->refusedLines;
             continue;
+        }
+        if (slot == 5 &&
+            !(Pnd_NextWord(false) && Pnd_WordNumber(&v[1]) && Pnd_NextWord(false) && Pnd_WordNumber(&v[2]))) {
+            ++s->refusedLines;
+            continue;
+        }
         PndIdList list;
         list.all = true;
         if (Pnd_NextWord(false)) {
             if (Pnd_WordIs("MEM")) Pnd_NextWord(false);
-            if (s->word[0] != '\0' && !Pnd_ReadIdList(&list)) continue;
+            if (s->word[0] != '\0' && !Pnd_ReadIdList(&list)) {
+                ++s->refusedLines;
+                continue;
+            }
         }
         if (slot == 2) {
             if (s->askGravity) {

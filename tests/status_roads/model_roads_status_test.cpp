@@ -795,6 +795,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         const char* left = nullptr;  // the record the other lines make without the skipped one, if any
     } rows[] = {
         {"Pondrel", "joint", nullptr, "JOINT COORDINATES", "20.", skipped},
+        {"Pondrel", "material's constant", nullptr, "\nE ", "210000.", skipped, nullptr, "material 1 nu=0.3 rho=7.85e-09"},
         {"Algor", "node coordinate", nullptr, "\n    3,", "20.", skipped},
         {"Algor", "node constraint code", nullptr, "\n    4,", "1,", skipped},
         {"Algor", "plate element", nullptr, "\n    2,    2,", "3,", skipped},
