@@ -247,8 +247,11 @@ void NextField(char* out)
     } else {
         out[0] = '\0';
         // A value the layout puts on this line that the line does not hold: the record's lines are
-        // not the ones its layout gives (a line lost, or one of another record in its place).
-        if (!c->binary && c->badFieldAt == 0 && c->fieldCursor >= 0) c->badFieldAt = Txt_LineStart() + 1;
+        // not the ones its layout gives (a line lost, or one of another record in its place). Files
+        // of older versions write shorter lines of some blocks, whose missing values read as blank.
+        const double own = c->layout70 != nullptr ? 7.0 : NEU_CURRENT_VERSION;
+        if (!c->binary && c->badFieldAt == 0 && c->fieldCursor >= 0 && c->fileVersion >= own - 1e-9)
+            c->badFieldAt = Txt_LineStart() + 1;
     }
     out[FLD_FIELD_CHARS - 1] = '\0';
     ++c->fieldCursor;
