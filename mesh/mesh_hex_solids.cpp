@@ -589,10 +589,13 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     // Touching solids whose meshes still do not share the faces where they touch (faces meshed
     // unlike each other, or the merge turned off) are named: the mesh does not hold together there.
     Mesh_SayJoinedSolids(kept, highestElement, joined);
-    // Bricks and wedges with midside nodes on the chords say so once, as the tetrahedra do, with
-    // the volume the mesh lacks against the solids' (the new elements taken through their corners,
-    // which is their shape while the midside nodes lie at the chords' midpoints).
-    if (options.midsideNodes != 0 && options.midsideOnSurfaces == 0) {
+    // Parabolic bricks and wedges whose midside nodes are off the solids' faces say by how much
+    // the mesh differs from the solids, as the tetrahedra do: on the chords ("Midside Nodes on
+    // Surfaces" off) the new elements are taken through their corners, which is their shape while
+    // the midside nodes lie at the chords' midpoints; moved onto the faces but left short of them
+    // (the distortion limit, or to keep elements valid) through their midside nodes as they stand.
+    if (options.midsideNodes != 0) {
+        const bool onChords = options.midsideOnSurfaces == 0;
         double solidsVolume = 0, meshVolume = 0;
         bool measured = true;
         for (int32_t solid : kept) {
@@ -601,22 +604,9 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
             solidsVolume += volume;
         }
         for (int32_t id : Db_Ids(DBT_ELEMENT))
-            if (id > highestElement) meshVolume += CornerVolume(id);
-        Mesh_SayChordMidsides(measured, 0, 0, meshVolume, solidsVolume);
-    }
-    // Midside nodes moved onto the faces but left short of them (the distortion limit, or to keep
-    // elements valid) leave the mesh other than the solids: said with how much, by their engine.
-    if (options.midsideNodes != 0 && options.midsideOnSurfaces != 0) {
-        double solidsVolume = 0, meshVolume = 0;
-        bool measured = true;
-        for (int32_t solid : kept) {
-            double volume = 0, area = 0;
-            measured = Mesh_SolidVolumeAndArea(solid, &volume, &area) && measured;
-            solidsVolume += volume;
-        }
-        for (int32_t id : Db_Ids(DBT_ELEMENT))
-            if (id > highestElement) meshVolume += ParabolicVolume(id);
-        if (measured) Mesh_SayVolumeOffTheSolids(meshVolume, solidsVolume);
+            if (id > highestElement) meshVolume += onChords ? CornerVolume(id) : ParabolicVolume(id);
+        if (onChords) Mesh_SayChordMidsides(measured, 0, 0, meshVolume, solidsVolume);
+        else if (measured) Mesh_SayVolumeOffTheSolids(meshVolume, solidsVolume);
     }
     return finish(true);
 }
