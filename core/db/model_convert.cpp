@@ -45,8 +45,20 @@ int32_t Model_CompoundFileError(const char* path)
     const int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
     if (root) Cfb_CloseStorage(root);
     if (rc != CFB_OK) return rc;
+    if (Cfb_CheckLength(path) == CFB_E_CORRUPT) return CFB_E_CORRUPT;
     // A compound file that opens but holds no model storage with its version: cut or damaged.
     return Db_ReadStorageVersion(path) == 0 ? CFB_E_CORRUPT : CFB_OK;
+}
+
+bool Model_IsCutShort(const char* path)
+{
+    // Only a file that opens as a compound file is measured: one that does not (an older model, a
+    // file held by another program) is refused or read by its own rules.
+    if (Sys_PathKind(path) != SYS_KIND_REGULAR) return false;
+    CfbStorage* root = nullptr;
+    const int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
+    if (root) Cfb_CloseStorage(root);
+    return rc == CFB_OK && Cfb_CheckLength(path) == CFB_E_CORRUPT;
 }
 
 void Model_CheckVersion(char* path, char* neutralPath)
