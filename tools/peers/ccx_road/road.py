@@ -12,7 +12,7 @@ from .deck import (
     number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, eight_node_forms, laminate_shells, oblique_turn_holds, plate_names,
+    buckling_shells, drilling_equations, eight_node_forms, free_knot_twists, laminate_shells, oblique_turn_holds, plate_names,
     PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
@@ -215,6 +215,35 @@ def clamp_probe(filtered, spare, clamp, massless, floor):
     return log
 
 
+def knot_twists(filtered):
+    """The free twists of lines of beams along the normal of the shells they meet (see
+    free_knot_twists) in the deck's words: (a note for twists the loads leave alone, or None; a
+    refusal for twists a moment about the line's axis turns, or None)."""
+    cards = split_cards(filtered)[1]
+    lines = free_knot_twists(cards)
+    if not lines:
+        return None, None
+    sets = node_sets(cards)
+    forces = deck_forces(cards, sets, transform_axes(cards, Model(cards), sets))
+    left, turned, moments = [], [], []
+    for axis, nodes in lines:
+        at = sorted(n for n in nodes if n in forces and (lambda m: any(math.isnan(v) for v in m) or abs(dot(m, axis))
+                                                          > 1e-9 * math.sqrt(dot(m, m)))(forces[n][1]))
+        (turned if at else left).append(nodes)
+        moments += at
+    def said(groups):
+        nodes = [n for g in groups for n in g]
+        return ("the turn about the shells' normal at %s, where %s along that normal meet%s the shells, held by "
+                "nothing: the plate has no stiffness against the turn about its normal, and no hold, tie or other "
+                "element stops the beams' twist" % (node_list(sorted(g[0] for g in groups)),
+                                                   "beams" if len(nodes) > 2 else "a beam",
+                                                   "" if len(nodes) > 2 else "s"))
+    note = ("%s (a mechanism the loads do not move; CalculiX's knot holds it, the results stand)" % said(left)
+            if left else None)
+    refusal = ("%s; moments about that axis at %s turn it" % (said(turned), node_list(moments)) if turned else None)
+    return note, refusal
+
+
 # The road's own job beside the deck that probes the supports of the deck's linear static steps.
 CHECK_JOB = "_check"
 
@@ -343,6 +372,16 @@ def main(usage=""):
         print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
+    twists, turned = knot_twists(filtered)
+    if turned:
+        with open(log_path, "w") as log:
+            for c in changes:
+                log.write("filter: %s\n" % c)
+            log.write("check: %s\n" % turned)
+        print("ccx_solve: the model of %s is a mechanism its loads move (see %s.log): %s; CalculiX's knot of an "
+              "expanded beam and shell would hold that turn by its brick and give an answer the model does not have: "
+              "no results written" % (deck, job, turned))
+        return 1
     spare, clamp, massless, overran, floor, base, lanczos_tries = 0, 0, False, None, EIGEN_FLOOR, None, 0
     steps = eigen_steps(split_cards(filtered)[1])
     for tries in range(LANCZOS_TRIES + len(CLAMP_ORDERS) + 4):
@@ -491,6 +530,8 @@ def main(usage=""):
                       "mode\n" % (work, twice))
         return 1
     notes = []  # what the results are short of, in the log and on the output
+    if twists:
+        notes.append(twists)
     refused = supports_check(folder, job, deck, unchecked, split_cards(filtered)[1], checked, log_path)
     if refused and losses:
         # A hold the road could not carry (named lost) leaves the motion free: the results stand

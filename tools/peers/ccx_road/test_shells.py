@@ -185,3 +185,34 @@ class PlaneStressMaterialTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+def knot_deck(beam_end, holds, moment):
+    """A plate of two shells with a line of two beams from its corner node 3 to BEAM_END, its root
+    edge clamped, HOLDS (node, freedom) more, a MOMENT (dof, value) at the beams' far node 11."""
+    lines = ["*NODE", "1, 0., 0., 0.", "2, 10., 0., 0.", "3, 10., 10., 0.", "4, 0., 10., 0.", "5, 20., 0., 0.",
+             "6, 20., 10., 0.", "10, %r, %r, %r" % tuple(0.5 * (10.0 + v) if k < 2 else 0.5 * v
+                                                        for k, v in enumerate(beam_end)),
+             "11, %r, %r, %r" % beam_end,
+             "*ELEMENT, TYPE=S4, ELSET=P1", "1, 1, 2, 3, 4", "2, 2, 5, 6, 3",
+             "*ELEMENT, TYPE=B31, ELSET=B1", "3, 3, 10", "4, 10, 11",
+             "*BOUNDARY", "1, 1, 6", "4, 1, 6"] + ["%d, %d" % h for h in holds]
+    lines += ["*STEP", "*STATIC", "*CLOAD", "11, %d, %r" % moment, "*END STEP"]
+    return lines
+
+
+class KnotTwistTest(unittest.TestCase):
+    def test_a_beam_twist_only_the_plate_turn_holds_is_named_and_refused_where_loaded(self):
+        from ccx_road.road import knot_twists
+        up = (10.0, 10.0, 50.0)
+        for name, end, holds, moment, want in (
+                ("along the normal, twisted", up, [(11, 1), (11, 2), (11, 3)], (6, 100.0), "refused"),
+                ("along the normal, bent only", up, [(11, 1), (11, 2), (11, 3)], (4, 100.0), "note"),
+                ("along the normal, twist held at the far end", up, [(11, 6)], (6, 100.0), None),
+                ("tilted from the normal", (20.0, 10.0, 50.0), [(11, 1), (11, 2), (11, 3)], (6, 100.0), None),
+                ("in the plate's plane", (30.0, 10.0, 0.0), [(11, 1), (11, 2), (11, 3)], (6, 100.0), None)):
+            with self.subTest(name):
+                note, refusal = knot_twists(knot_deck(end, holds, moment))
+                self.assertEqual("refused" if refusal else "note" if note else None, want, (note, refusal))
+                if want:
+                    self.assertIn("1 node (3)", refusal or note)
