@@ -561,8 +561,9 @@ def edge_forces(card, model, sets, axes, held):
     any uniform stress, however it lies), those line loads go to every node along the sides as the
     eight-node sides take them (1/6, 2/3, 1/6). Other forces (a load at a few nodes of a run, at
     the corners alone of a run of several sides) have no meaning of line loads the road can tell:
-    they stay at their nodes as point loads, counted in ROAD_BACK["point_loads"]. A force at a node
-    in a local system stays too, and so does every force of a run holding such a node."""
+    they stay at their nodes as point loads, counted in ROAD_BACK["point_loads"]. Forces at nodes
+    of a local system are judged in global components and go back in their nodes' axes; a force
+    at a node of a system of unknown kind stays, and so does every force of a run holding one."""
     border = {edge: along for edge, (count, along) in ROAD_BACK["edges"].items() if count == 1}
     if not border:
         return
@@ -583,36 +584,58 @@ def edge_forces(card, model, sets, axes, held):
         rest.append(line)
     if not forces:
         return
-    out, spread, points = dict(forces), 0, set()
+    # The forces in global components, where their nodes' systems are known: a uniform line load
+    # along a run is judged in the global directions whatever axes its nodes' loads are given in.
+    unknown = {n for n, _ in forces if n in axes and axes[n] is None}
+    glob, glob_order = {}, []
+    for n, d in order:
+        if n in unknown:
+            continue
+        own = axes.get(n, GLOBAL_AXES)
+        for k in range(3):
+            key = (n, k + 1)
+            if key not in glob:
+                glob_order.append(key)
+                glob[key] = 0.0
+            glob[key] += forces[(n, d)] * own[d - 1][k]
+    # A component the turn gives of no more than the rounding of the deck's digits is none (a load
+    # in the plates' plane given in a tilted system comes back with a part across it of 1e-10).
+    largest = max([abs(v) for v in glob.values()] + [0.0])
+    for key in glob:
+        if key[0] in axes and abs(glob[key]) <= LINE_FIT * largest:
+            glob[key] = 0.0
+    order = glob_order + [key for key in order if key[0] in unknown]
+    out, spread, points = dict(glob), 0, set()
+    out.update((key, v) for key, v in forces.items() if key[0] in unknown)
     runs = [(run, run_nodes(run)) for run in border_runs(model, border)]
     for dof in (1, 2, 3):
-        loaded = {n for (n, d), v in forces.items() if d == dof and v != 0 and n in corners}
+        loaded = {n for (n, d), v in list(glob.items()) + [(k, v) for k, v in forces.items() if k[0] in unknown]
+                  if d == dof and v != 0 and n in corners}
         # A run's nodes: its corners and the nodes amid its sides.
         every = [(run, nodes, nodes + [mids[tuple(sorted(s))] for s in zip(nodes, nodes[1:]) if tuple(sorted(s)) in mids])
                  for run, nodes in runs]
         taking = [(run, nodes) for run, nodes, all_of in every
-                  if any(n in loaded for n in all_of) and not any(n in axes for n in all_of)]
-        # The forces of a run holding a node in a local system stay at their nodes: point loads of
-        # the refined form, in global components (a system of unknown kind counts as across).
+                  if any(n in loaded for n in all_of) and not any(n in unknown for n in all_of)]
+        # The forces of a run holding a node in a system of unknown kind stay at their nodes: point
+        # loads of the refined form (counted as across the plates' plane).
         for run, nodes, all_of in every:
-            if any(n in loaded for n in all_of) and any(n in axes for n in all_of):
+            if any(n in loaded for n in all_of) and any(n in unknown for n in all_of):
                 points.update(n for n in all_of if n in loaded)
                 for n in all_of:
                     if n in loaded:
-                        own = axes.get(n, GLOBAL_AXES) or (None, None, None)
                         for k in range(3):
-                            part = forces[(n, dof)] * own[dof - 1][k] if own[dof - 1] else float("nan")
+                            part = glob.get((n, dof), 0.0) * (k + 1 == dof) if n not in unknown else float("nan")
                             key = (n, k + 1)
                             ROAD_BACK["point_forces"][key] = ROAD_BACK["point_forces"].get(key, 0.0) + part
         if not taking:
             continue
         values = uniform_line_loads(model, [nodes for _, nodes in taking],
-                                    {n: forces.get((n, dof), 0.0) for n in loaded}, mids)
+                                    {n: glob.get((n, dof), 0.0) for n in loaded if n not in unknown}, mids)
         if values is None:
-            points.update(n for n in loaded if not n in axes)
+            points.update(n for n in loaded if n not in unknown)
             for n in loaded:
-                if n not in axes:
-                    ROAD_BACK["point_forces"][(n, dof)] = ROAD_BACK["point_forces"].get((n, dof), 0.0) + forces[(n, dof)]
+                if n not in unknown:
+                    ROAD_BACK["point_forces"][(n, dof)] = ROAD_BACK["point_forces"].get((n, dof), 0.0) + glob[(n, dof)]
             continue
         for run, nodes, all_of in every:
             if any(run is r for r, _ in taking):
@@ -635,6 +658,15 @@ def edge_forces(card, model, sets, axes, held):
     ROAD_BACK["point_loads"] = ROAD_BACK.get("point_loads", set()) | points
     if not spread:
         return
+    # Back in the axes of each node's own system, which the card's freedoms follow.
+    for n in sorted({n for n, _ in order if n in axes and n not in unknown}):
+        own = axes[n]
+        g = [out.get((n, k + 1), 0.0) for k in range(3)]
+        for k in range(3):
+            key = (n, k + 1)
+            if key not in out:
+                order.append(key)
+            out[key] = dot(g, own[k])
     size = max(abs(v) for v in out.values())
     card.data = rest + ["%d, %d, %.12g" % (n, d, out[(n, d)]) for n, d in order
                         if abs(out[(n, d)]) > 1e-12 * size or (n, d) in forces]

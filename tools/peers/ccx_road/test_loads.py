@@ -78,6 +78,27 @@ class SpreadTest(unittest.TestCase):
         self.assertFalse(any("point loads" in line for line in log), log)
         self.assertAlmostEqual(sum(got.values()), 1000, places=3)
 
+    def test_end_forces_given_in_a_tilted_system_are_the_same_line_load(self):
+        # The end corners' forces of a pulled strip in the axes of a system turned 30 degrees about
+        # z and tilted 20 about x, to the deck's ten digits: the part across the plate they give is
+        # rounding. They spread as the global ones do and go back in the nodes' axes.
+        c, s, ct, st = math.cos(math.radians(30)), math.sin(math.radians(30)), math.cos(math.radians(20)), \
+            math.sin(math.radians(20))
+        x, y = (c, s, 0.0), (-s * ct, c * ct, st)
+        z = (x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0])
+        local = ["%d, %d, %.10g" % (n, k + 1, 500.0 * axis[0]) for n in (3, 6) for k, axis in enumerate((x, y, z))]
+        deck = strip(local)
+        at = deck.index("*ELEMENT, TYPE=S4, ELSET=P")
+        deck[at:at] = ["*NSET, NSET=END", "3, 6", "*TRANSFORM, NSET=END, TYPE=R", "%.10g, %.10g, %.10g, %.10g, %.10g, %.10g"
+                       % (x + y)]
+        log = []
+        got = cload(translate(deck, log))
+        self.assertFalse(any("point loads" in line for line in log), log)
+        self.assertEqual(len({n for n, _ in got}), 5)
+        back = [sum(got.get((3, k + 1), 0.0) * axis[j] for k, axis in enumerate((x, y, z))) for j in range(3)]
+        for j, want in enumerate((1000 / 12, 0.0, 0.0)):
+            self.assertAlmostEqual(back[j], want, places=5)
+
     def test_forces_at_the_corners_alone_of_a_side_of_several_cells_are_named_point_loads(self):
         # The strip turned: its end x = 100 of one cell, its long side y = 0 of two: forces at the
         # ends of the long side alone (nodes 1 and 3), none amid it, are no uniform line load.
@@ -96,13 +117,13 @@ class PlainFormTest(unittest.TestCase):
                 deck = strip(loads)
                 translate(deck, [])
                 self.assertEqual(in_plane_point_loads(deck), points)
-        # A pulled end whose corner lies in a local system (here along the global axes) is not
-        # spread: its forces are point loads of the refined form too.
-        deck = strip(["3, 1, 500.", "6, 1, 500."])
+        # A pulled end whose corner lies in a local system (here turned a quarter about Z, its
+        # force along the system's -Y) is spread as the global one.
+        deck = strip(["3, 2, -500.", "6, 1, 500."])
         at = deck.index("*BOUNDARY")
-        deck = deck[:at] + ["*NSET, NSET=T", "3,", "*TRANSFORM, NSET=T", "1., 0., 0., 0., 1., 0."] + deck[at:]
+        deck = deck[:at] + ["*NSET, NSET=T", "3,", "*TRANSFORM, NSET=T", "0., 1., 0., -1., 0., 0."] + deck[at:]
         translate(deck, [])
-        self.assertEqual(in_plane_point_loads(deck), [3, 6])
+        self.assertEqual(in_plane_point_loads(deck), [])
         _, cards = split_cards(translate(strip(["3, 1, 500."], "S3"), [], plain=True))
         self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], ["S3"])
         self.assertEqual(cload(translate(strip(["3, 1, 500."], "S3"), [], plain=True)), {(3, 1): 500.0})
