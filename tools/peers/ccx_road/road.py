@@ -51,8 +51,11 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     oblique_turn_holds(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
+    flat = {e: list(nodes[:3 if kind == "S3" else 4]) for e, (kind, nodes) in model.elements.items()
+            if kind in ("S3", "S4")}
     if not plain:
         cards = plate_shells(cards, model, parts, log)
+    flat = {e: nodes for e, nodes in flat.items() if e in parts or model.elements.get(e, ("",))[0] == "S8R"}
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = plane_stress_materials(cards, log)
@@ -75,7 +78,8 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log, massless)
-    cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
+    cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness, shells=flat,
+                            parts=parts)
     if own_stiffness:
         cards = beam_stiffness_form(cards, model, log)
     eigen_floor(cards, log, floor or EIGEN_FLOOR)
@@ -138,13 +142,17 @@ def deck_forces(cards, sets, axes):
 
 
 def in_plane_point_loads(filtered):
-    """The border nodes of shells whose forces in the plates' plane the road left as point loads on
-    the refined form of the shells (ROAD_BACK["point_forces"] of the last translation): forces that
-    are no uniform line load. On the refined form a point load in the plane stretches the shells
+    """The nodes of shells whose forces in the plates' plane the road left as point loads on the
+    refined form of the shells: on the border (ROAD_BACK["point_forces"] of the last translation),
+    forces that are no uniform line load, and inside the shells every such force. On the refined form a point load in the plane stretches the shells
     near it otherwise than the deck's shells of its nodes do (the end corners of a strip of five
     rows pulled came 40 % off), so such a deck goes with its plates as written (see main), unless
     the plates also bend (see plates_bend)."""
     points = set(n for n, _ in ROAD_BACK["point_forces"])
+    # Inside the refined shells (nodes none of whose sides is on the border) every force is a
+    # point load: no line load along a border gives it.
+    border = {n for edge, (count, _) in ROAD_BACK["edges"].items() if count == 1 for n in edge}
+    points |= {n for edge in ROAD_BACK["edges"] for n in edge} - border
     if not points:
         return []
     cards = split_cards(filtered)[1]
@@ -394,27 +402,33 @@ def main(usage=""):
             parts, first = {}, list(translations)
             translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
             points = in_plane_point_loads(filtered)
+            border = {n for edge, (count, _) in ROAD_BACK["edges"].items() if count == 1 for n in edge}
+            where = ("on the border of shells, the loads of no uniform line load" if set(points) <= border else
+                     "inside the shells" if not set(points) & border else
+                     "on the border of shells (the loads of no uniform line load) and inside them")
             bending = plates_bend(filtered) if points else None
             if points and bending:
                 # The plates bend too: CalculiX's own coarse shells would bend too stiffly, so the
                 # refined form stays, its point loads said once.
                 translations[:] = [t for t in translations if not t.startswith("nodal forces at %d border nodes" % len(
                     ROAD_BACK["point_loads"]))]
-                translations.append(
-                    "nodal forces in the plates' plane at %s on the border of shells are the loads of no uniform line "
-                    "load: applied at their nodes as point loads on the shells' refined form, which the plates keep as "
-                    "they also bend (%s): near those nodes the stretching is that of point loads"
-                    % (node_list(points), bending))
+                # Near those nodes the answer is not the deck's shells': a loss, named once.
+                ROAD_BACK["losses"].append(
+                    "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
+                    "shells' refined form, which the plates keep as they also bend (%s): near those nodes the "
+                    "stretching is that of point loads on the refined form, not that of the deck's shells (an "
+                    "element away from such a force four-node shells came 3 to 4 %% off, three-node ones 20 %%)"
+                    % (node_list(points), where, bending))
             elif points:
                 # The refined shells would change the deck's answer near its point loads: the plates
                 # as written.
                 parts, translations[:] = {}, first
                 translated = translate(filtered, translations, spare, clamp, massless, floor, parts, plain=True)
                 translations.append(
-                    "nodal forces in the plates' plane at %s on the border of shells are the loads of no uniform line "
-                    "load: the shells go as the deck gives them (CalculiX's own), whose nodes take them as the deck's "
-                    "shells do (on the shells' refined form they would stretch them otherwise near their nodes; "
-                    "CalculiX's own four-node and three-node shells bend too stiffly on a coarse mesh)" % node_list(points))
+                    "nodal forces in the plates' plane at %s %s: the shells go as the deck gives them (CalculiX's "
+                    "own), whose nodes take them as the deck's shells do (on the shells' refined form they would "
+                    "stretch them otherwise near their nodes; CalculiX's own four-node and three-node shells bend "
+                    "too stiffly on a coarse mesh)" % (node_list(points), where))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             checked = checked_step_loads(split_cards(filtered)[1])

@@ -2,7 +2,7 @@
 import math
 import unittest
 
-from ccx_road.deck import split_cards
+from ccx_road.deck import ROAD_BACK, split_cards
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -108,6 +108,39 @@ class SpreadTest(unittest.TestCase):
         self.assertTrue(any("point loads" in line for line in log), log)
 
 
+class PressureTest(unittest.TestCase):
+    def test_the_nodal_forces_of_a_pressure_go_as_the_refined_shells_take_it(self):
+        # A square of 2 x 2 cells of 10, its edge x = 0 clamped, under the consistent nodal forces of
+        # a pressure of 0.5 (25 inside, 12.5 along the free edges, 6.25 at the free corners): the
+        # eight-node form takes the pressure at its corners and its nodes amid the sides (a quarter
+        # more at the middles than the corners, which pull back); a force more at one node is
+        # no pressure and stays at its nodes.
+        nodes = ["%d, %d, %d, 0" % (3 * j + i + 1, 10 * i, 10 * j) for j in range(3) for i in range(3)]
+        cells = ["%d, %d, %d, %d, %d" % (2 * j + i + 1, 3 * j + i + 1, 3 * j + i + 2, 3 * j + i + 5, 3 * j + i + 4)
+                 for j in range(2) for i in range(2)]
+        share = {n: 50.0 / (1 + ((n - 1) % 3 in (0, 2))) / (1 + ((n - 1) // 3 in (0, 2))) for n in range(1, 10)}
+        for extra, pressed in ((0.0, True), (5.0, False)):
+            with self.subTest(extra=extra):
+                loads = ["%d, 3, %r" % (n, -share[n] - (extra if n == 5 else 0.0)) for n in range(1, 10)
+                         if n not in (1, 4, 7)]
+                deck = (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P"] + cells +
+                        ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+                         "*BOUNDARY", "1, 1, 6", "4, 1, 6", "7, 1, 6", "*STEP", "*STATIC", "*CLOAD"] + loads +
+                        ["*END STEP"])
+                log = []
+                got = cload(translate(deck, log))
+                said = [line for line in log if "uniform pressure of" in line]
+                self.assertEqual(bool(said), pressed, log)
+                # What is written and what goes to the supports sum to the deck's loads.
+                given = sum(ROAD_BACK["shares"].get(0, {}).values())
+                self.assertAlmostEqual(sum(got.values()) + given, -sum(share[n] for n in share if n not in (1, 4, 7)) - extra)
+                if pressed:
+                    self.assertIn("uniform pressure of -0.5 ", said[0])
+                    self.assertAlmostEqual(got[(5, 3)], 4 * -0.5 * 100 * -1 / 12)  # four cells' corners
+                    self.assertEqual({d for _, d in got}, {3})
+                    self.assertEqual(len(got), 9 + 12 - 3)  # every free corner and middle of the refined form
+
+
 class PlainFormTest(unittest.TestCase):
     def test_point_loads_in_the_plane_send_the_plates_as_written(self):
         # A lone corner force in the plane is a point load of the refined form; across the plane
@@ -128,6 +161,20 @@ class PlainFormTest(unittest.TestCase):
         self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], ["S3"])
         self.assertEqual(cload(translate(strip(["3, 1, 500."], "S3"), [], plain=True)), {(3, 1): 500.0})
 
+
+    def test_a_force_inside_the_plates_is_a_point_load_in_their_plane_alone(self):
+        # A square of 2 x 2 cells, its middle node 5 inside: no line load along a border gives a
+        # force there, in the plane it is a point load; across it, none the plain form would mend.
+        nodes = ["%d, %d, %d, 0" % (3 * j + i + 1, 10 * i, 10 * j) for j in range(3) for i in range(3)]
+        cells = ["%d, %d, %d, %d, %d" % (2 * j + i + 1, 3 * j + i + 1, 3 * j + i + 2, 3 * j + i + 5, 3 * j + i + 4)
+                 for j in range(2) for i in range(2)]
+        for load, points in (("5, 2, 100.", [5]), ("5, 3, 1.", [])):
+            with self.subTest(load=load):
+                deck = (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P"] + cells +
+                        ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+                         "*BOUNDARY", "1, 1, 6", "4, 1, 6", "7, 1, 6", "*STEP", "*STATIC", "*CLOAD", load, "*END STEP"])
+                translate(deck, [])
+                self.assertEqual(in_plane_point_loads(deck), points)
 
     def test_plates_that_also_bend_keep_the_refined_form(self):
         # The corner's pull alone leaves the plates unbent; a transverse force anywhere, a moment at
