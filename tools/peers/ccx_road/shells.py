@@ -486,13 +486,36 @@ def opposite_border_sides(model, elements):
     return None
 
 
+# A node amid a side lies off its chord's middle where it is this share of the side away from it
+# (the deck gives coordinates to eight digits).
+BOWED_SIDE = 1e-5
+
+
+def bowed_shell(model, shells):
+    """The first of the eight-node SHELLS with a side whose middle node lies off its chord's middle
+    (see BOWED_SIDE), or None. On straight sides the 2 by 2 points of an S8R integrate its
+    stiffness against a uniform strain exactly, whatever the corners' shape; on a bowed one not."""
+    for e in sorted(shells):
+        nodes = model.elements[e][1]
+        points = [model.nodes.get(n) for n in nodes[:8]]
+        if None in points:
+            continue
+        for k in range(4):
+            a, b, m = points[k], points[(k + 1) % 4], points[4 + k]
+            side = math.sqrt(dot(sub(b, a), sub(b, a)))
+            off = sub(m, scale(tuple(u + v for u, v in zip(a, b)), 0.5))
+            if side > 0 and math.sqrt(dot(off, off)) > BOWED_SIDE * side:
+                return e
+    return None
+
+
 def eight_node_forms(cards, model, log):
     """Eight-node shells in the form CalculiX takes without a spurious mode. CalculiX takes
     laminates on S8R alone: S8 ones go as S8R, said. Its S8R (a brick of twenty nodes and eight
     points) has a mode of no stiffness on a strip one element across (a strip of such shells pulled
     came 4.4 % long, sheared turned in its plane seven thousand times too far): where one of its S8R
-    has two opposite sides on the border of the shells, every S8R goes as S8 (27 points), said with
-    its effect."""
+    has two opposite sides on the border of the shells, or a side bowed off its chord (see
+    bowed_shell), every S8R goes as S8 (27 points), said with its effect."""
     laminate = laminate_members(cards, model)
     for c in cards:
         if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "S8":
@@ -506,7 +529,14 @@ def eight_node_forms(cards, model, log):
     reduced = {e for e, (kind, nodes) in model.elements.items()
                if kind == "S8R" and len(nodes) >= 8 and e not in laminate}
     first = opposite_border_sides(model, reduced) if reduced else None
-    if first is None:
+    why = ("element %d lies one element across the shells: CalculiX's S8R has a mode of no stiffness there, which "
+           "the S8 of 3 by 3 points has not" % first if first is not None else None)
+    bowed = bowed_shell(model, reduced) if reduced and first is None else None
+    if bowed is not None:
+        why = ("element %d has a side bowed off its chord: CalculiX's S8R of 2 by 2 points integrates the stiffness of "
+               "such a shell short and misses a uniform strain (a sheared plate with a hole came 0.66 %% off), which "
+               "the S8 of 3 by 3 points takes exactly" % bowed)
+    if why is None:
         return
     for c in cards:
         if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "S8R":
@@ -514,9 +544,8 @@ def eight_node_forms(cards, model, log):
         ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
         if ids and not any(e in laminate for e in ids):
             count = retype_card(c, model, "S8R", "S8")
-            log.append("line %d: %d shells of type S8R as S8 (element %d lies one element across the shells: "
-                       "CalculiX's S8R has a mode of no stiffness there, which the S8 of 3 by 3 points has not; "
-                       "the S8 is a little stiffer in bending on a coarse mesh)" % (c.number, count, first))
+            log.append("line %d: %d shells of type S8R as S8 (%s; the S8 is a little stiffer in bending on a coarse "
+                       "mesh)" % (c.number, count, why))
 
 
 # The places of a parent shell's parts in its own coordinates: a triangle's (r, s) from corner 1

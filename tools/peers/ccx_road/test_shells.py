@@ -216,3 +216,28 @@ class KnotTwistTest(unittest.TestCase):
                 self.assertEqual("refused" if refusal else "note" if note else None, want, (note, refusal))
                 if want:
                     self.assertIn("1 node (3)", refusal or note)
+
+
+def eight_node_square(bow):
+    """A square of 2 x 2 S8R of 10 on a lattice of half cells (node 5 j + i + 1), the node amid the
+    side of its first shell along y = 0 moved across by BOW."""
+    nodes = ["%d, %r, %r, 0" % (5 * j + i + 1, 5.0 * i, 5.0 * j - (bow if (i, j) == (1, 0) else 0.0))
+             for j in range(5) for i in range(5) if not (i % 2 and j % 2)]
+    at = lambda i, j: 5 * j + i + 1
+    cells = ["%d, %s" % (2 * b + a + 1, ", ".join(str(at(2 * a + di, 2 * b + dj)) for di, dj in
+                                                 ((0, 0), (2, 0), (2, 2), (0, 2), (1, 0), (2, 1), (1, 2), (0, 1))))
+             for b in range(2) for a in range(2)]
+    return (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S8R, ELSET=P"] + cells +
+            ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+             "*BOUNDARY", "1, 1, 6", "*STEP", "*STATIC", "*CLOAD", "25, 1, 1.", "*END STEP"])
+
+
+class EightNodeFormTest(unittest.TestCase):
+    def test_eight_node_shells_with_a_bowed_side_go_with_three_by_three_points(self):
+        for bow, kind in ((0.0, "S8R"), (1e-6, "S8R"), (0.5, "S8")):
+            with self.subTest(bow=bow):
+                log = []
+                _, cards = split_cards(translate(eight_node_square(bow), log))
+                self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], [kind])
+                self.assertEqual(any("element 1 has a side bowed off its chord" in line for line in log), kind == "S8",
+                                 log)
