@@ -52,13 +52,17 @@ int32_t Model_CompoundFileError(const char* path)
 
 bool Model_IsCutShort(const char* path)
 {
-    // Only a file that opens as a compound file is measured: one that does not (an older model, a
-    // file held by another program) is refused or read by its own rules.
+    // Only a file that begins as a compound file is measured: an older model is read by its own
+    // rules, and a file another program holds is refused as in use by the open that follows.
     if (Sys_PathKind(path) != SYS_KIND_REGULAR) return false;
-    CfbStorage* root = nullptr;
-    const int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
-    if (root) Cfb_CloseStorage(root);
-    return rc == CFB_OK && Cfb_CheckLength(path) == CFB_E_CORRUPT;
+    int32_t err = 0;
+    const int32_t fd = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
+    if (fd == SYS_INVALID_HANDLE) return false;
+    unsigned char bytes[8];
+    const bool compound = Sys_ReadFile(fd, bytes, sizeof bytes) == (int64_t)sizeof bytes &&
+                          memcmp(bytes, CFB_SIGNATURE, sizeof bytes) == 0;
+    Sys_CloseFile(fd);
+    return compound && Cfb_CheckLength(path) == CFB_E_CORRUPT;
 }
 
 void Model_CheckVersion(char* path, char* neutralPath)

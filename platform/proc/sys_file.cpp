@@ -258,8 +258,12 @@ bool Sys_HoldNewFile(int32_t fd, const char* path)
 bool Sys_DeleteUnheldFile(const char* path)
 {
     if (!Sys_IsOwnRegularFile(path)) return false;
-    // Opened without waiting and never through a link: a FIFO put in its place meanwhile holds nobody.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    // Opened without waiting and never through a link: a FIFO put in its place meanwhile holds
+    // nobody. For writing where it may be (a file system that keeps such locks as record locks
+    // takes an exclusive one only on a handle open for writing).
+    const int how = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, O_RDWR | how);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | how);
     if (fd < 0) return false;
     bool removed = false;
     int rc;
