@@ -520,7 +520,8 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
 
 // A neutral file missing one of its "-1" lines, or one line inside a block (a material's title:
 // its records no longer fill its lines; the last line of a block, a set's title, a block's number
-// line), is refused with its line by every tool that reads one,
+// line), or one line end inside a block (two one-line records joined), is refused with its line by
+// every tool that reads one,
 // each in its own process: neutool read (no model left behind), modconv_71 (no model made) and
 // zub_FileNeutralRead in a script (answers false, the model's nodes as they were).
 TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
@@ -534,10 +535,11 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         std::ifstream in(dir.File("whole.neu"), std::ios::binary);
         whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // Each row: the line end before the line deleted.
+    // Each row: the line end before the line deleted, or (join) the line end deleted.
     const struct {
         const char* what;
         size_t (*before)(const std::string& t);
+        bool join = false;
     } rows[] = {
         {"a marker deleted", [](const std::string& t) { return t.find("\n   -1", t.size() / 2); }},
         {"a material's title deleted",  // after the record's first line
@@ -556,13 +558,21 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         {"a constraint set's title deleted", [](const std::string& t) { return t.find("\nHeld\r\n"); }},
         // The block's first line reads as its number.
         {"a block's number line deleted", [](const std::string& t) { return t.find("\n   412\r\n"); }},
+        // A line end lost: two one-line records read as one, or the first record as the title.
+        {"two constraints' lines joined",
+         [](const std::string& t) { return t.find('\n', t.find('\n', t.find("\nHeld\r\n") + 1) + 1); }, true},
+        {"a constraint set's title joined to its first record",
+         [](const std::string& t) { return t.find('\n', t.find("\nHeld\r\n") + 1); }, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         std::string text = whole;
         const size_t at = row.before(text);
         ASSERT_LT(at, text.size());
-        text.erase(at + 1, text.find('\n', at + 1) - at);
+        if (row.join)
+            text.erase(at - 1, 2);  // the CR LF
+        else
+            text.erase(at + 1, text.find('\n', at + 1) - at);
         std::filesystem::remove(dir.File("badn.mod"));
         std::filesystem::remove(dir.File("after.mod"));
         std::ofstream(dir.File("badn.neu"), std::ios::binary | std::ios::trunc) << text;
