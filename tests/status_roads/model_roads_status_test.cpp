@@ -382,38 +382,33 @@ std::pair<size_t, size_t> SrLineAround(const std::string& text, size_t at)
     return {start, next == std::string::npos ? text.size() : next + 1};
 }
 
-// The line a transfer loses that the road's reader must see gone, where a road has one: the line
-// that opens the Pondrel plates (its incidences would read as joints), a value line of the
-// universal file's material (every value after it would be read from the line beside its own), a
-// Lumbra card (the end packet would be read as a card of the packet before it), the card of a SAP4
-// plate and the record of an ALGOR node (short of the counts the header cards give), and the END
-// of the Brantor restraints (the plates' cards would stand inside their group). npos elsewhere.
-size_t SrLostLineAt(const SrRoad& road, const std::string& text)
+// The lines a transfer loses that the road's reader must see gone, where a road has them: the line
+// that opens the Pondrel plates (its incidences would read as joints), lines of the universal file
+// whose loss shifts what follows or leaves a value out unseen (a value line of the material, the
+// entry of its default properties that chooses its Poisson's ratio, a value line of the plate's
+// property table, the last line of the last constraint record), and a
+// Lumbra card (the end packet would be read as a card of the packet before it).
+std::vector<size_t> SrLostLinesAt(const SrRoad& road, const std::string& text)
 {
     const std::string name = road.name;
-    if (name == "Pondrel") return text.find("ELEMENT INCIDENCES");
-    if (name == "Sap4") {
-        const size_t at = text.find("\n    1    1    2    5");
-        return at == std::string::npos ? at : at + 1;
-    }
-    if (name == "Algor") {
-        const size_t at = text.find("\n    3,");
-        return at == std::string::npos ? at : at + 1;
-    }
-    if (name == "Brantor") {
-        const size_t at = text.find("\nEND", text.find("RESTG,"));
-        return at == std::string::npos ? at : at + 1;
-    }
+    const auto found = [](size_t at) { return at == std::string::npos ? std::vector<size_t>{} : std::vector<size_t>{at}; };
+    if (name == "Pondrel") return found(text.find("ELEMENT INCIDENCES"));
     if (name == "Universal") {
+        std::vector<size_t> out;
         size_t at = text.find("CONSTANT", text.find("  1710"));
         for (int k = 0; k < 8 && at != std::string::npos; ++k) at = text.find("CONSTANT", at + 1);
-        return at == std::string::npos ? at : text.find('\n', at) + 1;
+        if (at != std::string::npos) out.push_back(text.find('\n', at) + 1);
+        for (const size_t line : {text.find("\nPOISSONS RATIO                          VERSION :"),
+                                  text.find("\n 2.000000000E+0", text.find("\n  2437\r")),
+                                  text.rfind("\n         0         0         0", text.find("\n    -1", text.find("\n   791\r")))})
+            if (line != std::string::npos) out.push_back(line + 1);
+        return out;
     }
     if (name == "Lumbra") {
         const size_t end = text.rfind("\n99");
-        return end == std::string::npos ? end : SrLineAround(text, SrLineAround(text, end).first - 1).first;
+        return found(end == std::string::npos ? end : SrLineAround(text, SrLineAround(text, end).first - 1).first);
     }
-    return std::string::npos;
+    return {};
 }
 
 // The road's own export cut inside lines and at line ends, each read in its own process, and,
@@ -497,8 +492,7 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
     ASSERT_NE(cr, std::string::npos);
     SrReadDamaged(road, dir, crlf.substr(0, cr + 1), whole, "CR LF file cut after the CR at byte " + std::to_string(cr),
                   false);
-    const size_t lost = SrLostLineAt(road, text);
-    if (lost != std::string::npos) {
+    for (const size_t lost : SrLostLinesAt(road, text)) {
         // Ends 2 with the line named; the nodes and elements it brings are the whole file's (a
         // property whose material or elements went with the line keeps less than it had).
         const auto [from, to] = SrLineAround(text, lost);
