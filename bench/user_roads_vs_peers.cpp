@@ -13,6 +13,9 @@
 //   kernel wrote, imported once beforehand) meshed in 10-node tetrahedra at size 4 with "Midside
 //   Nodes on Surfaces" on, against the same run with it off (the midside nodes on their chords).
 //   Goal: within 2 times.
+// - The same of a tube 200 long, radii 50 and 44, with 16 x 6 radial holes of radius 5 (a STEP solid
+//   written as the plate's), whose holes' loops on the cylindrical faces are B-spline curves in the
+//   faces' parameters. Goal: within 2 times.
 // The setup (the models, the import, the files) is not timed; an untimed run of each of ours saves
 // its mesh, whose counts are given beside the peer's. Each road's line gives the medians of the wall
 // times and the median of the pair-by-pair ratios (ours over the peer's).
@@ -227,32 +230,58 @@ bool ManyHoleFace(int runs)
     return !p.failed && ours > 0;
 }
 
-// Tet10 of the many-holed plate with its midside nodes moved onto the faces, against the same
-// mesh with them on their chords.
-bool MidsideOnManyHoles(int runs)
+// Tet10 of a solid of many holes with its midside nodes moved onto the faces, against the same
+// mesh with them on their chords; the solid from gmsh's script as a STEP file, imported once.
+bool MidsideOnManyHoles(int runs, const std::string& name, const std::string& geo, const char* what)
 {
-    std::ofstream(Path("holes.geo")) << "SetFactory(\"OpenCASCADE\");\n"
-                                        "Box(1) = {0, 0, 0, 200, 100, 4};\n"
-                                        "For i In {0:15}\n  For j In {0:9}\n"
-                                        "    Cylinder(2 + 10 * i + j) = {10 + 12 * i, 10 + 9 * j, -1, 0, 0, 6, 2.5};\n"
-                                        "  EndFor\nEndFor\n"
-                                        "BooleanDifference{ Volume{1}; Delete; }{ Volume{2:161}; Delete; }\n";
-    if (Timed({"gmsh", "holes.geo", "-0", "-format", "step", "-o", "holes.step"}, Path("step.log")) < 0) return false;
+    std::ofstream(Path(name + ".geo")) << geo;
+    if (Timed({"gmsh", name + ".geo", "-0", "-format", "step", "-o", name + ".step"}, Path("step.log")) < 0)
+        return false;
     std::ofstream(Path("head10.txt")) << "title \"Holes\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID_PARABOLIC 1\n";
-    if (Timed({g_dbtool, "load", Path("holes.mod"), Path("head10.txt")}, Path("load.log")) < 0) return false;
-    std::ofstream(Path("holes_import.prg")) << "#DELAY(1)\n{FIG}holes.step<OK><@10002>1000<OK>#OPT(Y)\n{FS}\n";
-    if (Timed({g_tarko, "holes.mod", "-P", "holes_import.prg"}, Path("import.log")) < 0) return false;
+    if (Timed({g_dbtool, "load", Path(name + ".mod"), Path("head10.txt")}, Path("load.log")) < 0) return false;
+    std::ofstream(Path(name + "_import.prg")) << "#DELAY(1)\n{FIG}" << name << ".step<OK><@10002>1000<OK>#OPT(Y)\n{FS}\n";
+    if (Timed({g_tarko, name + ".mod", "-P", name + "_import.prg"}, Path("import.log")) < 0) return false;
     for (const char* on : {"ON", "OFF"})
-        std::ofstream(Path(std::string("holes_") + on + ".prg"))
+        std::ofstream(Path(name + "_" + on + ".prg"))
             << "#DELAY(1)\n{~1340}<@10501>4<OK><@19507>1<@12004><PUSH><@13011><" << on << "><OK><OK>\n{FS}\n";
-    const Pairing p = Alternate(runs, Path("holes.mod"), Path("holes_run.mod"),
-                                {g_tarko, "holes_run.mod", "-P", "holes_ON.prg"},
-                                {"/bin/sh", "-c", "cp holes.mod holes_chord.mod && '" + g_tarko +
-                                                      "' holes_chord.mod -P holes_OFF.prg"});
-    const long elements = Records(Path("holes_run.mod"), 8);
-    std::printf("midside_on_surfaces holes=160 size=4 tet10=%ld surfaces_s=%.3f chords_s=%.3f ratio=%.3f%s (goal 2)\n",
+    const Pairing p = Alternate(runs, Path(name + ".mod"), Path(name + "_run.mod"),
+                                {g_tarko, name + "_run.mod", "-P", name + "_ON.prg"},
+                                {"/bin/sh", "-c", "cp " + name + ".mod " + name + "_chord.mod && '" + g_tarko + "' " +
+                                                      name + "_chord.mod -P " + name + "_OFF.prg"});
+    const long elements = Records(Path(name + "_run.mod"), 8);
+    std::printf("midside_on_surfaces %s size=4 tet10=%ld surfaces_s=%.3f chords_s=%.3f ratio=%.3f%s (goal 2)\n", what,
                 elements, Median(p.ours), Median(p.peer), Median(p.ratio), p.failed ? " (a run failed)" : "");
     return !p.failed && elements > 0;
+}
+
+// The plate of 160 holes through its flat faces.
+bool MidsideOnPlate(int runs)
+{
+    return MidsideOnManyHoles(runs, "holes",
+                              "SetFactory(\"OpenCASCADE\");\n"
+                              "Box(1) = {0, 0, 0, 200, 100, 4};\n"
+                              "For i In {0:15}\n  For j In {0:9}\n"
+                              "    Cylinder(2 + 10 * i + j) = {10 + 12 * i, 10 + 9 * j, -1, 0, 0, 6, 2.5};\n"
+                              "  EndFor\nEndFor\n"
+                              "BooleanDifference{ Volume{1}; Delete; }{ Volume{2:161}; Delete; }\n",
+                              "holes=160");
+}
+
+// A tube of 96 radial holes: each hole's loop on the tube's cylindrical faces is a B-spline curve
+// in the face's parameters, which the points' classification on those faces walks.
+bool MidsideOnTube(int runs)
+{
+    return MidsideOnManyHoles(runs, "tube",
+                              "SetFactory(\"OpenCASCADE\");\n"
+                              "Cylinder(1) = {0, 0, 0, 0, 0, 200, 50};\n"
+                              "Cylinder(2) = {0, 0, -1, 0, 0, 202, 44};\n"
+                              "BooleanDifference{ Volume{1}; Delete; }{ Volume{2}; Delete; }\n"
+                              "For i In {0:15}\n  For j In {0:5}\n"
+                              "    Cylinder(10 + 6 * i + j) = {0, 0, 20 + 32 * j, 60 * Cos(2 * Pi * (i + 0.5) / 16), "
+                              "60 * Sin(2 * Pi * (i + 0.5) / 16), 0, 5};\n"
+                              "  EndFor\nEndFor\n"
+                              "BooleanDifference{ Volume{1}; Delete; }{ Volume{10:105}; Delete; }\n",
+                              "tube_holes=96");
 }
 
 }  // namespace
@@ -274,8 +303,9 @@ int main(int argc, char** argv)
     const bool solids = SolidsFromElements(runs);
     const bool parabolic = solids && ParabolicSolidsFromElements(runs);
     const bool face = ManyHoleFace(runs);
-    const bool midside = MidsideOnManyHoles(runs);
+    const bool midside = MidsideOnPlate(runs);
+    const bool tube = MidsideOnTube(runs);
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
-    return solids && parabolic && face && midside ? 0 : 1;
+    return solids && parabolic && face && midside && tube ? 0 : 1;
 }

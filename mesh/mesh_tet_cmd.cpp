@@ -165,15 +165,30 @@ void DeleteShellElements(int32_t shell)
 // The surfaces that planar elements are meshed on. A face's own node links miss the nodes on its
 // edges, so a face whose every element touches its boundary (a small disc) would otherwise count
 // as unmeshed and be meshed a second time over its first mesh.
-std::set<int32_t> FacesCarryingElements()
+// planarNodes: the nodes of every planar element, the only nodes a face meshed earlier hands on.
+std::set<int32_t> FacesCarryingElements(std::set<int32_t>* planarNodes)
 {
     std::set<int32_t> faces;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
-        if (Db_Read(key, &e) && e.attachTo > 0 && IsTetCmdPlanarType(e.elemType)) faces.insert(e.attachTo);
+        if (!Db_Read(key, &e) || !IsTetCmdPlanarType(e.elemType)) continue;
+        if (e.attachTo > 0) faces.insert(e.attachTo);
+        for (int32_t n : e.node)
+            if (n > 0) planarNodes->insert(n);
     }
     return faces;
+}
+
+// Takes out of bit-set list `list` the nodes no planar element uses: those of an earlier solid
+// mesh stay linked to the faces, and joining the faces meshed now onto them would tear the new
+// faces' meshes from each other along their edges.
+void KeepFaceMeshNodes(int32_t list, const std::set<int32_t>& planarNodes)
+{
+    std::vector<int32_t> other;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id))
+        if (planarNodes.count(id) == 0) other.push_back(id);
+    for (int32_t id : other) IdList_Remove(DBT_ID_BITS, list, id);
 }
 
 }  // namespace
@@ -214,7 +229,8 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     IdList_Reserve(DBT_ID_BITS, listB);
     int32_t listC = 0;
     bool ok = true, unmeshed = false, solidFacesOnly = true;
-    const std::set<int32_t> carrying = FacesCarryingElements();
+    std::set<int32_t> planarNodes;
+    const std::set<int32_t> carrying = FacesCarryingElements(&planarNodes);
     for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s);
          s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
         IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, listA, true, false, false);
@@ -233,6 +249,7 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
             unmeshed = true;
         }
     }
+    if (listC != 0) KeepFaceMeshNodes(listC, planarNodes);
     if (ok && !unmeshed) {
         if (listC != 0) {
             Msg_Print(MSGF_HILITE, MSG_MERGING);

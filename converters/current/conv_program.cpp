@@ -30,6 +30,7 @@
 #include "core/util/file_util.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/cfb/cfb.h"
+#include "platform/proc/sys_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
@@ -43,6 +44,7 @@ struct ConvState {
     char modelPath[CONV_PATH_CHARS] = "";
     char scratchPath[CONV_PATH_CHARS] = "";  // the model worked on, in the TEMP folder
     char outputTemp[CONV_PATH_CHARS] = "";   // the output until it is whole, in the output's folder
+    int outputHold = -1;  // a handle that holds outputTemp while nothing else of this run does
     bool toNeutral = true;
     bool lineOpen = false;  // the status line that a continued segment extends
 };
@@ -91,8 +93,10 @@ constexpr const char* CONV_NAME_TOO_LONG = "the name is too long";
 bool Fits(const char* text) { return std::strlen(text) < static_cast<size_t>(CONV_PATH_CHARS); }
 
 // A unique empty file beside path, named for it and this run: "<folder>/<name>~<process>[.<n>]
-// <extension>". What a killed run left under such a name goes first.
-bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
+// <extension>". What a killed run left under such a name goes first. With hold, the file stays
+// open and held in *hold, so that a start whose sweep cannot see this process (another process
+// namespace) leaves it alone.
+bool MakeTempBeside(const char* folderOf, const char* ext, char* out, int* hold = nullptr)
 {
     char folder[CONV_PATH_CHARS];
     std::snprintf(folder, sizeof folder, "%s", folderOf);
@@ -121,6 +125,11 @@ bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
         }
         fd = open(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) return false;
+        // Held from the start: a sweep that took the file first leaves its name to the next try.
+        if (fd >= 0 && hold != nullptr && !Sys_HoldNewFile(fd, pattern)) {
+            close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0) return false;
     // The file gets the permissions of any file the user makes, not the private ones of a
@@ -128,11 +137,12 @@ bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
     const mode_t mask = umask(0);
     umask(mask);
     const bool permitted = fchmod(fd, 0666 & ~mask) == 0;
-    close(fd);
+    if (!permitted || hold == nullptr) close(fd);
     if (!permitted) {
         unlink(pattern);
         return false;
     }
+    if (hold != nullptr) *hold = fd;
     std::snprintf(out, CONV_PATH_CHARS, "%s", pattern);
     return true;
 }
@@ -178,6 +188,23 @@ void RemoveDeadTemporariesBeside(const char* path)
     FileOut_RemoveDeadScratchWhere(folder, ".mod", IsOutputUnderWay);
 }
 
+// Lets go of the output under way: the model layer holds it from here, or it is done with.
+void ReleaseOutputHold()
+{
+    if (g_conv.outputHold >= 0) close(g_conv.outputHold);
+    g_conv.outputHold = -1;
+}
+
+// The model layer makes the model in the output under way, held by it from then on; the file it
+// made must be the one named so (a sweep may have taken the empty file as it changed hands).
+bool CreateOutputModel(DbCacheSettings* settings)
+{
+    ReleaseOutputHold();
+    if (!ModelDirect_Create(g_conv.outputTemp, settings)) return false;
+    if (Sys_PathKind(g_conv.outputTemp) != SYS_KIND_REGULAR) return Refuse(g_conv.modelPath, std::strerror(ENOENT));
+    return true;
+}
+
 // Moves the finished output into place; never over a file that appeared meanwhile.
 bool PlaceOutput(const char* output)
 {
@@ -187,6 +214,7 @@ bool PlaceOutput(const char* output)
     }
     unlink(g_conv.outputTemp);
     g_conv.outputTemp[0] = '\0';
+    ReleaseOutputHold();
     return true;
 }
 
@@ -226,7 +254,8 @@ bool Conv_ModelToNeutral()
                       "names each as referencing Property 0, which does not exist.",
                       static_cast<int>(n), named.c_str(), g_conv.neutralPath);
     }
-    if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp)) return Refuse(g_conv.neutralPath, std::strerror(errno));
+    if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp, &g_conv.outputHold))
+        return Refuse(g_conv.neutralPath, std::strerror(errno));
     const NeutralWriteOptions o = WriteOptions();
     // Any error of the writer (a block it could not write, a failed write) leaves no file.
     const int32_t errorsBefore = Msg_ErrorsPrinted();
@@ -354,7 +383,12 @@ bool Conv_Init(bool first)
     else Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     if (g_conv.toNeutral) {
-        // An existing model: its version first, then a scratch copy to work on.
+        // An existing model: refused when cut short (an open would read zeros for what it lacks),
+        // then its version, then a scratch copy to work on.
+        if (Model_IsCutShort(g_conv.modelPath)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, g_conv.modelPath, Cfb_ResultText(CFB_E_CORRUPT));
+            return false;
+        }
         const double version = Model_ReadFileVersion(g_conv.modelPath);
         if (version != ConvVersion()) {
             // A compound file cut short or damaged is named so, not taken for another version.
@@ -387,11 +421,13 @@ bool Conv_Init(bool first)
         }
     } else if (g_conv.layout == CONV_LAYOUT_70) {
         // The 7.0 model is written from a model of the current layout once it is read whole.
-        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath, std::strerror(errno));
+        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp, &g_conv.outputHold))
+            return Refuse(g_conv.modelPath, std::strerror(errno));
         if (!MakeScratch(g_conv.modelPath) || !ModelDirect_Create(g_conv.scratchPath, &settings)) return false;
     } else {
-        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath, std::strerror(errno));
-        if (!ModelDirect_Create(g_conv.outputTemp, &settings)) return false;
+        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp, &g_conv.outputHold))
+            return Refuse(g_conv.modelPath, std::strerror(errno));
+        if (!CreateOutputModel(&settings)) return false;
     }
     Db_SetTracking(true, false);
     return true;
@@ -415,7 +451,8 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t layout)
     bool ok = Conv_Startup(argc, argv);
     if (ok) ok = g_conv.toNeutral ? Conv_ModelToNeutral() : Conv_NeutralToModel();
     if (ok && !g_conv.toNeutral && g_conv.layout == CONV_LAYOUT_70) {
-        ok = Conv70_SaveAs70(g_conv.outputTemp);
+        ReleaseOutputHold();
+        ok = Conv70_SaveAs70(g_conv.outputTemp) && Sys_PathKind(g_conv.outputTemp) == SYS_KIND_REGULAR;
     }
     ok = Conv_Shutdown(false, 0) && ok;
     // A failed write to the scratch model means the output is not whole, whatever came after.
@@ -426,6 +463,7 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t layout)
         Msg_Print(MSGF_WARNING, CONV_MSG_DONE, g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath, output);
     } else {
         DropFile(g_conv.outputTemp);
+        ReleaseOutputHold();
         if (output[0] != '\0') Msg_Print(MSGF_ERROR, CONV_MSG_NOT_DONE, g_conv.args.fileName);
     }
     Msg_SetLogSink(nullptr);

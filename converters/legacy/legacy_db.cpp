@@ -624,6 +624,21 @@ bool Db_OpenFile(const DbVersion* v, const char* path)
     return true;
 }
 
+int64_t Db_LinksPastEnd()
+{
+    if (g_ldb.fd < 0) return 0;
+    const int64_t end = g_ldb.blocks;
+    int64_t past = 0;
+    for (int32_t t = 0; t < g_ldb.v->typeCount; ++t)
+        if (LdbCursor(t) >= end) ++past;
+    for (int64_t b = g_ldb.v->headerBlocks + 1; b < end; ++b) {
+        DbDirRecord r;
+        if (Db_IsDirBlock(g_ldb.v, b) || !LdbReadDir(b, &r)) continue;
+        past += (r.next >= end ? 1 : 0) + (r.prev >= end ? 1 : 0);
+    }
+    return past;
+}
+
 bool Db_FlushCache()
 {
     if (g_ldb.fd < 0) return true;

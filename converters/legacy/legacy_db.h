@@ -88,6 +88,10 @@ bool Db_FlushCache();
 // Directory walks for the tools: the pages of a type's list in order.
 int32_t Db_ListPages(int32_t type, uint32_t* blocks, int32_t maxBlocks);
 bool Db_ReadDirRecord(uint32_t block, DbDirRecord* out);
+// The links of the open file (the types' cursors in the header, the directory records' next and
+// previous blocks) that name a block past its end: a whole file has none, one cut short at a
+// block's edge has them to the pages it lost.
+int64_t Db_LinksPastEnd();
 
 // Where a block's directory record lies: the directory page and the record number.
 bool Db_IsDirBlock(const DbVersion* v, int64_t block);

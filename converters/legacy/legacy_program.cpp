@@ -147,6 +147,17 @@ bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
         Lconv_ReleaseModel();
         return false;
     }
+    // The file is written in whole blocks: one that ends inside a block was cut short, and its
+    // last records would read as missing or as zeros.
+    const int64_t size = Sys_HandleSize(g_lconv.model);
+    if (versionRead && size >= 0 && size % DB_PAGE_SIZE != 0) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason, "the file is cut short (%lld bytes, no whole number of %d-byte blocks)",
+                      static_cast<long long>(size), static_cast<int>(DB_PAGE_SIZE));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, reason);
+        Lconv_ReleaseModel();
+        return false;
+    }
     if (!Lconv_MakeScratch(modelPath)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, "no scratch copy can be made");
         Lconv_ReleaseModel();
@@ -156,6 +167,16 @@ bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
         !Db_OpenFile(v, g_lconv.scratch)) {
         Lconv_DropScratch();
         Lconv_ReleaseModel();
+        return false;
+    }
+    // Cut at a block's edge: its pages link to blocks it no longer holds, whose records would be
+    // left out without a word.
+    if (const int64_t past = Db_LinksPastEnd()) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason, "the file is cut short (%lld link(s) to blocks past its end)",
+                      static_cast<long long>(past));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, reason);
+        Conv_CloseModel();
         return false;
     }
     double version;

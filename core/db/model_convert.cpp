@@ -45,8 +45,24 @@ int32_t Model_CompoundFileError(const char* path)
     const int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
     if (root) Cfb_CloseStorage(root);
     if (rc != CFB_OK) return rc;
+    if (Cfb_CheckLength(path) == CFB_E_CORRUPT) return CFB_E_CORRUPT;
     // A compound file that opens but holds no model storage with its version: cut or damaged.
     return Db_ReadStorageVersion(path) == 0 ? CFB_E_CORRUPT : CFB_OK;
+}
+
+bool Model_IsCutShort(const char* path)
+{
+    // Only a file that begins as a compound file is measured: an older model is read by its own
+    // rules, and a file another program holds is refused as in use by the open that follows.
+    if (Sys_PathKind(path) != SYS_KIND_REGULAR) return false;
+    int32_t err = 0;
+    const int32_t fd = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
+    if (fd == SYS_INVALID_HANDLE) return false;
+    unsigned char bytes[8];
+    const bool compound = Sys_ReadFile(fd, bytes, sizeof bytes) == (int64_t)sizeof bytes &&
+                          memcmp(bytes, CFB_SIGNATURE, sizeof bytes) == 0;
+    Sys_CloseFile(fd);
+    return compound && Cfb_CheckLength(path) == CFB_E_CORRUPT;
 }
 
 void Model_CheckVersion(char* path, char* neutralPath)

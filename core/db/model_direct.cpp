@@ -89,6 +89,11 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
     if (s_directModel.open) return false;
     // A folder, FIFO or device is no model: refused unopened (a FIFO's open would wait for a writer).
     if (!File_ConfirmInput(path, true)) return false;
+    // A model cut short is refused by name, not read with zeros for what it lacks.
+    if (Model_IsCutShort(path)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(CFB_E_CORRUPT));
+        return false;
+    }
     bool opened = false;
     const double version = OpenWithVersion(path, settings, &opened);
     if (version <= 7.09999999) {
@@ -120,6 +125,11 @@ bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, 
     if (s_directModel.open) return false;
     // A folder, FIFO or device is no model: refused unopened (a FIFO's open would wait for a writer).
     if (!File_ConfirmInput(path, true)) return false;
+    // A model cut short is refused by name, not read with zeros for what it lacks.
+    if (Model_IsCutShort(path)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(CFB_E_CORRUPT));
+        return false;
+    }
     bool opened = false;
     const double stored = OpenWithVersion(path, settings, &opened);
     if (stored != version) {

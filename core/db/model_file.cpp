@@ -509,6 +509,11 @@ bool Model_Open()
             return false;
         }
         snprintf(s_model.fileName, sizeof s_model.fileName, "%s", abs);
+        // A model cut short is refused by name and left as it is, not read with zeros for what it lacks.
+        if (Model_IsCutShort(s_model.fileName)) {
+            Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, s_model.fileName, Cfb_ResultText(CFB_E_CORRUPT));
+            return false;
+        }
     }
     Model_RemoveLeftovers(newModel ? nullptr : s_model.fileName);
     s_model.scratchName[0] = 0;

@@ -48,6 +48,10 @@ double Model_ReadFileVersion(const char* path);
 // opened as a model (CFB_E_CORRUPT when it opens but holds no model storage with its version);
 // CFB_OK for a model file that opens, or a file that does not begin as a compound file.
 int32_t Model_CompoundFileError(const char* path);
+// True when path begins as a compound file but is shorter than its own allocation table says (cut
+// short) or its storage layer finds it damaged: every open of a model refuses it by name, as
+// reading zeros for its missing sectors would make a model of what is not there.
+bool Model_IsCutShort(const char* path);
 // Above 7.09999999 the model opens as it is; 4.4 up to 7.1 is converted (on success the model path is
 // emptied and the neutral path names the file to read); a compound file that cannot be opened is
 // named cut or damaged with the storage layer's reason; anything else empties both with 10299.

@@ -87,12 +87,13 @@ int64_t NamedProcess(const char* name, const char* before, const char* after)
 // A process that may still own a name: this one, a running one or one that cannot be asked about.
 bool MayOwn(int64_t pid) { return pid <= 0 || pid == Sys_ProcessId() || !Sys_ProcessIsGone(pid); }
 
-// Removes folder/name when it is a regular file of this user.
+// Removes folder/name when it is a regular file of this user that no process holds: its process
+// may run where this one cannot see it (another process namespace), and holds what it writes.
 void DeleteOwnFile(const char* folder, const char* name)
 {
     char path[2 * FILEOUT_PATH_CHARS];
     const int w = std::snprintf(path, sizeof path, "%s/%s", folder, name);
-    if (w > 0 && w < static_cast<int>(sizeof path) && Sys_IsOwnRegularFile(path)) Sys_DeleteFile(path);
+    if (w > 0 && w < static_cast<int>(sizeof path)) Sys_DeleteUnheldFile(path);
 }
 
 // What a sweep of a folder removes: names before + <process> + ["." <n>] + after (before null:
@@ -309,6 +310,13 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
             return Refuse(ENAMETOOLONG, err, why, whySize, "has a name that is too long");
         fd = Sys_CreateNewFile(out->written, mode, &e);
         if (fd == SYS_INVALID_HANDLE && e != EEXIST) break;
+        // A stream's file is held while it is written, so that no sweep takes it (one that took it
+        // first leaves the name free or taken: the next try).
+        if (fd != SYS_INVALID_HANDLE && (flags & FILEOUT_STREAM) && !Sys_HoldNewFile(fd, out->written)) {
+            Sys_CloseFile(fd);
+            fd = SYS_INVALID_HANDLE;
+            e = EEXIST;
+        }
     }
     if (fd == SYS_INVALID_HANDLE) {
         out->written[0] = '\0';

@@ -372,6 +372,52 @@ void AlgorReleases(const std::string& text, uint8_t out[6])
     for (size_t i = 0; i < t.size(); ++i) out[offset + static_cast<int32_t>(i)] = t[i] == '1' ? 1 : 0;
 }
 
+// The intermediate load sets of a beam group, one record per set: "TN" takes the beam's mean
+// temperature from its nodes, "TL" gives it on the set's own two lines (the mean temperatures at
+// ends A and B, then the thermal gradients; the second line holds four more values), "DL" is a
+// distributed load on a second line. A "TN" set, and a "TL" set of one mean temperature, are
+// taken (either makes the group thermal); what the model cannot hold is skipped and named with its
+// count: distributed loads, a mean temperature that differs between the ends, and sets of any other
+// code. Gradients beside a mean temperature are named apart, the temperature kept.
+bool AlgorReadBeamLoadSets(int32_t g, int32_t loadSets, bool* thermal, std::map<int32_t, double>* meanTemperature)
+{
+    long skipped = 0;
+    bool gradient = false;
+    for (int32_t k = 0; k < loadSets; ++k) {
+        Algor_SetColumns({5, 3, 2, 10, 10, 10, 10});
+        if (!Algor_ReadRecord(false, 7)) return false;
+        const std::string code = Algor_FieldText(3);
+        if (code == "TN") {
+            *thermal = true;
+            continue;
+        }
+        if (code != "TL") {
+            ++skipped;
+            if (code == "DL" && !Algor_SkipRecord(false, 1)) return false;
+            continue;
+        }
+        const int32_t number = Algor_FieldInt(1);
+        const double ends[2] = {Algor_FieldReal(4), Algor_FieldReal(5)};
+        bool slopes = Algor_FieldReal(6) != 0.0 || Algor_FieldReal(7) != 0.0;
+        const bool damaged = Algor_SkipDamaged();  // counted with the other lines skipped
+        Algor_SetColumns({10, 10, 10, 10, 10});
+        if (!Algor_ReadRecord(false, 5)) return false;
+        for (int32_t f = 2; f <= 5; ++f) slopes = slopes || Algor_FieldReal(f) != 0.0;
+        if (Algor_SkipDamaged() || damaged) continue;
+        if (ends[0] != ends[1] || !std::isfinite(ends[0])) {
+            ++skipped;
+            continue;
+        }
+        *thermal = true;
+        gradient = gradient || slopes;
+        (*meanTemperature)[number] = ends[0];
+    }
+    if (skipped > 0)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_MSG_BEAM_LOAD_SETS, skipped, static_cast<long>(g));
+    if (gradient) Msg_Print(MSGF_ERROR, ALGOR_MSG_BEAM_GRADIENT, static_cast<long>(g));
+    return true;
+}
+
 bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
 {
     AlgorModelReadState* s = Algor_ReadState();
@@ -384,19 +430,9 @@ bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
         for (int32_t k = 0; k < 2 * fixedEnd; ++k)
             if (!Algor_SkipRecord(false, 1)) return false;
     }
-    bool thermal = false, gradient = false;
-    if (loadSets > 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_MSG_BEAM_LOAD_SETS, static_cast<long>(loadSets), static_cast<long>(g));
-        Algor_SetColumns({5, 3, 2});
-        for (int32_t k = 0; k < loadSets; ++k) {
-            if (!Algor_ReadRecord(false, 3)) return false;
-            const std::string code = Algor_FieldText(3);
-            if (code == "TN") thermal = true;
-            if (code == "TL") gradient = true;
-            if ((code == "DL" || code == "TL") && !Algor_SkipRecord(false, 1)) return false;
-        }
-        if (gradient) Msg_Print(MSGF_ERROR, ALGOR_MSG_BEAM_GRADIENT, static_cast<long>(g));
-    }
+    bool thermal = false;
+    std::map<int32_t, double> meanTemperature;  // set number -> the mean temperature a "TL" set gives
+    if (loadSets > 0 && !AlgorReadBeamLoadSets(g, loadSets, &thermal, &meanTemperature)) return false;
     if (count > 0) s->beamsPresent = 1;
     int32_t lastPair[2] = {-1, -1}, lastProperty = 0;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 8, 5});
@@ -410,9 +446,16 @@ bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
         e.node[1] = Algor_FieldInt(3);
         e.orientNode = Algor_FieldInt(4);
         const int32_t m = Algor_FieldInt(5), sec = Algor_FieldInt(6);
+        double elementTemperature = 0.0;
+        bool hasTemperature = false;
         if (thermal)
-            for (int32_t k = 0; k < 4; ++k)
-                if (Algor_FieldInt(7 + k) < 0) s->factors[3][k] = 1;
+            for (int32_t k = 0; k < 4; ++k) {
+                const int32_t set = Algor_FieldInt(7 + k);
+                if (set >= 0) continue;
+                s->factors[3][k] = 1;
+                const auto at = meanTemperature.find(-set);
+                if (at != meanTemperature.end()) elementTemperature = at->second, hasTemperature = true;
+            }
         AlgorReleases(Algor_FieldText(11), e.releaseA);
         AlgorReleases(Algor_FieldText(12), e.releaseB);
         const bool offsets = Algor_FieldInt(14) != 0;
@@ -426,7 +469,14 @@ bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
                 e.offsetA[k] = Algor_FieldReal(1 + k), e.offsetB[k] = Algor_FieldReal(4 + k);
             Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 8, 5});
         }
-        return AlgorWriteElement(&b, Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT), &e);
+        const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
+        if (hasTemperature && id != 0 && !s->fieldRefused) {
+            TemperatureRecord t;
+            Ent_InitRecord(DBT_ELEM_TEMP, &t);
+            t.temperature = elementTemperature;
+            if (!Algor_Store(Db_WriteAs(DBT_ELEM_TEMP, id, &t, s->temperatureSet))) return false;
+        }
+        return AlgorWriteElement(&b, id, &e);
     });
     if (thermal) AlgorCheckThermalFactors();
     AlgorEndGroup(b);

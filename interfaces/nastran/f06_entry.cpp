@@ -978,7 +978,8 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         }
         Txt_Close();
         if (!FirstLineAllows(path)) return false;
-        // Page headers only: the first shows that the listing has results, the second is shown.
+        // Page headers only: the first shows that the listing has results. No header is printed:
+        // its title, date and page number are the listing's words, not a message of the read.
         Txt_Open(path, F06_OPEN_FLAGS | TXT_KEEP_MATCHING, 1, F06_LINE_MAX);
         AddPageHeaderFilters();
         Txt_BreakAtFormFeed();
@@ -988,8 +989,6 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
             listing = false;
             break;
         }
-        Txt_ReadLine(header);
-        if (header[0] != '\0') Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, header);
         if (*unattended || Ask(MSG_BEGIN_READING, path) == 1) {
             Txt_Open(path, F06_OPEN_FLAGS | TXT_DROP_MATCHING, 1, F06_LINE_MAX);
             AddPageHeaderFilters();

@@ -383,23 +383,27 @@ bool Occ_FaceNormal(int32_t face, double u, double v, double n[3])
 }
 
 namespace {
-// The parameter box of the face last asked for, while the tables stand: a point's projection
-// asks for it each time, and the walk over a face of many holes' edges costs more than the rest.
+// The parameter boxes of the faces last asked for, while the tables stand: a point's projection
+// asks for its face's box each time, a point on an edge is moved onto its two faces in turn, and
+// the walk over a face of many holes' edges costs more than the rest.
 struct UVBoxCache {
     int32_t handle = 0;
     uint64_t generation = 0;
     bool found = false;
     double box[4] = {0, 0, 0, 0};
 };
-UVBoxCache s_uvBoxCache;
+constexpr int OCC_UV_BOX_SLOTS = 4;
+UVBoxCache s_uvBoxCache[OCC_UV_BOX_SLOTS];
+int s_uvBoxNext = 0;
 }  // namespace
 
 bool Occ_FaceUVBox(int32_t face, double box[4])
 {
     const uint64_t generation = Occ_TablesGeneration();
-    if (face != 0 && face == s_uvBoxCache.handle && generation == s_uvBoxCache.generation) {
-        if (s_uvBoxCache.found) std::copy(s_uvBoxCache.box, s_uvBoxCache.box + 4, box);
-        return s_uvBoxCache.found;
+    for (const UVBoxCache& c : s_uvBoxCache) {
+        if (face == 0 || face != c.handle || generation != c.generation) continue;
+        if (c.found) std::copy(c.box, c.box + 4, box);
+        return c.found;
     }
     const bool found = Guard(false, [&] {
         if (Occ_Class(face) != OCC_CLASS_FACE) return false;
@@ -410,10 +414,12 @@ bool Occ_FaceUVBox(int32_t face, double box[4])
         std::copy(b, b + 4, box);
         return true;
     });
-    s_uvBoxCache.handle = face;
-    s_uvBoxCache.generation = generation;
-    s_uvBoxCache.found = found;
-    if (found) std::copy(box, box + 4, s_uvBoxCache.box);
+    UVBoxCache& c = s_uvBoxCache[s_uvBoxNext];
+    s_uvBoxNext = (s_uvBoxNext + 1) % OCC_UV_BOX_SLOTS;
+    c.handle = face;
+    c.generation = generation;
+    c.found = found;
+    if (found) std::copy(box, box + 4, c.box);
     return found;
 }
 

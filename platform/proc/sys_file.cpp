@@ -245,6 +245,38 @@ bool Sys_IsOwnRegularFile(const char* path)
     return path && lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
+bool Sys_HoldNewFile(int32_t fd, const char* path)
+{
+    if (fd < 0 || !path || !path[0]) return false;
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && lstat(path, &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+bool Sys_DeleteUnheldFile(const char* path)
+{
+    if (!Sys_IsOwnRegularFile(path)) return false;
+    // Opened without waiting and never through a link: a FIFO put in its place meanwhile holds
+    // nobody. For writing where it may be (a file system that keeps such locks as record locks
+    // takes an exclusive one only on a handle open for writing).
+    const int how = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, O_RDWR | how);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | how);
+    if (fd < 0) return false;
+    bool removed = false;
+    int rc;
+    while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    struct stat held, named;
+    if (rc == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lstat(path, &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        removed = unlink(path) == 0;
+    close(fd);
+    return removed;
+}
+
 bool Sys_IsNamedByArguments(const char* path)
 {
     struct stat target;

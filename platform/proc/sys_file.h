@@ -65,6 +65,17 @@ bool Sys_ListFolder(const char* folder, void (*visit)(const char* name, void* co
 bool Sys_ProcessIsGone(int64_t pid);
 // True when path itself (not a file a link names) is a regular file of this process's user.
 bool Sys_IsOwnRegularFile(const char* path);
+// A file that a sweep of ended processes' files could take for one of theirs is held while its
+// process writes it: Sys_HoldNewFile takes an exclusive lock on its handle fd (waiting while a
+// sweep looks at it) and confirms that path still names that file. False when it does not (a sweep
+// removed it first) or the lock cannot be had: the caller makes its file again. The lock goes with
+// the handle's close; process numbers need not be visible to the sweeping process.
+bool Sys_HoldNewFile(int32_t fd, const char* path);
+// Removes path, a regular file of this user, only when no process holds a lock of either kind on
+// it: the file is locked first and the name confirmed to name the file locked, so that a file a
+// running process holds (Sys_HoldNewFile, or a share mode of Sys_OpenFile) is never removed. True
+// when it was removed.
+bool Sys_DeleteUnheldFile(const char* path);
 // True when one of this process's own arguments names the file at path (the same file, by any of
 // its names): the file a program was asked to work on.
 bool Sys_IsNamedByArguments(const char* path);

@@ -104,6 +104,19 @@ TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsRe
                 EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
                 EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
             }
+            // Cut by a byte or part of a sector: what it lacks would read as zeros. Refused by name
+            // at its open (status 2, not opened) and left byte for byte as it was.
+            for (size_t off : {size_t(1), size_t(300)}) {
+                SCOPED_TRACE(std::string(o.label) + " cut by " + std::to_string(off) + " bytes");
+                const std::string cut = model.substr(0, model.size() - off);
+                const std::string folder = Case(std::string(o.label) + "_short" + std::to_string(off), cut);
+                r = Run(o.program, folder, o.args);
+                const std::string said = r.out + r.err;
+                EXPECT_EQ(r.status, 2) << said;
+                EXPECT_NE(said.find("the file is damaged or not a compound file"), std::string::npos) << said;
+                EXPECT_EQ(DmgBytes(folder + "/m.mod"), cut);
+                EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
+            }
             // 64 bytes changed at 16 places, flipped, zeroed or set: a reference to a record the
             // model lacks is named; a file taken whole gives a neutral file its own reader reads
             // back whole.

@@ -482,6 +482,25 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
         EXPECT_TRUE(std::filesystem::exists(dir + "/held.neu"));
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     }
+    // A model cut short, inside its last block or at a block's edge: refused by name (status 2,
+    // no neutral file), the file left as it was, by every version's converter.
+    for (const LdbVersionCase& c : kLdbVersions) {
+        LdbWriteFixture(c.version, dir + "/whole.mod", {"--size", "7=72", "7:1:1-300"});
+        const std::string whole = LdbBytes(dir + "/whole.mod");
+        for (size_t off : {size_t(1), size_t(2048)}) {
+            SCOPED_TRACE(std::to_string(c.version) + " cut by " + std::to_string(off) + " bytes");
+            const std::string cut = whole.substr(0, whole.size() - off);
+            std::ofstream(dir + "/cut.mod", std::ios::binary) << cut;
+            const TarkoRun r =
+                RunBuiltProgram(LDB_BIN + "/modconv_" + std::to_string(c.version), dir, {"cut.mod"}, dir + "/temp");
+            EXPECT_EQ(r.status, 2) << r.out << r.err;
+            EXPECT_NE((r.out + r.err).find("Unable to Open File cut.mod: the file is cut short"), std::string::npos)
+                << r.out << r.err;
+            EXPECT_EQ(LdbBytes(dir + "/cut.mod"), cut);
+            EXPECT_FALSE(std::filesystem::exists(dir + "/cut.neu"));
+            EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
+        }
+    }
     // A 4.41 model given to modconv_44, and a 4.5 one: refused by their version.
     for (const char* version : {"4.41", "4.5"}) {
         LdbWriteFixture(44, dir + "/old.mod", {"--version-double", version, "--size", "7=72", "7:1:1"});

@@ -5,6 +5,8 @@
 // so does a user's own "NAME.<number>.tmp".
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,5 +156,59 @@ TEST(StartCleanup, TheFileAProgramIsGivenStays)
         ASSERT_TRUE(std::filesystem::exists(dir.File(name))) << run.out << run.err;
         EXPECT_EQ(std::filesystem::file_size(dir.File(name)), size);
         if (!r.cut) EXPECT_EQ(run.status, 0) << run.out << run.err;
+    }
+}
+
+// A converter's output under way and an output's temporary file, named for a process this start
+// cannot see (a run in another process namespace looks ended), stay while a living process holds
+// them as their writers do, and go with the first start after it let go.
+TEST(StartCleanup, FilesALivingProcessHoldsStayWhateverTheirNumberSays)
+{
+    const std::string bin = TARKO_BINARY_DIR;
+    const std::string ended = std::to_string(ScEndedProcess());
+    const struct {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        bool neutral;  // the start also takes a converter's neutral file under way
+    } rows[] = {{"tarko, asked for its usage", bin + "/tarko", {"--help"}, false},
+                {"the current converter, a model it does not find", bin + "/modconv_71", {"absent.mod"}, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempFolder dir, temp;
+        std::vector<std::string> held = {"bracket~" + ended + ".mod", ".deck.nas.tarko." + ended + ".tmp"};
+        if (r.neutral) held.push_back("rev~" + ended + ".neu");
+        for (const std::string& n : held) std::ofstream(dir.File(n));
+        int ready[2], release[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(release), 0);
+        const pid_t holder = fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            close(ready[0]);
+            close(release[1]);
+            for (const std::string& n : held) {
+                const int fd = open(dir.File(n).c_str(), O_RDWR);
+                if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+            }
+            char c = 1;
+            if (write(ready[1], &c, 1) != 1) _exit(1);
+            while (read(release[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        TarkoRun run = RunBuiltProgram(r.program, dir.path, r.args, temp.path);
+        for (const std::string& n : held) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed while held";
+        close(release[1]);
+        int status = 0;
+        waitpid(holder, &status, 0);
+        EXPECT_EQ(status, 0);
+        run = RunBuiltProgram(r.program, dir.path, r.args, temp.path);
+        for (const std::string& n : held) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left once let go";
     }
 }

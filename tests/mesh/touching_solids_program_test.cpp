@@ -82,8 +82,8 @@ TEST(TouchingSolidsProgram, SolidsSharingFacesMeshAsOneAndPullAsTheOneSolid)
 
 // The check of a model file names a solid whose mesh falls into parts that share no node: a solid
 // meshed again over its first mesh ("OK to Update Mesh Sizes ?" answered Yes) holds two meshes one
-// over the other, which no reference counter shows; one mesh, and touching solids meshed
-// together, pass.
+// over the other, which no reference counter shows, touching solids meshed again likewise; one
+// mesh, and touching solids meshed together once, pass.
 TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
 {
     TempFolder dir;
@@ -94,7 +94,12 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
         const char* pick;  // the solids' selection, when there are several
         int times;
         int status;  // of dbtool check
-    } cases[] = {{"two_one", "", 1, 0}, {"two_one", "", 2, 1}, {"two", "<@11701>1<@11702>2<OK>", 1, 0}};
+    } cases[] = {{"two_one", "", 1, 0},
+                 {"two_one", "", 2, 1},
+                 {"two", "<@11701>1<@11702>2<OK>", 1, 0},
+                 // Again over touching solids: each solid's new faces mesh closed beside the old
+                 // mesh, whose nodes stay linked to the faces they share.
+                 {"two", "<@11701>1<@11702>2<OK>", 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.step) + " meshed " + std::to_string(c.times) + " time(s)");
         ASSERT_EQ(BuildModelFromText("title \"Check\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("c.mod")),
@@ -102,12 +107,13 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
         std::ofstream prg(dir.File("c.prg"));
         prg << "#DELAY(1)\n{FIG}" << c.step << ".step<OK><@10002>1000<OK>#OPT(Y)\n";
         for (int k = 0; k < c.times; k++)
-            prg << "{~1340}" << (k > 0 ? "#OPT(Y)" : "") << c.pick << "<@10501>5<OK><@19507>1<OK>\n";
+            prg << "{~1340}" << c.pick << (k > 0 ? "#OPT(Y)" : "") << "<@10501>5<OK><@19507>1<OK>\n";
         prg << "{FS}\n#ECHO(meshed)\n";
         prg.close();
         const TarkoRun run = RunTarko(dir.path, {"c.mod", "-P", "c.prg"});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         ASSERT_NE(run.out.find("meshed"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Tetrahedral meshing failed"), std::string::npos) << run.out;
         const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "c.mod"});
         EXPECT_EQ(check.status, c.status) << check.out << check.err;
         const bool named = check.out.find("Solid 1: its ") != std::string::npos &&

@@ -10,8 +10,8 @@ variables CalculiX does not know, the element name S3R, which is S3 to CalculiX,
 section *MEMBRANE, which CalculiX knows as *MEMBRANE SECTION); a *NODE
 PRINT without a node set asks for every node of the deck (those of output systems, which the
 deck holds in sets of their own, included), in global components (GLOBAL=YES) unless it says
-otherwise; S4R becomes S4 (CalculiX's S4R, a brick of one integration point, bends several
-times too stiffly and has no bending stress). Constructs CalculiX lacks are translated into its
+otherwise; S4R becomes S4 (CalculiX's S4R, a brick of one integration point, bends more
+stiffly than its S4 and has no bending stress). Constructs CalculiX lacks are translated into its
 own forms:
   - two-node beams (B31) of a deck of static and eigenvalue (*FREQUENCY) steps, whose nodes no
     shell or other element of rotations shares, without body loads, ties or temperature gradients:

@@ -722,6 +722,156 @@ TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreTheFourNodeModels)
         }
 }
 
+// A force in the plates' plane at a node inside a cantilever of 10 x 4 cells (40 x 20, clamped at
+// its root) is a point load of the four-node model: the plates go as written, said once, and the
+// stretch an element away from it and at the tip is NASTRAN-95's on the same mesh (CQUAD4, CTRIA3)
+// within 2 % (on the refined form 3 to 4 % and 18 to 23 % off). Where the plates also bend (a
+// force across them at the tip) the refined form stays, and the road names the point load a loss.
+TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int cols = 11, inside = 2 * cols + 6;
+    for (const char* kind : {"Quad4", "Tria3"})
+        for (const bool bends : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : ""));
+            const PtModel model = PtModelOf(PtPlate(kind, 10, 4, false, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED),
+                                            PT_FREE);
+            std::string text = model.text.substr(0, model.text.find("constraintset 1"));
+            text += "constraintset 1 title=Root\n";
+            for (int j = 0; j <= 4; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
+            text += "loadset 1 title=Inside\nload 1 force " + std::to_string(inside) + " 0 100 0\n";
+            if (bends) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
+            TempFolder dir;
+            std::string road, said;
+            const auto values = CcxRoadValues(
+                CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, bends ? 4 : 0));
+            EXPECT_NE(said.find("nodal forces in the plates' plane at 1 node (" + std::to_string(inside) +
+                                ") inside the shells"), std::string::npos) << said;
+            EXPECT_EQ(said.find("lost:") != std::string::npos, bends) << said;
+            if (bends) continue;
+            EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+            bool have = false;
+            const auto nastran = PtNastran(text, &have);
+            if (!have) continue;
+            for (const int n : {inside - 1, inside + 1, inside + 5}) {
+                const auto v = values.find({1, 3, n});
+                ASSERT_NE(v, values.end()) << road;
+                ASSERT_TRUE(nastran.count(n)) << "NASTRAN-95 gave no translation at " << n;
+                std::printf("%s force inside: node %d along Y %.6g, NASTRAN-95 %.6g (%+.2f %%)\n", kind, n, v->second,
+                            nastran.at(n).y, 100 * (v->second / nastran.at(n).y - 1));
+                EXPECT_NEAR(v->second / nastran.at(n).y, 1, 0.02) << road;
+            }
+        }
+}
+
+// The patch test with every node off the three supports in a rectangular system of its own (turned
+// 30 degrees about Z, 10 about Y and 20 about X), in which the export gives their loads: judged in
+// global components they are the uniform line loads of the stress, spread along the sides as the
+// global ones are (as point loads on the plates as written a skewed Quad4 came 1.7 % off).
+TEST(AbqCcxPatchTable, LoadsInTheNodesOwnSystemsSpreadAsGlobalOnes)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const PtCase cases[] = {{"Quad4", PT_MIXED, PT_ALIGNED, true, PT_FREE, 6, 3},
+                            {"Tria3", PT_SHEAR, PT_TURNED, false, PT_FREE}};
+    for (const PtCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PtModel model = PtModelOfCase(c);
+        std::istringstream in(model.text);
+        std::ostringstream out;
+        std::string held;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("constraint 1 ", 0) == 0) held += " " + line.substr(13, line.find(' ', 13) - 13) + " ";
+        in.clear(), in.seekg(0);
+        for (std::string line; std::getline(in, line);) {
+            out << line;
+            if (line.rfind("title ", 0) == 0) out << "\ncsys 3 rect 0 0 0 20 10 30";
+            if (line.rfind("node ", 0) == 0) {
+                const std::string id = line.substr(5, line.find(' ', 5) - 5);
+                if (held.find(" " + id + " ") == std::string::npos) out << " 0 out=3";
+            }
+            out << "\n";
+        }
+        model.text = out.str();
+        TempFolder dir;
+        std::string road, said;
+        const auto values =
+            CcxRoadValues(CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+        std::map<int, Vec3> got;
+        for (const auto& [key, v] : values) {
+            const auto [set, vec, node] = key;
+            if (set == 1 && vec >= 2 && vec <= 4) (vec == 2 ? got[node].x : vec == 3 ? got[node].y : got[node].z) = v;
+        }
+        std::ifstream deck(dir.File("beam.inp"));
+        std::stringstream written;
+        written << deck.rdbuf();
+        EXPECT_NE(written.str().find("*TRANSFORM"), std::string::npos) << "the export wrote no node system";
+        const double worst = PtWorst(model, got);
+        std::printf("%s loads in the nodes' own system: largest nodal error %.3g %% of the largest displacement\n",
+                    c.kind, 100 * worst);
+        EXPECT_LT(worst, 0.005) << road;
+        EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
+        EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
+    }
+}
+
+// A curved panel (radius 100, 10 degrees wide, 100 long, 1 thick) of 8 x 8 cells clamped along its
+// straight sides under the nodal forces of a pressure of 0.001 (its quarter of every cell's at each
+// corner): the road gives the pressure to the shells' refined form as it takes it, said once, and
+// the middle's deflection is NASTRAN-95's on the same mesh within 2 % (as point loads at the
+// refined form's corners the panel of triangles came 15 % soft).
+TEST(AbqCcxPatchTable, CurvedPanelsUnderTheNodalForcesOfAPressureBendAsNastran95)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 8;
+    const double pi = std::acos(-1.0), angle = 10 * pi / 180, r = 100, length = 100, q = 0.001;
+    auto id = [&](int i, int j) { return j * (n + 1) + i + 1; };
+    for (const char* kind : {"Tria3", "Quad4"}) {
+        SCOPED_TRACE(kind);
+        std::ostringstream t;
+        t.precision(15);
+        t << "title Panel\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 1\n";
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const double a = -angle / 2 + angle * i / n;
+                t << "node " << id(i, j) << " " << r * std::sin(a) << " " << r * std::cos(a) << " " << length * j / n << "\n";
+            }
+        int e = 0;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int c[4] = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
+                if (std::string(kind) == "Quad4")
+                    t << "element " << ++e << " PLATE Quad4 1 " << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << "\n";
+                else
+                    t << "element " << ++e << " PLATE Tria3 1 " << c[0] << " " << c[1] << " " << c[2] << "\nelement " << ++e
+                      << " PLATE Tria3 1 " << c[0] << " " << c[2] << " " << c[3] << "\n";
+            }
+        t << "constraintset 1 title=Sides\n";
+        for (int j = 0; j <= n; ++j) t << "constraint 1 " << id(0, j) << " 111111\nconstraint 1 " << id(n, j) << " 111111\n";
+        t << "loadset 1 title=Pressure\n";
+        const double cell = q * (r * angle / n) * (length / n);
+        for (int j = 0; j <= n; ++j)
+            for (int i = 1; i < n; ++i) {
+                const double a = -angle / 2 + angle * i / n, w = j == 0 || j == n ? 0.5 : 1.0;
+                t << "load 1 force " << id(i, j) << " " << -cell * w * std::sin(a) << " " << -cell * w * std::cos(a) << " 0\n";
+            }
+        TempFolder dir;
+        std::string road, said;
+        const auto values =
+            CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+        EXPECT_NE(said.find("consistent loads of a uniform pressure of"), std::string::npos) << said;
+        const int middle = id(n / 2, n / 2);
+        const auto v = values.find({1, 3, middle});
+        ASSERT_NE(v, values.end()) << road;
+        bool have = false;
+        const auto nastran = PtNastran(t.str(), &have);
+        if (!have) continue;
+        ASSERT_TRUE(nastran.count(middle)) << "NASTRAN-95 gave no translation at " << middle;
+        std::printf("%s curved panel under a pressure's nodal forces: middle along Y %.6g, NASTRAN-95 %.6g (%+.2f %%)\n",
+                    kind, v->second, nastran.at(middle).y, 100 * (v->second / nastran.at(middle).y - 1));
+        EXPECT_NEAR(v->second / nastran.at(middle).y, 1, 0.02) << road;
+    }
+}
+
 // A NASTRAN plate whose grids hold their turn about the normal (PS=6, as a COSMIC deck holds what
 // its plates do not carry): a cantilever of 10 by 2 CQUAD4, 100 x 20, clamped at its root and
 // sheared in its plane at its tip, imported in the COSMIC dialect, exported as ABAQUS and solved
@@ -996,5 +1146,58 @@ TEST(AbqCcxPatchTable, ABeamFreeToTurnWhereItsLoadsTurnItIsRefusedAndItsHeldTwin
                     100 * (tip->second / r.tip - 1));
         EXPECT_NEAR(tip->second / r.tip, 1, 1e-4) << road;
         EXPECT_NE(road.find("check: the supports of step 1 probed apart"), std::string::npos) << road;
+    }
+}
+
+// A plate of 2 x 2 Quad4 clamped along one side and a line of four beams standing on its free
+// corner along the plate's normal, their top held along X, Y and Z alone: the beams' twist is held
+// by nothing (the plate has no stiffness against its turn about its normal; NASTRAN-95 finds a zero
+// on its diagonal), which CalculiX's knot of beam and shell would hold by its brick. A moment about
+// the normal at a beam node turns it: refused by name before CalculiX runs (end 1, no results).
+// Under a force across the beams alone the twist is not moved: solved, the free twist named.
+TEST(AbqCcxPatchTable, ABeamTwistOnlyAPlatesTurnHoldsIsRefusedWhereItsLoadsTurnIt)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const bool twisted : {true, false}) {
+        SCOPED_TRACE(twisted ? "twisted" : "pushed");
+        std::ostringstream t;
+        t << "title Knot\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 2\nproperty 2 BEAM 1 100 833.333 833.333 0 1406\n";
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) t << "node " << 3 * j + i + 1 << " " << 10 * i << " " << 10 * j << " 0\n";
+        for (int k = 1; k <= 4; ++k) t << "node " << 100 + k << " 20 20 " << 25 * k << "\n";
+        int e = 0;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i)
+                t << "element " << ++e << " PLATE Quad4 1 " << 3 * j + i + 1 << " " << 3 * j + i + 2 << " " << 3 * j + i + 5
+                  << " " << 3 * j + i + 4 << "\n";
+        for (int k = 0; k < 4; ++k)
+            t << "element " << ++e << " BEAM Line2 2 " << (k == 0 ? 9 : 100 + k) << " " << 101 + k << " orient=1,0,0\n";
+        t << "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 4 111111\nconstraint 1 7 111111\n"
+             "constraint 1 104 111000\nloadset 1 title=Load\nload 1 force 102 1 0 0\n"
+          << (twisted ? "load 1 moment 102 0 0 1000\n" : "");
+        TempFolder dir;
+        if (twisted) {
+            EXPECT_EQ(BuildModelFromText(t.str(), dir.File("beam.mod")), "");
+            std::ofstream(dir.File("export.prg")) << "{FTM}" << CCX_ROAD_STRUCTURAL << "<@14002><SP><OK>\n<Esc>\n"
+                                                     "#ECHO(written)\n";
+            const TarkoRun exported = RunTarko(dir.path, {"beam.mod", "-P", "export.prg"});
+            ASSERT_EQ(exported.status, 0) << exported.out;
+            const TarkoRun road = RunBuiltProgram(
+                "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "beam.inp"});
+            EXPECT_EQ(road.status, 1) << road.out;
+            EXPECT_NE(road.out.find("is a mechanism its loads move"), std::string::npos) << road.out;
+            EXPECT_NE(road.out.find("the turn about the shells' normal at 1 node (9)"), std::string::npos) << road.out;
+            EXPECT_NE(road.out.find("moments about that axis at 1 node (102)"), std::string::npos) << road.out;
+            EXPECT_FALSE(std::ifstream(dir.File("beam.neu")).good());
+            continue;
+        }
+        std::string road, said;
+        const auto values =
+            CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+        EXPECT_NE(said.find("the turn about the shells' normal at 1 node (9)"), std::string::npos) << said;
+        EXPECT_NE(said.find("the results stand"), std::string::npos) << said;
+        const auto push = values.find({1, 2, 102});
+        ASSERT_NE(push, values.end()) << road;
+        EXPECT_GT(push->second, 0) << road;
     }
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/analysis_codes.h"
+#include "core/db/db_typed.h"
 #include "core/db/model_direct.h"
+#include "core/lists/entity_store.h"
 #include "core/lists/id_list_records.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
@@ -227,6 +229,102 @@ TEST_F(AlgorRead, SkippedGroupTypes39And40)
     EXPECT_EQ(e.elemType, ELEM_BEAM);
     EXPECT_EQ(e.node[0], 2);
     EXPECT_EQ(e.node[1], 3);
+}
+
+// A beam group's intermediate load sets: "TN" (the nodes' temperatures) and a "TL" of one mean
+// temperature are taken, the latter as the element's temperature of the thermal case (gradients
+// beside it named apart); a "TL" whose ends differ and a "DL" are the only sets named as skipped.
+TEST_F(AlgorRead, BeamIntermediateLoadSets)
+{
+    OpenEmpty();
+    std::string nodes;
+    for (int k = 1; k <= 5; ++k)  // the first record of 14 fields
+        nodes += std::to_string(k) + ",0,0,0,0,0,0," + std::to_string(k) + ",0,0,1,20" + (k == 1 ? ",0,0\n" : "\n");
+    const std::string beam = "    2    4    1    0    1    5\n"
+                             "    1   210000.       0.3        1.        0.  1.2E-5      0.      0.     20.\n"
+                             "    1      100.        0.        0.     1406.        2.        4.   0.   0.\n"
+                             "        0.        0.        0.        0.\n        0.        0.        0.        0.\n"
+                             "        0.        0.        0.        0.\n"
+                             "    1   TN\n"
+                             "    2   TL      150.      150.        0.        0.\n"
+                             "                  0.        0.        0.        0.\n"
+                             "    3   TL       80.       80.        0.        0.\n"
+                             "                  0.        5.        0.        0.\n"
+                             "    4   TL      100.      120.        0.        0.\n"
+                             "                  0.        0.        0.        0.\n"
+                             "    5   DL\n          -1.\n"
+                             "1,1,2,0,1,1,-1,0,0,0,0,0,0,0\n2,2,3,0,1,1,-2,0,0,0,0,0,0,0\n"
+                             "3,3,4,0,1,1,-3,0,0,0,0,0,0,0\n4,4,5,0,1,1,-4,0,0,0,0,0,0,0\n";
+    const std::string file = "title\n    5    1    1    0  0 0    0    0    0    0  100    0    0    0    0     386.4\n" +
+                             nodes + beam + "    0\n        1.        0.        0.        0.\n";
+    Algor_ReadModelFile(WriteText("beam_sets", file).c_str());
+    const std::string msgs = Messages();
+    EXPECT_TRUE(Has(msgs, "Skipping 2 Beam Intermediate Load Sets in Group 1.")) << msgs;
+    EXPECT_TRUE(Has(msgs, "Skipping Beam Thermal Gradients for Group 1.")) << msgs;
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 4) << msgs;
+    const struct {
+        int32_t element;
+        double temperature;  // NAN: none
+    } rows[] = {{1, NAN}, {2, 150.0}, {3, 80.0}, {4, NAN}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.element);
+        TemperatureRecord t;
+        const bool held = Db_ReadAs(DBT_ELEM_TEMP, r.element, &t, 1);
+        EXPECT_EQ(held, !std::isnan(r.temperature)) << msgs;
+        if (held && !std::isnan(r.temperature)) EXPECT_DOUBLE_EQ(t.temperature, r.temperature);
+    }
+    NodalTemperatureRecord n;
+    ASSERT_TRUE(Db_Read(3, &n, 1)) << msgs;  // the nodes' temperatures in the thermal case
+    EXPECT_DOUBLE_EQ(n.temperature, 20.0);
+}
+
+class AlgorReadWarmBeams : public AlgorRead {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=210000 nu=0.3 alpha=1.2e-05\nproperty 1 BEAM 1 100 833.3 833.3 0 1406 0 0 0 2 0\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\n"
+               "element 1 BEAM Line2 1 1 2 orient=0,1,0\nelement 2 BEAM Line2 1 2 3 orient=0,1,0\n"
+               "loadset 1 title=\"Warm\"\nload 1 temperature 1 40\nload 1 temperature 2 60\n"
+               "load 1 temperature 3 90\n";
+    }
+};
+
+// Beams written with their temperatures come back with them and nothing named: the nodes'
+// temperatures through the "TN" sets, a beam's own temperature through its "TL" set.
+TEST_F(AlgorReadWarmBeams, TemperaturesComeBackWithoutALoss)
+{
+    TemperatureRecord own;
+    Ent_InitRecord(DBT_ELEM_TEMP, &own);
+    own.temperature = 75.0;
+    ASSERT_TRUE(Db_WriteAs(DBT_ELEM_TEMP, 2, &own, 1));
+    AlgorWriteOptions o;
+    Algor_ResetOptions(&o, ATYPE_STATIC);
+    o.temperatureOn = o.temperatureActive = 1;
+    o.temperatureSet = 1;
+    o.otherLoadsOn = 1;
+    Algor_SetCaseSets({1});
+    const std::string text = File(&o);
+    ASSERT_TRUE(Has(text, "   TN\n")) << text;
+    ASSERT_TRUE(Has(text, "   TL")) << text;
+    const std::string path = WriteText("warm_algor", text);
+    OpenEmpty();
+    Msg_Reset();
+    ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+    Algor_ReadModelFile(path.c_str());
+    const std::string msgs = Messages();
+    EXPECT_FALSE(Has(msgs, "Intermediate")) << msgs;
+    EXPECT_FALSE(Has(msgs, "Gradient")) << msgs;
+    EXPECT_FALSE(Has(msgs, "Errors have Occurred")) << msgs;
+    TemperatureRecord t;
+    ASSERT_TRUE(Db_ReadAs(DBT_ELEM_TEMP, 2, &t, 1)) << msgs;
+    EXPECT_DOUBLE_EQ(t.temperature, 75.0);
+    EXPECT_FALSE(Db_ReadAs(DBT_ELEM_TEMP, 1, &t, 1)) << msgs;
+    for (const auto& [node, value] : std::map<int32_t, double>{{1, 40.0}, {2, 60.0}, {3, 90.0}}) {
+        NodalTemperatureRecord n;
+        ASSERT_TRUE(Db_Read(node, &n, 1)) << node << msgs;
+        EXPECT_DOUBLE_EQ(n.temperature, value);
+    }
 }
 
 class AlgorReadMore : public AlgorRead {

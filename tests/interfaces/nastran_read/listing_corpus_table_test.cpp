@@ -56,6 +56,26 @@ std::vector<TableRow> TableRows()
     return rows;
 }
 
+// The lines of a read's messages that are a listing's page header (the program's name, a date and
+// "PAGE" with its number at the end): words of the listing, never a message of the read.
+std::vector<std::string> ListingBannerLines(const std::string& out)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::string upper = line;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const size_t page = upper.rfind("PAGE");
+        if (page == std::string::npos || upper.find("NASTRAN") == std::string::npos) continue;
+        size_t at = page + 4, digits = 0;
+        while (at < upper.size() && upper[at] == ' ') ++at;
+        for (; at < upper.size() && std::isdigit(static_cast<unsigned char>(upper[at])); ++at) ++digits;
+        while (at < upper.size() && std::isspace(static_cast<unsigned char>(upper[at]))) ++at;
+        if (digits > 0 && at == upper.size()) found.push_back(line);
+    }
+    return found;
+}
+
 class ListingCorpusTable : public ::testing::TestWithParam<TableRow> {};
 
 TEST_P(ListingCorpusTable, EveryTableIsInTheStoreOrNamed)
@@ -67,6 +87,8 @@ TEST_P(ListingCorpusTable, EveryTableIsInTheStoreOrNamed)
     if (!row.code.empty()) args.insert(args.end(), {"--code", row.code});
     const TarkoRun run = RunBuiltProgram(kTableResread, dir.path, args);
     std::ofstream(dir.File("dump.txt")) << run.out << run.err;
+    const std::vector<std::string> banners = ListingBannerLines(run.out + run.err);
+    EXPECT_TRUE(banners.empty()) << "a page header printed as a message: " << banners.front();
     const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path,
                                            {kTableJudge, kTableData + "/" + row.file, dir.File("dump.txt"),
                                             std::to_string(run.status)});

@@ -42,12 +42,12 @@ def filter_deck(lines, log):
                 line = line[:at] + "S3" + line[at + 3:]
                 log.append("line %d: element type S3R written as S3" % n)
             if upper.startswith("*ELEMENT") and re.search(r"TYPE\s*=\s*S4R\b", upper):
-                # CalculiX expands S4R into a brick of one integration point: it bends several times
-                # too stiffly and has no bending stress to give back.
+                # CalculiX expands S4R into a brick of one integration point: it bends more stiffly
+                # than S4 (by how much depends on the mesh) and has no bending stress to give back.
                 at = re.search(r"TYPE\s*=\s*S4R\b", upper).end()
                 line = line[:at - 1] + line[at:]
                 log.append("line %d: element type S4R written as S4 (CalculiX's S4R, a brick of one integration "
-                           "point, bends several times too stiffly and gives no bending stress)" % n)
+                           "point, bends more stiffly than its S4 and gives no bending stress)" % n)
             if re.match(r"\*MEMBRANE\s*(,|$)", upper):
                 # A membrane's section: CalculiX knows it by its full name only (and takes the
                 # membrane without it as of no thickness).

@@ -5,7 +5,7 @@ import math
 import re
 
 from .deck import (
-    Card, FULL, GLOBAL_AXES, ROAD_BACK, Untranslatable, cross, dot, fields, is_data, node_sets, number,
+    Card, FULL, GLOBAL_AXES, NAMED_FREEDOMS, ROAD_BACK, Untranslatable, cross, dot, fields, is_data, node_sets, number,
     scale, sub, transform_axes, unit)
 from .shells import shell_normals
 
@@ -125,7 +125,7 @@ def keep_boundaries(step, active, log):
     return named if new else active | named
 
 
-def translate_steps(cards, model, per_element, log, couples=True):
+def translate_steps(cards, model, per_element, log, couples=True, shells=None, parts=None):
     """Line loads of every step as nodal loads merged into the step's *CLOAD; the data lines of
     *FREQUENCY and *BUCKLE cut to their count (and a *FREQUENCY's range)."""
     out, step = [], []
@@ -147,7 +147,9 @@ def translate_steps(cards, model, per_element, log, couples=True):
             active = keep_boundaries(step, active, log)
             translated = translate_step(step, model, per_element, active, log)
             for card in translated:
-                if card.keyword == "*CLOAD" and ROAD_BACK["edges"]:
+                pressed = card.keyword == "*CLOAD" and ROAD_BACK["edges"] and pressure_forces(
+                    card, model, sets, axes, active, shells, parts or {}, log)
+                if card.keyword == "*CLOAD" and ROAD_BACK["edges"] and not pressed:
                     edge_forces(card, model, sets, axes, active)
                 if card.keyword == "*CLOAD" and normals:
                     drilling_moments(card, normals, sets, axes, active)
@@ -561,8 +563,9 @@ def edge_forces(card, model, sets, axes, held):
     any uniform stress, however it lies), those line loads go to every node along the sides as the
     eight-node sides take them (1/6, 2/3, 1/6). Other forces (a load at a few nodes of a run, at
     the corners alone of a run of several sides) have no meaning of line loads the road can tell:
-    they stay at their nodes as point loads, counted in ROAD_BACK["point_loads"]. A force at a node
-    in a local system stays too, and so does every force of a run holding such a node."""
+    they stay at their nodes as point loads, counted in ROAD_BACK["point_loads"]. Forces at nodes
+    of a local system are judged in global components and go back in their nodes' axes; a force
+    at a node of a system of unknown kind stays, and so does every force of a run holding one."""
     border = {edge: along for edge, (count, along) in ROAD_BACK["edges"].items() if count == 1}
     if not border:
         return
@@ -583,36 +586,58 @@ def edge_forces(card, model, sets, axes, held):
         rest.append(line)
     if not forces:
         return
-    out, spread, points = dict(forces), 0, set()
+    # The forces in global components, where their nodes' systems are known: a uniform line load
+    # along a run is judged in the global directions whatever axes its nodes' loads are given in.
+    unknown = {n for n, _ in forces if n in axes and axes[n] is None}
+    glob, glob_order = {}, []
+    for n, d in order:
+        if n in unknown:
+            continue
+        own = axes.get(n, GLOBAL_AXES)
+        for k in range(3):
+            key = (n, k + 1)
+            if key not in glob:
+                glob_order.append(key)
+                glob[key] = 0.0
+            glob[key] += forces[(n, d)] * own[d - 1][k]
+    # A component the turn gives of no more than the rounding of the deck's digits is none (a load
+    # in the plates' plane given in a tilted system comes back with a part across it of 1e-10).
+    largest = max([abs(v) for v in glob.values()] + [0.0])
+    for key in glob:
+        if key[0] in axes and abs(glob[key]) <= LINE_FIT * largest:
+            glob[key] = 0.0
+    order = glob_order + [key for key in order if key[0] in unknown]
+    out, spread, points = dict(glob), 0, set()
+    out.update((key, v) for key, v in forces.items() if key[0] in unknown)
     runs = [(run, run_nodes(run)) for run in border_runs(model, border)]
     for dof in (1, 2, 3):
-        loaded = {n for (n, d), v in forces.items() if d == dof and v != 0 and n in corners}
+        loaded = {n for (n, d), v in list(glob.items()) + [(k, v) for k, v in forces.items() if k[0] in unknown]
+                  if d == dof and v != 0 and n in corners}
         # A run's nodes: its corners and the nodes amid its sides.
         every = [(run, nodes, nodes + [mids[tuple(sorted(s))] for s in zip(nodes, nodes[1:]) if tuple(sorted(s)) in mids])
                  for run, nodes in runs]
         taking = [(run, nodes) for run, nodes, all_of in every
-                  if any(n in loaded for n in all_of) and not any(n in axes for n in all_of)]
-        # The forces of a run holding a node in a local system stay at their nodes: point loads of
-        # the refined form, in global components (a system of unknown kind counts as across).
+                  if any(n in loaded for n in all_of) and not any(n in unknown for n in all_of)]
+        # The forces of a run holding a node in a system of unknown kind stay at their nodes: point
+        # loads of the refined form (counted as across the plates' plane).
         for run, nodes, all_of in every:
-            if any(n in loaded for n in all_of) and any(n in axes for n in all_of):
+            if any(n in loaded for n in all_of) and any(n in unknown for n in all_of):
                 points.update(n for n in all_of if n in loaded)
                 for n in all_of:
                     if n in loaded:
-                        own = axes.get(n, GLOBAL_AXES) or (None, None, None)
                         for k in range(3):
-                            part = forces[(n, dof)] * own[dof - 1][k] if own[dof - 1] else float("nan")
+                            part = glob.get((n, dof), 0.0) * (k + 1 == dof) if n not in unknown else float("nan")
                             key = (n, k + 1)
                             ROAD_BACK["point_forces"][key] = ROAD_BACK["point_forces"].get(key, 0.0) + part
         if not taking:
             continue
         values = uniform_line_loads(model, [nodes for _, nodes in taking],
-                                    {n: forces.get((n, dof), 0.0) for n in loaded}, mids)
+                                    {n: glob.get((n, dof), 0.0) for n in loaded if n not in unknown}, mids)
         if values is None:
-            points.update(n for n in loaded if not n in axes)
+            points.update(n for n in loaded if n not in unknown)
             for n in loaded:
-                if n not in axes:
-                    ROAD_BACK["point_forces"][(n, dof)] = ROAD_BACK["point_forces"].get((n, dof), 0.0) + forces[(n, dof)]
+                if n not in unknown:
+                    ROAD_BACK["point_forces"][(n, dof)] = ROAD_BACK["point_forces"].get((n, dof), 0.0) + glob[(n, dof)]
             continue
         for run, nodes, all_of in every:
             if any(run is r for r, _ in taking):
@@ -635,6 +660,15 @@ def edge_forces(card, model, sets, axes, held):
     ROAD_BACK["point_loads"] = ROAD_BACK.get("point_loads", set()) | points
     if not spread:
         return
+    # Back in the axes of each node's own system, which the card's freedoms follow.
+    for n in sorted({n for n, _ in order if n in axes and n not in unknown}):
+        own = axes[n]
+        g = [out.get((n, k + 1), 0.0) for k in range(3)]
+        for k in range(3):
+            key = (n, k + 1)
+            if key not in out:
+                order.append(key)
+            out[key] = dot(g, own[k])
     size = max(abs(v) for v in out.values())
     card.data = rest + ["%d, %d, %.12g" % (n, d, out[(n, d)]) for n, d in order
                         if abs(out[(n, d)]) > 1e-12 * size or (n, d) in forces]
@@ -743,3 +777,150 @@ def buckling_temperatures(cards):
             raise Untranslatable("line %d: *TEMPERATURE in step %d, a buckling step: CalculiX takes no temperatures as "
                                  "the load of a buckling step (they can warm the model in a static step before it, as "
                                  "the state it buckles from)" % (c.number, step))
+
+
+# Nodal forces across shells are the consistent loads of a uniform pressure where one pressure
+# gives them to this share of the largest; what it leaves stays at the nodes (on a curved panel
+# the forces of its true surface and those of its flat shells differ there: by 2e-3 at the border
+# of a panel of triangles 1.25 degrees apart).
+PRESSURE_FIT = 1e-2
+
+
+def _corner_loads(points):
+    """The consistent nodal loads of a unit pressure on a flat or warped three- or four-node shell
+    of corners POINTS, as vectors along its normal (the sense of the corners' order)."""
+    if len(points) == 3:
+        n = cross(sub(points[1], points[0]), sub(points[2], points[0]))
+        return [scale(n, 1.0 / 6)] * 3
+    g = 1 / math.sqrt(3)
+    out = [(0.0, 0.0, 0.0)] * 4
+    a, b = (-1, 1, 1, -1), (-1, -1, 1, 1)
+    for r in (-g, g):
+        for s in (-g, g):
+            dr = [a[i] * (1 + b[i] * s) / 4 for i in range(4)]
+            ds = [b[i] * (1 + a[i] * r) / 4 for i in range(4)]
+            xr = tuple(sum(dr[i] * points[i][k] for i in range(4)) for k in range(3))
+            xs = tuple(sum(ds[i] * points[i][k] for i in range(4)) for k in range(3))
+            n = cross(xr, xs)
+            for i in range(4):
+                w = (1 + a[i] * r) * (1 + b[i] * s) / 4
+                out[i] = tuple(u + w * v for u, v in zip(out[i], n))
+    return out
+
+
+def _eight_node_loads(points):
+    """The consistent nodal loads of a unit pressure on an eight-node shell (corners, then the
+    nodes amid its sides) of places POINTS, along its normal (3 x 3 Gauss points)."""
+    g = math.sqrt(0.6)
+    pts = ((-g, 5 / 9), (0.0, 8 / 9), (g, 5 / 9))
+    a, b = (-1, 1, 1, -1), (-1, -1, 1, 1)
+    out = [(0.0, 0.0, 0.0)] * 8
+    for r, wr in pts:
+        for s, ws in pts:
+            N, dr, ds = [0.0] * 8, [0.0] * 8, [0.0] * 8
+            for i in range(4):
+                N[i] = (1 + a[i] * r) * (1 + b[i] * s) * (a[i] * r + b[i] * s - 1) / 4
+                dr[i] = a[i] * (1 + b[i] * s) * (2 * a[i] * r + b[i] * s) / 4
+                ds[i] = b[i] * (1 + a[i] * r) * (a[i] * r + 2 * b[i] * s) / 4
+            N[4], dr[4], ds[4] = (1 - r * r) * (1 - s) / 2, -r * (1 - s), -(1 - r * r) / 2
+            N[5], dr[5], ds[5] = (1 + r) * (1 - s * s) / 2, (1 - s * s) / 2, -s * (1 + r)
+            N[6], dr[6], ds[6] = (1 - r * r) * (1 + s) / 2, -r * (1 + s), (1 - r * r) / 2
+            N[7], dr[7], ds[7] = (1 - r) * (1 - s * s) / 2, -(1 - s * s) / 2, -s * (1 - r)
+            xr = tuple(sum(dr[i] * points[i][k] for i in range(8)) for k in range(3))
+            xs = tuple(sum(ds[i] * points[i][k] for i in range(8)) for k in range(3))
+            n = cross(xr, xs)
+            for i in range(8):
+                out[i] = tuple(u + wr * ws * N[i] * v for u, v in zip(out[i], n))
+    return out
+
+
+def pressure_forces(card, model, sets, axes, held, shells, parts, log):
+    """Nodal forces across three- and four-node shells the road gives CalculiX in their refined
+    form (SHELLS: element -> its corner nodes in the deck; PARTS: element -> its parts) that are the
+    consistent loads of one uniform pressure on them (within PRESSURE_FIT): on the refined form
+    they would be point loads at its corners, which dimple it there (a curved panel of triangles
+    came 13 % soft at a loaded node), so the pressure goes to the refined shells' nodes as they
+    take it; what the pressure leaves of each force stays at its node, and on a held freedom the
+    deck's own load stays. Returns whether the card's forces went so."""
+    if not shells:
+        return False
+    corners = {n for nodes in shells.values() for n in nodes}
+    forces, rest = {}, []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"[123]", f[1]):
+            nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+            if nodes and all(n in corners for n in nodes):
+                for n in nodes:
+                    if n in axes:
+                        return False
+                    v = forces.setdefault(n, [0.0, 0.0, 0.0])
+                    v[int(f[1]) - 1] += number(f[2])
+                continue
+            if nodes and any(n in corners for n in nodes):
+                return False
+        rest.append(line)
+    if not forces:
+        return False
+    fixed = set()
+    for target, dof in held:
+        if isinstance(dof, int) and dof <= 3:
+            fixed.update((n, dof) for n in ([int(target)] if str(target).isdigit() else sets.get(str(target), ())))
+        elif not isinstance(dof, int):
+            fixed.update((n, d) for n in ([int(target)] if str(target).isdigit() else sets.get(str(target), ()))
+                         for d in NAMED_FREEDOMS.get(dof, ()) if d <= 3)
+    unit_loads, normals = {}, {}
+    for e, nodes in shells.items():
+        points = [model.nodes[n] for n in nodes]
+        loads = _corner_loads(points)
+        normals[e] = loads[0]
+        for n, v in zip(nodes, loads):
+            unit_loads[n] = tuple(u + w for u, w in zip(unit_loads.get(n, (0.0, 0.0, 0.0)), v))
+    free = [(n, k) for n in sorted(corners) for k in range(3) if (n, k + 1) not in fixed]
+    top = sum(forces.get(n, (0, 0, 0))[k] * unit_loads[n][k] for n, k in free)
+    bottom = sum(unit_loads[n][k] ** 2 for n, k in free)
+    largest = max(abs(forces.get(n, (0, 0, 0))[k]) for n, k in free) if free else 0.0
+    if bottom == 0 or largest == 0:
+        return False
+    if any(len(model.elements[part][1]) != 8 for e in shells for part in (parts[e][2] if e in parts else [e])):
+        return False
+    p = top / bottom
+    left = {}
+    for n, k in free:
+        r = forces.get(n, (0, 0, 0))[k] - p * unit_loads[n][k]
+        if abs(r) > PRESSURE_FIT * largest:
+            return False
+        if abs(r) > 1e-12 * largest:
+            left[(n, k + 1)] = r
+    # The pressure on the refined shells, each part along its parent's normal. Its loads on held
+    # freedoms go to the supports, less the pressure's loads the deck's shells give their held
+    # corners (which the deck gives the supports itself): the constraint forces come back as the
+    # deck's shells give them, summing with the deck's loads.
+    out, shares = {}, ROAD_BACK["shares"].setdefault(ROAD_BACK.get("step", 0), {})
+    for n in corners:
+        for k in range(3):
+            if (n, k + 1) in fixed:
+                shares[(n, k + 1)] = shares.get((n, k + 1), 0.0) - p * unit_loads[n][k]
+    for e in shells:
+        for part in (parts[e][2] if e in parts else [e]):
+            kind, nodes = model.elements[part]
+            loads = _eight_node_loads([model.nodes[n] for n in nodes])
+            sense = 1.0 if dot(loads[0], normals[e]) + sum(dot(v, normals[e]) for v in loads[1:]) >= 0 else -1.0
+            for n, v in zip(nodes, loads):
+                for k in range(3):
+                    target = out if (n, k + 1) not in fixed else shares
+                    target[(n, k + 1)] = target.get((n, k + 1), 0.0) + sense * p * v[k]
+    for key, r in left.items():
+        out[key] = out.get(key, 0.0) + r
+    for n, v in forces.items():
+        for k in range(3):
+            if (n, k + 1) in fixed and v[k] != 0:
+                out[(n, k + 1)] = out.get((n, k + 1), 0.0) + v[k]
+    size = max(abs(v) for v in out.values())
+    card.data = rest + ["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(out.items()) if abs(v) > 1e-12 * size]
+    ROAD_BACK["pressures"] = ROAD_BACK.get("pressures", 0) + 1
+    log.append("nodal forces at %d nodes of %d three- and four-node shells as the consistent loads of a uniform "
+               "pressure of %.6g on them, which they are to %.2g of the largest (the rest at their nodes), given to "
+               "the shells' refined form as it takes the pressure (as point loads at its corners they would dimple "
+               "it)" % (len(forces), len(shells), p, max([abs(r) for r in left.values()] + [0.0]) / largest))
+    return True

@@ -12,7 +12,7 @@ from .deck import (
     number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, eight_node_forms, laminate_shells, oblique_turn_holds, plate_names,
+    buckling_shells, drilling_equations, eight_node_forms, free_knot_twists, laminate_shells, oblique_turn_holds, plate_names,
     PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
@@ -51,8 +51,11 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     oblique_turn_holds(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
+    flat = {e: list(nodes[:3 if kind == "S3" else 4]) for e, (kind, nodes) in model.elements.items()
+            if kind in ("S3", "S4")}
     if not plain:
         cards = plate_shells(cards, model, parts, log)
+    flat = {e: nodes for e, nodes in flat.items() if e in parts or model.elements.get(e, ("",))[0] == "S8R"}
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = plane_stress_materials(cards, log)
@@ -75,7 +78,8 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:
         cards = spare_equations(cards, model, spare, log, massless)
-    cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness)
+    cards = translate_steps(cards, model, beam_axes(model, axes), log, couples=not own_stiffness, shells=flat,
+                            parts=parts)
     if own_stiffness:
         cards = beam_stiffness_form(cards, model, log)
     eigen_floor(cards, log, floor or EIGEN_FLOOR)
@@ -138,13 +142,17 @@ def deck_forces(cards, sets, axes):
 
 
 def in_plane_point_loads(filtered):
-    """The border nodes of shells whose forces in the plates' plane the road left as point loads on
-    the refined form of the shells (ROAD_BACK["point_forces"] of the last translation): forces that
-    are no uniform line load. On the refined form a point load in the plane stretches the shells
+    """The nodes of shells whose forces in the plates' plane the road left as point loads on the
+    refined form of the shells: on the border (ROAD_BACK["point_forces"] of the last translation),
+    forces that are no uniform line load, and inside the shells every such force. On the refined form a point load in the plane stretches the shells
     near it otherwise than the deck's shells of its nodes do (the end corners of a strip of five
     rows pulled came 40 % off), so such a deck goes with its plates as written (see main), unless
     the plates also bend (see plates_bend)."""
     points = set(n for n, _ in ROAD_BACK["point_forces"])
+    # Inside the refined shells (nodes none of whose sides is on the border) every force is a
+    # point load: no line load along a border gives it.
+    border = {n for edge, (count, _) in ROAD_BACK["edges"].items() if count == 1 for n in edge}
+    points |= {n for edge in ROAD_BACK["edges"] for n in edge} - border
     if not points:
         return []
     cards = split_cards(filtered)[1]
@@ -213,6 +221,35 @@ def clamp_probe(filtered, spare, clamp, massless, floor):
     except Untranslatable:
         return []
     return log
+
+
+def knot_twists(filtered):
+    """The free twists of lines of beams along the normal of the shells they meet (see
+    free_knot_twists) in the deck's words: (a note for twists the loads leave alone, or None; a
+    refusal for twists a moment about the line's axis turns, or None)."""
+    cards = split_cards(filtered)[1]
+    lines = free_knot_twists(cards)
+    if not lines:
+        return None, None
+    sets = node_sets(cards)
+    forces = deck_forces(cards, sets, transform_axes(cards, Model(cards), sets))
+    left, turned, moments = [], [], []
+    for axis, nodes in lines:
+        at = sorted(n for n in nodes if n in forces and (lambda m: any(math.isnan(v) for v in m) or abs(dot(m, axis))
+                                                          > 1e-9 * math.sqrt(dot(m, m)))(forces[n][1]))
+        (turned if at else left).append(nodes)
+        moments += at
+    def said(groups):
+        nodes = [n for g in groups for n in g]
+        return ("the turn about the shells' normal at %s, where %s along that normal meet%s the shells, held by "
+                "nothing: the plate has no stiffness against the turn about its normal, and no hold, tie or other "
+                "element stops the beams' twist" % (node_list(sorted(g[0] for g in groups)),
+                                                   "beams" if len(nodes) > 2 else "a beam",
+                                                   "" if len(nodes) > 2 else "s"))
+    note = ("%s (a mechanism the loads do not move; CalculiX's knot holds it, the results stand)" % said(left)
+            if left else None)
+    refusal = ("%s; moments about that axis at %s turn it" % (said(turned), node_list(moments)) if turned else None)
+    return note, refusal
 
 
 # The road's own job beside the deck that probes the supports of the deck's linear static steps.
@@ -343,6 +380,16 @@ def main(usage=""):
         print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
     log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
+    twists, turned = knot_twists(filtered)
+    if turned:
+        with open(log_path, "w") as log:
+            for c in changes:
+                log.write("filter: %s\n" % c)
+            log.write("check: %s\n" % turned)
+        print("ccx_solve: the model of %s is a mechanism its loads move (see %s.log): %s; CalculiX's knot of an "
+              "expanded beam and shell would hold that turn by its brick and give an answer the model does not have: "
+              "no results written" % (deck, job, turned))
+        return 1
     spare, clamp, massless, overran, floor, base, lanczos_tries = 0, 0, False, None, EIGEN_FLOOR, None, 0
     steps = eigen_steps(split_cards(filtered)[1])
     for tries in range(LANCZOS_TRIES + len(CLAMP_ORDERS) + 4):
@@ -355,27 +402,33 @@ def main(usage=""):
             parts, first = {}, list(translations)
             translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
             points = in_plane_point_loads(filtered)
+            border = {n for edge, (count, _) in ROAD_BACK["edges"].items() if count == 1 for n in edge}
+            where = ("on the border of shells, the loads of no uniform line load" if set(points) <= border else
+                     "inside the shells" if not set(points) & border else
+                     "on the border of shells (the loads of no uniform line load) and inside them")
             bending = plates_bend(filtered) if points else None
             if points and bending:
                 # The plates bend too: CalculiX's own coarse shells would bend too stiffly, so the
                 # refined form stays, its point loads said once.
                 translations[:] = [t for t in translations if not t.startswith("nodal forces at %d border nodes" % len(
                     ROAD_BACK["point_loads"]))]
-                translations.append(
-                    "nodal forces in the plates' plane at %s on the border of shells are the loads of no uniform line "
-                    "load: applied at their nodes as point loads on the shells' refined form, which the plates keep as "
-                    "they also bend (%s): near those nodes the stretching is that of point loads"
-                    % (node_list(points), bending))
+                # Near those nodes the answer is not the deck's shells': a loss, named once.
+                ROAD_BACK["losses"].append(
+                    "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
+                    "shells' refined form, which the plates keep as they also bend (%s): near those nodes the "
+                    "stretching is that of point loads on the refined form, not that of the deck's shells (an "
+                    "element away from such a force four-node shells came 3 to 4 %% off, three-node ones 20 %%)"
+                    % (node_list(points), where, bending))
             elif points:
                 # The refined shells would change the deck's answer near its point loads: the plates
                 # as written.
                 parts, translations[:] = {}, first
                 translated = translate(filtered, translations, spare, clamp, massless, floor, parts, plain=True)
                 translations.append(
-                    "nodal forces in the plates' plane at %s on the border of shells are the loads of no uniform line "
-                    "load: the shells go as the deck gives them (CalculiX's own), whose nodes take them as the deck's "
-                    "shells do (on the shells' refined form they would stretch them otherwise near their nodes; "
-                    "CalculiX's own four-node and three-node shells bend too stiffly on a coarse mesh)" % node_list(points))
+                    "nodal forces in the plates' plane at %s %s: the shells go as the deck gives them (CalculiX's "
+                    "own), whose nodes take them as the deck's shells do (on the shells' refined form they would "
+                    "stretch them otherwise near their nodes; CalculiX's own four-node and three-node shells bend "
+                    "too stiffly on a coarse mesh)" % (node_list(points), where))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             checked = checked_step_loads(split_cards(filtered)[1])
@@ -491,6 +544,8 @@ def main(usage=""):
                       "mode\n" % (work, twice))
         return 1
     notes = []  # what the results are short of, in the log and on the output
+    if twists:
+        notes.append(twists)
     refused = supports_check(folder, job, deck, unchecked, split_cards(filtered)[1], checked, log_path)
     if refused and losses:
         # A hold the road could not carry (named lost) leaves the motion free: the results stand

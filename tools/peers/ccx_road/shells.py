@@ -6,7 +6,7 @@ import math
 import re
 
 from .deck import (
-    Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, ROAD_BACK, SPLIT_SET, Untranslatable, card_values, cross, dot,
+    Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, Model, ROAD_BACK, SPLIT_SET, TIED, Untranslatable, card_values, cross, dot,
     equation_terms, fields, held_along, is_data, isotropic_materials, material_blocks, node_list, node_sets, number,
     part_cards,
     scale, shell_sides, step_conditions, sub, transform_axes, unit)
@@ -486,13 +486,36 @@ def opposite_border_sides(model, elements):
     return None
 
 
+# A node amid a side lies off its chord's middle where it is this share of the side away from it
+# (the deck gives coordinates to eight digits).
+BOWED_SIDE = 1e-5
+
+
+def bowed_shell(model, shells):
+    """The first of the eight-node SHELLS with a side whose middle node lies off its chord's middle
+    (see BOWED_SIDE), or None. On straight sides the 2 by 2 points of an S8R integrate its
+    stiffness against a uniform strain exactly, whatever the corners' shape; on a bowed one not."""
+    for e in sorted(shells):
+        nodes = model.elements[e][1]
+        points = [model.nodes.get(n) for n in nodes[:8]]
+        if None in points:
+            continue
+        for k in range(4):
+            a, b, m = points[k], points[(k + 1) % 4], points[4 + k]
+            side = math.sqrt(dot(sub(b, a), sub(b, a)))
+            off = sub(m, scale(tuple(u + v for u, v in zip(a, b)), 0.5))
+            if side > 0 and math.sqrt(dot(off, off)) > BOWED_SIDE * side:
+                return e
+    return None
+
+
 def eight_node_forms(cards, model, log):
     """Eight-node shells in the form CalculiX takes without a spurious mode. CalculiX takes
     laminates on S8R alone: S8 ones go as S8R, said. Its S8R (a brick of twenty nodes and eight
     points) has a mode of no stiffness on a strip one element across (a strip of such shells pulled
     came 4.4 % long, sheared turned in its plane seven thousand times too far): where one of its S8R
-    has two opposite sides on the border of the shells, every S8R goes as S8 (27 points), said with
-    its effect."""
+    has two opposite sides on the border of the shells, or a side bowed off its chord (see
+    bowed_shell), every S8R goes as S8 (27 points), said with its effect."""
     laminate = laminate_members(cards, model)
     for c in cards:
         if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "S8":
@@ -506,7 +529,14 @@ def eight_node_forms(cards, model, log):
     reduced = {e for e, (kind, nodes) in model.elements.items()
                if kind == "S8R" and len(nodes) >= 8 and e not in laminate}
     first = opposite_border_sides(model, reduced) if reduced else None
-    if first is None:
+    why = ("element %d lies one element across the shells: CalculiX's S8R has a mode of no stiffness there, which "
+           "the S8 of 3 by 3 points has not" % first if first is not None else None)
+    bowed = bowed_shell(model, reduced) if reduced and first is None else None
+    if bowed is not None:
+        why = ("element %d has a side bowed off its chord: CalculiX's S8R of 2 by 2 points integrates the stiffness of "
+               "such a shell short and misses a uniform strain (a sheared plate with a hole came 0.66 %% off), which "
+               "the S8 of 3 by 3 points takes exactly" % bowed)
+    if why is None:
         return
     for c in cards:
         if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "S8R":
@@ -514,9 +544,8 @@ def eight_node_forms(cards, model, log):
         ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
         if ids and not any(e in laminate for e in ids):
             count = retype_card(c, model, "S8R", "S8")
-            log.append("line %d: %d shells of type S8R as S8 (element %d lies one element across the shells: "
-                       "CalculiX's S8R has a mode of no stiffness there, which the S8 of 3 by 3 points has not; "
-                       "the S8 is a little stiffer in bending on a coarse mesh)" % (c.number, count, first))
+            log.append("line %d: %d shells of type S8R as S8 (%s; the S8 is a little stiffer in bending on a coarse "
+                       "mesh)" % (c.number, count, why))
 
 
 # The places of a parent shell's parts in its own coordinates: a triangle's (r, s) from corner 1
@@ -1275,3 +1304,91 @@ def plane_copy(block, name, line_number):
     own = Card(["*ELASTIC, TYPE=ENGINEERING CONSTANTS"], line_number)
     own.data = lines
     return name, [own if m.keyword == "*ELASTIC" else m for m in made]
+
+
+# A beam lies along a shell's normal where the sine of the angle between them is below this.
+ALONG_NORMAL = 1e-4
+
+
+def free_knot_twists(cards):
+    """The turns about a shell's normal the deck's plates and beams hold by nothing: a line of beams
+    along the normal of the shells at a node (a knot), whose twist the plate does not resist (the
+    linear plate has no stiffness against the turn about its normal) and which no other element,
+    hold or tie at its nodes stops. CalculiX's knot of an expanded beam and shell holds the turn by
+    its brick, so it solves what is a mechanism of the deck's model. Returns, per such line, its
+    axis and its nodes (the knots first)."""
+    model = Model(cards)
+    sets = node_sets(cards)
+    steps = step_conditions(cards, sets)
+    axes = transform_axes(cards, model, sets)
+    tied = set(n for n, _ in equation_terms(cards))
+    for c in cards:
+        if c.keyword in TIED and c.keyword != "*EQUATION":
+            for key in ("NSET", "REF NODE", "ROT NODE", "TIE NODE"):
+                value = (c.params.get(key) or "").strip()
+                tied.update([int(value)] if value.isdigit() else sets.get(value.upper(), ()))
+            for line in filter(is_data, c.data):
+                tied.update(int(v) for v in fields(line) if v.isdigit())
+    normals, beams, other = {}, {}, set()
+    for e, (kind, nodes) in model.elements.items():
+        sides = shell_sides(kind)
+        points = [model.nodes.get(n) for n in nodes]
+        if None in points:
+            other.update(nodes)
+            continue
+        if sides is not None:
+            c = points[:4 if len(sides) in (4, 8) else 3]
+            normal = (cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else cross(sub(c[1], c[0]), sub(c[2], c[0])))
+            if dot(normal, normal) == 0:
+                other.update(nodes)
+                continue
+            for n in nodes:
+                normals.setdefault(n, []).append(unit(normal))
+        elif kind.startswith("B3"):
+            along = sub(points[-1], points[0]) if kind.startswith("B31") else sub(points[1], points[0])
+            if dot(along, along) == 0:
+                other.update(nodes)
+                continue
+            for n in nodes:
+                beams.setdefault(n, []).append((e, unit(along), nodes))
+        elif kind not in ("MASS", "ROTARYI") and not kind.startswith("T3D"):
+            other.update(nodes)
+
+    def parallel(a, b):
+        v = cross(a, b)
+        return dot(v, v) < ALONG_NORMAL ** 2
+
+    def turn_held(node, axis):
+        own = axes.get(node, GLOBAL_AXES)
+        if own is None:
+            return True
+        return any(abs(dot(axis, own[k])) > ALONG_NORMAL for step in steps for k in range(3) if (node, 4 + k) in step)
+
+    out, seen = [], set()
+    for knot in sorted(set(normals) & set(beams)):
+        if knot in seen:
+            continue
+        axis = normals[knot][0]
+        line, todo, free = [knot], [knot], True
+        reached = {knot}
+        while todo and free:
+            n = todo.pop()
+            if n in other or n in tied or turn_held(n, axis) or n not in model.nodes:
+                free = False
+                break
+            if any(not parallel(m, axis) for m in normals.get(n, ())):
+                free = False
+                break
+            for e, along, nodes in beams.get(n, ()):
+                if not parallel(along, axis):  # a beam across the axis bends as the node turns
+                    free = False
+                    break
+                for m in nodes:
+                    if m not in reached:
+                        reached.add(m)
+                        line.append(m)
+                        todo.append(m)
+        seen.update(reached)
+        if free:
+            out.append((axis, line))
+    return out

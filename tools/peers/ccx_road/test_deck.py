@@ -10,6 +10,7 @@ class FilterTest(unittest.TestCase):
             ("*MEMBRANE, ELSET=P1, MATERIAL=M1", "*MEMBRANE SECTION, ELSET=P1, MATERIAL=M1", "*MEMBRANE written as"),
             ("*ELEMENT, TYPE=S3R, ELSET=P1", "*ELEMENT, TYPE=S3, ELSET=P1", "S3R written as S3"),
             ("*ELEMENT, TYPE=S4R, ELSET=P1", "*ELEMENT, TYPE=S4, ELSET=P1", "S4R written as S4"),
+            ("*ELEMENT, TYPE = S4R, ELSET=P1", "*ELEMENT, TYPE = S4, ELSET=P1", "bends more stiffly than its S4"),
             ("*ELEMENT, TYPE=C3D20R, ELSET=B", "*ELEMENT, TYPE=C3D20R, ELSET=B", None),
             ("*ELEMENT, TYPE=S8, ELSET=P1", "*ELEMENT, TYPE=S8, ELSET=P1", None),
             ("*MEMBRANE SECTION, ELSET=P1", "*MEMBRANE SECTION, ELSET=P1", None),

@@ -2,7 +2,7 @@
 import math
 import unittest
 
-from ccx_road.deck import split_cards
+from ccx_road.deck import ROAD_BACK, split_cards
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -78,6 +78,27 @@ class SpreadTest(unittest.TestCase):
         self.assertFalse(any("point loads" in line for line in log), log)
         self.assertAlmostEqual(sum(got.values()), 1000, places=3)
 
+    def test_end_forces_given_in_a_tilted_system_are_the_same_line_load(self):
+        # The end corners' forces of a pulled strip in the axes of a system turned 30 degrees about
+        # z and tilted 20 about x, to the deck's ten digits: the part across the plate they give is
+        # rounding. They spread as the global ones do and go back in the nodes' axes.
+        c, s, ct, st = math.cos(math.radians(30)), math.sin(math.radians(30)), math.cos(math.radians(20)), \
+            math.sin(math.radians(20))
+        x, y = (c, s, 0.0), (-s * ct, c * ct, st)
+        z = (x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0])
+        local = ["%d, %d, %.10g" % (n, k + 1, 500.0 * axis[0]) for n in (3, 6) for k, axis in enumerate((x, y, z))]
+        deck = strip(local)
+        at = deck.index("*ELEMENT, TYPE=S4, ELSET=P")
+        deck[at:at] = ["*NSET, NSET=END", "3, 6", "*TRANSFORM, NSET=END, TYPE=R", "%.10g, %.10g, %.10g, %.10g, %.10g, %.10g"
+                       % (x + y)]
+        log = []
+        got = cload(translate(deck, log))
+        self.assertFalse(any("point loads" in line for line in log), log)
+        self.assertEqual(len({n for n, _ in got}), 5)
+        back = [sum(got.get((3, k + 1), 0.0) * axis[j] for k, axis in enumerate((x, y, z))) for j in range(3)]
+        for j, want in enumerate((1000 / 12, 0.0, 0.0)):
+            self.assertAlmostEqual(back[j], want, places=5)
+
     def test_forces_at_the_corners_alone_of_a_side_of_several_cells_are_named_point_loads(self):
         # The strip turned: its end x = 100 of one cell, its long side y = 0 of two: forces at the
         # ends of the long side alone (nodes 1 and 3), none amid it, are no uniform line load.
@@ -85,6 +106,39 @@ class SpreadTest(unittest.TestCase):
         got = cload(translate(strip(["1, 2, -500.", "3, 2, -500."]), log))
         self.assertEqual(got, {(1, 2): -500.0, (3, 2): -500.0})
         self.assertTrue(any("point loads" in line for line in log), log)
+
+
+class PressureTest(unittest.TestCase):
+    def test_the_nodal_forces_of_a_pressure_go_as_the_refined_shells_take_it(self):
+        # A square of 2 x 2 cells of 10, its edge x = 0 clamped, under the consistent nodal forces of
+        # a pressure of 0.5 (25 inside, 12.5 along the free edges, 6.25 at the free corners): the
+        # eight-node form takes the pressure at its corners and its nodes amid the sides (a quarter
+        # more at the middles than the corners, which pull back); a force more at one node is
+        # no pressure and stays at its nodes.
+        nodes = ["%d, %d, %d, 0" % (3 * j + i + 1, 10 * i, 10 * j) for j in range(3) for i in range(3)]
+        cells = ["%d, %d, %d, %d, %d" % (2 * j + i + 1, 3 * j + i + 1, 3 * j + i + 2, 3 * j + i + 5, 3 * j + i + 4)
+                 for j in range(2) for i in range(2)]
+        share = {n: 50.0 / (1 + ((n - 1) % 3 in (0, 2))) / (1 + ((n - 1) // 3 in (0, 2))) for n in range(1, 10)}
+        for extra, pressed in ((0.0, True), (5.0, False)):
+            with self.subTest(extra=extra):
+                loads = ["%d, 3, %r" % (n, -share[n] - (extra if n == 5 else 0.0)) for n in range(1, 10)
+                         if n not in (1, 4, 7)]
+                deck = (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P"] + cells +
+                        ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+                         "*BOUNDARY", "1, 1, 6", "4, 1, 6", "7, 1, 6", "*STEP", "*STATIC", "*CLOAD"] + loads +
+                        ["*END STEP"])
+                log = []
+                got = cload(translate(deck, log))
+                said = [line for line in log if "uniform pressure of" in line]
+                self.assertEqual(bool(said), pressed, log)
+                # What is written and what goes to the supports sum to the deck's loads.
+                given = sum(ROAD_BACK["shares"].get(0, {}).values())
+                self.assertAlmostEqual(sum(got.values()) + given, -sum(share[n] for n in share if n not in (1, 4, 7)) - extra)
+                if pressed:
+                    self.assertIn("uniform pressure of -0.5 ", said[0])
+                    self.assertAlmostEqual(got[(5, 3)], 4 * -0.5 * 100 * -1 / 12)  # four cells' corners
+                    self.assertEqual({d for _, d in got}, {3})
+                    self.assertEqual(len(got), 9 + 12 - 3)  # every free corner and middle of the refined form
 
 
 class PlainFormTest(unittest.TestCase):
@@ -96,17 +150,31 @@ class PlainFormTest(unittest.TestCase):
                 deck = strip(loads)
                 translate(deck, [])
                 self.assertEqual(in_plane_point_loads(deck), points)
-        # A pulled end whose corner lies in a local system (here along the global axes) is not
-        # spread: its forces are point loads of the refined form too.
-        deck = strip(["3, 1, 500.", "6, 1, 500."])
+        # A pulled end whose corner lies in a local system (here turned a quarter about Z, its
+        # force along the system's -Y) is spread as the global one.
+        deck = strip(["3, 2, -500.", "6, 1, 500."])
         at = deck.index("*BOUNDARY")
-        deck = deck[:at] + ["*NSET, NSET=T", "3,", "*TRANSFORM, NSET=T", "1., 0., 0., 0., 1., 0."] + deck[at:]
+        deck = deck[:at] + ["*NSET, NSET=T", "3,", "*TRANSFORM, NSET=T", "0., 1., 0., -1., 0., 0."] + deck[at:]
         translate(deck, [])
-        self.assertEqual(in_plane_point_loads(deck), [3, 6])
+        self.assertEqual(in_plane_point_loads(deck), [])
         _, cards = split_cards(translate(strip(["3, 1, 500."], "S3"), [], plain=True))
         self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], ["S3"])
         self.assertEqual(cload(translate(strip(["3, 1, 500."], "S3"), [], plain=True)), {(3, 1): 500.0})
 
+
+    def test_a_force_inside_the_plates_is_a_point_load_in_their_plane_alone(self):
+        # A square of 2 x 2 cells, its middle node 5 inside: no line load along a border gives a
+        # force there, in the plane it is a point load; across it, none the plain form would mend.
+        nodes = ["%d, %d, %d, 0" % (3 * j + i + 1, 10 * i, 10 * j) for j in range(3) for i in range(3)]
+        cells = ["%d, %d, %d, %d, %d" % (2 * j + i + 1, 3 * j + i + 1, 3 * j + i + 2, 3 * j + i + 5, 3 * j + i + 4)
+                 for j in range(2) for i in range(2)]
+        for load, points in (("5, 2, 100.", [5]), ("5, 3, 1.", [])):
+            with self.subTest(load=load):
+                deck = (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P"] + cells +
+                        ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+                         "*BOUNDARY", "1, 1, 6", "4, 1, 6", "7, 1, 6", "*STEP", "*STATIC", "*CLOAD", load, "*END STEP"])
+                translate(deck, [])
+                self.assertEqual(in_plane_point_loads(deck), points)
 
     def test_plates_that_also_bend_keep_the_refined_form(self):
         # The corner's pull alone leaves the plates unbent; a transverse force anywhere, a moment at

@@ -185,3 +185,59 @@ class PlaneStressMaterialTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+def knot_deck(beam_end, holds, moment):
+    """A plate of two shells with a line of two beams from its corner node 3 to BEAM_END, its root
+    edge clamped, HOLDS (node, freedom) more, a MOMENT (dof, value) at the beams' far node 11."""
+    lines = ["*NODE", "1, 0., 0., 0.", "2, 10., 0., 0.", "3, 10., 10., 0.", "4, 0., 10., 0.", "5, 20., 0., 0.",
+             "6, 20., 10., 0.", "10, %r, %r, %r" % tuple(0.5 * (10.0 + v) if k < 2 else 0.5 * v
+                                                        for k, v in enumerate(beam_end)),
+             "11, %r, %r, %r" % beam_end,
+             "*ELEMENT, TYPE=S4, ELSET=P1", "1, 1, 2, 3, 4", "2, 2, 5, 6, 3",
+             "*ELEMENT, TYPE=B31, ELSET=B1", "3, 3, 10", "4, 10, 11",
+             "*BOUNDARY", "1, 1, 6", "4, 1, 6"] + ["%d, %d" % h for h in holds]
+    lines += ["*STEP", "*STATIC", "*CLOAD", "11, %d, %r" % moment, "*END STEP"]
+    return lines
+
+
+class KnotTwistTest(unittest.TestCase):
+    def test_a_beam_twist_only_the_plate_turn_holds_is_named_and_refused_where_loaded(self):
+        from ccx_road.road import knot_twists
+        up = (10.0, 10.0, 50.0)
+        for name, end, holds, moment, want in (
+                ("along the normal, twisted", up, [(11, 1), (11, 2), (11, 3)], (6, 100.0), "refused"),
+                ("along the normal, bent only", up, [(11, 1), (11, 2), (11, 3)], (4, 100.0), "note"),
+                ("along the normal, twist held at the far end", up, [(11, 6)], (6, 100.0), None),
+                ("tilted from the normal", (20.0, 10.0, 50.0), [(11, 1), (11, 2), (11, 3)], (6, 100.0), None),
+                ("in the plate's plane", (30.0, 10.0, 0.0), [(11, 1), (11, 2), (11, 3)], (6, 100.0), None)):
+            with self.subTest(name):
+                note, refusal = knot_twists(knot_deck(end, holds, moment))
+                self.assertEqual("refused" if refusal else "note" if note else None, want, (note, refusal))
+                if want:
+                    self.assertIn("1 node (3)", refusal or note)
+
+
+def eight_node_square(bow):
+    """A square of 2 x 2 S8R of 10 on a lattice of half cells (node 5 j + i + 1), the node amid the
+    side of its first shell along y = 0 moved across by BOW."""
+    nodes = ["%d, %r, %r, 0" % (5 * j + i + 1, 5.0 * i, 5.0 * j - (bow if (i, j) == (1, 0) else 0.0))
+             for j in range(5) for i in range(5) if not (i % 2 and j % 2)]
+    at = lambda i, j: 5 * j + i + 1
+    cells = ["%d, %s" % (2 * b + a + 1, ", ".join(str(at(2 * a + di, 2 * b + dj)) for di, dj in
+                                                 ((0, 0), (2, 0), (2, 2), (0, 2), (1, 0), (2, 1), (1, 2), (0, 1))))
+             for b in range(2) for a in range(2)]
+    return (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S8R, ELSET=P"] + cells +
+            ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+             "*BOUNDARY", "1, 1, 6", "*STEP", "*STATIC", "*CLOAD", "25, 1, 1.", "*END STEP"])
+
+
+class EightNodeFormTest(unittest.TestCase):
+    def test_eight_node_shells_with_a_bowed_side_go_with_three_by_three_points(self):
+        for bow, kind in ((0.0, "S8R"), (1e-6, "S8R"), (0.5, "S8")):
+            with self.subTest(bow=bow):
+                log = []
+                _, cards = split_cards(translate(eight_node_square(bow), log))
+                self.assertEqual([c.params.get("TYPE") for c in cards if c.keyword == "*ELEMENT"], [kind])
+                self.assertEqual(any("element 1 has a side bowed off its chord" in line for line in log), kind == "S8",
+                                 log)
