@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -241,6 +242,34 @@ template <typename F> bool AlgorReadList(int32_t count, bool freeFormat, int32_t
     }
 }
 
+// The element records of group b, read as AlgorReadList reads them: the records up to the one
+// numbered count. A number of the count without a record (a line lost, a generated run the reader
+// does not make) or a record beyond them (a number given again or past the count) is named.
+template <typename F>
+bool AlgorReadElements(const AlgorGroupBase& b, int32_t count, bool freeFormat, int32_t fields, F read)
+{
+    int64_t records = 0;
+    std::set<int32_t> numbers;
+    const bool ok = AlgorReadList(count, freeFormat, fields, [&](int32_t n) {
+        ++records;
+        if (n >= 1 && n <= count) numbers.insert(n);
+        return read(n);
+    });
+    if (!ok || count <= 0) return ok;
+    const int64_t given = static_cast<int64_t>(numbers.size());
+    if (given < count)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Element Group %ld gives %ld Element(s) and the file holds records for %ld of them: %ld missing.",
+                      static_cast<long>(b.g), static_cast<long>(count), static_cast<long>(given),
+                      static_cast<long>(count - given));
+    if (records > given)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Element Group %ld gives %ld Element(s) and the file holds %ld more Element Record(s): a number "
+                      "given again or past the count, read as given.",
+                      static_cast<long>(b.g), static_cast<long>(count), static_cast<long>(records - given));
+    return ok;
+}
+
 bool AlgorIsotropicMaterial(const AlgorGroupBase& b, int32_t n, double e, double nu, double g, double alpha, double rho)
 {
     MaterialRecord m;
@@ -286,7 +315,7 @@ bool AlgorReadTrussGroup(int32_t g, int32_t count, int32_t materials)
     if (!AlgorApplyGravityFactors()) return false;
     s->stressFree.clear();
     Algor_SetColumns({5, 5, 5, 5, 10, 5});
-    const bool ok = AlgorReadList(count, s->freeFormat, 6, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, count, s->freeFormat, 6, [&](int32_t n) {
         if (AlgorGenerated(6)) return false;
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
@@ -436,7 +465,7 @@ bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
     if (count > 0) s->beamsPresent = 1;
     int32_t lastPair[2] = {-1, -1}, lastProperty = 0;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 8, 5});
-    const bool ok = AlgorReadList(count, s->freeFormat, 14, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, count, s->freeFormat, 14, [&](int32_t n) {
         if (AlgorGenerated(13)) return false;
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
@@ -555,7 +584,7 @@ bool AlgorReadSolidGroup(int32_t g, const int32_t h[15], bool tetra)
     std::map<int32_t, AlgorPressureDef> defs;
     if (!AlgorReadSolidHead(b, h, tetra, &defs)) return false;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 2, 2, 2, 2, 1, 1, 10});
-    const bool ok = AlgorReadList(h[1], tetra || s->freeFormat, 19, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, h[1], tetra || s->freeFormat, 19, [&](int32_t n) {
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
         const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
@@ -666,7 +695,7 @@ bool AlgorReadPlateGroup(int32_t g, const int32_t h[15])
     if (!AlgorApplyGravityFactors()) return false;
     int32_t running = 1;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 10});
-    const bool ok = AlgorReadList(h[1], s->freeFormat, 12, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, h[1], s->freeFormat, 12, [&](int32_t n) {
         if (AlgorGenerated(8)) return false;
         const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
         if (id == 0) return false;
@@ -749,7 +778,7 @@ bool AlgorReadPlanarGroup(int32_t g, const int32_t h[15])
     s->stressFree.clear();
     int32_t running = 1;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 10, 10, 5, 5, 10, 5});
-    const bool ok = AlgorReadList(h[1], s->freeFormat, 11, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, h[1], s->freeFormat, 11, [&](int32_t n) {
         if (AlgorGenerated(10)) return false;
         const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
         if (id == 0) return false;
@@ -788,7 +817,7 @@ bool AlgorReadGapGroup(int32_t g, const int32_t h[15])
     for (int32_t k = 0; k < 4; ++k)
         if (!Algor_SkipRecord(false, 1)) return false;
     Algor_SetColumns({5, 5, 5, 5, 10, 5});
-    const bool ok = AlgorReadList(h[1], s->freeFormat, 6, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, h[1], s->freeFormat, 6, [&](int32_t n) {
         auto at = values.find(Algor_FieldInt(4));
         if (at == values.end()) return true;  // no gap property: left out
         const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
@@ -935,7 +964,7 @@ bool AlgorReadPipeGroup(int32_t g, const int32_t h[15])
     int32_t last[3] = {-1, -1, -1}, lastProperty = 0;
     double lastRadius = 0;
     Algor_SetColumns({4, 1, 5, 5, 5, 5, 10, 10, 10, 10, 10, 5});
-    const bool ok = AlgorReadList(h[1], false, 12, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, h[1], false, 12, [&](int32_t n) {
         if (AlgorGenerated(12)) return false;
         const std::string kind = Algor_FieldText(2);
         if (kind != "T" && kind != "B") {
@@ -1102,7 +1131,7 @@ bool AlgorReadLaminateGroup(int32_t g, const int32_t h[15])
     if (thick) Msg_Print(MSGF_ERROR, ALGOR_MSG_THICK_LAMINATES, static_cast<long>(g));
     if (!AlgorReadLaminateHead(b, h, thick)) return false;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 10, 10, 10, 10, 5});
-    const bool ok = AlgorReadList(h[1], false, 11, [&](int32_t n) {
+    const bool ok = AlgorReadElements(b, h[1], false, 11, [&](int32_t n) {
         const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
         if (id == 0) return false;
         ElementRecord e;

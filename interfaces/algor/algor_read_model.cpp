@@ -188,6 +188,10 @@ bool AlgorReadNodes()
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 5, 10, 2, 2});
     int32_t defaultCsys = 0;
     long skipped = 0;  // records passed over for a field that is no number
+    // The node numbers the records gave: the file ends its nodes at the record of the last number,
+    // so a number below it without a record (a line lost, a generated run the reader does not
+    // make) is named.
+    std::set<int32_t> given;
     for (bool first = true;; first = false) {
         if (!Algor_ReadRecord(s->freeFormat, first ? 14 : 12)) return false;
         const int32_t n = Algor_FieldInt(1);
@@ -197,6 +201,7 @@ bool AlgorReadNodes()
                       static_cast<long>(n));
             return false;
         }
+        given.insert(n);
         if (first) defaultCsys = Algor_FieldInt(13);
         if (first && Algor_RefuseDamaged()) return false;  // the default system of every node
         // Every field is read before anything of the node is made, so that a field that is no
@@ -236,7 +241,12 @@ bool AlgorReadNodes()
         }
         if (n >= s->nodeCount) break;
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->nodeCount) - skipped, Shell_EntityTypeName(DBT_NODE));
+    const long read = static_cast<long>(given.size());
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, read - skipped, Shell_EntityTypeName(DBT_NODE));
+    if (read < s->nodeCount)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "The control record gives %ld Node(s) and the file holds records for %ld of them: %ld missing.",
+                      static_cast<long>(s->nodeCount), read, static_cast<long>(s->nodeCount) - read);
     return true;
 }
 

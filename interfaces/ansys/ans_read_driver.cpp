@@ -1,6 +1,7 @@
 // The prep7 reader's entry: the choice of the deck, the two passes over it, the command tables of
 // the passes, and the steps after reading (materials, rigid elements, counts, database update).
 #include <cstring>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -275,15 +276,27 @@ bool ReadAnsPass(const char* path, int32_t pass)
     s->pass = pass;
     s->continuation = 0;
     s->lineKept = 0;
+    // The session ends at /EXIT, and the file's reading at /EOF: the solver reads no line after
+    // them. Lines after them (a deck given twice over, lines added past its end) are not read and
+    // are named with their count.
+    std::string ending;
+    long after = 0;
     while (Ans_NextLogicalLine()) {
         if (s->line[0] == '\0') continue;
         char copy[ANS_LINE_CHARS];
         std::memcpy(copy, s->line, sizeof copy);
         Ans_TakeBadFieldMark();
-        if (Fld_SplitFields(copy) == 0) {
+        const int32_t fields = Fld_SplitFields(copy);
+        if (!ending.empty()) {
+            if (fields > 0 && !Ans_MatchCommand(Ans_Field(0), "/COM") && !Ans_MatchCommand(Ans_Field(0), "C***")) ++after;
+            Ans_TakeBadFieldMark();
+            continue;
+        }
+        if (fields == 0) {
             if (pass == 1) Ans_SkipLine(true);
             continue;
         }
+        if (Ans_MatchCommand(Ans_Field(0), "/EXIT") || Ans_MatchCommand(Ans_Field(0), "/EOF")) ending = s->line;
         DispatchCommand(pass);
         if (Ans_TakeBadFieldMark()) Msg_Print(MSGF_ERROR, ANS_MSG_BAD_FIELD, s->line);
         if (!s->ok) {
@@ -292,6 +305,11 @@ bool ReadAnsPass(const char* path, int32_t pass)
         }
     }
     Txt_Close();
+    if (pass == 1 && after > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Skipping %ld Line(s) after %s: the deck ends there (the file given twice over, or lines added "
+                      "past its end), so they are not read.",
+                      after, ending.c_str());
     return true;
 }
 

@@ -166,6 +166,9 @@ void BrtMatrix_Reset();  // the next free property and node searches of a read s
 // A MASSX card (a mass matrix term), which the reader makes nothing of: counted with its node for
 // the one line that names them after the read.
 void Brt_CountSkippedMassTerm();
+// The current card stands inside a group of other cards (the group's END line lost, or the card out
+// of its place): the group's reader passes it over, and it is named with its count after the read.
+void Brt_NoteStrayCard();
 
 // The writer: File Export (asks for the file and dialog 106) and the file of a write already set up.
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed);

@@ -149,6 +149,8 @@ void Brt_ReadOutputSystemCards()
                     ++count;
                 }
             }
+        } else {
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !Brt_NextCardLine()) {
             if (s.atEnd) s.keyword[0] = '\0';

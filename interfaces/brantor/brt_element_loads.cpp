@@ -310,6 +310,7 @@ void Brt_ReadElementLoadCards()
         else if (Brt_KeywordIs("TPRS", true)) BrtReadPressure(BRT_FAMILY_TRIANGLE, &c);
         else if (Brt_KeywordIs("QPRS", false)) BrtReadPressure(BRT_FAMILY_QUAD, &c);
         else if (Brt_KeywordIs("CPRS", true)) BrtReadPressure(BRT_FAMILY_SOLID, &c);
+        else Brt_NoteStrayCard();
         if (!s.ok || !Brt_NextCardLine()) {
             if (s.atEnd) s.keyword[0] = '\0';
             break;

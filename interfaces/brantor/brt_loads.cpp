@@ -189,6 +189,7 @@ void Brt_ReadLoadCards()
             for (int32_t k = 0; k < 6; ++k) v[k] = Brt_RealField(2 + k, 0.0);
         } else {
             card = false;
+            Brt_NoteStrayCard();
         }
         if (card && Brt_SkipDamaged()) {
         } else if (card && s.loadSet <= 0) {

@@ -185,6 +185,8 @@ void Brt_ReadNodeCards()
             } else {
                 BrtStoreNode(id, x, y, z, 0, &count);
             }
+        } else {
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !BrtNextGroupLine(7)) break;
     }
@@ -260,6 +262,7 @@ void Brt_ReadMaterialCards()
             }
         } else {
             recognised = false;
+            Brt_NoteStrayCard();
         }
         // A line with a field that is no number adds nothing: a first line starts no material (its
         // further lines are passed over with it), a further line leaves the material as it was.

@@ -623,6 +623,8 @@ void Brt_ReadTriangleCards()
                     for (int32_t j = 0; j < 3; ++j) node[j] += inc[j];
                 }
             }
+        } else {
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !BrtNextLine(5)) break;
     }
@@ -762,6 +764,8 @@ void Brt_ReadSolidCards()
                     for (int32_t j = 0; j < 8; ++j) c[j] += inc[j / 2];
                 }
             }
+        } else {
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !BrtNextLine(5)) break;
     }

@@ -53,6 +53,10 @@ BrtSkippedMassTerms g_brtMassTerms;
 // carry no value of the model (notes), every other one may (losses). Named once each after the read.
 std::map<std::string, long> g_brtPassedCards;
 const char* const BRT_NOTE_CARDS[] = {"OPTION", "OUTPUT", "TAPE4", "TITLE"};
+// The cards a group's reader met inside its group that are not of its own kind, by keyword; and
+// the cards after the deck's last line (ENDMODEL), which nothing reads. Named once each after the read.
+std::map<std::string, long> g_brtStrayCards;
+long g_brtCardsAfterEnd = 0;
 
 bool BrtIsNoteCard(const char* keyword)
 {
@@ -77,6 +81,50 @@ void BrtNamePassedCards()
         Msg_PrintText(MSGF_NEWLINE, 0, "%ld Card(s) passed over (%s): options of the solver's run, which the model "
                                        "does not hold", notes, names.c_str());
     g_brtPassedCards.clear();
+    long stray = 0;
+    std::string kinds;
+    size_t named = 0;
+    for (const auto& [keyword, count] : g_brtStrayCards) {
+        stray += count;
+        if (++named <= 6) kinds += (kinds.empty() ? "" : ", ") + keyword;
+        else if (named == 7) kinds += ", ...";
+    }
+    if (stray > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Skipping %ld Card(s) inside a group of other cards (an END line lost or a card out of its "
+                      "place): not read (%s)",
+                      stray, kinds.c_str());
+    g_brtStrayCards.clear();
+    if (g_brtCardsAfterEnd > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping %ld Card(s) after ENDMODEL, the deck's last line: not read",
+                      g_brtCardsAfterEnd);
+    g_brtCardsAfterEnd = 0;
+}
+
+// A card of the deck's own kinds: a comment line, a blank one, or one of the ends (END, ENDGEOM,
+// END CASE, ENDMODEL) is none.
+bool BrtIsCard(const char* keyword)
+{
+    return keyword[0] != '\0' && keyword[0] != '$' && keyword[0] != '*' && std::strncmp(keyword, "END", 3) != 0;
+}
+
+// The lines after "ALL DONE", where the static deck's model ends, or after ENDMODEL: the run's options and titles up
+// to ENDMODEL carry no value of the model; any other card there, and any card after ENDMODEL, is
+// not read and is named.
+void BrtPassTail(bool ended)
+{
+    BrtReadState& s = g_BrtRead;
+    while (Brt_NextCardLine()) {
+        if (s.line[0] == ' ' || s.line[0] == '\t') continue;  // a title's text or a comment block
+        Brt_ReadKeyword(8);
+        if (std::strcmp(s.keyword, "ENDMODEL") == 0) {
+            ended = true;
+            continue;
+        }
+        if (!BrtIsCard(s.keyword)) continue;
+        if (ended) ++g_brtCardsAfterEnd;
+        else if (!BrtIsNoteCard(s.keyword)) ++g_brtPassedCards[s.keyword];
+    }
 }
 
 void BrtNameSkippedMassTerms()
@@ -196,7 +244,7 @@ void BrtDispatch(bool* stop, bool* again)
     } else if (std::strcmp(k, "START") == 0) {
         BrtReadStartCard();
         *again = !s.atEnd;
-    } else if (std::strcmp(k, "ALLDONE") == 0) *stop = true;
+    } else if (std::strcmp(k, "ALLDONE") == 0 || std::strcmp(k, "ENDMODEL") == 0) *stop = true;
     else if (Brt_NameIsPrefixOf("MASSX", k)) Brt_CountSkippedMassTerm();
     else if (std::strcmp(k, "ENDCASE") == 0 || std::strcmp(k, "STATIC") == 0) {
         while (Brt_NextCardLine()) {
@@ -248,6 +296,7 @@ bool BrtReadFile(const char* path)
         if (!s.ok) Msg_Print(MSGF_ERROR, MSG_ABORTING, s.line);
         if (s.atEnd && !again) break;
     }
+    if (stop && s.ok) BrtPassTail(std::strcmp(s.keyword, "ENDMODEL") == 0);
     Txt_Close();
     return s.ok != 0;
 }
@@ -276,6 +325,13 @@ void BrtRenumberExtraProperties()
 }
 
 }  // namespace
+
+void Brt_NoteStrayCard()
+{
+    // The ends a group runs past (its END line lost) are no cards of their own.
+    const char* k = g_BrtRead.keyword;
+    if (BrtIsCard(k) && std::strncmp(k, "ALLDON", 6) != 0) ++g_brtStrayCards[k];
+}
 
 void Brt_CountSkippedMassTerm()
 {
@@ -380,6 +436,8 @@ bool Brt_ReadModel(const char* given)
     BrtBondShear_Reset();
     g_brtMassTerms = BrtSkippedMassTerms{};
     g_brtPassedCards.clear();
+    g_brtStrayCards.clear();
+    g_brtCardsAfterEnd = 0;
     const bool opened = BrtReadFile(path);
     Brt_NameDamagedLines();
     BrtNameSkippedMassTerms();

@@ -80,6 +80,8 @@ void Brt_ReadDofSetCards(int32_t kind)
                     ++count;
                 }
             }
+        } else {
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !Brt_NextCardLine()) {
             if (s.atEnd) s.keyword[0] = '\0';

@@ -89,6 +89,8 @@ void Brt_ReadAccelCards()
                     for (int32_t k = 0; k < 3; ++k) ls.rotCenter[k] = v[3 + k];
             }
             s.ok = Db_Write(s.loadSet, &ls) ? 1 : 0;
+        } else if (!Brt_KeywordIs("ACCEL", true)) {
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !Brt_NextCardLine()) {
             if (s.atEnd) s.keyword[0] = '\0';
@@ -160,6 +162,8 @@ void Brt_ReadTemperatureCards()
                 r.temperature = t;
                 Brt_ApplyElementTemperature(family, first, Brt_IntField(2, first), Brt_IntField(3, 1), r, &count);
             }
+        } else {
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !Brt_NextCardLine()) {
             if (s.atEnd) s.keyword[0] = '\0';

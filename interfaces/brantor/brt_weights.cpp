@@ -64,6 +64,7 @@ void Brt_ReadWeightCards()
             for (int32_t k = 0; k < 6; ++k) e.w[k] = Brt_RealField(2 + k, 0.0);
         } else {
             card = false;
+            Brt_NoteStrayCard();
         }
         if (card) {
             if (e.step <= 0 || e.first < ID_MIN || e.last < e.first || e.last > ID_MAX) Brt_RefuseLine();

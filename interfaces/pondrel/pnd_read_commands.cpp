@@ -240,8 +240,15 @@ void Pnd_ReadElementProperties()
         PropertyRecord p;
         Ent_InitRecord(DBT_PROPERTY, &p);
         p.propType = ELEM_PLATE;
-        for (int32_t k = 0; k < 4 && Pnd_NextWord(false); ++k)
-            if (!Pnd_WordNumber(&p.value[k])) p.value[k] = 0.0;
+        // A thickness that is no number, or none at all: the line is skipped and counted, never
+        // read as a plate of no thickness.
+        int32_t given = 0;
+        bool number = true;
+        for (int32_t k = 0; k < 4 && number && Pnd_NextWord(false); ++k, ++given) number = Pnd_WordNumber(&p.value[k]);
+        if (!number || given == 0) {
+            ++s->refusedLines;
+            continue;
+        }
         Pnd_StoreProperty(&p, Pnd_ListIds(list, s->plates), false);
     }
 }

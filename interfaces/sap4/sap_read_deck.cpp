@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <vector>
 #include <initializer_list>
 
@@ -280,6 +281,10 @@ bool SapRead_Nodes()
     SapModelState* s = SapModel;
     int32_t last = 0;
     long skipped = 0;
+    // The node numbers the cards gave: the deck ends its nodes at the card of the last number, so
+    // a number below it without a card (a line lost, a generated run the reader does not make)
+    // is named.
+    std::set<int32_t> given;
     while (last < s->nodeCount) {
         if (!Sap_NextCard({1, 4, 5, 5, 5, 5, 5, 5, 10, 10, 10, 5, 10})) return false;
         const char column1 = s->card[0];
@@ -292,6 +297,7 @@ bool SapRead_Nodes()
             return false;
         }
         last = node;
+        given.insert(node);
         int32_t codes[6];
         for (int32_t k = 0; k < 6; ++k) codes[k] = Sap_FieldInt(3 + k);
         double x = Sap_FieldReal(9), y = Sap_FieldReal(10), z = Sap_FieldReal(11);
@@ -321,7 +327,12 @@ bool SapRead_Nodes()
             if (!Sap_Stored(Db_WriteAs(DBT_NODAL_TEMP, node, &t, s->temperatureSet))) return false;
         }
     }
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->nodeCount) - skipped, Shell_EntityTypeName(DBT_NODE));
+    const long read = static_cast<long>(given.size());
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, read - skipped, Shell_EntityTypeName(DBT_NODE));
+    if (read < s->nodeCount)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "The control card gives %ld Node(s) and the file holds cards for %ld of them: %ld missing.",
+                      static_cast<long>(s->nodeCount), read, static_cast<long>(s->nodeCount) - read);
     return true;
 }
 

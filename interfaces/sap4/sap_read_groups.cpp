@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -51,6 +52,11 @@ struct SapGroup {
     int32_t stored = 0;
     int32_t firstCard = 0, lastCard = 0;   // lowest and highest element numbers of the file stored
     std::map<int32_t, double> stressFree;  // by property ID
+    // The elements the group's card gives (-1 where its cards are read by that count, not by
+    // number), the element cards read and the numbers from 1 to it they gave.
+    int32_t declared = -1;
+    int64_t cards = 0;
+    std::set<int32_t> numbers;
 };
 
 int32_t SapGroup_Highest(int32_t type)
@@ -59,14 +65,22 @@ int32_t SapGroup_Highest(int32_t type)
     return Id_IsNone(id) ? 0 : id;
 }
 
-SapGroup SapGroup_Begin(int32_t number)
+SapGroup SapGroup_Begin(int32_t number, int32_t elements = -1)
 {
     SapGroup g;
     g.number = number;
+    g.declared = elements;
     g.mb = SapGroup_Highest(DBT_MATERIAL);
     g.pb = SapGroup_Highest(DBT_PROPERTY);
     g.eb = SapGroup_Highest(DBT_ELEMENT);
     return g;
+}
+
+// An element card numbered n, counted against the group's count of elements.
+void SapGroup_Card(SapGroup& g, int32_t n)
+{
+    ++g.cards;
+    if (n >= 1 && n <= g.declared) g.numbers.insert(n);
 }
 
 // An ID base + n of the group, or 0 with an error when it leaves the ID range.
@@ -172,6 +186,24 @@ bool SapGroup_End(SapGroup& g)
         for (int32_t id : Db_Ids(DBT_PROPERTY))
             if (id > g.pb) SapGroup_NoteNewProperty(id);
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(g.stored), Shell_EntityTypeName(DBT_ELEMENT));
+    // The cards read until one numbered the group's count: a number of the count without a card
+    // (a line lost, a generated run the reader does not make) or a card beyond them (a number
+    // given again or past the count) is named.
+    if (g.declared >= 0) {
+        const int64_t given = static_cast<int64_t>(g.numbers.size());
+        if (given < g.declared)
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                          "Element Group %ld gives %ld Element(s) and the file holds cards for %ld of them: %ld "
+                          "missing.",
+                          static_cast<long>(g.number), static_cast<long>(g.declared), static_cast<long>(given),
+                          static_cast<long>(g.declared - given));
+        if (g.cards > given)
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                          "Element Group %ld gives %ld Element(s) and the file holds %ld more Element Card(s): a "
+                          "number given again or past the count, read as given.",
+                          static_cast<long>(g.number), static_cast<long>(g.declared),
+                          static_cast<long>(g.cards - given));
+    }
     // The deck numbers elements within each group: those of a group after others get new IDs.
     if (g.stored != 0 && g.eb != 0)
         Msg_Print(MSGF_WARNING, MSG_GROUP_RENUMBERED, static_cast<long>(g.number), Shell_EntityTypeName(DBT_ELEMENT),
@@ -215,7 +247,7 @@ bool SapGroup_Pressure(int32_t element, double pressure, int32_t face)
 
 bool Sap_ReadTrussGroup(int32_t number, int32_t elements, int32_t materials)
 {
-    SapGroup g = SapGroup_Begin(number);
+    SapGroup g = SapGroup_Begin(number, elements);
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
@@ -242,6 +274,7 @@ bool Sap_ReadTrussGroup(int32_t number, int32_t elements, int32_t materials)
         if (SapGroup_Generation(6)) return false;
         const int32_t n = last = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // the number counts the cards
+        SapGroup_Card(g, n);
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
         e.elemType = ELEM_ROD;
@@ -279,7 +312,7 @@ int32_t SapGroup_BeamProperty(SapGroup& g, int32_t k, int32_t m)
 
 bool Sap_ReadBeamGroup(int32_t number, int32_t elements, int32_t sections, int32_t fixedEndSets, int32_t materials)
 {
-    SapGroup g = SapGroup_Begin(number);
+    SapGroup g = SapGroup_Begin(number, elements);
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
@@ -321,6 +354,7 @@ bool Sap_ReadBeamGroup(int32_t number, int32_t elements, int32_t sections, int32
         if (SapGroup_Generation(13)) return false;
         const int32_t n = last = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // the number counts the cards
+        SapGroup_Card(g, n);
         const int32_t m = Sap_FieldInt(5), k = Sap_FieldInt(6);
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
@@ -373,7 +407,7 @@ int32_t SapGroup_PlanarProperty(SapGroup& g, int32_t* k, int32_t type, int32_t m
 
 bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
 {
-    SapGroup g = SapGroup_Begin(number);
+    SapGroup g = SapGroup_Begin(number, elements);
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({10, 10, 10, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
@@ -412,6 +446,7 @@ bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
         if (SapGroup_Generation(8)) return false;
         const int32_t n = last = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // the number counts the cards
+        SapGroup_Card(g, n);
         const int32_t id = SapGroup_Id(g.eb, n, DBT_ELEMENT);
         if (id == 0) return false;
         ElementRecord e;
@@ -456,7 +491,7 @@ int32_t SapCollapsedShape(const int32_t n[20])
 bool Sap_ReadSolidGroup(int32_t number)
 {
     const int32_t elements = Sap_FieldInt(2), materials = Sap_FieldInt(3), entries = Sap_FieldInt(4);
-    SapGroup g = SapGroup_Begin(number);
+    SapGroup g = SapGroup_Begin(number, elements);
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
@@ -507,6 +542,7 @@ bool Sap_ReadSolidGroup(int32_t number)
         if (SapGroup_Generation(12)) return false;
         const int32_t n = last = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // the number counts the cards
+        SapGroup_Card(g, n);
         const int32_t id = SapGroup_Id(g.eb, n, DBT_ELEMENT);
         if (id == 0) return false;
         ElementRecord e;
@@ -680,7 +716,7 @@ bool Sap_ReadPlaneGroup(int32_t number, int32_t groupType)
                          : kind == 0                     ? ELEM_AXISYMMETRIC
                          : kind == 1                     ? ELEM_PLANE_STRAIN
                                                          : ELEM_MEMBRANE;
-    SapGroup g = SapGroup_Begin(number);
+    SapGroup g = SapGroup_Begin(number, elements);
     std::map<int32_t, double> angles;  // by SAP4 material
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 5, 10, 10, 10})) return false;
@@ -722,6 +758,7 @@ bool Sap_ReadPlaneGroup(int32_t number, int32_t groupType)
         if (SapGroup_Generation(10)) return false;
         const int32_t n = last = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // the number counts the cards
+        SapGroup_Card(g, n);
         const int32_t id = SapGroup_Id(g.eb, n, DBT_ELEMENT);
         if (id == 0) return false;
         ElementRecord e;
@@ -941,7 +978,7 @@ bool Sap_ReadPipeGroup(int32_t number)
 {
     const int32_t elements = Sap_FieldInt(2), materials = Sap_FieldInt(3), sections = Sap_FieldInt(5);
     const int32_t branches = Sap_FieldInt(6);
-    SapGroup g = SapGroup_Begin(number);
+    SapGroup g = SapGroup_Begin(number, elements);
     for (int32_t last = 0; last < materials;) {
         if (!Sap_NextCard({5, 5, 36})) return false;
         const int32_t m = last = Sap_FieldInt(1), temperatures = Sap_FieldInt(2);
@@ -992,6 +1029,7 @@ bool Sap_ReadPipeGroup(int32_t number)
         if (SapGroup_Generation(12)) return false;
         const int32_t n = last = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // the number counts the cards
+        SapGroup_Card(g, n);
         const char kind = Sap_Field(2)[0];
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);

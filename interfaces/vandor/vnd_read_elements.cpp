@@ -347,6 +347,12 @@ void Vnd_ReadElement()
         Vnd_SkipLine(true);
         return;
     }
+    // The line gives its node count before its nodes: a line short of them (a field lost, the line
+    // cut) is passed over by name, never read as an element of fewer nodes.
+    if (Vnd_FieldCount() < 5 + count) {
+        Vnd_SkipLine(true);
+        return;
+    }
     int32_t n[ELEM_NODE_SLOTS] = {};
     for (int32_t i = 0; i < count; ++i) n[i] = Vnd_FieldInt(5 + i, 0);
     ElementRecord e;

@@ -384,12 +384,26 @@ std::pair<size_t, size_t> SrLineAround(const std::string& text, size_t at)
 
 // The line a transfer loses that the road's reader must see gone, where a road has one: the line
 // that opens the Pondrel plates (its incidences would read as joints), a value line of the
-// universal file's material (every value after it would be read from the line beside its own), and
-// a Lumbra card (the end packet would be read as a card of the packet before it). npos elsewhere.
+// universal file's material (every value after it would be read from the line beside its own), a
+// Lumbra card (the end packet would be read as a card of the packet before it), the card of a SAP4
+// plate and the record of an ALGOR node (short of the counts the header cards give), and the END
+// of the Brantor restraints (the plates' cards would stand inside their group). npos elsewhere.
 size_t SrLostLineAt(const SrRoad& road, const std::string& text)
 {
     const std::string name = road.name;
     if (name == "Pondrel") return text.find("ELEMENT INCIDENCES");
+    if (name == "Sap4") {
+        const size_t at = text.find("\n    1    1    2    5");
+        return at == std::string::npos ? at : at + 1;
+    }
+    if (name == "Algor") {
+        const size_t at = text.find("\n    3,");
+        return at == std::string::npos ? at : at + 1;
+    }
+    if (name == "Brantor") {
+        const size_t at = text.find("\nEND", text.find("RESTG,"));
+        return at == std::string::npos ? at : at + 1;
+    }
     if (name == "Universal") {
         size_t at = text.find("CONSTANT", text.find("  1710"));
         for (int k = 0; k < 8 && at != std::string::npos; ++k) at = text.find("CONSTANT", at + 1);
@@ -494,7 +508,7 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
         const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road.importKeys, road.file) + "{FA}back.mod<OK>\n");
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_TRUE(in.out.find("the file is cut after") != std::string::npos ||
-                    in.out.find("Skipping") != std::string::npos)
+                    in.out.find("Skipping") != std::string::npos || in.out.find(" of them: 1 missing.") != std::string::npos)
             << in.out;
         std::vector<std::string> kept;
         for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), whole))
@@ -662,6 +676,11 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          {"Skipping 2 FORCE X 10."}},
         {"vandor unknown command", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
          "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nWIBBLE,3\n", 2, {"Skipping WIBBLE,3"}},
+        // An element line short of the nodes its count gives (a field lost): never a line of fewer.
+        {"vandor element line short of its nodes", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
+         "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nEGROUP,1,TRUSS3D,1,0,,1\nACTSET EG 1\nRCONST,1,1,1,1,2.\nACTSET RC 1\n"
+         "EL,1,SF,0,2 1\n",
+         2, {"Skipping EL,1,SF,0,2 1"}},
         {"abaqus output requests only", "t.inp", "{FIM}<@14016><SP><OK>@F<OK>\n",
          "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*NODE PRINT\nU\n*EL PRINT\nS\n*EL PRINT\nE\n", 0,
          {"3 Output Request Keyword(s) passed over (*ELPRINT, *NODEPRINT)"}},
@@ -674,6 +693,15 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
         {"brantor unknown card", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
          "NODE,1,0.,0.,0.\nNODE,2,1.,0.,0.\nEND\nWIBBLE,3,4.\nWIBBLE,5,6.\nENDMODEL\n", 2,
          {"Skipping 2 WIBBLE Card(s): not read"}},
+        // A restraint inside the nodes' group (its END line lost, or the card out of its place), a
+        // load after ALL DONE among the run's options, and a card after ENDMODEL.
+        {"brantor cards out of their place", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+         "NODE,1,0.,0.,0.\nRESTG,1,,,123456\nNODE,2,1.,0.,0.\nEND\nALL DONE\nOPTION                 0       1\n"
+         "CONC,2,5.,,\nENDMODEL\nCONC,2,7.,,\n",
+         2,
+         {"Skipping 1 Card(s) inside a group of other cards (an END line lost or a card out of its place): not "
+          "read (RESTG)",
+          "Skipping 1 CONC Card(s): not read", "Skipping 1 Card(s) after ENDMODEL, the deck's last line: not read"}},
         {"tovel solution controls only", "t.txt", "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
          "NODAL POINT LOCATIONS 1\n1 0. 0. 0.\n2 1. 0. 0.\n\nTIME 1.\nANALYZE\n", 0,
          {"2 Line(s) passed over (ANALYZE, TIME)"}},
@@ -721,6 +749,10 @@ TEST(ModelReaderLoss, AJointGivenTwiceEndsTwoWithItsLine)
          "    -1\n  2411\n         1         1         1        11\n"
          "   5.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n",
          "1 Node(s) given more than once in the file: each keeps the record it was given last."},
+        {"nastran element given twice", "t.nas", "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n",
+         "SOL 101\nCEND\nBEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCROD,1,1,1,2\nCROD,1,1,2,1\nPROD,1,1,1.\n"
+         "MAT1,1,2.1+5,,.3\nENDDATA\n",
+         "1 Element card(s) give an ID an earlier card gave: each is kept under a new ID."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -921,6 +953,7 @@ TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
         {"Neutral", "1 Load Set(s) given more than once in the file: each keeps what it was first given"},
         {"Universal", "Dataset(s) given again in the file line for line (the file or a part of it doubled)"},
         {"Vandor", "Command(s) given again in the file with the same values: each read once."},
+        {"Ansys", "Line(s) after /EXIT,SOLU: the deck ends there"},
     };
     for (const auto& row : roads) {
         const SrRoad* road = nullptr;
@@ -1046,6 +1079,7 @@ TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     const char* const missing = "1 Joint(s) named by Supports or Joint Loads that the File does not Give: skipped.";
+    const char* const noNumber = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
     const struct {
         const char* name;
         std::string from, to;
@@ -1056,6 +1090,9 @@ TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
         // The line end after the block line lost whole, or its LF alone (a CR left inside the line).
         {"a block line and its first load joined", "JOINT LOAD", "", "Skipping JOINT LOAD6 FX 50."},
         {"a block line and its first load joined by a CR", "JOINT LOAD", "\r", "Skipping JOINT LOAD"},
+        // A plate thickness that is no number, or none at all: never a plate of no thickness.
+        {"a thickness that is no number", "THICKNESS 2.", "THICKNESS 2O.", noNumber},
+        {"a thickness line without its value", "THICKNESS 2.", "THICKNESS", noNumber},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
