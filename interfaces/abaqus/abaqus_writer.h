@@ -180,6 +180,11 @@ bool Abq_PlanarAxes(const ElementRecord* e, int32_t elementId, double angle, dou
 int32_t Abq_FindOrAddOrientation(int32_t propertyId, const double axis[3], double offset, int32_t elemType,
                                  bool offsetForm);
 int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool offsetForm);
+// A laminate without a material angle means its plies' axes along its own first edge, about its
+// own normal; the section's global axes give those only to an element whose first edge runs along
+// global X with its normal along global Z. True for a laminate of a ply of directed stiffness (not
+// isotropic) whose own axes are others: it takes an orientation of its own.
+bool Abq_LaminateNeedsOwnAxes(const ElementRecord* e, int32_t elementId);
 bool Abq_BeamAxes(const ElementRecord* e, double x[3], double y[3], double z[3]);
 int32_t Abq_BeamOrientation(int32_t elementId, const ElementRecord* e);
 int32_t Abq_PipeOrientation(const ElementRecord* e);

@@ -24,6 +24,7 @@
 #include "entities/csys/csys_store.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/sections/sect_shapes.h"
+#include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_read_internal.h"
 
 namespace {
@@ -151,6 +152,31 @@ void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
     }
     if (r->nodalThicknessUsed && r->nodalThicknessProps.count(key))
         Msg_Print(MSGF_ERROR, ABQ_MSG_LAMINATE_NODAL, 1L * elemId, 1L * key);
+}
+
+}  // namespace
+
+namespace {
+
+// A laminate of a composite section that names no orientation lies along the deck's default shell
+// axes: global X projected onto the shell, or global Z where X lies within 0.1 degree of its normal.
+// Where those are not the element's own (its first edge and normal), the element takes the angle
+// to them (CalculiX takes the same axes).
+void DefaultLaminateAxes(ElementRecord* e, int32_t elemId)
+{
+    if (!Abq_LaminateNeedsOwnAxes(e, elemId)) return;
+    double first[3], second[3], n[3];
+    if (!Abq_PlanarAxes(e, elemId, 0.0, first, second)) return;
+    Vec_Cross(first, second, &n[0], &n[1], &n[2]);
+    MaterialOrientationSetting saved;
+    Elem_GetOrientationSetting(&saved);
+    MaterialOrientationSetting s = saved;
+    s.mode = ORIENT_VECTOR;
+    const bool alongX = std::fabs(n[0]) > std::cos(0.1 * M_PI / 180.0);
+    s.vector[0] = alongX ? 0.0 : 1.0, s.vector[1] = 0.0, s.vector[2] = alongX ? 1.0 : 0.0;
+    Elem_SetOrientationSetting(s);
+    Elem_MaterialOrientation(elemId, e, false);
+    Elem_SetOrientationSetting(saved);
 }
 
 }  // namespace
@@ -405,6 +431,8 @@ void Abq_CompleteElements()
             if (so != r->sectionOrientation.end()) {
                 const auto o = r->orientations.find(so->second);
                 if (o != r->orientations.end()) Abq_PlanarMaterialAngle(&e, id, o->second);
+            } else {
+                DefaultLaminateAxes(&e, id);
             }
             if (e.elemType == ELEM_LAMINATE || e.elemType == ELEM_LAMINATE_PARABOLIC)
                 CompleteLaminate(&e, id, &nextProperty);

@@ -646,7 +646,8 @@ void Abq_WriteElements()
         case ELEM_LAMINATE_PARABOLIC:
         case ELEM_AXISYMMETRIC:
         case ELEM_AXISYMMETRIC_PARABOLIC:
-            if (e.materialAngleSet) orientation = Abq_PlanarOrientation(&e, id, false);
+            if (e.materialAngleSet || Abq_LaminateNeedsOwnAxes(&e, id))
+                orientation = Abq_PlanarOrientation(&e, id, false);
             else if (std::fabs(e.offsetA[0]) > 1e-8) orientation = Abq_PlanarOrientation(&e, id, true);
             break;
         default: suffix = false; break;

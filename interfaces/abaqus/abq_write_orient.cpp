@@ -12,6 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
+#include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
@@ -19,6 +20,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/interfaces_messages.h"
 
@@ -230,6 +232,27 @@ int32_t Abq_FindOrAddOrientation(int32_t propertyId, const double axis[3], doubl
     ++g_abqOrient.stored;
     const int32_t number = static_cast<int32_t>(table.size());
     return offsetForm ? -number : number;
+}
+
+bool Abq_LaminateNeedsOwnAxes(const ElementRecord* e, int32_t elementId)
+{
+    if (e->materialAngleSet || (e->elemType != ELEM_LAMINATE && e->elemType != ELEM_LAMINATE_PARABOLIC)) return false;
+    PropertyRecord p;
+    int32_t key = e->property;
+    if (e->property < 1 || !Db_Read(key, &p)) return false;
+    bool directed = false;  // a ply whose stiffness has a direction
+    for (int32_t k = 0; k <= PROP_LAST_PLY && !directed; ++k) {
+        PropPly ply;
+        MaterialRecord m;
+        if (!Prop_Ply(p, k, &ply)) continue;
+        int32_t at = ply.material;
+        directed = ply.material > 0 && Db_Read(at, &m) && m.matlType != MATL_ISOTROPIC;
+    }
+    if (!directed) return false;
+    double first[3], second[3];
+    if (!Abq_PlanarAxes(e, elementId, 0.0, first, second)) return false;
+    const double x[3] = {1.0, 0.0, 0.0}, y[3] = {0.0, 1.0, 0.0};
+    return !Near(first, x, 1e-6) || !Near(second, y, 1e-6);
 }
 
 int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool offsetForm)

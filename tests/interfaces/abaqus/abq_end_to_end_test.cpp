@@ -864,49 +864,80 @@ TEST(AbqCcxRoad, CrossPlyLaminateOfOrthotropicPliesDeflectsAsTheNavierSeries)
     EXPECT_NEAR(std::fabs(w->second), centre, 0.02 * centre);
 }
 
+// The strip's text turned into the YZ plane (X to Y, Y to Z, Z to X): nodes, the freedoms of
+// its constraints and its forces alike.
+std::string TurnedIntoYz(const std::string& text)
+{
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        std::vector<std::string> f;
+        for (std::string word; w >> word;) f.push_back(word);
+        if (f.size() == 5 && f[0] == "node") {
+            out << "node " << f[1] << " " << f[4] << " " << f[2] << " " << f[3] << "\n";
+        } else if (f.size() == 4 && f[0] == "constraint" && f[3].size() == 6) {
+            const std::string& d = f[3];
+            out << "constraint " << f[1] << " " << f[2] << " " << d[2] << d[0] << d[1] << d[5] << d[3] << d[4] << "\n";
+        } else if (f.size() == 7 && f[0] == "load" && f[2] == "force") {
+            out << "load " << f[1] << " force " << f[3] << " " << f[6] << " " << f[4] << " " << f[5] << "\n";
+        } else {
+            out << line << "\n";
+        }
+    }
+    return out.str();
+}
+
 // A strip of four-node laminate shells, 400 by 50, of two plies at +30 degrees of a 2-D
 // orthotropic material, held along X = 0 against X, at its corner against Y and everywhere
 // against Z, pulled by a force per width sigma h along X at the far end: away from that end it
 // strains as an off-axis ply, eps_x = S11' sigma, eps_y = S12' sigma and gamma_xy = S16' sigma,
-// so that u = eps_x x and v = eps_y y + gamma_xy x (S16' changes its sign with the angle's).
+// so that u = eps_x x and v = eps_y y + gamma_xy x (S16' changes its sign with the angle's). The
+// same strip turned into the YZ plane strains alike along its own axes: its plies, of no material
+// angle, lie along the elements' first edges there too, not along global X (normal to it).
 TEST(AbqCcxRoad, OffAxisPliesStrainAsTheirTurnedCompliance)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const int nx = 16, ny = 2;
     const double a = 400, b = 50, ply = 0.5, pull = 100, angle = 30;
     const double E1 = 100000, E2 = 10000, G12 = 5000, nu12 = 0.25;
-    std::ostringstream t;
-    t << "title Strip\nproperty 1 LAMINATE 0\n";
-    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
-    LaminateStrip(t, nx, ny, a, b, pull);
-    TempFolder dir;
-    std::ofstream(dir.File("plies.bas")) << "Sub Main\n    Dim o(23) As Double, r As Long\n    o(0) = " << E1
-                                         << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = 4000: o(4) = 4000"
-                                         << ": o(5) = " << nu12
-                                         << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
-                                         << "    If zub_PropAddLamina(1, 1, 1, " << ply << ", " << angle
-                                         << ") = 0 Then Print \"ply refused\"\n"
-                                         << "    If zub_PropAddLamina(1, 2, 1, " << ply << ", " << angle
-                                         << ") = 0 Then Print \"ply refused\"\nEnd Sub\n";
-    std::string road;
-    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
-    const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
-    const double S11 = 1 / E1, S22 = 1 / E2, S12 = -nu12 / E1, S66 = 1 / G12;
-    const double T11 = S11 * c * c * c * c + (2 * S12 + S66) * s * s * c * c + S22 * s * s * s * s;
-    const double T12 = S12 * (s * s * s * s + c * c * c * c) + (S11 + S22 - S66) * s * s * c * c;
-    const double T16 = (2 * S11 - 2 * S12 - S66) * s * c * c * c - (2 * S22 - 2 * S12 - S66) * s * s * s * c;
-    const double sigma = pull / (b * 2 * ply);
-    const double size = std::fabs(T11 * sigma * a);
-    for (int j = 0; j <= ny; ++j)
-        for (int i : {4, 8}) {  // two widths and more from the loaded end
-            const double x = a * i / nx, y = b * j / ny;
-            auto at = [&](int vec) {
-                const auto v = values.find({1, vec, node(i, j)});
-                return v == values.end() ? 0.0 : v->second;
-            };
-            EXPECT_NEAR(at(2), T11 * sigma * x, 1e-3 * size) << "node " << node(i, j);
-            EXPECT_NEAR(at(3), T12 * sigma * y + T16 * sigma * x, 1e-3 * size) << "node " << node(i, j);
-        }
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "in the YZ plane" : "in the XY plane");
+        std::ostringstream t;
+        t << "title Strip\nproperty 1 LAMINATE 0\n";
+        auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
+        LaminateStrip(t, nx, ny, a, b, pull);
+        TempFolder dir;
+        std::ofstream(dir.File("plies.bas")) << "Sub Main\n    Dim o(23) As Double, r As Long\n    o(0) = " << E1
+                                             << ": o(1) = " << E2 << ": o(2) = " << G12 << ": o(3) = 4000: o(4) = 4000"
+                                             << ": o(5) = " << nu12
+                                             << "\n    r = zub_MatlCreateOrtho2D(1, \"ply\", 0, 1, o(0))\n"
+                                             << "    If zub_PropAddLamina(1, 1, 1, " << ply << ", " << angle
+                                             << ") = 0 Then Print \"ply refused\"\n"
+                                             << "    If zub_PropAddLamina(1, 2, 1, " << ply << ", " << angle
+                                             << ") = 0 Then Print \"ply refused\"\nEnd Sub\n";
+        std::string road;
+        const auto values = CcxRoadValues(
+            CcxRoadSolve(dir, turned ? TurnedIntoYz(t.str()) : t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
+        const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+        const double S11 = 1 / E1, S22 = 1 / E2, S12 = -nu12 / E1, S66 = 1 / G12;
+        const double T11 = S11 * c * c * c * c + (2 * S12 + S66) * s * s * c * c + S22 * s * s * s * s;
+        const double T12 = S12 * (s * s * s * s + c * c * c * c) + (S11 + S22 - S66) * s * s * c * c;
+        const double T16 = (2 * S11 - 2 * S12 - S66) * s * c * c * c - (2 * S22 - 2 * S12 - S66) * s * s * s * c;
+        const double sigma = pull / (b * 2 * ply);
+        const double size = std::fabs(T11 * sigma * a);
+        for (int j = 0; j <= ny; ++j)
+            for (int i : {4, 8}) {  // two widths and more from the loaded end
+                const double x = a * i / nx, y = b * j / ny;
+                auto at = [&](int vec) {
+                    const auto v = values.find({1, vec + (turned ? 1 : 0), node(i, j)});
+                    return v == values.end() ? 0.0 : v->second;
+                };
+                EXPECT_NEAR(at(2), T11 * sigma * x, 1e-3 * size) << "node " << node(i, j);
+                EXPECT_NEAR(at(3), T12 * sigma * y + T16 * sigma * x, 1e-3 * size) << "node " << node(i, j);
+            }
+    }
 }
 
 // A cantilever of a general beam section (expansion 1.2e-5, reference temperature 20) written by

@@ -132,6 +132,38 @@ TEST_F(AbqReadTest, SectionKeywordsGiveTheirPropertyValues)
     EXPECT_EQ(mem.value[0], 0.3);
 }
 
+// A composite section that names no orientation lies along the deck's default shell axes: global X
+// projected onto the shell (global Z where X is its normal). A laminate of directed plies whose own
+// first edge is not that direction takes the angle to it; one of isotropic plies, or one whose
+// first edge already runs along X with its normal along Z, is left as it was. Nothing is named:
+// the model holds what the deck means.
+TEST_F(AbqReadTest, CompositeSectionsWithoutOrientationTakeTheDefaultShellAxes)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=S4, ELSET=CF\n1, 1, 2, 3, 4\n2, 2, 3, 4, 1\n3, 1, 4, 8, 5\n"
+             "*ELEMENT, TYPE=S4, ELSET=ISO\n4, 2, 3, 4, 1\n"
+             "*MATERIAL, NAME=AL\n*ELASTIC\n70e3, 0.3\n"
+             "*MATERIAL, NAME=CFRP\n*ELASTIC, TYPE=ENGINEERING CONSTANTS\n"
+             "130000., 9000., 9000., 0.3, 0.3, 0.45, 5000., 5000.\n3000., 0.\n"
+             "*SHELL SECTION, ELSET=CF, COMPOSITE\n0.5, 3, CFRP\n0.5, 3, CFRP\n"
+             "*SHELL SECTION, ELSET=ISO, COMPOSITE\n0.5, 3, AL\n0.5, 3, AL\n"
+             "*STEP\n*STATIC\n*END STEP\n");
+    const struct {
+        int32_t element;
+        bool angleSet;
+        double angle;  // degrees from the first edge, about the normal
+    } rows[] = {{1, false, 0}, {2, true, -90}, {3, true, 90}, {4, false, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.element);
+        const ElementRecord e = Element(r.element);
+        EXPECT_EQ(e.materialAngleSet != 0, r.angleSet);
+        if (!r.angleSet) continue;
+        EXPECT_NEAR(std::cos(e.orient[0] * M_PI / 180), std::cos(r.angle * M_PI / 180), 1e-9) << e.orient[0];
+        EXPECT_NEAR(std::sin(e.orient[0] * M_PI / 180), std::sin(r.angle * M_PI / 180), 1e-9) << e.orient[0];
+    }
+    EXPECT_FALSE(Printed("ORIENTATION")) << AllLines();
+}
+
 TEST_F(AbqReadTest, SectionsWithoutTheirSetOrWithUnsupportedDataAreReported)
 {
     ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
