@@ -8,6 +8,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
+#include "core/util/line_reader.h"
 #include "core/group_codes.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/neutral/neu_blocks.h"
@@ -105,6 +106,23 @@ bool ReadEquations(int32_t set, bool keep)
     }
 }
 
+// Whether a line holds whole numbers alone, each followed by its comma, as many as fields.
+bool ConstraintLineOfNumbers(const char* line, int32_t fields)
+{
+    int32_t count = 0;
+    const char* p = line;
+    while (*p == ' ') ++p;
+    while (*p != '\0' && *p != '\r' && *p != '\n') {
+        if (*p == '-') ++p;
+        if (*p < '0' || *p > '9') return false;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p++ != ',') return false;
+        ++count;
+        while (*p == ' ') ++p;
+    }
+    return count == fields;
+}
+
 }  // namespace
 
 bool Neu_ReadConstraints()
@@ -117,6 +135,13 @@ bool Neu_ReadConstraints()
         const bool offsetOk = Neu_ReadId(false, &id);
         Neu_NextLine();
         Neu_ReadString(s.title, sizeof s.title);
+        // A title of the layout of a nodal constraint's line (or of the line that ends them) is
+        // that line in the title's place: the title line was lost, and the set's first record
+        // with it.
+        NeutralReadContext* c = Neu_ReadState();
+        const int32_t nodalFields = Neu_ReadFrom(5.0) ? 10 : Neu_ReadFrom(4.0) ? 9 : 7;
+        if (!c->binary && c->badFieldAt == 0 && ConstraintLineOfNumbers(c->line, nodalFields))
+            c->badFieldAt = Txt_LineStart() + 1;
         const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONSTRAINT_SET, SET_MAIN, id);
         if (keep) {
             Neu_ReportEntity(MSG_READING_ENTITY, DBT_CONSTRAINT_SET, id);

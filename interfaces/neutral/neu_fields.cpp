@@ -405,6 +405,7 @@ void Neu_NextLine()
     c->line[NEU_LINE_CHARS - 1] = '\0';
     Fld_SplitFields(c->line);
     c->fieldCursor = 0;
+    if (IsTerminator(c->line) && ++c->markersRead == c->closingMarker) c->closingAt = Txt_LineStart() + 1;
 }
 
 bool Neu_ReadInt(int32_t* out)
@@ -539,6 +540,8 @@ bool Neu_ReadBool(uint8_t* out)
     NextField(f);
     bool b = false;
     const bool ok = Fld_ParseBool(f, false, &b);
+    // A switch is 0 or 1: anything else (a letter, a number out of range) is damage.
+    if (!ok && c->badFieldAt == 0) c->badFieldAt = Txt_LineStart() + 1;
     *out = b ? 1 : 0;
     return ok;
 }
@@ -726,7 +729,10 @@ void Neu_FinishBlock()
     NeutralReadContext* c = g_neu.read;
     if (!c->binary) {
         Neu_NextLine();
-        while (!IsTerminator(c->line) && !Txt_AtEnd()) Neu_NextLine();
+        while (!IsTerminator(c->line) && !Txt_AtEnd()) {
+            if (c->unreadAt == 0) c->unreadAt = Txt_LineStart() + 1;
+            Neu_NextLine();
+        }
         return;
     }
     int32_t v = 0;

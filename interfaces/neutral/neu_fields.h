@@ -50,6 +50,13 @@ struct NeutralReadContext {
     int32_t readErrors;           // errors printed while the file was read, once it is
     int32_t rolledBack;           // text form: the damage found put the model back as it was
     int64_t badFieldAt;           // text form: 1 + the offset of the first line with a field that is no number (0: none)
+    // Text form: the "-1" lines read so far, the count that makes the open block's closing one and
+    // 1 + its offset once read, and 1 + the offset of the first line of the block its reader passed
+    // over unread (0: none).
+    int64_t markersRead;
+    int64_t closingMarker;
+    int64_t closingAt;
+    int64_t unreadAt;
     // The IDs this file gave so far, by type and set, and the records it gave again (a file
     // followed by a copy of itself, a block given twice), by type; the type and set of the last.
     std::map<int64_t, IfaceIdRuns> given;
@@ -128,7 +135,8 @@ bool Neu_ReadBytes(void* dest, size_t n);
 // start of the next line. -1 when unknown.
 int64_t Neu_BytesLeft();
 // After the last field a reader takes: passes over whatever else the block holds up to and
-// including its terminator (text: lines; binary: values up to the closing -1).
+// including its terminator (text: lines; binary: values up to the closing -1). A text line passed
+// over is one the block's layout does not have: marked for the block loop, which refuses the file.
 void Neu_FinishBlock();
 void Neu_ReportEntity(int32_t msgId, int32_t type, int32_t id);
 void Neu_ConvertOldColor(uint16_t* color);

@@ -13,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/record_address.h"
+#include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/db/journal.h"
@@ -200,6 +201,31 @@ bool NeuIsBlockNumberLine(const char* line, int32_t* number)
     return TxtCut_IsNumberLine(line, 6, number) && FindNeutralBlock(*number) != nullptr;
 }
 
+// Damage found in the text form at c.badFieldAt: said with its line, and the read ends. The blocks
+// read before it go again with the command's own undo step, so that the file is refused with the
+// model as it was; where no step holds them they stay, named as kept.
+void NeuRefuseDamage(NeutralReadContext& c, const char* why)
+{
+    const int64_t lines = TxtCut_LinesBefore(c.path, c.badFieldAt - 1);
+    c.rolledBack = Journal_RollBackCommand() ? 1 : 0;
+    if (c.rolledBack != 0)
+        TxtCut_Refuse(c.path, lines, why);
+    else
+        TxtCut_SayLoss(c.path, lines, why);
+}
+
+// Whether the line last read holds one value alone (a block's number stands on a line of its own).
+bool NeuOneValueLine()
+{
+    const FieldTable* t = Fld_Table();
+    for (int32_t k = 1; k < t->count; ++k) {
+        const char* f = t->field[k];
+        while (*f == ' ') ++f;
+        if (*f != '\0') return false;
+    }
+    return true;
+}
+
 // The block loop: false when the read ended because the version was refused.
 // The blocks begun; 0 for a file that holds none (a file of another kind).
 int32_t RunBlockLoop(NeutralReadContext& c)
@@ -209,6 +235,17 @@ int32_t RunBlockLoop(NeutralReadContext& c)
         int32_t id = 0;
         if (!Neu_ReadBlockStart(&id, c.library != 0)) break;
         ++blocks;
+        // A block opens with its number alone on the line after the "-1": a line of values there is
+        // a block whose number line was lost, its first line taken for it.
+        if (!c.binary && c.path != nullptr && (c.badFieldAt != 0 || !NeuOneValueLine())) {
+            if (c.badFieldAt == 0) c.badFieldAt = Txt_LineStart() + 1;
+            NeuRefuseDamage(c, "a block's \"-1\" line is not followed by its number");
+            break;
+        }
+        // Text form: the block closes at the next "-1" line, which its reader must end on.
+        c.closingMarker = c.markersRead + 1;
+        c.closingAt = 0;
+        c.unreadAt = 0;
         Neu_NextLine();
         if (Neu_AtBlockEnd()) continue;  // an empty block
         c.excessReported = 0;
@@ -232,19 +269,22 @@ int32_t RunBlockLoop(NeutralReadContext& c)
         if (id < 734 || id > 738) b->reader(id);
         // A reader that ended early leaves what it held: written as the writes one by one would be.
         Neu_FlushHeld();
+        // Every line of a block is read by its records: a reader that read on past the block's
+        // closing "-1" line (a line lost inside it: its last record took lines of the next block),
+        // or passed lines over unread (a line added), found records that do not fill the block's
+        // lines, as a field that is no number does.
+        if (!c.binary && c.badFieldAt == 0 && c.running != 0) {
+            if (c.markersRead != c.closingMarker || !Neu_AtBlockEnd())
+                c.badFieldAt = c.closingAt != 0 ? c.closingAt : Txt_LineStart() + 1;
+            else if (c.unreadAt != 0)
+                c.badFieldAt = c.unreadAt;
+        }
         // A field that is no number where the block's layout has one: its records do not fill its
         // lines as the layout says (a line lost or added inside the block). Said, and the read ends.
-        // The blocks read before it go again with the command's own undo step, so that the file is
-        // refused with the model as it was; where no step holds them they stay, named as kept.
         if (c.badFieldAt != 0 && c.path != nullptr) {
             char why[96];
             std::snprintf(why, sizeof why, "the records of block %d do not fill its lines", static_cast<int>(id));
-            const int64_t lines = TxtCut_LinesBefore(c.path, c.badFieldAt - 1);
-            c.rolledBack = Journal_RollBackCommand() ? 1 : 0;
-            if (c.rolledBack != 0)
-                TxtCut_Refuse(c.path, lines, why);
-            else
-                TxtCut_SayLoss(c.path, lines, why);
+            NeuRefuseDamage(c, why);
             break;
         }
         if (id == 100) {

@@ -263,7 +263,9 @@ void ReadViewItemOptions(Reader& r, ViewRecord* view)
         uint8_t mode = 0, label = 0, draw = 0;
         uint16_t color = 0;
         r.ok &= Neu_ReadByte(&mode) && Neu_ReadUShort(&color) && Neu_ReadByte(&label) && Neu_ReadBool(&draw);
-        r.Line();
+        // Before 4.2 the last option's line ends the record (no layer list follows): the record
+        // ends on its own last line, as in every version.
+        if (k + 1 < options || Neu_ReadFrom(4.2)) r.Line();
         if (k >= stored) continue;  // options beyond the record or the version are read over
         Neu_ConvertOldColor(&color);
         if (!Neu_ReadFrom(4.1) && k >= 1 && k <= 21 && mode > 1) mode++;

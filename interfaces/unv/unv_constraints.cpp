@@ -38,10 +38,12 @@ bool UnvCs_RecordLine(const int32_t widths[UNV_WIDTHS])
     return true;
 }
 
+// A freedom's switch: 1 held, 0 or blank free. Anything else (a letter, a number out of range)
+// is counted with the fields that hold no number, and its record is skipped.
 bool UnvCs_Switch(int32_t slot)
 {
     bool on = false;
-    Fld_ParseBool(Fld_Table()->field[slot], false, &on);
+    if (!Fld_ParseBool(Fld_Table()->field[slot], false, &on)) ++Unv_Context()->noNumberFields;
     return on;
 }
 

@@ -544,7 +544,8 @@ void Unv_ReadLoadSet()
         bool on[2] = {false, false};
         for (int32_t k = 0; k < 6; ++k) {
             bool sw = false;
-            Fld_ParseBool(Fld_Table()->field[2 + k], false, &sw);
+            // A switch that is neither 0 nor 1 is counted with the fields that hold no number.
+            if (!Fld_ParseBool(Fld_Table()->field[2 + k], false, &sw)) ++c->noNumberFields;
             LoadRec_SetComponent(l[k / 3], k % 3, sw);
             on[k / 3] = on[k / 3] || sw;
         }

@@ -3,6 +3,7 @@
 // named from the material's function record. Every count is followed only as far as the dataset
 // has lines; a dataset that ends early leaves the model as it was.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -64,12 +65,21 @@ std::string UnvMr_Columns(int32_t from, int32_t to)
     return s.substr(lead);
 }
 
+// The whole number of the columns, 0 when blank. Columns that hold anything else (a letter for a
+// digit, a number cut or run into its caption) read as 0 and are counted with the fields that hold
+// no number: the material is skipped.
 int32_t UnvMr_IntAt(int32_t from, int32_t to)
 {
     const std::string s = UnvMr_Columns(from, to);
+    if (s.empty()) return 0;
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(s.c_str(), &end, 10);
-    return end != s.c_str() && v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
+    if (end == s.c_str() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) {
+        ++Unv_Context()->noNumberFields;
+        return 0;
+    }
+    return static_cast<int32_t>(v);
 }
 
 // A count line: the integer of the first ten columns, never below 0.
@@ -342,6 +352,7 @@ void Unv_ReadMaterial()
     MaterialRecord m;
     Ent_InitRecord(DBT_MATERIAL, &m);
     int32_t id = 0;
+    const int64_t mark = Unv_NoNumberMark();
     Unv_ReadMaterialHeader(&m, &id, &s_unvMrSkip);
     std::vector<UnvPropertyBuffer> buffers;  // grows with the blocks read, never sized from the count
     const int64_t blocks = UnvMr_Count();
@@ -365,10 +376,10 @@ void Unv_ReadMaterial()
         }
         buffers.emplace_back();
         s_unvMrDisplaced = false;
-        const int64_t mark = Unv_NoNumberMark();
+        const int64_t blockMark = Unv_NoNumberMark();
         Unv_ReadMaterialProperty(id, &buffers.back(), &s_unvMrSkip);
         if (s_unvMrDisplaced && s_unvMrSkip != UNV_MR_SKIP_MATERIAL) {
-            Unv_RecordHoldsNoNumber(mark);  // the material is named below, not its fields
+            Unv_RecordHoldsNoNumber(blockMark);  // the material is named below, not its fields
             --c->noNumberRecords;
             char why[160];
             std::snprintf(why, sizeof why,
@@ -409,6 +420,12 @@ void Unv_ReadMaterial()
         return;
     }
     if (s_unvMrSkip == UNV_MR_SKIP_MATERIAL) return;
+    // A field of the dataset that holds no number (a count, a caption's number, a table's value):
+    // the material is skipped and counted with the records skipped, never kept with a value of 0.
+    if (Unv_RecordHoldsNoNumber(mark)) {
+        for (int32_t fn : mf.function) UnvMr_DeleteFunction(fn);
+        return;
+    }
     if (hasFunctions) UnvMr_SplitTables(&m, mf);
     c->goOn = Db_Write(id, &m) ? 1 : 0;
     if (!c->goOn) return;

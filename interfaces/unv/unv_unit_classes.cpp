@@ -198,7 +198,8 @@ int32_t Unv_FindUnit(int32_t unitClass, const char* name)
 {
     for (int32_t i = 1; i <= Unv_UnitCount(unitClass); ++i)
         if (std::strcmp(CLASSES[unitClass].names[i - 1], name) == 0) return i;
-    if (s_reported.insert(name).second) Msg_Print(MSGF_WARNING, MSG_UNKNOWN_UNIT, name);
+    // A value kept in a unit other than the one it is given in is a value changed: a named loss.
+    if (s_reported.insert(name).second) Msg_Print(MSGF_LOSS, MSG_UNKNOWN_UNIT, name);
     return 0;
 }
 

@@ -519,7 +519,8 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
 }
 
 // A neutral file missing one of its "-1" lines, or one line inside a block (a material's title:
-// its records no longer fill its lines), is refused with its line by every tool that reads one,
+// its records no longer fill its lines; the last line of a block, a set's title, a block's number
+// line), is refused with its line by every tool that reads one,
 // each in its own process: neutool read (no model left behind), modconv_71 (no model made) and
 // zub_FileNeutralRead in a script (answers false, the model's nodes as they were).
 TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
@@ -533,15 +534,34 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         std::ifstream in(dir.File("whole.neu"), std::ios::binary);
         whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    for (const int cut : {0, 1, 2}) {
-        const bool marker = cut == 0;
-        SCOPED_TRACE(marker ? "a marker deleted" : cut == 1 ? "a material's title deleted" : "a property's value line deleted");
-        std::string text = whole;
-        size_t at = marker ? text.find("\n   -1", text.size() / 2) : text.find(cut == 1 ? "\n   601\r\n" : "\n   402\r\n");
-        ASSERT_NE(at, std::string::npos);
-        if (cut == 1) at = text.find('\n', at + 1) + 1, at = text.find('\n', at);  // after the record's first line
+    // Each row: the line end before the line deleted.
+    const struct {
+        const char* what;
+        size_t (*before)(const std::string& t);
+    } rows[] = {
+        {"a marker deleted", [](const std::string& t) { return t.find("\n   -1", t.size() / 2); }},
+        {"a material's title deleted",  // after the record's first line
+         [](const std::string& t) { return t.find('\n', t.find('\n', t.find("\n   601\r\n") + 1) + 1); }},
         // A line of the values: the lines after it shift up one, every one still of numbers.
-        for (int k = 0; cut == 2 && k < 20; ++k) at = text.find('\n', at + 1);
+        {"a property's value line deleted",
+         [](const std::string& t) {
+             size_t at = t.find("\n   402\r\n");
+             for (int k = 0; k < 20; ++k) at = t.find('\n', at + 1);
+             return at;
+         }},
+        // The block's last line: its last record reads on into the next block.
+        {"a layer's title deleted, the last line of its block",
+         [](const std::string& t) { return t.rfind('\n', t.find("\n   -1", t.find("\n   413\r\n") + 1) - 1); }},
+        // The set's first record reads as its title.
+        {"a constraint set's title deleted", [](const std::string& t) { return t.find("\nHeld\r\n"); }},
+        // The block's first line reads as its number.
+        {"a block's number line deleted", [](const std::string& t) { return t.find("\n   412\r\n"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string text = whole;
+        const size_t at = row.before(text);
+        ASSERT_LT(at, text.size());
         text.erase(at + 1, text.find('\n', at + 1) - at);
         std::filesystem::remove(dir.File("badn.mod"));
         std::filesystem::remove(dir.File("after.mod"));
@@ -876,6 +896,16 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
              const size_t at = set == std::string::npos ? set : t.find("E+1", set);
              return at == std::string::npos ? at : t.rfind('5', at);
          }},
+        {"Universal", "support's freedom", nullptr, "", "", records,
+         [](const std::string& t) { return t.find(" 1 1 1 1 1 1", t.find("\n   791\r")) + 1; }},
+        {"Universal", "force's switch", nullptr, "", "", records,
+         [](const std::string& t) { return t.find(" 1 0 0 0 0 0", t.find("\n   790\r")) + 1; }},
+        {"Universal", "material's count line", nullptr, "", "", records,
+         [](const std::string& t) { return t.find("0  MATERIAL CLASS(ES)"); }},
+        {"Neutral", "support's freedom", nullptr, "", "", "the records of block 506 do not fill its lines",
+         [](const std::string& t) { return SrDigitAfter(t, "\nHeld\r", "1,120,1,") + 8; }},  // past node, colour, layer
+        {"Neutral", "force's direction", nullptr, "", "", "the records of block 507 do not fill its lines",
+         [](const std::string& t) { return t.find("\n1,0,0,", t.find("\n   507\r")) + 1; }},
         {"Abaqus", "node coordinate", nullptr, "", "", skipped,
          [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }},
         {"Abaqus", "element's node", nullptr, "", "", skipped,

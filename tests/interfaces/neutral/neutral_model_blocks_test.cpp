@@ -413,7 +413,7 @@ TEST_F(NeutralModelTest, OlderVersionsLeaveOutWhatTheirLayoutsCannotCarry)
     } cases[] = {
         {7.1, true, 3, true, true, true, true},      {7.0, false, 0, true, true, true, true},
         {6.0, false, 0, true, true, true, false},    {5.0, false, 0, true, false, true, false},
-        {4.5, false, 0, false, false, false, false},
+        {4.5, false, 0, false, false, false, false}, {4.1, false, 0, false, false, false, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.version);
@@ -446,6 +446,10 @@ TEST_F(NeutralModelTest, OlderVersionsLeaveOutWhatTheirLayoutsCannotCarry)
         SolidVolumeEntry e{};
         ASSERT_TRUE(Get(DBT_SOLID_VOLUME, SET_MAIN, 1, &e));
         EXPECT_EQ(e.ownerType, 6);
+        // The blocks after the views are read in every version (a 4.1 view is shorter by its
+        // layer list: its reader must end on its own last line).
+        EXPECT_TRUE(Db_RecordExists(DBT_VIEW, SET_MAIN, 4));
+        EXPECT_TRUE(Db_RecordExists(DBT_FUNCTION, SET_MAIN, 4));
     }
 }
 
