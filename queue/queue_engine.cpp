@@ -9,10 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/util/file_util.h"
 #include "platform/proc/process.h"
@@ -193,7 +198,26 @@ void SetAsideRequest(const char* requestPath, const char* requestName, const cha
     Queue_Message("Request %s %s; set aside as %s.", requestName, why, NamePart(aside));
 }
 
-void AcceptSubmission(const char* requestPath, const char* requestName, const JobRequest& r, bool* accepted)
+// A submission's claim on an input file of the queue folder: the request's name and its owner.
+struct InputClaim {
+    std::string request;
+    uid_t owner;
+};
+// The input files the submissions of one scan name, by their name in lower case.
+using InputClaims = std::map<std::string, std::vector<InputClaim>>;
+
+std::string LowerName(const char* name)
+{
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The requests that a missing input file was already named for, so that each is told once.
+std::set<std::string> g_toldWaiting;
+
+void AcceptSubmission(const char* requestPath, const char* requestName, const JobRequest& r, const InputClaims& claims,
+                      bool* accepted)
 {
     QueueServerState* s = Queue_Server();
     const char* serverName = NamePart(r.serverFile);
@@ -226,6 +250,52 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         SetAsideRequest(requestPath, requestName, why);
         return;
     }
+    // A request takes only a file that is its own: one of its owner, named by no other request of
+    // that owner. A file two requests name belongs to neither for certain: both are refused and
+    // the file stays where it is.
+    struct stat request;
+    if (inputThere && stat(requestPath, &request) == 0 && request.st_uid != st.st_uid) {
+        char why[600];
+        std::snprintf(why, sizeof why, "names as its input file %s, which belongs to another user, not to the owner of the request",
+                      serverName);
+        SetAsideRequest(requestPath, requestName, why);
+        return;
+    }
+    if (inputThere) {
+        const auto claim = claims.find(LowerName(serverName));
+        const char* other = nullptr;
+        if (claim != claims.end())
+            for (const InputClaim& c : claim->second)
+                if (!other && c.owner == st.st_uid && c.request != requestName) other = c.request.c_str();
+        if (other) {
+            char why[900];
+            std::snprintf(why, sizeof why, "names as its input file %s, which request %s names too: the file is not its own",
+                          serverName, other);
+            SetAsideRequest(requestPath, requestName, why);
+            return;
+        }
+    }
+    if (!inputThere) {
+        // A file that a job has taken never comes back: the request is set aside with the job named,
+        // where it would wait for ever. Any other missing input is awaited, and said once.
+        for (const JobRecord& j : s->jobs) {
+            if (j.name[0] == '\0') continue;
+            char held[sizeof j.serverFile + 1] = {};
+            std::memcpy(held, j.serverFile, sizeof j.serverFile);
+            if (strcasecmp(NamePart(held), serverName) != 0) continue;
+            char why[600];
+            std::snprintf(why, sizeof why, "names as its input file %s, which job %.50s took before it: the file is not its own",
+                          serverName, j.name);
+            g_toldWaiting.erase(requestName);
+            SetAsideRequest(requestPath, requestName, why);
+            return;
+        }
+        if (g_toldWaiting.insert(requestName).second)
+            Queue_Message("Request %s waits for its input file %s, which is not in the queue folder.", requestName,
+                          serverName);
+        return;
+    }
+    g_toldWaiting.erase(requestName);
     const bool resubmit = std::strchr(r.resubmit, 'Y') != nullptr;
     if (resubmit) {
         for (;;) {
@@ -435,6 +505,23 @@ void Queue_ScanJobFiles()
         closedir(d);
     }
     std::sort(names.begin(), names.end());
+    // The input files every submission names, before any is taken: a file two requests name is
+    // found so whichever comes first in the scan.
+    InputClaims claims;
+    for (const std::string& name : names) {
+        char path[4096];
+        Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
+        struct stat st;
+        JobRequest r;
+        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || !Queue_ReadRequest(path, &r)) continue;
+        const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
+        char why[400];
+        if ((r.present & single) || !Queue_RequestWhole(&r, why, sizeof why) ||
+            !Queue_RequestUnambiguous(&r, why, sizeof why))
+            continue;
+        const char* input = NamePart(r.serverFile);
+        if (input[0]) claims[LowerName(input)].push_back({name, st.st_uid});
+    }
     for (const std::string& name : names) {
         bool anyFree = false;
         for (const JobRecord& j : s->jobs) anyFree = anyFree || j.name[0] == '\0';
@@ -450,6 +537,13 @@ void Queue_ScanJobFiles()
             // Never run with defaults in place of what the client meant.
             char text[500];
             std::snprintf(text, sizeof text, "is incomplete: %s", why);
+            SetAsideRequest(path, name.c_str(), text);
+            continue;
+        }
+        if (!Queue_RequestUnambiguous(&r, why, sizeof why)) {
+            // Never run with one of two values the client wrote.
+            char text[500];
+            std::snprintf(text, sizeof text, "is ambiguous: %s", why);
             SetAsideRequest(path, name.c_str(), text);
             continue;
         }
@@ -503,7 +597,7 @@ void Queue_ScanJobFiles()
             }
             std::remove(path);
         } else {
-            AcceptSubmission(path, name.c_str(), r, &changed);
+            AcceptSubmission(path, name.c_str(), r, claims, &changed);
         }
     }
     if (changed) Queue_RefreshServerList();

@@ -99,6 +99,102 @@ TEST_F(QueueTest, ARequestNamingAnythingButItsOwnInputIsSetAside)
     EXPECT_EQ(ReadText(dir / "secret.txt"), "outside\n");
 }
 
+// A request takes only its own input file: a file another request names too is taken by neither,
+// a file a job took before the request came sets the request aside with the job named, and a file
+// of another user is refused; a missing input is awaited, said once.
+TEST_F(QueueTest, ARequestTakesOnlyItsOwnInputFileAndNoRequestWaitsWithoutAWord)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    // the thief's request and the owner's, both in the folder at one scan (the thief sorts first)
+    WriteText(Q() / "victim.dat", "deck of victim\n");
+    WriteText(Q() / "victim.job", Submission("victim", "victim.dat"));
+    WriteText(Q() / "hostile.job", Submission("hostile", "victim.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("hostile"), nullptr);
+    EXPECT_EQ(Job("victim"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request hostile.job names as its input file victim.dat, which request victim.job names too"));
+    EXPECT_TRUE(Said(messages, "Request victim.job names as its input file victim.dat, which request hostile.job names too"));
+    EXPECT_TRUE(std::filesystem::exists(Q() / "hostile.bad"));
+    EXPECT_TRUE(std::filesystem::exists(Q() / "victim.bad"));
+    EXPECT_EQ(ReadText(Q() / "victim.dat"), "deck of victim\n");  // left where its client put it
+    // the thief came between the owner's input and its request: the owner is told who took it
+    messages.clear();
+    WriteText(Q() / "own.dat", "deck of own\n");
+    WriteText(Q() / "thief.job", Submission("thief", "own.dat"));
+    Queue_ScanJobFiles();
+    ASSERT_NE(Job("thief"), nullptr);
+    WriteText(Q() / "own.job", Submission("own", "own.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("own"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Q() / "own.bad"));
+    EXPECT_TRUE(Said(messages, "Request own.job names as its input file own.dat, which job thief took before it"));
+    // an input not there yet is awaited, said once however many scans pass
+    messages.clear();
+    WriteText(Q() / "late.job", Submission("late", "late.dat"));
+    Queue_ScanJobFiles();
+    Queue_ScanJobFiles();
+    int told = 0;
+    for (const std::string& m : messages) told += m.find("Request late.job waits for its input file late.dat") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    WriteText(Q() / "late.dat", "deck of late\n");
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("late"), nullptr);
+    // a file of another user (only a run as root can give one away)
+    if (geteuid() == 0) {
+        messages.clear();
+        WriteText(Q() / "theirs.dat", "deck of another user\n");
+        ASSERT_EQ(chown((Q() / "theirs.dat").c_str(), 4242, 4242), 0);
+        WriteText(Q() / "mine.job", Submission("mine", "theirs.dat"));
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job("mine"), nullptr);
+        EXPECT_TRUE(Said(messages, "which belongs to another user"));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "theirs.dat"));
+    }
+}
+
+// A request that gives a key twice means one of two things: it is set aside by name, never run
+// with the first value.
+TEST_F(QueueTest, ARequestGivingAKeyTwiceIsSetAsideAsAmbiguous)
+{
+    Line(0, "A", "a", 1);
+    Line(1, "B", "b", 1);
+    const std::string whole = Submission("two", "two.dat");
+    const struct {
+        const char* line;  // the line given again, with another value
+        const char* key;
+    } cases[] = {
+        {"Jobname=evil\n", "Jobname"}, {"ServerFile=two.dat\n", "ServerFile"}, {"Command=1\n", "Command"},
+        {"priority=1\n", "Priority"},  {" Delete = Y\n", "Delete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        messages.clear();
+        WriteText(Q() / "two.dat", "deck\n");
+        WriteText(Q() / "two.job", whole + c.line);
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job("two"), nullptr);
+        EXPECT_EQ(Job("evil"), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(Q() / "two.bad"));
+        EXPECT_TRUE(Said(messages, std::string("Request two.job is ambiguous: it gives the key ") + c.key + " more than once"));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "two.dat"));
+        std::filesystem::remove(Q() / "two.bad");
+    }
+    EXPECT_TRUE(started.empty());
+    // a one-key request too: neither job is deleted
+    Submit("k1", 0);
+    Submit("k2", 0);
+    Queue_ScanJobFiles();
+    running.clear();
+    Queue_ScanJobFiles();
+    Queue_ScanJobFiles();
+    WriteText(Q() / "d.job", "[WelkServer]\nDeleteJob=k1\nDeleteJob=k2\n");
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("k1"), nullptr);
+    EXPECT_NE(Job("k2"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request d.job is ambiguous: it gives the key DeleteJob more than once"));
+}
+
 // Job names are one in any case: a second submission is refused, a resubmission waits while the
 // job it replaces runs, and a delete removes only the job it names.
 TEST_F(QueueTest, NamesThatDifferOnlyInCaseAreOneJob)

@@ -988,6 +988,7 @@ TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
         {"Universal", "Dataset(s) given again in the file line for line (the file or a part of it doubled)"},
         {"Vandor", "Command(s) given again in the file with the same values: each read once."},
         {"Ansys", "Line(s) after /EXIT,SOLU: the deck ends there"},
+        {"Brantor", "Card(s) after ENDMODEL, the deck's last line: not read"},
     };
     for (const auto& row : roads) {
         const SrRoad* road = nullptr;
