@@ -48,5 +48,15 @@ class LocalSystemTest(unittest.TestCase):
                     self.assertIn("across the plates' plane at", said)
 
 
+class SkewedCellTest(unittest.TestCase):
+    def test_four_node_shells_of_no_parallelogram_are_told_tilted_or_not(self):
+        # A parallelogram sheared and tilted out of the plane is none; a trapezoid is one, and so
+        # is a cell whose fourth corner leaves the plane; a triangle never.
+        deck = ["*NODE, NSET=ALL", "1, 0, 0, 0", "2, 10, 0, 0", "3, 13, 5, 4", "4, 3, 5, 4", "5, 12, 5, 4",
+                "6, 3, 5, 4.5", "*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 3, 4", "2, 1, 2, 5, 4", "3, 1, 2, 3, 6",
+                "*ELEMENT, TYPE=S3, ELSET=T", "4, 1, 2, 5"]
+        self.assertEqual(road.skewed_quadrilaterals(deck), [2, 3])
+
+
 if __name__ == "__main__":
     unittest.main()
