@@ -610,12 +610,15 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     // sizes are computed: cancelling it leaves the model as it was.
     const ModelHeader* before = Db_Header();
     const int32_t materialsBefore = before ? before->recordCount[DBT_MATERIAL] : 0;
+    const int32_t propertiesBefore = before ? before->recordCount[DBT_PROPERTY] : 0;
     if (!Mesh_EnsureSolidMaterial(window)) return false;
     const bool madeMaterial = Db_Header() && Db_Header()->recordCount[DBT_MATERIAL] != materialsBefore;
-    // A later Cancel takes back the material made for the run with everything else the command
-    // changed, as far as its undo journal holds it: the cancelled command leaves nothing.
+    // A later Cancel takes back the material and the property made for the run with everything
+    // else the command changed, as far as its undo journal holds it: the cancelled command leaves
+    // nothing (and says so).
     const auto cancelled = [&]() {
-        if (madeMaterial && list == 0) Journal_RollBackCommand();
+        const bool madeProperty = Db_Header() && Db_Header()->recordCount[DBT_PROPERTY] != propertiesBefore;
+        if ((madeMaterial || madeProperty) && list == 0) Journal_RollBackCommand();
         return false;
     };
     if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list))

@@ -9,10 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/util/file_util.h"
 #include "platform/proc/process.h"
@@ -75,6 +80,15 @@ bool CanList(const char* folder)
     if (!d) return false;
     closedir(d);
     return true;
+}
+
+// True when a job's folder is a folder itself, not a link to one.
+bool IsRealFolder(const JobRecord& j)
+{
+    char folder[4096];
+    JobFolderOf(j, folder, sizeof folder);
+    struct stat st;
+    return lstat(folder, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The base folder a job's folder lies in.
@@ -180,6 +194,32 @@ void Unaccept(JobRecord& j, const char* folder)
     std::memset(&j, 0, sizeof j);
 }
 
+// A file name as a message line shows it: control characters (line ends above all) are written as
+// "\n", "\t" or "\xNN", so that no name can start a line of its own in the server's log.
+std::string ShownName(const char* name)
+{
+    std::string shown;
+    for (const char* p = name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\n') shown += "\\n";
+        else if (c == '\r') shown += "\\r";
+        else if (c == '\t') shown += "\\t";
+        else if (c < 0x20 || c == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(c));
+            shown += hex;
+        } else shown += *p;
+    }
+    return shown;
+}
+
+bool HasControlCharacters(const char* name)
+{
+    for (const char* p = name; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) return true;
+    return false;
+}
+
 // Sets a request aside as "<name>.bad" (or the next free ".bad.N") and says why.
 void SetAsideRequest(const char* requestPath, const char* requestName, const char* why)
 {
@@ -190,10 +230,29 @@ void SetAsideRequest(const char* requestPath, const char* requestName, const cha
     if (strcasecmp(stem, "Welk.que") == 0) std::snprintf(stem, sizeof stem, "%s", requestName);
     Queue_PathIn(Queue_Server()->queDir, stem, stemPath, sizeof stemPath);
     if (!SetAside(requestPath, stemPath, aside, sizeof aside)) std::snprintf(aside, sizeof aside, "%s", requestPath);
-    Queue_Message("Request %s %s; set aside as %s.", requestName, why, NamePart(aside));
+    Queue_Message("Request %s %s; set aside as %s.", ShownName(requestName).c_str(), why, ShownName(NamePart(aside)).c_str());
 }
 
-void AcceptSubmission(const char* requestPath, const char* requestName, const JobRequest& r, bool* accepted)
+// A submission's claim on an input file of the queue folder: the request's name and its owner.
+struct InputClaim {
+    std::string request;
+    uid_t owner;
+};
+// The input files the submissions of one scan name, by their name in lower case.
+using InputClaims = std::map<std::string, std::vector<InputClaim>>;
+
+std::string LowerName(const char* name)
+{
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The requests that a missing input file was already named for, so that each is told once.
+std::set<std::string> g_toldWaiting;
+
+void AcceptSubmission(const char* requestPath, const char* requestName, const JobRequest& r, const InputClaims& claims,
+                      bool* accepted)
 {
     QueueServerState* s = Queue_Server();
     const char* serverName = NamePart(r.serverFile);
@@ -226,6 +285,52 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         SetAsideRequest(requestPath, requestName, why);
         return;
     }
+    // A request takes only a file that is its own: one of its owner, named by no other request of
+    // that owner. A file two requests name belongs to neither for certain: both are refused and
+    // the file stays where it is.
+    struct stat request;
+    if (inputThere && stat(requestPath, &request) == 0 && request.st_uid != st.st_uid) {
+        char why[600];
+        std::snprintf(why, sizeof why, "names as its input file %s, which belongs to another user, not to the owner of the request",
+                      serverName);
+        SetAsideRequest(requestPath, requestName, why);
+        return;
+    }
+    if (inputThere) {
+        const auto claim = claims.find(LowerName(serverName));
+        const char* other = nullptr;
+        if (claim != claims.end())
+            for (const InputClaim& c : claim->second)
+                if (!other && c.owner == st.st_uid && c.request != requestName) other = c.request.c_str();
+        if (other) {
+            char why[900];
+            std::snprintf(why, sizeof why, "names as its input file %s, which request %s names too: the file is not its own",
+                          serverName, other);
+            SetAsideRequest(requestPath, requestName, why);
+            return;
+        }
+    }
+    if (!inputThere) {
+        // A file that a job has taken never comes back: the request is set aside with the job named,
+        // where it would wait for ever. Any other missing input is awaited, and said once.
+        for (const JobRecord& j : s->jobs) {
+            if (j.name[0] == '\0') continue;
+            char held[sizeof j.serverFile + 1] = {};
+            std::memcpy(held, j.serverFile, sizeof j.serverFile);
+            if (strcasecmp(NamePart(held), serverName) != 0) continue;
+            char why[600];
+            std::snprintf(why, sizeof why, "names as its input file %s, which job %.50s took before it: the file is not its own",
+                          serverName, j.name);
+            g_toldWaiting.erase(requestName);
+            SetAsideRequest(requestPath, requestName, why);
+            return;
+        }
+        if (g_toldWaiting.insert(requestName).second)
+            Queue_Message("Request %s waits for its input file %s, which is not in the queue folder.", requestName,
+                          serverName);
+        return;
+    }
+    g_toldWaiting.erase(requestName);
     const bool resubmit = std::strchr(r.resubmit, 'Y') != nullptr;
     if (resubmit) {
         for (;;) {
@@ -390,8 +495,16 @@ bool Queue_DropOrphanJobs()
         BaseOf(j, base, sizeof base);
         JobFolderOf(j, folder, sizeof folder);
         struct stat st;
-        if (!CanList(base) || (stat(folder, &st) == 0 && S_ISDIR(st.st_mode))) continue;
-        Queue_Message("Job %.50s is dropped from the queue: its job folder %s is gone.", j.name, folder);
+        if (!CanList(base)) continue;
+        const bool there = lstat(folder, &st) == 0;
+        if (there && S_ISDIR(st.st_mode)) continue;
+        // A link in the place of a job folder is not the folder the server made: the job is never
+        // run, listed or deleted through it, and neither the link nor what it points to is touched.
+        if (there && S_ISLNK(st.st_mode))
+            Queue_Message("Job %.50s is dropped from the queue: its job folder %s is a link, not a folder; the link "
+                          "and what it points to are left alone.", j.name, folder);
+        else
+            Queue_Message("Job %.50s is dropped from the queue: its job folder %s is gone.", j.name, folder);
         LeaveActive(j);
         std::memset(&j, 0, sizeof j);
         dropped = true;
@@ -407,17 +520,29 @@ void Queue_ServerDeleteJob(int32_t index)
     if (j.name[0] == '\0' || j.status == JOB_ACTIVE) return;
     char folder[4096];
     JobFolderOf(j, folder, sizeof folder);
-    if (DIR* d = opendir(folder)) {
-        while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;  // hidden entries, "." and ".." stay
-            char path[4400];
-            Queue_PathIn(folder, e->d_name, path, sizeof path);
-            struct stat st;
-            if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path);
+    // The folder is opened without following a link, and its files are removed through that one
+    // opened folder: a link put in its place (or swapped in while deleting) never leads outside.
+    const int dirFd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat self;
+    if (dirFd < 0 && lstat(folder, &self) == 0 && S_ISLNK(self.st_mode)) {
+        Queue_Message("Job %.50s is deleted from the queue, but its job folder %s is a link, not a folder: neither "
+                      "the link nor what it points to is touched.", j.name, folder);
+    } else if (dirFd >= 0) {
+        const int listFd = dup(dirFd);
+        DIR* d = listFd >= 0 ? fdopendir(listFd) : nullptr;
+        if (!d && listFd >= 0) close(listFd);
+        if (d) {
+            while (dirent* e = readdir(d)) {
+                if (e->d_name[0] == '.') continue;  // hidden entries, "." and ".." stay
+                struct stat st;
+                if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+                    unlinkat(dirFd, e->d_name, 0);
+            }
+            closedir(d);
         }
-        closedir(d);
+        close(dirFd);
+        rmdir(folder);
     }
-    rmdir(folder);
     std::memset(&j, 0, sizeof j);
     Queue_RefreshServerList();
 }
@@ -435,6 +560,25 @@ void Queue_ScanJobFiles()
         closedir(d);
     }
     std::sort(names.begin(), names.end());
+    // The input files every submission names, before any is taken: a file two requests name is
+    // found so whichever comes first in the scan.
+    InputClaims claims;
+    for (const std::string& name : names) {
+        char path[4096];
+        Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
+        struct stat st;
+        JobRequest r;
+        if (HasControlCharacters(name.c_str()) || lstat(path, &st) != 0 || !S_ISREG(st.st_mode) ||
+            !Queue_ReadRequest(path, &r))
+            continue;
+        const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
+        char why[400];
+        if ((r.present & single) || !Queue_RequestWhole(&r, why, sizeof why) ||
+            !Queue_RequestUnambiguous(&r, why, sizeof why))
+            continue;
+        const char* input = NamePart(r.serverFile);
+        if (input[0]) claims[LowerName(input)].push_back({name, st.st_uid});
+    }
     for (const std::string& name : names) {
         bool anyFree = false;
         for (const JobRecord& j : s->jobs) anyFree = anyFree || j.name[0] == '\0';
@@ -442,7 +586,23 @@ void Queue_ScanJobFiles()
         char path[4096];
         Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
         struct stat st;
-        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (lstat(path, &st) != 0) continue;
+        if (HasControlCharacters(name.c_str())) {
+            SetAsideRequest(path, name.c_str(), "has a name holding control characters (a line end or the like), "
+                                                "which no request name may hold");
+            continue;
+        }
+        // A request is the file its client placed: a link (to another user's request, say) is never
+        // read in its place, and a FIFO or device would hold the scan.
+        if (S_ISLNK(st.st_mode)) {
+            SetAsideRequest(path, name.c_str(), "is a link, not a request file: what it points to is not read");
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) continue;  // a folder (a job's, whose name ends so) is no request
+        if (!S_ISREG(st.st_mode)) {
+            SetAsideRequest(path, name.c_str(), "is no regular file (a FIFO, device or socket), not a request file");
+            continue;
+        }
         JobRequest r;
         if (!Queue_ReadRequest(path, &r)) continue;
         char why[400];
@@ -450,6 +610,13 @@ void Queue_ScanJobFiles()
             // Never run with defaults in place of what the client meant.
             char text[500];
             std::snprintf(text, sizeof text, "is incomplete: %s", why);
+            SetAsideRequest(path, name.c_str(), text);
+            continue;
+        }
+        if (!Queue_RequestUnambiguous(&r, why, sizeof why)) {
+            // Never run with one of two values the client wrote.
+            char text[500];
+            std::snprintf(text, sizeof text, "is ambiguous: %s", why);
             SetAsideRequest(path, name.c_str(), text);
             continue;
         }
@@ -503,7 +670,7 @@ void Queue_ScanJobFiles()
             }
             std::remove(path);
         } else {
-            AcceptSubmission(path, name.c_str(), r, &changed);
+            AcceptSubmission(path, name.c_str(), r, claims, &changed);
         }
     }
     if (changed) Queue_RefreshServerList();
@@ -584,6 +751,7 @@ void Queue_StartJobs()
         if (j.name[0] == '\0' || j.status != JOB_PENDING) continue;
         const int32_t line = Queue_JobCommandIndex(&j);
         if (j.priority == PRIO_OVERNIGHT && !Queue_OvernightAllowed(s->queOvStart, s->queOvEnd, hhmm)) continue;
+        if (!IsRealFolder(j)) continue;  // a link in its place: the next scan drops the job
         if (running > 0) {
             const int32_t row = LimitRow(line);
             int32_t count = 0;

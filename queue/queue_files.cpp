@@ -380,6 +380,24 @@ bool Queue_ReadRequest(const char* path, JobRequest* r)
     get("Priority", r->priority, sizeof r->priority);
     get("Retrieve", r->retrieve, sizeof r->retrieve);
     get("Delete", r->deleteAfter, sizeof r->deleteAfter);
+    // The profile reader takes a key's first line: a key given again is counted, so that a request
+    // holding two values of a key is never taken with one of them.
+    {
+        std::vector<char> lines(size_t(1) << 18);
+        Ini_GetSection(S, lines.data(), static_cast<int32_t>(lines.size()), path);
+        uint32_t seen = 0;
+        for (const char* line = lines.data(); *line; line += std::strlen(line) + 1) {
+            const char* eq = std::strchr(line, '=');
+            if (!eq) continue;
+            std::string key(line, static_cast<size_t>(eq - line));
+            while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+            for (const RequestKey& k : REQUEST_KEYS) {
+                if (strcasecmp(k.name, key.c_str()) != 0) continue;
+                if (seen & k.bit) r->twice |= k.bit;
+                seen |= k.bit;
+            }
+        }
+    }
     // Every line a client writes ends with a line end, the section line first.
     if (FILE* f = std::fopen(path, "rb")) {
         char head[32] = "";
@@ -419,6 +437,21 @@ bool Queue_RequestWhole(const JobRequest* r, char* why, size_t whySize)
         names += k.name;
     }
     std::snprintf(why, whySize, "it lacks the key%s %s", (missing & (missing - 1)) ? "s" : "", names.c_str());
+    return false;
+}
+
+bool Queue_RequestUnambiguous(const JobRequest* r, char* why, size_t whySize)
+{
+    if (whySize) why[0] = '\0';
+    if (r->twice == 0) return true;
+    std::string names;
+    for (const RequestKey& k : REQUEST_KEYS) {
+        if (!(r->twice & k.bit)) continue;
+        if (!names.empty()) names += ", ";
+        names += k.name;
+    }
+    std::snprintf(why, whySize, "it gives the key%s %s more than once", (r->twice & (r->twice - 1)) ? "s" : "",
+                  names.c_str());
     return false;
 }
 

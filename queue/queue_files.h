@@ -64,6 +64,7 @@ struct JobRequest {
     char retrieve[2];
     char deleteAfter[2];
     uint32_t present;  // QUEUE_KEY_* bits of the keys the file holds (an empty value counts)
+    uint32_t twice;    // QUEUE_KEY_* bits of the keys the file gives more than once
     bool lastLineCut;  // the file's last line has no line end: the file was cut while written
     bool noSection;    // the file has no "[WelkServer]" line
 };
@@ -91,5 +92,8 @@ bool Queue_ReadRequest(const char* path, JobRequest* request);
 // the keys Priority, Retrieve"), for a file cut while it was written or short of the keys its kind
 // of request holds.
 bool Queue_RequestWhole(const JobRequest* request, char* why, size_t whySize);
+// Whether a request gives each of its keys once: false, with the reason in why ("it gives the key
+// Jobname more than once"), for a request whose meaning depends on which of two values is taken.
+bool Queue_RequestUnambiguous(const JobRequest* request, char* why, size_t whySize);
 // A submission for the job ("[WelkServer]" then the keys in their order, a line each).
 bool Queue_WriteSubmission(const char* path, const JobRecord* job, bool resubmit);

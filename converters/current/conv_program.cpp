@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <vector>
 
 #include "converters/current/conv_layout70.h"
 #include "converters/current/conv_messages.h"
@@ -240,6 +242,18 @@ bool Conv_ModelToNeutral()
 {
     // A damaged model gives no neutral file: one written from it would name records it lacks.
     if (!Model_NameMissingReferences(g_conv.modelPath)) return false;
+    // An element without a property is written as it is, and named: a model read from the neutral
+    // file reports each as naming Property 0, which does not exist.
+    std::vector<int32_t> bare;
+    if (const int32_t n = Model_FindElementsWithoutProperty(&bare); n > 0) {
+        std::string named;
+        for (size_t i = 0; i < bare.size() && i < 3; ++i) named += (i ? ", " : "") + std::to_string(bare[i]);
+        if (bare.size() > 3) named += ", ...";
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%d Element(s) without a Property (Element %s) are written to %s: a model read from it "
+                      "names each as referencing Property 0, which does not exist.",
+                      static_cast<int>(n), named.c_str(), g_conv.neutralPath);
+    }
     if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp, &g_conv.outputHold))
         return Refuse(g_conv.neutralPath, std::strerror(errno));
     const NeutralWriteOptions o = WriteOptions();

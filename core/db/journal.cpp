@@ -405,6 +405,11 @@ void Journal_FoldAside()
 
 }  // namespace
 
+void Journal_OpenChangedDeferredStep()
+{
+    if (g_journal.deferred && DeferredChanged()) Journal_StartDeferred();
+}
+
 int32_t Journal_RedoCount()
 {
     // A command that changed the model has dropped what Redo could bring back, though its step

@@ -237,6 +237,8 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
 
 bool Journal_RollBackCommand()
 {
+    // A command whose changes went only to pages new to the model has not opened its step yet.
+    Journal_OpenChangedDeferredStep();
     if (!g_journal.open || g_journal.sandbox || g_journal.deferred || g_journal.file.fd == SYS_INVALID_HANDLE)
         return false;
     if (!Db_FlushCache() || !Journal_FlushPages()) return false;

@@ -60,4 +60,8 @@ bool Journal_WriteHeader(JournalFile* f, const char* title);
 // and the directory is left as it was; false.
 bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* reverse);
 void Journal_SyncEngines(int32_t stamp, bool isUndo, bool isRedo);
+// A deferred step under which the model changed becomes the open step now (its header and the
+// pages kept aside written), as its next saved page would make it; nothing when none is deferred
+// or the model did not change.
+void Journal_OpenChangedDeferredStep();
 void Journal_EngineGoTo(int32_t direction);

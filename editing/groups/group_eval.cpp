@@ -633,6 +633,7 @@ bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated)
     if (g.evalFlags == 0 && force == 0) return true;
     // Everything evaluation reads is checked first, so a bad record leaves the group as it was.
     if (!Grp_CheckGroup(groupId, &g)) return false;
+    const GroupRecord before = g;
     Msg_Print(MSGF_HILITE, MSG_GRP_EVALUATING, Shell_EntityTypeName(DBT_GROUP), static_cast<long>(groupId));
     *evaluated = 1;
     for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
@@ -666,7 +667,9 @@ bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated)
     // A rule that failed part way leaves the group to be evaluated again.
     g.evalFlags = static_cast<uint8_t>(g.evalFlags & GRP_EVAL_ALWAYS);
     if (!rulesOk) g.evalFlags |= GRP_EVAL_PENDING;
-    const bool written = Grp_Write(groupId, &g);
+    // A group that evaluates to what it held already is not written again: an evaluation that
+    // changes nothing is no change of the model (and leaves no step for Undo).
+    const bool written = std::memcmp(&before, &g, sizeof g) == 0 || Grp_Write(groupId, &g);
     return written && rulesOk;
 }
 

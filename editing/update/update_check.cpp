@@ -132,7 +132,31 @@ void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType
     NoteMissing(missingType, missingId, ownerType, set, ownerId);
 }
 
+std::vector<int32_t>* g_withoutProperty = nullptr;
+
+void NoteWithoutProperty(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t, int32_t ownerId)
+{
+    if (missingId == 0 && missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT && g_withoutProperty)
+        g_withoutProperty->push_back(ownerId);
+}
+
 }  // namespace
+
+int32_t Model_FindElementsWithoutProperty(std::vector<int32_t>* ids)
+{
+    std::vector<int32_t> found;
+    g_withoutProperty = &found;
+    const ModelHeader header = *Db_Header();
+    Db_SetRefCountSink(IgnoreCount);
+    Update_SetDanglingSink(NoteWithoutProperty);
+    Update_CountReferences();
+    Update_SetDanglingSink(nullptr);
+    Db_SetRefCountSink(nullptr);
+    *Db_Header() = header;
+    g_withoutProperty = nullptr;
+    if (ids) *ids = found;
+    return static_cast<int32_t>(found.size());
+}
 
 int32_t Model_FindMissingReferences(std::vector<std::string>* problems)
 {

@@ -15,6 +15,9 @@ bool Model_CheckConsistency(std::vector<std::string>* problems);
 // by the same counting walks without comparing any counter. Appends one line per missing record
 // to problems (when given) and answers how many there were; the model is left exactly as it was.
 int32_t Model_FindMissingReferences(std::vector<std::string>* problems);
+// The elements that name no property (ID 0), which the cheap check passes over: found by the same
+// walks, their IDs appended to ids (when given) in the walk's order; the model is left as it was.
+int32_t Model_FindElementsWithoutProperty(std::vector<int32_t>* ids);
 // Runs Model_FindMissingReferences on the open model file and, when records are missing, names the
 // damage once as an error of the run: "The model file <name> is damaged: <n> reference(s) to records
 // it does not hold (missing Node 7 named by Element 3, ...)." True when nothing is missing.

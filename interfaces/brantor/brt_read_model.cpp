@@ -121,7 +121,8 @@ void BrtPassTail(bool ended)
             ended = true;
             continue;
         }
-        if (!BrtIsCard(s.keyword)) continue;
+        // A repeated ALL DONE carries no value either.
+        if (!BrtIsCard(s.keyword) || std::strncmp(s.keyword, "ALLDON", 6) == 0) continue;
         if (ended) ++g_brtCardsAfterEnd;
         else if (!BrtIsNoteCard(s.keyword)) ++g_brtPassedCards[s.keyword];
     }

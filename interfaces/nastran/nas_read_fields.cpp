@@ -501,7 +501,14 @@ void Bulk_TrimFields()
     // Right after a fixed-field split only the continuation label is left to trim.
     const int32_t from = g_nasFieldsTrimmed ? 10 : 2;
     g_nasFieldsTrimmed = false;
-    for (int32_t n = from; n <= 10; ++n) Txt_Trim(Bulk_Field(n));
+    for (int32_t n = from; n <= 10; ++n) {
+        char* f = Bulk_Field(n);
+        // A field that neither opens nor closes with a blank (or is empty) is trimmed already: a card
+        // taken through a continuation's look-ahead comes here twice.
+        const size_t length = std::strlen(f);
+        if (length == 0 || (!Txt_IsBlank(f[0]) && !Txt_IsBlank(f[length - 1]))) continue;
+        Txt_Trim(f);
+    }
 }
 
 bool Bulk_ReadContinuation(char* line)

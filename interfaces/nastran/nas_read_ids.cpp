@@ -91,6 +91,27 @@ void PropertySets(int32_t code, int32_t sets[3])
     }
 }
 
+// Whether this read stores an element or property of deckId for the first time; marks it stored.
+// highest (the deck's highest ID of the kind) sizes the marks at once.
+bool FirstStore(int32_t type, int32_t deckId, int32_t highest)
+{
+    BulkReaderState* s = Bulk_State();
+    if (deckId < 0 || deckId > ID_MAX || (type != DBT_ELEMENT && type != DBT_PROPERTY))
+        return s->storedOutside.insert(MapKey(type, deckId)).second;
+    std::vector<bool>& stored = type == DBT_ELEMENT ? s->storedElements : s->storedProperties;
+    const size_t at = static_cast<size_t>(deckId);
+    if (at >= stored.size()) {
+        size_t size = stored.size() * 2;
+        if (highest >= 0 && highest <= ID_MAX && static_cast<size_t>(highest) >= size) size = static_cast<size_t>(highest) + 1;
+        if (size > static_cast<size_t>(ID_MAX) + 1) size = static_cast<size_t>(ID_MAX) + 1;
+        if (size <= at) size = at + 1;
+        stored.resize(size);
+    }
+    if (stored[at]) return false;
+    stored[at] = true;
+    return true;
+}
+
 // Stores record under the deck ID, or under a new ID when the deck repeats the ID and the user chose
 // renumbering. highest: the deck's highest ID of the kind, raised to a new ID; floor: a further lower
 // bound of new IDs (the property cursor).
@@ -102,7 +123,7 @@ bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t le
     if (storedId) *storedId = deckId;
     // A card of an ID the deck gave before (a line given twice): the model cannot hold what the
     // deck says under that ID, whether the repeat is renumbered or overwrites; named at the end.
-    if (!s->storedByDeck.insert(MapKey(type, deckId)).second) ++s->givenAgain[type];
+    if (!FirstStore(type, deckId, *highest)) ++s->givenAgain[type];
     if (!Db_RecordExists(type, SET_MAIN, deckId)) return Db_WriteBytes(type, key, record, length);
     const int64_t above = static_cast<int64_t>(*highest > floor ? *highest : floor) + 1;
     if (s->idMap.find(MapKey(set, deckId)) == s->idMap.end() && s->renumber && above <= ID_MAX) {

@@ -209,7 +209,10 @@ struct BulkReaderState {
     // Duplicate check of pass 0 and the ID maps: (card kind, deck ID) to the model ID it was given.
     std::vector<bool> seenElements, seenProperties;  // by ID
     std::unordered_map<int64_t, int32_t> idMap;
-    std::set<int64_t> storedByDeck;             // (type, deck ID) of the elements and properties this read stored
+    // The elements and properties this read stored, by deck ID (the few IDs outside the model's range
+    // by type and ID).
+    std::vector<bool> storedElements, storedProperties;
+    std::set<int64_t> storedOutside;
     std::map<int32_t, int32_t> givenAgain;       // by type: cards whose ID an earlier card of the deck gave
     std::set<int32_t> gapClaims;  // gap properties a CGAP has given their system
     std::vector<BulkThicknessMark> thicknessMarks;

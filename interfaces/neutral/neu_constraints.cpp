@@ -37,6 +37,7 @@ bool ReadNodal(int32_t set, bool keep)
         for (uint8_t& f : r.dof) Neu_ReadBool(&f);
         // The mark is a byte: a user record an expansion merged into keeps its own DOFs in it.
         if (v50) Neu_ReadByte(&r.expansionMark);
+        Neu_CheckLineHoldsNoMore();
         if (node < 1 || Neu_Exhausted()) return true;
         Neu_ConvertOldColor(&r.color);
         if (keep && !Neu_StoreRecord(DBT_CONSTRAINT, set, node, &r)) return false;
@@ -55,6 +56,7 @@ bool ReadOnGeometry(int32_t set, bool keep, int32_t* nextId)
             Neu_ReadId(false, &r.layer);
             for (uint8_t& f : r.dof) Neu_ReadBool(&f);
             Neu_ReadBool(&r.expanded);
+            Neu_CheckLineHoldsNoMore();
             if (r.entity < 1 || Neu_Exhausted()) break;
             r.entityType = kind;
             if (!keep) continue;
@@ -137,11 +139,13 @@ bool Neu_ReadConstraints()
         Neu_ReadString(s.title, sizeof s.title);
         // A title of the layout of a nodal constraint's line (or of the line that ends them) is
         // that line in the title's place: the title line was lost, and the set's first record
-        // with it.
+        // with it. A title that ends in such a line has the first record's line joined to it.
         NeutralReadContext* c = Neu_ReadState();
         const int32_t nodalFields = Neu_ReadFrom(5.0) ? 10 : Neu_ReadFrom(4.0) ? 9 : 7;
-        if (!c->binary && c->badFieldAt == 0 && ConstraintLineOfNumbers(c->line, nodalFields))
-            c->badFieldAt = Txt_LineStart() + 1;
+        for (const char* at = c->line; !c->binary && c->badFieldAt == 0 && *at != '\0'; ++at)
+            if ((at == c->line || (*at >= '0' && *at <= '9') || *at == '-') &&
+                ConstraintLineOfNumbers(at, nodalFields))
+                c->badFieldAt = Txt_LineStart() + 1;
         const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONSTRAINT_SET, SET_MAIN, id);
         if (keep) {
             Neu_ReportEntity(MSG_READING_ENTITY, DBT_CONSTRAINT_SET, id);

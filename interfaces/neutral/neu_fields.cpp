@@ -421,6 +421,22 @@ bool Neu_ReadInt(int32_t* out)
     return ok;
 }
 
+void Neu_CheckLineHoldsNoMore()
+{
+    NeutralReadContext* c = g_neu.read;
+    const double own = c->layout70 != nullptr ? 7.0 : NEU_CURRENT_VERSION;
+    if (c->binary || c->badFieldAt != 0 || c->fileVersion < own - 1e-9) return;
+    const FieldTable* t = Fld_Table();
+    for (int32_t k = c->fieldCursor < 0 ? 0 : c->fieldCursor; k < t->count; ++k) {
+        const char* f = t->field[k];
+        while (*f == ' ') ++f;
+        if (*f != '\0') {
+            c->badFieldAt = Txt_LineStart() + 1;
+            return;
+        }
+    }
+}
+
 bool Neu_ApplyIdOffset(bool csys, int32_t* id)
 {
     NeutralReadContext* c = g_neu.read;

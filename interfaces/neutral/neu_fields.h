@@ -101,6 +101,10 @@ bool Neu_WriteFrom(double version);  // the target is of this version or later
 bool Neu_AtEnd();
 void Neu_NextLine();
 bool Neu_ReadInt(int32_t* out);
+// Text form, a file of the reader's own version: a line of a one-line record that holds values past
+// the last one its layout gives (the next record's line joined to it, its line end lost) is damage,
+// marked for the block loop as a field that is no number is.
+void Neu_CheckLineHoldsNoMore();
 // False when the ID had to keep its value because the offset would move it out of 1 to 99999999.
 bool Neu_ApplyIdOffset(bool csys, int32_t* id);
 bool Neu_ReadId(bool csys, int32_t* id);

@@ -166,8 +166,9 @@ void Unv_ReadConstraintSet()
         }
         whole = whole && UnvCs_RecordLine(ints);
         for (int32_t k = 0; k < 6 && whole; ++k) timed = timed || Unv_FieldInt(k, 0) != 0;
-        if (!whole) {  // a record cut short is not stored
+        if (!whole) {  // a record cut short by the dataset's end is not stored, and is named
             cut = true;
+            Unv_BreakOffDataset(791);
             break;
         }
         if (Unv_RecordHoldsNoNumber(mark)) continue;  // skipped, never held with a value of 0

@@ -83,6 +83,7 @@ struct UnvReadContext {
     // The materials that hold a value under a property name the material reader does not take,
     // by the value's name in the message that names them once after the file.
     std::map<std::string, std::set<int32_t>> unreadValues;
+    long unchosenBlocks;  // material property blocks of values no default-property entry chose
     // Fields that held something other than a number where the layout has one (a letter for a
     // digit, a control byte), all of them and those of the records skipped for it, and the records.
     int64_t noNumberFields;
@@ -211,6 +212,7 @@ struct UnvPropertyBuffer {
     uint8_t present;
     int32_t count;
     int32_t functionId[6];
+    uint8_t applied;  // a default-property entry chose this block
 };
 // The material reader's pieces; skip: 0 normal, 1 the current property, 2 the whole material.
 void Unv_ReadMaterialHeader(MaterialRecord* m, int32_t* id, int32_t* skip);

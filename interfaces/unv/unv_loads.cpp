@@ -556,7 +556,10 @@ void Unv_ReadLoadSet()
         }
         whole = whole && UnvLd_RecordLine(ints);
         for (int32_t k = 0; k < 6 && whole; ++k) timed = timed || Unv_FieldInt(k, 0) > 0;
-        if (!whole) return;  // a record cut short is not stored
+        if (!whole) {  // a record cut short by the dataset's end is not stored, and is named
+            Unv_BreakOffDataset(790);
+            return;
+        }
         if (Unv_RecordHoldsNoNumber(mark)) continue;  // skipped, never read with a value of 0
         if (timed) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
         for (int32_t i = 0; i < 2 && c->goOn; ++i) {

@@ -194,6 +194,11 @@ void UnvMr_NoteUnread(int32_t materialId, const std::string& property, const std
 
 void Unv_NameUnreadMaterialValues()
 {
+    if (Unv_Context()->unchosenBlocks > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping %ld Material Property Block(s) that no default property entry chooses: their values "
+                      "are not read",
+                      Unv_Context()->unchosenBlocks);
     for (const auto& [name, materials] : Unv_Context()->unreadValues)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the %s of %ld Material(s): not read", name.c_str(),
                       static_cast<long>(materials.size()));
@@ -340,6 +345,7 @@ bool Unv_ApplyDefaultProperty(MaterialRecord* m, MaterialFunctionRecord* mf, boo
             b.functionId[k] = 0;
         }
         if (p->setsType >= 0) m->matlType = p->setsType;
+        b.applied = 1;
     }
     return true;
 }
@@ -394,11 +400,36 @@ void Unv_ReadMaterial()
             return;
         }
     }
+    // The default-property list: its line of dashes and its caption (a line of them lost, the
+    // first entry would be read in its place: the material is not read, named), then the entries
+    // that choose the blocks whose values the material takes. The values of a property whose
+    // blocks no entry chooses are not read: named with the count of such blocks (an entry line
+    // lost reads so).
     UnvMr_Line();
+    bool placed = std::strncmp(c->line, "-----", 5) == 0;
     UnvMr_Line();
+    placed = placed && UnvMr_Columns(1, 80) == "DEFAULT MATERIAL PROPERT(IES):";
     MaterialFunctionRecord mf{};
     bool hasFunctions = false;
     while (Unv_ApplyDefaultProperty(&m, &mf, &hasFunctions, &buffers, s_unvMrSkip)) {}
+    if (placed && s_unvMrSkip != UNV_MR_SKIP_MATERIAL && !s_unvMrEnded)
+        for (const UnvPropertyBuffer& b : buffers) {
+            if (!b.present || b.index == 0 || b.applied) continue;
+            bool chosen = false;
+            for (const UnvPropertyBuffer& other : buffers) chosen = chosen || (other.index == b.index && other.applied);
+            if (!chosen) ++c->unchosenBlocks;
+        }
+    if (!placed && !s_unvMrEnded && s_unvMrSkip != UNV_MR_SKIP_MATERIAL) {
+        char why[160];
+        std::snprintf(why, sizeof why,
+                      "the default properties of Material %ld are not in their places (a line lost, added or moved); "
+                      "the material is not read",
+                      static_cast<long>(id));
+        TxtCut_SayLoss(c->path, TxtCut_LinesBefore(c->path, Txt_LineStart()), why);
+        s_unvMrSkip = UNV_MR_SKIP_MATERIAL;
+        for (int32_t fn : mf.function) UnvMr_DeleteFunction(fn);
+        mf = MaterialFunctionRecord{};
+    }
     for (const UnvPropertyBuffer& b : buffers)
         for (int32_t fn : b.functionId) UnvMr_DeleteFunction(fn);
     if (UnvMr_Count() != 0) {

@@ -72,22 +72,32 @@ void Unv_ReadCoordSystems()
     for (;;) {
         CsysRecord rec;
         Ent_InitRecord(DBT_CSYS, &rec);
-        if (!Unv_ReadRecord(10)) break;
+        if (!Unv_ReadRecord(10) || Unv_IsTail(c->line)) break;
+        // A record is a line of three integers in 10 columns, its name, and four lines of three
+        // reals in 25: a line lost, added or moved shows as a line of another layout, or as the
+        // dataset's end inside a record, and ends the dataset there by name.
+        const int64_t mark = Unv_NoNumberMark();
         const int32_t label = Unv_FieldInt(0, 0);
-        if (label < 1) break;
+        bool whole = Unv_LineHasLayout(c->line, 10, 3) && label >= 1;
         const int32_t kind = Unv_FieldInt(1, 0);
         rec.color = Unv_MapColour(Unv_FieldInt(2, 0));
-        Unv_ReadLine();
+        whole = whole && Unv_ReadLine() && !Unv_IsTail(c->line);
         char name[41];
         std::snprintf(name, sizeof name, "%s", c->line);
-        double m[3][3];
-        for (int32_t row = 0; row < 3; ++row) {
-            Unv_ReadRecord(25);
-            for (int32_t col = 0; col < 3; ++col) m[row][col] = Unv_FieldReal(col, 0.0);
+        double m[4][3] = {};
+        for (int32_t row = 0; row < 4 && whole; ++row) {
+            whole = Unv_ReadRecord(25) && !Unv_IsTail(c->line) && Unv_LineHasLayout(c->line, 25, 3);
+            for (int32_t col = 0; col < 3 && whole; ++col) m[row][col] = Unv_FieldReal(col, 0.0);
         }
+        const bool noNumber = Unv_RecordHoldsNoNumber(mark);
+        if (!whole) {
+            if (noNumber) --c->noNumberRecords;  // the dataset is named, not the record
+            Unv_BreakOffDataset(2420);
+            break;
+        }
+        if (noNumber) continue;  // skipped and counted, never read with a value of 0
         Vec_AnglesFromRotation(m, &rec.angles[0], &rec.angles[1], &rec.angles[2]);
-        Unv_ReadRecord(25);
-        for (int32_t i = 0; i < 3; ++i) rec.origin[i] = Unv_FieldReal(i, 0.0);
+        for (int32_t i = 0; i < 3; ++i) rec.origin[i] = m[3][i];
         bool named = false;
         for (int32_t p = 0; p < 3 && !named; ++p) {
             if (std::strcmp(name, globalNames[p]) == 0) {

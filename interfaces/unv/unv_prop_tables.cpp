@@ -260,19 +260,27 @@ void Unv_ReadPropTable2437()
         UnvPt_Line();
         const std::string title = UnvPt_Title();
         for (UnvPtSlot& s : slots) s.present = 0;
-        for (int64_t e = 0; e < entries && UnvPt_Line(); ++e) {
+        // An entry is a line of three integers and its values, so many to a line: a line lost,
+        // added or moved shows as a line of another layout and ends the dataset there by name.
+        bool broken = false;
+        for (int64_t e = 0; e < entries && !broken && UnvPt_Line(); ++e) {
             UnvPt_SplitInts();
+            broken = !Unv_LineHasLayout(c->line, 10, 3);
             const int32_t number = Unv_FieldInt(0, 0), dataType = Unv_FieldInt(1, 0);
             const int64_t count = std::max(0, Unv_FieldInt(2, 0));
             const int32_t perLine = dataType == 1 ? 8 : dataType == 2 ? 5 : 80;
             std::vector<double> values;
-            for (int64_t lines = (count + perLine - 1) / perLine; lines > 0 && UnvPt_Line(); --lines) {
+            for (int64_t lines = (count + perLine - 1) / perLine; lines > 0 && !broken && UnvPt_Line(); --lines) {
                 if (dataType != 1 && dataType != 2) continue;
-                Unv_SetAllWidths(dataType == 1 ? 10 : 15);
+                const int32_t width = dataType == 1 ? 10 : 15;
+                const int64_t onLine = std::min<int64_t>(perLine, count - static_cast<int64_t>(values.size()));
+                broken = !Unv_LineHasLayout(c->line, width, static_cast<int32_t>(onLine));
+                Unv_SetAllWidths(width);
                 Unv_SplitFixed(c->line);
                 for (int32_t k = 0; k < perLine && static_cast<int64_t>(values.size()) < count; ++k)
                     values.push_back(dataType == 1 ? Unv_FieldInt(k, 0) : Unv_FieldReal(k, 0.0));
             }
+            if (broken) break;
             if (number < 1 || number > UNV_PT_ENTRIES || (dataType != 1 && dataType != 2)) continue;
             UnvPtSlot& s = slots[number];
             if (s.dataType == 0 && s.count == 0) {
@@ -284,7 +292,11 @@ void Unv_ReadPropTable2437()
             s.values = values;
             s.present = 1;
         }
-        if (s_unvPtEnded) break;  // a table cut short is not stored
+        if (broken || s_unvPtEnded) {  // a table cut short or out of its layout is not stored, and is named
+            ++c->brokenDatasets[2437];
+            if (!s_unvPtEnded) Unv_SkipDataset();
+            return;
+        }
         const UnvFamily* f = UnvPt_Family(code);
         if (f == nullptr || f->type2437 == UNV_PT_NONE || id <= 0 || id > UNV_MAX_ID) continue;
         p.propType = f->type2437;

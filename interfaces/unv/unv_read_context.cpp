@@ -39,6 +39,7 @@ void Unv_ResetReadContext()
     c.values.clear();
     c.values.shrink_to_fit();
     c.unreadValues.clear();
+    c.unchosenBlocks = 0;
     c.noNumberFields = c.noNumberSkippedFields = 0;
     c.noNumberRecords = 0;
     c.brokenDatasets.clear();

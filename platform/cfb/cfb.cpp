@@ -86,7 +86,8 @@ int32_t Cfb_CheckLength(const char* path)
             break;
         }
     }
-    if (f->physSize % f->ssize != 0 || f->physSize < needed) rc = CFB_E_CORRUPT;
+    // Bytes past the last sector in use are no loss: only a file ending before it was cut short.
+    if (f->physSize < needed) rc = CFB_E_CORRUPT;
     Cfb_CloseStorage(root);
     return rc;
 }

@@ -72,8 +72,8 @@ int32_t Cfb_Flush(CfbStorage* root);  // write every pending structure, then fsy
 // tables) never reaches the file. Stream bytes written before are in the file already.
 int32_t Cfb_LeaveUnwritten(CfbStorage* root);
 // Whether the file at path is as long as its tables say, opened read-only: CFB_E_CORRUPT when it
-// ends inside a sector or before a sector in use (a file cut short, which an open reads with
-// zeros in place of what is missing), else what the open gives.
+// ends before the end of its last sector in use (a file cut short, which an open reads with zeros
+// in place of what is missing), else what the open gives. Bytes past that sector are no damage.
 int32_t Cfb_CheckLength(const char* path);
 // Copies src (usually a root) with everything in it into a new file at path (replacing it, as
 // Create does, with the sector size of src's file) and closes that file. A copy that fails part-way removes the new file, so that no

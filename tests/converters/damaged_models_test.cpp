@@ -155,3 +155,36 @@ TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsRe
     }
     EXPECT_GT(namedDamage, 0);  // the places hit records, not only free space
 }
+
+// An element that names no property (a value damaged to 0 in an old model): the converter writes
+// it, names it and ends 2, and the model read back from its neutral file says the same of it.
+TEST_F(DamagedModels, AnElementWithoutAPropertyIsNamedWhereTheConverterWritesIt)
+{
+    const std::string base = Case("base", "");
+    ASSERT_EQ(BuildModelFromText("material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\nnode 1 0 0 0\nnode 2 1 0 0\n"
+                                 "node 3 1 1 0\nnode 4 0 1 0\nnode 5 2 0 0\nnode 6 2 1 0\n"
+                                 "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 2 5 6 3\n",
+                                 base + "/m.mod"),
+              "");
+    const std::string seven = Case("seven", "");
+    std::filesystem::remove(seven + "/m.mod");
+    TarkoRun r = Run(DMG_BIN + "/tools/neutool", base, {"write", "m.mod", seven + "/m.neu", "-v", "7.0", "-m"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string neutral = DmgBytes(seven + "/m.neu");
+    const size_t at = neutral.find("\n2,124,1,");  // element 2: ID, colour, property
+    ASSERT_NE(at, std::string::npos) << neutral;
+    neutral[at + 7] = '0';
+    DmgWrite(seven + "/m.neu", neutral);
+    r = Run(DMG_BIN + "/modconv_70", seven, {"m.neu"});
+    ASSERT_TRUE(std::filesystem::exists(seven + "/m.mod")) << r.out << r.err;
+    std::filesystem::remove(seven + "/m.neu");
+    r = Run(DMG_BIN + "/modconv_70", seven, {"m.mod"});
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_NE(r.out.find("1 Element(s) without a Property (Element 2) are written to m.neu"), std::string::npos) << r.out;
+    ASSERT_TRUE(std::filesystem::exists(seven + "/m.neu"));
+    const std::string back = Case("back", "");
+    std::filesystem::remove(back + "/m.mod");
+    std::filesystem::copy_file(seven + "/m.neu", back + "/m.neu");
+    r = Run(DMG_BIN + "/modconv_71", back, {"m.neu"});
+    EXPECT_NE(r.out.find("Property 0 Does Not Exist. Referenced by Element 2."), std::string::npos) << r.out;
+}

@@ -293,16 +293,31 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         EXPECT_EQ(dump.find("material 2 "), std::string::npos) << dump;
         EXPECT_NE(dump.find("element "), std::string::npos) << dump;
     }
-    {
-        SCOPED_TRACE("no material, the material dialog cancelled");
+    // A Cancel in any dialog of the run takes back what the run made before it, and the program
+    // file goes on with its next command.
+    const struct {
+        const char* name;
+        bool material;       // the model holds material 1
+        const char* answers;  // after the solids are selected
+    } cancels[] = {
+        {"no material, the material dialog cancelled", false, "<ESC>"},
+        {"no material, one made, Automesh Solids cancelled", false,
+         "<@11401>Steel<@11300>200000<@11306>0.3<OK>#OPT(N)<ESC>"},
+        {"material 1, the property made, Automesh Solids cancelled", true, "#OPT(N)<ESC>"},
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.name);
         TempFolder dir;
-        ASSERT_EQ(BuildModelFromText(TmsBox(false), dir.File("box.mod")), "");
+        ASSERT_EQ(BuildModelFromText(TmsBox(c.material), dir.File("box.mod")), "");
         const std::string before = TmsDump(dir);
-        std::ofstream(dir.File("run.prg")) << "{SGO}<@11701>1<@11702>6<OK><ESC>\n{FS}\n#ECHO(tet mesh done)\n";
+        std::ofstream(dir.File("run.prg")) << "{SGO}<@11701>1<@11702>6<OK>" << c.answers << "\n{FS}\n#ECHO(tet mesh done)\n";
         const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("Command Cancelled. Nothing was Created or Changed."), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("Computing Mesh Sizes"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("can not be executed while you are in another command"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Saving Database..."), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("tet mesh done"), std::string::npos) << run.out;
         EXPECT_EQ(TmsDump(dir), before);
     }
 }

@@ -99,6 +99,102 @@ TEST_F(QueueTest, ARequestNamingAnythingButItsOwnInputIsSetAside)
     EXPECT_EQ(ReadText(dir / "secret.txt"), "outside\n");
 }
 
+// A request takes only its own input file: a file another request names too is taken by neither,
+// a file a job took before the request came sets the request aside with the job named, and a file
+// of another user is refused; a missing input is awaited, said once.
+TEST_F(QueueTest, ARequestTakesOnlyItsOwnInputFileAndNoRequestWaitsWithoutAWord)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    // the thief's request and the owner's, both in the folder at one scan (the thief sorts first)
+    WriteText(Q() / "victim.dat", "deck of victim\n");
+    WriteText(Q() / "victim.job", Submission("victim", "victim.dat"));
+    WriteText(Q() / "hostile.job", Submission("hostile", "victim.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("hostile"), nullptr);
+    EXPECT_EQ(Job("victim"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request hostile.job names as its input file victim.dat, which request victim.job names too"));
+    EXPECT_TRUE(Said(messages, "Request victim.job names as its input file victim.dat, which request hostile.job names too"));
+    EXPECT_TRUE(std::filesystem::exists(Q() / "hostile.bad"));
+    EXPECT_TRUE(std::filesystem::exists(Q() / "victim.bad"));
+    EXPECT_EQ(ReadText(Q() / "victim.dat"), "deck of victim\n");  // left where its client put it
+    // the thief came between the owner's input and its request: the owner is told who took it
+    messages.clear();
+    WriteText(Q() / "own.dat", "deck of own\n");
+    WriteText(Q() / "thief.job", Submission("thief", "own.dat"));
+    Queue_ScanJobFiles();
+    ASSERT_NE(Job("thief"), nullptr);
+    WriteText(Q() / "own.job", Submission("own", "own.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("own"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Q() / "own.bad"));
+    EXPECT_TRUE(Said(messages, "Request own.job names as its input file own.dat, which job thief took before it"));
+    // an input not there yet is awaited, said once however many scans pass
+    messages.clear();
+    WriteText(Q() / "late.job", Submission("late", "late.dat"));
+    Queue_ScanJobFiles();
+    Queue_ScanJobFiles();
+    int told = 0;
+    for (const std::string& m : messages) told += m.find("Request late.job waits for its input file late.dat") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    WriteText(Q() / "late.dat", "deck of late\n");
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("late"), nullptr);
+    // a file of another user (only a run as root can give one away)
+    if (geteuid() == 0) {
+        messages.clear();
+        WriteText(Q() / "theirs.dat", "deck of another user\n");
+        ASSERT_EQ(chown((Q() / "theirs.dat").c_str(), 4242, 4242), 0);
+        WriteText(Q() / "mine.job", Submission("mine", "theirs.dat"));
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job("mine"), nullptr);
+        EXPECT_TRUE(Said(messages, "which belongs to another user"));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "theirs.dat"));
+    }
+}
+
+// A request that gives a key twice means one of two things: it is set aside by name, never run
+// with the first value.
+TEST_F(QueueTest, ARequestGivingAKeyTwiceIsSetAsideAsAmbiguous)
+{
+    Line(0, "A", "a", 1);
+    Line(1, "B", "b", 1);
+    const std::string whole = Submission("two", "two.dat");
+    const struct {
+        const char* line;  // the line given again, with another value
+        const char* key;
+    } cases[] = {
+        {"Jobname=evil\n", "Jobname"}, {"ServerFile=two.dat\n", "ServerFile"}, {"Command=1\n", "Command"},
+        {"priority=1\n", "Priority"},  {" Delete = Y\n", "Delete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        messages.clear();
+        WriteText(Q() / "two.dat", "deck\n");
+        WriteText(Q() / "two.job", whole + c.line);
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job("two"), nullptr);
+        EXPECT_EQ(Job("evil"), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(Q() / "two.bad"));
+        EXPECT_TRUE(Said(messages, std::string("Request two.job is ambiguous: it gives the key ") + c.key + " more than once"));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "two.dat"));
+        std::filesystem::remove(Q() / "two.bad");
+    }
+    EXPECT_TRUE(started.empty());
+    // a one-key request too: neither job is deleted
+    Submit("k1", 0);
+    Submit("k2", 0);
+    Queue_ScanJobFiles();
+    running.clear();
+    Queue_ScanJobFiles();
+    Queue_ScanJobFiles();
+    WriteText(Q() / "d.job", "[WelkServer]\nDeleteJob=k1\nDeleteJob=k2\n");
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("k1"), nullptr);
+    EXPECT_NE(Job("k2"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request d.job is ambiguous: it gives the key DeleteJob more than once"));
+}
+
 // Job names are one in any case: a second submission is refused, a resubmission waits while the
 // job it replaces runs, and a delete removes only the job it names.
 TEST_F(QueueTest, NamesThatDifferOnlyInCaseAreOneJob)
@@ -255,4 +351,89 @@ TEST_F(QueueTest, RequestsAreTakenAsTheProfileReaderTakesThemAndHopelessOnesSetA
     Queue_ScanJobFiles();
     EXPECT_TRUE(std::filesystem::exists(Q() / "Welk.que.job.bad"));
     EXPECT_FALSE(std::filesystem::exists(Q() / "Welk.que.bad"));
+}
+
+// A job folder swapped for a link leads nowhere: a DeleteJob, a resubmission and the scan's sweep
+// free the job by name and touch neither the link nor the folder it points to, and a job whose
+// folder became a link is never started in it.
+TEST_F(QueueTest, AJobFolderThatIsALinkIsNeverFollowed)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    std::filesystem::create_directory(dir / "victim");
+    WriteText(dir / "victim" / "thesis.txt", "precious\n");
+    const auto victim = Tree(dir / "victim");
+    const struct {
+        const char* how;
+        bool pending;  // swapped before the job ran
+    } cases[] = {{"delete", false}, {"resubmit", false}, {"sweep", false}, {"start", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        messages.clear();
+        started.clear();
+        Queue_Server()->queNumJob = c.pending ? 0 : 5;
+        Submit("swap", 0);
+        Queue_ScanJobFiles();
+        ASSERT_NE(Job("swap"), nullptr);
+        if (!c.pending) {
+            running.clear();
+            Queue_ScanJobFiles();
+            ASSERT_EQ(StatusOf("swap"), JOB_COMPLETED);
+        }
+        std::filesystem::rename(Q() / "swap", dir / "swap.moved");
+        std::filesystem::create_directory_symlink(dir / "victim", Q() / "swap");
+        const std::string how = c.how;
+        if (how == "delete") {
+            for (int32_t i = 0; i < QUEUE_MAX_JOBS; ++i)
+                if (std::strcmp(Queue_Server()->jobs[i].name, "swap") == 0) Queue_ServerDeleteJob(i);
+            EXPECT_TRUE(Said(messages, "Job swap is deleted from the queue, but its job folder"));
+        } else if (how == "resubmit") {
+            WriteText(Q() / "swap.dat", "new deck\n");
+            WriteText(Q() / "swap.job", Submission("swap", "swap.dat", "Y"));
+            Queue_ScanJobFiles();
+            EXPECT_TRUE(std::filesystem::exists(Q() / "swap.bad"));  // its folder's place is taken
+            std::filesystem::remove(Q() / "swap.bad");
+            std::filesystem::remove(Q() / "swap.dat");
+        } else if (how == "start") {
+            Queue_Server()->queNumJob = 5;
+            Queue_StartJobs();
+            EXPECT_TRUE(started.empty());
+            Queue_ScanJobFiles();
+        } else {
+            Queue_ScanJobFiles();
+        }
+        EXPECT_EQ(Job("swap"), nullptr);
+        EXPECT_TRUE(started.empty() || !c.pending);
+        if (how != "delete") EXPECT_TRUE(Said(messages, "is a link, not a folder")) << messages.size();
+        EXPECT_TRUE(std::filesystem::is_symlink(Q() / "swap"));
+        EXPECT_EQ(Tree(dir / "victim"), victim);
+        std::filesystem::remove(Q() / "swap");
+        std::filesystem::remove_all(dir / "swap.moved");
+    }
+}
+
+// Only a request file its client placed is read: a link to another user's request is set aside by
+// name and the request it points to runs; a FIFO is set aside, never waited on; a name holding a
+// line end is set aside, shown with its line end written out, and writes no line of its own.
+TEST_F(QueueTest, ARequestIsAPlainFileOfAPlainName)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    WriteText(Q() / "v.dat", "deck of v\n");
+    WriteText(Q() / "v.job", Submission("v", "v.dat"));
+    std::filesystem::create_symlink(Q() / "v.job", Q() / "a.job");
+    ASSERT_EQ(mkfifo((Q() / "f.job").c_str(), 0644), 0);
+    WriteText(Q() / "n.dat", "deck of n\n");
+    WriteText(Q() / "x\nJob payroll completed (exit 0).\nz.job", Submission("n", "n.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("v"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Q() / "v" / "v.job"));
+    EXPECT_TRUE(Said(messages, "Request a.job is a link, not a request file"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Q() / "a.bad"));
+    EXPECT_TRUE(Said(messages, "Request f.job is no regular file"));
+    EXPECT_TRUE(std::filesystem::is_fifo(Q() / "f.bad"));
+    EXPECT_EQ(Job("n"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request x\\nJob payroll completed (exit 0).\\nz.job has a name holding control characters"));
+    EXPECT_TRUE(std::filesystem::exists(Q() / "n.dat"));
+    for (const std::string& m : messages) EXPECT_EQ(m.find('\n'), std::string::npos) << m;
 }

@@ -382,38 +382,33 @@ std::pair<size_t, size_t> SrLineAround(const std::string& text, size_t at)
     return {start, next == std::string::npos ? text.size() : next + 1};
 }
 
-// The line a transfer loses that the road's reader must see gone, where a road has one: the line
-// that opens the Pondrel plates (its incidences would read as joints), a value line of the
-// universal file's material (every value after it would be read from the line beside its own), a
-// Lumbra card (the end packet would be read as a card of the packet before it), the card of a SAP4
-// plate and the record of an ALGOR node (short of the counts the header cards give), and the END
-// of the Brantor restraints (the plates' cards would stand inside their group). npos elsewhere.
-size_t SrLostLineAt(const SrRoad& road, const std::string& text)
+// The lines a transfer loses that the road's reader must see gone, where a road has them: the line
+// that opens the Pondrel plates (its incidences would read as joints), lines of the universal file
+// whose loss shifts what follows or leaves a value out unseen (a value line of the material, the
+// entry of its default properties that chooses its Poisson's ratio, a value line of the plate's
+// property table, the last line of the last constraint record), and a
+// Lumbra card (the end packet would be read as a card of the packet before it).
+std::vector<size_t> SrLostLinesAt(const SrRoad& road, const std::string& text)
 {
     const std::string name = road.name;
-    if (name == "Pondrel") return text.find("ELEMENT INCIDENCES");
-    if (name == "Sap4") {
-        const size_t at = text.find("\n    1    1    2    5");
-        return at == std::string::npos ? at : at + 1;
-    }
-    if (name == "Algor") {
-        const size_t at = text.find("\n    3,");
-        return at == std::string::npos ? at : at + 1;
-    }
-    if (name == "Brantor") {
-        const size_t at = text.find("\nEND", text.find("RESTG,"));
-        return at == std::string::npos ? at : at + 1;
-    }
+    const auto found = [](size_t at) { return at == std::string::npos ? std::vector<size_t>{} : std::vector<size_t>{at}; };
+    if (name == "Pondrel") return found(text.find("ELEMENT INCIDENCES"));
     if (name == "Universal") {
+        std::vector<size_t> out;
         size_t at = text.find("CONSTANT", text.find("  1710"));
         for (int k = 0; k < 8 && at != std::string::npos; ++k) at = text.find("CONSTANT", at + 1);
-        return at == std::string::npos ? at : text.find('\n', at) + 1;
+        if (at != std::string::npos) out.push_back(text.find('\n', at) + 1);
+        for (const size_t line : {text.find("\nPOISSONS RATIO                          VERSION :"),
+                                  text.find("\n 2.000000000E+0", text.find("\n  2437\r")),
+                                  text.rfind("\n         0         0         0", text.find("\n    -1", text.find("\n   791\r")))})
+            if (line != std::string::npos) out.push_back(line + 1);
+        return out;
     }
     if (name == "Lumbra") {
         const size_t end = text.rfind("\n99");
-        return end == std::string::npos ? end : SrLineAround(text, SrLineAround(text, end).first - 1).first;
+        return found(end == std::string::npos ? end : SrLineAround(text, SrLineAround(text, end).first - 1).first);
     }
-    return std::string::npos;
+    return {};
 }
 
 // The road's own export cut inside lines and at line ends, each read in its own process, and,
@@ -497,8 +492,7 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
     ASSERT_NE(cr, std::string::npos);
     SrReadDamaged(road, dir, crlf.substr(0, cr + 1), whole, "CR LF file cut after the CR at byte " + std::to_string(cr),
                   false);
-    const size_t lost = SrLostLineAt(road, text);
-    if (lost != std::string::npos) {
+    for (const size_t lost : SrLostLinesAt(road, text)) {
         // Ends 2 with the line named; the nodes and elements it brings are the whole file's (a
         // property whose material or elements went with the line keeps less than it had).
         const auto [from, to] = SrLineAround(text, lost);
@@ -520,7 +514,8 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
 
 // A neutral file missing one of its "-1" lines, or one line inside a block (a material's title:
 // its records no longer fill its lines; the last line of a block, a set's title, a block's number
-// line), is refused with its line by every tool that reads one,
+// line), or one line end inside a block (two one-line records joined), is refused with its line by
+// every tool that reads one,
 // each in its own process: neutool read (no model left behind), modconv_71 (no model made) and
 // zub_FileNeutralRead in a script (answers false, the model's nodes as they were).
 TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
@@ -534,10 +529,11 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         std::ifstream in(dir.File("whole.neu"), std::ios::binary);
         whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // Each row: the line end before the line deleted.
+    // Each row: the line end before the line deleted, or (join) the line end deleted.
     const struct {
         const char* what;
         size_t (*before)(const std::string& t);
+        bool join = false;
     } rows[] = {
         {"a marker deleted", [](const std::string& t) { return t.find("\n   -1", t.size() / 2); }},
         {"a material's title deleted",  // after the record's first line
@@ -556,13 +552,21 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         {"a constraint set's title deleted", [](const std::string& t) { return t.find("\nHeld\r\n"); }},
         // The block's first line reads as its number.
         {"a block's number line deleted", [](const std::string& t) { return t.find("\n   412\r\n"); }},
+        // A line end lost: two one-line records read as one, or the first record as the title.
+        {"two constraints' lines joined",
+         [](const std::string& t) { return t.find('\n', t.find('\n', t.find("\nHeld\r\n") + 1) + 1); }, true},
+        {"a constraint set's title joined to its first record",
+         [](const std::string& t) { return t.find('\n', t.find("\nHeld\r\n") + 1); }, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         std::string text = whole;
         const size_t at = row.before(text);
         ASSERT_LT(at, text.size());
-        text.erase(at + 1, text.find('\n', at + 1) - at);
+        if (row.join)
+            text.erase(at - 1, 2);  // the CR LF
+        else
+            text.erase(at + 1, text.find('\n', at + 1) - at);
         std::filesystem::remove(dir.File("badn.mod"));
         std::filesystem::remove(dir.File("after.mod"));
         std::ofstream(dir.File("badn.neu"), std::ios::binary | std::ios::trunc) << text;
@@ -984,6 +988,7 @@ TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
         {"Universal", "Dataset(s) given again in the file line for line (the file or a part of it doubled)"},
         {"Vandor", "Command(s) given again in the file with the same values: each read once."},
         {"Ansys", "Line(s) after /EXIT,SOLU: the deck ends there"},
+        {"Brantor", "Card(s) after ENDMODEL, the deck's last line: not read"},
     };
     for (const auto& row : roads) {
         const SrRoad* road = nullptr;

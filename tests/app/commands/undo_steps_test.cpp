@@ -133,6 +133,7 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
         {"both undone, one redone", std::string(first) + second + "{TU}\r\n{TU}\r\n" + nothing + "{TR}\r\n", 1, 1},
         {"undo, redo, undo again", std::string(first) + nothing + "{TU}\r\n" + nothing + "{TR}\r\n" + nothing + "{TU}\r\n", 2, 1},
         {"a change of the model drops Redo", std::string(first) + "{TU}\r\n" + second + "{TR}\r\n", 1, 0},
+        {"an empty group evaluated", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1857}<OK>\r\n{TR}\r\n", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

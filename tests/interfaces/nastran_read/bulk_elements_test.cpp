@@ -277,6 +277,28 @@ TEST_F(BulkReadTest, DuplicateElementIds)
     EXPECT_EQ(Count(DBT_ELEMENT), 2);
 }
 
+// Cards that give an ID an earlier card of the deck gave are counted by kind, whatever card gave it
+// first (a CTRIA3 after a CQUAD4) and up to the top of the ID range; each read counts its own deck.
+TEST_F(BulkReadTest, IdsGivenAgainAreCounted)
+{
+    const std::string deck = "BEGIN BULK\n" + BulkElementsGrids(1, 9) + Card({"PSHELL", "3", "0", ".1"}) +
+                             Card({"PSHELL", "3", "0", ".2"}) + Card({"CQUAD4", "5", "3", "1", "2", "5", "4"}) +
+                             Card({"CTRIA3", "5", "3", "2", "3", "6"}) +
+                             Card({"CQUAD4", "99999999", "3", "4", "5", "8", "7"}) +
+                             Card({"CQUAD4", "99999999", "3", "5", "6", "9", "8"}) +
+                             Card({"CTRIA3", "7", "3", "4", "5", "8"}) + "ENDDATA\n";
+    Answer(false);
+    ReadDeck(deck);
+    EXPECT_EQ(CountPrinted("2 Element card(s) give an ID an earlier card gave: each replaces the one before."), 1);
+    EXPECT_EQ(CountPrinted("1 Property card(s) give an ID an earlier card gave: each replaces the one before."), 1);
+    EXPECT_EQ(Count(DBT_ELEMENT), 3);
+    EXPECT_EQ(Elem(99999999).node[0], 5);
+    const int32_t before = Msg_LineCount();
+    ReadDeck(deck);
+    EXPECT_TRUE(PrintedSince(before, "2 Element card(s) give an ID an earlier card gave: each replaces the one before."));
+    EXPECT_EQ(Count(DBT_ELEMENT), 3);
+}
+
 // Elements naming nodes the deck lacks fail the element check and are kept with the summary; an ID
 // beyond the model's range cannot be written: the deck is refused before anything is read.
 TEST_F(BulkReadTest, ElementsNamingWhatIsMissing)

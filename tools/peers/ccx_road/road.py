@@ -167,6 +167,21 @@ def in_plane_point_loads(filtered):
                   and any(v != 0 for v in forces[n][0]))
 
 
+def skewed_quadrilaterals(filtered):
+    """The four-node shells of the deck whose corners make no parallelogram, in order."""
+    model = Model(split_cards(filtered)[1])
+    out = []
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        if PLATE_KINDS.get(kind) != "S4" or len(nodes) < 4 or any(n not in model.nodes for n in nodes[:4]):
+            continue
+        x = [model.nodes[n] for n in nodes[:4]]
+        gap = [x[0][k] - x[1][k] + x[2][k] - x[3][k] for k in range(3)]
+        size = max(dot(sub(x[2], x[0]), sub(x[2], x[0])), dot(sub(x[3], x[1]), sub(x[3], x[1])))
+        if dot(gap, gap) > 1e-12 * size:
+            out.append(e)
+    return out
+
+
 def in_plane(force, normals):
     """Whether FORCE lies in the plane of each of the shells of NORMALS (None: it cannot be told)."""
     size = math.sqrt(sum(v * v for v in force))
@@ -431,6 +446,16 @@ def main(usage=""):
                     "own), whose nodes take them as the deck's shells do (on the shells' refined form they would "
                     "stretch them otherwise near their nodes; CalculiX's own four-node and three-node shells bend "
                     "too stiffly on a coarse mesh)" % (node_list(points), where))
+                skewed = skewed_quadrilaterals(filtered)
+                if skewed:
+                    # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise
+                    # than the deck's shells: a loss, named once.
+                    ROAD_BACK["losses"].append(
+                        "the stretching of %d four-node shell%s of no parallelogram (element %d first) is CalculiX's "
+                        "own four-node shell's, which the plates keep for their point loads in the plane: it departs "
+                        "from the deck's shells on such cells (a plate with a round hole under a uniform stress came "
+                        "1.4 %% off the exact field, sheared 4 %%, where the deck's shells give it exactly)"
+                        % (len(skewed), "" if len(skewed) == 1 else "s", skewed[0]))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             oblique_turn_reactions(translated)
