@@ -75,7 +75,8 @@ bool Model_TempFolder(char* out, size_t outSize);
 void Model_RemoveLeftovers(const char* model);
 // What ended processes left in FOLDER alone: half-made saves of any model name, the temporary
 // outputs of killed writes and the models a killed converter left half made beside its output
-// ("NAME~<process>.mod", empty or begun as a model file). Every separate program calls it on its working folder as it starts.
+// ("NAME~<process>.mod", empty or begun as a model file) with its neutral file place while empty
+// ("NAME~<process>.neu"). Every separate program calls it on its working folder as it starts.
 void Model_RemoveLeftoversIn(const char* folder);
 // True when the file at path can only be a model a run was still writing: a regular file of this
 // user that is empty, or begins as a model file does but does not open as a whole one (cut or
