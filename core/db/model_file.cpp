@@ -551,6 +551,9 @@ bool Model_Open()
         return false;
     }
     if (!Db_Start(newModel)) {
+        // A model refused at its open is left as it was: what the open mended in memory (sectors
+        // made free, say) is never written back to it.
+        if (!newModel && g_db.root) Cfb_LeaveUnwritten(g_db.root);
         ReleaseDatabase();
         if (s_model.scratchInUse) {
             Sys_DeleteFile(s_model.scratchName);
