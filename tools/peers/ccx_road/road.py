@@ -12,7 +12,8 @@ from .deck import (
     number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, eight_node_forms, free_knot_twists, laminate_shells, oblique_turn_holds, plate_names,
+    buckling_shells, drilling_equations, eight_node_forms, free_knot_twists, laminate_shells, oblique_turn_holds,
+    oblique_turn_reactions, plate_names,
     PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
@@ -43,6 +44,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     model = Model(cards)
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
+                     oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
                      point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set())
     cards = reduced_bricks(cards, model, log)
@@ -457,6 +459,7 @@ def main(usage=""):
                         % (len(skewed), "" if len(skewed) == 1 else "s", skewed[0]))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
+            oblique_turn_reactions(translated)
             checked = checked_step_loads(split_cards(filtered)[1])
             unchecked = translated  # the model the supports' probe holds (without the energy's output)
             if checked:
@@ -612,6 +615,21 @@ def main(usage=""):
     except OSError as e:
         print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
+    off = ROAD_BACK.get("oblique_off")
+    if off:
+        # Constraint forces at turns held off the shells' normal that miss the loads' equilibrium
+        # (see oblique_turn_reactions): named once, at the first static step that shows it.
+        step, nodes, got = off[0]
+        miss = ("with the loads they miss the equilibrium of static step %d by a force of %.3g and a moment of %.3g "
+                "(the largest term %.3g)" % (step, got[0], got[1], got[2]) if got else
+                "the equilibrium of static step %d, which would tell, is unknown (distributed loads of other kinds)"
+                % step)
+        losses.append("the constraint forces and moments at %s of shells whose normal lies along no global axis, "
+                      "holding turns about global axes off that normal and off its plane: CalculiX's reaction forces "
+                      "there lack a part of the forces of its equations of those turns; %s; they come back as CalculiX "
+                      "gives them" % (node_list(nodes), miss))
+        with open(log_path, "a") as log:
+            log.write("lost: %s\n" % losses[-1])
     dropped = mean_rotation_losses(output, ROAD_BACK["nodes"])
     if dropped:
         losses.append("CalculiX generated no equation for the mean rotation at %s (its warning): a moment or held "
