@@ -375,7 +375,7 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     const int32_t saveHold = HoldSaveFile(temp, &saveErr);
     if (saveHold == SYS_INVALID_HANDLE) {
         if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, temp, ErrText(saveErr));
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ErrText(saveErr));
         return false;
     }
     errno = 0;
