@@ -82,6 +82,15 @@ bool CanList(const char* folder)
     return true;
 }
 
+// True when a job's folder is a folder itself, not a link to one.
+bool IsRealFolder(const JobRecord& j)
+{
+    char folder[4096];
+    JobFolderOf(j, folder, sizeof folder);
+    struct stat st;
+    return lstat(folder, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The base folder a job's folder lies in.
 void BaseOf(const JobRecord& j, char* out, size_t size)
 {
@@ -185,6 +194,32 @@ void Unaccept(JobRecord& j, const char* folder)
     std::memset(&j, 0, sizeof j);
 }
 
+// A file name as a message line shows it: control characters (line ends above all) are written as
+// "\n", "\t" or "\xNN", so that no name can start a line of its own in the server's log.
+std::string ShownName(const char* name)
+{
+    std::string shown;
+    for (const char* p = name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\n') shown += "\\n";
+        else if (c == '\r') shown += "\\r";
+        else if (c == '\t') shown += "\\t";
+        else if (c < 0x20 || c == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(c));
+            shown += hex;
+        } else shown += *p;
+    }
+    return shown;
+}
+
+bool HasControlCharacters(const char* name)
+{
+    for (const char* p = name; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) return true;
+    return false;
+}
+
 // Sets a request aside as "<name>.bad" (or the next free ".bad.N") and says why.
 void SetAsideRequest(const char* requestPath, const char* requestName, const char* why)
 {
@@ -195,7 +230,7 @@ void SetAsideRequest(const char* requestPath, const char* requestName, const cha
     if (strcasecmp(stem, "Welk.que") == 0) std::snprintf(stem, sizeof stem, "%s", requestName);
     Queue_PathIn(Queue_Server()->queDir, stem, stemPath, sizeof stemPath);
     if (!SetAside(requestPath, stemPath, aside, sizeof aside)) std::snprintf(aside, sizeof aside, "%s", requestPath);
-    Queue_Message("Request %s %s; set aside as %s.", requestName, why, NamePart(aside));
+    Queue_Message("Request %s %s; set aside as %s.", ShownName(requestName).c_str(), why, ShownName(NamePart(aside)).c_str());
 }
 
 // A submission's claim on an input file of the queue folder: the request's name and its owner.
@@ -460,8 +495,16 @@ bool Queue_DropOrphanJobs()
         BaseOf(j, base, sizeof base);
         JobFolderOf(j, folder, sizeof folder);
         struct stat st;
-        if (!CanList(base) || (stat(folder, &st) == 0 && S_ISDIR(st.st_mode))) continue;
-        Queue_Message("Job %.50s is dropped from the queue: its job folder %s is gone.", j.name, folder);
+        if (!CanList(base)) continue;
+        const bool there = lstat(folder, &st) == 0;
+        if (there && S_ISDIR(st.st_mode)) continue;
+        // A link in the place of a job folder is not the folder the server made: the job is never
+        // run, listed or deleted through it, and neither the link nor what it points to is touched.
+        if (there && S_ISLNK(st.st_mode))
+            Queue_Message("Job %.50s is dropped from the queue: its job folder %s is a link, not a folder; the link "
+                          "and what it points to are left alone.", j.name, folder);
+        else
+            Queue_Message("Job %.50s is dropped from the queue: its job folder %s is gone.", j.name, folder);
         LeaveActive(j);
         std::memset(&j, 0, sizeof j);
         dropped = true;
@@ -477,17 +520,29 @@ void Queue_ServerDeleteJob(int32_t index)
     if (j.name[0] == '\0' || j.status == JOB_ACTIVE) return;
     char folder[4096];
     JobFolderOf(j, folder, sizeof folder);
-    if (DIR* d = opendir(folder)) {
-        while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;  // hidden entries, "." and ".." stay
-            char path[4400];
-            Queue_PathIn(folder, e->d_name, path, sizeof path);
-            struct stat st;
-            if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path);
+    // The folder is opened without following a link, and its files are removed through that one
+    // opened folder: a link put in its place (or swapped in while deleting) never leads outside.
+    const int dirFd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat self;
+    if (dirFd < 0 && lstat(folder, &self) == 0 && S_ISLNK(self.st_mode)) {
+        Queue_Message("Job %.50s is deleted from the queue, but its job folder %s is a link, not a folder: neither "
+                      "the link nor what it points to is touched.", j.name, folder);
+    } else if (dirFd >= 0) {
+        const int listFd = dup(dirFd);
+        DIR* d = listFd >= 0 ? fdopendir(listFd) : nullptr;
+        if (!d && listFd >= 0) close(listFd);
+        if (d) {
+            while (dirent* e = readdir(d)) {
+                if (e->d_name[0] == '.') continue;  // hidden entries, "." and ".." stay
+                struct stat st;
+                if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+                    unlinkat(dirFd, e->d_name, 0);
+            }
+            closedir(d);
         }
-        closedir(d);
+        close(dirFd);
+        rmdir(folder);
     }
-    rmdir(folder);
     std::memset(&j, 0, sizeof j);
     Queue_RefreshServerList();
 }
@@ -513,7 +568,9 @@ void Queue_ScanJobFiles()
         Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
         struct stat st;
         JobRequest r;
-        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || !Queue_ReadRequest(path, &r)) continue;
+        if (HasControlCharacters(name.c_str()) || lstat(path, &st) != 0 || !S_ISREG(st.st_mode) ||
+            !Queue_ReadRequest(path, &r))
+            continue;
         const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
         char why[400];
         if ((r.present & single) || !Queue_RequestWhole(&r, why, sizeof why) ||
@@ -529,7 +586,23 @@ void Queue_ScanJobFiles()
         char path[4096];
         Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
         struct stat st;
-        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (lstat(path, &st) != 0) continue;
+        if (HasControlCharacters(name.c_str())) {
+            SetAsideRequest(path, name.c_str(), "has a name holding control characters (a line end or the like), "
+                                                "which no request name may hold");
+            continue;
+        }
+        // A request is the file its client placed: a link (to another user's request, say) is never
+        // read in its place, and a FIFO or device would hold the scan.
+        if (S_ISLNK(st.st_mode)) {
+            SetAsideRequest(path, name.c_str(), "is a link, not a request file: what it points to is not read");
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) continue;  // a folder (a job's, whose name ends so) is no request
+        if (!S_ISREG(st.st_mode)) {
+            SetAsideRequest(path, name.c_str(), "is no regular file (a FIFO, device or socket), not a request file");
+            continue;
+        }
         JobRequest r;
         if (!Queue_ReadRequest(path, &r)) continue;
         char why[400];
@@ -678,6 +751,7 @@ void Queue_StartJobs()
         if (j.name[0] == '\0' || j.status != JOB_PENDING) continue;
         const int32_t line = Queue_JobCommandIndex(&j);
         if (j.priority == PRIO_OVERNIGHT && !Queue_OvernightAllowed(s->queOvStart, s->queOvEnd, hhmm)) continue;
+        if (!IsRealFolder(j)) continue;  // a link in its place: the next scan drops the job
         if (running > 0) {
             const int32_t row = LimitRow(line);
             int32_t count = 0;

@@ -30,6 +30,9 @@ void Release()
 bool Finish(bool newModel)
 {
     if (!Db_Start(newModel)) {
+        // A model refused at its open is left as it was: what the open mended in memory (sectors
+        // made free, say) is never written back to it.
+        if (!newModel && g_db.root) Cfb_LeaveUnwritten(g_db.root);
         Release();
         return false;
     }

@@ -352,3 +352,88 @@ TEST_F(QueueTest, RequestsAreTakenAsTheProfileReaderTakesThemAndHopelessOnesSetA
     EXPECT_TRUE(std::filesystem::exists(Q() / "Welk.que.job.bad"));
     EXPECT_FALSE(std::filesystem::exists(Q() / "Welk.que.bad"));
 }
+
+// A job folder swapped for a link leads nowhere: a DeleteJob, a resubmission and the scan's sweep
+// free the job by name and touch neither the link nor the folder it points to, and a job whose
+// folder became a link is never started in it.
+TEST_F(QueueTest, AJobFolderThatIsALinkIsNeverFollowed)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    std::filesystem::create_directory(dir / "victim");
+    WriteText(dir / "victim" / "thesis.txt", "precious\n");
+    const auto victim = Tree(dir / "victim");
+    const struct {
+        const char* how;
+        bool pending;  // swapped before the job ran
+    } cases[] = {{"delete", false}, {"resubmit", false}, {"sweep", false}, {"start", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        messages.clear();
+        started.clear();
+        Queue_Server()->queNumJob = c.pending ? 0 : 5;
+        Submit("swap", 0);
+        Queue_ScanJobFiles();
+        ASSERT_NE(Job("swap"), nullptr);
+        if (!c.pending) {
+            running.clear();
+            Queue_ScanJobFiles();
+            ASSERT_EQ(StatusOf("swap"), JOB_COMPLETED);
+        }
+        std::filesystem::rename(Q() / "swap", dir / "swap.moved");
+        std::filesystem::create_directory_symlink(dir / "victim", Q() / "swap");
+        const std::string how = c.how;
+        if (how == "delete") {
+            for (int32_t i = 0; i < QUEUE_MAX_JOBS; ++i)
+                if (std::strcmp(Queue_Server()->jobs[i].name, "swap") == 0) Queue_ServerDeleteJob(i);
+            EXPECT_TRUE(Said(messages, "Job swap is deleted from the queue, but its job folder"));
+        } else if (how == "resubmit") {
+            WriteText(Q() / "swap.dat", "new deck\n");
+            WriteText(Q() / "swap.job", Submission("swap", "swap.dat", "Y"));
+            Queue_ScanJobFiles();
+            EXPECT_TRUE(std::filesystem::exists(Q() / "swap.bad"));  // its folder's place is taken
+            std::filesystem::remove(Q() / "swap.bad");
+            std::filesystem::remove(Q() / "swap.dat");
+        } else if (how == "start") {
+            Queue_Server()->queNumJob = 5;
+            Queue_StartJobs();
+            EXPECT_TRUE(started.empty());
+            Queue_ScanJobFiles();
+        } else {
+            Queue_ScanJobFiles();
+        }
+        EXPECT_EQ(Job("swap"), nullptr);
+        EXPECT_TRUE(started.empty() || !c.pending);
+        if (how != "delete") EXPECT_TRUE(Said(messages, "is a link, not a folder")) << messages.size();
+        EXPECT_TRUE(std::filesystem::is_symlink(Q() / "swap"));
+        EXPECT_EQ(Tree(dir / "victim"), victim);
+        std::filesystem::remove(Q() / "swap");
+        std::filesystem::remove_all(dir / "swap.moved");
+    }
+}
+
+// Only a request file its client placed is read: a link to another user's request is set aside by
+// name and the request it points to runs; a FIFO is set aside, never waited on; a name holding a
+// line end is set aside, shown with its line end written out, and writes no line of its own.
+TEST_F(QueueTest, ARequestIsAPlainFileOfAPlainName)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    WriteText(Q() / "v.dat", "deck of v\n");
+    WriteText(Q() / "v.job", Submission("v", "v.dat"));
+    std::filesystem::create_symlink(Q() / "v.job", Q() / "a.job");
+    ASSERT_EQ(mkfifo((Q() / "f.job").c_str(), 0644), 0);
+    WriteText(Q() / "n.dat", "deck of n\n");
+    WriteText(Q() / "x\nJob payroll completed (exit 0).\nz.job", Submission("n", "n.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("v"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Q() / "v" / "v.job"));
+    EXPECT_TRUE(Said(messages, "Request a.job is a link, not a request file"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Q() / "a.bad"));
+    EXPECT_TRUE(Said(messages, "Request f.job is no regular file"));
+    EXPECT_TRUE(std::filesystem::is_fifo(Q() / "f.bad"));
+    EXPECT_EQ(Job("n"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request x\\nJob payroll completed (exit 0).\\nz.job has a name holding control characters"));
+    EXPECT_TRUE(std::filesystem::exists(Q() / "n.dat"));
+    for (const std::string& m : messages) EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+}

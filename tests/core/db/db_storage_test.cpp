@@ -277,18 +277,18 @@ TEST_F(DbTest, SaveTimeNeverGoesBack)
 }
 
 // Damaged model files are refused with the database's messages, never walked into a crash. A file
-// refused before it is taken for a model (no model, or a model of another version) is left byte for
-// byte as it was, also when it ends in bytes past its tables that a write-back would cut off.
+// refused is left byte for byte as it was (whether refused before it is taken for a model or at its
+// directory and information), also when it ends in bytes past its tables that a write-back would
+// cut off.
 TEST_F(DbTest, DamagedFilesAreRefused)
 {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
         const char* message;
-        bool leftAsItWas = false;
     } cases[] = {
         {"text file", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "plain text, no model"; },
-         "Unable to Open File", true},
+         "Unable to Open File"},
         {"older version",
          [](const std::string& p) {
              EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
@@ -296,10 +296,10 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 0, &old, sizeof old);
              });
          },
-         "Invalid Version 7.1 Model Database (7)", true},
+         "Invalid Version 7.1 Model Database (7)"},
         {"header shorter than the version",
          [](const std::string& p) { EditStream(p, DB_STREAM_INFO, [](CfbStream* s) { Cfb_SetStreamSize(s, 4); }); },
-         "the file is damaged or not a compound file", true},  // named damaged, never another version
+         "the file is damaged or not a compound file"},  // named damaged, never another version
         {"compound file of another program",
          [](const std::string& p) {
              CfbStorage *root = nullptr, *other = nullptr;
@@ -308,7 +308,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
              Cfb_CloseStorage(other);
              Cfb_CloseStorage(root);
          },
-         "the file is damaged or not a compound file", true},
+         "the file is damaged or not a compound file"},
         {"truncated directory",
          [](const std::string& p) { EditStream(p, DB_STREAM_DIR, [](CfbStream* s) { Cfb_SetStreamSize(s, 1030); }); },
          "Unable to Load Database Directory 2."},
@@ -364,7 +364,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
              Cfb_CloseStorage(sub);
              Cfb_CloseStorage(root);
          },
-         "Unable to Open File", true},
+         "Unable to Open File"},
     };
     auto fileBytes = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
@@ -379,7 +379,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
         for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
         ASSERT_TRUE(ModelDirect_Close(true));
         c.damage(path);
-        if (c.leftAsItWas) std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3000, '\x5A');
+        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3000, '\x5A');
         const std::string before = fileBytes(path);
         testing::internal::CaptureStdout();
         DbCacheSettings s;
@@ -388,7 +388,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
         EXPECT_FALSE(opened);
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_FALSE(ModelDirect_IsOpen());
-        if (c.leftAsItWas) EXPECT_TRUE(fileBytes(path) == before);
+        EXPECT_TRUE(fileBytes(path) == before);
     }
 }
 

@@ -567,7 +567,7 @@ void PtExpect(const PtCase& c)
     SCOPED_TRACE(name);
     std::string road, said;
     PtModel model = PtModelOfCase(c);
-    const auto got = PtSolve(model, &road, &said, c.loss ? 4 : 0, c.reduced);
+    const auto got = PtSolve(model, &road, &said, c.loss || PtTiltedHolds(c) ? 4 : 0, c.reduced);
     if (c.reduced) EXPECT_NE(road.find("(C3D8R) in another form"), std::string::npos) << road;
     if (c.loss) {
         // Held as CalculiX holds them, and said to be no answer of the model's.
@@ -604,7 +604,12 @@ void PtExpect(const PtCase& c)
     // The bent plate: two plate elements' bending on a coarse mesh, within 2 % (1.5 % on the skewed
     // Quad4 of 4 by 2); the exact field within 0.5 %.
     EXPECT_LT(worst, PtTiltedHolds(c) ? 0.02 : 0.005) << road;
-    EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+    // Turns held about axes off the tilted plate's normal: CalculiX's reaction forces there lack a
+    // part of its equations' forces, a loss named once; the translations stand.
+    if (PtTiltedHolds(c))
+        EXPECT_NE(said.find("lost: the constraint forces and moments"), std::string::npos) << said;
+    else
+        EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
     EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
     if (c.curved) EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
 }
@@ -818,7 +823,8 @@ TEST(AbqCcxPatchTable, LoadsInTheNodesOwnSystemsSpreadAsGlobalOnes)
 // straight sides under the nodal forces of a pressure of 0.001 (its quarter of every cell's at each
 // corner): the road gives the pressure to the shells' refined form as it takes it, said once, and
 // the middle's deflection is NASTRAN-95's on the same mesh within 2 % (as point loads at the
-// refined form's corners the panel of triangles came 15 % soft).
+// refined form's corners the panel of triangles came 15 % soft). The constraint forces at the
+// clamps, whose shells' normal lies along no global axis, are named lost.
 TEST(AbqCcxPatchTable, CurvedPanelsUnderTheNodalForcesOfAPressureBendAsNastran95)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -857,8 +863,18 @@ TEST(AbqCcxPatchTable, CurvedPanelsUnderTheNodalForcesOfAPressureBendAsNastran95
         TempFolder dir;
         std::string road, said;
         const auto values =
-            CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+            CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, 4));
         EXPECT_NE(said.find("consistent loads of a uniform pressure of"), std::string::npos) << said;
+        // The clamped sides hold turns about axes off their shells' normal, where CalculiX's reaction
+        // forces lack a part of its equations' forces (their sum came 24 % short of the loads): named.
+        double held = 0, loaded = 0;
+        for (const auto& [key, value] : values)
+            if (std::get<1>(key) == 53) held += value;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 1; i < n; ++i)
+                loaded += cell * (j == 0 || j == n ? 0.5 : 1.0) * std::cos(-angle / 2 + angle * i / n);
+        std::printf("%s curved panel: constraint forces along Y %.6g against the loads' %.6g\n", kind, held, loaded);
+        EXPECT_NE(said.find("lost: the constraint forces and moments at 18 nodes"), std::string::npos) << said;
         const int middle = id(n / 2, n / 2);
         const auto v = values.find({1, 3, middle});
         ASSERT_NE(v, values.end()) << road;

@@ -537,6 +537,8 @@ def beam_parts(cards, model, parts, log):
         a, b = model.elements[e][1]
         line = [a]
         on_side = side_chain(model, along, a, b)
+        if any(n not in ROAD_BACK["nodes"] for _, n in on_side):
+            on_side = []  # the beam passes by a node of the model's own, which the model does not join to it
         for t in BEAM_PARTS[1:-1]:
             at = next((n for f, n in on_side if abs(f - t) < 1e-6), None)
             if at is not None:
@@ -578,8 +580,8 @@ def beam_parts(cards, model, parts, log):
                "(CalculiX's expanded beam bends uniformly along an element: a cantilever of one element deflects a "
                "quarter short under a tip force)" % (len(beams), len(BEAM_PARTS) - 1, len(weights)))
     if shared:
-        log.append("%d nodes of eight-node shells along beams taken by the beams' parts (the beams along the shells' "
-                   "sides meet them at every node of the side)" % shared)
+        log.append("%d nodes the road made amid the sides of eight-node shells taken by the parts of the beams that "
+                   "span those sides end to end (the nodes the beams end at bound the sides)" % shared)
     return out
 
 
@@ -597,7 +599,8 @@ def shell_side_nodes(model):
 
 def side_chain(model, along, a, b):
     """[(fraction from A, node)] of the nodes of eight-node shells' sides that run along the beam from
-    A to B, in order (none where no side starts at A along it)."""
+    A to B, in order (none unless the sides run from A all the way to B: a beam ending off the shells
+    meets them at A alone)."""
     pa, pb = model.nodes[a], model.nodes[b]
     d = sub(pb, pa)
     length2 = dot(d, d)
@@ -623,7 +626,7 @@ def side_chain(model, along, a, b):
         if q != b:
             out.append((t, q))
         at, t_at = q, t
-    return out
+    return out if at == b else []
 
 
 def beam_form_blocker(cards, model):

@@ -356,8 +356,10 @@ GLOBAL_AXES = ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0))
 
 
 def transform_axes(cards, model, sets):
-    """Node -> the axes its freedoms follow, for the nodes of a rectangular or cylindrical
-    *TRANSFORM; None for a node of a transform of another kind."""
+    """Node -> the axes its freedoms follow, for the nodes of a rectangular, cylindrical or
+    spherical *TRANSFORM (spherical: the first point the centre, the second on the polar axis; axes
+    radial, meridional and about the polar axis); None for a node of a transform of another kind
+    or on the axis of its system."""
     out = {}
     for c in cards:
         if c.keyword != "*TRANSFORM":
@@ -380,6 +382,11 @@ def transform_axes(cards, model, sets):
                 if dot(r, r) > 0:
                     r = unit(r)
                     out[node] = (r, cross(z, r), z)
+            elif kind == "S":
+                radial = unit(sub(model.nodes[node], a))
+                around = unit(cross(unit(sub(b, a)), radial))
+                if dot(radial, radial) > 0.5 and dot(around, around) > 0.5:
+                    out[node] = (radial, cross(around, radial), around)
     return out
 
 

@@ -834,6 +834,31 @@ def _eight_node_loads(points):
     return out
 
 
+def shell_senses(shells):
+    """Element -> (its run, +1 or -1): the shells (element -> corner nodes) in runs joined at their
+    sides, each turned to the way round of its run's first element (a side two shells run along
+    the same way round joins shells of opposite numbering)."""
+    sides = {}
+    for e, nodes in shells.items():
+        for a, b in zip(nodes, nodes[1:] + nodes[:1]):
+            sides.setdefault(frozenset((a, b)), []).append((e, (a, b)))
+    out = {}
+    for first in sorted(shells):
+        if first in out:
+            continue
+        out[first] = (first, 1)
+        todo = [first]
+        while todo:
+            e = todo.pop()
+            nodes = shells[e]
+            for a, b in zip(nodes, nodes[1:] + nodes[:1]):
+                for other, way in sides[frozenset((a, b))]:
+                    if other not in out:
+                        out[other] = (first, out[e][1] * (1 if way == (b, a) else -1))
+                        todo.append(other)
+    return out
+
+
 def pressure_forces(card, model, sets, axes, held, shells, parts, log):
     """Nodal forces across three- and four-node shells the road gives CalculiX in their refined
     form (SHELLS: element -> its corner nodes in the deck; PARTS: element -> its parts) that are the
@@ -841,9 +866,18 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
     they would be point loads at its corners, which dimple it there (a curved panel of triangles
     came 13 % soft at a loaded node), so the pressure goes to the refined shells' nodes as they
     take it; what the pressure leaves of each force stays at its node, and on a held freedom the
-    deck's own load stays. Returns whether the card's forces went so."""
+    deck's own load stays. The forces of a node of a local system are its axes' components, and
+    so are the pressure's loads written at it; the shells may be numbered either way round: each
+    run of shells joined at their sides takes the pressure on the side of its own it is given on.
+    Returns whether the card's forces went so."""
     if not shells:
         return False
+
+    def own_axes(n):
+        return axes.get(n, GLOBAL_AXES)
+
+    def in_axes(n, v):
+        return tuple(dot(v, a) for a in own_axes(n))
     corners = {n for nodes in shells.values() for n in nodes}
     forces, rest = {}, []
     for line in card.data:
@@ -852,8 +886,8 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
             nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
             if nodes and all(n in corners for n in nodes):
                 for n in nodes:
-                    if n in axes:
-                        return False
+                    if own_axes(n) is None:
+                        return False  # a system of a kind the road cannot turn
                     v = forces.setdefault(n, [0.0, 0.0, 0.0])
                     v[int(f[1]) - 1] += number(f[2])
                 continue
@@ -869,20 +903,39 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
         elif not isinstance(dof, int):
             fixed.update((n, d) for n in ([int(target)] if str(target).isdigit() else sets.get(str(target), ()))
                          for d in NAMED_FREEDOMS.get(dof, ()) if d <= 3)
+    if any(own_axes(n) is None for n in corners):
+        return False
+    free = [(n, k) for n in sorted(corners) for k in range(3) if (n, k + 1) not in fixed]
+    # Each element's loads of a unit pressure on the side its numbering makes its top, in its
+    # nodes' axes; every run of shells joined at their sides turned as one, the runs apart to the
+    # side the forces press the first run on.
+    element_loads = {e: [in_axes(n, v) for n, v in zip(nodes, _corner_loads([model.nodes[n] for n in nodes]))]
+                     for e, nodes in shells.items()}
+    sense = shell_senses(shells)
+    runs, first_top = {}, None
+    for e, (run, _) in sense.items():
+        runs.setdefault(run, []).append(e)
+    for run, members in sorted(runs.items()):
+        top = sum(sense[e][1] * forces.get(n, (0, 0, 0))[k] * v[k] for e in members
+                  for n, v in zip(shells[e], element_loads[e]) for k in range(3) if (n, k + 1) not in fixed)
+        if first_top is None:
+            first_top = top
+        elif top * first_top < 0:
+            for e in members:
+                sense[e] = (run, -sense[e][1])
     unit_loads, normals = {}, {}
     for e, nodes in shells.items():
-        points = [model.nodes[n] for n in nodes]
-        loads = _corner_loads(points)
-        normals[e] = loads[0]
-        for n, v in zip(nodes, loads):
-            unit_loads[n] = tuple(u + w for u, w in zip(unit_loads.get(n, (0.0, 0.0, 0.0)), v))
-    free = [(n, k) for n in sorted(corners) for k in range(3) if (n, k + 1) not in fixed]
+        s_e = sense[e][1]
+        normals[e] = scale(_corner_loads([model.nodes[n] for n in nodes])[0], s_e)
+        for n, v in zip(nodes, element_loads[e]):
+            unit_loads[n] = tuple(u + s_e * w for u, w in zip(unit_loads.get(n, (0.0, 0.0, 0.0)), v))
     top = sum(forces.get(n, (0, 0, 0))[k] * unit_loads[n][k] for n, k in free)
     bottom = sum(unit_loads[n][k] ** 2 for n, k in free)
     largest = max(abs(forces.get(n, (0, 0, 0))[k]) for n, k in free) if free else 0.0
     if bottom == 0 or largest == 0:
         return False
-    if any(len(model.elements[part][1]) != 8 for e in shells for part in (parts[e][2] if e in parts else [e])):
+    if any(len(model.elements[part][1]) != 8 or any(own_axes(n) is None for n in model.elements[part][1])
+           for e in shells for part in (parts[e][2] if e in parts else [e])):
         return False
     p = top / bottom
     left = {}
@@ -905,11 +958,12 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
         for part in (parts[e][2] if e in parts else [e]):
             kind, nodes = model.elements[part]
             loads = _eight_node_loads([model.nodes[n] for n in nodes])
-            sense = 1.0 if dot(loads[0], normals[e]) + sum(dot(v, normals[e]) for v in loads[1:]) >= 0 else -1.0
+            side = 1.0 if dot(loads[0], normals[e]) + sum(dot(v, normals[e]) for v in loads[1:]) >= 0 else -1.0
             for n, v in zip(nodes, loads):
+                v = in_axes(n, v)
                 for k in range(3):
                     target = out if (n, k + 1) not in fixed else shares
-                    target[(n, k + 1)] = target.get((n, k + 1), 0.0) + sense * p * v[k]
+                    target[(n, k + 1)] = target.get((n, k + 1), 0.0) + side * p * v[k]
     for key, r in left.items():
         out[key] = out.get(key, 0.0) + r
     for n, v in forces.items():

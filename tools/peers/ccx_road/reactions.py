@@ -232,6 +232,31 @@ def load_moment(out, loads, shares, skip=None):
     return total, largest
 
 
+def reaction_imbalance(out, loads, shares):
+    """How far the constraint forces and moments OUT of a static step miss the equilibrium of its
+    loads (LOADS, SHARES): the largest component of the sum of forces, that of the sum of moments
+    about the origin (0 where a node has no moment: the forces alone tell), and the largest of
+    their terms; None where a load or a place is unknown (see load_moment)."""
+    if any(v[3] is None for v in out.values()):
+        out = {n: list(v[:3]) + [0.0] * 3 for n, v in out.items()}
+        got, turns = load_moment(out, loads, shares), False
+    else:
+        got, turns = load_moment(out, loads, shares), True
+    if got is None:
+        return None
+    moment, largest = got
+    total = [0.0] * 3
+    for part in (out, loads, shares):
+        for key, value in part.items():
+            if part is out:
+                total = [t + v for t, v in zip(total, value[:3])]
+                largest = max([largest] + [abs(v) for v in value[:3]])
+            elif key != "spares" and key[1] <= 3:
+                total[key[1] - 1] += value
+                largest = max(largest, abs(value))
+    return max(abs(v) for v in total), max(abs(v) for v in moment) if turns else 0.0, largest
+
+
 # How far (over the largest term) the moments the .frd file's six digits give may miss the
 # equilibrium of the whole model and still be brought to it.
 BALANCE_REACH = 1e-4

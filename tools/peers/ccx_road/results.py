@@ -10,7 +10,8 @@ from .deck import (
 from .files import output_file
 from .shells import shell_plies
 from .inertias import EIGEN_FLOOR
-from .reactions import constraint_forces, expanded_moments, reaction_requests, shell_rotation_nodes
+from .reactions import (
+    BALANCE_REACH, constraint_forces, expanded_moments, reaction_imbalance, reaction_requests, shell_rotation_nodes)
 
 
 class Shell:
@@ -358,6 +359,15 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
                 forces, missed = constraint_forces(s.tables["f"], held, loads, nodes, shares, s.tables.get("bu", {}),
                                                    shell_moments[statics - 1] if statics <= len(shell_moments) else None)
                 missing = max(missing, missed)
+                # Constraint forces at held oblique turns: named where they miss the loads (a step of
+                # no loads, as a free thermal expansion, has its constraint forces at the digits'
+                # noise, which tells nothing).
+                suspects = sorted(set(ROAD_BACK.get("oblique_turns") or ()) & set(forces))
+                loaded = loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")
+                if suspects and loaded:
+                    off = reaction_imbalance(forces, loads, shares)
+                    if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
+                        ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
                 # Moments only where the road has them: a node whose held turns give none has none.
                 moments = any(v[3] is not None and v[3:] != [0.0] * 3 for v in forces.values())
                 for c, name in enumerate(("T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force",

@@ -12,7 +12,8 @@ from .deck import (
     number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, eight_node_forms, free_knot_twists, laminate_shells, oblique_turn_holds, plate_names,
+    buckling_shells, drilling_equations, eight_node_forms, free_knot_twists, laminate_shells, oblique_turn_holds,
+    oblique_turn_reactions, plate_names,
     PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
@@ -43,6 +44,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     model = Model(cards)
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
+                     oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
                      point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set())
     cards = reduced_bricks(cards, model, log)
@@ -163,6 +165,21 @@ def in_plane_point_loads(filtered):
     forces = deck_forces(cards, node_sets(cards), transform_axes(cards, model, node_sets(cards)))
     return sorted(n for n in points if n in forces and in_plane(forces[n][0], normals.get(n)) is not False
                   and any(v != 0 for v in forces[n][0]))
+
+
+def skewed_quadrilaterals(filtered):
+    """The four-node shells of the deck whose corners make no parallelogram, in order."""
+    model = Model(split_cards(filtered)[1])
+    out = []
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        if PLATE_KINDS.get(kind) != "S4" or len(nodes) < 4 or any(n not in model.nodes for n in nodes[:4]):
+            continue
+        x = [model.nodes[n] for n in nodes[:4]]
+        gap = [x[0][k] - x[1][k] + x[2][k] - x[3][k] for k in range(3)]
+        size = max(dot(sub(x[2], x[0]), sub(x[2], x[0])), dot(sub(x[3], x[1]), sub(x[3], x[1])))
+        if dot(gap, gap) > 1e-12 * size:
+            out.append(e)
+    return out
 
 
 def in_plane(force, normals):
@@ -429,8 +446,19 @@ def main(usage=""):
                     "own), whose nodes take them as the deck's shells do (on the shells' refined form they would "
                     "stretch them otherwise near their nodes; CalculiX's own four-node and three-node shells bend "
                     "too stiffly on a coarse mesh)" % (node_list(points), where))
+                skewed = skewed_quadrilaterals(filtered)
+                if skewed:
+                    # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise
+                    # than the deck's shells: a loss, named once.
+                    ROAD_BACK["losses"].append(
+                        "the stretching of %d four-node shell%s of no parallelogram (element %d first) is CalculiX's "
+                        "own four-node shell's, which the plates keep for their point loads in the plane: it departs "
+                        "from the deck's shells on such cells (a plate with a round hole under a uniform stress came "
+                        "1.4 %% off the exact field, sheared 4 %%, where the deck's shells give it exactly)"
+                        % (len(skewed), "" if len(skewed) == 1 else "s", skewed[0]))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
+            oblique_turn_reactions(translated)
             checked = checked_step_loads(split_cards(filtered)[1])
             unchecked = translated  # the model the supports' probe holds (without the energy's output)
             if checked:
@@ -586,6 +614,21 @@ def main(usage=""):
     except OSError as e:
         print("ccx_solve: cannot write the results file %s: %s" % (results, e.strerror or e))
         return 2
+    off = ROAD_BACK.get("oblique_off")
+    if off:
+        # Constraint forces at turns held off the shells' normal that miss the loads' equilibrium
+        # (see oblique_turn_reactions): named once, at the first static step that shows it.
+        step, nodes, got = off[0]
+        miss = ("with the loads they miss the equilibrium of static step %d by a force of %.3g and a moment of %.3g "
+                "(the largest term %.3g)" % (step, got[0], got[1], got[2]) if got else
+                "the equilibrium of static step %d, which would tell, is unknown (distributed loads of other kinds)"
+                % step)
+        losses.append("the constraint forces and moments at %s of shells whose normal lies along no global axis, "
+                      "holding turns about global axes off that normal and off its plane: CalculiX's reaction forces "
+                      "there lack a part of the forces of its equations of those turns; %s; they come back as CalculiX "
+                      "gives them" % (node_list(nodes), miss))
+        with open(log_path, "a") as log:
+            log.write("lost: %s\n" % losses[-1])
     dropped = mean_rotation_losses(output, ROAD_BACK["nodes"])
     if dropped:
         losses.append("CalculiX generated no equation for the mean rotation at %s (its warning): a moment or held "

@@ -9,7 +9,7 @@ from .deck import (
     Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, Model, ROAD_BACK, SPLIT_SET, TIED, Untranslatable, card_values, cross, dot,
     equation_terms, fields, held_along, is_data, isotropic_materials, material_blocks, node_list, node_sets, number,
     part_cards,
-    scale, shell_sides, step_conditions, sub, transform_axes, unit)
+    scale, shell_sides, split_cards, step_conditions, step_procedures, sub, transform_axes, unit)
 
 
 def shell_normals(model):
@@ -982,6 +982,37 @@ def oblique_turn_holds(cards, model, log):
         c.data = kept
     log.append("the turns held about oblique global axes (neither along nor across the plate's normal) at %s passed "
                "over: the plate's free turn about its normal takes them (%d conditions)" % (node_list(sorted(drop)), count))
+
+
+def oblique_turn_reactions(lines):
+    """The deck's nodes whose constraint forces CalculiX may not give, into ROAD_BACK["oblique_turns"]:
+    at a node of smooth shells alone (see shell_normals), in no local system, whose normal lies
+    along no global axis, CalculiX holds a turn about a global axis off the normal and off its plane
+    (oblique) by equations of the expanded nodes, and its reaction forces there can lack a part of
+    the forces of those equations (the clamps of a cylindrical panel of 10 degrees came 24 % short
+    of a pressure's loads, of a strip tilted by 30 degrees 38 times its tip force; the translations
+    are right; a plate held at one such node and free to expand has none to lack). A local system
+    at the node gives no better: CalculiX then makes it a knot, which on the clamped panel let its
+    held nodes move and the panel bend 3.5 % softer. Only the static steps' holds count; the
+    results name the constraint forces lost where they miss the loads' equilibrium."""
+    ROAD_BACK["oblique_turns"] = set()
+    head, cards = split_cards(lines)
+    static = [kind == "*STATIC" for kind in step_procedures(cards)]
+    if not any(static):
+        return
+    model = Model(cards)
+    normals = shell_normals(model)
+    if not normals:
+        return
+    sets = node_sets(cards)
+    steps = [step for step, kind in zip(step_conditions(cards, sets), static) if kind]
+    skip = set(transform_axes(cards, model, sets))
+    nodes = {n for n, normal in normals.items() if n not in skip and any(
+        (n, dof) in step and ACROSS < abs(normal[dof - 4]) < 1 - ACROSS for step in steps for dof in (4, 5, 6))}
+    back = ROAD_BACK.get("nodes") or {}
+    for _ in range(4):  # a node the road added stands for the deck's nodes it comes back to
+        nodes = {o for n in nodes for o in ([n] if n not in back else [t for t, _, _ in back[n]])}
+    ROAD_BACK["oblique_turns"] = nodes
 
 
 def turn_terms(model, p, normal, neighbours):

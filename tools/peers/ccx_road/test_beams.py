@@ -1,9 +1,11 @@
 """Beams: a clamped foot of expanded beams of one direction goes to CalculiX as a knot in a static
-deck and in axes along its beam in others."""
+deck and in axes along its beam in others; a beam along a plate's side is joined to it at the nodes
+the model joins and at the nodes the road made amid the sides it spans."""
 import unittest
 
 from ccx_road.beams import clamp_axes, clamp_knots
 from ccx_road.deck import Model, split_cards
+from ccx_road.road import translate
 
 CANTILEVER = ["*NODE, NSET=ALL", "1, 0, 0, 0", "2, 30, 40, 50", "*ELEMENT, TYPE=B31, ELSET=B", "1, 1, 2",
               "*BEAM SECTION, ELSET=B, MATERIAL=M, SECTION=RECT", "10, 10", "0, 0, 1", "*MATERIAL, NAME=M",
@@ -45,6 +47,43 @@ class ClampTest(unittest.TestCase):
         knotted = clamp_knots(cards, Model(cards), [])
         lines = [l for c in knotted for l in c.text + c.data]
         self.assertEqual(clamp_axes(lines, []), lines)
+
+
+def stiffened_strip(beams):
+    """A strip 40 x 10 of four S4 cells clamped at X = 0, a B31 beam along its side Y = 0 between
+    each pair of BEAMS (corner nodes 1 .. 5 of that side)."""
+    nodes = ["%d, %g, %g, 0" % (j * 5 + i + 1, 10.0 * i, 10.0 * j) for j in range(2) for i in range(5)]
+    shells = ["%d, %d, %d, %d, %d" % (i + 1, i + 1, i + 2, i + 7, i + 6) for i in range(4)]
+    lines = ["%d, %d, %d" % (10 + k, a, b) for k, (a, b) in enumerate(beams)]
+    return (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P"] + shells +
+            ["*ELEMENT, TYPE=B31, ELSET=B"] + lines +
+            ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*BEAM SECTION, ELSET=B, MATERIAL=M, SECTION=RECT",
+             "4, 4", "0, 1, 0", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3", "*BOUNDARY", "1, 1, 6",
+             "6, 1, 6", "*STEP", "*STATIC", "*CLOAD", "3, 3, -10.", "*END STEP"])
+
+
+class SideBeamTest(unittest.TestCase):
+    def test_a_beam_meets_the_plate_only_where_the_model_joins_them(self):
+        # One beam over the whole side passes the plate's corners 2, 3, 4, which the model leaves
+        # free of it (their fractions 0.25, 0.5, 0.75 are places of the beam's parts); a beam a cell
+        # takes the node the road made amid its cell's side; a beam from the plate's corner to a
+        # node of its own over corner 2 meets the plate at node 1 alone.
+        for name, beams, extra, joined in (("over four cells", [(1, 5)], [], {1, 5}),
+                                            ("a cell each", [(1, 2), (2, 3), (3, 4), (4, 5)], [], {1, 2, 3, 4, 5}),
+                                            ("ending off the plate", [(1, 99)], ["99, 10, 0, 0"], {1})):
+            with self.subTest(name):
+                lines = stiffened_strip(beams)
+                lines[1:1] = extra
+                log = []
+                _, cards = split_cards(translate(lines, log))
+                card = next(c for c in cards if c.keyword == "*ELEMENT" and c.params.get("TYPE") == "B31")
+                on_beams = {int(v) for l in card.data if l.strip() for v in l.split(",")[1:]}
+                plate_nodes = {int(v) for c in cards if c.keyword == "*ELEMENT" and c.params.get("TYPE") != "B31"
+                               for l in c.data if l.strip() for v in l.split(",")[1:]}
+                own = set(range(1, 11))
+                self.assertEqual(on_beams & plate_nodes & own, joined)
+                made = on_beams & plate_nodes - own
+                self.assertEqual(bool(made), name == "a cell each", (made, log))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 import math
 import unittest
 
-from ccx_road.deck import ROAD_BACK, split_cards
+from ccx_road.deck import ROAD_BACK, Model, split_cards
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -139,6 +139,58 @@ class PressureTest(unittest.TestCase):
                     self.assertAlmostEqual(got[(5, 3)], 4 * -0.5 * 100 * -1 / 12)  # four cells' corners
                     self.assertEqual({d for _, d in got}, {3})
                     self.assertEqual(len(got), 9 + 12 - 3)  # every free corner and middle of the refined form
+
+
+def pressed_square(loads, flipped=(), system=None):
+    """The square of PressureTest, its cells FLIPPED numbered the other way round, its nodes in the
+    rectangular *TRANSFORM SYSTEM (none: global), under the *CLOAD LOADS."""
+    nodes = ["%d, %d, %d, 0" % (3 * j + i + 1, 10 * i, 10 * j) for j in range(3) for i in range(3)]
+    cells = []
+    for j in range(2):
+        for i in range(2):
+            c = [3 * j + i + 1, 3 * j + i + 2, 3 * j + i + 5, 3 * j + i + 4]
+            e = 2 * j + i + 1
+            cells.append(", ".join(map(str, [e] + (c[::-1] if e in flipped else c))))
+    turn = ["*TRANSFORM, NSET=ALL, TYPE=R", system] if system else []
+    return (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P"] + cells + turn +
+            ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+             "*BOUNDARY", "1, 1, 6", "4, 1, 6", "7, 1, 6", "*STEP", "*STATIC", "*CLOAD"] + loads + ["*END STEP"])
+
+
+class PressureFormTest(unittest.TestCase):
+    def test_a_pressure_is_taken_whatever_the_shells_numbering_and_the_nodes_axes(self):
+        # The pressure of PressureTest on shells numbered either way round, and at nodes whose
+        # forces are given in a system turned about Y (its X = (0.6, 0, 0.8), Z = (-0.8, 0, 0.6)):
+        # the same loads of the refined form, in each node's axes.
+        share = {n: 50.0 / (1 + ((n - 1) % 3 in (0, 2))) / (1 + ((n - 1) // 3 in (0, 2))) for n in range(1, 10)}
+        free = [n for n in range(1, 10) if n not in (1, 4, 7)]
+        axes = ((0.6, 0.0, 0.8), (0.0, 1.0, 0.0), (-0.8, 0.0, 0.6))
+        def by_place(lines, system):
+            # The written loads in global components at each node's place (the deck's nodes in
+            # the system's axes, the road's own global), the road numbering its nodes as it meets them.
+            places = Model(split_cards(lines)[1]).nodes
+            out = {}
+            for (n, d), v in cload(lines).items():
+                for k in range(3):
+                    part = v * (axes[d - 1][k] if system and n <= 9 else (d - 1 == k))
+                    if part:
+                        key = (tuple(round(x, 6) for x in places[n]), k + 1)
+                        out[key] = out.get(key, 0.0) + part
+            return {key: v for key, v in out.items() if abs(v) > 1e-9}
+
+        want = by_place(translate(pressed_square(["%d, 3, %r" % (n, -share[n]) for n in free]), []), None)
+        for name, flipped, system in (("two cells the other way round", (2, 3), None),
+                                      ("the first cell the other way round", (1,), None),
+                                      ("in a turned system", (), "0.6, 0., 0.8, 0., 1., 0.")):
+            with self.subTest(name):
+                loads = ["%d, %d, %r" % (n, k + 1, -share[n] * axes[k][2]) for n in free for k in range(3)
+                         if axes[k][2]] if system else ["%d, 3, %r" % (n, -share[n]) for n in free]
+                log = []
+                got = by_place(translate(pressed_square(loads, flipped, system), log), system)
+                self.assertTrue(any("uniform pressure of" in line for line in log), log)
+                self.assertEqual(set(got), set(want))
+                for key, v in want.items():
+                    self.assertAlmostEqual(got[key], v, places=9)
 
 
 class PlainFormTest(unittest.TestCase):

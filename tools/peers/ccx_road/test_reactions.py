@@ -1,8 +1,8 @@
-"""Reactions: the one node of no constraint moment takes the moment that balances the model."""
+"""Reactions: the one node of no constraint moment takes the moment that balances the model, and\nconstraint forces short of the loads are told."""
 import unittest
 
 from ccx_road.deck import ROAD_BACK
-from ccx_road.reactions import balance_moment, balance_moments
+from ccx_road.reactions import balance_moment, balance_moments, reaction_imbalance
 
 
 class BalanceTest(unittest.TestCase):
@@ -51,6 +51,28 @@ class BalanceTest(unittest.TestCase):
                     self.assertAlmostEqual(out[1][3] + out[2][3] + 50.0 - 60.0, 0.0, places=9)
                 else:
                     self.assertEqual((out[1][4], out[2][4]), (m1, m2))
+
+    def test_constraint_forces_short_of_the_loads_miss_the_equilibrium(self):
+        # The cantilever clamped at both root nodes: whole, a root force short, a moment short, a
+        # node of no moment (the forces alone tell), and loads of another kind (nothing tells).
+        loads = {(3, 3): 10.0}
+        for name, out, extra, want in (
+                ("whole", {1: [0, 0, -4.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, (0.0, 0.0)),
+                ("force short", {1: [0, 0, -3.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, (1.0, 0.0)),
+                ("moment short", {1: [0, 0, -4.0, 30.0, 290.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {},
+                 (0.0, 10.0)),
+                ("no moment", {1: [0, 0, -4.0] + [None] * 3, 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, (0.0, 0.0)),
+                ("other loads", {1: [0, 0, -4.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]},
+                 {"other_loads": 1}, None)):
+            with self.subTest(name):
+                ROAD_BACK.update(dict({"other_loads": 0}, **extra))
+                got = reaction_imbalance(out, loads, {})
+                if want is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got[0], want[0], places=9)
+                    self.assertAlmostEqual(got[1], want[1], places=9)
+                    self.assertEqual(got[2], 1000.0)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
-"""The road's command: wrong arguments give the usage and status 2."""
+"""The road's command: wrong arguments give the usage and status 2; forces at nodes of local
+systems are judged in or across the plates' plane in the systems' axes."""
 import io
 import sys
 import unittest
@@ -19,6 +20,42 @@ class ArgumentsTest(unittest.TestCase):
                     self.assertEqual(text.getvalue(), "the usage\n")
                 finally:
                     sys.argv = saved
+
+
+def flat_plate(system, load):
+    """Two S4 in the plane Z = 0, their nodes in a *TRANSFORM of SYSTEM (type, its two points),
+    LOAD a *CLOAD line at node 3 (10, 0, 0)."""
+    kind, points = system
+    return ["*NODE, NSET=ALL", "1, 0, 0, 0", "2, 10, 0, 0", "3, 20, 0, 0", "4, 0, 10, 0", "5, 10, 10, 0",
+            "6, 20, 10, 0", "*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 5, 4", "2, 2, 3, 6, 5",
+            "*TRANSFORM, NSET=ALL, TYPE=%s" % kind, points, "*SHELL SECTION, ELSET=P, MATERIAL=M", "1.",
+            "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3", "*BOUNDARY", "1, 1, 6", "4, 1, 6", "*STEP", "*STATIC",
+            "*CLOAD", load, "*END STEP"]
+
+
+class LocalSystemTest(unittest.TestCase):
+    def test_a_force_in_a_local_system_is_in_the_plane_as_its_axes_lie(self):
+        # Spherical about the origin, pole along Z: at node 3 radial is +X, meridional across the
+        # plate, the third axis +Y.
+        sphere, cylinder = ("S", "0, 0, 0, 0, 0, 1"), ("C", "0, 0, 0, 0, 0, 1")
+        for system, load, across in ((sphere, "3, 1, 5.", False), (sphere, "3, 3, 5.", False),
+                                     (sphere, "3, 2, 5.", True), (cylinder, "3, 2, 5.", False),
+                                     (cylinder, "3, 3, 5.", True)):
+            with self.subTest(system=system[0], load=load):
+                said = road.plates_bend(flat_plate(system, load))
+                self.assertEqual(said is not None, across, said)
+                if across:
+                    self.assertIn("across the plates' plane at", said)
+
+
+class SkewedCellTest(unittest.TestCase):
+    def test_four_node_shells_of_no_parallelogram_are_told_tilted_or_not(self):
+        # A parallelogram sheared and tilted out of the plane is none; a trapezoid is one, and so
+        # is a cell whose fourth corner leaves the plane; a triangle never.
+        deck = ["*NODE, NSET=ALL", "1, 0, 0, 0", "2, 10, 0, 0", "3, 13, 5, 4", "4, 3, 5, 4", "5, 12, 5, 4",
+                "6, 3, 5, 4.5", "*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 3, 4", "2, 1, 2, 5, 4", "3, 1, 2, 3, 6",
+                "*ELEMENT, TYPE=S3, ELSET=T", "4, 1, 2, 5"]
+        self.assertEqual(road.skewed_quadrilaterals(deck), [2, 3])
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ import unittest
 
 from ccx_road.deck import GLOBAL_AXES, ROAD_BACK, Model, split_cards
 from ccx_road.road import translate
-from ccx_road.shells import shape_weights, spin_held, translation_rows, turn_terms
+from ccx_road.shells import oblique_turn_reactions, shape_weights, spin_held, translation_rows, turn_terms
 
 
 def turn_of(terms, motion):
@@ -137,16 +137,25 @@ class ObliqueTurnTest(unittest.TestCase):
     def test_a_turn_about_an_axis_off_the_normal_and_off_the_plane_holds_nothing(self):
         # X lies across the normal, Y and Z neither along it nor across it. One oblique turn held
         # goes, those across stay; two oblique ones alone hold a turn CalculiX cannot: held, a loss;
-        # all three hold every turn across the normal, as CalculiX holds them.
-        for held, kept, passed, lost in ((["6, 6"], set(), True, False), (["5, 5"], set(), True, False),
-                                         (["4, 4", "6, 6"], {4}, True, False), (["5, 6"], {5, 6}, False, True),
-                                         (["4, 6"], {4, 5, 6}, False, False), (["4, 4"], {4}, False, False)):
+        # all three hold every turn across the normal, as CalculiX holds them. An oblique turn left
+        # held can leave CalculiX's reaction forces at its node short: its constraint forces are in doubt.
+        for held, kept, passed, lost, forces in (
+                (["6, 6"], set(), True, False, False), (["5, 5"], set(), True, False, False),
+                (["4, 4", "6, 6"], {4}, True, False, False), (["5, 6"], {5, 6}, False, True, True),
+                (["4, 6"], {4, 5, 6}, False, False, True), (["4, 4"], {4}, False, False, False)):
             with self.subTest(held=held):
                 log = []
                 out = translate(tilted_plate(held), log)
                 self.assertEqual(held_turns(out), kept)
                 self.assertEqual(any("oblique" in line for line in log), passed, log)
                 self.assertEqual(any("cannot hold alone" in loss for loss in ROAD_BACK["losses"]), lost)
+                oblique_turn_reactions(out)
+                self.assertEqual(bool(ROAD_BACK["oblique_turns"]), forces)
+        # Every turn held on the plate in the global plane: the reaction forces are whole.
+        lines = plate("S4")
+        at = lines.index("*STEP")
+        oblique_turn_reactions(translate(lines[:at] + ["ALL, 4, 6"] + lines[at:], []))
+        self.assertEqual(ROAD_BACK["oblique_turns"], set())
 
 
 class PlaneStressMaterialTest(unittest.TestCase):
