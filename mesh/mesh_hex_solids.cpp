@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/db/db.h"
+#include "core/db/journal.h"
 #include "core/display.h"
 #include "core/entity_types.h"
 #include "core/lists/geom_links.h"
@@ -504,6 +505,8 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         return false;
     }
     HexMeshOptions options;
+    const int32_t materialsBefore = header->recordCount[DBT_MATERIAL];
+    const int32_t propertiesBefore = header->recordCount[DBT_PROPERTY];
     const bool ok = Hex_InitOptions(window, solids.front(), attributes != 0, &options, fromList != 0);
     if (ok && preset != nullptr && fromList != 0) {
         options = *preset;
@@ -511,6 +514,12 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         options.attributesOffered = attributes;
     }
     if (!ok) {
+        // A Cancel takes back the material and the property made for the run: the cancelled
+        // command leaves nothing (and says so).
+        const ModelHeader* now = Db_Header();
+        if (fromList == 0 && now &&
+            (now->recordCount[DBT_MATERIAL] != materialsBefore || now->recordCount[DBT_PROPERTY] != propertiesBefore))
+            Journal_RollBackCommand();
         Hex_SetOptions(nullptr);
         ClearLists();
         return false;

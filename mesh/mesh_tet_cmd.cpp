@@ -610,6 +610,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     // sizes are computed: cancelling it leaves the model as it was.
     const ModelHeader* before = Db_Header();
     const int32_t materialsBefore = before ? before->recordCount[DBT_MATERIAL] : 0;
+    const int32_t changeAtStart = Db_ChangeNumber();
     const int32_t propertiesBefore = before ? before->recordCount[DBT_PROPERTY] : 0;
     if (!Mesh_EnsureSolidMaterial(window)) return false;
     const bool madeMaterial = Db_Header() && Db_Header()->recordCount[DBT_MATERIAL] != materialsBefore;
@@ -618,7 +619,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     // nothing (and says so).
     const auto cancelled = [&]() {
         const bool madeProperty = Db_Header() && Db_Header()->recordCount[DBT_PROPERTY] != propertiesBefore;
-        if ((madeMaterial || madeProperty) && list == 0) Journal_RollBackCommand();
+        // The mesh sizes computed for the run go too.
+        const bool changed = Db_ChangeNumber() != changeAtStart;
+        if ((madeMaterial || madeProperty || changed) && list == 0) Journal_RollBackCommand();
         return false;
     };
     if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list))

@@ -19,7 +19,7 @@
 
 static int CfbTool_Fail(const char* what, const std::string& name, int32_t rc)
 {
-    fprintf(stderr, "cfbtool: %s %s: %s\n", what, name.c_str(), Cfb_ResultText(rc));
+    Msg_ToolLine(MSGC_ERROR, "cfbtool", "%s %s: %s", what, name.c_str(), Cfb_ResultText(rc));
     return 1;
 }
 
@@ -81,7 +81,7 @@ static int CfbTool_Cat(CfbStorage* root, const std::string& path)
             }
             if (got == 0) break;
             if (fwrite(buf.data(), 1, got, stdout) != got) {
-                fprintf(stderr, "cfbtool: cannot write output: %s\n", strerror(errno));
+                Msg_ToolLine(MSGC_ERROR, "cfbtool", "cannot write output: %s", strerror(errno));
                 result = 1;
                 break;
             }
@@ -97,7 +97,7 @@ static int CfbTool_AddFile(CfbStorage* st, const std::string& name, const std::s
 {
     FILE* in = fopen(file.c_str(), "rb");
     if (!in) {
-        fprintf(stderr, "cfbtool: cannot read %s: %s\n", file.c_str(), strerror(errno));
+        Msg_ToolLine(MSGC_ERROR, "cfbtool", "cannot read %s: %s", file.c_str(), strerror(errno));
         return 1;
     }
     CfbStream* s = nullptr;
@@ -118,7 +118,7 @@ static int CfbTool_AddFile(CfbStorage* st, const std::string& name, const std::s
             off += n;
         }
         if (ferror(in)) {
-            fprintf(stderr, "cfbtool: cannot read %s\n", file.c_str());
+            Msg_ToolLine(MSGC_ERROR, "cfbtool", "cannot read %s", file.c_str());
             result = 1;
         }
         Cfb_CloseStream(s);
@@ -131,7 +131,7 @@ static int CfbTool_AddDir(CfbStorage* st, const std::string& dir, int32_t* skipp
 {
     DIR* d = opendir(dir.c_str());
     if (!d) {
-        fprintf(stderr, "cfbtool: cannot read folder %s: %s\n", dir.c_str(), strerror(errno));
+        Msg_ToolLine(MSGC_ERROR, "cfbtool", "cannot read folder %s: %s", dir.c_str(), strerror(errno));
         return 1;
     }
     std::vector<std::string> names;
@@ -144,7 +144,7 @@ static int CfbTool_AddDir(CfbStorage* st, const std::string& dir, int32_t* skipp
         std::string full = dir + "/" + name;
         struct stat sb;
         if (stat(full.c_str(), &sb) != 0) {
-            fprintf(stderr, "cfbtool: cannot read %s: %s\n", full.c_str(), strerror(errno));
+            Msg_ToolLine(MSGC_ERROR, "cfbtool", "cannot read %s: %s", full.c_str(), strerror(errno));
             return 1;
         }
         if (S_ISDIR(sb.st_mode)) {
@@ -177,9 +177,12 @@ static int ProgramMain(int argc, char** argv)
         // A FIFO, a device or a folder is refused before it is opened, with the reason.
         char why[64];
         if (!File_CheckInput(argv[2], why, sizeof why)) {
-            fprintf(stderr, "cfbtool: cannot open %s: %s\n", argv[2], File_ReasonWords(why));
+            Msg_ToolLine(MSGC_REFUSAL, "cfbtool", "cannot open %s: %s", argv[2], File_ReasonWords(why));
             return 1;
         }
+        // One cut short is refused as the model readers refuse it: what it lacks would read as zeros.
+        rc = Cfb_CheckLength(argv[2]);
+        if (rc == CFB_E_CORRUPT) return CfbTool_Fail("cannot open", argv[2], rc);
         rc = Cfb_OpenFile(argv[2], CFB_OPEN_READ, &root);
         if (rc != CFB_OK) return CfbTool_Fail("cannot open", argv[2], rc);
         int result = cmd == "list" ? CfbTool_List(root, "") : CfbTool_Cat(root, argv[3]);
@@ -189,7 +192,7 @@ static int ProgramMain(int argc, char** argv)
     if (cmd == "create") {
         struct stat sb;
         if (stat(argv[3], &sb) != 0 || !S_ISDIR(sb.st_mode)) {
-            fprintf(stderr, "cfbtool: %s is not a folder\n", argv[3]);
+            Msg_ToolLine(MSGC_REFUSAL, "cfbtool", "%s is not a folder", argv[3]);
             return 1;
         }
         // Built under a temporary name beside FILE and renamed over it once written whole; a
@@ -202,7 +205,7 @@ static int ProgramMain(int argc, char** argv)
             File_CheckInput(argv[2], why, sizeof why);
         }
         if (!begun || out.inPlace) {
-            fprintf(stderr, "cfbtool: cannot create %s: %s\n", argv[2], File_ReasonWords(why));
+            Msg_ToolLine(MSGC_ERROR, "cfbtool", "cannot create %s: %s", argv[2], File_ReasonWords(why));
             return 1;
         }
         rc = Cfb_CreateFile(out.written, &root);
@@ -218,10 +221,10 @@ static int ProgramMain(int argc, char** argv)
         if (result) {
             FileOut_Abandon(&out);
         } else if (!FileOut_Finish(&out, &err)) {
-            fprintf(stderr, "cfbtool: cannot write %s: %s\n", argv[2], strerror(err));
+            Msg_ToolLine(MSGC_ERROR, "cfbtool", "cannot write %s: %s", argv[2], strerror(err));
             result = 1;
         }
-        if (skipped > 0) fprintf(stderr, "cfbtool: %d entries that are neither files nor folders left out\n", skipped);
+        if (skipped > 0) Msg_ToolLine(MSGC_LOSS, "cfbtool", "%d entries that are neither files nor folders left out", skipped);
         return result;
     }
     fprintf(stderr, "cfbtool: unknown command %s\n", argv[1]);

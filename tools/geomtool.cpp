@@ -309,18 +309,18 @@ int main(int argc, char** argv)
     int rc = 2;
     if (sample && std::strcmp(argv[3], "curves") == 0 && argc == 6) {
         if (!ParseInt(argv[4], 1, MAX_DIVISIONS, &n)) return Usage();
-        if (!Open(argv[2], true)) return 1;
+        if (!Open(argv[2], true)) return Msg_ToolStatus(1);
         rc = SampleCurves(n, argv[5]);
     } else if (sample && (std::strcmp(argv[3], "surface") == 0 || std::strcmp(argv[3], "volume") == 0) && argc == 7) {
         if (!ParseInt(argv[4], ID_MIN, ID_MAX, &id) || !ParseInt(argv[5], 1, MAX_DIVISIONS, &n)) return Usage();
         if (argv[3][0] == 'v' && n > 200) return Usage();  // keeps the hex grid within memory
-        if (!Open(argv[2], argv[3][0] == 's')) return 1;
+        if (!Open(argv[2], argv[3][0] == 's')) return Msg_ToolStatus(1);
         rc = argv[3][0] == 's' ? SampleSurface(id, n, argv[6]) : SampleVolume(id, n, argv[6]);
     } else if (inside && std::strcmp(argv[3], "boundary") == 0 && argc == 7) {
         double u = 0, v = 0;
         if (!ParseInt(argv[4], ID_MIN, ID_MAX, &id) || !ParseReal(argv[5], &u) || !ParseReal(argv[6], &v))
             return Usage();
-        if (!Open(argv[2], false)) return 1;
+        if (!Open(argv[2], false)) return Msg_ToolStatus(1);
         rc = Inside(id, u, v);
     } else {
         return Usage();

@@ -104,7 +104,8 @@ std::string TempFolder()
 }
 
 // Scratch models NAME_<pid>.mod of processes that no longer run, left in folder by a kill that no
-// handler sees, are removed.
+// handler sees, are removed: only those of this user that are empty or no whole model, so that a
+// user's model of such a name stays.
 void RemoveStaleScratch(const std::string& folder)
 {
     DIR* d = opendir(folder.c_str());
@@ -122,7 +123,7 @@ void RemoveStaleScratch(const std::string& folder)
         if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
         if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
         const std::string path = folder + "/" + n;
-        if (Sys_PathKind(path.c_str()) == SYS_KIND_REGULAR) unlink(path.c_str());
+        if (Model_IsModelUnderWay(path.c_str())) Sys_DeleteUnheldFile(path.c_str());
     }
     closedir(d);
 }

@@ -639,6 +639,40 @@ int64_t Db_LinksPastEnd()
     return past;
 }
 
+int64_t Db_PagesAstray()
+{
+    if (g_ldb.fd < 0) return 0;
+    int64_t astray = 0;
+    std::vector<uint32_t> blocks;
+    for (int32_t t = DB_TYPE_FREE; t < g_ldb.v->typeCount; ++t) {
+        if (t == DB_TYPE_DIR || LdbCursor(t) == 0) continue;
+        const int32_t n = Db_ListPages(t, nullptr, 0);
+        if (n < 0) {  // the list breaks off: a directory page that is not one, or a loop
+            ++astray;
+            continue;
+        }
+        blocks.assign(static_cast<size_t>(n), 0);
+        if (Db_ListPages(t, blocks.data(), n) != n) {
+            ++astray;
+            continue;
+        }
+        for (const uint32_t b : blocks) {
+            DbDirRecord r;
+            const uint8_t* page = LdbReadDir(b, &r) ? LdbLoadBlock(b, true) : nullptr;
+            bool agrees = page != nullptr;
+            if (agrees && (t == DB_TYPE_FREE || g_ldb.sizes[t] == 0)) {
+                DbPageHeader ph;
+                std::memcpy(&ph, page, sizeof ph);
+                agrees = ph.block == b && ph.type == t;
+            } else if (agrees) {
+                agrees = LdbPageAgrees(page, b, t, r.set, r.firstId);
+            }
+            if (!agrees) ++astray;
+        }
+    }
+    return astray;
+}
+
 bool Db_FlushCache()
 {
     if (g_ldb.fd < 0) return true;

@@ -92,6 +92,11 @@ bool Db_ReadDirRecord(uint32_t block, DbDirRecord* out);
 // previous blocks) that name a block past its end: a whole file has none, one cut short at a
 // block's edge has them to the pages it lost.
 int64_t Db_LinksPastEnd();
+// The pages of the types' lists that are not what their directory records say: a page whose
+// header names another block, type, set or first ID (a block zeroed, or one shifted by a block
+// lost or doubled), and each list that breaks off. A whole file has none; their records would
+// read as missing.
+int64_t Db_PagesAstray();
 
 // Where a block's directory record lies: the directory page and the record number.
 bool Db_IsDirBlock(const DbVersion* v, int64_t block);

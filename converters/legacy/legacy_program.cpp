@@ -147,9 +147,17 @@ bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
         Lconv_ReleaseModel();
         return false;
     }
-    // The file is written in whole blocks: one that ends inside a block was cut short, and its
-    // last records would read as missing or as zeros.
+    // The file is written in whole blocks after a header of its own: one that ends inside either
+    // was cut short, and its last records would read as missing or as zeros.
     const int64_t size = Sys_HandleSize(g_lconv.model);
+    if (size >= 0 && size < v->headerBytes) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason, "the file is cut short (%lld bytes, its header alone takes %d)",
+                      static_cast<long long>(size), static_cast<int>(v->headerBytes));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, reason);
+        Lconv_ReleaseModel();
+        return false;
+    }
     if (versionRead && size >= 0 && size % DB_PAGE_SIZE != 0) {
         char reason[160];
         std::snprintf(reason, sizeof reason, "the file is cut short (%lld bytes, no whole number of %d-byte blocks)",
@@ -175,6 +183,16 @@ bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
         char reason[160];
         std::snprintf(reason, sizeof reason, "the file is cut short (%lld link(s) to blocks past its end)",
                       static_cast<long long>(past));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, reason);
+        Conv_CloseModel();
+        return false;
+    }
+    // A block zeroed or shifted with the length kept: its pages no longer match their records.
+    if (const int64_t astray = Db_PagesAstray()) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason,
+                      "the file is damaged (%lld page(s) that do not match their directory records)",
+                      static_cast<long long>(astray));
         Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, reason);
         Conv_CloseModel();
         return false;

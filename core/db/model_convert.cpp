@@ -38,9 +38,12 @@ int32_t Model_CompoundFileError(const char* path)
     int32_t fd = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
     if (fd == SYS_INVALID_HANDLE) return CFB_OK;
     unsigned char bytes[8];
-    const bool ok = Sys_ReadFile(fd, bytes, sizeof bytes) == (int64_t)sizeof bytes;
+    const int64_t got = Sys_ReadFile(fd, bytes, sizeof bytes);
     Sys_CloseFile(fd);
-    if (!ok || memcmp(bytes, CFB_SIGNATURE, sizeof bytes) != 0) return CFB_OK;
+    // Fewer bytes than every model of any version begins with (an empty file among them): a model
+    // cut short, not one of an older version.
+    if (got >= 0 && got < (int64_t)sizeof bytes) return CFB_E_CORRUPT;
+    if (got != (int64_t)sizeof bytes || memcmp(bytes, CFB_SIGNATURE, sizeof bytes) != 0) return CFB_OK;
     CfbStorage* root = nullptr;
     const int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
     if (root) Cfb_CloseStorage(root);

@@ -401,6 +401,13 @@ int32_t AskUnattended(int32_t buttons, int32_t, const char* text)
     return answer;
 }
 
+// A regular file of this user that holds nothing.
+bool IsEmptyOwnFile(const char* path)
+{
+    struct stat st;
+    return Sys_IsOwnRegularFile(path) && stat(path, &st) == 0 && st.st_size == 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- state and hooks
@@ -476,6 +483,9 @@ void Model_RemoveLeftoversIn(const char* folder)
     // empty or cut short; a later conversion there would be the only other to take it. A whole
     // model of that name is the user's.
     FileOut_RemoveDeadScratchWhere(folder, ".mod", Model_IsModelUnderWay);
+    // And its neutral file place "NAME~<process>[.<n>].neu" while still empty; one with anything in
+    // it is the user's.
+    FileOut_RemoveDeadScratchWhere(folder, ".neu", IsEmptyOwnFile);
 }
 
 void Model_Reset()

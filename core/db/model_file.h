@@ -46,7 +46,8 @@ bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool must
 double Model_ReadFileVersion(const char* path);
 // The storage layer's reason (a CFB_E_* code) why a file that begins as a compound file cannot be
 // opened as a model (CFB_E_CORRUPT when it opens but holds no model storage with its version);
-// CFB_OK for a model file that opens, or a file that does not begin as a compound file.
+// CFB_OK for a model file that opens, or a file that does not begin as a compound file; a file of
+// fewer than 8 bytes (too short to begin as any model) is CFB_E_CORRUPT.
 int32_t Model_CompoundFileError(const char* path);
 // True when path begins as a compound file but is shorter than its own allocation table says (cut
 // short) or its storage layer finds it damaged: every open of a model refuses it by name, as
@@ -75,7 +76,8 @@ bool Model_TempFolder(char* out, size_t outSize);
 void Model_RemoveLeftovers(const char* model);
 // What ended processes left in FOLDER alone: half-made saves of any model name, the temporary
 // outputs of killed writes and the models a killed converter left half made beside its output
-// ("NAME~<process>.mod", empty or begun as a model file). Every separate program calls it on its working folder as it starts.
+// ("NAME~<process>.mod", empty or begun as a model file) with its neutral file place while empty
+// ("NAME~<process>.neu"). Every separate program calls it on its working folder as it starts.
 void Model_RemoveLeftoversIn(const char* folder);
 // True when the file at path can only be a model a run was still writing: a regular file of this
 // user that is empty, or begins as a model file does but does not open as a whole one (cut or

@@ -445,6 +445,7 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
         const bool pass = mayHold && FiltersPass(b, len);
         if (((f & TXT_DROP_MATCHING) && pass) || ((f & TXT_KEEP_MATCHING) && !pass)) {
             *pendingSkip = g_rd.skipCount;
+            g_rd.skippedLine[0] = '\0';
             g_rd.lastFiltered = true;
             return QUICK_PASSED;
         }
@@ -661,6 +662,7 @@ void Txt_ReadLine(char* line)
         bool drop = ((f & TXT_DROP_MATCHING) && pass) || ((f & TXT_KEEP_MATCHING) && !pass);
         if (drop && real) {
             pendingSkip = g_rd.skipCount;
+            g_rd.skippedLine[0] = '\0';
             g_rd.lastFiltered = true;
             continue;
         }

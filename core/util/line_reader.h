@@ -54,7 +54,8 @@ bool Txt_SkipToLineStarting(const char* prefix, char* line);
 bool Txt_AtEnd();
 bool Txt_LastLineFiltered();
 // The last line that the skip count (Txt_SetFilterSkip) passed over after a filtered line, cut to
-// TXT_SKIPPED_LINE_CHARS - 1 characters; empty before the first.
+// TXT_SKIPPED_LINE_CHARS - 1 characters; empty before the first, and after a filtered line that
+// the file ended behind.
 constexpr int32_t TXT_SKIPPED_LINE_CHARS = 256;
 const char* Txt_LastSkippedLine();
 // Whether the last Txt_ReadLine delivered a line of the file. Txt_AtEnd is already true once the

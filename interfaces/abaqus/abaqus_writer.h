@@ -218,6 +218,7 @@ void Abq_WriteStepBoundary(int32_t stepSet, uint8_t* headerPending);
 void Abq_ForgetConstraintSetsWritten();
 const std::set<int32_t>& Abq_ConstraintSetsWritten();
 void Abq_WriteAllNodeSet();
+void Abq_WriteRadiationConstants(int32_t initialLoadSet);
 void Abq_WriteInitialConditions(int32_t loadSet);
 void Abq_WriteReleases();
 void Abq_WriteAmplitudes();

@@ -98,6 +98,22 @@ bool Abq_PlanarMaterialAngle(ElementRecord* e, int32_t elemId, const AbqOrientat
         double t[3];
         Vec_RotateAboutAxis(o.angle, c, o.axis == 2 ? axis2 : axis3, point, &t[0], &t[1], &t[2]);
         for (int32_t k = 0; k < 3; ++k) d[k] = t[k] - c[k];
+        if (o.axis == 2) {
+            const double tip[3] = {c[0] + axis3[0], c[1] + axis3[1], c[2] + axis3[2]};
+            Vec_RotateAboutAxis(o.angle, c, axis2, tip, &t[0], &t[1], &t[2]);
+            for (int32_t k = 0; k < 3; ++k) axis3[k] = t[k] - c[k];
+        }
+    }
+    // An axis 1 along the shell normal projects to nothing: the shell then takes axis 3.
+    double p0[3], p1[3], p2[3];
+    if (ReadNode(e->node[0], p0) && ReadNode(e->node[1], p1) && ReadNode(e->node[2], p2)) {
+        const double e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+        const double e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+        double n[3];
+        Vec_Cross(e1, e2, &n[0], &n[1], &n[2]);
+        const double ln = Vec_Length(n[0], n[1], n[2]), ld = Vec_Length(d[0], d[1], d[2]);
+        if (ln > 0.0 && ld > 0.0 && std::fabs(Vec_Dot(n, d)) > ln * ld * std::cos(ABQ_ALONG_NORMAL_DEG * M_PI / 180.0))
+            std::memcpy(d, axis3, sizeof d);
     }
     MaterialOrientationSetting saved;
     Elem_GetOrientationSetting(&saved);
@@ -159,7 +175,7 @@ void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
 namespace {
 
 // A laminate of a composite section that names no orientation lies along the deck's default shell
-// axes: global X projected onto the shell, or global Z where X lies within 0.1 degree of its normal.
+// axes: global X projected onto the shell, or global Z where X lies along its normal.
 // Where those are not the element's own (its first edge and normal), the element takes the angle
 // to them (CalculiX takes the same axes).
 void DefaultLaminateAxes(ElementRecord* e, int32_t elemId)
@@ -172,7 +188,7 @@ void DefaultLaminateAxes(ElementRecord* e, int32_t elemId)
     Elem_GetOrientationSetting(&saved);
     MaterialOrientationSetting s = saved;
     s.mode = ORIENT_VECTOR;
-    const bool alongX = std::fabs(n[0]) > std::cos(0.1 * M_PI / 180.0);
+    const bool alongX = std::fabs(n[0]) > std::cos(ABQ_ALONG_NORMAL_DEG * M_PI / 180.0);
     s.vector[0] = alongX ? 0.0 : 1.0, s.vector[1] = 0.0, s.vector[2] = alongX ? 1.0 : 0.0;
     Elem_SetOrientationSetting(s);
     Elem_MaterialOrientation(elemId, e, false);

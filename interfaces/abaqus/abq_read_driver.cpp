@@ -89,6 +89,7 @@ enum : int32_t {
     ACT_DFLUX,
     ACT_FILM,
     ACT_RADIATE,
+    ACT_PHYSICAL,
 };
 
 struct AbqKeyword {
@@ -160,6 +161,7 @@ const AbqKeyword PASS1_MODEL[] = {
     {"*BOU", false, ACT_BOUNDARY},
     {"*EQU", false, ACT_EQUATION},
     {"*INI", false, ACT_INITIAL},
+    {"*PHYSICALC", false, ACT_PHYSICAL},
     {"*SURFACEINT", false, ACT_INTERACTION},
     {"*REL", false, ACT_RELEASE},
     {"*RIGIDB", false, ACT_RIGID_BODY},
@@ -410,6 +412,7 @@ void Run(int32_t action, int32_t pass)
         if (pass == 1) Abq_NoteStepOp("*RADIATE");
         Abq_ReadLoads(pass, LOAD_RADIATION);
         break;
+    case ACT_PHYSICAL: Abq_ReadPhysicalConstants(); break;
     default: break;
     }
 }
@@ -782,6 +785,7 @@ void Abq_ReadModel(const char* givenPath)
         }
         FixUps(r);
         EndSteps(r);
+        Abq_KeepPhysicalConstants();
     }
     Txt_Close();
     Abq_FreeNameTables();

@@ -29,6 +29,10 @@ constexpr int32_t ABQ_NAME_CHARS = 80;  // names are kept to 80 characters
 constexpr int32_t ABQ_NAME_TABLES = 11;
 constexpr int32_t ABQ_INCLUDE_LEVELS = 5;  // the deck and four levels of INPUT= files
 constexpr int32_t ABQ_PATH_CHARS = 260;
+// A shell direction within this angle (degrees) of the shell normal has no projection onto the
+// shell: the default axes then project global Z instead of X, an orientation its axis 3 instead
+// of its axis 1 (CalculiX switches between 0.0017 and 0.0018 degree).
+constexpr double ABQ_ALONG_NORMAL_DEG = 0.00175;
 
 // The name tables by what they name.
 enum : int32_t {
@@ -192,6 +196,10 @@ struct AbqInputReader {
     std::set<int32_t> procedureSteps;           // steps that name a procedure, carried or not
     std::map<int32_t, double> stepTemperatureChange;  // DELTMX= of *HEAT TRANSFER
     uint8_t initialConditionsRead = 0;
+    // *PHYSICAL CONSTANTS: every load set of the deck's steps takes them at the end of the read.
+    uint8_t physicalConstantsRead = 0;
+    double absoluteZero = 0.0;
+    double stefanBoltzmann = 0.0;
     std::set<std::string> cutTitles;         // set names whose group titles were cut
     char refusedKeyword[ABQ_LINE_CHARS];      // *PART, *INSTANCE or *ASSEMBLY: the deck is not read
     char brokenSteps[ABQ_LINE_CHARS];         // a *STEP or *END STEP out of order: the deck is not read
@@ -372,6 +380,8 @@ void Abq_NoteStepOp(const char* label);
 void Abq_KeepReadSteps();
 bool Abq_ReadLoads(int32_t pass, int32_t loadKind);
 void Abq_ReadInitialConditions(int32_t pass);
+void Abq_ReadPhysicalConstants();
+void Abq_KeepPhysicalConstants();
 bool Abq_ReadSystem();
 
 // ---- after the last pass ----

@@ -1,7 +1,7 @@
 // The step loads of a deck: *CLOAD (forces and moments), *DLOAD (pressures, distributed beam loads
 // and the body loads GRAV, CENTRIFUGAL and ROTARY ACCELERATION of the load set), *CFLUX, *DFLUX,
 // *FILM and *RADIATE (heat loads with their values), *INITIAL CONDITIONS (temperatures and
-// velocities) and *SYSTEM (the local system of the following *NODE lines).
+// velocities), *SYSTEM (the local system of the following *NODE lines) and *PHYSICAL CONSTANTS.
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -308,4 +308,39 @@ bool Abq_ReadSystem()
     r->nextCsysId = id + 1;
     ++r->csysCount;
     return true;
+}
+
+// *PHYSICAL CONSTANTS: the absolute zero and the Stefan-Boltzmann constant, which radiation needs.
+void Abq_ReadPhysicalConstants()
+{
+    AbqInputReader* r = Abq_Reader();
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+        const char* f = Abq_Field(i);
+        const bool zero = Abq_ParamIs(f, "ABSOLUTEZ"), constant = Abq_ParamIs(f, "STEFANB");
+        if (!zero && !constant) continue;
+        double v = 0.0;
+        if (!Fld_ParseReal(Abq_ParamValue(f), 0.0, &v) || !std::isfinite(v)) {
+            Abq_PrintError("*PHYSICAL CONSTANTS: %s Is No Number. The Constant Is Not Read.", f);
+            continue;
+        }
+        (zero ? r->absoluteZero : r->stefanBoltzmann) = v;
+        r->physicalConstantsRead = 1;
+    }
+}
+
+// The load sets the steps made keep the constants as their own (the offset of their temperatures
+// from the absolute zero, and the Stefan-Boltzmann constant).
+void Abq_KeepPhysicalConstants()
+{
+    AbqInputReader* r = Abq_Reader();
+    if (!r->physicalConstantsRead) return;
+    for (const auto& [step, sets] : r->stepSets) {
+        LoadSetRecord s;
+        int32_t at = sets[0];
+        if (sets[0] <= 0 || !Db_Read(at, &s)) continue;
+        s.absoluteOffset = -r->absoluteZero;
+        s.stefanBoltzmann = r->stefanBoltzmann;
+        at = sets[0];
+        Db_Write(at, &s);
+    }
 }

@@ -136,6 +136,9 @@ bool Abq_ReadShellSection(bool general)
                 Msg_Print(MSGF_ERROR, ABQ_MSG_GENERAL_SHELL, 1L * s.id);
             } else if (composite) {
                 p.propType = ELEM_LAMINATE;
+                // A ply that names no orientation lies as the last ply before it that named one
+                // (the section's axes until one does), as CalculiX lays it.
+                int32_t carried = 0;
                 for (int32_t k = 1; got > 0; ++k) {
                     Abq_DataColumns({10, 5, 5, 10});
                     if (Abq_LineHoldsNoNumber(0, 1)) {
@@ -147,11 +150,16 @@ bool Abq_ReadShellSection(bool general)
                     const int32_t material = Abq_FindName(ABQ_NAMES_MATERIAL, Abq_Field(2));
                     double angle = 0.0;
                     const char* o = Abq_Field(3);
-                    if (!Fld_ParseReal(o, 0.0, &angle)) {
+                    const bool blank = o[std::strspn(o, " \t")] == '\0';
+                    if (blank && carried >= 1) {
+                        r->plyOrientation[{s.id, k}] = carried;
+                        angle = 400.0;
+                    } else if (!Fld_ParseReal(o, 0.0, &angle)) {
                         angle = 0.0;
                         const int32_t number = Abq_FindName(ABQ_NAMES_ORIENTATION, o);
                         if (number >= 1) {
                             r->plyOrientation[{s.id, k}] = number;
+                            carried = number;
                             angle = 400.0;
                         }
                     }

@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int32_t MSG_EMPTY_AMPLITUDE = 11296;
+// "You must specify the Stefan-Boltzmann Constant and Temperature Offset for Radiation Analysis."
+constexpr int32_t MSG_NO_STEFAN_BOLTZMANN = 28151;
 constexpr int32_t LOAD_NODAL_VELOCITY = 5;
 constexpr int32_t LOAD_NODAL_ROT_VELOCITY = 6;
 constexpr const char* const RELEASE_TEXT[8] = {"", "T", "M1", "M1-T", "M2", "M2-T", "M1-M2", "ALLM"};
@@ -213,12 +215,43 @@ void Abq_WriteAllNodeSet()
     OutFile_Printf("*NSET, GENERATE, NSET=N_ALL\n%5ld,%5ld\n", low, high);
 }
 
+// CalculiX radiates only with the Stefan-Boltzmann constant of *PHYSICAL CONSTANTS: a model whose
+// loads radiate takes it, and the absolute zero, from the first load set holding a radiation load
+// where the initial conditions do not write them; a model radiating without a constant names it.
+void Abq_WriteRadiationConstants(int32_t initialLoadSet)
+{
+    LoadSetRecord ls;
+    int32_t at = initialLoadSet;
+    if (initialLoadSet > 0 && Db_Read(at, &ls) && ls.thermalBodyLoad && std::fabs(ls.stefanBoltzmann) > 1e-15) return;
+    for (int32_t set : Db_Ids(DBT_LOAD_SET)) {
+        bool radiates = false;
+        for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+            LoadRecord r;
+            at = id;
+            if (Db_Read(at, &r, set) && r.kind == LOAD_RADIATION) {
+                radiates = true;
+                break;
+            }
+        }
+        at = set;
+        if (!radiates || !Db_Read(at, &ls)) continue;
+        if (std::fabs(ls.stefanBoltzmann) <= 1e-15) {
+            Msg_Print(MSGF_ERROR, MSG_NO_STEFAN_BOLTZMANN);
+            return;
+        }
+        OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s, STEFAN BOLTZMANN = %s\n",
+                       BoundaryReal(-ls.absoluteOffset), BoundaryReal(ls.stefanBoltzmann));
+        return;
+    }
+}
+
 void Abq_WriteInitialConditions(int32_t loadSet)
 {
     LoadSetRecord ls;
     int32_t at = loadSet;
     if (loadSet > 0 && Db_Read(at, &ls) && ls.thermalBodyLoad) {
-        OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s", BoundaryReal(ls.absoluteOffset));
+        // The load set keeps the offset of its temperatures from the absolute zero.
+        OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s", BoundaryReal(-ls.absoluteOffset));
         if (std::fabs(ls.stefanBoltzmann) > 1e-15)
             OutFile_Printf(", STEFAN BOLTZMANN = %s", BoundaryReal(ls.stefanBoltzmann));
         OutFile_Printf("\n");

@@ -71,6 +71,7 @@ void WriteInitialConditions()
 {
     AbqWriteOptions* o = ActiveWriterOptions;
     if (o->writeInitialConditions) Abq_WriteInitialConditions(o->initialConditionLoadSet);
+    Abq_WriteRadiationConstants(o->writeInitialConditions ? o->initialConditionLoadSet : 0);
 }
 
 // The contact of an ABAQUS/Standard deck (an explicit deck writes it inside its first step).

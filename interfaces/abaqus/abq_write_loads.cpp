@@ -512,8 +512,8 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
             if (k.Needs(f1, 46))
                 f1 ? OutFile_Printf("*RADIATE, ZERO=%8s, AMPLITUDE=AM%s, OP=%s\n", Abq_RealW(zero, 8, 4), Amp(f1), Op(ABQ_KIND_RADIATE))
                    : OutFile_Printf("*RADIATE, ZERO=%8s, OP=%s\n", Abq_RealW(zero, 8, 4), Op(ABQ_KIND_RADIATE));
-            OutFile_Printf("%5ld,%s%-4ld,%10s,%12s\n", el, "R", n, LoadReal(r.value[2]),
-                           Abq_RealW(ls.stefanBoltzmann * r.value[0], 12, 8));
+            // The emissivity itself: the constant goes on *PHYSICAL CONSTANTS.
+            OutFile_Printf("%5ld,%s%-4ld,%10s,%12s\n", el, "R", n, LoadReal(r.value[2]), Abq_RealW(r.value[0], 12, 8));
             break;
         }
         default: break;

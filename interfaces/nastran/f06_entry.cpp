@@ -663,14 +663,7 @@ bool CaseHeading()
 void SolverMessage()
 {
     F06ReaderState* s = F06_State();
-    if (HasEntryText(s->line, "MESSAGE")) {
-        if (HasEntryText(s->line, "WARNING")) Out_StoreMessage(OUT_SOLVER_WARNING, s->line);
-        else if (HasEntryText(s->line, "INFORMATION")) Out_StoreMessage(OUT_SOLVER_INFORMATION, s->line);
-        else if (HasEntryText(s->line, "FATAL")) Out_StoreMessage(OUT_SOLVER_FATAL, s->line);
-        else ReadNextEntryLine();
-    } else if (HasEntryText(s->line, "FATAL") && HasEntryText(s->line, "ERROR")) {
-        Out_StoreMessage(OUT_SOLVER_FATAL, s->line);
-    }
+    if (!F06_StoreSolverMessage(s->line) && HasEntryText(s->line, "MESSAGE")) ReadNextEntryLine();
 }
 
 void MainLoop()
@@ -1039,6 +1032,20 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
 }  // namespace
 
 F06ReaderState* F06_State() { return s_f06.state; }
+
+bool F06_StoreSolverMessage(const char* line)
+{
+    if (HasEntryText(line, "MESSAGE")) {
+        if (HasEntryText(line, "WARNING")) Out_StoreMessage(OUT_SOLVER_WARNING, line);
+        else if (HasEntryText(line, "INFORMATION")) Out_StoreMessage(OUT_SOLVER_INFORMATION, line);
+        else if (HasEntryText(line, "FATAL")) Out_StoreMessage(OUT_SOLVER_FATAL, line);
+        else return false;
+        return true;
+    }
+    if (!HasEntryText(line, "FATAL") || !HasEntryText(line, "ERROR")) return false;
+    Out_StoreMessage(OUT_SOLVER_FATAL, line);
+    return true;
+}
 
 void F06_NoteSkippedTable(const char* title) { NoteSkippedTable(title); }
 

@@ -180,6 +180,9 @@ int32_t F06_ModeNumberOf(const char* title);
 
 // ---- lines (f06_lines.cpp) ----
 bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const char* p2, const char* p3);
+// A solver message in line (a warning, information or fatal message, or a fatal error) stored as
+// one; false when the line holds none.
+bool F06_StoreSolverMessage(const char* line);
 bool F06_IsTextLineStart(char first, char second);
 bool F06_DetectComplex(bool keepLine, bool lookForOption, bool* optionFound);
 void F06_LettersToBlanks(char* text);

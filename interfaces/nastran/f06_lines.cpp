@@ -2,6 +2,7 @@
 // text and data lines told apart, complex tables detected, letters and slashes blanked out, and
 // the SORT2 step table.
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -9,6 +10,7 @@
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
 #include "interfaces/nastran/f06_internal.h"
 
 namespace {
@@ -53,6 +55,12 @@ bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const
             s->component = F06_PageName(s->line, "COMPONENT");
             s->substructure = s->component.empty() ? std::string() : F06_PageName(Txt_LastSkippedLine(), "SUBSTRUCTURE");
             if (s->firstSubstructure.empty()) s->firstSubstructure = s->substructure;
+            // The line passed over under the page header is a message when the solver began the
+            // page with one ("*** USER FATAL MESSAGE ..."): it counts as any other.
+            char skipped[TXT_SKIPPED_LINE_CHARS];
+            std::snprintf(skipped, sizeof skipped, "%s", Txt_LastSkippedLine()[0] != '\0' ? Txt_LastSkippedLine() + 1 : "");
+            Txt_Trim(skipped);
+            if (std::strncmp(skipped, "***", 3) == 0) F06_StoreSolverMessage(skipped);
             if (stopAtPageBreak) return false;
             // The first line after a page break always counts as text.
             if (s->line[0] != '\0' && IsDataLine(s->line)) s->line[0] = 'A';

@@ -30,6 +30,11 @@
 #include "mesh/mesh_suppress.h"
 #include "mesh/cmd/mesh_suppress_cmd.h"
 #include "mesh/mesh_tet_cmd.h"
+#include "core/db/db.h"
+#include "core/db/journal.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "input/dialog_runner.h"
 #include "input/program_file.h"
 #include "solids/cmd/edge_members.h"
 
@@ -62,18 +67,42 @@ void Mesh_OnGeometrySurface(int32_t, CmdFrame* frame)
     Mesh_SurfacesCmd(frame->window, 0, 0, 0, 1, 0, 4, nullptr, 1, 0);
 }
 void Mesh_OnGeometryVolume(int32_t, CmdFrame* frame) { Mesh_VolumesCmd(frame->window, 0, 0); }
-void Mesh_OnGeometryHexmeshSolids(int32_t, CmdFrame* frame) { Mesh_HexMeshSolids(frame->window); }
 void Mesh_OnGeometryHexmeshFromElements(int32_t, CmdFrame* frame) { Mesh_HexMeshFromElementsCmd(frame->window); }
 void Mesh_OnEdgeMembers(int32_t, CmdFrame* frame) { Mesh_EdgeMembersCmd(frame->window); }
 namespace {
+constexpr int32_t MSG_COMMAND_CANCELLED = 12566;
+
+// What a solid mesher's run found, so that a run left by a Cancel in one of its dialogs says
+// "Command Cancelled" whichever dialog it was, the first included, when it left the model as it
+// found it (nothing made, or what it made taken back).
+struct SolidRunStart {
+    DlgAnswerTally dialogs = Dlg_AnswerTally();
+    int32_t changeNumber = Db_ChangeNumber();
+};
+
+void SayCancelledRun(const SolidRunStart& start)
+{
+    const DlgAnswerTally now = Dlg_AnswerTally();
+    if (now.cancelled == start.dialogs.cancelled || !now.lastCancelled) return;
+    if (Db_ChangeNumber() != start.changeNumber && !Journal_CommandRolledBack()) return;
+    if (Msg_LinesPrinted() != now.linesAtCancel) return;  // said already, or the run went on after it
+    Msg_Print(MSGF_WARNING, MSG_COMMAND_CANCELLED);
+}
+
 // A shell that could not be meshed ends a program file being played: what follows (a deck, a
 // save under another name) would work on a model without its volume mesh.
 void TetMeshFromMenu(HWND window, uint8_t surfaces, uint8_t elements)
 {
-    Mesh_TetMeshSolids(window, surfaces, elements, 0, 0);
+    const SolidRunStart start;
+    if (!Mesh_TetMeshSolids(window, surfaces, elements, 0, 0)) SayCancelledRun(start);
     if (Mesh_TetLastRunFailed() && Prg_Playing()) Prg_Stop(true);
 }
 }  // namespace
+void Mesh_OnGeometryHexmeshSolids(int32_t, CmdFrame* frame)
+{
+    const SolidRunStart start;
+    if (!Mesh_HexMeshSolids(frame->window)) SayCancelledRun(start);
+}
 void Mesh_OnGeometrySolids(int32_t, CmdFrame* frame) { TetMeshFromMenu(frame->window, 0, 0); }
 void Mesh_OnGeometrySolidsFromSurfaces(int32_t, CmdFrame* frame) { TetMeshFromMenu(frame->window, 1, 0); }
 void Mesh_OnGeometrySolidsFromElements(int32_t, CmdFrame* frame) { TetMeshFromMenu(frame->window, 0, 1); }

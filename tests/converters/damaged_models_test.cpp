@@ -188,3 +188,55 @@ TEST_F(DamagedModels, AnElementWithoutAPropertyIsNamedWhereTheConverterWritesIt)
     r = Run(DMG_BIN + "/modconv_71", back, {"m.neu"});
     EXPECT_NE(r.out.find("Property 0 Does Not Exist. Referenced by Element 2."), std::string::npos) << r.out;
 }
+
+// A model cut to nothing, to fewer bytes than any model begins with, by part of a sector or to
+// half: the main program and the tools that read models name the file as damaged and end 2, the
+// file left as it was. Bytes past the last sector in use (1 to 511 of them, as a transfer may
+// append) are no damage: each opens the model as it opens the whole one.
+TEST_F(DamagedModels, ToolsNameAModelCutShortAndTakeOneWithBytesPastItsEnd)
+{
+    const std::string base = dir + "/base";
+    std::filesystem::create_directories(base + "/.temp");
+    ASSERT_EQ(BuildModelFromFixtureFile(FixtureModelPath("mixed.txt"), base + "/m.mod"), "");
+    const std::string model = DmgBytes(base + "/m.mod");
+    ASSERT_GT(model.size(), 1024u);
+    DmgWrite(dir + "/open.prg", "#ECHO(opened)\n");
+    const DmgOpener openers[] = {
+        {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/open.prg", "m.mod"}},
+        {"geomtool", DMG_BIN + "/tools/geomtool", {"sample", "m.mod", "curves", "3", "out.msh"}},
+        {"cfbtool", DMG_BIN + "/tools/cfbtool", {"list", "m.mod"}},
+        {"dbtool", DMG_BIN + "/tools/dbtool", {"check", "m.mod"}},
+        {"modconv_71", DMG_BIN + "/modconv_71", {"m.mod"}},
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    } variants[] = {
+        {"empty", "", false},
+        {"7 bytes", model.substr(0, 7), false},
+        {"cut by 300 bytes", model.substr(0, model.size() - 300), false},
+        {"cut to half", model.substr(0, model.size() / 2), false},
+        {"1 byte appended", model + "x", true},
+        {"511 bytes appended", model + std::string(511, '\x55'), true},
+    };
+    for (const DmgOpener& o : openers) {
+        for (const auto& v : variants) {
+            SCOPED_TRACE(std::string(o.label) + ", " + v.what);
+            const std::string folder = Case(std::string(o.label) + "_" + std::to_string(&v - variants), v.bytes);
+            const TarkoRun r = Run(o.program, folder, o.args);
+            const std::string said = r.out + r.err;
+            EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
+            if (v.whole) {
+                EXPECT_EQ(r.status, 0) << said;
+                EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+                continue;
+            }
+            EXPECT_EQ(r.status, 2) << said;
+            EXPECT_NE(said.find("m.mod: the file is damaged or not a compound file"), std::string::npos) << said;
+            EXPECT_EQ(DmgBytes(folder + "/m.mod"), v.bytes);
+            EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
+            EXPECT_FALSE(std::filesystem::exists(folder + "/out.msh"));
+        }
+    }
+}

@@ -482,19 +482,37 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
         EXPECT_TRUE(std::filesystem::exists(dir + "/held.neu"));
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     }
-    // A model cut short, inside its last block or at a block's edge: refused by name (status 2,
-    // no neutral file), the file left as it was, by every version's converter.
+    // A model cut short (inside its last block, at a block's edge, inside its header, to nothing)
+    // or damaged with its length kept (its last block zeroed, a block doubled and the rest moved
+    // up by one): refused by name (status 2, no neutral file), the file left as it was, by every
+    // version's converter.
     for (const LdbVersionCase& c : kLdbVersions) {
         LdbWriteFixture(c.version, dir + "/whole.mod", {"--size", "7=72", "7:1:1-300"});
         const std::string whole = LdbBytes(dir + "/whole.mod");
-        for (size_t off : {size_t(1), size_t(2048)}) {
-            SCOPED_TRACE(std::to_string(c.version) + " cut by " + std::to_string(off) + " bytes");
-            const std::string cut = whole.substr(0, whole.size() - off);
+        const size_t size = whole.size();
+        const std::string zeroedLast = whole.substr(0, size - 2048) + std::string(2048, '\0');
+        const std::string doubled = whole.substr(0, 6 * 2048) + whole.substr(5 * 2048, 2048) +
+                                    whole.substr(6 * 2048, size - 7 * 2048);
+        const struct {
+            const char* what;
+            std::string bytes;
+            const char* says;
+        } damages[] = {
+            {"cut by 1 byte", whole.substr(0, size - 1), "the file is cut short"},
+            {"cut by a block", whole.substr(0, size - 2048), "the file is cut short"},
+            {"cut inside its header", whole.substr(0, 2048), "the file is cut short"},
+            {"empty", "", "the file is cut short"},
+            {"last block zeroed", zeroedLast, "the file is damaged"},
+            {"a block doubled", doubled, "the file is damaged"},
+        };
+        for (const auto& d : damages) {
+            SCOPED_TRACE(std::to_string(c.version) + " " + d.what);
+            const std::string& cut = d.bytes;
             std::ofstream(dir + "/cut.mod", std::ios::binary) << cut;
             const TarkoRun r =
                 RunBuiltProgram(LDB_BIN + "/modconv_" + std::to_string(c.version), dir, {"cut.mod"}, dir + "/temp");
             EXPECT_EQ(r.status, 2) << r.out << r.err;
-            EXPECT_NE((r.out + r.err).find("Unable to Open File cut.mod: the file is cut short"), std::string::npos)
+            EXPECT_NE((r.out + r.err).find(std::string("Unable to Open File cut.mod: ") + d.says), std::string::npos)
                 << r.out << r.err;
             EXPECT_EQ(LdbBytes(dir + "/cut.mod"), cut);
             EXPECT_FALSE(std::filesystem::exists(dir + "/cut.neu"));

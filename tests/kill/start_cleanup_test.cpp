@@ -1,6 +1,7 @@
 // Every program's start takes away, in the folder it works in, what processes that have ended left
 // there half made (a save "NAME.mod.<process>.sav", a temporary output ".NAME.tarko.<process>.tmp",
-// a converter's model under way "NAME~<process>.mod"), whatever it is given: here nothing at all, or
+// a converter's model under way "NAME~<process>.mod" and its empty neutral file place
+// "NAME~<process>.neu"), whatever it is given: here nothing at all, or
 // a program file that names no model. A file of the same names whose process still runs stays, and
 // so does a user's own "NAME.<number>.tmp".
 #include <gtest/gtest.h>
@@ -92,8 +93,11 @@ TEST(StartCleanup, EveryProgramClearsItsWorkingFolderWhateverItIsGiven)
         // as one, under the output's name and its process. The same name of a running process stays,
         // and so does a file of that name that is no model.
         const std::string signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-        const std::vector<std::string> halfModels = {"bracket~" + ended + ".mod", "bracket~" + ended + ".2.mod"};
+        // With it, the neutral file place of a conversion the other way, still empty.
+        const std::vector<std::string> halfModels = {"bracket~" + ended + ".mod", "bracket~" + ended + ".2.mod",
+                                                     "gear~" + ended + ".neu"};
         std::ofstream(dir.File(halfModels[0]));
+        std::ofstream(dir.File(halfModels[2]));
         std::ofstream(dir.File(halfModels[1]), std::ios::binary) << signature << "half a model";
         const std::vector<std::string> keptModels = {"bracket~" + running + ".mod", "notes~" + ended + ".mod"};
         std::ofstream(dir.File(keptModels[0]), std::ios::binary) << signature;

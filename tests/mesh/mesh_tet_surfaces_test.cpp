@@ -320,4 +320,43 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         EXPECT_NE(run.out.find("tet mesh done"), std::string::npos) << run.out;
         EXPECT_EQ(TmsDump(dir), before);
     }
+    // The same on a solid (a block made first) through Mesh Geometry Solids and HexMesh Solids,
+    // whichever of their dialogs is cancelled, the first one too: said once, nothing kept.
+    const struct {
+        const char* name;
+        const char* command;
+        int model;            // 0 no material, 1 material 1, 2 material 1 and a solid property
+        const char* answers;
+    } solidCancels[] = {
+        {"tet, material 1, the sizes dialog cancelled", "{~1340}", 1, "<ESC>"},
+        {"tet, a solid property, the sizes dialog cancelled", "{~1340}", 2, "<ESC>"},
+        {"tet, a solid property, the options dialog cancelled", "{~1340}", 2, "<@10501>5<OK><ESC>"},
+        {"hex, no material, the material dialog cancelled", "{~1384}", 0, "<ESC>"},
+        {"hex, no material, one made, the options dialog cancelled", "{~1384}", 0,
+         "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>"},
+        {"hex, material 1, the options dialog cancelled", "{~1384}", 1, "<ESC>"},
+    };
+    for (const auto& c : solidCancels) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::string model = TmsBox(c.model > 0);
+        if (c.model == 2) model += "property 2 SOLID 1\n";
+        ASSERT_EQ(BuildModelFromText(model, dir.File("box.mod")), "");
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{ESP}<@14002><SP><@10501>4<@10502>3<@10503>2<OK>\n"
+                                           << c.command << c.answers << "\n{FS}\n#ECHO(solid mesh done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const std::string said = "Command Cancelled. Nothing was Created or Changed.";
+        const size_t at = run.out.find(said);
+        EXPECT_NE(at, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(said, at + 1), std::string::npos) << "said once\n" << run.out;
+        EXPECT_NE(run.out.find("solid mesh done"), std::string::npos) << run.out;
+        const std::string dump = TmsDump(dir);
+        int materials = 0, properties = 0;
+        for (size_t k = dump.find("\nmaterial "); k != std::string::npos; k = dump.find("\nmaterial ", k + 1)) ++materials;
+        for (size_t k = dump.find("\nproperty "); k != std::string::npos; k = dump.find("\nproperty ", k + 1)) ++properties;
+        EXPECT_EQ(materials, c.model > 0 ? 1 : 0) << dump;
+        EXPECT_EQ(properties, c.model == 2 ? 1 : 0) << dump;
+        EXPECT_EQ(dump.find("element "), std::string::npos) << dump;
+    }
 }

@@ -99,7 +99,8 @@ TEST(Geomtool, RefusesBadCalls)
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "shell.mod", "volume", "9", "4", "x.msh"}).status, 2);
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"inside", "shell.mod", "boundary", "1", "0.5", "0.5"}).status, 2);
     EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "shell.mod", "volume", "1", "0", "x.msh"}).status, 2);
-    EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "none.mod", "curves", "3", "x.msh"}).status, 1);
+    // A model it cannot open ends 2 as in the other tools that read models.
+    EXPECT_EQ(RunBuiltProgram(Geomtool(), dir.path, {"sample", "none.mod", "curves", "3", "x.msh"}).status, 2);
 }
 
 // A model holding the sheets of an IGES file and a line of its own: a face of a sheet samples on

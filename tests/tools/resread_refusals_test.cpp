@@ -201,29 +201,48 @@ TEST(ResreadRefusals, EveryReaderRefusesWhatIsNotAFileOfItsKind)
 }
 
 // The scratch model of a run without --model lives in TMPDIR and is gone afterwards; one left by a
-// run that was killed outright is removed by the next run; a model that --model names and that did
+// run that was killed outright (empty, or a model cut short) is removed by the next run, while a
+// whole model under such a name is a user's and stays; a model that --model names and that did
 // not exist is not left behind when the file is refused.
 TEST(ResreadRefusals, ARefusalOrAKilledRunLeavesNoModelBehind)
 {
     TempFolder dir, temp;
     std::ofstream(dir.File("text.f06")) << "This is a text file.\n";
-    // A process that has ended: its number names a stale scratch model.
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    ASSERT_GT(gone, 0);
-    waitpid(gone, nullptr, 0);
-    const std::string stale = temp.File("resread_" + std::to_string(gone) + ".mod");
-    std::ofstream(stale) << "left by a killed run";
+    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string whole = bytesOf(dir.File("plate.mod"));
+    ASSERT_GT(whole.size(), 4096u);
+    // Processes that have ended: their numbers name stale scratch models.
+    std::vector<pid_t> gone;
+    for (int k = 0; k < 3; ++k) {
+        const pid_t p = fork();
+        if (p == 0) _exit(0);
+        ASSERT_GT(p, 0);
+        waitpid(p, nullptr, 0);
+        gone.push_back(p);
+    }
+    const std::string empty = temp.File("resread_" + std::to_string(gone[0]) + ".mod");
+    const std::string cut = temp.File("resread_" + std::to_string(gone[1]) + ".mod");
+    const std::string users = temp.File("resread_" + std::to_string(gone[2]) + ".mod");
+    std::ofstream(empty) << "";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::ofstream(users, std::ios::binary) << whole;
     const std::string foreign = temp.File("resread_notes.mod");
     std::ofstream(foreign) << "not a scratch model";
     TarkoRunOptions env;
     env.env = {{"TMPDIR", temp.path}};
     const TarkoRun scratchRun = RunBuiltProgram(kResread, dir.path, {"nastran", "text.f06"}, "", env);
     EXPECT_EQ(scratchRun.status, 2) << scratchRun.err;
-    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(empty));
+    EXPECT_FALSE(std::filesystem::exists(cut));
+    EXPECT_EQ(bytesOf(users), whole);
     EXPECT_TRUE(std::filesystem::exists(foreign));
     size_t left = 0;
-    for (const auto& e : std::filesystem::directory_iterator(temp.path)) left += e.path() != foreign ? 1 : 0;
+    for (const auto& e : std::filesystem::directory_iterator(temp.path))
+        left += e.path() != foreign && e.path() != users ? 1 : 0;
     EXPECT_EQ(left, 0u);
     const TarkoRun named = RunBuiltProgram(kResread, dir.path, {"nastran", "text.f06", "--model", "new.mod"}, "", env);
     EXPECT_EQ(named.status, 2) << named.err;

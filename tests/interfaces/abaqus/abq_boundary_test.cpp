@@ -169,7 +169,7 @@ TEST_F(AbqBoundaryTest, InitialTemperaturesAndSummedVelocities)
     Edit<LoadSetRecord>(DBT_LOAD_SET, SET_MAIN, 1, [](LoadSetRecord& s) {
         s.thermalBodyLoad = 1;
         s.defaultTemperature = 20.0;
-        s.absoluteOffset = -273.15;
+        s.absoluteOffset = 273.15;  // its temperatures are Celsius
         s.stefanBoltzmann = 0.0;
     });
     Velocity(10, 3, 5, 1.0, 2.0, 0.0);
@@ -186,6 +186,38 @@ TEST_F(AbqBoundaryTest, InitialTemperaturesAndSummedVelocities)
     EXPECT_EQ(plain.find("PHYSICAL"), std::string::npos);
     EXPECT_EQ(plain.find("N_ALL"), std::string::npos);
     EXPECT_EQ(plain.rfind("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n    2,", 0), 0u) << plain;
+}
+
+// A model whose loads radiate writes the constants of its load set on *PHYSICAL CONSTANTS once:
+// not where the initial conditions wrote them, named where the load set holds no constant, not at
+// all without radiation.
+TEST_F(AbqBoundaryTest, RadiationTakesItsLoadSetsConstantsOnce)
+{
+    const auto constants = [&](uint8_t initial, double sigma) {
+        Edit<LoadSetRecord>(DBT_LOAD_SET, SET_MAIN, 1, [&](LoadSetRecord& s) {
+            s.thermalBodyLoad = initial;
+            s.absoluteOffset = 273.15;
+            s.stefanBoltzmann = sigma;
+        });
+    };
+    constants(0, 5.669e-11);
+    const std::string none = Run([] { Abq_WriteRadiationConstants(0); });
+    EXPECT_EQ(none, "") << "no load radiates";
+    LoadRecord radiation{};
+    radiation.entity = 7;
+    radiation.kind = 46;
+    radiation.value[0] = 0.9;
+    Put(DBT_LOAD, 1, 20, radiation);
+    EXPECT_EQ(Run([] { Abq_WriteRadiationConstants(0); }),
+              "*PHYSICAL CONSTANTS, ABSOLUTE ZERO = -273.15, STEFAN BOLTZMANN = 5.669E-11\n");
+    constants(1, 5.669e-11);
+    EXPECT_EQ(Run([] { Abq_WriteRadiationConstants(1); }), "") << "the initial conditions wrote them";
+    constants(0, 0.0);
+    EXPECT_EQ(Run([] { Abq_WriteRadiationConstants(0); }), "");
+    EXPECT_NE(Messages().find("You must specify the Stefan-Boltzmann Constant and Temperature Offset for Radiation "
+                              "Analysis."),
+              std::string::npos)
+        << Messages();
 }
 
 TEST_F(AbqBoundaryTest, ReleasesAreWrittenPerEndWithTheirCodes)

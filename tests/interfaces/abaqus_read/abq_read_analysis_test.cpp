@@ -252,6 +252,38 @@ TEST_F(AbqAnalysisTest, LastTemperatureOfANodeHolds)
                         ".  Using Last Temperature defined."));
 }
 
+// *PHYSICAL CONSTANTS are the constants radiation needs: every step's load set holds them (its
+// temperatures' offset from the absolute zero, and the Stefan-Boltzmann constant), nothing skipped.
+// A value that is no number is named and not read.
+TEST_F(AbqAnalysisTest, PhysicalConstantsBelongToEveryStepsLoadSet)
+{
+    ReadDeck(Mesh() + "*PHYSICAL CONSTANTS, ABSOLUTE ZERO=-273.15, STEFAN BOLTZMANN=5.669E-11\n"
+                      "*STEP\n*HEAT TRANSFER, STEADY STATE\n*RADIATE\n1, R1, 300., 0.8\n*END STEP\n"
+                      "*STEP\n*HEAT TRANSFER, STEADY STATE\n*CFLUX\n7, 11, 5.\n*END STEP\n");
+    int32_t sets = 0;
+    for (const char* title : {"Step 1 Load Set", "Step 2 Load Set"}) {
+        SCOPED_TRACE(title);
+        const int32_t id = Titled<LoadSetRecord>(DBT_LOAD_SET, title);
+        ASSERT_GT(id, 0);
+        const LoadSetRecord ls = Rec<LoadSetRecord>(DBT_LOAD_SET, id);
+        EXPECT_DOUBLE_EQ(ls.absoluteOffset, 273.15);
+        EXPECT_DOUBLE_EQ(ls.stefanBoltzmann, 5.669e-11);
+        ++sets;
+    }
+    EXPECT_EQ(sets, 2);
+    EXPECT_FALSE(Printed("PHYSICAL")) << AllLines();
+}
+
+TEST_F(AbqAnalysisTest, APhysicalConstantThatIsNoNumberIsNamed)
+{
+    ReadDeck(Mesh() + "*PHYSICAL CONSTANTS, ABSOLUTE ZERO=COLD, STEFAN BOLTZMANN=5.669E-11\n"
+                      "*STEP\n*HEAT TRANSFER, STEADY STATE\n*RADIATE\n1, R1, 300., 0.8\n*END STEP\n");
+    const LoadSetRecord ls = Rec<LoadSetRecord>(DBT_LOAD_SET, Titled<LoadSetRecord>(DBT_LOAD_SET, "Step 1 Load Set"));
+    EXPECT_DOUBLE_EQ(ls.absoluteOffset, 0.0);
+    EXPECT_DOUBLE_EQ(ls.stefanBoltzmann, 5.669e-11);
+    EXPECT_TRUE(Printed("*PHYSICAL CONSTANTS: ABSOLUTEZERO=COLD Is No Number. The Constant Is Not Read.")) << AllLines();
+}
+
 TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
 {
     ReadDeck(Mesh() + "*AMPLITUDE, NAME=RAMP\n0., 0., 1., 1., 2., 0.5\n"

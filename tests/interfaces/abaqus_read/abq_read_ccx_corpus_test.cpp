@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,17 +135,67 @@ const struct {
      "EQUAL import 0"},
 };
 
-// A deck of its own model: a cantilever of two-node beams of a rectangular section (which goes out
-// as SECTION=RECT, the form CalculiX reads).
+// Laminate strips of two eight-node shells in the YZ plane, turned about Z by a small angle, whose
+// shell normal lies along or next to global X: the default axes, an orientation whose axis 1 is
+// the normal, and plies that name none beside one that does, laid as CalculiX lays them.
+std::string TurnedStrip(double degrees)
+{
+    const double s = std::sin(degrees * M_PI / 180.0), c = std::cos(degrees * M_PI / 180.0);
+    const double at[13][2] = {{0, 0},   {5, 0},  {10, 0}, {15, 0}, {20, 0},  {0, 2.5}, {10, 2.5},
+                              {20, 2.5}, {0, 5}, {5, 5},  {10, 5}, {15, 5}, {20, 5}};
+    std::string text = "*NODE, NSET=NALL\n";
+    for (int k = 0; k < 13; ++k) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%d, %.15g, %.15g, %g\n", k + 1, at[k][0] * s, at[k][0] * c, at[k][1]);
+        text += line;
+    }
+    return text + "*ELEMENT, TYPE=S8R, ELSET=EALL\n1, 1, 3, 11, 9, 2, 7, 10, 6\n2, 3, 5, 13, 11, 4, 8, 12, 7\n"
+                  "*NSET, NSET=ROOT\n1, 6, 9\n*MATERIAL, NAME=CF\n*ELASTIC, TYPE=ENGINEERING CONSTANTS\n"
+                  "130000., 9000., 9000., 0.3, 0.3, 0.45, 5000., 5000.\n3000., 0.\n*MATERIAL, NAME=GL\n"
+                  "*ELASTIC, TYPE=ENGINEERING CONSTANTS\n20000., 60000., 20000., 0.1, 0.2, 0.3, 8000., 2500.\n"
+                  "2500., 0.\n";
+}
+const char* const STRIP_STEP = "*BOUNDARY\nROOT, 1, 6\n*STEP\n*STATIC\n*CLOAD\n5, 1, 0.01\n5, 2, 2.\n5, 3, 0.6\n"
+                               "8, 1, 0.01\n8, 2, 2.\n8, 3, 0.6\n13, 1, 0.01\n13, 2, 2.\n13, 3, 0.6\n*END STEP\n";
+// The turned strip's written deck solves as the original; the road then names the turns it passes
+// over at the root, which lie about axes oblique to the plate.
+const struct {
+    const char* name;
+    double turned;  // degrees about Z
+    const char* section;
+    const char* verdict;
+} OWN_STRIP_DECKS[] = {
+    {"own_strip_normal", 0.0,
+     "*ORIENTATION, NAME=G0\n1., 0., 0., 0., 1., 0.\n*ORIENTATION, NAME=P45\n0., 1., 0., 0., 0., 1.\n3, 45.\n"
+     "*SHELL SECTION, ELSET=EALL, COMPOSITE, ORIENTATION=G0\n0.3, , CF\n0.4, , GL, P45\n0.3, , CF\n",
+     "EQUAL import 0"},
+    {"own_strip_near_x", 0.05, "*SHELL SECTION, ELSET=EALL, COMPOSITE\n0.5, , CF\n0.5, , GL\n",
+     "NAMED import 0, export 0: step 1: U of node 5 off by 3.9"},
+};
+
+// Decks of their own models: a cantilever of two-node beams of a rectangular section (which goes
+// out as SECTION=RECT, the form CalculiX reads), and a column of bricks whose top radiates.
 const struct {
     const char* name;
     const char* text;
+    const char* verdict = nullptr;
 } OWN_WHOLE_DECKS[] = {
     {"own_rect", "*NODE, NSET=NALL\n1, 0., 0., 0.\n2, 250., 0., 0.\n3, 500., 0., 0.\n4, 750., 0., 0.\n"
                  "5, 1000., 0., 0.\n*ELEMENT, TYPE=B31, ELSET=EALL\n1, 1, 2\n2, 2, 3\n3, 3, 4\n4, 4, 5\n"
                  "*MATERIAL, NAME=STEEL\n*ELASTIC\n210000., 0.3\n*DENSITY\n7.8e-9\n"
                  "*BEAM SECTION, ELSET=EALL, MATERIAL=STEEL, SECTION=RECT\n20., 40.\n0., 0., 1.\n"
                  "*BOUNDARY\n1, 1, 6\n*STEP\n*STATIC\n*CLOAD\n5, 2, 100.\n5, 3, 50.\n*END STEP\n"},
+    {"own_radiate",
+     "*NODE, NSET=NALL\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n5, 0., 0., 1.\n"
+     "6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n9, 0., 0., 2.\n10, 1., 0., 2.\n11, 1., 1., 2.\n"
+     "12, 0., 1., 2.\n*ELEMENT, TYPE=C3D8, ELSET=EALL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+     "2, 5, 6, 7, 8, 9, 10, 11, 12\n*NSET, NSET=BASE\n1, 2, 3, 4\n*ELSET, ELSET=TOPE\n2\n"
+     "*MATERIAL, NAME=STEEL\n*ELASTIC\n210000., 0.3\n*CONDUCTIVITY\n0.05\n"
+     "*SOLID SECTION, ELSET=EALL, MATERIAL=STEEL\n"
+     "*PHYSICAL CONSTANTS, ABSOLUTE ZERO=-273.15, STEFAN BOLTZMANN=5.669e-11\n"
+     "*STEP\n*HEAT TRANSFER, STEADY STATE\n*BOUNDARY\nBASE, 11, 11, 500.\n*RADIATE\nTOPE, R2, 20., 0.9\n"
+     "*END STEP\n",
+     "EQUAL import 0"},
 };
 
 struct Row {
@@ -178,9 +229,16 @@ TEST(AbqCcxCorpus, EveryDeckComesBackEqualOrNamed)
         std::ofstream(own.File(std::string(d.name) + ".inp")) << d.text;
         ++deckCount;
     }
+    for (const auto& d : OWN_STRIP_DECKS) {
+        std::ofstream(own.File(std::string(d.name) + ".inp")) << TurnedStrip(d.turned) << d.section << STRIP_STEP;
+        ++deckCount;
+    }
     std::map<std::string, std::string> due;
     for (const auto& d : OWN_DECKS)
         if (d.verdict != nullptr) due[d.name] = d.verdict;
+    for (const auto& d : OWN_WHOLE_DECKS)
+        if (d.verdict != nullptr) due[d.name] = d.verdict;
+    for (const auto& d : OWN_STRIP_DECKS) due[d.name] = d.verdict;
     for (const auto& d : OWN_SHELL_DECKS) {
         char model[2048];
         std::snprintf(model, sizeof model, SHELL_MODEL, d.element);

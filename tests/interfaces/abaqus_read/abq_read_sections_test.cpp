@@ -1,6 +1,8 @@
 // Section keywords into property values, beam shapes into dimensions, orientations of shells into
 // material angles, and the completion that puts section data on the elements.
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "core/records/function_record.h"
 #include "core/util/csys_transform.h"
@@ -162,6 +164,69 @@ TEST_F(AbqReadTest, CompositeSectionsWithoutOrientationTakeTheDefaultShellAxes)
         EXPECT_NEAR(std::sin(e.orient[0] * M_PI / 180), std::sin(r.angle * M_PI / 180), 1e-9) << e.orient[0];
     }
     EXPECT_FALSE(Printed("ORIENTATION")) << AllLines();
+}
+
+// Shell axes where a direction has no projection onto the shell, and plies that name no
+// orientation, laid as CalculiX lays them: the default axes take global Z only where X lies within
+// 0.00175 degree of the normal (a strip turned 0.01 degree off the YZ plane still takes X); an
+// orientation whose axis 1 is the normal takes its axis 3, on the section and on a ply alike; a
+// blank ply lies as the last ply before it that named an orientation, the section's axes until one
+// does. Angles are the fibre's from the element's first edge about its normal.
+TEST_F(AbqReadTest, ShellAxesAlongTheNormalAndBlankPliesLieAsCalculixLaysThem)
+{
+    const auto turned = [](int32_t first, double degrees) {
+        const double s = std::sin(degrees * M_PI / 180), c = std::cos(degrees * M_PI / 180);
+        char text[256];
+        std::snprintf(text, sizeof text, "%d, 0, 0, 0\n%d, %.17g, %.17g, 0\n%d, %.17g, %.17g, 1\n%d, 0, 0, 1\n",
+                      first, first + 1, s, c, first + 2, s, c, first + 3);
+        return std::string(text);
+    };
+    ReadDeck(std::string(AbqCubeNodes()) + turned(11, 0.01) + turned(21, 0.001) +
+             "*ELEMENT, TYPE=S4, ELSET=NX01\n31, 11, 12, 13, 14\n"
+             "*ELEMENT, TYPE=S4, ELSET=NX001\n32, 21, 22, 23, 24\n"
+             "*ELEMENT, TYPE=S4, ELSET=GXY\n33, 1, 4, 8, 5\n"
+             "*ELEMENT, TYPE=S4, ELSET=GXZ\n34, 1, 4, 8, 5\n"
+             "*ELEMENT, TYPE=S4, ELSET=PLY\n35, 1, 2, 3, 4\n"
+             "*ELEMENT, TYPE=S4, ELSET=SECPLY\n36, 1, 2, 3, 4\n"
+             "*MATERIAL, NAME=CFRP\n*ELASTIC, TYPE=ENGINEERING CONSTANTS\n"
+             "130000., 9000., 9000., 0.3, 0.3, 0.45, 5000., 5000.\n3000., 0.\n"
+             "*ORIENTATION, NAME=GXY\n1., 0., 0., 0., 1., 0.\n3, 0.\n"
+             "*ORIENTATION, NAME=GXZ\n1., 0., 0., 0., 0., 1.\n"
+             "*ORIENTATION, NAME=P45\n1., 0., 0., 0., 1., 0.\n3, 45.\n"
+             "*ORIENTATION, NAME=P30\n1., 0., 0., 0., 1., 0.\n3, 30.\n"
+             "*SHELL SECTION, ELSET=NX01, COMPOSITE\n0.5, 3, CFRP\n"
+             "*SHELL SECTION, ELSET=NX001, COMPOSITE\n0.5, 3, CFRP\n"
+             "*SHELL SECTION, ELSET=GXY, COMPOSITE, ORIENTATION=GXY\n0.5, 3, CFRP\n"
+             "*SHELL SECTION, ELSET=GXZ, COMPOSITE\n0.5, 3, CFRP, GXZ\n"
+             "*SHELL SECTION, ELSET=PLY, COMPOSITE\n0.5, 3, CFRP, P45\n0.5, 3, CFRP\n0.5, 3, CFRP, P30\n"
+             "0.5, 3, CFRP\n"
+             "*SHELL SECTION, ELSET=SECPLY, COMPOSITE, ORIENTATION=P30\n0.5, 3, CFRP\n0.5, 3, CFRP, P45\n"
+             "0.5, 3, CFRP\n"
+             "*STEP\n*STATIC\n*END STEP\n");
+    const struct {
+        int32_t element;
+        std::vector<double> plies;  // the fibre of each ply
+    } rows[] = {
+        {31, {0}},                // X projected: along the first edge
+        {32, {90}},               // global Z
+        {33, {90}},               // GXY's axis 3, global Z
+        {34, {180}},              // GXZ's axis 3, -Y
+        {35, {45, 45, 30, 30}},   // a blank ply as the named one before it
+        {36, {30, 45, 45}},       // the section's axes until a ply names one
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.element);
+        const ElementRecord e = Element(r.element);
+        const PropertyRecord p = Property(e.property);
+        const double own = e.materialAngleSet ? e.orient[0] : 0.0;
+        for (size_t k = 0; k < r.plies.size(); ++k) {
+            const double ply = p.value[11 + 2 * k];
+            ASSERT_LT(ply, 361.0) << "ply " << k + 1 << " keeps the orientation mark";
+            const double fibre = (own + ply) * M_PI / 180, want = r.plies[k] * M_PI / 180;
+            EXPECT_NEAR(std::cos(fibre), std::cos(want), 1e-6) << "ply " << k + 1 << ": " << own << " + " << ply;
+            EXPECT_NEAR(std::sin(fibre), std::sin(want), 1e-6) << "ply " << k + 1 << ": " << own << " + " << ply;
+        }
+    }
 }
 
 TEST_F(AbqReadTest, SectionsWithoutTheirSetOrWithUnsupportedDataAreReported)

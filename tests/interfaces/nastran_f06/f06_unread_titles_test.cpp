@@ -62,3 +62,30 @@ TEST(F06UnreadTitles, EachUnreadElementTableIsNamedOnceWithItsCount)
     EXPECT_EQ(plate.status, 0) << plate.out << plate.err;
     EXPECT_EQ(plate.out.find("Skipping table"), std::string::npos) << plate.out;
 }
+
+// A solver message on the line right under a page header (where the title line usually stands) is
+// counted as a message anywhere else on a page is; the header's title below it is no message.
+TEST(F06UnreadTitles, AMessageRightUnderAPageHeaderIsCounted)
+{
+    TempFolder dir;
+    const auto banner = [](int page) {
+        return "1    BRACKET CHECK RUN                 DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     " +
+               std::to_string(page) + "\n";
+    };
+    std::ofstream(dir.File("messages.f06"))
+        << banner(1) + "     BRACKET CHECK RUN\n"
+           "0                                                                            SUBCASE 1\n"
+           "                                             D I S P L A C E M E N T   V E C T O R\n \n"
+           "      POINT ID.   TYPE          T1             T2             T3             R1             R2"
+           "             R3\n"
+           "             1      G      1.000000E+00   0.0            0.0            0.0            0.0"
+           "            0.0\n" +
+               banner(2) + "0*** USER FATAL MESSAGE 9999, RIGHT UNDER THE PAGE HEADER\n     THE DECK IS NOT RUN\n" +
+               banner(3) + "     WARNING MESSAGE TITLE\n0*** USER WARNING MESSAGE 2025, BELOW THE TITLE\n"
+                           "0*** USER FATAL MESSAGE 3005, INSIDE THE PAGE\n"
+                           "                        * * * *  END OF JOB  * * * *\n";
+    const TarkoRun run = RunBuiltProgram(kUnreadNasread, dir.path, {dir.File("messages.f06"), "--messages"});
+    EXPECT_NE(run.out.find("Solver messages: 2 Fatal Error(s), 1 Warning Message(s), 0 Information Message(s)."),
+              std::string::npos)
+        << run.out << run.err;
+}
