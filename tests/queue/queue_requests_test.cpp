@@ -437,3 +437,48 @@ TEST_F(QueueTest, ARequestIsAPlainFileOfAPlainName)
     EXPECT_TRUE(std::filesystem::exists(Q() / "n.dat"));
     for (const std::string& m : messages) EXPECT_EQ(m.find('\n'), std::string::npos) << m;
 }
+
+// A request no scan could ever take is set aside with its reason, never left to wait without a
+// word: its job's folder is in the way (a file, or a folder a deleted job left) or cannot be made,
+// or its input's place in the job folder passes what a job record holds. A DeleteJob of an Active
+// job says why it deletes nothing.
+TEST_F(QueueTest, ARequestThatCanNeverBeTakenIsSetAsideWithItsReason)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    // a job whose program made a folder of its own: its delete keeps the folder, and says so
+    Submit("sub", 0);
+    Queue_ScanJobFiles();
+    ASSERT_EQ(StatusOf("sub"), JOB_ACTIVE);
+    Request("d1", "DeleteJob", "sub");
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("sub"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request d1.job asks to delete job sub, which is Active; it is not deleted"));
+    running.clear();
+    Queue_ScanJobFiles();
+    std::filesystem::create_directory(Q() / "sub" / "out");
+    Request("d2", "DeleteJob", "sub");
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("sub"), nullptr);
+    EXPECT_TRUE(Said(messages, "its folder " + (Q() / "sub").string() + " is kept: it holds folders"));
+    const std::string longName = std::string(240, 'L') + ".dat";  // a file name, but past 259 in the job folder
+    const struct {
+        const char* job;
+        std::string input;
+        const char* why;
+    } cases[] = {
+        {"sub", "sub.dat", "whose folder " /* the one the deleted job left */},
+        {"long", longName, "whose place in the job folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        messages.clear();
+        WriteText(Q() / c.input, "deck\n");
+        WriteText(Q() / (std::string(c.job) + ".job"), Submission(c.job, c.input));
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job(c.job), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(Q() / (std::string(c.job) + ".bad")));
+        EXPECT_TRUE(Said(messages, c.why)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(std::filesystem::exists(Q() / c.input));  // the input stays where its client put it
+    }
+}
