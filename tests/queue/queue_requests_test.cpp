@@ -160,15 +160,26 @@ TEST_F(QueueTest, ARequestGivingAKeyTwiceIsSetAsideAsAmbiguous)
     Line(0, "A", "a", 1);
     Line(1, "B", "b", 1);
     const std::string whole = Submission("two", "two.dat");
+    // Filler past the section list the profile reader holds, with no key in it.
+    std::string filler;
+    for (int i = 0; i < 3000; ++i) filler += std::string(99, 'x') + "\n";
     const struct {
-        const char* line;  // the line given again, with another value
-        const char* key;
+        std::string line;  // the line given again, with another value
+        const char* said;
     } cases[] = {
-        {"Jobname=evil\n", "Jobname"}, {"ServerFile=two.dat\n", "ServerFile"}, {"Command=1\n", "Command"},
-        {"priority=1\n", "Priority"},  {" Delete = Y\n", "Delete"},
+        {"Jobname=evil\n", "is ambiguous: it gives the key Jobname more than once"},
+        {"ServerFile=two.dat\n", "is ambiguous: it gives the key ServerFile more than once"},
+        {"Command=1\n", "is ambiguous: it gives the key Command more than once"},
+        {"priority=1\n", "is ambiguous: it gives the key Priority more than once"},
+        {" Delete = Y\n", "is ambiguous: it gives the key Delete more than once"},
+        // a second section of the name, in either case, gives the keys again
+        {"[WelkServer]\nPriority=8\n", "is ambiguous: it holds the section [WelkServer] 2 times"},
+        {"[welkserver]\nJobname=evil\n", "is ambiguous: it holds the section [WelkServer] 2 times"},
+        // a key given again past what is read of a request
+        {filler + "Priority=8\nCommand=1\n", "is incomplete: it is longer than the 262144 bytes a request is read to"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.said);
         messages.clear();
         WriteText(Q() / "two.dat", "deck\n");
         WriteText(Q() / "two.job", whole + c.line);
@@ -176,7 +187,7 @@ TEST_F(QueueTest, ARequestGivingAKeyTwiceIsSetAsideAsAmbiguous)
         EXPECT_EQ(Job("two"), nullptr);
         EXPECT_EQ(Job("evil"), nullptr);
         EXPECT_TRUE(std::filesystem::exists(Q() / "two.bad"));
-        EXPECT_TRUE(Said(messages, std::string("Request two.job is ambiguous: it gives the key ") + c.key + " more than once"));
+        EXPECT_TRUE(Said(messages, std::string("Request two.job ") + c.said));
         EXPECT_TRUE(std::filesystem::exists(Q() / "two.dat"));
         std::filesystem::remove(Q() / "two.bad");
     }
