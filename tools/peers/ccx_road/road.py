@@ -20,7 +20,7 @@ from .solids import reduced_bricks
 from .energy import (
     checked_step_loads, energy_mismatch, energy_requests, loaded_nodes, probe_answer, probe_deck, probe_loads,
     probe_mismatch, probe_work, probed_supports, strain_energy, unreached_motion)
-from .loads import buckling_temperatures, initial_temperatures, translate_steps
+from .loads import buckling_temperatures, initial_temperatures, shell_node_systems, translate_steps
 from .inertias import (
     EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
     spare_equations, tie_eigen_masses)
@@ -62,6 +62,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     rotation_free_boundaries(cards, model, log)
     cards = plane_stress_materials(cards, log)
     cards = spherical_transforms(cards, model, log)
+    cards = shell_node_systems(cards, model, log)
     blocker = beam_form_blocker(cards, model)
     own_stiffness = blocker is None
     if blocker and blocker != "no beams":
