@@ -1009,7 +1009,7 @@ def shell_node_systems(cards, model, log):
     than one of none (an identity system at the nodes of a curved panel made it 4 % softer at its
     centre). A node whose held freedoms the turn would change stays in its system: one holding
     some translations (or some turns) but not all three, or holding one at a value, and so does a
-    node of an equation."""
+    node of an equation or of a constraint card of its own."""
     sets = node_sets(cards)
     axes = transform_axes(cards, model, sets)
     if not axes:
@@ -1018,8 +1018,16 @@ def shell_node_systems(cards, model, log):
     for kind, nodes in model.elements.values():
         for n in nodes:
             kinds.setdefault(n, set()).add(kind)
-    bound = {n for n, _ in equation_terms(cards)}
-    keep = set(bound)
+    keep = {n for n, _ in equation_terms(cards)}
+    for c in cards:
+        if c.keyword in ("*MPC", "*RIGID BODY", "*KINEMATIC COUPLING", "*DISTRIBUTING COUPLING", "*COUPLING"):
+            # A node a constraint of its own ties keeps the axes the constraint is written in.
+            for name in (c.params.get("NSET"), c.params.get("REF NODE"), c.params.get("REFERENCE NODE")):
+                if name:
+                    keep |= {int(name)} if re.fullmatch(r"\d+", name) else sets.get(name.upper(), set())
+            for line in filter(is_data, c.data):
+                for v in fields(line):
+                    keep |= {int(v)} if re.fullmatch(r"\d+", v) else sets.get(v.upper(), set())
     for step in step_conditions(cards, sets):
         held = {}
         for (n, dof), value in step.items():

@@ -450,8 +450,10 @@ def main(usage=""):
                 skewed = skewed_quadrilaterals(filtered)
                 if skewed:
                     # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise
-                    # than the deck's shells: a loss, named once.
-                    ROAD_BACK["losses"].append(
+                    # than the deck's shells: said once with its effect. No form of the road carries
+                    # such loads better (on the refined form point loads stretch the cells near them
+                    # far more), so the run's answer is the deck's own shells' as CalculiX has them.
+                    translations.append(
                         "the stretching of %d four-node shell%s of no parallelogram (element %d first) is CalculiX's "
                         "own four-node shell's, which the plates keep for their point loads in the plane: it departs "
                         "from the deck's shells on such cells (a plate with a round hole under a uniform stress came "

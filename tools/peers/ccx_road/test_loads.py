@@ -199,6 +199,15 @@ class PressureFormTest(unittest.TestCase):
                     self.assertAlmostEqual(got[key], v, places=9)
 
 
+    def test_nodes_a_constraint_ties_keep_their_system(self):
+        # The nodes of an *MPC stay in the system its freedoms are written in; node 3 holds its Y
+        # alone; the rest leave it.
+        deck = pressed_square(["5, 3, -1."], (), "0.6, 0., 0.8, 0., 1., 0.")
+        at = deck.index("*BOUNDARY")
+        deck[at:at] = ["*MPC", "BEAM, 5, 6"]
+        cards = split_cards(translate(deck, []))[1]
+        self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), {3, 5, 6})
+
     def test_a_pull_along_the_border_with_a_pressure_goes_as_each_alone(self):
         # The pressure with a uniform pull along X on the free end X = 20 (nodes 3, 6, 9): the
         # pressure as it goes alone, the pull spread along the end as a line load.
