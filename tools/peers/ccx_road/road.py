@@ -12,8 +12,8 @@ from .deck import (
     number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, eight_node_forms, free_knot_twists, laminate_shells, oblique_turn_holds,
-    oblique_turn_reactions, plate_names,
+    buckling_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists, laminate_shells,
+    oblique_turn_holds, oblique_turn_reactions, plate_names,
     PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
@@ -51,6 +51,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
     oblique_turn_holds(cards, model, log)
+    eight_node_laminates(cards, model, log)
     cards = laminate_shells(cards, model, log)
     cards = buckling_shells(cards, model, log)
     flat = {e: list(nodes[:3 if kind == "S3" else 4]) for e, (kind, nodes) in model.elements.items()

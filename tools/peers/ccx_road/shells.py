@@ -509,13 +509,9 @@ def bowed_shell(model, shells):
     return None
 
 
-def eight_node_forms(cards, model, log):
-    """Eight-node shells in the form CalculiX takes without a spurious mode. CalculiX takes
-    laminates on S8R alone: S8 ones go as S8R, said. Its S8R (a brick of twenty nodes and eight
-    points) has a mode of no stiffness on a strip one element across (a strip of such shells pulled
-    came 4.4 % long, sheared turned in its plane seven thousand times too far): where one of its S8R
-    has two opposite sides on the border of the shells, or a side bowed off its chord (see
-    bowed_shell), every S8R goes as S8 (27 points), said with its effect."""
+def eight_node_laminates(cards, model, log):
+    """Element cards of S8 shells that are all laminates as S8R, said: CalculiX takes laminates on
+    S8R alone. Before laminate_shells, which takes eight-node laminates of S8R only."""
     laminate = laminate_members(cards, model)
     for c in cards:
         if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "S8":
@@ -526,6 +522,16 @@ def eight_node_forms(cards, model, log):
             log.append("line %d: %d laminate shells of type S8 as S8R (CalculiX takes laminates on S8R and S6 shells "
                        "only; the S8R laminate integrates its plane at 2 by 2 points instead of 3 by 3)"
                        % (c.number, len(ids)))
+
+
+def eight_node_forms(cards, model, log):
+    """Eight-node shells in the form CalculiX takes without a spurious mode. Its S8R (a brick of
+    twenty nodes and eight points) has a mode of no stiffness on a strip one element across (a strip
+    of such shells pulled came 4.4 % long, sheared turned in its plane seven thousand times too
+    far): where one of its S8R has two opposite sides on the border of the shells, or a side bowed
+    off its chord (see bowed_shell), every S8R but the laminates' (which CalculiX takes on S8R
+    alone, see eight_node_laminates) goes as S8 (27 points), said with its effect."""
+    laminate = laminate_members(cards, model)
     reduced = {e for e, (kind, nodes) in model.elements.items()
                if kind == "S8R" and len(nodes) >= 8 and e not in laminate}
     first = opposite_border_sides(model, reduced) if reduced else None

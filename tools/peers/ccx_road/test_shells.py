@@ -83,6 +83,19 @@ class PlateFormTest(unittest.TestCase):
         card = next(c for c in cards if c.keyword == "*ELEMENT")
         self.assertEqual(len([l for l in card.data if l.strip()]), 8)  # two parents of four parts
 
+    def test_an_eight_node_laminate_goes_as_s8r_as_if_written_so(self):
+        # CalculiX takes laminates on S8R alone: an S8 laminate is no refusal but the deck of S8R.
+        def laminate(kind):
+            lines = plate(kind)
+            at = lines.index("*SHELL SECTION, ELSET=P, MATERIAL=M")
+            return lines[:at] + ["*SHELL SECTION, ELSET=P, COMPOSITE", "0.4, , M, 30.", "0.6, , M, -30."] + lines[at + 2:]
+        log, hand = [], []
+        out = translate(laminate("S8"), log)
+        self.assertEqual(element_types(out), ["S8R"])
+        self.assertTrue(any("4 laminate shells of type S8 as S8R" in line for line in log), log)
+        self.assertEqual(out, translate(laminate("S8R"), hand))
+        self.assertEqual(len(log), len(hand) + 1, (log, hand))
+
 
 class DrillingTest(unittest.TestCase):
     def test_held_translations_that_hold_the_turn_are_told(self):
