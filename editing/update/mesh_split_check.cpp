@@ -38,7 +38,7 @@ bool NodeAt(int32_t id, std::array<double, 3>* p)
     int32_t key = id;
     if (id <= 0 || !Db_Read(key, &n)) return false;
     *p = {n.x, n.y, n.z};
-    return true;
+    return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z);  // a damaged file's are passed over
 }
 
 // One solid element as its corners' faces: a node lies inside it when it lies on the inner side
