@@ -3,6 +3,7 @@
 // keyword the reader handles stand in for a short fuzzing run.
 #include <random>
 
+#include "core/db/db_typed.h"
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
 
 namespace {
@@ -60,4 +61,28 @@ TEST_F(AbqReadTest, MalformedLinesGetTheirMessages)
     const std::string longName(120, 'N');
     ReadDeck("*NODE\n1, 0, 0, 0\n*NSET, NSET=" + longName.substr(0, 100) + "\n1\n");
     EXPECT_TRUE(Printed("Name Cut to 79 Characters:")) << AllLines();
+}
+
+// Lines of one keyword read under another when the keyword line between them is lost: a load's
+// "node, freedom, value" read as a support whose last freedom no node has is skipped and named with
+// its count; the supports around it are kept.
+TEST_F(AbqReadTest, DataLinesOfALostKeywordAreSkippedAndNamed)
+{
+    const struct {
+        const char* lines;  // the data lines after the deck's *BOUNDARY
+        const char* said;
+        int32_t constraints;  // the constraints the kept lines make
+    } rows[] = {
+        {"1, 1, 3\n2, 1, 50.\n3, 2, 30.\n", "2 Line(s) Skipped: a *BOUNDARY Line's Last Freedom is past 11", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lines);
+        Abq_ReadModelReset();
+        ReadDeck(std::string("*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n*BOUNDARY\n") + row.lines, "lost.inp");
+        EXPECT_EQ(CountPrinted(row.said), 1) << AllLines();
+        EXPECT_TRUE(Printed("Errors have Occurred")) << AllLines();
+        int32_t constraints = 0;
+        for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) constraints += Count(DBT_CONSTRAINT, set);
+        EXPECT_EQ(constraints, row.constraints) << AllLines();
+    }
 }
