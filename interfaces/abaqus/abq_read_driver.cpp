@@ -647,7 +647,7 @@ void EndSteps(AbqInputReader* r)
     }
     for (const auto& [what, lines] : r->linesDamaged) {
         char text[200];
-        std::snprintf(text, sizeof text, "%ld Line(s) Skipped: %s.", static_cast<long>(lines.size()), what.c_str());
+        std::snprintf(text, sizeof text, "%ld %s.", static_cast<long>(lines.size()), what.c_str());
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
     for (const auto& [what, count] : r->materialSkips)

@@ -178,6 +178,7 @@ struct AbqInputReader {
     std::set<std::pair<std::string, int64_t>> linesNoNumber;
     // Data lines skipped for what no valid line holds, by what they hold, file and line start.
     std::map<std::string, std::set<std::pair<std::string, int64_t>>> linesDamaged;
+    std::set<int32_t> nodesRead;  // the IDs of the deck's *NODE lines
     // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;

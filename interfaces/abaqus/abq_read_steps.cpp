@@ -298,7 +298,7 @@ void Abq_ReadBoundary(int32_t pass)
                 // A last freedom past every freedom a node has is no support: lines run together
                 // (a load's node, freedom and value read as a support's).
                 if (last > 11) {
-                    Abq_NoteDamagedLine("a *BOUNDARY Line's Last Freedom is past 11, which No Node Has");
+                    Abq_NoteDamagedLine("Line(s) Skipped: a *BOUNDARY Line's Last Freedom is past 11, which No Node Has");
                     continue;
                 }
                 if (first == 11) {
