@@ -32,6 +32,8 @@
 #include "automation/ipc_server.h"
 #include "app/main_window.h"
 #include "core/db/db.h"
+#include "platform/cfb/cfb.h"
+#include "core/db/db_storage_version.h"
 #include "core/db/model_file.h"
 #include "core/entity_type_names.h"
 #include "core/entity_types.h"
@@ -308,7 +310,11 @@ bool InitSteps(bool full, const StartupRequest* request)
     if (!Model_Open()) return false;
     App_PrepareCrashSave();  // the backup folder and the working file's folder of this model
     if (Db_Header()->version != MODEL_VERSION) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_MODEL_VERSION, MODEL_VERSION, Db_Header()->version);
+        // A version no release writes is a damaged header, said as such.
+        if (Db_VersionIsDamaged(Db_Header()->version))
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, Model_FileName(), Cfb_ResultText(CFB_E_CORRUPT));
+        else
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_MODEL_VERSION, MODEL_VERSION, Db_Header()->version);
         return false;
     }
     // A model file damaged on disk is named so as it opens; it stays open for the user to mend

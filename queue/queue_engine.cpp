@@ -375,22 +375,39 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
 
     char folder[4096], moved[4096], requestMoved[4096];
     JobFolderOf(j, folder, sizeof folder);
+    // The input's place in the job folder must fit the job record: a longer one could never be
+    // taken, so the request is set aside by name before anything is made.
+    Queue_PathIn(folder, serverName, moved, sizeof moved);
+    if (std::strlen(moved) >= sizeof j.serverFile) {
+        Unaccept(j, nullptr);
+        char why[600];
+        std::snprintf(why, sizeof why, "names an input file whose place in the job folder (%d characters) passes the %d a job holds",
+                      static_cast<int>(std::strlen(moved)), static_cast<int>(sizeof j.serverFile - 1));
+        SetAsideRequest(requestPath, requestName, why);
+        return;
+    }
     if (mkdir(folder, 0755) != 0) {
         const int e = errno;
         struct stat inWay;
-        Unaccept(j, nullptr);  // it exists already, or the base folder is missing: tried again later
-        if (e == EEXIST && lstat(folder, &inWay) == 0 && !S_ISDIR(inWay.st_mode)) {
-            // A file of the job's name (the queue file, an input) stands where its folder must go:
-            // no later scan could take the request.
-            char why[600];
+        Unaccept(j, nullptr);
+        // No later scan could take the request either: it is set aside with the reason, never left
+        // to wait without a word.
+        char why[900];
+        if (e == EEXIST && lstat(folder, &inWay) == 0 && !S_ISDIR(inWay.st_mode))
+            // A file of the job's name (the queue file, an input) stands where its folder must go.
             std::snprintf(why, sizeof why, "submits job %s, whose folder cannot be made: a file of that name is in its place",
                           r.jobname);
-            SetAsideRequest(requestPath, requestName, why);
-        }
+        else if (e == EEXIST)
+            // A folder no job of the queue owns (one a deleted job left, holding folders of its own).
+            std::snprintf(why, sizeof why, "submits job %s, whose folder %s is there already, owned by no job of the queue",
+                          r.jobname, folder);
+        else
+            std::snprintf(why, sizeof why, "submits job %s, whose folder %s cannot be made (%s)", r.jobname, folder,
+                          std::strerror(e));
+        SetAsideRequest(requestPath, requestName, why);
         return;
     }
-    Queue_PathIn(folder, serverName, moved, sizeof moved);
-    if (std::strlen(moved) >= sizeof j.serverFile || !MoveFile(input, moved)) {
+    if (!MoveFile(input, moved)) {
         Unaccept(j, folder);
         return;
     }
@@ -541,7 +558,10 @@ void Queue_ServerDeleteJob(int32_t index)
             closedir(d);
         }
         close(dirFd);
-        rmdir(folder);
+        if (rmdir(folder) != 0)
+            Queue_Message("Job %.50s is deleted from the queue; its folder %s is kept: %s.", j.name, folder,
+                          errno == ENOTEMPTY || errno == EEXIST ? "it holds folders, which the server does not delete"
+                                                                : std::strerror(errno));
     }
     std::memset(&j, 0, sizeof j);
     Queue_RefreshServerList();
@@ -645,6 +665,13 @@ void Queue_ScanJobFiles()
                 }
                 if (found < 0) break;
                 Queue_ServerDeleteJob(found);
+            }
+            for (const JobRecord& j : s->jobs) {
+                const bool named = exact ? j.name[0] && std::strncmp(j.name, r.deleteJob, sizeof j.name) == 0
+                                         : SameName(j, r.deleteJob);
+                if (named && j.status == JOB_ACTIVE)
+                    Queue_Message("Request %s asks to delete job %.50s, which is Active; it is not deleted (a "
+                                  "FinishJob request ends it first).", name.c_str(), j.name);
             }
             std::remove(path);
         } else if (r.retrieveJob[0]) {

@@ -410,6 +410,26 @@ bool Queue_ReadRequest(const char* path, JobRequest* r)
         int last = EOF;
         if (std::fseek(f, -1, SEEK_END) == 0) last = std::fgetc(f);
         r->lastLineCut = last != '\n';
+        // The key lines above are those of the section list the profile reader gives, which holds
+        // QUEUE_REQUEST_MAX_BYTES: a longer file could hide a key given again past it.
+        const long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+        r->tooLarge = size < 0 || size > QUEUE_REQUEST_MAX_BYTES;
+        // A second section of the name gives every key again in another place.
+        if (!r->tooLarge && std::fseek(f, 0, SEEK_SET) == 0) {
+            std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
+            const size_t got = std::fread(text.data(), 1, static_cast<size_t>(size), f);
+            text[got] = '\0';
+            for (size_t at = 0; at < got;) {
+                size_t end = at;
+                while (end < got && text[end] != '\n') ++end;
+                size_t b = at, e = end;
+                if (at == 0 && e - b >= 3 && std::memcmp(&text[b], "\xEF\xBB\xBF", 3) == 0) b += 3;
+                while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+                while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
+                if (e - b == 12 && strncasecmp(&text[b], "[WelkServer]", 12) == 0) ++r->sections;
+                at = end + 1;
+            }
+        }
         std::fclose(f);
     }
     return true;
@@ -424,6 +444,10 @@ bool Queue_RequestWhole(const JobRequest* r, char* why, size_t whySize)
     }
     if (r->lastLineCut) {
         std::snprintf(why, whySize, "its last line has no line end (the file was cut while it was written)");
+        return false;
+    }
+    if (r->tooLarge) {
+        std::snprintf(why, whySize, "it is longer than the %ld bytes a request is read to", QUEUE_REQUEST_MAX_BYTES);
         return false;
     }
     const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
@@ -443,6 +467,10 @@ bool Queue_RequestWhole(const JobRequest* r, char* why, size_t whySize)
 bool Queue_RequestUnambiguous(const JobRequest* r, char* why, size_t whySize)
 {
     if (whySize) why[0] = '\0';
+    if (r->sections > 1) {
+        std::snprintf(why, whySize, "it holds the section [WelkServer] %d times", static_cast<int>(r->sections));
+        return false;
+    }
     if (r->twice == 0) return true;
     std::string names;
     for (const RequestKey& k : REQUEST_KEYS) {

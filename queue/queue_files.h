@@ -67,7 +67,11 @@ struct JobRequest {
     uint32_t twice;    // QUEUE_KEY_* bits of the keys the file gives more than once
     bool lastLineCut;  // the file's last line has no line end: the file was cut while written
     bool noSection;    // the file has no "[WelkServer]" line
+    int32_t sections;  // how many "[WelkServer]" lines (in any case) the file holds
+    bool tooLarge;     // the file is longer than QUEUE_REQUEST_MAX_BYTES: not all of it is read
 };
+// The longest request file read whole (a submission is a few hundred bytes).
+constexpr long QUEUE_REQUEST_MAX_BYTES = 1L << 18;
 // The keys of a request, as bits of JobRequest::present.
 enum : uint32_t {
     QUEUE_KEY_FINISH = 1u << 0,

@@ -87,9 +87,21 @@ void FaceNormal(const float* x, const float* y, const float* z, int32_t a, int32
     g_glModule.GL_Normal3f(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
 }
 
+// A quad coloured per vertex is filled as two triangles meeting along its second and fourth
+// corners: a value that is not linear across the face is then shaded alike however the picture
+// is made (a list compiled and replayed, or drawn while it is compiled), where a quad is split
+// along either diagonal as the GL chooses.
 void DrawLinear(const LinearFace& f, const float* x, const float* y, const float* z)
 {
     const GlModuleTable& gl = g_glModule;
+    if (f.mode == GLC_QUADS && s_vertexHook != nullptr) {
+        static constexpr int8_t kSplit[6] = {0, 1, 3, 1, 2, 3};
+        gl.GL_Begin(GLC_TRIANGLES);
+        FaceNormal(x, y, z, f.n[0], f.n[1], f.n[2]);
+        for (const int8_t k : kSplit) Vertex(f.v[k], x, y, z);
+        gl.GL_End();
+        return;
+    }
     gl.GL_Begin(f.mode);
     FaceNormal(x, y, z, f.n[0], f.n[1], f.n[2]);
     for (int32_t k = 0; k < f.count; k++) Vertex(f.v[k], x, y, z);

@@ -432,7 +432,8 @@ int Check(const char* path)
     if (Model_FindSplitSolidMeshes(&problems) > 0) clean = false;
     ModelDirect_Close(false);
     for (const std::string& line : problems) printf("%s\n", line.c_str());
-    return clean ? 0 : 1;
+    // Damage found is an error of the run, as everywhere: status 2.
+    return clean ? 0 : 2;
 }
 
 }  // namespace

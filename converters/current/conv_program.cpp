@@ -18,6 +18,7 @@
 
 #include "converters/current/conv_layout70.h"
 #include "converters/current/conv_messages.h"
+#include "core/db/db_storage_version.h"
 #include "core/db/db.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/model_direct.h"
@@ -392,7 +393,9 @@ bool Conv_Init(bool first)
         const double version = Model_ReadFileVersion(g_conv.modelPath);
         if (version != ConvVersion()) {
             // A compound file cut short or damaged is named so, not taken for another version.
-            const int32_t storage = version == 0 ? Model_CompoundFileError(g_conv.modelPath) : CFB_OK;
+            const int32_t storage = version == 0               ? Model_CompoundFileError(g_conv.modelPath)
+                                    : Db_VersionIsDamaged(version) ? CFB_E_CORRUPT
+                                                                   : CFB_OK;
             if (storage != CFB_OK)
                 Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, g_conv.modelPath, Cfb_ResultText(storage));
             else

@@ -9,6 +9,7 @@
 #include "core/msg/msg_common.h"
 #include "core/settings.h"
 #include "core/db/db.h"
+#include "core/db/db_storage_version.h"
 #include "core/db/model_file.h"
 #include "core/model_header.h"
 #include "core/util/file_util.h"
@@ -72,6 +73,12 @@ void Model_CheckVersion(char* path, char* neutralPath)
 {
     neutralPath[0] = 0;
     double version = Model_ReadFileVersion(path);
+    if (Db_VersionIsDamaged(version)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(CFB_E_CORRUPT));
+        path[0] = 0;
+        neutralPath[0] = 0;
+        return;
+    }
     if (version > 7.09999999) return;
     if (version > 4.39999999 && version < 7.09999999 && Model_ConvertOldVersion(path, neutralPath, version)) {
         path[0] = 0;  // a new model, which the caller fills from the neutral file

@@ -99,6 +99,11 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
     }
     bool opened = false;
     const double version = OpenWithVersion(path, settings, &opened);
+    if (Db_VersionIsDamaged(version)) {
+        if (opened) LetGoUnwritten();
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(CFB_E_CORRUPT));
+        return false;
+    }
     if (version <= 7.09999999) {
         if (opened) LetGoUnwritten();
         if (version == 0) {
@@ -135,6 +140,11 @@ bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, 
     }
     bool opened = false;
     const double stored = OpenWithVersion(path, settings, &opened);
+    if (Db_VersionIsDamaged(stored)) {
+        if (opened) LetGoUnwritten();
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(CFB_E_CORRUPT));
+        return false;
+    }
     if (stored != version) {
         if (opened) LetGoUnwritten();
         // Not a model file at all: the layer's reason, when it has one.

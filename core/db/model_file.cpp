@@ -144,8 +144,9 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves 
         size_t stem = 0;
         if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem == strlen(modelBase) &&
             name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) &&
-            Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && !HeldByAnyone(full(name).c_str())) {
-            Sys_DeleteFile(full(name).c_str());
+            Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR) {
+            // Removed under a lock of its own: a save under way holds its file from its creation.
+            Sys_DeleteUnheldFile(full(name).c_str());
             continue;
         }
         // The half-made save of another model's name, which a killed Save As to it left: it goes too,
@@ -154,9 +155,8 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves 
         // model file does: a user's "budget.xls.<number>.sav" begins with the same signature.
         if ((modelBase || anySaves) && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem > 4 &&
             strncasecmp(name.c_str() + stem - 4, ".mod", 4) == 0 && Sys_ProcessIsGone(pid) &&
-            Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && BeginsAsModelFile(full(name).c_str()) &&
-            !HeldByAnyone(full(name).c_str())) {
-            Sys_DeleteFile(full(name).c_str());
+            Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && BeginsAsModelFile(full(name).c_str())) {
+            Sys_DeleteUnheldFile(full(name).c_str());
             continue;
         }
         // The copy a model or scratch file was moving into (to larger sectors) when its process
@@ -164,8 +164,8 @@ void RemoveLeftoversIn(const char* folder, const char* modelBase, bool anySaves 
         if (SplitProcessName(name.c_str(), ".grow", &pid, &stem)) {
             const std::string of = name.substr(0, stem);
             if (((modelBase && of == modelBase) || IsScratchName(of.c_str())) && Sys_ProcessIsGone(pid) &&
-                Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR && !HeldByAnyone(full(name).c_str()))
-                Sys_DeleteFile(full(name).c_str());
+                Sys_PathKind(full(name).c_str()) == SYS_KIND_REGULAR)
+                Sys_DeleteUnheldFile(full(name).c_str());
             continue;
         }
         if (!SplitProcessName(name.c_str(), ".own", &pid, &stem) || !Sys_ProcessIsGone(pid)) continue;
@@ -291,6 +291,39 @@ void RemoveLeftoversBeside(const char* model)
     FileOut_RemoveDeadTemporaries(folder);
 }
 
+// The new file of a save, "<model>.<process>.sav", made and held by a lock on the handle returned,
+// lent to the compound-file layer that writes it: a start whose sweep cannot see this process
+// (another process namespace) leaves it alone. A file of that name an ended process left goes
+// first (one another process holds stays, and the save is refused). SYS_INVALID_HANDLE with the
+// errno value in *err.
+int32_t HoldSaveFile(const char* temp, int32_t* err)
+{
+    for (int32_t tries = 0; tries < 100; ++tries) {
+        const int32_t fd = Sys_CreateNewFile(temp, 0666, err);
+        if (fd == SYS_INVALID_HANDLE) {
+            if (*err != EEXIST || !Sys_DeleteUnheldFile(temp)) return SYS_INVALID_HANDLE;
+            continue;
+        }
+        // A sweep that took the file before it was held leaves the name free: the next try.
+        if (Sys_HoldNewFile(fd, temp)) {
+            if (Cfb_LendHold(fd)) return fd;
+            Sys_CloseFile(fd);
+            Sys_DeleteFile(temp);
+            *err = EMFILE;
+            return SYS_INVALID_HANDLE;
+        }
+        Sys_CloseFile(fd);
+    }
+    *err = EEXIST;
+    return SYS_INVALID_HANDLE;
+}
+
+void ReleaseSaveHold(int32_t fd)
+{
+    Cfb_EndLend(fd);
+    Sys_CloseFile(fd);
+}
+
 // The copy behind Db_CopyToFile and Model_Save: a new file beside path, then (after an optional
 // backup of the old file as .bak) renamed over path, all while path is held against other writers.
 bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
@@ -333,18 +366,27 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     int32_t holdErr = 0;
     int32_t hold = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_NONE, true, &holdErr);
     if (hold == SYS_INVALID_HANDLE && holdErr != ENOENT) {
-        Sys_DeleteFile(temp);
         if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, ErrText(holdErr));
+        return false;
+    }
+    // The new file is held from its creation until it has replaced the old one: through the
+    // copy, its sync and the rename.
+    int32_t saveErr = 0;
+    const int32_t saveHold = HoldSaveFile(temp, &saveErr);
+    if (saveHold == SYS_INVALID_HANDLE) {
+        if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ErrText(saveErr));
         return false;
     }
     errno = 0;
     int32_t rc = Cfb_CopyToFile(g_db.root, temp);
-    if (rc == CFB_OK && !SyncFile(temp)) rc = CFB_E_IO;
+    if (rc == CFB_OK && fsync(saveHold) != 0) rc = CFB_E_IO;
     // A failed create, write or sync names the system's reason (a full disk, a read-only file
     // system), not only the file layer's.
     const int32_t ioErr = rc == CFB_E_IO || rc == CFB_E_ACCESS ? errno : 0;
     if (rc != CFB_OK) {
         Sys_DeleteFile(temp);
+        ReleaseSaveHold(saveHold);
         if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
         if (!quiet)
             Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ioErr != 0 ? ErrText(ioErr) : Cfb_ResultText(rc));
@@ -361,9 +403,10 @@ bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
     }
     bool renamed = Sys_RenameFile(temp, path);
     int32_t renameErr = errno;
+    if (!renamed) Sys_DeleteFile(temp);
+    ReleaseSaveHold(saveHold);
     if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
     if (!renamed) {
-        Sys_DeleteFile(temp);
         if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ErrText(renameErr));
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "platform/cfb/cfb.h"
 #include "platform/proc/sys_file.h"
 
 namespace {
@@ -210,9 +211,23 @@ bool FileOut_TempName(const char* target, int32_t n, char* out)
     return w > 0 && w < FILEOUT_PATH_CHARS;
 }
 
+namespace {
+
+// Lets go of the temporary file's hold: once it is in place, or after it was removed.
+void ReleaseHold(FileOutput* out)
+{
+    if (out->held == SYS_INVALID_HANDLE) return;
+    Cfb_EndLend(out->held);
+    Sys_CloseFile(out->held);
+    out->held = SYS_INVALID_HANDLE;
+}
+
+}  // namespace
+
 bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* err, char* why, size_t whySize)
 {
     *out = FileOutput{};
+    out->held = SYS_INVALID_HANDLE;
     out->errorsAtBegin = Msg_ErrorsPrinted();
     out->appendFrom = -1;
     if (err) *err = 0;
@@ -310,9 +325,9 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
             return Refuse(ENAMETOOLONG, err, why, whySize, "has a name that is too long");
         fd = Sys_CreateNewFile(out->written, mode, &e);
         if (fd == SYS_INVALID_HANDLE && e != EEXIST) break;
-        // A stream's file is held while it is written, so that no sweep takes it (one that took it
-        // first leaves the name free or taken: the next try).
-        if (fd != SYS_INVALID_HANDLE && (flags & FILEOUT_STREAM) && !Sys_HoldNewFile(fd, out->written)) {
+        // The file is held from here until it is in place, so that no sweep takes it (one that
+        // took it first leaves the name free or taken: the next try).
+        if (fd != SYS_INVALID_HANDLE && !Sys_HoldNewFile(fd, out->written)) {
             Sys_CloseFile(fd);
             fd = SYS_INVALID_HANDLE;
             e = EEXIST;
@@ -325,19 +340,27 @@ bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* 
     }
     if (oldMode >= 0) Sys_SetHandleMode(fd, oldMode);
     if (flags & FILEOUT_STREAM) {
-        out->stream = fdopen(fd, "wb");
+        // The hold is a second handle of the stream's file: the lock outlasts the stream's close.
+        out->held = Sys_DuplicateHandle(fd);
+        out->stream = out->held != SYS_INVALID_HANDLE ? fdopen(fd, "wb") : nullptr;
         if (!out->stream) {
             const int32_t fe = errno ? errno : ENOMEM;
             Sys_CloseFile(fd);
             Sys_DeleteFile(out->written);
+            ReleaseHold(out);
             out->written[0] = '\0';
             return Refuse(fe, err, why, whySize, std::strerror(fe));
         }
-    } else if (!Sys_CloseFile(fd)) {
-        const int32_t ce = errno ? errno : EIO;
-        Sys_DeleteFile(out->written);
-        out->written[0] = '\0';
-        return Refuse(ce, err, why, whySize, std::strerror(ce));
+    } else {
+        // Only the name is given out: the handle stays as the hold, lent to the compound-file
+        // layer, which locks what it opens.
+        out->held = fd;
+        if (!Cfb_LendHold(fd)) {
+            Sys_DeleteFile(out->written);
+            ReleaseHold(out);
+            out->written[0] = '\0';
+            return Refuse(EMFILE, err, why, whySize, std::strerror(EMFILE));
+        }
     }
     out->active = true;
     return true;
@@ -387,6 +410,7 @@ bool FileOut_Finish(FileOutput* out, int32_t* err)
     }
     if (failure == 0 && !out->inPlace && !Sys_RenameFile(out->written, out->target)) failure = errno ? errno : EIO;
     if (failure != 0 && !out->inPlace) Sys_DeleteFile(out->written);
+    ReleaseHold(out);
     // An append that could not be written whole (a full disk) is taken off again, so that the file
     // ends where it ended; the failure is reported either way.
     if (failure != 0 && out->inPlace && out->appendFrom >= 0 &&
@@ -412,6 +436,7 @@ void FileOut_Abandon(FileOutput* out)
     if (out->stream) std::fclose(out->stream);
     out->stream = nullptr;
     if (!out->inPlace) Sys_DeleteFile(out->written);
+    ReleaseHold(out);
     // An append given up is taken off again: the file ends where it ended before.
     if (out->inPlace && out->appendFrom >= 0 && truncate(out->target, static_cast<off_t>(out->appendFrom)) != 0) {
         // Not cut back: nothing more can be done about it here.

@@ -30,9 +30,15 @@ struct FileOutput {
     bool active;                       // begun and not yet finished or abandoned
     int32_t errorsAtBegin;             // errors the message service had printed when it began
     int64_t appendFrom;                // an append's file size when it began (-1: no append)
+    int32_t held;                      // a handle that holds the temporary file's lock from its
+                                       // creation until it is renamed into place or removed (-1: none)
 };
 
-// Prepares an output at target. False with the errno value in *err (may be null) and the reason in
+// Prepares an output at target. A temporary file is held by a lock from its creation until it has
+// been renamed over the target (or removed), through the stream's close and the rename, so that no
+// sweep of ended processes' files takes it meanwhile, whatever process number it names; a writer
+// that opens it by its name itself (without FILEOUT_STREAM) may lock it through the compound-file
+// layer, which shares that hold. False with the errno value in *err (may be null) and the reason in
 // words in why (whySize bytes, may be null): "is a folder", "is a FIFO, not a file" ... Nothing is
 // created or changed on a refusal. A FIFO or device is opened without waiting: a FIFO that no
 // program reads is refused at once (ENXIO, "no program reads FIFO <target>"); one that is read is

@@ -181,9 +181,11 @@ bool Grp_EvaluateAlwaysCmd()
     const int32_t a = Msg_Ask(MB_YESNOCANCEL | MB_ICONQUESTION, ASK_EVALUATE_ALWAYS, Shell_EntityTypeName(DBT_GROUP),
                               static_cast<long>(groupId));
     if (a < 0) return false;
+    const uint8_t flags = g.evalFlags;
     if (a == 1) g.evalFlags = GRP_EVAL_ALWAYS;
     else g.evalFlags = static_cast<uint8_t>(g.evalFlags & GRP_EVAL_PENDING);
-    return Grp_Write(groupId, &g);
+    // An answer that leaves the flags as they were changes nothing (and leaves no step for Undo).
+    return g.evalFlags == flags || Grp_Write(groupId, &g);
 }
 
 bool Grp_RenumberOptionCmd()
@@ -194,6 +196,7 @@ bool Grp_RenumberOptionCmd()
     const int32_t a = Msg_Ask(MB_YESNOCANCEL | MB_ICONQUESTION, ASK_RENUMBER, Shell_EntityTypeName(DBT_GROUP),
                               static_cast<long>(groupId));
     if (a < 0) return false;
+    const uint8_t noRenumber = g.noRenumber;
     g.noRenumber = a == 1 ? 0 : 1;
-    return Grp_Write(groupId, &g);
+    return g.noRenumber == noRenumber || Grp_Write(groupId, &g);
 }

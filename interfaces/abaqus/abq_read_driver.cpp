@@ -697,6 +697,11 @@ void EndSteps(AbqInputReader* r)
     for (const auto& [what, count] : r->unreadLoadLabels)
         Abq_PrintError("Skipping %ld Element(s) of *DLOAD Lines of the Label %s: No Load the Model Holds.", count,
                        what.c_str());
+    for (const auto& [what, count] : r->unreadHeatLabels) {
+        const size_t tab = what.find('\t');
+        Abq_PrintError("Skipping %ld Element(s) of %s Lines of the Label %s: No Load the Model Holds.", count,
+                       what.substr(0, tab).c_str(), what.substr(tab + 1).c_str());
+    }
     for (const auto& [what, count] : r->unresolvedSetNames)
         Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
     for (const auto& [what, count] : r->unresolvedLoadSets) {

@@ -184,6 +184,7 @@ struct AbqInputReader {
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
     std::map<std::string, long> outputRequestSkips;  // output requests passed over: notes
     std::map<std::string, long> unreadLoadLabels;  // *DLOAD labels of no load the model holds
+    std::map<std::string, long> unreadHeatLabels;  // "keyword\tlabel" of heat loads of no form the model holds
     std::map<std::string, long> bodyLoadsMerged;  // *DLOAD body load lines not kept on their own set
     long fixedBoundaries = 0;  // *BOUNDARY, FIXED keyword lines, read as held at zero
     std::vector<int32_t> boundaryOpNewSteps;  // the step of each *BOUNDARY, OP=NEW

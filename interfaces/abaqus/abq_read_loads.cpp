@@ -155,7 +155,20 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
         }
         return Store(&l);
     }
-    // Heat loads keep their values as the load kinds hold them.
+    // A heat load on a face (S2, F3, R1, FNEG, BF for a body flux) keeps its values as the load
+    // kinds hold them; a label of another form (cavity radiation R3CR, a subroutine's F2NU, ...)
+    // means what no load of the model holds: named.
+    {
+        const char* rest = label + (label[0] ? 1 : 0);
+        while (*rest >= '0' && *rest <= '9') ++rest;
+        const bool plain = *rest == '\0' || std::strcmp(rest, "NEG") == 0 || std::strcmp(rest, "POS") == 0 ||
+                           (kind == LOAD_ELEM_HEAT_FLUX && std::strcmp(label, "BF") == 0);
+        if (!plain) {
+            const char* keyword = kind == LOAD_RADIATION ? "*RADIATE" : kind == LOAD_CONVECTION ? "*FILM" : "*DFLUX";
+            ++Abq_Reader()->unreadHeatLabels[std::string(keyword) + "\t" + label];
+            return true;
+        }
+    }
     l.kind = kind;
     LoadRec_SetFace(l, LabelFace(label, e));
     if (kind == LOAD_ELEM_HEAT_FLUX) {

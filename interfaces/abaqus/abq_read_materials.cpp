@@ -365,7 +365,7 @@ bool Abq_IsMaterialEnd(const char* text)
         "*HOUR",   "*HYST",      "*IMPER", "*IMPORT", "*INC",   "*INE",    "*INITIAL", "*INTER",     "*ITS",
         "*JOINT",  "*EP",        "*JOULE", "*KINE",   "*MASS",  "*MATRIX", "*MEM",     "*MPC",       "*M1",
         "*M2",     "*NCOPY",     "*NFILL", "*NGEN",   "*NMAP",  "*NODAL",  "*NODE",    "*NORM",      "*NSET",
-        "*ORI",    "*PARAMETER", "*PRE",   "*PSD",    "*RAD",   "*REA",    "*REB",     "*REF",       "*REL",
+        "*ORI",    "*PARAMETER", "*PHYSICALC", "*PRE",   "*PSD",    "*RAD",   "*REA",    "*REB",     "*REF",       "*REL",
         "*RES",    "*RET",       "*RIGID", "*ROT",    "*SHELL", "*SLIDE",  "*SLO",     "*SOL",       "*SOR",
         "*SPE",    "*SPH",       "*SPR",   "*STE",    "*SUB",   "*SUPER",  "*SURFACE", "*SYMMETRIC", "*SYS",
         "*TRANSF", "*TRS",       "*UEL",   "*USA",    "*USER",  "*WAVE",   "*WIND",

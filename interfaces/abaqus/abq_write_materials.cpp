@@ -143,11 +143,51 @@ void Abq_WriteConductivity(int32_t materialId, const MaterialRecord& m, const Ma
 
 namespace {
 
-void WriteOrthotropic2D(const MaterialRecord& m, const MaterialFunctionRecord& f)
+// Lamina constants (E1, E2, nu12, G12, G13, G23), which CalculiX does not read (it takes them for
+// isotropic ones and refuses nu = E2), go out as the engineering constants of the solid that takes
+// the thickness as a second in-plane direction: E3 = E2, nu13 = nu23 = nu12, which a thin ply
+// hardly strains and a plane-stress shell does not use. Constants that give no stable solid so keep
+// the lamina form, named.
+void WriteOrthotropic2DExpansion(const MaterialRecord& m, const MaterialFunctionRecord& f);
+
+struct LaminaForms {
+    long asEngineering = 0;
+    long kept = 0;
+    int32_t firstKept = 0;
+};
+LaminaForms g_laminaForms;
+
+bool StableAsSolid(const double* v)
+{
+    const double e1 = v[MATL_V_E1], e2 = v[MATL_V_E2], nu = v[MATL_V_NU12];
+    if (e1 <= 0 || e2 <= 0 || v[MATL_V_G12] <= 0 || v[MATL_V_G13] <= 0 || v[MATL_V_G23] <= 0) return false;
+    // The determinant of the compliance's normal block, E3 = E2 and nu13 = nu23 = nu12.
+    const double r = nu * nu * e2 / e1;
+    return 1.0 - r - nu * nu - r - 2.0 * nu * r > 0.0;
+}
+
+void WriteOrthotropic2D(int32_t materialId, const MaterialRecord& m, const MaterialFunctionRecord& f)
 {
     const double* v = m.value;
     const int32_t* fn = f.function;
     const double ref = v[ABQM_V_REF_TEMP];
+    if (StableAsSolid(v)) {
+        ++g_laminaForms.asEngineering;
+        OutFile_Printf("*ELASTIC, TYPE=ENGINEERING CONSTANTS\n");
+        Abq_TemperatureTable({v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_E2], v[MATL_V_NU12], v[MATL_V_NU12], v[MATL_V_NU12],
+                              v[MATL_V_G12], v[MATL_V_G13], v[MATL_V_G23]},
+                             {fn[MATL_V_E1], fn[MATL_V_E2], fn[MATL_V_E2], fn[MATL_V_NU12], fn[MATL_V_NU12],
+                              fn[MATL_V_NU12], fn[MATL_V_G12], fn[MATL_V_G13], fn[MATL_V_G23]},
+                             ref, [](const double* x, double t) {
+                                 OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[0]), MaterialReal(x[1]),
+                                                MaterialReal(x[2]), MaterialReal(x[3]), MaterialReal(x[4]),
+                                                MaterialReal(x[5]), MaterialReal(x[6]), MaterialReal(x[7]));
+                                 OutFile_Printf("%s,%s\n", MaterialReal(x[8]), MaterialReal(t));
+                             });
+        WriteOrthotropic2DExpansion(m, f);
+        return;
+    }
+    if (g_laminaForms.kept++ == 0) g_laminaForms.firstKept = materialId;
     OutFile_Printf("*ELASTIC, TYPE=LAMINA\n");
     Abq_TemperatureTable(
         {v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_NU12], v[MATL_V_G12], v[MATL_V_G13], v[MATL_V_G23]},
@@ -157,6 +197,14 @@ void WriteOrthotropic2D(const MaterialRecord& m, const MaterialFunctionRecord& f
                            MaterialReal(x[2]), MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]),
                            MaterialReal(t));
         });
+    WriteOrthotropic2DExpansion(m, f);
+}
+
+void WriteOrthotropic2DExpansion(const MaterialRecord& m, const MaterialFunctionRecord& f)
+{
+    const double* v = m.value;
+    const int32_t* fn = f.function;
+    const double ref = v[ABQM_V_REF_TEMP];
     const int32_t A11 = MATL_V_A11, A22 = MATL_V_A11 + 3;
     if (v[A11] == 0 && v[A22] == 0) return;
     OutFile_Printf("*EXPANSION, TYPE=ORTHO\n");
@@ -304,6 +352,7 @@ void WriteTail(int32_t id, const MaterialRecord& m, const MaterialFunctionRecord
 void Abq_WriteMaterials()
 {
     ClearTableLists();
+    g_laminaForms = LaminaForms{};
     for (int32_t id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
          !Id_IsNone(id) && id <= 99999999; id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         MaterialRecord m;
@@ -330,7 +379,7 @@ void Abq_WriteMaterials()
             WriteIsotropicElastic(m, f);
             Abq_WriteIsotropicExpansion(id, m, f);
             break;
-        case MATL_ORTHO_2D: WriteOrthotropic2D(m, f); break;
+        case MATL_ORTHO_2D: WriteOrthotropic2D(id, m, f); break;
         case MATL_ORTHO_3D: WriteOrthotropic3D(m, f); break;
         case MATL_ANISO_2D: WriteAnisotropic(m, f, true); break;
         case MATL_ANISO_3D: WriteAnisotropic(m, f, false); break;
@@ -342,6 +391,16 @@ void Abq_WriteMaterials()
         if (!ActiveWriterOptions->keepGoing) break;
     }
     ClearTableLists();
+    if (g_laminaForms.asEngineering > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "%ld Lamina Material(s) Written as Engineering Constants (E3 = E2, nu13 = nu23 = nu12): "
+                      "CalculiX Reads No Lamina Constants (the Added Ones Act Only Through a Shell's Thickness).",
+                      g_laminaForms.asEngineering);
+    if (g_laminaForms.kept > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Lamina Material(s) Written as *ELASTIC, TYPE=LAMINA (Material %ld First), Which CalculiX "
+                      "Does Not Read: Their Constants Give No Stable Solid as Engineering Constants.",
+                      g_laminaForms.kept, static_cast<long>(g_laminaForms.firstKept));
     Deck_NameUnwrittenMaterialValues({52, 54, 56, 100});  // no keyword for them
     Deck_NameDerivedShearModuli();                        // an isotropic *ELASTIC holds E and nu
     Deck_NameBarsAsBeams();                               // a bar is a beam element with a general section

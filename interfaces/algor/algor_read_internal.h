@@ -42,6 +42,10 @@ struct AlgorModelReadState {
     // A field of the record read last holds something other than a number (a letter for a digit,
     // a control byte): set by the field parsers until the record is skipped or refused.
     bool fieldRefused = false;
+    // The first field (from 1) of the record read last that a blank inside a comma-separated field
+    // split off ("1 0." for "10."): it and every field after it stand a place late, and reading
+    // one marks the record as a field that is no number does. 0: none.
+    int32_t shiftedFrom = 0;
     long refusedRecords = 0;  // node, load and element records skipped for such a field
 };
 

@@ -78,6 +78,10 @@ void AlgorSplitFree(const char* text, std::vector<std::string>* out)
             ++i;
             continue;
         }
+        // A token after another with no comma between them, on a line of commas: one field split
+        // by a blank inside it.
+        if (!expecting && g_algorReader.state.shiftedFrom == 0 && std::strchr(text, ',') != nullptr)
+            g_algorReader.state.shiftedFrom = static_cast<int32_t>(out->size()) + 1;
         std::string token;
         while (i < n && text[i] != ' ' && text[i] != '\t' && text[i] != ',') {
             if (token.size() < ALGOR_READ_FIELD_CHARS) token += text[i];
@@ -111,6 +115,7 @@ bool AlgorSplit(bool freeFormat, int32_t count)
 {
     AlgorModelReadState* s = &g_algorReader.state;
     s->fields.clear();
+    s->shiftedFrom = 0;
     if (count > ALGOR_READ_MAX_FIELDS) count = ALGOR_READ_MAX_FIELDS;
     if (!freeFormat) {
         if (std::strchr(s->line, ',') != nullptr) AlgorSplitFree(s->line, &s->fields);
@@ -477,6 +482,8 @@ bool Algor_SkipRecord(bool freeFormat, int32_t count)
 std::string Algor_FieldText(int32_t field)
 {
     const auto& f = g_algorReader.state.fields;
+    const int32_t shifted = g_algorReader.state.shiftedFrom;
+    if (shifted > 0 && field >= shifted) g_algorReader.state.fieldRefused = true;
     return field >= 1 && field <= static_cast<int32_t>(f.size()) ? f[field - 1] : std::string();
 }
 
@@ -488,9 +495,11 @@ int32_t Algor_FieldInt(int32_t field)
     int32_t v = 0;
     if (!Fld_ParseInt(buf, 0, &v)) {
         // A real where a whole number stands (such as "1." or a node number with a blank): its
-        // whole part when it is one.
+        // whole part when it is one. A real with a fraction ("230769.2", a line of reals read in
+        // the place of one of numbers) is damage.
         double r = 0;
-        if (Fld_ParseReal(t.c_str(), 0, &r) && std::isfinite(r) && std::fabs(r) < 2e9) return static_cast<int32_t>(r);
+        if (Fld_ParseReal(t.c_str(), 0, &r) && std::isfinite(r) && std::fabs(r) < 2e9 && r == std::trunc(r))
+            return static_cast<int32_t>(r);
         g_algorReader.state.fieldRefused = true;
         return 0;
     }

@@ -259,6 +259,26 @@ bool ChooseAnsReadDeck(char* path)
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
+// Whether a command of values holds a field with a blank inside it between its commas ("EX,1,21
+// 0000."): the split would read it as two values, or the value as a shorter one. Commands of
+// texts (titles, comments, the slash and star commands) keep their blanks.
+bool AnsFieldHasInnerBlank(const char* line)
+{
+    if (std::strchr(line, ',') == nullptr || line[0] == '/' || line[0] == '*' || std::strncmp(line, "C***", 4) == 0)
+        return false;
+    const char* p = line;
+    for (;;) {
+        const char* end = std::strchr(p, ',');
+        const char* stop = end != nullptr ? end : p + std::strlen(p);
+        while (p < stop && (*p == ' ' || *p == '\t')) ++p;
+        while (stop > p && (stop[-1] == ' ' || stop[-1] == '\t')) --stop;
+        for (const char* q = p; q < stop; ++q)
+            if (*q == ' ' || *q == '\t') return true;
+        if (end == nullptr) return false;
+        p = end + 1;
+    }
+}
+
 // One pass over the deck; false when the file cannot be opened.
 bool ReadAnsPass(const char* path, int32_t pass)
 {
@@ -280,7 +300,7 @@ bool ReadAnsPass(const char* path, int32_t pass)
     // them. Lines after them (a deck given twice over, lines added past its end) are not read and
     // are named with their count.
     std::string ending;
-    long after = 0;
+    long after = 0, blanked = 0;
     while (Ans_NextLogicalLine()) {
         if (s->line[0] == '\0') continue;
         char copy[ANS_LINE_CHARS];
@@ -297,6 +317,15 @@ bool ReadAnsPass(const char* path, int32_t pass)
             continue;
         }
         if (Ans_MatchCommand(Ans_Field(0), "/EXIT") || Ans_MatchCommand(Ans_Field(0), "/EOF")) ending = s->line;
+        if (AnsFieldHasInnerBlank(s->line)) {
+            // Skipped in both passes, named in the second.
+            if (pass == 1) {
+                Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
+                ++blanked;
+            }
+            Ans_TakeBadFieldMark();
+            continue;
+        }
         DispatchCommand(pass);
         if (Ans_TakeBadFieldMark()) Msg_Print(MSGF_ERROR, ANS_MSG_BAD_FIELD, s->line);
         if (!s->ok) {
@@ -305,6 +334,9 @@ bool ReadAnsPass(const char* path, int32_t pass)
         }
     }
     Txt_Close();
+    if (pass == 1 && blanked > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Line(s) Skipped: a Field Holds Something Other than a Number.", blanked);
     if (pass == 1 && after > 0)
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
                       "Skipping %ld Line(s) after %s: the deck ends there (the file given twice over, or lines added "

@@ -2,6 +2,7 @@
 // (BrtWriteOptions), the card field helpers every card reader uses, the two drivers of File Import
 // and File Export, and the card group readers and writers of the entity families.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <utility>
@@ -101,6 +102,8 @@ void Brt_SetFieldLayout(int32_t w0, int32_t w1 = 0, int32_t w2 = 0, int32_t w3 =
                         int32_t w16 = 0);
 void Brt_SetFieldLayoutArray(const int32_t* widths, int32_t count);
 bool Brt_SplitFields();
+// Whether text (len characters) holds white space between two characters that are not.
+bool Brt_HasInnerBlank(const char* text, size_t len);
 bool Brt_NameIsPrefixOf(const char* name, const char* text);
 // Numeric fields of the current split; the default for an empty field and for a text that is no
 // number, which also marks the line (Brt_SkipDamaged).

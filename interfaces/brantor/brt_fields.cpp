@@ -110,6 +110,16 @@ void BrtStoreField(int32_t k, const char* text, size_t len, bool numeric)
 
 }  // namespace
 
+bool Brt_HasInnerBlank(const char* text, size_t len)
+{
+    size_t a = 0, b = len;
+    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
+    for (size_t i = a; i < b; ++i)
+        if (std::isspace(static_cast<unsigned char>(text[i]))) return true;
+    return false;
+}
+
 bool Brt_SplitFields()
 {
     BrtReadState& s = g_BrtRead;
@@ -129,6 +139,9 @@ bool Brt_SplitFields()
             const char* end = std::strchr(p, ',');
             const size_t len = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
             BrtStoreField(k, p, len, w > 0);
+            // Between commas a number has no blank inside it ("21 0000."): the field is damage,
+            // never the digits run together.
+            if (w > 0 && Brt_HasInnerBlank(p, len)) s.fieldRefused = 1;
             if (end == nullptr) break;
             p = end + 1;
         }

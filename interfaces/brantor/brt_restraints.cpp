@@ -65,6 +65,8 @@ void Brt_ReadDofSetCards(int32_t kind)
             // control byte) is damage, never a held freedom.
             for (const char* c = text; *c != '\0'; ++c)
                 if ((*c < '0' || *c > '9') && *c != ' ') g_BrtRead.fieldRefused = 1;
+            // Between commas the freedoms are one run of digits: a blank inside it is damage.
+            if (!s.columnForm && Brt_HasInnerBlank(text, std::strlen(text))) g_BrtRead.fieldRefused = 1;
             if (Brt_SkipDamaged()) {
             } else if (step <= 0 || first < ID_MIN || last < first || last > ID_MAX) {
                 Brt_RefuseLine();

@@ -242,6 +242,20 @@ void Nas_SetTemperatureSid(int32_t loadSet, int32_t sid) { g_load.tempSid[loadSe
 
 void Nas_ClearTemperatureSids() { g_load.tempSid.clear(); }
 
+namespace {
+
+bool EveryNodeHasATemperature(int32_t setId)
+{
+    bool any = false;
+    for (int32_t node : Db_Ids(DBT_NODE)) {
+        if (!Db_RecordExists(DBT_NODAL_TEMP, setId, node)) return false;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
 void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, const LoadSetRecord* ls, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
@@ -334,6 +348,14 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
     }
     if (ls->thermalBodyLoad) {
         if (tempSid == -1) Nas_WriteDynamicLoadHeader(&tempSid, 0, 0, 0.0, 0, 0, true, &ls->defaultTemperature);
+        NasCard_Begin(c, "TEMPD", DBT_LOAD_SET, setId);
+        NasCard_Int(c, tempSid);
+        NasCard_Real(c, ls->defaultTemperature);
+        NasCard_Write(c);
+    } else if (tempSid > 0 && Nas_State()->programCode == PROG_COSMIC_NASTRAN && EveryNodeHasATemperature(setId)) {
+        // COSMIC's stress and force recovery asks a temperature set for elements that have none
+        // (point masses among them: "no temperature data for element"), which only a TEMPD gives.
+        // Where every grid has its TEMP the default reaches no grid and changes no answer.
         NasCard_Begin(c, "TEMPD", DBT_LOAD_SET, setId);
         NasCard_Int(c, tempSid);
         NasCard_Real(c, ls->defaultTemperature);

@@ -412,7 +412,7 @@ void Bulk_ReadPressureCard(int32_t kind)
 
 namespace {
 
-void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid);
+void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid, double* fibres);
 
 }  // namespace
 
@@ -432,13 +432,19 @@ void Bulk_ReadElementTempCard(int32_t kind)
         losing = !Bulk_FieldEmpty(5) || !Bulk_FieldEmpty(6) || !Bulk_FieldEmpty(7);
         lost = std::fabs(Bulk_FieldReal(5, 0.0));
     } else {
-        losing = true;
         const double first = Bulk_FieldReal(4, 0.0);
         lost = std::fabs(Bulk_FieldReal(5, first) - first);
         for (int32_t f = 6; f <= 9; ++f) lost = std::max(lost, std::fabs(Bulk_FieldReal(f, 0.0)));
     }
     const int32_t before = s->tempElementsWritten;
-    ReadElementTempElements(kind, setId, eid);
+    double fibres = 0.0;  // a TEMPRB's stress-point temperatures, measured as its gradients are
+    ReadElementTempElements(kind, setId, eid, &fibres);
+    // A TEMPRB whose end B is its end A and whose gradients and stress-point temperatures are 0
+    // loses nothing.
+    if (kind == 1) {
+        lost = std::max(lost, fibres);
+        losing = lost > 0.0;
+    }
     if (!losing) return;
     s->gradientElements[kind] += s->tempElementsWritten - before;
     s->gradientSize[kind] = std::max(s->gradientSize[kind], lost);
@@ -446,7 +452,7 @@ void Bulk_ReadElementTempCard(int32_t kind)
 
 namespace {
 
-void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid)
+void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid, double* fibres)
 {
     BulkReaderState* s = Bulk_State();
     const int32_t elementClass = kind == 0 ? CLASS_TEMPP1 : CLASS_TEMPRB;
@@ -457,6 +463,8 @@ void ReadElementTempElements(int32_t kind, int32_t setId, int32_t eid)
         ++s->nTemps;
         return;
     }
+    if (kind == 1)
+        for (int32_t f = 2; f <= 9; ++f) *fibres = std::max(*fibres, std::fabs(Bulk_FieldReal(f, 0.0)));
     while (Bulk_ReadContinuation(s->line)) {
         const bool first = Bulk_FieldHolds(3, "THRU"), second = Bulk_FieldHolds(6, "THRU");
         if (first || second) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -42,8 +43,29 @@ struct NeuFieldsState {
     // Binary form: the bytes written and not yet handed to the file.
     std::vector<uint8_t> behind;
     size_t behindLen;
+    // Text form: the line last read holds a blank inside one of its comma-separated fields.
+    bool innerBlank;
 };
 NeuFieldsState g_neu;
+
+// Whether a line of comma-separated fields holds one with a blank inside it ("80769 .23"): the
+// split reads it as two values and every later one moves a place. A line without a comma (a
+// title) is text.
+bool NeuInnerBlank(const char* line)
+{
+    if (std::strchr(line, ',') == nullptr) return false;
+    const char* p = line;
+    for (;;) {
+        const char* end = std::strchr(p, ',');
+        const char* stop = end != nullptr ? end : p + std::strlen(p);
+        while (p < stop && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        while (stop > p && std::isspace(static_cast<unsigned char>(stop[-1]))) --stop;
+        for (const char* q = p; q < stop; ++q)
+            if (std::isspace(static_cast<unsigned char>(*q))) return true;
+        if (end == nullptr) return false;
+        p = end + 1;
+    }
+}
 
 // Records a block reader holds back to write together (Neu_HoldRecord).
 constexpr int32_t NEU_HELD_RECORDS = 4096;
@@ -405,6 +427,7 @@ void Neu_NextLine()
     c->line[NEU_LINE_CHARS - 1] = '\0';
     Fld_SplitFields(c->line);
     c->fieldCursor = 0;
+    g_neu.innerBlank = NeuInnerBlank(c->line);
     if (IsTerminator(c->line) && ++c->markersRead == c->closingMarker) c->closingAt = Txt_LineStart() + 1;
 }
 
@@ -418,6 +441,7 @@ bool Neu_ReadInt(int32_t* out)
     // A field of text where the layout has a number is damage; a number of another form is not.
     double real = 0;
     if (!ok && c->badFieldAt == 0 && !Fld_ParseReal(f, 0.0, &real)) c->badFieldAt = Txt_LineStart() + 1;
+    if (g_neu.innerBlank && c->badFieldAt == 0) c->badFieldAt = Txt_LineStart() + 1;
     return ok;
 }
 
@@ -463,7 +487,7 @@ bool Neu_ReadReal(double* out)
     char f[FLD_FIELD_CHARS];
     NextField(f);
     const bool ok = Fld_ParseReal(f, 0.0, out);
-    if (!ok && c->badFieldAt == 0) c->badFieldAt = Txt_LineStart() + 1;
+    if ((!ok || g_neu.innerBlank) && c->badFieldAt == 0) c->badFieldAt = Txt_LineStart() + 1;
     return ok;
 }
 

@@ -161,6 +161,13 @@ void Pnd_ReadConstants()
                 ++s->refusedLines;
                 continue;
             }
+            // The member list ends the line: a word left after it ("E 2 10000. MEMBER ..." with the
+            // value split by a blank), or a list that names no member ("MEMBER O TO 4"), is damage,
+            // never a constant given to no member.
+            if (s->word[0] != '\0' || (!list.all && list.ranges.empty())) {
+                ++s->refusedLines;
+                continue;
+            }
         }
         if (slot == 2) {
             if (s->askGravity) {

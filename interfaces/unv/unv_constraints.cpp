@@ -47,6 +47,24 @@ bool UnvCs_Switch(int32_t slot)
     return on;
 }
 
+// The six switches stand right-aligned in their two columns each, after the node and colour: a
+// switch in the first column of its pair with a blank after it was moved there (a blank put
+// inside the line before it), and the line is damage as a switch of text is.
+void UnvCs_CheckSwitchColumns(const char* line)
+{
+    const size_t length = std::strlen(line);
+    for (size_t k = 0; k < 6; ++k) {
+        const size_t at = 20 + 2 * k;
+        if (at >= length) return;
+        const bool first = line[at] != ' ' && line[at] != '\t';
+        const bool second = at + 1 < length && line[at + 1] != ' ' && line[at + 1] != '\t';
+        if (first && !second) {
+            ++Unv_Context()->noNumberFields;
+            return;
+        }
+    }
+}
+
 char* UnvCs_E25(double v) { return Txt_FormatExp(v, 25, 17); }
 char* UnvCs_E13(double v) { return Txt_FormatExp(v, 13, 7); }
 
@@ -134,7 +152,9 @@ void Unv_ReadConstraintSet()
     std::set<int32_t> setsBefore;
     for (int32_t id : Db_Ids(DBT_CONSTRAINT_SET)) setsBefore.insert(id);
     if (!Unv_ReadSetHead(DBT_CONSTRAINT_SET, &set, &recordType, nullptr) || recordType != 1) {
-        if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+        // A head that names no set or a record type other than the nodal one ("1  1" with a blank
+        // put inside it reads as none): the dataset's records are not read, and named.
+        if (!Unv_IsTail(c->line)) Unv_BreakOffDataset(791);
         return;
     }
     // The writer gives a load set's enforced motions as this dataset under the number of the load
@@ -154,6 +174,7 @@ void Unv_ReadConstraintSet()
         Ent_InitRecord(DBT_CONSTRAINT, &n);
         n.color = Unv_MapColour(Unv_FieldInt(1, 0));
         for (int32_t k = 0; k < 6; ++k) n.dof[k] = UnvCs_Switch(2 + k) ? 1 : 0;
+        UnvCs_CheckSwitchColumns(c->line);
         bool nonzero = false, timed = false, whole = true;
         double values[6] = {};
         for (int32_t line = 0; line < 2 && whole; ++line) {

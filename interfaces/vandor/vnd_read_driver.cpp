@@ -57,6 +57,7 @@ struct VndWordFields {
     int32_t lastRead;  // fields after it are not read: not judged
 };
 constexpr int32_t VND_ALL = 63;
+constexpr int32_t VND_NODE_FIELDS = 11;  // ND, the ID, x, y, z and the six switches
 const VndWordFields VND_WORD_FIELDS[] = {
     {"ND", 0, 4},
     {"EGROUP", VndBit(2), 5},
@@ -101,6 +102,9 @@ bool VndHoldsNoNumber(const char* command)
     for (const VndWordFields& r : VND_WORD_FIELDS)
         if (Vnd_IsCommand(command, r.word)) row = &r;
     if (row == nullptr) return false;
+    // A node line holds its ID, three coordinates and six switches: a field more is a number split
+    // by a blank ("1 0." for "10."), which would move every later value a place.
+    if (Vnd_IsCommand(command, "ND") && Vnd_FieldCount() > VND_NODE_FIELDS) return true;
     for (int32_t i = 1; i < Vnd_FieldCount() && i <= row->lastRead; ++i) {
         if ((row->words & VndBit(i)) != 0 || Vnd_FieldEmpty(i)) continue;
         double v = 0.0;

@@ -348,8 +348,9 @@ void Vnd_ReadElement()
         return;
     }
     // The line gives its node count before its nodes: a line short of them (a field lost, the line
-    // cut) is passed over by name, never read as an element of fewer nodes.
-    if (Vnd_FieldCount() < 5 + count) {
+    // cut) or long of them (a count damaged, a node split by a blank) is passed over by name, never
+    // read as an element of other nodes.
+    if (Vnd_FieldCount() != 5 + count) {
         Vnd_SkipLine(true);
         return;
     }

@@ -60,6 +60,14 @@ const char* Cfb_ResultText(int32_t result);
 // lock too.) Create locks before it empties the file, so a held file is left as it was.
 int32_t Cfb_CreateFile(const char* path, CfbStorage** root);
 int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root);
+// A file the caller made and holds by a lock on fd until it is in place (an output under its
+// temporary name, a save), written by its name through this layer: Cfb_LendHold lends fd to the
+// opens and creates of that file, which then go through a handle of fd's open file and share its
+// lock (it lasts, whenever the compound file is closed, until the caller closes fd) instead of
+// finding the file locked; Cfb_EndLend takes it back, before fd is closed. fd must be open for
+// reading and writing. False when every place for a lent handle is taken.
+bool Cfb_LendHold(int fd);
+void Cfb_EndLend(int fd);
 // Opens a file image held in memory, read-only (the bytes must outlive the handles).
 int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root);
 // The operating system's error number (errno) behind the last CFB_E_IO, CFB_E_ACCESS,

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -559,6 +560,58 @@ static int32_t CfbFile_MakeRoot(CfbFile* f, CfbStorage** root)
     return CFB_OK;
 }
 
+namespace {
+
+constexpr int32_t CFB_LENT_HOLDS = 16;
+
+struct CfbLentHolds {
+    std::mutex lock;
+    int fd[CFB_LENT_HOLDS];
+    int32_t count;
+};
+CfbLentHolds g_cfbLent;
+
+// A handle of the open file of a lent handle that holds the same file as d, for the access of
+// flags; -1 when none does.
+int CfbFile_BorrowHold(int d, int flags)
+{
+    struct stat opened;
+    if (fstat(d, &opened) != 0) return -1;
+    std::lock_guard<std::mutex> guard(g_cfbLent.lock);
+    for (int32_t i = 0; i < g_cfbLent.count; i++) {
+        struct stat held;
+        const int mode = fcntl(g_cfbLent.fd[i], F_GETFL);
+        if (mode < 0 || fstat(g_cfbLent.fd[i], &held) != 0 || held.st_dev != opened.st_dev ||
+            held.st_ino != opened.st_ino)
+            continue;
+        const int want = flags & O_ACCMODE, has = mode & O_ACCMODE;
+        if ((want != O_WRONLY && has == O_WRONLY) || (want != O_RDONLY && has == O_RDONLY)) continue;
+        return fcntl(g_cfbLent.fd[i], F_DUPFD_CLOEXEC, 0);
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool Cfb_LendHold(int fd)
+{
+    if (fd < 0) return false;
+    std::lock_guard<std::mutex> guard(g_cfbLent.lock);
+    if (g_cfbLent.count >= CFB_LENT_HOLDS) return false;
+    g_cfbLent.fd[g_cfbLent.count++] = fd;
+    return true;
+}
+
+void Cfb_EndLend(int fd)
+{
+    std::lock_guard<std::mutex> guard(g_cfbLent.lock);
+    for (int32_t i = 0; i < g_cfbLent.count; i++)
+        if (g_cfbLent.fd[i] == fd) {
+            g_cfbLent.fd[i] = g_cfbLent.fd[--g_cfbLent.count];
+            return;
+        }
+}
+
 int32_t CfbFile_OpenFd(const char* path, int flags, int lockOp, int* fd, uint64_t* size)
 {
     // Opened without waiting (a FIFO would wait for its other end): a compound file is positioned
@@ -575,7 +628,13 @@ int32_t CfbFile_OpenFd(const char* path, int flags, int lockOp, int* fd, uint64_
     while (flock(d, lockOp | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         int err = errno;
+        // A file the caller holds while it makes it (Cfb_LendHold) is written through that hold.
+        const int borrowed = err == EWOULDBLOCK ? CfbFile_BorrowHold(d, flags) : -1;
         close(d);
+        if (borrowed >= 0) {
+            d = borrowed;
+            break;
+        }
         return err == EWOULDBLOCK ? CfbIo_OsError(EWOULDBLOCK) : CfbIo_OsError(err);
     }
     *fd = d;

@@ -122,6 +122,38 @@ double Reach(const TopoDS_Shape& s)
     return std::sqrt(box.SquareExtent()) + 1.0;
 }
 
+// Whether a curve on a surface (its parameter curve on) runs along edges the shape already has:
+// every sample of it, taken on the surface, within tolerance of one of them (an edge's own
+// tolerance where that is wider). Imprinting such a curve divides nothing; left to the splitter, a
+// curve along a closed sheet's seam can come out as a sliver of the seam of its own.
+bool AlongEdges(const Handle(Geom2d_Curve)& on, const Handle(Geom_Surface)& s, const TopTools_IndexedMapOfShape& edges,
+                double tolerance)
+{
+    const double t0 = on->FirstParameter(), t1 = on->LastParameter();
+    if (!std::isfinite(t0) || !std::isfinite(t1) || edges.IsEmpty()) return false;
+    constexpr int SAMPLES = 16;
+    for (int k = 0; k <= SAMPLES; ++k) {
+        const gp_Pnt2d uv = on->Value(t0 + (t1 - t0) * k / SAMPLES);
+        const gp_Pnt p = s->Value(uv.X(), uv.Y());
+        bool near = false;
+        for (int i = 1; i <= edges.Extent() && !near; ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+            double a = 0, b = 0;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, b);
+            if (c.IsNull()) continue;
+            const double within = std::max(tolerance, BRep_Tool::Tolerance(e));
+            if (p.Distance(c->Value(a)) <= within || p.Distance(c->Value(b)) <= within) {
+                near = true;
+            } else {
+                GeomAPI_ProjectPointOnCurve foot(p, c, a, b);
+                near = foot.NbPoints() > 0 && foot.LowerDistance() <= within;
+            }
+        }
+        if (!near) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int32_t Occ_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves)
@@ -153,6 +185,10 @@ int32_t Occ_ImprintProjected(int32_t body, const int32_t* curves, int32_t count,
         const TopoDS_Shape whole = Occ_Shape(body);
         const double reach = Reach(whole);
         TopTools_ListOfShape tools;
+        // Along the normal: whether every foot kept runs along an edge the body has.
+        TopTools_IndexedMapOfShape bodyEdges;
+        TopExp::MapShapes(whole, TopAbs_EDGE, bodyEdges);
+        bool alongEdges = true;
         for (int32_t i = 0; i < count; ++i) {
             double t0 = 0, t1 = 0;
             Handle(Geom_Curve) c = OccSheet_CurveOf(curves[i], &t0, &t1);
@@ -199,6 +235,8 @@ int32_t Occ_ImprintProjected(int32_t body, const int32_t* curves, int32_t count,
                     TopoDS_Edge edge;
                     gp_Pnt mid;
                     double distance;
+                    Handle(Geom2d_Curve) on;
+                    Handle(Geom_Surface) surface;
                 };
                 std::vector<Foot> feet;
                 for (TopExp_Explorer ex(whole, TopAbs_FACE); ex.More(); ex.Next()) {
@@ -223,14 +261,20 @@ int32_t Occ_ImprintProjected(int32_t body, const int32_t* curves, int32_t count,
                     if (c3.IsNull() || c3->Value((a + b) / 2).Distance(mid) > std::max(tolerance, 1e-5)) continue;
                     GeomAPI_ProjectPointOnCurve back(mid, bounded);
                     if (back.NbPoints() < 1) continue;
-                    feet.push_back({e, mid, back.LowerDistance()});
+                    feet.push_back({e, mid, back.LowerDistance(), on, s});
                 }
                 double nearest = 1e300;
                 for (const Foot& f : feet) nearest = std::min(nearest, f.distance);
                 for (const Foot& f : feet)
-                    if (f.distance <= nearest + std::max(tolerance, 1e-6 * (1.0 + nearest))) tools.Append(f.edge);
+                    if (f.distance <= nearest + std::max(tolerance, 1e-6 * (1.0 + nearest))) {
+                        tools.Append(f.edge);
+                        alongEdges = alongEdges && AlongEdges(f.on, f.surface, bodyEdges, tolerance);
+                    }
             }
         }
+        // Curves that all run along the body's edges (a closed face's loop of its seams) leave it
+        // as it is.
+        if (vec == nullptr && !tools.IsEmpty() && alongEdges) return OCC_SILENT_IMPRINT;
         return Imprint(body, tools, result, newEdges);
     });
 }

@@ -160,7 +160,7 @@ int32_t Sys_CreateNewFile(const char* path, int32_t mode, int32_t* err)
     }
     int fd;
     do {
-        fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
+        fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) *err = errno;
     return fd < 0 ? SYS_INVALID_HANDLE : fd;
@@ -254,6 +254,8 @@ bool Sys_HoldNewFile(int32_t fd, const char* path)
     struct stat held, named;
     return fstat(fd, &held) == 0 && lstat(path, &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
+
+int32_t Sys_DuplicateHandle(int32_t fd) { return fd < 0 ? SYS_INVALID_HANDLE : fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 bool Sys_DeleteUnheldFile(const char* path)
 {

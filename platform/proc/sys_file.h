@@ -45,8 +45,8 @@ enum : int32_t {
     SYS_KIND_OTHER = 5,   // a socket, or a path that cannot be examined
 };
 int32_t Sys_PathKind(const char* path);
-// A new file that must not exist yet, for writing only, created with mode (less the umask). The
-// handle, or SYS_INVALID_HANDLE with the errno value in *err. No lock is taken.
+// A new file that must not exist yet, for reading and writing, created with mode (less the umask).
+// The handle, or SYS_INVALID_HANDLE with the errno value in *err. No lock is taken.
 int32_t Sys_CreateNewFile(const char* path, int32_t mode, int32_t* err);
 // An existing FIFO or device opened for writing in place, without waiting: a FIFO that no program
 // reads is refused at once with ENXIO in *err. Once open, writes wait as to any file (the reader
@@ -71,6 +71,8 @@ bool Sys_IsOwnRegularFile(const char* path);
 // removed it first) or the lock cannot be had: the caller makes its file again. The lock goes with
 // the handle's close; process numbers need not be visible to the sweeping process.
 bool Sys_HoldNewFile(int32_t fd, const char* path);
+// A second handle of the same open file, sharing its lock; SYS_INVALID_HANDLE with errno set.
+int32_t Sys_DuplicateHandle(int32_t fd);
 // Removes path, a regular file of this user, only when no process holds a lock of either kind on
 // it: the file is locked first and the name confirmed to name the file locked, so that a file a
 // running process holds (Sys_HoldNewFile, or a share mode of Sys_OpenFile) is never removed. True

@@ -12,11 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -163,9 +166,42 @@ TEST(StartCleanup, TheFileAProgramIsGivenStays)
     }
 }
 
-// A converter's output under way and an output's temporary file, named for a process this start
-// cannot see (a run in another process namespace looks ended), stay while a living process holds
-// them as their writers do, and go with the first start after it let go.
+namespace {
+
+// A held file of the table below and how its writer holds it.
+enum ScHold {
+    SC_LOCKED,                 // a handle of its own writer locks it (a model, a converter's output place)
+    SC_STREAM_CLOSED,          // an output's stream was closed; a second handle of it keeps the lock
+    SC_WRITTEN_BY_NAME,        // an output's hold locks it; its writer opened, wrote and closed it by name
+    SC_COMPOUND_THROUGH_HOLD,  // a save's hold locks it; the compound-file layer wrote and closed it
+};
+
+// Holds path as its writer does; false when it cannot.
+bool ScHoldAsWriter(const std::string& path, ScHold how)
+{
+    const int fd = open(path.c_str(), O_RDWR);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) return false;
+    if (how == SC_STREAM_CLOSED) {
+        const int hold = dup(fd);
+        return hold >= 0 && write(fd, "half", 4) == 4 && close(fd) == 0;
+    }
+    if (how == SC_WRITTEN_BY_NAME) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        return f != nullptr && std::fputs("half a movie", f) >= 0 && std::fclose(f) == 0;
+    }
+    if (how == SC_COMPOUND_THROUGH_HOLD) {
+        CfbStorage* root = nullptr;
+        return Cfb_LendHold(fd) && Cfb_CreateFile(path.c_str(), &root) == CFB_OK && Cfb_CloseStorage(root) == CFB_OK;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A converter's output under way, an output's temporary file and a save, named for a process this
+// start cannot see (a run in another process namespace looks ended), stay while a living process
+// holds them as their writers do (also once the writer closed them, before they are renamed into
+// place), and go with the first start after it let go.
 TEST(StartCleanup, FilesALivingProcessHoldsStayWhateverTheirNumberSays)
 {
     const std::string bin = TARKO_BINARY_DIR;
@@ -176,13 +212,17 @@ TEST(StartCleanup, FilesALivingProcessHoldsStayWhateverTheirNumberSays)
         std::vector<std::string> args;
         bool neutral;  // the start also takes a converter's neutral file under way
     } rows[] = {{"tarko, asked for its usage", bin + "/tarko", {"--help"}, false},
-                {"the current converter, a model it does not find", bin + "/modconv_71", {"absent.mod"}, true}};
+                {"the current converter, a model it does not find", bin + "/modconv_71", {"absent.mod"}, true},
+                {"a file utility, no arguments", bin + "/utilities/crlfconv", {}, false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         TempFolder dir, temp;
-        std::vector<std::string> held = {"bracket~" + ended + ".mod", ".deck.nas.tarko." + ended + ".tmp"};
-        if (r.neutral) held.push_back("rev~" + ended + ".neu");
-        for (const std::string& n : held) std::ofstream(dir.File(n));
+        std::vector<std::pair<std::string, ScHold>> held = {{"bracket~" + ended + ".mod", SC_LOCKED},
+                                                            {".deck.nas.tarko." + ended + ".tmp", SC_STREAM_CLOSED},
+                                                            {".movie.avi.tarko." + ended + ".tmp", SC_WRITTEN_BY_NAME},
+                                                            {"saved.mod." + ended + ".sav", SC_COMPOUND_THROUGH_HOLD}};
+        if (r.neutral) held.push_back({"rev~" + ended + ".neu", SC_LOCKED});
+        for (const auto& [n, how] : held) std::ofstream(dir.File(n));
         int ready[2], release[2];
         ASSERT_EQ(pipe(ready), 0);
         ASSERT_EQ(pipe(release), 0);
@@ -191,10 +231,8 @@ TEST(StartCleanup, FilesALivingProcessHoldsStayWhateverTheirNumberSays)
         if (holder == 0) {
             close(ready[0]);
             close(release[1]);
-            for (const std::string& n : held) {
-                const int fd = open(dir.File(n).c_str(), O_RDWR);
-                if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-            }
+            for (const auto& [n, how] : held)
+                if (!ScHoldAsWriter(dir.File(n), how)) _exit(1);
             char c = 1;
             if (write(ready[1], &c, 1) != 1) _exit(1);
             while (read(release[0], &c, 1) > 0) {
@@ -207,12 +245,14 @@ TEST(StartCleanup, FilesALivingProcessHoldsStayWhateverTheirNumberSays)
         ASSERT_EQ(read(ready[0], &c, 1), 1);
         close(ready[0]);
         TarkoRun run = RunBuiltProgram(r.program, dir.path, r.args, temp.path);
-        for (const std::string& n : held) EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed while held";
+        for (const auto& [n, how] : held)
+            EXPECT_TRUE(std::filesystem::exists(dir.File(n))) << n << " removed while held";
         close(release[1]);
         int status = 0;
         waitpid(holder, &status, 0);
         EXPECT_EQ(status, 0);
         run = RunBuiltProgram(r.program, dir.path, r.args, temp.path);
-        for (const std::string& n : held) EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left once let go";
+        for (const auto& [n, how] : held)
+            EXPECT_FALSE(std::filesystem::exists(dir.File(n))) << n << " left once let go";
     }
 }

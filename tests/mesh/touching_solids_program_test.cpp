@@ -95,11 +95,11 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
         int times;
         int status;  // of dbtool check
     } cases[] = {{"two_one", "", 1, 0},
-                 {"two_one", "", 2, 1},
+                 {"two_one", "", 2, 2},
                  {"two", "<@11701>1<@11702>2<OK>", 1, 0},
                  // Again over touching solids: each solid's new faces mesh closed beside the old
                  // mesh, whose nodes stay linked to the faces they share.
-                 {"two", "<@11701>1<@11702>2<OK>", 2, 1}};
+                 {"two", "<@11701>1<@11702>2<OK>", 2, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.step) + " meshed " + std::to_string(c.times) + " time(s)");
         ASSERT_EQ(BuildModelFromText("title \"Check\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("c.mod")),

@@ -160,15 +160,26 @@ TEST_F(QueueTest, ARequestGivingAKeyTwiceIsSetAsideAsAmbiguous)
     Line(0, "A", "a", 1);
     Line(1, "B", "b", 1);
     const std::string whole = Submission("two", "two.dat");
+    // Filler past the section list the profile reader holds, with no key in it.
+    std::string filler;
+    for (int i = 0; i < 3000; ++i) filler += std::string(99, 'x') + "\n";
     const struct {
-        const char* line;  // the line given again, with another value
-        const char* key;
+        std::string line;  // the line given again, with another value
+        const char* said;
     } cases[] = {
-        {"Jobname=evil\n", "Jobname"}, {"ServerFile=two.dat\n", "ServerFile"}, {"Command=1\n", "Command"},
-        {"priority=1\n", "Priority"},  {" Delete = Y\n", "Delete"},
+        {"Jobname=evil\n", "is ambiguous: it gives the key Jobname more than once"},
+        {"ServerFile=two.dat\n", "is ambiguous: it gives the key ServerFile more than once"},
+        {"Command=1\n", "is ambiguous: it gives the key Command more than once"},
+        {"priority=1\n", "is ambiguous: it gives the key Priority more than once"},
+        {" Delete = Y\n", "is ambiguous: it gives the key Delete more than once"},
+        // a second section of the name, in either case, gives the keys again
+        {"[WelkServer]\nPriority=8\n", "is ambiguous: it holds the section [WelkServer] 2 times"},
+        {"[welkserver]\nJobname=evil\n", "is ambiguous: it holds the section [WelkServer] 2 times"},
+        // a key given again past what is read of a request
+        {filler + "Priority=8\nCommand=1\n", "is incomplete: it is longer than the 262144 bytes a request is read to"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.said);
         messages.clear();
         WriteText(Q() / "two.dat", "deck\n");
         WriteText(Q() / "two.job", whole + c.line);
@@ -176,7 +187,7 @@ TEST_F(QueueTest, ARequestGivingAKeyTwiceIsSetAsideAsAmbiguous)
         EXPECT_EQ(Job("two"), nullptr);
         EXPECT_EQ(Job("evil"), nullptr);
         EXPECT_TRUE(std::filesystem::exists(Q() / "two.bad"));
-        EXPECT_TRUE(Said(messages, std::string("Request two.job is ambiguous: it gives the key ") + c.key + " more than once"));
+        EXPECT_TRUE(Said(messages, std::string("Request two.job ") + c.said));
         EXPECT_TRUE(std::filesystem::exists(Q() / "two.dat"));
         std::filesystem::remove(Q() / "two.bad");
     }
@@ -436,4 +447,49 @@ TEST_F(QueueTest, ARequestIsAPlainFileOfAPlainName)
     EXPECT_TRUE(Said(messages, "Request x\\nJob payroll completed (exit 0).\\nz.job has a name holding control characters"));
     EXPECT_TRUE(std::filesystem::exists(Q() / "n.dat"));
     for (const std::string& m : messages) EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+}
+
+// A request no scan could ever take is set aside with its reason, never left to wait without a
+// word: its job's folder is in the way (a file, or a folder a deleted job left) or cannot be made,
+// or its input's place in the job folder passes what a job record holds. A DeleteJob of an Active
+// job says why it deletes nothing.
+TEST_F(QueueTest, ARequestThatCanNeverBeTakenIsSetAsideWithItsReason)
+{
+    Line(0, "A", "a", 5);
+    Queue_Server()->queNumJob = 5;
+    // a job whose program made a folder of its own: its delete keeps the folder, and says so
+    Submit("sub", 0);
+    Queue_ScanJobFiles();
+    ASSERT_EQ(StatusOf("sub"), JOB_ACTIVE);
+    Request("d1", "DeleteJob", "sub");
+    Queue_ScanJobFiles();
+    EXPECT_NE(Job("sub"), nullptr);
+    EXPECT_TRUE(Said(messages, "Request d1.job asks to delete job sub, which is Active; it is not deleted"));
+    running.clear();
+    Queue_ScanJobFiles();
+    std::filesystem::create_directory(Q() / "sub" / "out");
+    Request("d2", "DeleteJob", "sub");
+    Queue_ScanJobFiles();
+    EXPECT_EQ(Job("sub"), nullptr);
+    EXPECT_TRUE(Said(messages, "its folder " + (Q() / "sub").string() + " is kept: it holds folders"));
+    const std::string longName = std::string(240, 'L') + ".dat";  // a file name, but past 259 in the job folder
+    const struct {
+        const char* job;
+        std::string input;
+        const char* why;
+    } cases[] = {
+        {"sub", "sub.dat", "whose folder " /* the one the deleted job left */},
+        {"long", longName, "whose place in the job folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        messages.clear();
+        WriteText(Q() / c.input, "deck\n");
+        WriteText(Q() / (std::string(c.job) + ".job"), Submission(c.job, c.input));
+        Queue_ScanJobFiles();
+        EXPECT_EQ(Job(c.job), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(Q() / (std::string(c.job) + ".bad")));
+        EXPECT_TRUE(Said(messages, c.why)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(std::filesystem::exists(Q() / c.input));  // the input stays where its client put it
+    }
 }

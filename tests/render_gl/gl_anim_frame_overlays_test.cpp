@@ -4,8 +4,9 @@
 // and every frame (Free Edge and Free Face, which draw lines, also with an isosurface or a section
 // cut). The still, the saved series and the AVI (decoded by ffmpeg) are each mapped back through
 // the still's legend along a row across the plate: the first frame (factor 1, or the first output
-// set, the still's deformation) gives the still's band in every column but at the band edges. Every
-// animation ends well within the test's time.
+// set, the still's deformation) gives the still's band in every column but at the band edges, also
+// for a contour that is not linear across an element. Every animation ends well within the test's
+// time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,8 @@ struct AfStyle {
     int bands;           // the least legend bands the still's plate row runs through; 0: the frames
                          // are judged by their legend, titles, rulers and motion alone
     int setWithoutDeformation = 0;  // the output set (2 or 3) that lacks the deformation vector
+    bool productContour = false;    // contoured by x*y/100 (vector 3 of set 1), which no element
+                                    // holds linearly: each quad's split into triangles shows
 };
 
 // The plate with two more output sets (twice and three times the first's displacements), its view
@@ -120,6 +123,13 @@ std::string AfPlate(const AfStyle& s, int deformStyle)
             std::snprintf(line, sizeof line, "outputvalue %d 1 %d %g\n", set, n, x);
             if (deformation) sets += line;
             std::snprintf(line, sizeof line, "outputvalue %d 2 %d %g\n", set, n, x);
+            sets += line;
+        }
+    }
+    if (s.productContour) {
+        sets += "outputvector 1 3 0 nodal title=\"XY\"\n";
+        for (int n = 1; n <= 25; n++) {
+            std::snprintf(line, sizeof line, "outputvalue 1 3 %d %g\n", n, 25.0 * ((n - 1) % 5) * 25.0 * ((n - 1) / 5) / 100);
             sets += line;
         }
     }
@@ -160,6 +170,7 @@ TEST(GlAnimFrameOverlays, EveryStylesFramesHoldTheStillsContoursLegendAndTitles)
         {"Features", 2, contour + "1", 12},
         {"Quick Hidden", 2, contour + "2", 12},
         {"Full Hidden", 2, contour + "3", 12},
+        {"Features, a contour not linear across an element", 2, "contour=3 contourstyle=1 style=1", 6, 0, true},
         {"Free Edge", 2, contour + "4", 0},
         {"Free Face", 2, contour + "5", 0},
         {"Quick Hidden, Section Cut", 2, "contour=2 contourstyle=5 style=2" + cut, 6},

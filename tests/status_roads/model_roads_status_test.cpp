@@ -705,6 +705,11 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nEGROUP,1,TRUSS3D,1,0,,1\nACTSET EG 1\nRCONST,1,1,1,1,2.\nACTSET RC 1\n"
          "EL,1,SF,0,2 1\n",
          2, {"Skipping EL,1,SF,0,2 1"}},
+        // A line long of its count (the count damaged, a node split by a blank): never a line of fewer.
+        {"vandor element line long of its count", "t.gfm", "{FIM}<@14007><SP><OK>@F<OK>\n",
+         "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nEGROUP,1,TRUSS3D,1,0,,1\nACTSET EG 1\nRCONST,1,1,1,1,2.\nACTSET RC 1\n"
+         "EL,1,SF,0,2 1 2 2\n",
+         2, {"Skipping EL,1,SF,0,2 1 2 2"}},
         {"abaqus output requests only", "t.inp", "{FIM}<@14016><SP><OK>@F<OK>\n",
          "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*NODE PRINT\nU\n*EL PRINT\nS\n*EL PRINT\nE\n", 0,
          {"3 Output Request Keyword(s) passed over (*ELPRINT, *NODEPRINT)"}},
@@ -853,6 +858,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
     } rows[] = {
         {"Pondrel", "joint", nullptr, "JOINT COORDINATES", "20.", skipped},
         {"Pondrel", "material's constant", nullptr, "\nE ", "210000.", skipped, nullptr, "material 1 nu=0.3 rho=7.85e-09"},
+        {"Pondrel", "constant's member list", nullptr, "\nE 210000. MEMBER ", "1", skipped, nullptr,
+         "material 1 nu=0.3 rho=7.85e-09"},
         {"Algor", "node coordinate", nullptr, "\n    3,", "20.", skipped},
         {"Algor", "node constraint code", nullptr, "\n    4,", "1,", skipped},
         {"Algor", "plate element", nullptr, "\n    2,    2,", "3,", skipped},
@@ -979,6 +986,66 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             EXPECT_EQ(foreign, row.left && !cut ? std::vector<std::string>{row.left} : std::vector<std::string>{})
                 << in.out;
         }
+    }
+}
+
+// A blank put inside a number ("21 0000." for "210000."): where fields are parted by commas, or
+// where the record then holds more values than its layout, the record is skipped and named, never
+// read as two values or a shorter one. Each leg an import in its own process.
+TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues)
+{
+    const char* const skipped = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
+    const struct {
+        const char* road;
+        const char* record;
+        const char* from;  // the blank goes before the first of what after from
+        const char* what;
+        const char* said;
+        const char* left;  // the record the other lines make without the skipped one, if any
+    } rows[] = {
+        {"Ansys", "material's constant", "\nEX,1,", "0000.", skipped, "material 1 nu=0.3 rho=7.85e-09"},
+        {"Ansys", "force", "\nF,6,FX,", "0.", skipped, nullptr},
+        {"Ansys", "node coordinate", "\nN,       2,", "0.", skipped, nullptr},
+        {"Brantor", "restraint's freedoms", "\nRESTG,1,,,", "3456", skipped, nullptr},
+        {"Pondrel", "material's constant", "\nE ", "10000.", skipped, "material 1 nu=0.3 rho=7.85e-09"},
+        {"Vandor", "node coordinate", "\nND        2", "0.", skipped, nullptr},
+        {"Neutral", "material's matrix", "\n230769.2", "3", "the records of block 601 do not fill its lines", nullptr},
+        {"Algor", "node coordinate", "\n    5,", "0.,", skipped, nullptr},
+        {"Universal", "constraint set's head", "\n   791\r\n", "1\r", "Skipping the rest of 1 Dataset(s) 791", nullptr},
+        {"Universal", "support's switches", "\n         4         4 1 1 1 ", "1",
+         "1 Record(s) Skipped: a Field Holds Something Other than a Number.", nullptr},
+    };
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
+    for (const auto& row : rows) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(std::string(row.road) + " " + row.record);
+        TempFolder dir;
+        std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::string imp = "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n";
+        const TarkoRun whole = SrRun(dir, "", imp);
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeEntities = SrEntities(dir, "back.mod");
+        const size_t f = text.find(row.from);
+        const size_t digit = f == std::string::npos ? f : text.find(row.what, f + std::string(row.from).size() - 1);
+        ASSERT_LT(digit, text.size()) << text;
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
+            << text.substr(0, digit) << ' ' << text.substr(digit);
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", imp);
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        const std::vector<std::string> foreign = SrForeign(SrEntities(dir, "back.mod"), wholeEntities);
+        EXPECT_EQ(foreign, row.left ? std::vector<std::string>{row.left} : std::vector<std::string>{}) << in.out;
     }
 }
 

@@ -48,7 +48,7 @@ TEST(DbtoolCheck, SoundModelPassesAndAWrongCounterIsNamed)
 
     const std::string before = Bytes(mod);
     run = RunBuiltProgram(Dbtool(), dir.path, {"check", "m.mod"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find(" 2 counter 1 is 0, references 1\n"), std::string::npos) << run.out;
     EXPECT_EQ(Bytes(mod), before);
 }

@@ -269,8 +269,10 @@ bool Set_ReadDialog(HWND dlg, bool store)
     }
     if (exists) {
         if (id == s_set.shownId) {
+            const std::vector<uint8_t> held = rec;
             if (!TakeFields(dlg, &rec, false)) return false;
-            if (!Entities_WriteRecord(l.type, id, rec.data())) return false;
+            // Fields left as they were change nothing (and leave no step for Undo).
+            if (rec != held && !Entities_WriteRecord(l.type, id, rec.data())) return false;
         }
         h->activeId[l.type] = id;
         return true;

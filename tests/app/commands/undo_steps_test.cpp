@@ -134,6 +134,9 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
         {"undo, redo, undo again", std::string(first) + nothing + "{TU}\r\n" + nothing + "{TR}\r\n" + nothing + "{TU}\r\n", 2, 1},
         {"a change of the model drops Redo", std::string(first) + "{TU}\r\n" + second + "{TR}\r\n", 1, 0},
         {"an empty group evaluated", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1857}<OK>\r\n{TR}\r\n", 1, 1},
+        // a record written back with the bytes it holds is no change
+        {"Evaluate Always answered No", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1858}#OPT(N)\r\n{TR}\r\n", 1, 1},
+        {"the active group set again", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1851}<@11500>1<OK>\r\n{TR}\r\n", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

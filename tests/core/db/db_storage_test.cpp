@@ -297,6 +297,23 @@ TEST_F(DbTest, DamagedFilesAreRefused)
              });
          },
          "Invalid Version 7.1 Model Database (7)"},
+        // a version no release writes (no number, or far out of range) is a damaged header
+        {"version no number",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
+                 const uint64_t nan = 0xFFFFFFFFFFFFFFFFull;
+                 Cfb_WriteStream(s, 0, &nan, sizeof nan);
+             });
+         },
+         "the file is damaged or not a compound file"},
+        {"version far out of range",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
+                 const double huge = -5.86e159;
+                 Cfb_WriteStream(s, 0, &huge, sizeof huge);
+             });
+         },
+         "the file is damaged or not a compound file"},
         {"header shorter than the version",
          [](const std::string& p) { EditStream(p, DB_STREAM_INFO, [](CfbStream* s) { Cfb_SetStreamSize(s, 4); }); },
          "the file is damaged or not a compound file"},  // named damaged, never another version

@@ -2,6 +2,8 @@
 // the old file's permissions, leaves the target as it was on a failure, writes a device in place
 // and refuses a folder (and a FIFO where the format is positioned in).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -18,6 +20,8 @@
 #include "core/db/model_file.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_output.h"
+#include "platform/cfb/cfb.h"
+#include "platform/proc/sys_file.h"
 #include "tests/support/full_device.h"
 #include "tests/support/tarko_child.h"
 
@@ -43,7 +47,75 @@ bool Write(const std::string& path, const std::string& text, int32_t flags = 0)
     return FileOut_Finish(&out, nullptr);
 }
 
+// Whether a process holds a lock on the file at path (another open of it cannot take one).
+bool FoHeldByAnyone(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
 }  // namespace
+
+// A temporary file stays held from its creation until it is in place, however its writer writes
+// it and after the writer closed it (a stream's close, a compound file written by its name through
+// the layer that locks what it opens), so that a sweep of ended processes' files never takes it;
+// the hold goes with the output, finished or abandoned.
+TEST(FileOutput, ATemporaryFileIsHeldFromItsCreationUntilItIsInPlace)
+{
+    enum Writer { STREAM, BY_NAME, COMPOUND };
+    const struct {
+        const char* what;
+        Writer writer;
+    } rows[] = {{"a stream", STREAM}, {"a file opened by its name", BY_NAME}, {"a compound file", COMPOUND}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempFolder dir;
+        const std::string target = dir.File("out.dat");
+        for (const bool finish : {true, false}) {
+            FileOutput out;
+            ASSERT_TRUE(
+                FileOut_Begin(&out, target.c_str(), r.writer == STREAM ? FILEOUT_STREAM : 0, nullptr, nullptr, 0));
+            const std::string written = out.written;
+            EXPECT_TRUE(FoHeldByAnyone(written)) << "not held once made";
+            if (r.writer == STREAM) {
+                std::fputs("whole", out.stream);
+                ASSERT_EQ(std::fclose(out.stream), 0);
+                out.stream = nullptr;  // closed as the finish closes it first
+            } else if (r.writer == BY_NAME) {
+                std::FILE* f = std::fopen(written.c_str(), "wb");
+                ASSERT_NE(f, nullptr);
+                std::fputs("whole", f);
+                ASSERT_EQ(std::fclose(f), 0);
+            } else {
+                CfbStorage* root = nullptr;
+                ASSERT_EQ(Cfb_CreateFile(written.c_str(), &root), CFB_OK) << "the hold refused the writer's own lock";
+                CfbStream* stream = nullptr;
+                ASSERT_EQ(Cfb_CreateStream(root, "Data", &stream), CFB_OK);
+                ASSERT_EQ(Cfb_WriteStream(stream, 0, "whole", 5), CFB_OK);
+                ASSERT_EQ(Cfb_CloseStream(stream), CFB_OK);
+                ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
+            }
+            EXPECT_TRUE(FoHeldByAnyone(written)) << "let go when its writer closed it";
+            EXPECT_FALSE(Sys_DeleteUnheldFile(written.c_str()));
+            ASSERT_TRUE(fs::exists(written)) << "a sweep took it";
+            if (!finish) {
+                FileOut_Abandon(&out);
+                EXPECT_FALSE(fs::exists(written));
+                continue;
+            }
+            ASSERT_TRUE(FileOut_Finish(&out, nullptr));
+            EXPECT_FALSE(FoHeldByAnyone(target)) << "still held once in place";
+            if (r.writer != COMPOUND) EXPECT_EQ(Read(target), "whole");
+            CfbStorage* root = nullptr;
+            if (r.writer == COMPOUND) EXPECT_EQ(Cfb_OpenFile(target.c_str(), CFB_OPEN_READWRITE, &root), CFB_OK);
+            if (root != nullptr) Cfb_CloseStorage(root);
+        }
+        EXPECT_EQ(Entries(dir.path), 1u) << "a temporary file left";
+    }
+}
 
 TEST(FileOutput, ARegularTargetIsReplacedOnlyWhenWholeAndKeepsItsPermissions)
 {

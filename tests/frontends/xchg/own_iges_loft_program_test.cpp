@@ -324,10 +324,12 @@ TEST(OwnIgesLoft, ABsplineSphereComesInAtItsAreaOrIsRefusedByName)
 
 // Closed B-spline solids of the B-rep form, a torus turned B-spline, a profile of a B-spline
 // curve revolved off its axis and one revolved about its axis (a vase), into a new model and the
-// fixture's: at the kernel's volume and face areas (the revolved ones always), or refused by name
-// with status 2. Their faces were each made at the file's area, and then
-// sewn into a solid that lost half a face or turned one (a volume 4.5 % under the kernel's, or
-// 34 % over, or none) with "No Errors".
+// fixture's: at the kernel's volume and face areas, to 1e-7 (a row marked whole fails on a
+// refusal; any other is refused by name with status 2). Their faces were each made at the file's
+// area, and then sewn into a solid that lost half a face or turned one (a volume 4.5 % under the
+// kernel's, or 34 % over, or none) with "No Errors". The torus was refused in a new model only
+// ("sewn, its faces are not the file's"): there its loop of seams, imprinted on its own sheet,
+// cut a sliver off a seam, and the face sewn in five pieces held 80 % of the volume.
 TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
 {
     IGESControl_Controller::Init();
@@ -357,7 +359,7 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
     } CASES[] = {
         {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
                       .Shape(),
-         false},
+         true},
         {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), axis).Shape(), true},
         {"vase", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(vase).Face(), axis).Shape(), true},
     };
@@ -392,8 +394,8 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
             const XchgSolidMeasure got = XchgMeasureStep(dir.File("kit.brep"), dir.File("out.step"), fixture ? 1.0 : 39.37);
             ASSERT_TRUE(got.read);
             EXPECT_EQ(got.solids, 1);
-            EXPECT_NEAR(got.volume, got.kernel, 1e-6 * got.kernel) << run.out;
-            for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-6 * f.kernel) << run.out;
+            EXPECT_NEAR(got.volume, got.kernel, 1e-7 * got.kernel) << run.out;
+            for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << run.out;
         }
     }
 }

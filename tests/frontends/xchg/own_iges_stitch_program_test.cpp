@@ -10,7 +10,11 @@
 // which sent the face to the imprint road, whose edges lay up to 7e-6 off the file's curves; and
 // the model-space trimming curves were replaced by approximations of their projections. Each
 // left edges two faces share further apart than the gap of 1e-6.
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools.hxx>
 #include <IGESControl_Controller.hxx>
+#include <gp_Ax2.hxx>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -153,7 +157,10 @@ TEST(OwnIgesStitch, SheetsThatDoNotCloseAreNoSuccess)
 // beside the line that says why. The sphere's and the torus's sheets were refused ("at least two
 // surfaces" of one, "Unable to stich" of the halves a torus stays closed in), the fillet came in
 // on the other quarter of its cylinder so that the bracket's sheets did not close, and the
-// function answered true for the sheet that did not close.
+// function answered true for the sheet that did not close. A B-spline torus, read and stitched by
+// the menu in one run of a new model (whose geometry the engine holds 39.37 times smaller), had
+// its seams imprinted on its own sheet as slivers and stitched "successfully" at 55 % of its area
+// and no volume.
 TEST(OwnIgesStitch, ClosedTrimmedPartsBecomeSolidsAndTheScriptSaysSo)
 {
     IGESControl_Controller::Init();
@@ -164,15 +171,41 @@ TEST(OwnIgesStitch, ClosedTrimmedPartsBecomeSolidsAndTheScriptSaysSo)
     std::ofstream(made.File("open.geo")) << "SetFactory(\"OpenCASCADE\");\nBox(1) = {1, 2, 3, 30, 20, 10};\n"
                                             "Delete { Volume{1}; }\nDelete { Surface{6}; }\n";
     ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", made.path, {"-0", "open.geo", "-o", "open.brep"}).status, 0);
+    ASSERT_TRUE(BRepTools::Write(
+        BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
+            .Shape(),
+        made.File("bsplinetorus.brep").c_str()));
     const struct {
         const char* name;
         bool closes;
-    } CASES[] = {{"sphere", true}, {"torus", true}, {"bracket", true}, {"open", false}};
+        bool newModel;  // read, stitched by the menu and written in one run of a new model
+    } CASES[] = {{"sphere", true, false},
+                 {"torus", true, false},
+                 {"bracket", true, false},
+                 {"open", false, false},
+                 {"bsplinetorus", true, true}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         const std::string name = c.name;
         ASSERT_TRUE(XchgWriteKitIges(made.File(name + ".brep"), dir.File(name + ".igs"), 0));
+        if (c.newModel) {
+            std::ofstream(dir.File("all.prg"))
+                << "#DELAY(1)\n{FIG}" << name << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+                << "{~1274}<@11701>1<@11702>9999<OK><OK>\n"
+                << "{FTG}<@14005><SP><OK><@12503><SP><OK>solid.step<OK>\n#ECHO(written)\n";
+            const TarkoRun run = RunTarko(dir.path, {"-P", "all.prg"});
+            ASSERT_NE(run.out.find("written"), std::string::npos) << run.out << run.err;
+            EXPECT_NE(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("passes Body Checking"), std::string::npos) << run.out;
+            EXPECT_EQ(run.status, 0) << run.out;
+            const XchgSolidMeasure m = XchgMeasureStep(made.File(name + ".brep"), dir.File("solid.step"), 39.37);
+            ASSERT_TRUE(m.read);
+            EXPECT_EQ(m.solids, 1);
+            EXPECT_NEAR(m.volume, m.kernel, 1e-7 * m.kernel);
+            for (const XchgFaceMeasure& f : m.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << "pieces " << f.pieces;
+            continue;
+        }
         ASSERT_EQ(BuildModelFromText("title \"Closed\"\n", dir.File("m.mod")), "");
         std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIG}" << name << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n{FS}\n";
         const TarkoRun read = RunTarko(dir.path, {"m.mod", "-P", "read.prg"});

@@ -107,16 +107,30 @@ TEST_F(AbqAnalysisDeckTest, ElasticAndThermalBlocksByMaterialType)
          1,
          {"*ELASTIC, TYPE=ISOTROPIC\n   200000.,      0.25,       20.\n"},
          {"*EXPANSION"}},
-        {"lamina writes a33 as 0 and an empty orthotropic conductivity",
+        // CalculiX reads no lamina constants: the solid of E3 = E2 and nu13 = nu23 = nu12 stands for
+        // them, and constants that make no stable solid so keep the lamina form.
+        {"lamina as engineering constants writes a33 as 0 and an empty orthotropic conductivity",
          [](MaterialRecord& m) {
              m.matlType = MATL_ORTHO_2D;
+             const double lamina[7] = {130000, 9000, 0, 5000, 3000, 5000, 0.3};  // E1 E2 - G12 G23 G13 nu12
+             for (int k = 0; k < 7; ++k) m.value[k] = lamina[k];
              m.value[36] = 1e-5;
              for (int k = 42; k < 48; ++k) m.value[k] = 0;
          },
          1,
-         {"*ELASTIC, TYPE=LAMINA\n", "*EXPANSION, TYPE=ORTHO\n   0.00001,        0.,        0.,        0.\n",
+         {"*ELASTIC, TYPE=ENGINEERING CONSTANTS\n130000.,9000.,9000.,0.3,0.3,0.3,5000.,5000.\n3000.,",
+          "*EXPANSION, TYPE=ORTHO\n   0.00001,        0.,        0.,        0.\n",
           "*CONDUCTIVITY, TYPE=ORTHO\n        0.,        0.,        0.,        0.\n"},
-         {}},
+         {"TYPE=LAMINA"}},
+        {"lamina of no stable solid",
+         [](MaterialRecord& m) {
+             m.matlType = MATL_ORTHO_2D;
+             const double lamina[7] = {1000, 1000, 0, 400, 400, 400, 0.9};
+             for (int k = 0; k < 7; ++k) m.value[k] = lamina[k];
+         },
+         1,
+         {"*ELASTIC, TYPE=LAMINA\n"},
+         {"ENGINEERING"}},
         {"explicit leaves damping, latent heat and conductivity out",
          [](MaterialRecord& m) {
              m.value[ABQM_V_DAMPING] = 0.04;

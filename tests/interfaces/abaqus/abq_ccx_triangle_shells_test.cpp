@@ -100,8 +100,8 @@ TEST(AbqCcxTriangleShells, ClampedPlateOfTrianglesBendsAsPlateTheory)
     }
 }
 
-// An element along an edge of the triangles: a beam the road gives as parts takes the side's nodes
-// of the eight-node shells (it stopped the road); a truss, which the eight-node shells would not
+// An element along an edge of the triangles: a beam the road gives as parts takes the nodes the road
+// made amid the side for the eight-node shells (it stopped the road); a truss, which the eight-node shells would not
 // fit, stops the road naming the triangles instead of solving with CalculiX's own.
 TEST(AbqCcxTriangleShells, TrianglesThatCannotBeMadeSixNodeShellsStopTheRoad)
 {
@@ -112,7 +112,7 @@ TEST(AbqCcxTriangleShells, TrianglesThatCannotBeMadeSixNodeShellsStopTheRoad)
     } rows[] = {
         {"*ELEMENT, TYPE=B31, ELSET=B1\n1000, 1, 2\n*BEAM SECTION, ELSET=B1, MATERIAL=M1, SECTION=RECT\n0.01, 0.01\n"
          "0., 0., 1.\n",
-         0, "nodes of eight-node shells along beams taken by the beams' parts"},
+         0, "nodes the road made amid the sides of eight-node shells taken by the parts of the beams"},
         {"*ELEMENT, TYPE=T3D2, ELSET=B1\n1000, 1, 2\n*SOLID SECTION, ELSET=B1, MATERIAL=M1\n0.0001\n", 3,
          "32 three-node and six-node shells that cannot be given as eight-node ones (element 1000 of type T3D2 lies "
          "along the side"},

@@ -844,7 +844,9 @@ TEST(AbqCcxRoad, CrossPlyLaminateOfOrthotropicPliesDeflectsAsTheNavierSeries)
         << "\n    If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print \"pressure refused\"\nEnd Sub\n";
     std::string road;
     const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
-    EXPECT_NE(road.find("the lamina constants of material M1 as engineering constants"), std::string::npos) << road;
+    // The export writes the plies' lamina constants as engineering constants, which CalculiX reads:
+    // the road passes them as written.
+    EXPECT_EQ(road.find("the lamina constants of material"), std::string::npos) << road;
     EXPECT_NE(road.find("2 ply angles of the laminate of ELSET P1 as orientations"), std::string::npos) << road;
     // The bending stiffnesses of the plies, 0 degrees outside and 90 inside.
     const double nu21 = nu12 * E2 / E1, d = 1 - nu12 * nu21;

@@ -254,12 +254,14 @@ TEST_F(AbqAnalysisTest, LastTemperatureOfANodeHolds)
 
 // *PHYSICAL CONSTANTS are the constants radiation needs: every step's load set holds them (its
 // temperatures' offset from the absolute zero, and the Stefan-Boltzmann constant), nothing skipped.
+// Heat loads of labels of no form the model holds are named.
 // A value that is no number is named and not read.
 TEST_F(AbqAnalysisTest, PhysicalConstantsBelongToEveryStepsLoadSet)
 {
     ReadDeck(Mesh() + "*PHYSICAL CONSTANTS, ABSOLUTE ZERO=-273.15, STEFAN BOLTZMANN=5.669E-11\n"
                       "*STEP\n*HEAT TRANSFER, STEADY STATE\n*RADIATE\n1, R1, 300., 0.8\n*END STEP\n"
-                      "*STEP\n*HEAT TRANSFER, STEADY STATE\n*CFLUX\n7, 11, 5.\n*END STEP\n");
+                      "*STEP\n*HEAT TRANSFER, STEADY STATE\n*CFLUX\n7, 11, 5.\n*RADIATE\n1, R3CR, 300., 0.8\n"
+                      "*FILM\n1, F2NU, 20., 5.\n*END STEP\n");
     int32_t sets = 0;
     for (const char* title : {"Step 1 Load Set", "Step 2 Load Set"}) {
         SCOPED_TRACE(title);
@@ -272,6 +274,13 @@ TEST_F(AbqAnalysisTest, PhysicalConstantsBelongToEveryStepsLoadSet)
     }
     EXPECT_EQ(sets, 2);
     EXPECT_FALSE(Printed("PHYSICAL")) << AllLines();
+    // Cavity radiation and a subroutine's film are no load the model holds: named, not read as
+    // radiation and film to the ambient.
+    EXPECT_TRUE(Printed("Skipping 1 Element(s) of *RADIATE Lines of the Label R3CR: No Load the Model Holds."))
+        << AllLines();
+    EXPECT_TRUE(Printed("Skipping 1 Element(s) of *FILM Lines of the Label F2NU: No Load the Model Holds."));
+    for (const LoadRecord& l : Loads(Titled<LoadSetRecord>(DBT_LOAD_SET, "Step 2 Load Set")))
+        EXPECT_TRUE(l.kind != LOAD_RADIATION && l.kind != LOAD_CONVECTION) << l.kind;
 }
 
 TEST_F(AbqAnalysisTest, APhysicalConstantThatIsNoNumberIsNamed)

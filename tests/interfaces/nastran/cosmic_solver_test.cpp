@@ -68,9 +68,10 @@ double CosmicDisplacement(const TarkoRun& run, int point, int component)
 // File, Export and solved again: the displacements and eigenvalues are the original's to 1e-6.
 // Pressures on solids (PLOAD3 pressing outward, PLOADs whose grids turn outward on bricks, wedges
 // and tetrahedra), plates and a bar under every static load kind (a PLOAD turning against the plate
-// normal among them, gravity and temperatures), laminates of each card, a PIHEX with a blank CID,
-// a plate's modes asked by inverse power (the export asks the tridiagonal method: Givens stops on
-// the massless rotations) and a chain of springs and CONM1 masses along Y.
+// normal among them, gravity and temperatures), laminates of each card, a plate with a point mass
+// at grid temperatures of no default, a PIHEX with a blank CID, a plate's modes asked by inverse
+// power (the export asks the tridiagonal method: Givens stops on the massless rotations) and a
+// chain of springs and CONM1 masses along Y.
 TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
 {
     if (!CosmicSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
@@ -85,6 +86,9 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
         {"cosmic_bricks.nid", "<OK>\n<OK>\n<@14003><SP><@14104><SP><OK>\n", "1"},
         {"cosmic_wedge_tetra.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_loads.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
+        // The export's stresses and forces ask a temperature for the point mass, which the set's
+        // TEMPD gives (no grid takes it: each has its TEMP).
+        {"cosmic_mass_temps.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_laminates.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
         {"cosmic_plate_modes.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "2"},
         // Method dialog: two roots wanted of a chain of two freedoms.

@@ -121,7 +121,7 @@ struct FaultRow {
     std::string cards;                  // bulk cards after the five grids
     std::vector<std::string> present;   // parsed exported cards (or deck text with "text:")
     std::vector<std::string> absent;    // the same, must not be there
-    std::vector<std::string> messages;  // lines of the import's output
+    std::vector<std::string> messages;  // lines of the import's output ("!" ahead: must not be there)
     std::string caseControl;            // what comes ahead of BEGIN BULK
 };
 
@@ -355,6 +355,13 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {},
          {"Temperatures of 1 element(s) past their first not kept: TEMPRB cards read as their first (end B or "
           "gradients up to 30)"}},
+        {"a TEMPRB of equal ends and no gradients loses nothing and is not named",
+         14,
+         mat + Line({"PROD", "2", "1", "1."}) + Line({"CROD", "2", "2", "1", "2"}) + Line({"TEMPD", "5", "20."}) +
+             Line({"TEMPRB", "5", "2", "50.", "50."}),
+         {},
+         {},
+         {"!past their first not kept"}},
     };
     TempFolder dir;
     const bool manual = std::ifstream(Manual()).good();
@@ -374,8 +381,12 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
                     << r.name << ": " << w << "\n" << t.deck;
         }
         for (const std::string& w : r.absent) EXPECT_FALSE(Holds(t, w)) << r.name << ": " << w << "\n" << t.deck;
-        for (const std::string& m : r.messages)
-            EXPECT_NE(t.import.out.find(m), std::string::npos) << r.name << ": " << m << "\n" << t.import.out;
+        for (const std::string& m : r.messages) {
+            if (m[0] == '!')
+                EXPECT_EQ(t.import.out.find(m.substr(1)), std::string::npos) << r.name << ": " << m << "\n" << t.import.out;
+            else
+                EXPECT_NE(t.import.out.find(m), std::string::npos) << r.name << ": " << m << "\n" << t.import.out;
+        }
         EXPECT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {Parser(), "lint", r.dialect == 14 ? "out.nid" : "out.nas"})
                       .status,
                   0)

@@ -6,7 +6,7 @@ import re
 
 from .deck import (
     Card, FULL, GLOBAL_AXES, NAMED_FREEDOMS, ROAD_BACK, Untranslatable, cross, dot, fields, is_data, node_sets, number,
-    scale, sub, transform_axes, unit)
+    equation_terms, node_list, scale, shell_sides, step_conditions, sub, transform_axes, unit)
 from .shells import shell_normals
 
 
@@ -929,6 +929,22 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
         normals[e] = scale(_corner_loads([model.nodes[n] for n in nodes])[0], s_e)
         for n, v in zip(nodes, element_loads[e]):
             unit_loads[n] = tuple(u + s_e * w for u, w in zip(unit_loads.get(n, (0.0, 0.0, 0.0)), v))
+    # A force at a free node of the border off the pressure's load there (a pull at the plates'
+    # end with the pressure) is judged in two: its part along the pressure's load for the
+    # pressure, the rest a load along the border, which goes as the border's nodal forces go (see
+    # edge_forces).
+    along_border = {}
+    border = {n for edge, (count, _) in ROAD_BACK["edges"].items() if count == 1 for n in edge}
+    for n in sorted(border & set(forces)):
+        u, f = unit_loads.get(n, (0.0, 0.0, 0.0)), forces[n]
+        if dot(u, u) == 0 or any((n, k + 1) in fixed for k in range(3)):
+            continue
+        a = dot(f, u) / dot(u, u)
+        rest_of = [f[k] - a * u[k] for k in range(3)]
+        size = math.sqrt(dot(f, f))
+        if math.sqrt(dot(rest_of, rest_of)) > PRESSURE_FIT * size:
+            forces[n] = [a * u[k] for k in range(3)]
+            along_border.update(((n, k + 1), rest_of[k]) for k in range(3) if abs(rest_of[k]) > 1e-12 * size)
     top = sum(forces.get(n, (0, 0, 0))[k] * unit_loads[n][k] for n, k in free)
     bottom = sum(unit_loads[n][k] ** 2 for n, k in free)
     largest = max(abs(forces.get(n, (0, 0, 0))[k]) for n, k in free) if free else 0.0
@@ -966,6 +982,13 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
                     target[(n, k + 1)] = target.get((n, k + 1), 0.0) + side * p * v[k]
     for key, r in left.items():
         out[key] = out.get(key, 0.0) + r
+    if along_border:
+        edge = Card(["*CLOAD"], card.number)
+        edge.data = ["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(along_border.items())]
+        edge_forces(edge, model, sets, axes, held)
+        for line in edge.data:
+            f = fields(line)
+            out[(int(f[0]), int(f[1]))] = out.get((int(f[0]), int(f[1])), 0.0) + number(f[2])
     for n, v in forces.items():
         for k in range(3):
             if (n, k + 1) in fixed and v[k] != 0:
@@ -978,3 +1001,88 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
                "the shells' refined form as it takes the pressure (as point loads at its corners they would dimple "
                "it)" % (len(forces), len(shells), p, max([abs(r) for r in left.values()] + [0.0]) / largest))
     return True
+
+
+def shell_node_systems(cards, model, log):
+    """The nodes of shells alone in a rectangular or cylindrical *TRANSFORM out of it, their nodal
+    loads turned to global components: CalculiX expands a shell node of a local system otherwise
+    than one of none (an identity system at the nodes of a curved panel made it 4 % softer at its
+    centre). A node whose held freedoms the turn would change stays in its system: one holding
+    some translations (or some turns) but not all three, or holding one at a value, and so does a
+    node of an equation or of a constraint card of its own."""
+    sets = node_sets(cards)
+    axes = transform_axes(cards, model, sets)
+    if not axes:
+        return cards
+    kinds = {}
+    for kind, nodes in model.elements.values():
+        for n in nodes:
+            kinds.setdefault(n, set()).add(kind)
+    keep = {n for n, _ in equation_terms(cards)}
+    for c in cards:
+        if c.keyword in ("*MPC", "*RIGID BODY", "*KINEMATIC COUPLING", "*DISTRIBUTING COUPLING", "*COUPLING"):
+            # A node a constraint of its own ties keeps the axes the constraint is written in.
+            for name in (c.params.get("NSET"), c.params.get("REF NODE"), c.params.get("REFERENCE NODE")):
+                if name:
+                    keep |= {int(name)} if re.fullmatch(r"\d+", name) else sets.get(name.upper(), set())
+            for line in filter(is_data, c.data):
+                for v in fields(line):
+                    keep |= {int(v)} if re.fullmatch(r"\d+", v) else sets.get(v.upper(), set())
+    for step in step_conditions(cards, sets):
+        held = {}
+        for (n, dof), value in step.items():
+            held.setdefault(n, set()).add(dof)
+            if value != 0:
+                keep.add(n)
+        for n, dofs in held.items():
+            if any(0 < len(dofs & group) < 3 for group in ({1, 2, 3}, {4, 5, 6})):
+                keep.add(n)
+    moved = {n for n, own in axes.items() if own is not None and n not in keep and kinds.get(n)
+             and all(shell_sides(k) is not None for k in kinds[n])}
+    if not moved:
+        return cards
+    out, kept = [], 0
+    for c in cards:
+        if c.keyword == "*TRANSFORM":
+            name = (c.params.get("NSET") or "").upper()
+            members = sets.get(name, set())
+            if members & moved:
+                rest = sorted(members - moved)
+                if not rest:
+                    continue
+                kept += 1
+                group = Card(["*NSET, NSET=CCX_TURNED%d" % kept], c.number)
+                group.data = [", ".join(str(n) for n in rest[k:k + 10]) for k in range(0, len(rest), 10)]
+                c.text = [re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_TURNED%d" % kept, " ".join(t.strip() for t in c.text),
+                                 flags=re.I)]
+                c.params["NSET"] = "CCX_TURNED%d" % kept
+                out.append(group)
+        elif c.keyword == "*CLOAD":
+            turned, rest = {}, []
+            for line in c.data:
+                f = fields(line) if is_data(line) else []
+                if len(f) >= 3 and re.fullmatch(r"[1-6]", f[1]):
+                    nodes = [int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))
+                    if any(n in moved for n in nodes):
+                        dof = int(f[1])
+                        for n in nodes:
+                            if n in moved:
+                                own, base = axes[n][(dof - 1) % 3], 1 if dof <= 3 else 4
+                                for k in range(3):
+                                    turned[(n, base + k)] = turned.get((n, base + k), 0.0) + number(f[2]) * own[k]
+                            else:
+                                rest.append("%d, %d, %s" % (n, dof, f[2]))
+                        continue
+                rest.append(line)
+            if turned:
+                # A component the turn gives of no more than the rounding of the deck's digits is
+                # none (a force in the plates' plane given in a tilted system comes back with a part
+                # across it of 1e-10 of its size, which no line load along the border gives).
+                size = max(abs(v) for v in turned.values())
+                c.data = rest + ["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(turned.items())
+                                 if abs(v) > LINE_FIT * size]
+        out.append(c)
+    log.append("%s of shells alone out of their local systems (*TRANSFORM), their nodal loads in global components "
+               "(CalculiX expands a shell node of a local system otherwise: an identity system at the nodes of a "
+               "curved panel made it 4 %% softer)" % node_list(sorted(moved)))
+    return out

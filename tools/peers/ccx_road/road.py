@@ -20,7 +20,7 @@ from .solids import reduced_bricks
 from .energy import (
     checked_step_loads, energy_mismatch, energy_requests, loaded_nodes, probe_answer, probe_deck, probe_loads,
     probe_mismatch, probe_work, probed_supports, strain_energy, unreached_motion)
-from .loads import buckling_temperatures, initial_temperatures, translate_steps
+from .loads import buckling_temperatures, initial_temperatures, shell_node_systems, translate_steps
 from .inertias import (
     EIGEN_FLOOR, SPARE_FREQUENCY, asked_modes, eigen_floor, eigenvalue_counts, expanded_rotary_inertias,
     spare_equations, tie_eigen_masses)
@@ -62,6 +62,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     rotation_free_boundaries(cards, model, log)
     cards = plane_stress_materials(cards, log)
     cards = spherical_transforms(cards, model, log)
+    cards = shell_node_systems(cards, model, log)
     blocker = beam_form_blocker(cards, model)
     own_stiffness = blocker is None
     if blocker and blocker != "no beams":
@@ -449,8 +450,10 @@ def main(usage=""):
                 skewed = skewed_quadrilaterals(filtered)
                 if skewed:
                     # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise
-                    # than the deck's shells: a loss, named once.
-                    ROAD_BACK["losses"].append(
+                    # than the deck's shells: said once with its effect. No form of the road carries
+                    # such loads better (on the refined form point loads stretch the cells near them
+                    # far more), so the run's answer is the deck's own shells' as CalculiX has them.
+                    translations.append(
                         "the stretching of %d four-node shell%s of no parallelogram (element %d first) is CalculiX's "
                         "own four-node shell's, which the plates keep for their point loads in the plane: it departs "
                         "from the deck's shells on such cells (a plate with a round hole under a uniform stress came "

@@ -2,7 +2,7 @@
 import math
 import unittest
 
-from ccx_road.deck import ROAD_BACK, Model, split_cards
+from ccx_road.deck import ROAD_BACK, Model, node_sets, split_cards, transform_axes
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -154,25 +154,31 @@ def pressed_square(loads, flipped=(), system=None):
     turn = ["*TRANSFORM, NSET=ALL, TYPE=R", system] if system else []
     return (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P"] + cells + turn +
             ["*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
-             "*BOUNDARY", "1, 1, 6", "4, 1, 6", "7, 1, 6", "*STEP", "*STATIC", "*CLOAD"] + loads + ["*END STEP"])
+             "*BOUNDARY", "1, 1, 6", "4, 1, 6", "7, 1, 6"] + (["3, 2, 2"] if system else []) +
+            ["*STEP", "*STATIC", "*CLOAD"] + loads + ["*END STEP"])
 
 
 class PressureFormTest(unittest.TestCase):
     def test_a_pressure_is_taken_whatever_the_shells_numbering_and_the_nodes_axes(self):
         # The pressure of PressureTest on shells numbered either way round, and at nodes whose
         # forces are given in a system turned about Y (its X = (0.6, 0, 0.8), Z = (-0.8, 0, 0.6)):
-        # the same loads of the refined form, in each node's axes.
+        # the same loads of the refined form, in each node's axes. The nodes leave the system
+        # (CalculiX expands a shell node of one otherwise) but node 3, held along its Y alone.
         share = {n: 50.0 / (1 + ((n - 1) % 3 in (0, 2))) / (1 + ((n - 1) // 3 in (0, 2))) for n in range(1, 10)}
         free = [n for n in range(1, 10) if n not in (1, 4, 7)]
         axes = ((0.6, 0.0, 0.8), (0.0, 1.0, 0.0), (-0.8, 0.0, 0.6))
         def by_place(lines, system):
             # The written loads in global components at each node's place (the deck's nodes in
             # the system's axes, the road's own global), the road numbering its nodes as it meets them.
-            places = Model(split_cards(lines)[1]).nodes
+            cards = split_cards(lines)[1]
+            model = Model(cards)
+            places, own = model.nodes, transform_axes(cards, model, node_sets(cards))
+            if system:
+                self.assertEqual(set(own), {3})
             out = {}
             for (n, d), v in cload(lines).items():
                 for k in range(3):
-                    part = v * (axes[d - 1][k] if system and n <= 9 else (d - 1 == k))
+                    part = v * own[n][d - 1][k] if n in own else v * (d - 1 == k)
                     if part:
                         key = (tuple(round(x, 6) for x in places[n]), k + 1)
                         out[key] = out.get(key, 0.0) + part
@@ -191,6 +197,32 @@ class PressureFormTest(unittest.TestCase):
                 self.assertEqual(set(got), set(want))
                 for key, v in want.items():
                     self.assertAlmostEqual(got[key], v, places=9)
+
+
+    def test_nodes_a_constraint_ties_keep_their_system(self):
+        # The nodes of an *MPC stay in the system its freedoms are written in; node 3 holds its Y
+        # alone; the rest leave it.
+        deck = pressed_square(["5, 3, -1."], (), "0.6, 0., 0.8, 0., 1., 0.")
+        at = deck.index("*BOUNDARY")
+        deck[at:at] = ["*MPC", "BEAM, 5, 6"]
+        cards = split_cards(translate(deck, []))[1]
+        self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), {3, 5, 6})
+
+    def test_a_pull_along_the_border_with_a_pressure_goes_as_each_alone(self):
+        # The pressure with a uniform pull along X on the free end X = 20 (nodes 3, 6, 9): the
+        # pressure as it goes alone, the pull spread along the end as a line load.
+        share = {n: 50.0 / (1 + ((n - 1) % 3 in (0, 2))) / (1 + ((n - 1) // 3 in (0, 2))) for n in range(1, 10)}
+        free = [n for n in range(1, 10) if n not in (1, 4, 7)]
+        pressure = ["%d, 3, %r" % (n, -share[n]) for n in free]
+        pull = ["3, 1, 50.", "6, 1, 100.", "9, 1, 50."]
+        alone = [cload(translate(pressed_square(loads), [])) for loads in (pressure, pull)]
+        log = []
+        both = cload(translate(pressed_square(pressure + pull), log))
+        self.assertTrue(any("uniform pressure of" in line for line in log), log)
+        self.assertTrue(any("as the uniform line loads" in line for line in log), log)
+        self.assertFalse(any("no uniform line load" in line for line in log), log)
+        for key in set(both) | set(alone[0]) | set(alone[1]):
+            self.assertAlmostEqual(both.get(key, 0.0), alone[0].get(key, 0.0) + alone[1].get(key, 0.0), places=9)
 
 
 class PlainFormTest(unittest.TestCase):
