@@ -539,6 +539,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         return result;
     };
     const int32_t highestNode = Mesh_HighestId(DBT_NODE), highestElement = Mesh_HighestId(DBT_ELEMENT);
+    const std::vector<int32_t> elementsBefore = Mesh_ElementIds();
     // Surface stage: the faces of every true solid meshed with quadrilaterals; faces that carry
     // elements already keep them.
     std::vector<int32_t> kept;
@@ -597,7 +598,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     }
     // Touching solids whose meshes still do not share the faces where they touch (faces meshed
     // unlike each other, or the merge turned off) are named: the mesh does not hold together there.
-    Mesh_SayJoinedSolids(kept, highestElement, joined);
+    Mesh_SayJoinedSolids(kept, elementsBefore, joined);
     // Parabolic bricks and wedges whose midside nodes are off the solids' faces say by how much
     // the mesh differs from the solids, as the tetrahedra do: on the chords ("Midside Nodes on
     // Surfaces" off) the new elements are taken through their corners, which is their shape while

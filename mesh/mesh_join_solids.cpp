@@ -77,6 +77,22 @@ struct FaceUse {
     int32_t solid = 0;  // the solid of the element that used it first
 };
 
+bool IsVolume(int32_t topology)
+{
+    switch (topology) {
+    case TOPO_TETRA4:
+    case TOPO_TETRA10:
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15:
+    case TOPO_BRICK8:
+    case TOPO_BRICK20:
+    case TOPO_PYRAMID:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool NodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
@@ -88,45 +104,55 @@ bool NodeAt(int32_t id, double p[3])
 
 }  // namespace
 
-int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, int32_t highestElement, int32_t joined)
+std::vector<int32_t> Mesh_ElementIds()
+{
+    std::vector<int32_t> ids;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, const std::vector<int32_t>& elementsBefore,
+                             int32_t joined)
 {
     const std::set<int32_t> run(solids.begin(), solids.end());
-    // The run's element faces and how many of its elements use each.
+    // The element faces of the run's new solid elements and of the meshes other solids had
+    // already, and how many elements use each: a solid meshed now beside one meshed before holds
+    // together with it only where they share faces.
     std::unordered_map<FaceKey, FaceUse, FaceKeyHash> faces;
-    std::set<int32_t> meshed;
-    if (run.size() > 1) {
-        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-            if (id <= highestElement) continue;
-            ElementRecord e;
-            int32_t key = id;
-            if (!Db_Read(key, &e) || run.count(e.attachTo) == 0) continue;
-            int32_t count = 0;
-            bool midside = false;
-            const ElemFaceEntry* table = Elem_FaceTable(e.topology, &count, &midside);
-            if (table == nullptr) continue;
-            meshed.insert(e.attachTo);
-            for (int32_t f = 0; f < count; f++) {
-                if (table[f].kind != ELEM_FACE_PLAIN) continue;
-                FaceKey k = {0, 0, 0, 0};
-                const int corners = table[f].triangle ? 3 : 4;
-                for (int c = 0; c < corners; c++) k[static_cast<size_t>(c)] = e.node[table[f].slot[c]];
-                std::sort(k.begin(), k.begin() + corners);
-                FaceUse& use = faces[k];
-                if (use.uses++ == 0) use.solid = e.attachTo;
-            }
+    std::set<int32_t> meshed, before;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e) || !IsVolume(e.topology) || e.attachTo <= 0) continue;
+        const bool isNew = !std::binary_search(elementsBefore.begin(), elementsBefore.end(), id);
+        if (isNew != (run.count(e.attachTo) != 0)) continue;
+        int32_t count = 0;
+        bool midside = false;
+        const ElemFaceEntry* table = Elem_FaceTable(e.topology, &count, &midside);
+        if (table == nullptr) continue;
+        (isNew ? meshed : before).insert(e.attachTo);
+        for (int32_t f = 0; f < count; f++) {
+            if (table[f].kind != ELEM_FACE_PLAIN) continue;
+            FaceKey k = {0, 0, 0, 0};
+            const int corners = table[f].triangle ? 3 : 4;
+            for (int c = 0; c < corners; c++) k[static_cast<size_t>(c)] = e.node[table[f].slot[c]];
+            std::sort(k.begin(), k.begin() + corners);
+            FaceUse& use = faces[k];
+            if (use.uses++ == 0) use.solid = e.attachTo;
         }
     }
-    // The kernel faces of the meshed solids, and the extent of the run's mesh.
+    // The kernel faces of the meshed solids, and the extent of their meshes.
     std::vector<JoinFace> solidFaces;
     for (int32_t id : Db_Ids(DBT_SURFACE)) {
-        if (meshed.size() < 2) break;
+        if (meshed.empty() || meshed.size() + before.size() < 2) break;
         SurfaceRecord s;
         int32_t key = id;
         if (!Db_Read(key, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
         const int32_t body = e != nullptr && e->getBodyUsing != nullptr ? e->getBodyUsing(s.faceHandle) : -1;
-        if (meshed.count(body) == 0) continue;
+        if (meshed.count(body) == 0 && before.count(body) == 0) continue;
         JoinFace f{id, body, {}};
         if (!Mesh_FaceBox(id, f.box)) continue;
         solidFaces.push_back(f);
@@ -141,27 +167,54 @@ int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, int32_t highest
     for (const auto& [k, use] : faces) {
         if (use.uses != 1) continue;
         const int corners = k[3] != 0 ? 4 : 3;
-        double c[3] = {0, 0, 0}, size = 0, first[3] = {0, 0, 0};
+        double p[4][3], c[3] = {0, 0, 0}, size = 0;
         bool read = true;
         for (int i = 0; i < corners && read; i++) {
-            double p[3];
-            read = NodeAt(k[static_cast<size_t>(i)], p);
-            if (i == 0) first[0] = p[0], first[1] = p[1], first[2] = p[2];
-            for (int d = 0; d < 3; d++) c[d] += p[d] / corners;
-            size = std::max(size, std::hypot(p[0] - first[0], p[1] - first[1], p[2] - first[2]));
+            read = NodeAt(k[static_cast<size_t>(i)], p[i]);
+            for (int d = 0; d < 3; d++) c[d] += p[i][d] / corners;
+            for (int j = 0; j < i; j++)
+                size = std::max(size, std::hypot(p[i][0] - p[j][0], p[i][1] - p[j][1], p[i][2] - p[j][2]));
         }
-        if (!read) continue;
+        if (!read || size <= 0) continue;
         const double tol = std::max(1e-6 * extent, 1e-3 * size);
+        // The face's own normal: on a curved face its middle lies off the face along it (the chord's
+        // sag), while a face that only ends on the face's boundary stands across it.
+        double n[3] = {0, 0, 0};
+        for (int i = 0; i < corners; i++) {
+            const double* a = p[i];
+            const double* b = p[(i + 1) % corners];
+            n[0] += (a[1] - c[1]) * (b[2] - c[2]) - (a[2] - c[2]) * (b[1] - c[1]);
+            n[1] += (a[2] - c[2]) * (b[0] - c[0]) - (a[0] - c[0]) * (b[2] - c[2]);
+            n[2] += (a[0] - c[0]) * (b[1] - c[1]) - (a[1] - c[1]) * (b[0] - c[0]);
+        }
+        const double nl = std::hypot(n[0], n[1], n[2]);
+        if (nl <= 0) continue;
         for (const JoinFace& f : solidFaces) {
-            if (f.solid == use.solid) continue;
+            // Two solids meshed before are not this run's to judge.
+            if (f.solid == use.solid || (meshed.count(f.solid) == 0 && meshed.count(use.solid) == 0)) continue;
             bool inBox = true;
-            for (int d = 0; d < 3 && inBox; d++) inBox = c[d] >= f.box[d] - tol && c[d] <= f.box[d + 3] + tol;
+            for (int d = 0; d < 3 && inBox; d++) inBox = c[d] >= f.box[d] - size && c[d] <= f.box[d + 3] + size;
             if (!inBox) continue;
             SurfaceRecord s;
             int32_t key = f.surface;
             double q[3];
             if (!Db_Read(key, &s) || !Surf_ProjectPoint(c, 1e-8, f.surface, &s, q)) continue;
-            if (std::hypot(q[0] - c[0], q[1] - c[1], q[2] - c[2]) > tol) continue;
+            const double off[3] = {q[0] - c[0], q[1] - c[1], q[2] - c[2]};
+            const double sag = std::hypot(off[0], off[1], off[2]);
+            if (sag > tol) {
+                // Off by more than the tolerance: only a chord of a curved face, its middle off the face
+                // along its own normal and by no more than a sag of a face of this size.
+                if (sag > 0.25 * size) continue;
+                if (std::fabs(off[0] * n[0] + off[1] * n[1] + off[2] * n[2]) < 0.9 * sag * nl) continue;
+            }
+            // Its corners are nodes of the face: each lies on it.
+            bool on = true;
+            for (int i = 0; i < corners && on; i++) {
+                double r[3];
+                on = Surf_ProjectPoint(p[i], 1e-8, f.surface, &s, r) &&
+                     std::hypot(r[0] - p[i][0], r[1] - p[i][1], r[2] - p[i][2]) <= tol;
+            }
+            if (!on) continue;
             apart[std::minmax(use.solid, f.solid)]++;
             break;
         }
@@ -180,5 +233,9 @@ int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, int32_t highest
                       "does not hold together there (their touching faces are meshed unlike each other, or not "
                       "merged).",
                       static_cast<long>(pair.first), static_cast<long>(pair.second), count);
+    for (int32_t solid : run)
+        if (meshed.count(solid) == 0)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Solid %ld was not meshed: no solid element was made on it.",
+                          static_cast<long>(solid));
     return static_cast<int32_t>(apart.size());
 }

@@ -646,6 +646,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
     const int32_t highestNode = Mesh_HighestId(DBT_NODE), highestElement = Mesh_HighestId(DBT_ELEMENT);
+    const std::vector<int32_t> elementsBefore = elementsMode ? std::vector<int32_t>() : Mesh_ElementIds();
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
@@ -682,7 +683,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
-        Mesh_SayJoinedSolids(meshedSolids, highestElement, Mesh_JoinTouchingSolids(highestBefore));
+        Mesh_SayJoinedSolids(meshedSolids, elementsBefore, Mesh_JoinTouchingSolids(highestBefore));
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {
@@ -694,6 +695,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         // Only the solids mode knows the body its faces come from.
         const bool solidsMode = !surfacesMode && !elementsMode;
         ok = MeshElementList(window, several, list, solidsMode && solid != 0 && !IsTrueSolid(solid) ? solid : 0);
+        // A solid meshed alone beside solids meshed before holds together with them only where
+        // their meshes share faces.
+        if (ok && solidsMode && solid != 0) Mesh_SayJoinedSolids({solid}, elementsBefore, 0);
     }
     // Midside nodes moved onto the faces but left short of them (the distortion limit, or to keep
     // elements valid) leave the mesh other than the solids: said with how much, by their engine.

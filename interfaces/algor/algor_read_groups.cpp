@@ -464,6 +464,8 @@ bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
     if (loadSets > 0 && !AlgorReadBeamLoadSets(g, loadSets, &thermal, &meanTemperature)) return false;
     if (count > 0) s->beamsPresent = 1;
     int32_t lastPair[2] = {-1, -1}, lastProperty = 0;
+    long unknownSets = 0, twoTemperatures = 0;
+    int32_t firstUnknown = 0;
     Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 8, 5});
     const bool ok = AlgorReadElements(b, count, s->freeFormat, 14, [&](int32_t n) {
         if (AlgorGenerated(13)) return false;
@@ -477,14 +479,24 @@ bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
         const int32_t m = Algor_FieldInt(5), sec = Algor_FieldInt(6);
         double elementTemperature = 0.0;
         bool hasTemperature = false;
-        if (thermal)
-            for (int32_t k = 0; k < 4; ++k) {
-                const int32_t set = Algor_FieldInt(7 + k);
-                if (set >= 0) continue;
-                s->factors[3][k] = 1;
-                const auto at = meanTemperature.find(-set);
-                if (at != meanTemperature.end()) elementTemperature = at->second, hasTemperature = true;
+        bool twice = false;
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t set = Algor_FieldInt(7 + k);
+            if (set >= 0) continue;
+            // A set past the group's own is none: the reference is named, not read.
+            if (-set > loadSets) {
+                if (unknownSets++ == 0) firstUnknown = -set;
+                continue;
             }
+            if (!thermal) continue;
+            s->factors[3][k] = 1;
+            const auto at = meanTemperature.find(-set);
+            if (at == meanTemperature.end()) continue;
+            // The element holds one temperature: a second case's other one is not kept (named).
+            twice = twice || (hasTemperature && elementTemperature != at->second);
+            elementTemperature = at->second, hasTemperature = true;
+        }
+        if (twice) ++twoTemperatures;
         AlgorReleases(Algor_FieldText(11), e.releaseA);
         AlgorReleases(Algor_FieldText(12), e.releaseB);
         const bool offsets = Algor_FieldInt(14) != 0;
@@ -507,6 +519,16 @@ bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
         }
         return AlgorWriteElement(&b, id, &e);
     });
+    if (unknownSets > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Element Load Reference(s) of Group %ld Name No Load Set of the Group's %ld (Load Set %ld "
+                      "First): Not Read.",
+                      unknownSets, static_cast<long>(g), static_cast<long>(loadSets), static_cast<long>(firstUnknown));
+    if (twoTemperatures > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Element(s) of Group %ld Take Other Temperatures in Two Element Load Cases: the Element "
+                      "Holds One, the Last Case's Kept.",
+                      twoTemperatures, static_cast<long>(g));
     if (thermal) AlgorCheckThermalFactors();
     AlgorEndGroup(b);
     return ok;

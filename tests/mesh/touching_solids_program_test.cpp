@@ -126,7 +126,10 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
 // pair a line, and the run ends as failed: the mesh does not hold together there. Here the swept
 // road with "Merge Nodes on Slaved Surfaces" turned off, and tetrahedra sized per solid (2.5 and
 // 5: the coarse side's nodes join the fine side's, the fine side's faces between them join
-// nothing). With the merge on, and with one size, the same solids hold together and say so.
+// nothing), on flat and on curved faces (a rod in a tube, its faces' chords off the kernel's
+// cylinder), and solids meshed one command after the other (the second mesh beside the first,
+// node on node, sharing none). With the merge on, and with one size, the same solids hold
+// together and say so.
 TEST(TouchingSolidsProgram, TouchingSolidsWhoseMeshesDoNotShareTheirFacesAreNamed)
 {
     TempFolder dir;
@@ -134,24 +137,32 @@ TEST(TouchingSolidsProgram, TouchingSolidsWhoseMeshesDoNotShareTheirFacesAreName
     ASSERT_EQ(made.status, 0) << made.out << made.err;
     const std::string apart = "Solids 1 and 2 touch, but ", faces = " element face(s) where they touch are not shared";
     const std::string together = "where the solids touch made one: their meshes hold together.";
+    const char* perSolid =
+        "{~1364}<@11701>1<@11702>1<OK><@10501>2.5<OK>\n{~1364}<@11701>2<@11702>2<OK><@10501>5<OK>\n"
+        "{~1340}<@11701>1<@11702>2<OK><@19507>1<OK>\n";
     const struct {
         const char* what;
+        const char* step;
         const char* mesh;
         bool holds;
     } cases[] = {
-        {"swept, merged", "{~1384}<@11701>1<@11702>2<OK><@13002><ON><@19507>1<OK>\n", true},
-        {"swept, not merged", "{~1384}<@11701>1<@11702>2<OK><@13002><OFF><@19507>1<OK>\n", false},
-        {"tetrahedra at one size", "{~1340}<@11701>1<@11702>2<OK><@10501>5<OK><@19507>1<OK>\n", true},
-        {"tetrahedra sized per solid",
-         "{~1364}<@11701>1<@11702>1<OK><@10501>2.5<OK>\n{~1364}<@11701>2<@11702>2<OK><@10501>5<OK>\n"
-         "{~1340}<@11701>1<@11702>2<OK><@19507>1<OK>\n",
+        {"swept, merged", "two", "{~1384}<@11701>1<@11702>2<OK><@13002><ON><@19507>1<OK>\n", true},
+        {"swept, not merged", "two", "{~1384}<@11701>1<@11702>2<OK><@13002><OFF><@19507>1<OK>\n", false},
+        {"tetrahedra at one size", "two", "{~1340}<@11701>1<@11702>2<OK><@10501>5<OK><@19507>1<OK>\n", true},
+        {"tetrahedra sized per solid", "two", perSolid, false},
+        {"rod in a tube, tetrahedra at one size", "rod", "{~1340}<@11701>1<@11702>2<OK><@10501>5<OK><@19507>1<OK>\n",
+         true},
+        {"rod in a tube, tetrahedra sized per solid", "rod", perSolid, false},
+        {"tetrahedra, one solid after the other", "two",
+         "{~1340}<@11701>1<@11702>1<OK><@10501>5<OK><@19507>1<OK>\n"
+         "{~1340}<@11701>2<@11702>2<OK><@10501>5<OK><@19507>1<OK>\n",
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(BuildModelFromText("title \"Apart\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("a.mod")),
                   "");
-        std::ofstream(dir.File("a.prg")) << "#DELAY(1)\n{FIG}two.step<OK><@10002>1000<OK>#OPT(Y)\n" << c.mesh
+        std::ofstream(dir.File("a.prg")) << "#DELAY(1)\n{FIG}" << c.step << ".step<OK><@10002>1000<OK>#OPT(Y)\n" << c.mesh
                                          << "{FS}\n#ECHO(meshed)\n";
         const TarkoRun run = RunTarko(dir.path, {"a.mod", "-P", "a.prg"});
         ASSERT_NE(run.out.find("meshed"), std::string::npos) << run.out << run.err;

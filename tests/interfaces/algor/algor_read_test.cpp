@@ -234,6 +234,7 @@ TEST_F(AlgorRead, SkippedGroupTypes39And40)
 // A beam group's intermediate load sets: "TN" (the nodes' temperatures) and a "TL" of one mean
 // temperature are taken, the latter as the element's temperature of the thermal case (gradients
 // beside it named apart); a "TL" whose ends differ and a "DL" are the only sets named as skipped.
+// An element given temperatures by two cases, and a reference past the group's sets, are named.
 TEST_F(AlgorRead, BeamIntermediateLoadSets)
 {
     OpenEmpty();
@@ -253,14 +254,22 @@ TEST_F(AlgorRead, BeamIntermediateLoadSets)
                              "    4   TL      100.      120.        0.        0.\n"
                              "                  0.        0.        0.        0.\n"
                              "    5   DL\n          -1.\n"
-                             "1,1,2,0,1,1,-1,0,0,0,0,0,0,0\n2,2,3,0,1,1,-2,0,0,0,0,0,0,0\n"
-                             "3,3,4,0,1,1,-3,0,0,0,0,0,0,0\n4,4,5,0,1,1,-4,0,0,0,0,0,0,0\n";
+                             "1,1,2,0,1,1,-1,0,0,0,0,0,0,0\n2,2,3,0,1,1,-3,-2,0,0,0,0,0,0\n"
+                             "3,3,4,0,1,1,-3,0,0,0,0,0,0,0\n4,4,5,0,1,1,-4,0,0,-9,0,0,0,0\n";
     const std::string file = "title\n    5    1    1    0  0 0    0    0    0    0  100    0    0    0    0     386.4\n" +
                              nodes + beam + "    0\n        1.        0.        0.        0.\n";
     Algor_ReadModelFile(WriteText("beam_sets", file).c_str());
     const std::string msgs = Messages();
     EXPECT_TRUE(Has(msgs, "Skipping 2 Beam Intermediate Load Sets in Group 1.")) << msgs;
     EXPECT_TRUE(Has(msgs, "Skipping Beam Thermal Gradients for Group 1.")) << msgs;
+    // Element 2 takes 80 in case A and 150 in case B, one more than it holds; element 4 names a
+    // ninth set of the group's five.
+    EXPECT_TRUE(Has(msgs, "1 Element(s) of Group 1 Take Other Temperatures in Two Element Load Cases: the Element "
+                          "Holds One, the Last Case's Kept."))
+        << msgs;
+    EXPECT_TRUE(Has(msgs, "1 Element Load Reference(s) of Group 1 Name No Load Set of the Group's 5 (Load Set 9 "
+                          "First): Not Read."))
+        << msgs;
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 4) << msgs;
     const struct {
         int32_t element;
