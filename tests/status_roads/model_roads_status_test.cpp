@@ -1011,6 +1011,9 @@ TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues
         {"Vandor", "node coordinate", "\nND        2", "0.", skipped, nullptr},
         {"Neutral", "material's matrix", "\n230769.2", "3", "the records of block 601 do not fill its lines", nullptr},
         {"Algor", "node coordinate", "\n    5,", "0.,", skipped, nullptr},
+        {"Algor", "material's matrix", "\n  230769.2", "  69230", "A Field Holds Something Other than a Number: ", nullptr},
+        {"Sap4", "concentrated load", "\n    6    1       ", "50.", skipped, nullptr},
+        {"Sap4", "load case column", "\n    6", "    1       50.", skipped, nullptr},  // never a mass on node 6
         {"Universal", "constraint set's head", "\n   791\r\n", "1\r", "Skipping the rest of 1 Dataset(s) 791", nullptr},
         {"Universal", "support's switches", "\n         4         4 1 1 1 ", "1",
          "1 Record(s) Skipped: a Field Holds Something Other than a Number.", nullptr},
