@@ -840,6 +840,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
     const char* const cardSkipped = "1 Card(s) Skipped: a Field Holds Something Other than a Number.";
     const char* const refused = "A Field Holds Something Other than a Number: ";
     const char* const records = "1 Record(s) Skipped: a Field Holds Something Other than a Number.";
+    const char* const packetSkipped = "1 Data Packet(s) Skipped: a Field Holds Something Other than a Number.";
     // The first digit of what after the text from (the file's start when empty).
     const auto at = [](const std::string& t, const char* from, const char* what) {
         const size_t f = t.find(from);
@@ -917,6 +918,12 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
          [](const std::string& t) { return SrDigitAfter(t, "\nHeld\r", "1,120,1,") + 8; }},  // past node, colour, layer
         {"Neutral", "force's direction", nullptr, "", "", "the records of block 507 do not fill its lines",
          [](const std::string& t) { return t.find("\n1,0,0,", t.find("\n   507\r")) + 1; }},
+        {"Lumbra", "force", nullptr, "", "", packetSkipped, [](const std::string& t) { return t.find("5.000000000E+1"); }},
+        {"Lumbra", "force's switch", nullptr, "", "", packetSkipped,
+         [](const std::string& t) { return t.find("0111000") + 1; }},
+        {"Lumbra", "material's constant", nullptr, "", "", packetSkipped,
+         [](const std::string& t) { return t.find("2.100000000E+5") + 6; }},
+        {"Tovel2", "node coordinate", nullptr, "\n       3 ", "20.", skipped},
         {"Abaqus", "node coordinate", nullptr, "", "", skipped,
          [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }},
         {"Abaqus", "element's node", nullptr, "", "", skipped,
