@@ -69,6 +69,11 @@ bool Model_IsCutShort(const char* path)
     return compound && Cfb_CheckLength(path) == CFB_E_CORRUPT;
 }
 
+namespace {
+// Set when the converter of an older model ran and wrote nothing: its own lines said why.
+bool s_converterSaidWhy = false;
+}  // namespace
+
 void Model_CheckVersion(char* path, char* neutralPath)
 {
     neutralPath[0] = 0;
@@ -80,8 +85,14 @@ void Model_CheckVersion(char* path, char* neutralPath)
         return;
     }
     if (version > 7.09999999) return;
+    s_converterSaidWhy = false;
     if (version > 4.39999999 && version < 7.09999999 && Model_ConvertOldVersion(path, neutralPath, version)) {
         path[0] = 0;  // a new model, which the caller fills from the neutral file
+        return;
+    }
+    if (s_converterSaidWhy) {
+        path[0] = 0;
+        neutralPath[0] = 0;
         return;
     }
     const int32_t storage = version == 0 ? Model_CompoundFileError(path) : CFB_OK;
@@ -115,9 +126,18 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
     snprintf(digits, sizeof digits, "%ld", (long)Core_Settings().NeuDig);
     const char* argv[] = {converter, "-DIG", digits, model, nullptr};
     int32_t exitCode = 0;
-    File_RunProgram(argv, FILE_RUN_WAIT, "Mod2Neu", &exitCode);
+    const bool ran = File_RunProgram(argv, FILE_RUN_WAIT, "Mod2Neu", &exitCode);
     if (!File_Exists(neutral, nullptr, nullptr)) {
-        Msg_Print(MSGF_ERROR, MSG_CONVERTER_FAILED, converter);
+        // A converter that ran has said why it wrote nothing (a damaged model, say): it is not
+        // called unstartable, nor the model then called a model of another version.
+        if (ran) {
+            s_converterSaidWhy = true;
+            const char* slash = std::strrchr(converter, '/');
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "The model %s was not converted (%s ended with status %d).", model,
+                          slash ? slash + 1 : converter, static_cast<int>(exitCode));
+        } else {
+            Msg_Print(MSGF_ERROR, MSG_CONVERTER_FAILED, converter);
+        }
         return false;
     }
     snprintf(neutralPath, FILE_MAX_PATH, "%s", neutral);

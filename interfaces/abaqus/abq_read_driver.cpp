@@ -645,6 +645,11 @@ void EndSteps(AbqInputReader* r)
                       static_cast<long>(r->linesNoNumber.size()));
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
+    for (const auto& [what, lines] : r->linesDamaged) {
+        char text[200];
+        std::snprintf(text, sizeof text, "%ld %s.", static_cast<long>(lines.size()), what.c_str());
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     for (const auto& [what, count] : r->materialSkips)
         Abq_PrintError("Skipping %ld %s Keyword(s) met in Material Definitions: their Data Are Not Kept.", count,
                        what.c_str());

@@ -176,6 +176,9 @@ struct AbqInputReader {
     // Data lines skipped for a number field that holds no number, by file and line start (a line
     // is met again in each pass).
     std::set<std::pair<std::string, int64_t>> linesNoNumber;
+    // Data lines skipped for what no valid line holds, by what they hold, file and line start.
+    std::map<std::string, std::set<std::pair<std::string, int64_t>>> linesDamaged;
+    std::set<int32_t> nodesRead;  // the IDs of the deck's *NODE lines
     // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
     // and keywords passed over that would be misread.
     std::map<std::string, long> materialSkips, materialOrphans, keywordSkips;
@@ -242,6 +245,9 @@ bool Abq_SkipData();
 // named at the end, and its reader skips it rather than take 0 for a value the file never gave.
 // An empty field is no damage (it takes its default).
 bool Abq_LineHoldsNoNumber(int32_t from, int32_t to);
+// Counts the current data line as skipped for what, which no valid line holds (named at the end
+// with its count).
+void Abq_NoteDamagedLine(const char* what);
 bool Abq_FieldIsNumber(int32_t i);  // empty, or a number
 // Reads the next line; at a keyword line that the caller does not take, sets linePending.
 // 1 a data line, 0 a keyword line (pending), -1 the end of the input.

@@ -198,6 +198,14 @@ bool Abq_FieldIsNumber(int32_t i)
     return Fld_ParseReal(Abq_Field(i), 0.0, &v) && std::isfinite(v);
 }
 
+void Abq_NoteDamagedLine(const char* what)
+{
+    AbqInputReader* r = Abq_Reader();
+    const int32_t depth = r->includeDepth;
+    const std::string file = depth >= 0 && depth < ABQ_INCLUDE_LEVELS ? r->includePaths[depth] : "";
+    r->linesDamaged[what].insert({file, Txt_LineStart()});
+}
+
 bool Abq_LineHoldsNoNumber(int32_t from, int32_t to)
 {
     const int32_t last = to < Abq_FieldCount() - 1 ? to : Abq_FieldCount() - 1;

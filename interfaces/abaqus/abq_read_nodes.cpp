@@ -97,6 +97,10 @@ bool Abq_ReadNodes()
             node.x = x;
             node.y = y;
             node.z = z;
+            // A node given again (as ABAQUS reads it, the later line holds): its first coordinates
+            // are lost, named.
+            if (!Id_IsNone(id) && !r->nodesRead.insert(id).second)
+                Abq_NoteDamagedLine("*NODE Line(s) Giving a Node Given Before: its Earlier Coordinates Lost");
             int32_t key = id;
             if (!Id_IsNone(id) && Db_Write(key, &node)) {
                 ++r->nodeCount;

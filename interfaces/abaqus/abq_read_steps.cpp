@@ -295,6 +295,12 @@ void Abq_ReadBoundary(int32_t pass)
                     continue;
                 }
                 if (last <= 0) last = first;
+                // A last freedom past every freedom a node has is no support: lines run together
+                // (a load's node, freedom and value read as a support's).
+                if (last > 11) {
+                    Abq_NoteDamagedLine("Line(s) Skipped: a *BOUNDARY Line's Last Freedom is past 11, which No Node Has");
+                    continue;
+                }
                 if (first == 11) {
                     last = 11;
                 } else {

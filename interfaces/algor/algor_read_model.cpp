@@ -101,10 +101,22 @@ void AlgorSplitFixed(const char* text, const int32_t* widths, std::vector<std::s
 {
     const size_t n = std::strlen(text);
     size_t at = 0;
+    const auto numeral = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
     for (int32_t k = 0; k < 20 && widths[k] > 0; ++k) {
         std::string f;
-        for (int32_t c = 0; c < widths[k] && at < n; ++c, ++at)
-            if (text[at] != ' ' && text[at] != '\t') f += text[at];
+        bool gap = false;
+        for (int32_t c = 0; c < widths[k] && at < n; ++c, ++at) {
+            if (text[at] == ' ' || text[at] == '\t') {
+                gap = !f.empty();
+                continue;
+            }
+            // Digits or points on both sides of a blank: a number split by a blank put inside it,
+            // or moved across the columns, never one number.
+            if (gap && numeral(f.back()) && numeral(text[at]) && g_algorReader.state.shiftedFrom == 0)
+                g_algorReader.state.shiftedFrom = k + 1;
+            gap = false;
+            f += text[at];
+        }
         out->push_back(f);
     }
 }
@@ -269,6 +281,13 @@ bool AlgorReadNodalLoads()
         if (!Algor_ReadRecord(false, 9)) return false;
         const int32_t node = Algor_FieldInt(1);
         if (Algor_RefuseDamaged()) return false;  // a node of 0 ends the list
+        // A blank node column before values is a load record moved a column right (a blank put
+        // before it), never the list's end: skipped and counted as damage.
+        if (node < 1 && Algor_FieldText(1).empty() && std::strlen(s->line) > 5 &&
+            std::strspn(s->line + 5, " \t\r") != std::strlen(s->line + 5)) {
+            ++s->refusedRecords;
+            continue;
+        }
         if (node < 1) return true;
         const int32_t c = Algor_FieldInt(2);
         double v[6];

@@ -20,6 +20,8 @@ struct LumbraReadState {
     uint8_t goOn, correctionsFailed, materialReferenced, loadsInCsys, askZero, storeZero, atEnd;
     int64_t nodes, elements, properties, materials, csys, constraintSets, loadSets;
     int64_t specificHeats;  // materials whose packet gave a specific heat, which is not read
+    uint8_t noNumber;         // a number field of the packet read so far holds something else
+    int64_t packetsNoNumber;  // packets skipped for such a field
 };
 
 extern LumbraReadState g_LmbRead;
@@ -32,6 +34,10 @@ bool Lmb_NextCard();
 int32_t Lmb_IntField(int32_t k, int32_t def);  // field k from 1
 double Lmb_RealField(int32_t k, double def);
 const char* Lmb_TextField(int32_t k);
+// Marks the packet as holding a field that is no number where one belongs.
+void Lmb_NoteNoNumber();
+// True when a number field of the packet holds something else: its reader stores nothing of it.
+bool Lmb_PacketHoldsNoNumber();
 void Lmb_Fail();  // a failed database write
 // The load set of a packet's IV, created when missing; 0 when the ID is not valid.
 int32_t Lmb_LoadSet(int32_t id);

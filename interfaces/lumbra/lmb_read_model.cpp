@@ -83,6 +83,7 @@ bool LmbReadHeader()
     Txt_ReadLine(s.line);
     if (!Txt_LineWasRead()) return false;
     const int32_t w[9] = {2, 8, 8, 8, 8, 8, 8, 8, 8};
+    s.noNumber = 0;
     Lmb_SetFieldWidths(w, 9);
     Lmb_SplitColumns();
     s.packetType = Lmb_IntField(1, 0);
@@ -143,6 +144,11 @@ void LmbDispatch()
     case LMB_PACKET_NODAL_TEMP: Lmb_ReadTemperature(false); break;
     case LMB_PACKET_ELEMENT_TEMP: Lmb_ReadTemperature(true); break;
     default: break;
+    }
+    if (s.noNumber) {
+        ++s.packetsNoNumber;
+        LmbSkipRest();
+        return;
     }
     if (!s.goOn || s.consumed >= s.kc) return;
     const int32_t read = s.consumed;
@@ -258,7 +264,9 @@ int32_t Lmb_IntField(int32_t k, int32_t def)
     char text[LMB_FIELD_CHARS];
     Txt_CopyBounded(text, s.field[k - 1], sizeof text);
     int32_t v = def;
-    return Fld_ParseInt(text, def, &v) ? v : 0;
+    if (Fld_ParseInt(text, def, &v)) return v;
+    Lmb_NoteNoNumber();
+    return 0;
 }
 
 double Lmb_RealField(int32_t k, double def)
@@ -266,8 +274,14 @@ double Lmb_RealField(int32_t k, double def)
     LumbraReadState& s = g_LmbRead;
     if (k < 1 || k > s.fieldCount) return def;
     double v = def;
-    return Fld_ParseReal(s.field[k - 1], def, &v) ? v : 0.0;
+    if (Fld_ParseReal(s.field[k - 1], def, &v)) return v;
+    Lmb_NoteNoNumber();
+    return 0.0;
 }
+
+void Lmb_NoteNoNumber() { g_LmbRead.noNumber = 1; }
+
+bool Lmb_PacketHoldsNoNumber() { return g_LmbRead.noNumber != 0; }
 
 const char* Lmb_TextField(int32_t k)
 {
@@ -382,6 +396,7 @@ void Lmb_ReadNode()
             n.permConstraint[k] = f[0] != '\0' && std::strcmp(f, "0") != 0 ? 1 : 0;
         }
     }
+    if (Lmb_PacketHoldsNoNumber()) return;
     if (!Db_Write(s.id, &n)) {
         Lmb_Fail();
         return;
@@ -490,6 +505,7 @@ void Lmb_ReadElement()
             s.correctionsFailed = 1;
         }
     }
+    if (Lmb_PacketHoldsNoNumber()) return;
     if (!Db_Write(s.id, &e)) {
         Lmb_Fail();
         return;
@@ -602,6 +618,12 @@ bool Lmb_ReadModelFile(const char* path)
     if (s.specificHeats > 0)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the specific heat of %ld Material(s): not read",
                       static_cast<long>(s.specificHeats));
+    if (s.packetsNoNumber > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Data Packet(s) Skipped: a Field Holds Something Other than a Number.",
+                      static_cast<long>(s.packetsNoNumber));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     Model_UpdateDatabase(false);
     if (s.correctionsFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));

@@ -85,6 +85,7 @@ bool LmbStoreLoad(int32_t set, LoadRecord* l)
 {
     const int32_t id = Lmb_NextLoadId(set);
     if (id == 0) return false;
+    if (Lmb_PacketHoldsNoNumber()) return false;
     if (!Db_Write(id, l, set)) {
         Lmb_Fail();
         return false;
@@ -156,6 +157,7 @@ void Lmb_ReadMaterial()
     default: return;
     }
     Matl_DeriveConstants(&m);
+    if (Lmb_PacketHoldsNoNumber()) return;
     if (!Db_Write(s.id, &m)) {
         Lmb_Fail();
         return;
@@ -254,6 +256,7 @@ void Lmb_ReadProperty()
         p.value[0] = k;
         p.optionC = p.optionD = static_cast<uint8_t>(dof);
     }
+    if (Lmb_PacketHoldsNoNumber()) return;
     if (!Db_Write(s.id, &p)) {
         Lmb_Fail();
         return;
@@ -288,6 +291,7 @@ void Lmb_ReadFrame()
     Vec_AnglesFromRotation(m, &c.angles[0], &c.angles[1], &c.angles[2]);
     const int32_t kind = s.iv - 1;
     c.kind = kind == 1 ? CSYS_CYL : kind == 2 ? CSYS_SPH : CSYS_RECT;
+    if (Lmb_PacketHoldsNoNumber()) return;
     if (!Db_Write(s.id, &c)) {
         Lmb_Fail();
         return;
@@ -392,7 +396,7 @@ void Lmb_ReadNodalLoad(bool displacement)
         char text[LMB_FIELD_CHARS];
         Txt_CopyBounded(text, Lmb_TextField(2 + k), sizeof text);
         bool on = false;
-        Fld_ParseBool(text, false, &on);
+        if (!Fld_ParseBool(text, false, &on)) Lmb_NoteNoNumber();
         flag[k] = on ? 1 : 0;
     }
     double value[6] = {};
@@ -408,6 +412,7 @@ void Lmb_ReadNodalLoad(bool displacement)
     bool allZero = true;
     for (double v : value)
         if (v != 0.0) allZero = false;
+    if (Lmb_PacketHoldsNoNumber()) return;
     if (displacement && allZero) {
         if (s.askZero) {
             const int32_t preset = LmbZeroAnswer();
@@ -469,6 +474,8 @@ void Lmb_ReadTemperature(bool elemental)
     const int32_t w[1] = {16};
     Lmb_SetFieldWidths(w, 1);
     if (!Lmb_NextCard()) return;
+    const double temperature = Lmb_RealField(1, 0.0);
+    if (Lmb_PacketHoldsNoNumber()) return;
     const int32_t set = Lmb_LoadSet(s.iv);
     if (set == 0) {
         if (s.goOn)
@@ -478,7 +485,7 @@ void Lmb_ReadTemperature(bool elemental)
     const int32_t type = elemental ? DBT_ELEM_TEMP : DBT_NODAL_TEMP;
     TemperatureRecord t;
     Ent_InitRecord(type, &t);
-    t.temperature = Lmb_RealField(1, 0.0);
+    t.temperature = temperature;
     if (!Db_WriteAs(type, s.id, &t, set)) Lmb_Fail();
 }
 

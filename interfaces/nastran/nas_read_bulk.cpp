@@ -971,18 +971,16 @@ void CardLoopCards(int32_t pass, bool needed[4])
 // A deck cut short: its bulk data (after BEGIN BULK) without the ENDDATA that ends it, or its last
 // line without its line end before an ENDDATA. Refused with the place it ends ("the file is cut
 // after N lines"), before anything is written; true when so. A file without BEGIN BULK (bulk data
-// alone, as an included file holds it) needs no ENDDATA.
-bool RefuseCutDeck(const char* path, bool bulkHeader)
+// alone, as an included file holds it) is read without its ENDDATA, but a cut there looks the same:
+// it is named (bulkAlone; the VYR dialect's decks end without one and are not).
+bool RefuseCutDeck(const char* path, bool bulkHeader, bool bulkAlone)
 {
     if (g_bulkRead.endDataMet) return false;
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return false;
     bool open = false;
     if (std::fseek(f, -1, SEEK_END) == 0) open = std::fgetc(f) != '\n';
-    if (!bulkHeader && !open) {
-        std::fclose(f);
-        return false;
-    }
+    const bool named = !bulkHeader && !open;
     // The lines it holds whole, counted only for the message.
     std::rewind(f);
     long long lines = 0;
@@ -991,6 +989,16 @@ bool RefuseCutDeck(const char* path, bool bulkHeader)
         for (size_t i = 0; i < n; ++i) lines += block[i] == '\n' ? 1 : 0;
     std::fclose(f);
     char text[FILE_MAX_PATH + 160];
+    if (named) {
+        if (bulkAlone) {
+            std::snprintf(text, sizeof text,
+                          "%s: the file ends after %lld lines without ENDDATA: it may be cut there. What it holds "
+                          "was read.",
+                          path, lines);
+            Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+        }
+        return false;
+    }
     std::snprintf(text, sizeof text, "%s: the file is cut after %lld lines: %s. Nothing of it was read.", path, lines,
                   open ? "its last line has no line end" : "it ends before ENDDATA");
     Msg_Print(MSGF_ERROR | MSGF_REFUSAL, MSG_PLAIN_TEXT, text);
@@ -1268,7 +1276,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             CardLoop(pass, needed);
             Elem_ReleaseNodePositions();
             Txt_Close();
-            if (pass == 0 && state.continueRead && RefuseCutDeck(deckPath, bulkHeader)) {
+            if (pass == 0 && state.continueRead && RefuseCutDeck(deckPath, bulkHeader, code != PROG_CODE_VYR)) {
                 refused = true;
                 break;
             }

@@ -110,13 +110,27 @@ void Sap_SplitCard()
 {
     SapModelState* s = SapModel;
     std::memset(s->fields, 0, sizeof s->fields);
+    s->innerBlank = 0;
     const size_t length = std::strlen(s->card);
     size_t at = 0;
+    const auto numeral = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
     for (int32_t k = 0; k < 20 && s->widths[k] > 0 && k < SAP_MAX_FIELDS; ++k) {
         int32_t n = 0;
+        char last = '\0';  // the last character of the field before a blank, if a blank followed it
+        bool gap = false;
         for (int32_t c = 0; c < s->widths[k] && at < length; ++c, ++at) {
             const char ch = s->card[at];
-            if (ch != ' ' && n < SAP_FIELD_CHARS) s->fields[k][n++] = ch;
+            if (ch == ' ') {
+                gap = n > 0;
+                continue;
+            }
+            // Digits or points on both sides of a blank: a number split by a blank put inside it
+            // or moved across the field's columns, never one number (blanks by the exponent's
+            // letter or sign are the old printed forms and are read).
+            if (gap && numeral(last) && numeral(ch)) s->innerBlank |= uint64_t{1} << k;
+            gap = false;
+            last = ch;
+            if (n < SAP_FIELD_CHARS) s->fields[k][n++] = ch;
         }
         s->fields[k][n] = '\0';
     }
@@ -144,7 +158,7 @@ int32_t Sap_FieldInt(int32_t k, int32_t fallback)
     char text[SAP_FIELD_CHARS + 1];
     std::memcpy(text, SapModel->fields[k - 1], sizeof text);
     int32_t v = fallback;
-    if (!Fld_ParseInt(text, fallback, &v)) {
+    if (!Fld_ParseInt(text, fallback, &v) || (SapModel->innerBlank >> (k - 1) & 1) != 0) {
         SapModel->fieldRefused = true;
         return fallback;
     }
@@ -155,7 +169,8 @@ double Sap_FieldReal(int32_t k, double fallback)
 {
     if (k < 1 || k > SAP_MAX_FIELDS) return fallback;
     double v = fallback;
-    if (!Fld_ParseReal(SapModel->fields[k - 1], fallback, &v) || !std::isfinite(v)) {
+    if (!Fld_ParseReal(SapModel->fields[k - 1], fallback, &v) || !std::isfinite(v) ||
+        (SapModel->innerBlank >> (k - 1) & 1) != 0) {
         SapModel->fieldRefused = true;
         return fallback;
     }

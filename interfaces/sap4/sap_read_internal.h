@@ -38,6 +38,9 @@ struct SapModelState {
     // A field of the card read last holds something other than a number (a letter for a digit, a
     // control byte): set by the field parsers until the card is skipped or refused.
     bool fieldRefused;
+    // The fields of the card split last whose columns hold a blank between two characters of a
+    // number ("1    30." across a load's columns): one bit a field, from field 1 at bit 0.
+    uint64_t innerBlank;
     int64_t refusedCards;  // node, load and element cards skipped for such a field
 };
 

@@ -58,6 +58,10 @@ bool Tvl_NextLine();
 // Splits the current line (letters blanked, "+" continuations joined): the field count.
 int32_t Tvl_SplitLine();
 bool Tvl_IsBlankLine(const char* line);
+// True when a field of the current line that should hold a number holds something else: a letter
+// inside digits that is no exponent, a control byte, or a word after a plate's "TYPE".
+bool Tvl_LineHoldsNoNumber();
+void Tvl_CountNoNumberLine();  // one line skipped for such a field, named after the read
 // Every letter becomes a blank except an exponent "E" (after a digit or point, before a digit or
 // sign, never in the first column); the deck reader and the listing reader share it.
 void Tvl_BlankLetters(char* text);

@@ -142,7 +142,11 @@ void TvlEnsureLoadSet()
 bool TvlNextBlockLine()
 {
     TovelReadState& s = g_TvlRead;
-    if (!s.goOn || !Tvl_NextLine() || Tvl_IsBlankLine(s.line)) return false;
+    for (;;) {
+        if (!s.goOn || !Tvl_NextLine() || Tvl_IsBlankLine(s.line)) return false;
+        if (!Tvl_LineHoldsNoNumber()) break;
+        Tvl_CountNoNumberLine();
+    }
     Tvl_SplitLine();
     return true;
 }

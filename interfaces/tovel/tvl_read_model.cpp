@@ -2,6 +2,7 @@
 // properties named by composite material entries, the keyword-prefix table of the second pass,
 // the line routines every entry reader uses, and the closing counts.
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -41,6 +42,7 @@ std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> g_tvlLastFree;
 // The solution and run controls passed over (they carry no value of the model), by their first
 // word: named once each with the count at the end of the read.
 std::map<std::string, long> g_tvlPassedOver;
+long g_tvlNoNumberLines = 0;  // lines skipped for a field that holds no number
 
 enum TvlAction : int32_t {
     TVL_ACT_CONNECT,
@@ -279,6 +281,10 @@ void TvlHandleLine()
         if (!TvlStartsWith(s.line, k.prefix)) continue;
         if (s.fileKind == TVL_KIND_UNKNOWN && k.kind != 0)
             s.fileKind = k.kind == 'D' ? TVL_KIND_DEFINITION : TVL_KIND_SOLUTION;
+        if (k.action != TVL_ACT_SKIP && k.action != TVL_ACT_REPORT && Tvl_LineHoldsNoNumber()) {
+            Tvl_CountNoNumberLine();
+            return;
+        }
         TvlDispatch(k);
         return;
     }
@@ -305,7 +311,7 @@ bool TvlReadFile(const char* path)
     Txt_AddLineFilter(" COM", nullptr);
     Msg_Print(MSGF_WARNING, MSG_READING);
     while (s.goOn && Tvl_NextLine())
-        if (!TvlStartsWith(s.line, "C ")) Tvl_ReadLaminateFirstPass();
+        if (!TvlStartsWith(s.line, "C ") && !Tvl_LineHoldsNoNumber()) Tvl_ReadLaminateFirstPass();
     Txt_Close();
     if (!s.goOn) {
         Msg_Print(MSGF_ERROR, MSG_ABORTING, s.line);
@@ -335,6 +341,7 @@ void TvlResetState(int32_t programCode)
     std::memset(&s, 0, sizeof s);
     g_tvlLastFree.clear();
     g_tvlPassedOver.clear();
+    g_tvlNoNumberLines = 0;
     Tvl_ResetReadElements();
     s.programCode = programCode;
     s.goOn = 1;
@@ -366,6 +373,33 @@ void Tvl_BlankLetters(char* text)
         text[k] = ' ';
     }
 }
+
+bool Tvl_LineHoldsNoNumber()
+{
+    const char* line = g_TvlRead.line;
+    for (const char* c = line; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 32 && *c != '\t') return true;
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    char work[TVL_LINE_CHARS];
+    Txt_CopyBounded(work, line, sizeof work);
+    Tvl_BlankLetters(work);
+    // A letter the blanking takes away next to a digit or a point is part of a number that holds
+    // something other than digits (no keyword joins a letter to a digit).
+    for (int32_t k = 0; work[k] != '\0'; ++k) {
+        if (work[k] != ' ' || line[k] == ' ' || line[k] == '\t' || line[k] == ',') continue;
+        const char before = k > 0 ? line[k - 1] : ' ', after = line[k + 1];
+        if (digit(before) || before == '.' || digit(after) || after == '.') return true;
+    }
+    // A plate's type and its values follow "TYPE": numbers only.
+    const bool plate = std::strncmp(line, "Q", 1) == 0 || std::strncmp(line, "TR", 2) == 0;
+    const char* type = plate ? std::strstr(line, " TYPE ") : nullptr;
+    if (type != nullptr)
+        for (const char* c = type + 6; *c != '\0'; ++c)
+            if (std::isalpha(static_cast<unsigned char>(*c)) && work[c - line] == ' ') return true;
+    return false;
+}
+
+void Tvl_CountNoNumberLine() { ++g_tvlNoNumberLines; }
 
 bool Tvl_NextLine()
 {
@@ -481,6 +515,12 @@ bool Tvl_ReadModelFile(const char* path, int32_t programCode)
         }
         Msg_PrintText(MSGF_NEWLINE, 0, "%ld Line(s) passed over (%s): controls of the solver's run, which the model "
                                        "does not hold", count, words.c_str());
+    }
+    if (g_tvlNoNumberLines > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
+                      g_tvlNoNumberLines);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
     Model_UpdateDatabase(false);
     if (s.correctionsFailed)

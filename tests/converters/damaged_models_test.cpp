@@ -102,6 +102,7 @@ TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsRe
                             said.find("Unable to Load Database") != std::string::npos)
                     << said;
                 EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
+                EXPECT_EQ(said.find("Unable to start Database Converter"), std::string::npos) << said;
                 EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
             }
             // Cut by a byte or part of a sector: what it lacks would read as zeros. Refused by name
@@ -154,6 +155,21 @@ TEST_F(DamagedModels, EveryOpenNamesAModelCutShortOrDamagedAndWritesNothingItsRe
         }
     }
     EXPECT_GT(namedDamage, 0);  // the places hit records, not only free space
+    // File Open of an older model cut short runs its converter, whose reason is the one said: the
+    // converter is not called unstartable, nor the model one of another version.
+    {
+        const std::string folder = Case("fileopen_short", models[1].substr(0, models[1].size() - 1));
+        DmgWrite(folder + "/open.prg", "{~1002}m.mod<OK>\r\n#ECHO(after open)\r\n");
+        r = Run(DMG_BIN + "/tarko", folder, {"-P", folder + "/open.prg"});
+        const std::string said = r.out + r.err;
+        EXPECT_EQ(r.status, 2) << said;
+        EXPECT_NE(said.find("the file is damaged or not a compound file"), std::string::npos) << said;
+        EXPECT_NE(said.find("was not converted (modconv_70 ended with status 2)"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Unable to start Database Converter"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Invalid Version"), std::string::npos) << said;
+        EXPECT_NE(said.find("after open"), std::string::npos) << said;
+        EXPECT_EQ(DmgBytes(folder + "/m.mod"), models[1].substr(0, models[1].size() - 1));
+    }
 }
 
 // An element that names no property (a value damaged to 0 in an old model): the converter writes

@@ -840,6 +840,7 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
     const char* const cardSkipped = "1 Card(s) Skipped: a Field Holds Something Other than a Number.";
     const char* const refused = "A Field Holds Something Other than a Number: ";
     const char* const records = "1 Record(s) Skipped: a Field Holds Something Other than a Number.";
+    const char* const packetSkipped = "1 Data Packet(s) Skipped: a Field Holds Something Other than a Number.";
     // The first digit of what after the text from (the file's start when empty).
     const auto at = [](const std::string& t, const char* from, const char* what) {
         const size_t f = t.find(from);
@@ -917,6 +918,12 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
          [](const std::string& t) { return SrDigitAfter(t, "\nHeld\r", "1,120,1,") + 8; }},  // past node, colour, layer
         {"Neutral", "force's direction", nullptr, "", "", "the records of block 507 do not fill its lines",
          [](const std::string& t) { return t.find("\n1,0,0,", t.find("\n   507\r")) + 1; }},
+        {"Lumbra", "force", nullptr, "", "", packetSkipped, [](const std::string& t) { return t.find("5.000000000E+1"); }},
+        {"Lumbra", "force's switch", nullptr, "", "", packetSkipped,
+         [](const std::string& t) { return t.find("0111000") + 1; }},
+        {"Lumbra", "material's constant", nullptr, "", "", packetSkipped,
+         [](const std::string& t) { return t.find("2.100000000E+5") + 6; }},
+        {"Tovel2", "node coordinate", nullptr, "\n       3 ", "20.", skipped},
         {"Abaqus", "node coordinate", nullptr, "", "", skipped,
          [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }},
         {"Abaqus", "element's node", nullptr, "", "", skipped,
@@ -1004,6 +1011,12 @@ TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues
         {"Vandor", "node coordinate", "\nND        2", "0.", skipped, nullptr},
         {"Neutral", "material's matrix", "\n230769.2", "3", "the records of block 601 do not fill its lines", nullptr},
         {"Algor", "node coordinate", "\n    5,", "0.,", skipped, nullptr},
+        {"Algor", "material's matrix", "\n  230769.2", "  69230", "A Field Holds Something Other than a Number: ", nullptr},
+        {"Sap4", "concentrated load", "\n    6    1       ", "50.", skipped, nullptr},
+        {"Sap4", "load case column", "\n    6", "    1       50.", skipped, nullptr},  // never a mass on node 6
+        // The whole card a column right: its node column blank, never the end of the loads.
+        {"Sap4", "load card's node column", "\n", "    6    1       50.", skipped, nullptr},
+        {"Algor", "nodal load's node column", "\n", "    6    1       50.", skipped, nullptr},
         {"Universal", "constraint set's head", "\n   791\r\n", "1\r", "Skipping the rest of 1 Dataset(s) 791", nullptr},
         {"Universal", "support's switches", "\n         4         4 1 1 1 ", "1",
          "1 Record(s) Skipped: a Field Holds Something Other than a Number.", nullptr},

@@ -3,6 +3,7 @@
 // keyword the reader handles stand in for a short fuzzing run.
 #include <random>
 
+#include "core/db/db_typed.h"
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
 
 namespace {
@@ -60,4 +61,34 @@ TEST_F(AbqReadTest, MalformedLinesGetTheirMessages)
     const std::string longName(120, 'N');
     ReadDeck("*NODE\n1, 0, 0, 0\n*NSET, NSET=" + longName.substr(0, 100) + "\n1\n");
     EXPECT_TRUE(Printed("Name Cut to 79 Characters:")) << AllLines();
+}
+
+// Lines of one keyword read under another when the keyword line between them is lost: a load's
+// "node, freedom, value" read as a support whose last freedom no node has is skipped and named with
+// its count; a node given twice is named. What the other lines make is kept.
+TEST_F(AbqReadTest, DataLinesOfALostKeywordAreSkippedAndNamed)
+{
+    const struct {
+        const char* lines;  // the data lines after the deck's *BOUNDARY
+        const char* said;
+        int32_t constraints;  // the constraints the kept lines make
+    } rows[] = {
+        {"1, 1, 3\n2, 1, 50.\n3, 2, 30.\n", "2 Line(s) Skipped: a *BOUNDARY Line's Last Freedom is past 11", 1},
+        // An element's line read as a node: the node's first coordinates are lost.
+        {"1, 1, 3\n*NODE\n1, 1, 2, 3\n", "1 *NODE Line(s) Giving a Node Given Before: its Earlier Coordinates Lost", 1},
+    };
+    const auto constraints = [] {
+        int32_t n = 0;
+        for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) n += Count(DBT_CONSTRAINT, set);
+        return n;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lines);
+        Abq_ReadModelReset();
+        const int32_t before = constraints();
+        ReadDeck(std::string("*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n*BOUNDARY\n") + row.lines, "lost.inp");
+        EXPECT_EQ(CountPrinted(row.said), 1) << AllLines();
+        EXPECT_TRUE(Printed("Errors have Occurred")) << AllLines();
+        EXPECT_EQ(constraints() - before, row.constraints) << AllLines();
+    }
 }

@@ -92,8 +92,11 @@ TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
     EXPECT_EQ(CountPrinted("1 PARAM,POST card(s) passed over: an output request"), 1);
     EXPECT_FALSE(Printed("Skipping +F1"));
 
+    // Bulk data alone, as an included file holds it, is read without ENDDATA; a deck cut there looks
+    // the same, so the missing ENDDATA is named.
     ReadDeck("GRID    7               0.      0.      1.\n", "plain.dat");
     EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 7));
+    EXPECT_EQ(CountPrinted("the file ends after 1 lines without ENDDATA: it may be cut there."), 1);
 }
 
 // A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
