@@ -82,32 +82,42 @@ TEST(TouchingSolidsProgram, SolidsSharingFacesMeshAsOneAndPullAsTheOneSolid)
 
 // The check of a model file names a solid whose mesh falls into parts that share no node: a solid
 // meshed again over its first mesh ("OK to Update Mesh Sizes ?" answered Yes) holds two meshes one
-// over the other, which no reference counter shows, touching solids meshed again likewise; one
-// mesh, and touching solids meshed together once, pass.
+// over the other, which no reference counter shows, touching solids meshed again likewise; meshes
+// over each other that share a few nodes are named by the nodes of one inside elements of the
+// other; one mesh, and touching solids meshed together once, pass.
 TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
 {
     TempFolder dir;
     const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "make", dir.path});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const char* split = " elements form 2 meshes that share no node";
+    const char* over = " lie inside other elements of it (meshes laid over each other";
     const struct {
         const char* step;
         const char* pick;  // the solids' selection, when there are several
         int times;
-        int status;  // of dbtool check
-    } cases[] = {{"two_one", "", 1, 0},
-                 {"two_one", "", 2, 2},
-                 {"two", "<@11701>1<@11702>2<OK>", 1, 0},
+        bool bricks;        // meshed again in swept bricks, else in tetrahedra again
+        const char* named;  // what dbtool check says of solid 1 (its status 2), none when it passes
+    } cases[] = {{"two_one", "", 1, false, nullptr},
+                 {"two_one", "", 2, false, split},
+                 {"two", "<@11701>1<@11702>2<OK>", 1, false, nullptr},
                  // Again over touching solids: each solid's new faces mesh closed beside the old
                  // mesh, whose nodes stay linked to the faces they share.
-                 {"two", "<@11701>1<@11702>2<OK>", 2, 2}};
+                 {"two", "<@11701>1<@11702>2<OK>", 2, false, split},
+                 // Bricks over the tetrahedra share the corner nodes of the solids: one connected
+                 // mesh, two laid over each other.
+                 {"two", "<@11701>1<@11702>2<OK>", 2, true, over}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.step) + " meshed " + std::to_string(c.times) + " time(s)");
+        SCOPED_TRACE(std::string(c.step) + " meshed " + std::to_string(c.times) + " time(s)" + (c.bricks ? ", bricks" : ""));
         ASSERT_EQ(BuildModelFromText("title \"Check\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("c.mod")),
                   "");
         std::ofstream prg(dir.File("c.prg"));
         prg << "#DELAY(1)\n{FIG}" << c.step << ".step<OK><@10002>1000<OK>#OPT(Y)\n";
         for (int k = 0; k < c.times; k++)
-            prg << "{~1340}" << c.pick << (k > 0 ? "#OPT(Y)" : "") << "<@10501>5<OK><@19507>1<OK>\n";
+            if (k > 0 && c.bricks)
+                prg << "{~1384}" << c.pick << "#OPT(Y)<@13002><ON><@19507>1<OK>\n";
+            else
+                prg << "{~1340}" << c.pick << (k > 0 ? "#OPT(Y)" : "") << "<@10501>5<OK><@19507>1<OK>\n";
         prg << "{FS}\n#ECHO(meshed)\n";
         prg.close();
         const TarkoRun run = RunTarko(dir.path, {"c.mod", "-P", "c.prg"});
@@ -115,10 +125,11 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
         ASSERT_NE(run.out.find("meshed"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("Tetrahedral meshing failed"), std::string::npos) << run.out;
         const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "c.mod"});
-        EXPECT_EQ(check.status, c.status) << check.out << check.err;
-        const bool named = check.out.find("Solid 1: its ") != std::string::npos &&
-                           check.out.find(" elements form 2 meshes that share no node") != std::string::npos;
-        EXPECT_EQ(named, c.status != 0) << check.out;
+        EXPECT_EQ(check.status, c.named != nullptr ? 2 : 0) << check.out << check.err;
+        if (c.named != nullptr)
+            EXPECT_NE(check.out.find(std::string("Solid 1: ") + (c.named == split ? "its " : "")), std::string::npos)
+                << check.out;
+        EXPECT_EQ(c.named != nullptr && check.out.find(c.named) != std::string::npos, c.named != nullptr) << check.out;
     }
 }
 
