@@ -281,6 +281,13 @@ bool AlgorReadNodalLoads()
         if (!Algor_ReadRecord(false, 9)) return false;
         const int32_t node = Algor_FieldInt(1);
         if (Algor_RefuseDamaged()) return false;  // a node of 0 ends the list
+        // A blank node column before values is a load record moved a column right (a blank put
+        // before it), never the list's end: skipped and counted as damage.
+        if (node < 1 && Algor_FieldText(1).empty() && std::strlen(s->line) > 5 &&
+            std::strspn(s->line + 5, " \t\r") != std::strlen(s->line + 5)) {
+            ++s->refusedRecords;
+            continue;
+        }
         if (node < 1) return true;
         const int32_t c = Algor_FieldInt(2);
         double v[6];

@@ -116,6 +116,13 @@ bool Sap_ReadConcentratedLoads()
         if (!Sap_NextCard({5, 5, 10, 10, 10, 10, 10, 10})) return false;
         const int32_t node = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // a node of 0 ends the list
+        // A blank node column before values is a load card moved a column right (a blank put
+        // before it), never the list's end: skipped and counted as damage.
+        if (node < 1 && Sap_Field(1)[0] == '\0' && std::strlen(s->card) > 5 &&
+            std::strspn(s->card + 5, " \t\r") != std::strlen(s->card + 5)) {
+            ++s->refusedCards;
+            continue;
+        }
         if (node < 1) return true;
         const int32_t loadCase = Sap_FieldInt(2);
         for (int32_t k = 3; k <= 8; ++k) (void)Sap_FieldReal(k);

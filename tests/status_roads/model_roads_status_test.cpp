@@ -1014,6 +1014,9 @@ TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues
         {"Algor", "material's matrix", "\n  230769.2", "  69230", "A Field Holds Something Other than a Number: ", nullptr},
         {"Sap4", "concentrated load", "\n    6    1       ", "50.", skipped, nullptr},
         {"Sap4", "load case column", "\n    6", "    1       50.", skipped, nullptr},  // never a mass on node 6
+        // The whole card a column right: its node column blank, never the end of the loads.
+        {"Sap4", "load card's node column", "\n", "    6    1       50.", skipped, nullptr},
+        {"Algor", "nodal load's node column", "\n", "    6    1       50.", skipped, nullptr},
         {"Universal", "constraint set's head", "\n   791\r\n", "1\r", "Skipping the rest of 1 Dataset(s) 791", nullptr},
         {"Universal", "support's switches", "\n         4         4 1 1 1 ", "1",
          "1 Record(s) Skipped: a Field Holds Something Other than a Number.", nullptr},
