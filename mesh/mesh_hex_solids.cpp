@@ -594,7 +594,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         Hex_MergeLinkedFaces(kept);
         // Faces no link ties (no Size On Solid ran first) are meshed alike where the solids touch:
         // their nodes are made one too.
-        joined = Mesh_JoinTouchingSolids(highestNode);
+        joined = Mesh_JoinTouchingSolids(highestNode, elementsBefore);
     }
     // Touching solids whose meshes still do not share the faces where they touch (faces meshed
     // unlike each other, or the merge turned off) are named: the mesh does not hold together there.

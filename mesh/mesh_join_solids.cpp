@@ -33,13 +33,25 @@ int32_t Mesh_HighestId(int32_t type)
     return Id_IsNone(highest) ? 0 : highest;
 }
 
-int32_t Mesh_JoinTouchingSolids(int32_t highestBefore)
+int32_t Mesh_JoinTouchingSolids(int32_t highestBefore, const std::vector<int32_t>& elementsBefore)
 {
     const int32_t list = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
     if (!Id_IsValid(list)) return 0;
     int32_t made = 0, left = 0;
     for (int32_t id : Db_Ids(DBT_NODE))
         if (id > highestBefore && IdList_Add(DBT_ID_BITS, list, id)) made++;
+    // Older nodes the run's elements took up (those of faces meshed before) are the run's too.
+    std::set<int32_t> older;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        if (std::binary_search(elementsBefore.begin(), elementsBefore.end(), id)) continue;
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        for (int32_t n : e.node)
+            if (n > 0 && n <= highestBefore) older.insert(n);
+    }
+    for (int32_t n : older)
+        if (Db_RecordExists(DBT_NODE, SET_MAIN, n) && IdList_Add(DBT_ID_BITS, list, n)) made++;
     if (made > 1) {
         Msg_Print(MSGF_HILITE, MSG_MERGING);
         Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, list, list, Mesh_FaceMergeTolerance(list, true), true, false, false,

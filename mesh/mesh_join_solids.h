@@ -7,10 +7,11 @@
 
 // The highest ID of records of type in the model, 0 when it has none: what a run made is above it.
 int32_t Mesh_HighestId(int32_t type);
-// Merges the nodes above highestBefore that lie at one place (the merge tolerance of solid faces)
-// and answers how many were joined; the model's older nodes are left as they are. Says nothing:
+// Merges the nodes above highestBefore, and the older ones the elements not in elementsBefore use,
+// that lie at one place (the merge tolerance of solid faces) and answers how many were joined; the
+// model's other nodes are left as they are. Says nothing:
 // Mesh_SayJoinedSolids says what the joining came to.
-int32_t Mesh_JoinTouchingSolids(int32_t highestBefore);
+int32_t Mesh_JoinTouchingSolids(int32_t highestBefore, const std::vector<int32_t>& elementsBefore);
 // The IDs of the model's elements, ascending: taken before a run, what the run made is not among them
 // (a run may take up IDs older elements left free).
 std::vector<int32_t> Mesh_ElementIds();

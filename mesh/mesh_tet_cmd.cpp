@@ -683,7 +683,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             all = MeshElementList(window, true, list, IsTrueSolid(s) ? 0 : s) && all;
         }
         ok = all;
-        Mesh_SayJoinedSolids(meshedSolids, elementsBefore, Mesh_JoinTouchingSolids(highestBefore));
+        Mesh_SayJoinedSolids(meshedSolids, elementsBefore, Mesh_JoinTouchingSolids(highestBefore, elementsBefore));
     } else {
         Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
         if (elementsMode) {

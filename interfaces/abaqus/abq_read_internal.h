@@ -112,6 +112,7 @@ struct AbqInputReader {
     uint8_t freeFormat;
     uint8_t linePending;
     uint8_t continuationDeclined;
+    uint8_t blankInsideField;  // the data line read last has a blank between two characters of a field
     uint8_t goOn;
     char line[ABQ_LINE_CHARS];
     char elementTypeName[ABQ_NAME_CHARS + 4];

@@ -27,6 +27,18 @@ void UpperCase(char* s)
         if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
 }
 
+bool BlankInsideField(const char* s)
+{
+    for (const char* c = s; *c != '\0'; ++c) {
+        if (*c != ' ' && *c != '\t') continue;
+        const char* after = c;
+        while (*after == ' ' || *after == '\t') ++after;
+        if (c > s && c[-1] != ',' && *after != ',' && *after != '\0' && *after != '\r' && *after != '\n') return true;
+        c = after - 1;
+    }
+    return false;
+}
+
 void RemoveBlanks(char* s)
 {
     char* d = s;
@@ -209,7 +221,7 @@ void Abq_NoteDamagedLine(const char* what)
 bool Abq_LineHoldsNoNumber(int32_t from, int32_t to)
 {
     const int32_t last = to < Abq_FieldCount() - 1 ? to : Abq_FieldCount() - 1;
-    bool number = true;
+    bool number = Abq_Reader()->freeFormat == 0 || Abq_Reader()->blankInsideField == 0;
     for (int32_t i = from < 0 ? 0 : from; i <= last && number; ++i) number = Abq_FieldIsNumber(i);
     if (number) return false;
     AbqInputReader* r = Abq_Reader();
@@ -454,6 +466,7 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
     AbqInputReader* r = Abq_Reader();
     ClearFields();
     r->continuationDeclined = 0;
+    r->blankInsideField = 0;
     bool keyword = false;
     for (;;) {
         if (Abq_EndOfInput()) return false;
@@ -470,6 +483,9 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
             Abq_SetFieldCount(0);
             return true;  // a fixed-format data line, left whole
         }
+        // Blanks are taken out of the fields, but one between two characters of a field splits it:
+        // "50.    9" is two values run together (a line end lost), never 50.9.
+        if (!keyword) r->blankInsideField = BlankInsideField(r->line) ? 1 : 0;
         RemoveBlanks(r->line);
         r->freeFormat = 1;
         if (r->line[0] == '*' && r->line[1] == '*') continue;  // comment

@@ -240,6 +240,16 @@ bool Abq_ReadLoads(int32_t pass, int32_t loadKind)
         Abq_DataColumns({5, 5, 10, 10, 10, 10, 10, 10, 10});
         // A nodal line's freedom and value, an element line's values after its label.
         if (nodal ? Abq_LineHoldsNoNumber(1, 2) : Abq_LineHoldsNoNumber(2, 8)) continue;
+        // A nodal line holds its node, freedom and value: more is a line run into it (its line
+        // end lost), whose values would be dropped unseen.
+        if (nodal && r->freeFormat) {
+            int32_t given = Abq_FieldCount();
+            while (given > 0 && Abq_Field(given - 1)[0] == '\0') --given;
+            if (given > 3) {
+                Abq_NoteDamagedLine("Line(s) Skipped: a Nodal Load Line Holds More than its Node, Freedom and Value");
+                continue;
+            }
+        }
         char label[FLD_FIELD_CHARS];
         std::snprintf(label, sizeof label, "%s", Abq_Field(1));
         if (loadKind == LOAD_PRESSURE && IsBodyLoad(label)) {

@@ -25,6 +25,8 @@ SHAPES = {
     "cyl": [("box", (0, 0, 0, 10, 10, 10)), ("cylinder", (10, 5, 5, 10, 0, 0, 3))],
     # a rod in a tube (the rod cut out of a thicker cylinder): they touch on a curved face
     "rod": [("cylinder", (0, 0, 0, 30, 0, 0, 6)), ("cylinder", (0, 0, 0, 30, 0, 0, 3))],
+    # two cylinders end to end on one axis: they touch on a disc
+    "stack": [("cylinder", (0, 0, 0, 10, 0, 0, 5)), ("cylinder", (10, 0, 0, 10, 0, 0, 5))],
     # three boxes in a row
     "three": [("box", (0, 0, 0, 10, 10, 10)), ("box", (10, 0, 0, 10, 10, 10)), ("box", (20, 0, 0, 10, 10, 10))],
 }

@@ -104,6 +104,9 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
                  // Again over touching solids: each solid's new faces mesh closed beside the old
                  // mesh, whose nodes stay linked to the faces they share.
                  {"two", "<@11701>1<@11702>2<OK>", 2, false, split},
+                 // The disc of the first solid, meshed before, hands its nodes to the new mesh;
+                 // the second solid's copy of it joins them (the run would end failed if not).
+                 {"stack", "<@11701>1<@11702>2<OK>", 2, false, split},
                  // Bricks over the tetrahedra share the corner nodes of the solids: one connected
                  // mesh, two laid over each other.
                  {"two", "<@11701>1<@11702>2<OK>", 2, true, over}};

@@ -64,18 +64,24 @@ TEST_F(AbqReadTest, MalformedLinesGetTheirMessages)
 }
 
 // Lines of one keyword read under another when the keyword line between them is lost: a load's
-// "node, freedom, value" read as a support whose last freedom no node has is skipped and named with
-// its count; a node given twice is named. What the other lines make is kept.
+// "node, freedom, value" read as a support whose last freedom no node has, or two load lines run
+// into one, is skipped and named with its count; a node given twice is named. What the other
+// lines make is kept.
 TEST_F(AbqReadTest, DataLinesOfALostKeywordAreSkippedAndNamed)
 {
     const struct {
         const char* lines;  // the data lines after the deck's *BOUNDARY
         const char* said;
-        int32_t constraints;  // the constraints the kept lines make
+        int32_t constraints;  // the constraints the kept lines make (-1: not counted)
     } rows[] = {
         {"1, 1, 3\n2, 1, 50.\n3, 2, 30.\n", "2 Line(s) Skipped: a *BOUNDARY Line's Last Freedom is past 11", 1},
         // An element's line read as a node: the node's first coordinates are lost.
         {"1, 1, 3\n*NODE\n1, 1, 2, 3\n", "1 *NODE Line(s) Giving a Node Given Before: its Earlier Coordinates Lost", 1},
+        // Two load lines joined, with and without the blanks between them: never a load of 50.3.
+        {"1, 1, 3\n*STEP\n*STATIC\n*CLOAD\n2, 1, 50.    3, 1, 30.\n*END STEP\n",
+         "1 Line(s) Skipped: a Field Holds Something Other than a Number.", -1},
+        {"1, 1, 3\n*STEP\n*STATIC\n*CLOAD\n2,1,50.3,1,30.\n*END STEP\n",
+         "1 Line(s) Skipped: a Nodal Load Line Holds More than its Node, Freedom and Value", -1},
     };
     const auto constraints = [] {
         int32_t n = 0;
@@ -89,6 +95,7 @@ TEST_F(AbqReadTest, DataLinesOfALostKeywordAreSkippedAndNamed)
         ReadDeck(std::string("*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n*BOUNDARY\n") + row.lines, "lost.inp");
         EXPECT_EQ(CountPrinted(row.said), 1) << AllLines();
         EXPECT_TRUE(Printed("Errors have Occurred")) << AllLines();
-        EXPECT_EQ(constraints() - before, row.constraints) << AllLines();
+        if (row.constraints >= 0) EXPECT_EQ(constraints() - before, row.constraints) << AllLines();
+        EXPECT_EQ(Count(DBT_LOAD, 1), 0) << AllLines();
     }
 }

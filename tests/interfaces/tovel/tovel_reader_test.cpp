@@ -297,6 +297,14 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
         {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n3 0 1 0\n\nANALYZE\nTRIANGULAR PLATE TYPE 1 2 0.1\n"
          "CONNECT 1 2 3\nPRESSURE LOAD APPLIED 1\n5. 1 2 9\n5. 3 1 2\n\n",
          "Skipping Pressure on Nodes 1 2 9 . No matching Element Face.", true, 3},
+        // A letter for a digit in a node line, in a material's constant, in a plate's type: the line is
+        // skipped and named, never read as the numbers either side of the letter.
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1O 0 0\n3 0 1 0\n\n",
+         "1 Line(s) Skipped: a Field Holds Something Other than a Number.", true, 2},
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n\nMATERIAL PROPERTIES 2O0000. 0. 7.85E-9 0.3 0.\n",
+         "1 Line(s) Skipped: a Field Holds Something Other than a Number.", true, 1},
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n\nQUADRILATERAL PLATE TYPE O 1 2. 0.0001\n",
+         "1 Line(s) Skipped: a Field Holds Something Other than a Number.", true, 1},
         {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nBEAM TYPE 0 1.\nCONNECT 1 2\n",
          "BEAM TYPE 0 not Supported by Translator.", true, 2},
         {"NODAL POINT LOCATIONS\n1 0 0 0 +\n", "", true, 1},
