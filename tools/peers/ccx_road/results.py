@@ -6,7 +6,7 @@ import re
 
 from .deck import (
     Card, HELD_SET, Model, NODE_SET, QUADRILATERALS, ROAD_BACK, SHELL_POINTS, SHELL_SET, SPARE_SET, cross, dot,
-    fields, is_data, node_sets, scale, split_cards, sub, unit)
+    fields, is_data, node_sets, scale, split_cards, sub, transform_axes, unit)
 from .files import output_file
 from .shells import shell_plies
 from .inertias import EIGEN_FLOOR
@@ -80,6 +80,9 @@ def result_requests(filtered, translated, log, parts=None):
         if c.keyword == "*TRANSFORM":
             turned.update(node_sets(cards).get((c.params.get("NSET") or "").upper(), set()))
     expanded = shell_rotation_nodes(model, cards, reactions, turned)
+    # The axes of the held nodes of local systems, to see that CalculiX held them there.
+    axes = transform_axes(cards, model, node_sets(cards))
+    ROAD_BACK["held_axes"] = {n: axes[n] for n in held_nodes if axes.get(n)}
     ROAD_BACK["expanded"] = expanded
     spares = sorted({spare[0] for spare, _ in ROAD_BACK["beam_terms"]})
     result, step, asked, static = [], False, None, False
@@ -564,3 +567,31 @@ def not_numbers(sets):
                 if any(math.isnan(v) or math.isinf(v) for v in flat):
                     (nodes if kind in ("u", "t") else elements).add(i)
     return nodes, elements
+
+
+HOLD_REACH = 1e-5  # of the step's largest translation: the six digits of the printed tables and more
+
+
+def unheld_translations(sets, reactions, axes):
+    """The held translations of nodes of local systems CalculiX did not hold (it expands a shell node
+    of one so that a part of its holds there slips): [(static step, nodes, the largest miss, its share
+    of the step's largest translation)], judged on the translations of every static set in global
+    components (AXES: node -> its three axes)."""
+    out, statics = [], 0
+    for s in sets:
+        if s.kind != "static" or not reactions:
+            continue
+        held = reactions[min(statics, len(reactions) - 1)][0]
+        statics += 1
+        u = s.tables.get("u", {})
+        peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in u.values() if len(v) >= 3] + [0.0])
+        misses = {}
+        for (n, dof), value in held.items():
+            if dof <= 3 and n in axes and len(u.get(n, ())) >= 3:
+                miss = abs(dot(tuple(u[n][:3]), axes[n][dof - 1]) - value)
+                if miss > HOLD_REACH * max(peak, abs(value)):
+                    misses[n] = max(misses.get(n, 0.0), miss)
+        if misses:
+            worst = max(misses.values())
+            out.append((statics, sorted(misses), worst, worst / max(peak, 1e-300)))
+    return out
