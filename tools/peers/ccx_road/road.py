@@ -639,7 +639,8 @@ def main(usage=""):
         losses.append("held translations CalculiX did not hold at %s of local systems (*TRANSFORM) in static step %d: "
                       "they move along their held axes by up to %.3g, %.2g of the step's largest translation "
                       "(CalculiX expands a shell node of a local system holding some of its freedoms so that its "
-                      "holds slip); the results come back as CalculiX gives them" % (node_list(nodes), step, miss, share))
+                      "holds slip); the results come back as CalculiX gives them"
+                      % (node_list(nodes), step, miss, share))
         with open(log_path, "a") as log:
             log.write("lost: %s\n" % losses[-1])
     dropped = mean_rotation_losses(output, ROAD_BACK["nodes"])

@@ -49,7 +49,8 @@ class HeldTranslationTest(unittest.TestCase):
         # the largest translation is 0.01. A slip of 2e-6 along the held axis is found, the digits
         # of the tables (1e-13) and a move across it are not.
         c, s_ = math.cos(math.radians(30)), math.sin(math.radians(30))
-        axes = {2: ((c, s_, 0.0), (-s_, c, 0.0), (0.0, 0.0, 1.0)), 3: ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0))}
+        axes = {2: ((c, s_, 0.0), (-s_, c, 0.0), (0.0, 0.0, 1.0)),
+                3: ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0))}
         reactions = [({(2, 1): 0.0, (3, 2): 0.001}, {}, {})]
         for along, slipped in ((2e-6, True), (1e-13, False), (0.0, False)):
             with self.subTest(along=along):
