@@ -8,8 +8,8 @@ import subprocess
 import sys
 
 from .deck import (
-    GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, equation_terms, fields, filter_deck, is_data, node_list, node_sets,
-    number, shell_sides, split_cards, step_conditions, sub, transform_axes, unit)
+    GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, equation_terms, fields, filter_deck, is_data,
+    node_list, node_sets, number, shell_sides, split_cards, step_conditions, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists, laminate_shells,
@@ -29,7 +29,8 @@ from .beams import (
     clamp_axes, clamp_knots, clamped_beam_holds, expanded_beam_torsion, general_sections, spherical_transforms,
     unknotted_beam_nodes)
 from .results import (
-    eigen_groups, eigen_steps, lanczos_overruns, mean_rotation_losses, mean_rotation_warnings, not_numbers, read_dat, result_requests,
+    eigen_groups, eigen_steps, lanczos_overruns, mean_rotation_losses,
+    mean_rotation_warnings, not_numbers, read_dat, result_requests,
     rigid_motions, solver_errors, solver_stop, unconverged, unheld_translations, write_results)
 
 
@@ -157,7 +158,8 @@ def carried_mean_rotations(warnings, cards):
         normal = found[0]
         if abs(normal[(dirs[0] - 1) % 3]) < 0.1:
             continue
-        moments = [deck_forces([c], sets, axes).get(n, [None, [0.0] * 3])[1] for c in cards if c.keyword == "*CLOAD"]
+        moments = [deck_forces([c], sets, axes).get(n, [None, [0.0] * 3])[1]
+                   for c in cards if c.keyword == "*CLOAD"]
         if all(abs(dot(m, normal)) <= MOMENT_ACROSS * math.sqrt(dot(m, m)) for m in moments):
             out.append((n, dirs[0]))
     return out
