@@ -332,6 +332,26 @@ def plate_stresses(shell, stresses, places):
     return at(fits[0], bottom), mid, at(fits[-1], top)
 
 
+# Constraint forces of a step of no loads below this share of the plates' stiffness times the
+# step's largest translation are the digits' noise.
+REACTION_NOISE = 1e-7
+
+
+def oblique_miss(forces, loads, shares, translations):
+    """How far the constraint forces FORCES of a static step miss the equilibrium of its loads (see
+    reaction_imbalance; None where it is unknown), or False where they hold it to the digits or,
+    in a step of no loads, are no more than the digits' noise of the plates' stiffness times the
+    step's largest translation (TRANSLATIONS: node -> its global components)."""
+    off = reaction_imbalance(forces, loads, shares)
+    if not (loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")):
+        peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in translations.values() if len(v) >= 3] + [0.0])
+        if off is None or off[2] <= REACTION_NOISE * ROAD_BACK.get("plate_stiffness", 0.0) * peak:
+            return False
+    if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
+        return off
+    return False
+
+
 def write_results(path, title, sets, shells=None, parts=None, reactions=None, nodes=None, frd=None):
     """A neutral file of the output sets: set k of the file is the model's k-th set after those it
     holds already. The stresses of SHELLS (element -> Shell) come as plate stresses at their faces
@@ -362,15 +382,14 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
                 forces, missed = constraint_forces(s.tables["f"], held, loads, nodes, shares, s.tables.get("bu", {}),
                                                    shell_moments[statics - 1] if statics <= len(shell_moments) else None)
                 missing = max(missing, missed)
-                # Constraint forces at held oblique turns: named where they miss the loads (a step of
-                # no loads, as a free thermal expansion, has its constraint forces at the digits'
-                # noise, which tells nothing).
+                # Constraint forces at held oblique turns: named where they miss the loads; a step of
+                # no loads (warmed, or its holds moved) is judged where its constraint forces are more
+                # than the digits' noise of the plates' stiffness times its translations (a free
+                # thermal expansion has only that noise, which tells nothing).
                 suspects = sorted(set(ROAD_BACK.get("oblique_turns") or ()) & set(forces))
-                loaded = loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")
-                if suspects and loaded:
-                    off = reaction_imbalance(forces, loads, shares)
-                    if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
-                        ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
+                off = oblique_miss(forces, loads, shares, s.tables.get("u", {})) if suspects else False
+                if off is not False:
+                    ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
                 # Moments only where the road has them: a node whose held turns give none has none.
                 moments = any(v[3] is not None and v[3:] != [0.0] * 3 for v in forces.values())
                 for c, name in enumerate(("T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force",
