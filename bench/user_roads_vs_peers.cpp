@@ -288,7 +288,8 @@ bool MidsideOnTube(int runs)
                               "tube_holes=96");
 }
 
-// A lofted tube of 12 radial holes: its faces are B-spline surfaces through the sections.
+// A lofted tube of 12 radial holes: its faces are B-spline surfaces through the sections (the
+// section curves, which the solid does not use, are left out of the file).
 bool MidsideOnLoftedTube(int runs)
 {
     return MidsideOnManyHoles(runs, "loft",
@@ -297,17 +298,17 @@ bool MidsideOnLoftedTube(int runs)
                               "Ellipse(2) = {0, 0, 50, 50, 30};\nCurve Loop(2) = {2};\n"
                               "Circle(3) = {0, 0, 100, 35};\nCurve Loop(3) = {3};\n"
                               "ThruSections(1) = {1, 2, 3};\n"
-                              "Circle(4) = {0, 0, -1, 35};\nCurve Loop(4) = {4};\n"
-                              "Ellipse(5) = {0, 0, 50, 45, 25};\nCurve Loop(5) = {5};\n"
-                              "Circle(6) = {0, 0, 101, 30};\nCurve Loop(6) = {6};\n"
-                              "ThruSections(2) = {4, 5, 6};\n"
+                              "Circle(101) = {0, 0, -1, 35};\nCurve Loop(101) = {101};\n"
+                              "Ellipse(102) = {0, 0, 50, 45, 25};\nCurve Loop(102) = {102};\n"
+                              "Circle(103) = {0, 0, 101, 30};\nCurve Loop(103) = {103};\n"
+                              "ThruSections(2) = {101, 102, 103};\n"
                               "BooleanDifference{ Volume{1}; Delete; }{ Volume{2}; Delete; }\n"
                               "For i In {0:5}\n  For j In {0:1}\n"
                               "    Cylinder(10 + 2 * i + j) = {0, 0, 15 + 15 * j, 80 * Cos(2 * Pi * (i + 0.5 * j) / 6), "
                               "80 * Sin(2 * Pi * (i + 0.5 * j) / 6), 0, 3};\n"
                               "  EndFor\nEndFor\n"
                               "BooleanDifference{ Volume{1}; Delete; }{ Volume{10:21}; Delete; }\n"
-                              "Recursive Delete { Curve{1:6}; }\n",
+                              "Recursive Delete { Curve{1:3, 101:103}; }\n",
                               "lofted_tube_holes=12");
 }
 
