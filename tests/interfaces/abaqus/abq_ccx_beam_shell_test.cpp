@@ -226,8 +226,8 @@ TEST(AbqCcxBeamShell, AMomentAboutAShellsNormalReachesTheBeamThereOrIsNamedLost)
 // three global axes, and CalculiX's equations of the mean rotation about three axes depend on each
 // other at a shell node: it stopped ("zero coefficient on the dependent side of an equation"). The
 // road gives it about two axes in those equations' measure: the tip bends as the flat strip's
-// (which is within 5 % of beam theory) to half a percent (0.1 %), the turned clamp's constraint forces named
-// lost (CalculiX's reaction forces at turns held off the normal, see the patch table).
+// (which is within 5 % of beam theory) to half a percent (it came 0.1 % short), the turned clamp's
+// constraint forces named lost (CalculiX's reaction forces at turns held off the normal).
 TEST(AbqCcxBeamShell, AMomentInATurnedPlatesPlaneBendsItAsInAGlobalPlane)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
