@@ -436,7 +436,7 @@ bool Iges_ReadEdgeList()
     for (IgesReaderState::Edge& e : list)
         if (!BrepReadInt(&e.curve, 0) || !BrepReadInt(&e.startList, 0) || !BrepReadInt(&e.startIndex, 0) ||
             !BrepReadInt(&e.endList, 0) || !BrepReadInt(&e.endIndex, 0) || e.curve <= 0 || e.startList <= 0 ||
-            e.endList <= 0 || e.startIndex < 1 || e.endIndex < 1)
+            e.endList <= 0 || e.startIndex < 1 || e.endIndex < 1 || !Iges_PointerFits(e.curve, Iges_IsCurveType))
             return false;
     if (!Iges_RecordEnds()) return false;
     s.edgeLists[s.cur.de] = std::move(list);
