@@ -1009,7 +1009,8 @@ def shell_node_systems(cards, model, log):
     than one of none (an identity system at the nodes of a curved panel made it 4 % softer at its
     centre). A node whose held freedoms the turn would change stays in its system: one holding
     some translations (or some turns) but not all three, or holding one at a value, and so does a
-    node of an equation or of a constraint card of its own."""
+    node of an equation or of a constraint card of its own unless it holds all six freedoms at zero
+    in every step (CalculiX does not hold the translations of such a node of a local system)."""
     sets = node_sets(cards)
     axes = transform_axes(cards, model, sets)
     if not axes:
@@ -1019,6 +1020,10 @@ def shell_node_systems(cards, model, log):
         for n in nodes:
             kinds.setdefault(n, set()).add(kind)
     keep = {n for n, _ in equation_terms(cards)}
+    steps = step_conditions(cards, sets)
+    # A node holding all six freedoms at zero in every step is held in any system, and so are the
+    # terms of equations and constraints on it: it leaves its system wherever it stands.
+    clamped = {n for n in axes if steps and all(all(step.get((n, d)) == 0 for d in range(1, 7)) for step in steps)}
     for c in cards:
         if c.keyword in ("*MPC", "*RIGID BODY", "*KINEMATIC COUPLING", "*DISTRIBUTING COUPLING", "*COUPLING"):
             # A node a constraint of its own ties keeps the axes the constraint is written in.
@@ -1028,7 +1033,8 @@ def shell_node_systems(cards, model, log):
             for line in filter(is_data, c.data):
                 for v in fields(line):
                     keep |= {int(v)} if re.fullmatch(r"\d+", v) else sets.get(v.upper(), set())
-    for step in step_conditions(cards, sets):
+    keep -= clamped
+    for step in steps:
         held = {}
         for (n, dof), value in step.items():
             held.setdefault(n, set()).add(dof)

@@ -200,13 +200,16 @@ class PressureFormTest(unittest.TestCase):
 
 
     def test_nodes_a_constraint_ties_keep_their_system(self):
-        # The nodes of an *MPC stay in the system its freedoms are written in; node 3 holds its Y
-        # alone; the rest leave it.
-        deck = pressed_square(["5, 3, -1."], (), "0.6, 0., 0.8, 0., 1., 0.")
-        at = deck.index("*BOUNDARY")
-        deck[at:at] = ["*MPC", "BEAM, 5, 6"]
-        cards = split_cards(translate(deck, []))[1]
-        self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), {3, 5, 6})
+        # The nodes of an *MPC or an equation stay in the system their freedoms are written in;
+        # node 3 holds its Y alone; the rest leave it, and so does clamped node 4 of an equation
+        # (all its freedoms held at zero in any system: CalculiX does not hold it in a local one).
+        for tie, kept in ((["*MPC", "BEAM, 5, 6"], {3, 5, 6}), (["*EQUATION", "2", "5, 3, 1., 4, 3, -1."], {3, 5})):
+            with self.subTest(tie=tie[0]):
+                deck = pressed_square(["5, 3, -1."], (), "0.6, 0., 0.8, 0., 1., 0.")
+                at = deck.index("*BOUNDARY")
+                deck[at:at] = tie
+                cards = split_cards(translate(deck, []))[1]
+                self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), kept)
 
     def test_a_pull_along_the_border_with_a_pressure_goes_as_each_alone(self):
         # The pressure with a uniform pull along X on the free end X = 20 (nodes 3, 6, 9): the
