@@ -123,6 +123,7 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
     const char* first = "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n";
     const char* second = "{~1609}<@11701>2<@11702>2<OK>#OPT(Y)\r\n";
     const char* nothing = "{~1609}<@11701>99<@11702>99<OK>#OPT(Y)\r\n{VS}<OK>\r\n";
+    const char* rule = "{~1851}<@11500>1<@11401>G<OK>\r\n{~1889}<@11701>1<@11702>2<OK>\r\n";
     const struct {
         const char* name;
         std::string steps;
@@ -137,6 +138,9 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
         // a record written back with the bytes it holds is no change
         {"Evaluate Always answered No", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1858}#OPT(N)\r\n{TR}\r\n", 1, 1},
         {"the active group set again", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1851}<@11500>1<OK>\r\n{TR}\r\n", 1, 1},
+        // a group whose rule finds what it holds already, and a rule's selection cancelled
+        {"a group with a rule evaluated again", std::string(rule) + "{~1857}#OPT(Y)\r\n" + first + "{TU}\r\n{~1857}#OPT(Y)\r\n{TR}\r\n", 1, 1},
+        {"a rule's selection cancelled", std::string(rule) + first + "{TU}\r\n{~1889}<ESC>\r\n{TR}\r\n", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
