@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -155,4 +156,27 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
         const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "strip.mod"});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
     }
+}
+
+// A neutral file cut inside a block, read after an Undo: the blocks read before the cut are taken
+// back with the read, which leaves Undo and Redo as they were (the delete undone is redone).
+TEST(UndoSteps, AReadTakenBackAtItsDamageKeepsRedo)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    std::ofstream(dir.File("w.prg"), std::ios::binary) << "{~1039}\r\nstrip.neu<OK>\r\n<OK>\r\n";
+    ASSERT_EQ(RunTarko(dir.path, {"strip.mod", "-P", "w.prg"}).status, 0);
+    std::ifstream whole(dir.File("strip.neu"), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(whole, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 30u);
+    std::ofstream cut(dir.File("cut.neu"), std::ios::binary);
+    for (size_t i = 0; i < lines.size() * 2 / 3; i++) cut << lines[i] << "\n";
+    cut.close();
+    std::ofstream(dir.File("p.prg"), std::ios::binary)
+        << "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n{TU}\r\n{~1035}\r\ncut.neu<OK>\r\n<@11401>0<OK>\r\n{TR}\r\n{FS}\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    EXPECT_NE(run.out.find("Nothing of it was read."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Redoing Delete "), std::string::npos) << run.out;
+    EXPECT_EQ(ElementCount(dir.File("strip.mod")), 1) << run.out;
 }
