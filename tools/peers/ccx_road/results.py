@@ -495,21 +495,14 @@ def rigid_motions(sets, nodes):
     return None
 
 
-def mean_rotation_warnings(output):
-    """The (node, direction) of CalculiX's warnings that it made no equation for the mean rotation
-    of a node ("no MPC is generated for the mean rotation in node N and direction D")."""
-    found = re.findall(r"no MPC is\s+generated for the mean\s+rotation in node\s+(\d+)\s+and direction\s+(\d+)", output)
-    return sorted({(int(n), int(d)) for n, d in found})
-
-
-def mean_rotation_losses(output, made=None, carried=()):
+def mean_rotation_losses(output, made=None):
     """The nodes and directions of CalculiX's warnings that it made no equation for the mean rotation
     of a node ("no MPC is generated for the mean rotation in node N and direction D": a moment or a
     held turn there is dropped), as "node N about D, ...", or "" when there is none. A node the road
-    added (MADE: node -> the deck's nodes it stands for, with their weights) is named by those; the
-    warnings CARRIED lists are left out."""
+    added (MADE: node -> the deck's nodes it stands for, with their weights) is named by those."""
     made = made or {}
-    seen = [w for w in mean_rotation_warnings(output) if w not in set(carried)]
+    found = re.findall(r"no MPC is\s+generated for the mean\s+rotation in node\s+(\d+)\s+and direction\s+(\d+)", output)
+    seen = sorted({(int(n), int(d)) for n, d in found})
 
     def name(n):
         if n not in made:

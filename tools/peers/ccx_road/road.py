@@ -8,8 +8,8 @@ import subprocess
 import sys
 
 from .deck import (
-    GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, equation_terms, fields, filter_deck, is_data,
-    node_list, node_sets, number, shell_sides, split_cards, step_conditions, sub, transform_axes, unit)
+    GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, fields, filter_deck, is_data, node_list, node_sets,
+    number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists, laminate_shells,
@@ -29,8 +29,7 @@ from .beams import (
     clamp_axes, clamp_knots, clamped_beam_holds, expanded_beam_torsion, general_sections, spherical_transforms,
     unknotted_beam_nodes)
 from .results import (
-    eigen_groups, eigen_steps, lanczos_overruns, mean_rotation_losses,
-    mean_rotation_warnings, not_numbers, read_dat, result_requests,
+    eigen_groups, eigen_steps, lanczos_overruns, mean_rotation_losses, not_numbers, read_dat, result_requests,
     rigid_motions, solver_errors, solver_stop, unconverged, unheld_translations, write_results)
 
 
@@ -47,7 +46,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
-                     point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set())
+                     point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments=set())
     cards = reduced_bricks(cards, model, log)
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
@@ -119,49 +118,6 @@ def node_shell_normals(model):
             continue
         for n in nodes:
             out.setdefault(n, []).append(unit(normal))
-    return out
-
-
-# What is left across the shells of a moment in their plane, of its size: the deck's digits.
-MOMENT_ACROSS = 1e-7
-
-
-def carried_mean_rotations(warnings, cards):
-    """The WARNINGS (node, direction) of CalculiX's missing mean-rotation equations that lose nothing:
-    one direction at a node of shells alone with one normal n, holding no turn in any step, in no
-    equation of its turns and made by the deck, where every *CLOAD's moment M there lies in the
-    shells' plane. CalculiX's equations about the other two axes measure the turn shifted along n
-    to no part about the dropped axis d (a turn about n the expanded shell does not feel), so a
-    moment does the work M.turn - (turn_d / n_d)(M.n): all of it where M.n is zero, and where it is
-    not its part across the plate goes into bending."""
-    model = Model(cards)
-    sets = node_sets(cards)
-    axes = transform_axes(cards, model, sets)
-    normals = node_shell_normals(model)
-    kinds = {}
-    for kind, nodes in model.elements.values():
-        for n in nodes:
-            kinds.setdefault(n, set()).add(kind)
-    turned = {n for n, d in equation_terms(cards) if d >= 4}
-    for step in step_conditions(cards, sets):
-        turned |= {n for n, d in step if d >= 4}
-    per_node = {}
-    for n, d in warnings:
-        per_node.setdefault(n, []).append(d)
-    out = []
-    for n, dirs in per_node.items():
-        found = normals.get(n) or []
-        if len(dirs) != 1 or n in turned or n in ROAD_BACK.get("nodes", {}) or not found or \
-                any(shell_sides(k) is None for k in kinds.get(n, ())) or \
-                any(abs(abs(dot(v, found[0])) - 1) > 1e-9 for v in found):
-            continue
-        normal = found[0]
-        if abs(normal[(dirs[0] - 1) % 3]) < 0.1:
-            continue
-        moments = [deck_forces([c], sets, axes).get(n, [None, [0.0] * 3])[1]
-                   for c in cards if c.keyword == "*CLOAD"]
-        if all(abs(dot(m, normal)) <= MOMENT_ACROSS * math.sqrt(dot(m, m)) for m in moments):
-            out.append((n, dirs[0]))
     return out
 
 
@@ -687,12 +643,7 @@ def main(usage=""):
                       % (node_list(nodes), step, miss, share))
         with open(log_path, "a") as log:
             log.write("lost: %s\n" % losses[-1])
-    carried = carried_mean_rotations(mean_rotation_warnings(output), split_cards(translated)[1])
-    if carried:
-        notes.append("CalculiX generated no equation for the mean rotation at %s (its warning), where the moments lie "
-                     "in the shells' plane and no turn is held: its equations about the other two axes carry them "
-                     "whole" % node_list(sorted({n for n, _ in carried})))
-    dropped = mean_rotation_losses(output, ROAD_BACK["nodes"], carried)
+    dropped = mean_rotation_losses(output, ROAD_BACK["nodes"])
     if dropped:
         losses.append("CalculiX generated no equation for the mean rotation at %s (its warning): a moment or held "
                       "turn there is not carried" % dropped)

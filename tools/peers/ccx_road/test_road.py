@@ -58,26 +58,5 @@ class SkewedCellTest(unittest.TestCase):
         self.assertEqual(road.skewed_quadrilaterals(deck), [2, 3])
 
 
-class MeanRotationTest(unittest.TestCase):
-    def test_a_missing_mean_rotation_equation_loses_only_a_moment_across_the_plate(self):
-        # Two S4 tilted 30 degrees about X (normal (0, -0.5, 0.866)), CalculiX's warning at node 3
-        # about Z: a moment in the plates' plane is carried whole by the equations about X and Y;
-        # one with a part across it, a held turn there, or a second warning at the node is not.
-        c, s_ = 0.8660254037844386, 0.5
-        nodes = ["%d, %r, %r, %r" % (k + 1, x, y * c, y * s_) for k, (x, y) in
-                 enumerate(((0, 0), (10, 0), (20, 0), (0, 10), (10, 10), (20, 10)))]
-        in_plane = ["3, 5, 8.660254038", "3, 6, 5."]
-        cases = ((in_plane, [], [(3, 3)], True), (["3, 5, 8.660254038"], [], [(3, 3)], False),
-                 (in_plane, ["3, 4, 4"], [(3, 3)], False), (in_plane, [], [(3, 3), (3, 2)], False))
-        for moment, held, warnings, carried in cases:
-            with self.subTest(moment=moment, held=held, warnings=warnings):
-                deck = (["*NODE, NSET=ALL"] + nodes + ["*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 5, 4", "2, 2, 3, 6, 5",
-                        "*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
-                        "*BOUNDARY", "1, 1, 6", "4, 1, 6"] + held + ["*STEP", "*STATIC", "*CLOAD"] + moment +
-                        ["*END STEP"])
-                got = road.carried_mean_rotations(warnings, road.split_cards(deck)[1])
-                self.assertEqual(got, [(3, 3)] if carried else [])
-
-
 if __name__ == "__main__":
     unittest.main()
