@@ -645,6 +645,8 @@ void EndSteps(AbqInputReader* r)
                       static_cast<long>(r->linesNoNumber.size()));
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
+    for (const auto& [what, lines] : r->linesNoted)
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "%ld %s.", static_cast<long>(lines.size()), what.c_str());
     for (const auto& [what, lines] : r->linesDamaged) {
         char text[200];
         std::snprintf(text, sizeof text, "%ld %s.", static_cast<long>(lines.size()), what.c_str());

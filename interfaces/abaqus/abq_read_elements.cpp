@@ -127,6 +127,26 @@ int32_t NodesOf(int32_t topology)
 
 bool Has(const char* name, char c) { return std::strchr(name, c) != nullptr; }
 
+// The nodes a data line of the named element gives: those of its shape, but the 27 of a C3D27 and
+// the 9 of a nine-node shell or membrane (read into the shape's 20 or 8), a line element's two
+// ends, and a beam's or pipe's further node that gives its orientation.
+int32_t DeckNodesOf(const ElementRecord& e, const char* name)
+{
+    if (std::strstr(name, "C3D27")) return 27;
+    if (e.topology == TOPO_QUAD8 && (std::strstr(name, "S9") || std::strstr(name, "M3D9"))) return 9;
+    if (e.topology == TOPO_LINE2)
+        return e.elemType == ELEM_BEAM || e.elemType == ELEM_TUBE || e.elemType == ELEM_CURVED_TUBE ? 3 : 2;
+    return NodesOf(e.topology);
+}
+
+// The fields of the data line after the element's ID up to the last that holds something.
+int32_t NodesGiven()
+{
+    int32_t last = Abq_FieldCount() - 1;
+    while (last > 0 && Abq_Field(last)[0] == '\0') --last;
+    return last;
+}
+
 void MakePlotProperty(int32_t id, int32_t type)
 {
     if (id < 1 || Db_RecordExists(DBT_PROPERTY, SET_MAIN, id)) return;
@@ -140,14 +160,16 @@ void MakePlotProperty(int32_t id, int32_t type)
 // One data line's element: ID and nodes from the fields (free format) or columns (fixed format).
 // A field of the element's that holds no number sets *damaged (the element is not made). False at
 // the end of the input.
-bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20], bool* damaged)
+bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20], bool* damaged, int32_t* given)
 {
     AbqInputReader* r = Abq_Reader();
     // Every entry is cleared: a short line never takes the previous element's nodes.
     for (int32_t i = 0; i < 20; ++i) nodes[i] = 0;
+    *given = 0;
     if (r->freeFormat) {
         if (Abq_LineHoldsNoNumber(0, 20)) *damaged = true;
         *id = Abq_FieldInt(0, 0);
+        *given = NodesGiven();
         int32_t n = 0;
         for (int32_t i = 1; i < Abq_FieldCount() && n < 20; ++i) nodes[n++] = Abq_FieldInt(i, 0);
         if (r->continuationDeclined) {
@@ -156,13 +178,20 @@ bool ReadElementLine(int32_t count, int32_t* id, int32_t nodes[20], bool* damage
             Abq_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
             Abq_SplitColumns(rest, 16);
             if (Abq_LineHoldsNoNumber(0, 15)) *damaged = true;
-            for (int32_t i = 0; i < 16 && n < 20; ++i)
-                if (Abq_Field(i)[0] != '\0') nodes[n++] = Abq_FieldInt(i, 0);
+            for (int32_t i = 0; i < 16; ++i)
+                if (Abq_Field(i)[0] != '\0') {
+                    if (n < 20) nodes[n++] = Abq_FieldInt(i, 0);
+                    ++*given;
+                }
             r->continuationDeclined = 0;
         }
         return true;
     }
     const int32_t columns = count + 1 < 16 ? count + 1 : 16;
+    // Text past the element's columns is more nodes than its type takes.
+    const size_t width = std::strlen(r->line);
+    for (size_t at = 5 * static_cast<size_t>(columns); count < 16 && at < width; ++at)
+        if (r->line[at] != ' ' && r->line[at] != '\t') *given = count + 1;
     Abq_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     Abq_SplitColumns(r->line, columns);
     if (Abq_LineHoldsNoNumber(0, columns - 1)) *damaged = true;
@@ -342,6 +371,7 @@ bool Abq_ReadElements(int32_t pass)
         if (!elsetGiven && !Db_RecordExists(DBT_PROPERTY, SET_MAIN, templ.property))
             templ.property = Abq_FindName(ABQ_NAMES_SECTION_ELSET, r->elementTypeName);
         const int32_t count = NodesOf(templ.topology);
+        const int32_t deckCount = DeckNodesOf(templ, r->elementTypeName);
         templ.formulation = Abq_FormulationBits(templ.elemType, templ.topology, r->elementTypeName);
         if (templ.elemType == ELEM_PLOT_ONLY || templ.elemType == ELEM_PLOT_PLANAR)
             MakePlotProperty(templ.property, templ.elemType);
@@ -350,13 +380,20 @@ bool Abq_ReadElements(int32_t pass)
         for (;;) {
             // A line continues only while its element lacks fields (its ID and nodes), as CalculiX
             // reads them: a complete line that ends in a comma does not take the next element's.
-            if (!Abq_ReadLine(true, count + 1)) return true;
+            if (!Abq_ReadLine(true, deckCount + 1)) return true;
             if (Abq_IsKeywordLine()) break;
             if (!r->freeFormat && r->line[0] == '\0') continue;  // an empty line
             int32_t id = 0;
             int32_t nodes[20];
             bool damaged = false;
-            const bool more = ReadElementLine(count, &id, nodes, &damaged);
+            int32_t given = 0;
+            const bool more = ReadElementLine(deckCount, &id, nodes, &damaged, &given);
+            // More nodes than the type takes (a line of another type's whose keyword line is lost,
+            // two lines run together, or nodes left over in the deck): the element takes the nodes
+            // of its type, as CalculiX reads it, and the rest are named as not read.
+            if (!damaged && given > deckCount)
+                Abq_NoteDamagedLine("*ELEMENT Line(s) Giving More Nodes than their Element Type Takes: the Nodes "
+                                    "Past them Not Read");
             if (damaged) {
                 if (!more) return true;
                 if (r->linePending) {

@@ -33,6 +33,11 @@ constexpr int32_t ABQ_PATH_CHARS = 260;
 // shell: the default axes then project global Z instead of X, an orientation its axis 3 instead
 // of its axis 1 (CalculiX switches between 0.0017 and 0.0018 degree).
 constexpr double ABQ_ALONG_NORMAL_DEG = 0.00175;
+// The damage note of material data lines no keyword reads (a table whose temperatures stop rising,
+// or data whose keyword line is lost).
+inline constexpr const char* ABQ_MATERIAL_SETS_UNREAD =
+    "Material Data Line(s) Skipped: No Keyword of their Material Reads them (Temperatures Not Rising, or a Keyword "
+    "Line Lost)";
 
 // The name tables by what they name.
 enum : int32_t {
@@ -179,6 +184,8 @@ struct AbqInputReader {
     std::set<std::pair<std::string, int64_t>> linesNoNumber;
     // Data lines skipped for what no valid line holds, by what they hold, file and line start.
     std::map<std::string, std::set<std::pair<std::string, int64_t>>> linesDamaged;
+    // Data lines read with something passed over that holds no value, by what, file and line start: notes.
+    std::map<std::string, std::set<std::pair<std::string, int64_t>>> linesNoted;
     std::set<int32_t> nodesRead;  // the IDs of the deck's *NODE lines
     // Material keywords whose data are not kept (inside a definition, or outside any), by keyword,
     // and keywords passed over that would be misread.
@@ -249,6 +256,8 @@ bool Abq_LineHoldsNoNumber(int32_t from, int32_t to);
 // Counts the current data line as skipped for what, which no valid line holds (named at the end
 // with its count).
 void Abq_NoteDamagedLine(const char* what);
+// A data line read with something passed over that holds no value: named once with its count, a note.
+void Abq_NoteLine(const char* what);
 bool Abq_FieldIsNumber(int32_t i);  // empty, or a number
 // Reads the next line; at a keyword line that the caller does not take, sets linePending.
 // 1 a data line, 0 a keyword line (pending), -1 the end of the input.

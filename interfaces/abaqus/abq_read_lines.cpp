@@ -218,10 +218,18 @@ void Abq_NoteDamagedLine(const char* what)
     r->linesDamaged[what].insert({file, Txt_LineStart()});
 }
 
+void Abq_NoteLine(const char* what)
+{
+    AbqInputReader* r = Abq_Reader();
+    const int32_t depth = r->includeDepth;
+    const std::string file = depth >= 0 && depth < ABQ_INCLUDE_LEVELS ? r->includePaths[depth] : "";
+    r->linesNoted[what].insert({file, Txt_LineStart()});
+}
+
 bool Abq_LineHoldsNoNumber(int32_t from, int32_t to)
 {
     const int32_t last = to < Abq_FieldCount() - 1 ? to : Abq_FieldCount() - 1;
-    bool number = Abq_Reader()->freeFormat == 0 || Abq_Reader()->blankInsideField == 0;
+    bool number = Abq_Reader()->blankInsideField == 0;
     for (int32_t i = from < 0 ? 0 : from; i <= last && number; ++i) number = Abq_FieldIsNumber(i);
     if (number) return false;
     AbqInputReader* r = Abq_Reader();
@@ -297,6 +305,15 @@ bool ReadByBlanks(const char* text, int32_t count)
         }
         size_t to = at;
         while (to < total && text[to] != ' ' && text[to] != '\t') ++to;
+        // One blank between two pieces that make one number ("7 .85E-9"): a blank inside a value,
+        // never two values; the columns are read, and their check finds the blank.
+        if (!tokens.empty() && tokens.back().to + 1 == at && text[tokens.back().to] == ' ') {
+            char joined[ABQ_LINE_CHARS];
+            std::snprintf(joined, sizeof joined, "%.*s%.*s", static_cast<int>(tokens.back().to - tokens.back().from),
+                          text + tokens.back().from, static_cast<int>(to - at), text + at);
+            double x = 0.0;
+            if (Fld_ParseReal(joined, 0.0, &x)) return false;
+        }
         bool crosses = false;
         for (int32_t c = 0; c < columns; ++c)
             if (at < ends[c] && to > ends[c]) crosses = true;
@@ -354,7 +371,11 @@ void Abq_SplitColumns(const char* text, int32_t count)
         NoteFieldsUsed(i + 1);
         std::memcpy(f, text + at, take);
         f[take] = '\0';
-        if (w > 0) RemoveBlanks(f);
+        if (w > 0) {
+            // A blank between two characters of a column is a value broken apart, not read as one.
+            if (BlankInsideField(f)) r->blankInsideField = 1;
+            RemoveBlanks(f);
+        }
         at += take;
     }
 }

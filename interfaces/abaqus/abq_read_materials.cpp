@@ -123,7 +123,9 @@ void ReadTemperatureTable(MaterialWork* w, const TableLayout& t)
     if (got <= 0 || t1 - t0 <= ABQ_TEMP_STEP) {
         for (int32_t k = 0; k < t.count; ++k) w->m.value[t.slots[k]] = first[k];
         if (t.storeTemperature) w->m.value[ABQ_VALUE_TEMPERATURE] = t0;
-        return;  // a repeated temperature: the rest of the data is passed over by the material loop
+        // A repeated temperature: the set and the rest of the data are passed over, named.
+        if (got > 0) Abq_NoteDamagedLine(ABQ_MATERIAL_SETS_UNREAD);
+        return;
     }
     // Temperature dependent: one function per value, the material's value becomes the factor 1.
     // The temperature slot keeps what it had: the data have no single temperature.
@@ -141,7 +143,10 @@ void ReadTemperatureTable(MaterialWork* w, const TableLayout& t)
     w->extraUsed = true;
     double last = t1;
     while (r->goOn && ReadMaterialSet(t, fieldVariables, &next, &t1) > 0) {
-        if (t1 - last <= ABQ_TEMP_STEP) return;  // not increasing: the set is dropped
+        if (t1 - last <= ABQ_TEMP_STEP) {
+            Abq_NoteDamagedLine(ABQ_MATERIAL_SETS_UNREAD);  // not increasing: the set is dropped
+            return;
+        }
         for (int32_t k = 0; k < t.count; ++k)
             if (!Abq_AddFunctionPoint(functions[k], t1, next[k])) return;
         last = t1;
@@ -380,6 +385,7 @@ bool Abq_ReadMaterial()
     AbqInputReader* r = Abq_Reader();
     MaterialWork w;
     if (!StartMaterial(&w)) return false;
+    bool skipping = false;  // the last keyword is one whose data are read over
     for (;;) {
         if (!r->goOn) return true;
         if (r->linePending) {
@@ -388,8 +394,15 @@ bool Abq_ReadMaterial()
             StoreMaterial(&w);
             return true;
         }
-        if (!Abq_IsKeywordLine()) continue;
+        if (!Abq_IsKeywordLine()) {
+            // A data line no keyword of the definition reads (one of a table whose temperatures
+            // stopped rising, or of a keyword line lost): named, never taken for material data.
+            // The data of keywords read over are named with their keyword.
+            if (!skipping) Abq_NoteDamagedLine(ABQ_MATERIAL_SETS_UNREAD);
+            continue;
+        }
         const char* key = Abq_Field(0);
+        skipping = false;
         if (Abq_KeywordIs(key, "*MATE", false)) {
             StoreMaterial(&w);
             if (!StartMaterial(&w)) {
@@ -437,10 +450,12 @@ bool Abq_ReadMaterial()
             // Material data of a user subroutine: the definition goes on after them (a *DENSITY
             // may follow); their constants are not kept, and said so.
             ++r->materialSkips[key];
+            skipping = true;
         } else if (Abq_KeywordIs(key, "*CYCLICH", false)) {
             // The isotropic part of combined hardening: the material has no place for it (its
             // *PLASTIC is kept), said so with its count.
             ++r->materialSkips[key];
+            skipping = true;
         } else if (Abq_IsMaterialEnd(key)) {
             StoreMaterial(&w);
             r->linePending = 1;
@@ -448,6 +463,7 @@ bool Abq_ReadMaterial()
         } else {
             // Other material keywords and their data lines are read over, named with their count.
             ++r->materialSkips[key];
+            skipping = true;
         }
     }
 }

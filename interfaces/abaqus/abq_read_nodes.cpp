@@ -84,6 +84,24 @@ bool Abq_ReadNodes()
             if (got == 0) break;
             Abq_DataColumns({5, 10, 10, 10});
             if (Abq_LineHoldsNoNumber(0, 3)) continue;
+            // A line holds the node and its three coordinates; what follows is not read (as
+            // CalculiX reads it): blanks and zeros are noted, values named as lost.
+            int32_t fields = r->freeFormat ? Abq_FieldCount() : 0;
+            while (fields > 4 && Abq_Field(fields - 1)[0] == '\0') --fields;  // a line's closing comma
+            if (fields > 4) {
+                bool values = false;
+                for (int32_t i = 4; i < fields; ++i) {
+                    double v = 0.0;
+                    const char* f = Abq_Field(i);
+                    if (f[0] != '\0' && (!Fld_ParseReal(f, 0.0, &v) || v != 0.0)) values = true;
+                }
+                if (values)
+                    Abq_NoteDamagedLine("*NODE Line(s) Holding Values Past the Node's Three Coordinates: those "
+                                        "Values Not Read");
+                else
+                    Abq_NoteLine("*NODE Line(s) with Empty or Zero Fields Past the Node's Three Coordinates: "
+                                 "Passed Over");
+            }
             const int32_t id = Abq_FieldInt(0, 0);
             double x = Abq_FieldReal(1, 0.0), y = Abq_FieldReal(2, 0.0), z = Abq_FieldReal(3, 0.0);
             if (systemGiven) {

@@ -33,6 +33,7 @@
 #include "loads/expansion/expand_contact.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
+#include "platform/proc/sys_file.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -278,6 +279,8 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         ActiveWriterOptions = nullptr;
         return;
     }
+    // A file already at the name is never replaced by a deck whose steps were cancelled at the first.
+    const bool oldFile = Sys_PathKind(path) == SYS_KIND_REGULAR;
     if (!OutFile_Open(path, append)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, OutFile_ErrorText());
         ClearWriteScratch();
@@ -288,6 +291,10 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     bool complete = Abq_WriteAllSections();
     long steps = 0;
     if (complete) complete = WriteSteps(&steps);
+    // The Cancel of the first step dialog leaves a deck of model data alone. Over a file the user
+    // had, that deck is kept under a name of its own beside it, said to be incomplete; without
+    // one it is the deck written.
+    const bool cut = complete && steps == 0 && oldFile && OutFile_Error() == 0;
     // A deck of steps holds the constraint sets of its model data and its steps.
     if (complete && steps > 0) Deck_NameUnwrittenConstraintSets(Abq_ConstraintSetsWritten());
     Abq_NamePrintLeftOut();
@@ -297,9 +304,12 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
-    // The last buffered lines reach the file only at the close: a failure there is a write error
-    // too, said here before the deck's closing line.
-    if (OutFile_Close() != 0) {
+    if (cut) {
+        complete = false;
+        Deck_KeepIncomplete(path);
+    } else if (OutFile_Close() != 0) {
+        // The last buffered lines reach the file only at the close: a failure there is a write
+        // error too, said here before the deck's closing line.
         complete = false;
         if (!writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }

@@ -166,6 +166,12 @@ void Bulk_ReadSpcCard(int32_t kind)
         }
         return;
     }
+    // Components pushed across the end of their field (a blank before them) read as fewer
+    // components and a grid that is not meant: the card is not read.
+    if (Bulk_FieldRunsOn(3)) {
+        Bulk_NoteBadField(3, "runs on into the next field (its columns moved); the card is not read");
+        return;
+    }
     // SPC1's components are digits 1 to 6: 0 names no freedom, and the set would be lost unseen.
     if (Bulk_FieldDofs(3, flags) && std::strchr(Bulk_Field(3), '0') != nullptr &&
         std::find(flags, flags + 6, uint8_t{1}) == flags + 6) {

@@ -357,6 +357,35 @@ NasFieldsLine NasFields_Look(char* line)
 
 // Whether fields past 10 may hold text: a free-field split fills up to 35, a fixed one 10.
 bool g_nasFieldsWide = true;
+// Bit n: small field n of the fixed-field line split last runs on into field n + 1.
+uint32_t g_nasFieldsRunOn = 0;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field of digits written to the right of its columns (blanks, then digits to its last column),
+// followed by one of digits written to the left of them (digits from its first column, then blanks).
+uint32_t RunOnFields(const char* line, int32_t length)
+{
+    uint32_t bits = 0;
+    for (int32_t n = 2; n <= 8; ++n) {
+        const int32_t end = 8 * n;  // the first column of field n + 1
+        if (end >= length || !IsDigit(line[end - 1]) || !IsDigit(line[end])) continue;
+        int32_t b = end - 1;
+        while (b > end - 8 && IsDigit(line[b - 1])) --b;
+        if (b == end - 8 || !Txt_IsBlank(line[b - 1])) continue;
+        for (int32_t c = end - 8; c < b; ++c)
+            if (!Txt_IsBlank(line[c])) b = -1;
+        if (b < 0) continue;
+        int32_t e = end;
+        while (e < end + 8 && e < length && IsDigit(line[e])) ++e;
+        if (e == end + 8) continue;
+        bool left = true;
+        for (int32_t c = e; c < end + 8 && c < length; ++c)
+            if (!Txt_IsBlank(line[c])) left = false;
+        if (left) bits |= 1u << n;
+    }
+    return bits;
+}
 // Whether fields 2 to 9 are trimmed as the fixed-field split left them and no trim has run since.
 bool g_nasFieldsTrimmed = false;
 
@@ -375,7 +404,9 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
     t->count = 0;
     g_nasFieldsTrimmed = true;
     const int32_t length = look.length;
+    g_nasFieldsRunOn = 0;
     if (!look.large) {
+        g_nasFieldsRunOn = RunOnFields(line, length);
         CopyColumns(line, length, 0, 8, t->field[0]);
         for (int32_t n = 2; n <= 9; ++n) CopyTrimmed(line, length, 8 * (n - 1), 8, t->field[n - 1]);
         CopyColumns(line, length, 72, 8, t->field[9]);
@@ -669,3 +700,5 @@ bool Bulk_ExpandFreeFieldDeck(std::FILE* out)
     } while (!Txt_AtEnd());
     return std::ferror(out) == 0;
 }
+
+bool Bulk_FieldRunsOn(int32_t n) { return n >= 2 && n <= 8 && (g_nasFieldsRunOn >> n & 1u) != 0; }

@@ -290,6 +290,10 @@ bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains
 bool Bulk_FieldEmpty(int32_t n);
 // A blank between the field's characters (one before an exponent or its sign, where real, aside).
 bool Bulk_FieldInnerBlank(int32_t n, bool real);
+// Whether small field n (2 to 8) of the fixed-field line split last ends in digits that run on into
+// field n + 1 without a blank, the one written to the right of its field and the other to the left
+// ("   12345" then "6       "): one value pushed across the field's end, never two.
+bool Bulk_FieldRunsOn(int32_t n);
 
 bool Bulk_SplitCard(char* line);
 // The first step of Bulk_SplitCard: a free-field or blank line is split (BULK_PEEK_SPLIT, or

@@ -63,8 +63,10 @@ const std::vector<EcRoad>& EcRoads()
          {"<OK>\n", "<OK>\n", "<OK>\n"}, {EC_NOTHING_WRITTEN, EC_NOT_KEPT}, nullptr},
         {"Genesis", "ec.dat", "{FTM}<@14024><SP><OK>\nec.dat<OK>\n#OPT(Y)\n", {"<OK>\n", "<OK>\n", "<OK>\n"},
          {EC_NOTHING_WRITTEN, EC_KEPT_ASIDE}, nullptr},
-        {"Abaqus", "ec.inp", "{FTM}<@14016><SP><OK>\nec.inp<OK>\n#OPT(Y)\n", {"<@13001><SP><@19511>1<OK>\n"},
-         {EC_NOTHING_WRITTEN}, nullptr},
+        // Escape at the first step dialog leaves a deck of model data alone: kept beside the old
+        // file. At a later step dialog it ends the steps of a whole deck.
+        {"Abaqus", "ec.inp", "{FTM}<@14016><SP><OK>\nec.inp<OK>\n#OPT(Y)\n", {"<@13001><SP><@19511>1<OK>\n", "<OK>\n"},
+         {EC_NOTHING_WRITTEN, EC_KEPT_ASIDE}, nullptr},
         {"Ansys", "ec.ans",
          "{FTM}<@14004><SP><OK>\n<@14002><SP><OK>\n#DELAY(200)\n#OPT(Y)\n#DELAY(1)\nec.ans<OK>\n#OPT(Y)\n"
          "#DELAY(200)\n#OPT(N)\n#OPT(N)\n#OPT(N)\n#DELAY(1)\n",

@@ -1020,6 +1020,11 @@ TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues
         {"Universal", "constraint set's head", "\n   791\r\n", "1\r", "Skipping the rest of 1 Dataset(s) 791", nullptr},
         {"Universal", "support's switches", "\n         4         4 1 1 1 ", "1",
          "1 Record(s) Skipped: a Field Holds Something Other than a Number.", nullptr},
+        // A comma-less value read by its blanks where it runs past its columns: never two values.
+        {"Abaqus", "density", "\n*DENSITY", ".85E-9", skipped, "material 1 E=210000 nu=0.3 title=\"M1\""},
+        // Every field stays a number, but the components run on into the grid's field.
+        {"Genesis", "SPC1's components", "\nSPC1           1", "123456",
+         "SPC1 1: field 3 (\"12345\") runs on into the next field", nullptr},
     };
     TempFolder base;
     ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
@@ -1173,6 +1178,45 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
         for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), wholeDump))
             if (line.rfind("property 1 PLATE 0 ", 0) != 0) foreign.push_back(line);
         EXPECT_EQ(foreign, std::vector<std::string>{}) << in.out;
+    }
+}
+
+// One keyword line of the ABAQUS road's own export lost: the data lines it leaves to the keyword
+// before are named, status 2, never read as that keyword's values (supports as a density table,
+// element lines as nodes read whole). Each leg in its own process.
+TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
+{
+    const struct {
+        const char* keyword;  // the line deleted
+        const char* said;
+    } rows[] = {
+        {"*BOUNDARY\r\n", "Material Data Line(s) Skipped: No Keyword of their Material Reads them"},
+        {"*ELEMENT, TYPE=S4, ELSET=P1\r\n", "*NODE Line(s) Holding Values Past the Node's Three Coordinates"},
+    };
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Abaqus") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keyword);
+        TempFolder dir;
+        std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t at = text.find(row.keyword);
+        ASSERT_NE(at, std::string::npos) << text;
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
+            << text.substr(0, at) + text.substr(at + std::string(row.keyword).size());
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
     }
 }
 

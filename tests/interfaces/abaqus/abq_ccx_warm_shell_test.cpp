@@ -46,7 +46,7 @@ WarmVec WarmAdd(const WarmVec& a, const WarmVec& b, double s = 1)
 // load set as the step), runs the road from the program file and reads the results back into the
 // model: (vector, node) -> value of output set 1. The road's log goes to *road.
 std::map<std::pair<int, int>, double> WarmRoadSolve(TempFolder& dir, const std::string& model,
-                                                    const std::string& before, std::string* road)
+                                                    const std::string& before, std::string* road, int status = 0)
 {
     EXPECT_EQ(BuildModelFromText(model, dir.File("warm.mod")), "");
     std::ofstream(dir.File("road.prg")) << before
@@ -56,7 +56,7 @@ std::map<std::pair<int, int>, double> WarmRoadSolve(TempFolder& dir, const std::
                                         << " warm.inp\")\n{~1035}\nwarm.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n"
                                            "#ECHO(road done)\n";
     const TarkoRun run = RunTarko(dir.path, {"warm.mod", "-P", "road.prg"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.status, status) << run.out << run.err;
     EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out;
     *road = WarmReadFile(dir.File("warm_ccx.log"));
     const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
@@ -146,6 +146,63 @@ TEST(AbqCcxWarmShell, PlateHeldAtOneNodeExpandsWithoutTurning)
                 EXPECT_NEAR(v == values.end() ? 0.0 : v->second, strain * (p[d] - at[c.held][d]), 1e-6)
                     << "node " << k << ", direction " << d + 1;
             }
+    }
+}
+
+// A strip of 6 by 2 four-node shells clamped at both ends and warmed: its constraint forces are
+// the ends pushing it back, each end's the other's. In a global plane they come back as CalculiX
+// gives them; tilted 30 degrees about X, CalculiX's reaction forces at turns held off the normal
+// lack a part of its equations' forces (their moment about X missed by thousands), which the road
+// names lost though the step has no loads to miss.
+TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
+{
+    if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 6, rows = 2;
+    const double a = 120, b = 40;
+    for (const double degrees : {0.0, 30.0}) {
+        SCOPED_TRACE(degrees);
+        const double tilt = degrees * M_PI / 180;
+        const WarmVec across{0, std::cos(tilt), std::sin(tilt)};
+        auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+        std::ostringstream t;
+        t.precision(15);
+        t << "title Warmed\nmaterial 1 E=210000 nu=0.3 alpha=1.2e-5\nproperty 1 PLATE 1 2\n";
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const WarmVec p = WarmAdd({a * i / n, 0, 0}, across, b * j / rows);
+                t << "node " << node(i, j) << " " << p[0] << " " << p[1] << " " << p[2] << "\n";
+            }
+        for (int j = 0, e = 1; j < rows; ++j)
+            for (int i = 0; i < n; ++i, ++e)
+                t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+                  << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+        t << "constraintset 1 title=Held\n";
+        for (int j = 0; j <= rows; ++j)
+            t << "constraint 1 " << node(0, j) << " 111111\nconstraint 1 " << node(n, j) << " 111111\n";
+        t << "loadset 1 title=Heat\n";
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " 50\n";
+        TempFolder dir;
+        std::string road;
+        const auto values = WarmRoadSolve(dir, t.str(), "", &road, degrees == 0 ? 0 : 2);
+        EXPECT_EQ(road.find("lost: the constraint forces and moments at 6 nodes") != std::string::npos, degrees != 0)
+            << road;
+        // The ends push back along the strip, each end as much as the other, by E alpha T times its
+        // section or more (the clamps also hold the strip's widening there), less than the plane
+        // held across as well.
+        double root = 0, tip = 0;
+        for (int j = 0; j <= rows; ++j) {
+            const auto r = values.find({52, node(0, j)});
+            const auto f = values.find({52, node(n, j)});
+            root += r == values.end() ? 0.0 : r->second;
+            tip += f == values.end() ? 0.0 : f->second;
+        }
+        const double push = 210000 * 1.2e-5 * 50 * 2 * b;
+        if (degrees == 0) {
+            EXPECT_NEAR(root + tip, 0.0, 1e-6 * push);
+            EXPECT_GT(root, push);
+            EXPECT_LT(root, push / (1 - 0.3));
+        }
     }
 }
 

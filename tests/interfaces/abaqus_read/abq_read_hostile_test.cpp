@@ -99,3 +99,71 @@ TEST_F(AbqReadTest, DataLinesOfALostKeywordAreSkippedAndNamed)
         EXPECT_EQ(Count(DBT_LOAD, 1), 0) << AllLines();
     }
 }
+
+// Lines a lost or joined keyword line leaves to the keyword before, and lines that give more than
+// their keyword takes: named with their count, never read as other values. An element takes the
+// nodes of its type as CalculiX reads it (a nine-node shell and a C3D27 theirs), a node its three
+// coordinates; what a node line gives past them is a note where it is blank or zero.
+TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
+{
+    const std::string nodes = "*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n4, 0, 1, 0\n";
+    const std::string material = "*SOLID SECTION, ELSET=E, MATERIAL=M\n*MATERIAL, NAME=M\n*ELASTIC\n210000., 0.3\n";
+    const char* const more = "*ELEMENT Line(s) Giving More Nodes than their Element Type Takes";
+    const char* const unread = "Material Data Line(s) Skipped: No Keyword of their Material Reads them";
+    const struct {
+        std::string deck;
+        const char* said;  // nullptr: nothing named
+        bool loss;
+        double density;    // the material's, where one is made
+        int32_t elements;
+        int32_t node2;     // element 1's second node (0: not checked)
+    } rows[] = {
+        // A blank inside a comma-less value: never a density of 7 and a temperature.
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material + "*DENSITY\n   7 .85E-9\n",
+         "1 Line(s) Skipped: a Field Holds Something Other than a Number.", true, 0.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material + "*DENSITY\n   7.85E-9\n", nullptr,
+         false, 7.85e-9, 1, 2},
+        // A *BOUNDARY line lost after the density: its lines are no temperature table.
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material +
+             "*DENSITY\n7.85E-9\n1, 1\n1, 2\n4, 1\n4, 2\n",
+         unread, true, -1.0, 1, 2},
+        // Four-node lines under a two-node type (their *ELEMENT line lost), and a deck whose
+        // eight-node solids give ten nodes each.
+        {nodes + "*ELEMENT, TYPE=T3D2, ELSET=E\n1, 1, 2\n2, 1, 2, 3, 4\n3, 2, 3, 4, 1\n", more, true, -1.0, 3, 2},
+        {nodes + "*ELEMENT, TYPE=C3D8I, ELSET=E\n1, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2,\n", more, true, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=S9R5, ELSET=E\n1, 1, 2, 3, 4, 1, 2, 3, 4, 1\n", nullptr, false, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=C3D27, ELSET=E\n1, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3,\n"
+                 "4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3\n",
+         nullptr, false, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=B31, ELSET=E\n1, 1, 2, 3\n", nullptr, false, -1.0, 1, 2},
+        // Past a node's coordinates: an empty field and a zero pass over, a value is lost.
+        {"*NODE\n1, 0, 0, 0\n2, 1, 0, ,0.\n3, 1, 1, 0\n4, 0, 1, 0,\n*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n",
+         "1 *NODE Line(s) with Empty or Zero Fields Past the Node's Three Coordinates: Passed Over.", false, -1.0, 1, 2},
+        {"*NODE\n1, 0, 0, 0\n2, 1, 0, 0, 1.\n3, 1, 1, 0\n4, 0, 1, 0\n*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n",
+         "1 *NODE Line(s) Holding Values Past the Node's Three Coordinates: those Values Not Read.", true, -1.0, 1, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.deck);
+        TearDown();  // each row its own model
+        SetUp();
+        const int32_t from = Msg_LineCount();
+        ReadDeck(row.deck, "more.inp");
+        const auto said = [&](const char* text) {
+            int32_t n = 0;
+            for (int32_t i = from + 1; i <= Msg_LineCount(); ++i) n += Line(i).find(text) != std::string::npos;
+            return n;
+        };
+        if (row.said) EXPECT_EQ(said(row.said), 1) << AllLines();
+        EXPECT_EQ(said("Errors have Occurred") > 0, row.loss) << AllLines();
+        if (!row.loss) EXPECT_EQ(said(more) + said(unread) + said("Holds Something Other"), 0) << AllLines();
+        EXPECT_EQ(Count(DBT_ELEMENT), row.elements) << AllLines();
+        if (row.node2 > 0) EXPECT_EQ(Element(1).node[1], row.node2) << AllLines();
+        if (row.density >= 0.0) {
+            std::vector<int32_t> ids;
+            for (int32_t id : Db_Ids(DBT_MATERIAL)) ids.push_back(id);
+            ASSERT_EQ(ids.size(), 1u) << AllLines();
+            EXPECT_DOUBLE_EQ(Rec<MaterialRecord>(DBT_MATERIAL, ids[0]).value[49], row.density) << AllLines();
+        }
+        EXPECT_DOUBLE_EQ(Node(2).x, 1.0);
+    }
+}

@@ -157,6 +157,11 @@ def translate_steps(cards, model, per_element, log, couples=True, shells=None, p
                     moment_couples(card, model, active, log)
             out += translated
             inside = False
+    if ROAD_BACK.get("plane_moments"):
+        log.append("nodal moments in the plates' plane at %s of shells alone about the two global axes farthest from "
+                   "the shells' normal, in the measure of CalculiX's equations of the mean rotation about them "
+                   "(those about three axes depend on each other there, and CalculiX drops one or stops on them)"
+                   % node_list(sorted(ROAD_BACK["plane_moments"])))
     if ROAD_BACK["spread"]:
         log.append("nodal forces at %d corners of border sides of shells as the uniform line "
                    "loads they are the loads of in those shells, spread along the sides as their eight-node form takes "
@@ -383,7 +388,8 @@ def drilling_moments(card, normals, sets, axes, held):
     expanded shells have no stiffness against that turn, and CalculiX drops such a moment with a
     warning. The part about the normal leaves the card (the rest stays, in the node's own axes) and
     is listed in ROAD_BACK["lost"]: the run's status then says the loss. A moment on a held turn
-    goes to the support and is no loss."""
+    goes to the support and is no loss. The rest, at a node of no local system holding no turn,
+    goes about two global axes (see below)."""
     held_nodes = set()
     for name, dof in held:
         for n in ([int(name)] if re.fullmatch(r"\d+", str(name)) else sets.get(str(name).upper(), ())):
@@ -416,6 +422,20 @@ def drilling_moments(card, normals, sets, axes, held):
                 # In the node's axes: m less the part along the normal.
                 m = [m[k] - drill * dot(normal, own[k]) for k in range(3)]
                 ROAD_BACK["lost"].append((ROAD_BACK.get("step", 0) + 1, n, drill))
+            # A moment in the plates' plane at a node in no local system, holding no turn, goes
+            # about the two global axes farthest from the normal: CalculiX makes an equation of the
+            # mean rotation about each axis a moment has, and those about three axes depend on each
+            # other at such a node (it drops one with a warning, or stops on it). Its equation about
+            # axis e measures a turn t in the plane as t_e / (1 - n_e^2) (n the normal), so the
+            # moment about e that does the work of M is (1 - n_e^2)(M_e - M_d n_e / n_d), d the
+            # axis nearest the normal (a tilted plate's point moment came back the same to six
+            # digits whichever way the plate was turned).
+            d = max(range(3), key=lambda k: abs(normal[k]))
+            if own is GLOBAL_AXES and m[d] != 0 and not any((n, 4 + k) in held_nodes for k in range(3)):
+                if abs(m[d]) > 1e-5 * size:  # less is the rounding of the part about the normal
+                    ROAD_BACK.setdefault("plane_moments", set()).add(n)
+                m = [0.0 if k == d else (1 - normal[k] ** 2) * (m[k] - m[d] * normal[k] / normal[d])
+                     for k in range(3)]
         for k in range(3):
             if abs(m[k]) > 1e-12 * max(1.0, max(abs(v) for v in moments[n])):
                 lines.append("%d, %d, %.12g" % (n, k + 4, m[k]))
@@ -1009,7 +1029,8 @@ def shell_node_systems(cards, model, log):
     than one of none (an identity system at the nodes of a curved panel made it 4 % softer at its
     centre). A node whose held freedoms the turn would change stays in its system: one holding
     some translations (or some turns) but not all three, or holding one at a value, and so does a
-    node of an equation or of a constraint card of its own."""
+    node of an equation or of a constraint card of its own unless it holds all six freedoms at zero
+    in every step (CalculiX does not hold the translations of such a node of a local system)."""
     sets = node_sets(cards)
     axes = transform_axes(cards, model, sets)
     if not axes:
@@ -1019,6 +1040,10 @@ def shell_node_systems(cards, model, log):
         for n in nodes:
             kinds.setdefault(n, set()).add(kind)
     keep = {n for n, _ in equation_terms(cards)}
+    steps = step_conditions(cards, sets)
+    # A node holding all six freedoms at zero in every step is held in any system, and so are the
+    # terms of equations and constraints on it: it leaves its system wherever it stands.
+    clamped = {n for n in axes if steps and all(all(step.get((n, d)) == 0 for d in range(1, 7)) for step in steps)}
     for c in cards:
         if c.keyword in ("*MPC", "*RIGID BODY", "*KINEMATIC COUPLING", "*DISTRIBUTING COUPLING", "*COUPLING"):
             # A node a constraint of its own ties keeps the axes the constraint is written in.
@@ -1028,7 +1053,8 @@ def shell_node_systems(cards, model, log):
             for line in filter(is_data, c.data):
                 for v in fields(line):
                     keep |= {int(v)} if re.fullmatch(r"\d+", v) else sets.get(v.upper(), set())
-    for step in step_conditions(cards, sets):
+    keep -= clamped
+    for step in steps:
         held = {}
         for (n, dof), value in step.items():
             held.setdefault(n, set()).add(dof)

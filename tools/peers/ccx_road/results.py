@@ -6,7 +6,7 @@ import re
 
 from .deck import (
     Card, HELD_SET, Model, NODE_SET, QUADRILATERALS, ROAD_BACK, SHELL_POINTS, SHELL_SET, SPARE_SET, cross, dot,
-    fields, is_data, node_sets, scale, split_cards, sub, unit)
+    fields, is_data, node_sets, scale, split_cards, sub, transform_axes, unit)
 from .files import output_file
 from .shells import shell_plies
 from .inertias import EIGEN_FLOOR
@@ -80,6 +80,9 @@ def result_requests(filtered, translated, log, parts=None):
         if c.keyword == "*TRANSFORM":
             turned.update(node_sets(cards).get((c.params.get("NSET") or "").upper(), set()))
     expanded = shell_rotation_nodes(model, cards, reactions, turned)
+    # The axes of the held nodes of local systems, to see that CalculiX held them there.
+    axes = transform_axes(cards, model, node_sets(cards))
+    ROAD_BACK["held_axes"] = {n: axes[n] for n in held_nodes if axes.get(n)}
     ROAD_BACK["expanded"] = expanded
     spares = sorted({spare[0] for spare, _ in ROAD_BACK["beam_terms"]})
     result, step, asked, static = [], False, None, False
@@ -329,6 +332,26 @@ def plate_stresses(shell, stresses, places):
     return at(fits[0], bottom), mid, at(fits[-1], top)
 
 
+# Constraint forces of a step of no loads below this share of the plates' stiffness times the
+# step's largest translation are the digits' noise.
+REACTION_NOISE = 1e-7
+
+
+def oblique_miss(forces, loads, shares, translations):
+    """How far the constraint forces FORCES of a static step miss the equilibrium of its loads (see
+    reaction_imbalance; None where it is unknown), or False where they hold it to the digits or,
+    in a step of no loads, are no more than the digits' noise of the plates' stiffness times the
+    step's largest translation (TRANSLATIONS: node -> its global components)."""
+    off = reaction_imbalance(forces, loads, shares)
+    if not (loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")):
+        peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in translations.values() if len(v) >= 3] + [0.0])
+        if off is None or off[2] <= REACTION_NOISE * ROAD_BACK.get("plate_stiffness", 0.0) * peak:
+            return False
+    if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
+        return off
+    return False
+
+
 def write_results(path, title, sets, shells=None, parts=None, reactions=None, nodes=None, frd=None):
     """A neutral file of the output sets: set k of the file is the model's k-th set after those it
     holds already. The stresses of SHELLS (element -> Shell) come as plate stresses at their faces
@@ -359,15 +382,14 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
                 forces, missed = constraint_forces(s.tables["f"], held, loads, nodes, shares, s.tables.get("bu", {}),
                                                    shell_moments[statics - 1] if statics <= len(shell_moments) else None)
                 missing = max(missing, missed)
-                # Constraint forces at held oblique turns: named where they miss the loads (a step of
-                # no loads, as a free thermal expansion, has its constraint forces at the digits'
-                # noise, which tells nothing).
+                # Constraint forces at held oblique turns: named where they miss the loads; a step of
+                # no loads (warmed, or its holds moved) is judged where its constraint forces are more
+                # than the digits' noise of the plates' stiffness times its translations (a free
+                # thermal expansion has only that noise, which tells nothing).
                 suspects = sorted(set(ROAD_BACK.get("oblique_turns") or ()) & set(forces))
-                loaded = loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")
-                if suspects and loaded:
-                    off = reaction_imbalance(forces, loads, shares)
-                    if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
-                        ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
+                off = oblique_miss(forces, loads, shares, s.tables.get("u", {})) if suspects else False
+                if off is not False:
+                    ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
                 # Moments only where the road has them: a node whose held turns give none has none.
                 moments = any(v[3] is not None and v[3:] != [0.0] * 3 for v in forces.values())
                 for c, name in enumerate(("T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force",
@@ -564,3 +586,31 @@ def not_numbers(sets):
                 if any(math.isnan(v) or math.isinf(v) for v in flat):
                     (nodes if kind in ("u", "t") else elements).add(i)
     return nodes, elements
+
+
+HOLD_REACH = 1e-5  # of the step's largest translation: the six digits of the printed tables and more
+
+
+def unheld_translations(sets, reactions, axes):
+    """The held translations of nodes of local systems CalculiX did not hold (it expands a shell node
+    of one so that a part of its holds there slips): [(static step, nodes, the largest miss, its share
+    of the step's largest translation)], judged on the translations of every static set in global
+    components (AXES: node -> its three axes)."""
+    out, statics = [], 0
+    for s in sets:
+        if s.kind != "static" or not reactions:
+            continue
+        held = reactions[min(statics, len(reactions) - 1)][0]
+        statics += 1
+        u = s.tables.get("u", {})
+        peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in u.values() if len(v) >= 3] + [0.0])
+        misses = {}
+        for (n, dof), value in held.items():
+            if dof <= 3 and n in axes and len(u.get(n, ())) >= 3:
+                miss = abs(dot(tuple(u[n][:3]), axes[n][dof - 1]) - value)
+                if miss > HOLD_REACH * max(peak, abs(value)):
+                    misses[n] = max(misses.get(n, 0.0), miss)
+        if misses:
+            worst = max(misses.values())
+            out.append((statics, sorted(misses), worst, worst / max(peak, 1e-300)))
+    return out

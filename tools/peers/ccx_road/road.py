@@ -30,7 +30,7 @@ from .beams import (
     unknotted_beam_nodes)
 from .results import (
     eigen_groups, eigen_steps, lanczos_overruns, mean_rotation_losses, not_numbers, read_dat, result_requests,
-    rigid_motions, solver_errors, solver_stop, unconverged, write_results)
+    rigid_motions, solver_errors, solver_stop, unconverged, unheld_translations, write_results)
 
 
 def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=None, plain=False):
@@ -46,7 +46,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
-                     point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set())
+                     point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments=set())
     cards = reduced_bricks(cards, model, log)
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
@@ -631,6 +631,16 @@ def main(usage=""):
                       "holding turns about global axes off that normal and off its plane: CalculiX's reaction forces "
                       "there lack a part of the forces of its equations of those turns; %s; they come back as CalculiX "
                       "gives them" % (node_list(nodes), miss))
+        with open(log_path, "a") as log:
+            log.write("lost: %s\n" % losses[-1])
+    slipped = unheld_translations(sets, reactions, ROAD_BACK.get("held_axes") or {})
+    if slipped:
+        step, nodes, miss, share = slipped[0]
+        losses.append("held translations CalculiX did not hold at %s of local systems (*TRANSFORM) in static step %d: "
+                      "they move along their held axes by up to %.3g, %.2g of the step's largest translation "
+                      "(CalculiX expands a shell node of a local system holding some of its freedoms so that its "
+                      "holds slip); the results come back as CalculiX gives them"
+                      % (node_list(nodes), step, miss, share))
         with open(log_path, "a") as log:
             log.write("lost: %s\n" % losses[-1])
     dropped = mean_rotation_losses(output, ROAD_BACK["nodes"])

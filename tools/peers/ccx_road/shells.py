@@ -1000,8 +1000,10 @@ def oblique_turn_reactions(lines):
     are right; a plate held at one such node and free to expand has none to lack). A local system
     at the node gives no better: CalculiX then makes it a knot, which on the clamped panel let its
     held nodes move and the panel bend 3.5 % softer. Only the static steps' holds count; the
-    results name the constraint forces lost where they miss the loads' equilibrium."""
-    ROAD_BACK["oblique_turns"] = set()
+    results name the constraint forces lost where they miss the loads' equilibrium (in a step of no
+    loads, as a warmed or moved plate, that of none where they are more than the digits' noise of
+    the plates' stiffness, in ROAD_BACK["plate_stiffness"])."""
+    ROAD_BACK["oblique_turns"], ROAD_BACK["plate_stiffness"] = set(), 0.0
     head, cards = split_cards(lines)
     static = [kind == "*STATIC" for kind in step_procedures(cards)]
     if not any(static):
@@ -1019,6 +1021,19 @@ def oblique_turn_reactions(lines):
     for _ in range(4):  # a node the road added stands for the deck's nodes it comes back to
         nodes = {o for n in nodes for o in ([n] if n not in back else [t for t, _, _ in back[n]])}
     ROAD_BACK["oblique_turns"] = nodes
+    # The stiffness of the stiffest plate over its size (its largest modulus times its largest
+    # thickness): a step of no loads has constraint forces of this times its translations, or the
+    # digits' noise where the holds leave it free to move as it does.
+    moduli, thicknesses = [0.0], [0.0]
+    for c in cards:
+        if c.keyword in ("*ELASTIC", "*SHELL SECTION"):
+            first = next((fields(line) for line in c.data if is_data(line)), [])
+            try:
+                value = abs(number(first[0])) if first else 0.0
+            except ValueError:
+                value = 0.0
+            (moduli if c.keyword == "*ELASTIC" else thicknesses).append(value)
+    ROAD_BACK["plate_stiffness"] = max(moduli) * max(thicknesses)
 
 
 def turn_terms(model, p, normal, neighbours):

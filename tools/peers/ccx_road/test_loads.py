@@ -200,13 +200,16 @@ class PressureFormTest(unittest.TestCase):
 
 
     def test_nodes_a_constraint_ties_keep_their_system(self):
-        # The nodes of an *MPC stay in the system its freedoms are written in; node 3 holds its Y
-        # alone; the rest leave it.
-        deck = pressed_square(["5, 3, -1."], (), "0.6, 0., 0.8, 0., 1., 0.")
-        at = deck.index("*BOUNDARY")
-        deck[at:at] = ["*MPC", "BEAM, 5, 6"]
-        cards = split_cards(translate(deck, []))[1]
-        self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), {3, 5, 6})
+        # The nodes of an *MPC or an equation stay in the system their freedoms are written in;
+        # node 3 holds its Y alone; the rest leave it, and so does clamped node 4 of an equation
+        # (all its freedoms held at zero in any system: CalculiX does not hold it in a local one).
+        for tie, kept in ((["*MPC", "BEAM, 5, 6"], {3, 5, 6}), (["*EQUATION", "2", "5, 3, 1., 4, 3, -1."], {3, 5})):
+            with self.subTest(tie=tie[0]):
+                deck = pressed_square(["5, 3, -1."], (), "0.6, 0., 0.8, 0., 1., 0.")
+                at = deck.index("*BOUNDARY")
+                deck[at:at] = tie
+                cards = split_cards(translate(deck, []))[1]
+                self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), kept)
 
     def test_a_pull_along_the_border_with_a_pressure_goes_as_each_alone(self):
         # The pressure with a uniform pull along X on the free end X = 20 (nodes 3, 6, 9): the
@@ -283,6 +286,41 @@ class PlainFormTest(unittest.TestCase):
             self.assertFalse(in_plane((0.0, 0.0, -3.0), normals))
             self.assertTrue(in_plane((0.0, 3.0, 0.0), normals))
         self.assertIsNone(in_plane((float("nan"), 0.0, 0.0), normals))
+
+
+class PlaneMomentTest(unittest.TestCase):
+    def test_a_moment_in_a_tilted_plates_plane_goes_about_two_axes_in_calculixs_measure(self):
+        # Two S4 in a plane of normal n along no global axis, a moment of 10 along the plates' first
+        # side at free corner node 3: about the axis nearest n (Z) none, about the other two
+        # (1 - n_e^2)(M_e - M_Z n_e / n_Z). Its turns held, or the plate in a global plane, the
+        # moment stays as given.
+        def axis(v):
+            size = math.sqrt(sum(x * x for x in v))
+            return [x / size for x in v]
+        for tilted, held in ((True, False), (True, True), (False, False)):
+            with self.subTest(tilted=tilted, held=held):
+                e1 = axis([1.0, 0.3, 0.2]) if tilted else [1.0, 0.0, 0.0]
+                e2 = axis([-0.3, 1.0, 0.4]) if tilted else [0.0, 1.0, 0.0]
+                e2 = axis([b - sum(x * y for x, y in zip(e1, e2)) * a for a, b in zip(e1, e2)])
+                n = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+                at = lambda i, j: ", ".join("%.15g" % (10 * i * a + 10 * j * b) for a, b in zip(e1, e2))
+                m = [10 * x for x in e1]
+                deck = (["*NODE, NSET=ALL"] + ["%d, %s" % (3 * j + i + 1, at(i, j)) for j in range(2) for i in range(3)] +
+                        ["*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 5, 4", "2, 2, 3, 6, 5",
+                         "*SHELL SECTION, ELSET=P, MATERIAL=M", "1.", "*MATERIAL, NAME=M", "*ELASTIC", "200000, 0.3",
+                         "*BOUNDARY", "1, 1, 6", "4, 1, 6"] + (["3, 4, 6"] if held else []) +
+                        ["*STEP", "*STATIC", "*CLOAD"] + ["3, %d, %.15g" % (4 + k, m[k]) for k in range(3)] +
+                        ["*END STEP"])
+                log = []
+                got = {d: v for (node, d), v in cload(translate(deck, log)).items() if node == 3 and d >= 4}
+                if tilted and not held:
+                    want = {4 + k: (1 - n[k] ** 2) * (m[k] - m[2] * n[k] / n[2]) for k in range(2)}
+                    self.assertTrue(any("nodal moments in the plates' plane at 1 node (3)" in l for l in log), log)
+                else:
+                    want = {4 + k: m[k] for k in range(3) if abs(m[k]) > 1e-9}
+                self.assertEqual(set(got), set(want))
+                for d, v in want.items():
+                    self.assertAlmostEqual(got[d], v, places=9)
 
 
 class InitialTemperatureTest(unittest.TestCase):

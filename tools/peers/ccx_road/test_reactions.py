@@ -3,6 +3,7 @@ import unittest
 
 from ccx_road.deck import ROAD_BACK
 from ccx_road.reactions import balance_moment, balance_moments, reaction_imbalance
+from ccx_road.results import oblique_miss
 
 
 class BalanceTest(unittest.TestCase):
@@ -74,6 +75,31 @@ class BalanceTest(unittest.TestCase):
                     self.assertAlmostEqual(got[1], want[1], places=9)
                     self.assertEqual(got[2], 1000.0)
 
+
+class NoLoadStepTest(unittest.TestCase):
+    def setUp(self):
+        self.saved = dict(ROAD_BACK)
+        ROAD_BACK.update(places={1: (0.0, 0.0, 0.0), 2: (10.0, 0.0, 0.0), 3: (100.0, 0.0, 0.0)}, other_loads=0,
+                         plate_stiffness=2e5)
+
+    def tearDown(self):
+        ROAD_BACK.clear()
+        ROAD_BACK.update(self.saved)
+
+    def test_a_step_of_no_loads_is_judged_where_its_constraint_forces_are_more_than_noise(self):
+        # Nodes 1 and 2 held, node 3 at the tip; plates of a stiffness of 2e5, the step's largest
+        # translation 0.1. With no loads (warmed, or a hold moved) forces that miss the equilibrium
+        # by a quarter of their size are a miss, forces of 1e-6 are noise; a balanced step, and a
+        # step whose loads the forces balance, miss nothing.
+        u = {3: [0.0, 0.0, 0.1]}
+        for name, out, loads, missed in (
+                ("a miss", {1: [0, 0, 3.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, True),
+                ("noise", {1: [0, 0, 1e-6, 0, 0, 0], 2: [0, 0, 0, 0, 0, 0]}, {}, False),
+                ("balanced", {1: [0, 0, 4.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, False),
+                ("loaded", {1: [0, 0, 3.0, 0, 100.0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {(3, 3): 1.0}, False)):
+            with self.subTest(name):
+                got = oblique_miss(out, loads, {}, u)
+                self.assertEqual(got is not False, missed, got)
 
 if __name__ == "__main__":
     unittest.main()

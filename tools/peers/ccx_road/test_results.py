@@ -1,7 +1,8 @@
 """Results: CalculiX's stops named with their reason, and a rigid motion taken for no answer."""
+import math
 import unittest
 
-from ccx_road.results import ResultSet, mean_rotation_losses, rigid_motions, solver_stop
+from ccx_road.results import ResultSet, mean_rotation_losses, rigid_motions, solver_stop, unheld_translations
 
 
 class StopTest(unittest.TestCase):
@@ -40,6 +41,27 @@ class RigidTest(unittest.TestCase):
                 self.assertEqual(got is not None, rigid)
                 if rigid:
                     self.assertEqual(got[1], 2)
+
+
+class HeldTranslationTest(unittest.TestCase):
+    def test_a_held_translation_of_a_local_system_that_slipped_is_found(self):
+        # Node 2 holds its X of axes turned 30 degrees about Z (and node 3 its global Y at 0.001);
+        # the largest translation is 0.01. A slip of 2e-6 along the held axis is found, the digits
+        # of the tables (1e-13) and a move across it are not.
+        c, s_ = math.cos(math.radians(30)), math.sin(math.radians(30))
+        axes = {2: ((c, s_, 0.0), (-s_, c, 0.0), (0.0, 0.0, 1.0)),
+                3: ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0))}
+        reactions = [({(2, 1): 0.0, (3, 2): 0.001}, {}, {})]
+        for along, slipped in ((2e-6, True), (1e-13, False), (0.0, False)):
+            with self.subTest(along=along):
+                s = ResultSet("static", 1, 1.0, "static 1")
+                s.tables["u"] = {1: [0.01, 0.0, 0.0], 2: [along * c - 0.003 * s_, along * s_ + 0.003 * c, 0.0],
+                                 3: [0.0, 0.001, 0.0]}
+                got = unheld_translations([s], reactions, axes)
+                self.assertEqual(bool(got), slipped)
+                if slipped:
+                    self.assertEqual(got[0][:2], (1, [2]))
+                    self.assertAlmostEqual(got[0][2], along, delta=1e-12)
 
 
 if __name__ == "__main__":
