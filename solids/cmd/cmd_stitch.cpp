@@ -165,6 +165,46 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance, bool* c
     return true;
 }
 
+// Every face of a solid that is no sheet selected: that solid is closed already, and sewing
+// copies of its faces would make a second solid on the first one's faces. Its faces are left
+// out, each such solid named with their count.
+void LeaveOutClosedSolids(std::vector<int32_t>* usable, BodyUsingFn bodyUsing, SolidBodyTestFn isSheet)
+{
+    const SolidEngine* engine = Kernel_Current();
+    if (bodyUsing == nullptr || isSheet == nullptr || engine == nullptr || engine->getFaceList == nullptr) return;
+    std::vector<int32_t> owners;  // solid IDs whose faces were selected
+    for (int32_t id : *usable) {
+        SurfaceRecord s;
+        SolidRecord owner;
+        if (!Kernel_ReadSurfaceRecord(id, &s) || s.kind != SURF_SOLID_FACE) continue;
+        const int32_t solid = bodyUsing(s.faceHandle);
+        if (Kernel_ReadSolidRecord(solid, &owner) && !isSheet(owner.bodyHandle) && !HasMember(owners, solid))
+            owners.push_back(solid);
+    }
+    for (int32_t solid : owners) {
+        SolidRecord owner;
+        int32_t count = 0, *list = nullptr;
+        if (!Kernel_ReadSolidRecord(solid, &owner) || !engine->getFaceList(owner.bodyHandle, &count, &list) ||
+            list == nullptr)
+            continue;
+        bool every = count > 0;
+        for (int32_t k = 0; k < count && every; k++) every = HasMember(*usable, list[k]);
+        if (every) {
+            std::vector<int32_t> kept;
+            for (int32_t id : *usable) {
+                bool faceOf = false;
+                for (int32_t k = 0; k < count && !faceOf; k++) faceOf = list[k] == id;
+                if (!faceOf) kept.push_back(id);
+            }
+            usable->swap(kept);
+            Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                          "Solid %ld is closed already: its %ld faces are left out of the stitch.", (long)solid,
+                          (long)count);
+        }
+        if (engine->free != nullptr) engine->free(list);
+    }
+}
+
 }  // namespace
 
 bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tolerance)
@@ -183,6 +223,7 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
     const std::vector<int32_t> before = Kernel_SolidsOfEngine(engine);
     auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    LeaveOutClosedSolids(&usable, bodyUsing, isSheet);
     // One face of a sheet may close on its own (a sphere's or a torus's): it is stitched alone.
     bool single = false;
     if (usable.size() == 1 && bodyUsing != nullptr && isSheet != nullptr) {

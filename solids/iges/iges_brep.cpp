@@ -436,7 +436,7 @@ bool Iges_ReadEdgeList()
     for (IgesReaderState::Edge& e : list)
         if (!BrepReadInt(&e.curve, 0) || !BrepReadInt(&e.startList, 0) || !BrepReadInt(&e.startIndex, 0) ||
             !BrepReadInt(&e.endList, 0) || !BrepReadInt(&e.endIndex, 0) || e.curve <= 0 || e.startList <= 0 ||
-            e.endList <= 0 || e.startIndex < 1 || e.endIndex < 1)
+            e.endList <= 0 || e.startIndex < 1 || e.endIndex < 1 || !Iges_PointerFits(e.curve, Iges_IsCurveType))
             return false;
     if (!Iges_RecordEnds()) return false;
     s.edgeLists[s.cur.de] = std::move(list);
@@ -535,6 +535,25 @@ bool BrepVertexKnown(int32_t list, int32_t index)
 }
 }  // namespace
 
+namespace {
+// An edge's curve runs from its start vertex to its end vertex (either way round), within a
+// ten-thousandth of its length or the file's resolution; an edge whose curve cannot be evaluated
+// is left to the sheet's checks.
+bool EdgeMeetsVertices(const IgesReaderState::Edge& edge)
+{
+    const IgesReaderState& s = *g_iges;
+    double a[3], b[3], gap = 0.0, length = 0.0;
+    if (!Iges_CurveEnds(edge.curve, a, b) || !Iges_LoopGap({edge.curve}, nullptr, &gap, &length)) return true;
+    const BrepVec3& p = s.vertexLists.at(edge.startList)[size_t(edge.startIndex) - 1];
+    const BrepVec3& q = s.vertexLists.at(edge.endList)[size_t(edge.endIndex) - 1];
+    const auto dist = [](const double* u, const BrepVec3& v) {
+        return std::sqrt((u[0] - v[0]) * (u[0] - v[0]) + (u[1] - v[1]) * (u[1] - v[1]) + (u[2] - v[2]) * (u[2] - v[2]));
+    };
+    const double off = std::min(std::max(dist(a, p), dist(b, q)), std::max(dist(a, q), dist(b, p)));
+    return !(off > std::max(1e-4 * length, s.resolution));
+}
+}  // namespace
+
 void Iges_EnterBrepFaces()
 {
     IgesReaderState& s = *g_iges;
@@ -545,7 +564,7 @@ void Iges_EnterBrepFaces()
         used.insert(face.surface);
         IgesReaderState::Trimmed t{};
         t.surface = face.surface;
-        bool ok = true, vertexMissing = false;
+        bool ok = true, vertexMissing = false, vertexOff = false;
         for (size_t k = 0; k < face.loops.size() && ok; k++) {
             const int32_t loopDe = face.loops[k];
             const auto loop = s.loops.find(loopDe);
@@ -576,6 +595,11 @@ void Iges_EnterBrepFaces()
                     vertexMissing = true;
                     break;
                 }
+                if (!EdgeMeetsVertices(edge)) {
+                    ok = false;
+                    vertexOff = true;
+                    break;
+                }
                 models.push_back(edge.curve);
             }
             if (!ok || models.empty()) {
@@ -595,8 +619,9 @@ void Iges_EnterBrepFaces()
         }
         if (!ok) {
             Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                          vertexMissing ? "Face %ld: a vertex it names is missing"
-                                        : "Face %ld: a loop or edge it names is missing",
+                          vertexOff       ? "Face %ld: an edge of it does not run between its vertices"
+                          : vertexMissing ? "Face %ld: a vertex it names is missing"
+                                          : "Face %ld: a loop or edge it names is missing",
                           long(de));
             Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Face %ld", long(de));
             s.surfacesLost++;

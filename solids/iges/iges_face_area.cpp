@@ -134,6 +134,68 @@ namespace {
 bool BsplineFaceArea(const IgesReaderState::BsplineSurface& b, const IgesReaderState::Face& face, double* area);
 }  // namespace
 
+bool Iges_CurveEnds(int32_t curveDe, double a[3], double b[3])
+{
+    std::vector<AreaVec> p;
+    if (!AreaSample(curveDe, 1, &p) || p.size() != 2) return false;
+    for (int c = 0; c < 3; c++) a[c] = p[0][c], b[c] = p[1][c];
+    return true;
+}
+
+bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], double* gap, double* length)
+{
+    constexpr int32_t STEPS = 16;  // enough for the loop's length to judge a gap by
+    std::vector<std::array<AreaVec, 2>> ends;
+    double size = 0.0;
+    for (const int32_t de : curves) {
+        std::vector<AreaVec> p;
+        if (!AreaSample(de, STEPS, &p)) return false;
+        for (size_t k = 1; k < p.size(); k++) size += AreaDistance(p[k - 1], p[k]);
+        ends.push_back({p.front(), p.back()});
+    }
+    if (ends.empty()) return false;
+    // A step across a seam of a closed surface is a whole period in its parameters.
+    const auto apart = [period](const AreaVec& a, const AreaVec& b) {
+        double d[3] = {std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])};
+        for (int c = 0; c < 2; c++)
+            if (period != nullptr && period[c] > 0.0) d[c] = std::min(d[c], std::fabs(d[c] - period[c]));
+        return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    };
+    // The pieces in any order, each either way round: on from each end to the nearest free end.
+    std::vector<bool> used(ends.size(), false);
+    used[0] = true;
+    const AreaVec start = ends[0][0];
+    AreaVec end = ends[0][1];
+    double widest = 0.0;
+    for (size_t n = 1; n < ends.size(); n++) {
+        size_t next = 0;
+        int side = 0;
+        double nearest = HUGE_VAL;
+        for (size_t k = 0; k < ends.size(); k++)
+            for (int j = 0; j < 2 && !used[k]; j++)
+                if (const double d = apart(ends[k][j], end); d < nearest) nearest = d, next = k, side = j;
+        used[next] = true;
+        widest = std::max(widest, nearest);
+        end = ends[next][1 - side];
+    }
+    *gap = std::max(widest, apart(start, end));
+    // Or in the order given, the first piece either way round (a nearer free end may not be the
+    // next piece's where a loop touches itself).
+    for (int first = 0; first < 2; first++) {
+        const AreaVec from = ends[0][first];
+        AreaVec at = ends[0][1 - first];
+        double most = 0.0;
+        for (size_t k = 1; k < ends.size(); k++) {
+            const double d0 = apart(ends[k][0], at), d1 = apart(ends[k][1], at);
+            most = std::max(most, std::min(d0, d1));
+            at = d0 <= d1 ? ends[k][1] : ends[k][0];
+        }
+        *gap = std::min(*gap, std::max(most, apart(from, at)));
+    }
+    *length = size;
+    return true;
+}
+
 bool Iges_FileFaceArea(int32_t de, double* area)
 {
     const IgesReaderState& s = *g_iges;

@@ -31,7 +31,7 @@ int32_t Field(const char* line, int32_t k)
 bool Handled(int32_t type)
 {
     static const int32_t TYPES[] = {100, 102, 104, 108, 110, 112, 116, 118, 120, 122, 123, 124, 126, 128,
-                                    142, 144, 186, 190, 192, 194, 196, 198, 314, 406, 502, 504, 508, 510, 514};
+                                    142, 144, 186, 190, 192, 194, 196, 198, 314, 402, 406, 502, 504, 508, 510, 514};
     return std::find(std::begin(TYPES), std::end(TYPES), type) != std::end(TYPES);
 }
 
@@ -67,9 +67,39 @@ bool LineOfEntry(const char* line, int32_t de)
     return *end == '\0' && named == de;
 }
 
+// A group (an associativity of forms 1, 7, 14 and 15) is not read, but its record is checked: a
+// count and as many members, each at an entry of the file. Every associativity is named as not
+// read after the import.
+bool CheckAssociativity(const IgesDirectoryEntry& e)
+{
+    IgesReaderState& s = *g_iges;
+    s.skippedTypes[402]++;
+    if (e.form != 1 && e.form != 7 && e.form != 14 && e.form != 15) return true;
+    int32_t type = 0, n = 0;
+    if (!Iges_ReadInt(&type, 0) || type != 402 || !Iges_ReadInt(&n, 0) || n < 0) return false;
+    const auto any = [](int32_t) { return true; };
+    for (int32_t k = 0; k < n; k++) {
+        int32_t de = 0;
+        if (Iges_AtRecordEnd() || !Iges_ReadInt(&de, 0) || !Iges_PointerFits(de, any)) return false;
+    }
+    return Iges_RecordEnds();
+}
+
+// An entry's transformation matrix field names a transformation matrix of the file or none.
+bool MatrixFits(const IgesDirectoryEntry& e)
+{
+    if (e.matrix == 0 || Iges_TypeAt(e.matrix) == 124) return true;
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                  "Entity %ld (Type %ld): its transformation matrix field %ld names no transformation matrix of the file",
+                  long(e.de), long(e.type), long(e.matrix));
+    return false;
+}
+
 bool Convert(const IgesDirectoryEntry& e)
 {
+    if (!MatrixFits(e)) return false;
     switch (e.type) {
+    case 402: return CheckAssociativity(e);
     case 100: return Iges_ReadArc();
     case 102: return Iges_ReadCompositeCurve();
     case 104: return g_iges->o.surfaces ? Iges_ReadConic() : true;

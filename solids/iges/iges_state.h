@@ -338,6 +338,13 @@ bool Iges_FileFaceArea(int32_t de, double* area);
 // parameter curves by Green's theorem over the surface's area element. False when the file
 // cannot tell it (another surface, a curve the reader holds in the engine only).
 bool Iges_FileTrimmedArea(int32_t de, double* area);
+// The ends of a registered curve (its points at the start and end of its parameter); false when
+// it cannot be evaluated.
+bool Iges_CurveEnds(int32_t curveDe, double a[3], double b[3]);
+// The widest gap between the pieces of a loop chained in any order, each either way round, and
+// back to the first (a step of a whole period, where one is given, is none); *length is the
+// loop's length. False when a piece cannot be evaluated.
+bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], double* gap, double* length);
 // How far off the file's area a sheet on a B-spline surface may stand, relative: the engine
 // measures a rational sheet some 1e-5 off (a rational plate of area 6 at 5.99994), and trims by
 // model-space curves that approximate an intersection more loosely than on analytic surfaces.

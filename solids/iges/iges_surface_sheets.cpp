@@ -102,6 +102,15 @@ double SheetArea(int32_t body)
     return area != nullptr ? area(body, 1) : 0.0;
 }
 
+typedef bool (*CheckBodyFn)(int32_t body);
+
+// The engine's check of a sheet body; passed where the engine has none.
+bool SheetChecks(int32_t body)
+{
+    auto check = KernelFirstEngineEntry<CheckBodyFn>(SOLID_ORD_CHECK_BODY);
+    return check == nullptr || check(body);
+}
+
 // A face of its edges' model-space curves within 1e-7 of the file's area may still stand a few
 // hundred millionths off it where the curves approximate an intersection (two cylinders): made
 // of its parameter curves as well, the face nearer the file's area is kept.
@@ -129,6 +138,54 @@ void KeepNearerByParameters(int32_t de, bool face, double want)
 }
 }  // namespace
 
+namespace {
+// A loop's pieces meet within this part of its length (or the file's resolution in model space):
+// a piece moved off its neighbour leaves a gap the sheet would close over unseen.
+constexpr double LOOP_GAP = 1e-4;
+
+// Every boundary of the trimmed surface or face de closes, in model space and in the surface's
+// parameters where the file gives them; the first that does not is named.
+bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
+{
+    const IgesReaderState& s = *g_iges;
+    std::vector<int32_t> boundaries;
+    if (t.outer > 0) boundaries.push_back(t.outer);
+    boundaries.insert(boundaries.end(), t.inner.begin(), t.inner.end());
+    // A boundary may cross a seam in the surface's parameters: a step of the whole range there.
+    double period[2] = {0.0, 0.0};
+    const int32_t surfaceType = Iges_TypeAt(t.surface);
+    const bool paramsOwn = !face && (surfaceType == 128 || surfaceType == 118);
+    if (const auto e = s.surfaces.find(t.surface); e != s.surfaces.end()) {
+        const IgesReaderState::Surface& f = e->second;
+        period[0] = f.cls == IGES_CLASS_REVOLVED ? f.generatrixRange : std::fabs(f.range[2] - f.range[0]);
+        period[1] = std::fabs(f.range[3] - f.range[1]);
+    }
+    for (const int32_t b : boundaries) {
+        const auto cos = s.curvesOnSurface.find(b);
+        if (cos == s.curvesOnSurface.end()) continue;
+        for (int model = 0; model < 2; model++) {
+            const int32_t curve = model ? cos->second.modelCurve : cos->second.paramCurve;
+            // The parameters of B-spline and ruled surfaces are the file's own; those of the
+            // others are judged by their sheets.
+            if (curve == 0 || (!model && !paramsOwn)) continue;
+            const auto composite = s.composites.find(curve);
+            const std::vector<int32_t> pieces =
+                composite != s.composites.end() ? composite->second : std::vector<int32_t>{curve};
+            double gap = 0.0, length = 0.0;
+            if (!Iges_LoopGap(pieces, model ? nullptr : period, &gap, &length)) continue;
+            const double allowed = std::max(LOOP_GAP * length, model ? s.resolution : 0.0);
+            if (!(gap > allowed)) continue;
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          face ? "Face %ld: its loop %ld does not close %s (a gap of %.6g)"
+                               : "Trimmed Surface %ld: its boundary %ld does not close %s (a gap of %.6g)",
+                          long(de), long(b), model ? "in model space" : "in the surface's parameters", gap);
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 void Iges_CreateTrimmedSurfaces()
 {
     IgesReaderState& s = *g_iges;
@@ -137,6 +194,12 @@ void Iges_CreateTrimmedSurfaces()
         Status_UpdateProgress(de);
         // A face of the B-rep form stands in the table under its own DE number.
         const bool face = s.faces.count(de) != 0;
+        if (!BoundariesClose(de, t, face)) {
+            Msg_PrintText(MSGF_NEWLINE, 0, face ? "Failed to Create Face %ld" : "Failed to Create Trimmed Surface %ld",
+                          long(de));
+            s.surfacesLost++;
+            continue;
+        }
         // A face of the B-rep form is the file's only at the file's area (told before its curves
         // are used): a sheet of another is made again of the loops' parameter curves, or the face
         // is not made.
@@ -159,6 +222,18 @@ void Iges_CreateTrimmedSurfaces()
                               face ? "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g"
                                    : "Trimmed Surface %ld: the sheet made of it has the area %.9g, the file's is %.9g",
                               long(de), got, want);
+        }
+        // A sheet on a closed B-spline surface the engine's body check finds broken (loops
+        // imprinted across a seam may keep its area and still bound it wrongly) is no face either.
+        const auto on = s.surfaces.find(t.surface);
+        if (made && on != s.surfaces.end() && on->second.cls == IGES_CLASS_BSPLINE_CLOSED &&
+            !SheetChecks(s.lastSheetBody)) {
+            Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          face ? "Face %ld: the sheet made of it fails the engine's body check"
+                               : "Trimmed Surface %ld: the sheet made of it fails the engine's body check",
+                          long(de));
+            made = false;
         }
         // A sheet without area (its trim took every piece away) is no face, measured or not.
         if (made && KernelFirstEngineEntry<SheetAreaFn>(SOLID_ORD_AREA_FACE) != nullptr &&

@@ -152,16 +152,31 @@ bool RectangleBox(int32_t paramCurve, double box[4])
     auto bspline = std::make_unique<BsplineRecord>();
     for (size_t k = 0; k < 4; k++) {
         const auto reg = s.curves.find(members->second[k]);
-        // A straight segment: a line, or a B-spline of two control points.
+        // A straight segment: a line, or a B-spline of two control points or of control points
+        // along one parameter line running one way (a writer may give a side the knots of the
+        // edge it bounds).
         if (reg == s.curves.end() || reg->second.id == 0 ||
             !Curve_ReadById(reg->second.id, curve.get(), bspline.get()) ||
-            !(curve->kind == CURVE_LINE || (curve->kind == CURVE_BSPLINE && bspline->count == 2)))
+            !(curve->kind == CURVE_LINE || (curve->kind == CURVE_BSPLINE && bspline->count >= 2)))
             return false;
         const bool line = curve->kind == CURVE_LINE;
         double a[3], b[3];
         if (!Curve_ReadPoint(line ? curve->point[0] : bspline->point[0], a) ||
-            !Curve_ReadPoint(line ? curve->point[1] : bspline->point[1], b) || a[2] != 0.0 || b[2] != 0.0)
+            !Curve_ReadPoint(line ? curve->point[1] : bspline->point[bspline->count - 1], b) || a[2] != 0.0 ||
+            b[2] != 0.0)
             return false;
+        if (!line && bspline->count > 2) {
+            const int c = std::fabs(a[0] - b[0]) < EQ ? 0 : std::fabs(a[1] - b[1]) < EQ ? 1 : -1;
+            if (c < 0) return false;
+            double last = a[1 - c];
+            for (int32_t j = 1; j < bspline->count; j++) {
+                double q[3];
+                if (!Curve_ReadPoint(bspline->point[j], q) || q[2] != 0.0 || std::fabs(q[c] - a[c]) >= EQ) return false;
+                // Each control point on from the last towards the end.
+                if ((q[1 - c] - last) * (b[1 - c] - a[1 - c]) < -EQ) return false;
+                last = q[1 - c];
+            }
+        }
         x[k] = a[0];
         y[k] = a[1];
         ex[k] = b[0];
@@ -283,7 +298,9 @@ bool Iges_TrimSurface(int32_t de)
     d.vLow = e.range[1];
     d.vHigh = e.range[3];
     const double tolerance = Iges_EngineTolerance();
-    if (w == REP_PARAMETER && e.cls != 2 && e.cls != 8 && t.inner.empty() && t.outer > 0) {
+    // So does one on a closed B-spline surface, whose model-space curves run along its seams.
+    const bool closedSpline = e.cls == IGES_CLASS_BSPLINE_CLOSED && s.bsplineSurfaces.count(t.surface) != 0;
+    if ((w == REP_PARAMETER || closedSpline) && e.cls != 2 && e.cls != 8 && t.inner.empty() && t.outer > 0) {
         // An axis-parallel rectangle of the parameter space is a sheet over that box.
         const auto cos = s.curvesOnSurface.find(t.outer);
         double box[4];

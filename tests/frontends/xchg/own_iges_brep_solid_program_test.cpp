@@ -240,6 +240,7 @@ TEST(OwnIgesBrepSolid, CutOrDamagedFilesEndInAnErrorAndLeaveTheModelAsItWas)
         {"an edge's vertex index past its list", "504,5,21,25,1,", "504,5,21,25,9,", "Face 7: a vertex it names is missing"},
         {"an edge's vertex list the file lacks", "504,5,21,25,", "504,5,21,97,", "Face 7: a vertex it names is missing"},
         {"an edge of no curve", "504,5,21,", "504,5,0,", "Unable to Convert Entity 19 (Type 504)"},
+        {"an edge's curve the file lacks", "504,5,21,", "504,5,9999,", "Unable to Convert Entity 19 (Type 504)"},
         {"a loop use neither edge nor vertex", "508,4,0,", "508,4,7,", "Unable to Convert Entity 17 (Type 508)"},
         {"a loop use's orientation flag of 5", "508,4,0,19,1,0,", "508,4,0,19,1,5,", "Unable to Convert Entity 17 (Type 508)"},
         {"a loop of a negative count", "508,4,", "508,-4,", "Unable to Convert Entity 17 (Type 508)"},

@@ -160,3 +160,36 @@ TEST(OwnIgesCavity, AStitchedSolidThatFailsItsCheckIsNoSuccess)
     EXPECT_EQ(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 2) << run.out;
 }
+
+// The hollow box in the B-rep form, which comes in as one solid with its void, then stitched by
+// the menu in the same run of the fixture's model: the solid's faces bound it already, so they
+// are left out and named, the stitch is refused, and the export holds the one solid at the
+// kernel's volume. Stitch copied its faces into sheets and sewed them into a second solid on the
+// first one's faces (twice the volume in the export) with "Surfaces successfully stitched.".
+TEST(OwnIgesCavity, StitchLeavesASolidOfTheBrepFormAsItIs)
+{
+    IGESControl_Controller::Init();
+    TempFolder dir;
+    const TopoDS_Shape shape = HollowBox();
+    ASSERT_TRUE(BRepTools::Write(shape, dir.File("kernel.brep").c_str()));
+    {
+        IGESControl_Writer w("MM", 1);
+        ASSERT_TRUE(w.AddShape(shape));
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
+    }
+    ASSERT_EQ(BuildModelFromText("title \"Cavity\"\n", dir.File("m.mod")), "");
+    std::ofstream(dir.File("all.prg")) << "#DELAY(1)\n{FIG}part.igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+                                          "{~1274}<@11701>1<@11702>9999<OK><OK>\n#ECHO(stitched)\n"
+                                          "{FTG}<@14005><SP><OK><@12503><SP><OK>solid.step<OK>\n#ECHO(written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "all.prg"});
+    ASSERT_NE(run.out.find("written"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("is closed already: its 12 faces are left out of the stitch."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Not enough surfaces selected to stitch"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 2) << run.out;
+    const XchgSolidMeasure m = XchgMeasureStep(dir.File("kernel.brep"), dir.File("solid.step"));
+    ASSERT_TRUE(m.read);
+    EXPECT_EQ(m.solids, 1);
+    EXPECT_NEAR(m.volume, m.kernel, 1e-7 * m.kernel);
+}

@@ -201,6 +201,9 @@ TEST(OwnIgesCrossTee, DamagedFieldsRefuseTheFileByName)
         {"a B-spline of one control point fewer than listed", "trimmed.igs", "126,116,6,1,1,1,0,", "126,115,6,1,1,1,0,",
          "Unable to Convert Entity 15 (Type 126)"},
         {"a transformation matrix cut after its first value", "trimmed.igs", "124,1.,", "124,1.;", "(Type 124)"},
+        // A vertex of the B-rep form moved half a unit off the ends of its edges' curves: the
+        // faces were made of the curves and the vertex never looked at.
+        {"a vertex off its edges", "brep.igs", "502,7,4.,", "502,7,4.5,", "an edge of it does not run between its vertices"},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);

@@ -264,6 +264,16 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         {"a B-spline curve's parameter line left out", "1.,1.,1.,1.,1.,1.,1.,1.,1.,5.,-2.754538413E-15,0.,5.,", "",
          "Unable to Convert Entity 21 (Type 126)", '-'},
         {"a units flag no unit has", ",1.,2,2HMM,", ",1.,99,2HMM,", "its global section is missing, cut short or bad", 'G'},
+        // Geometry that reads but does not fit together, each taken at status 0: a side of the
+        // parameter boundary ending half a unit short of the next, a trimmed surface's matrix
+        // field at an entry the file lacks, and the file's group (DE 1) with a member at nothing
+        // or cut after its count.
+        {"a boundary side ending short of the next", "110,1.,0.,0.,1.,1.,0.;", "110,1.,0.,0.,1.,0.5,0.;",
+         "Trimmed Surface 3: its boundary 7 does not close in the surface's parameters (a gap of 0.5)"},
+        {"a transformation matrix field at no entry", "     144       2       0       0       0       0       0",
+         "     144       2       0       0       0       0      99", "its transformation matrix field 99 names no", 'D'},
+        {"a group member the file lacks", "402,3,3,29,37;", "402,3,3,29,97;", "Unable to Convert Entity 1 (Type 402)"},
+        {"a group cut after its count", "402,3,3,29,37;", "402,3;", "Unable to Convert Entity 1 (Type 402)"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {

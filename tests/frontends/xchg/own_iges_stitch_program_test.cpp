@@ -175,6 +175,18 @@ TEST(OwnIgesStitch, ClosedTrimmedPartsBecomeSolidsAndTheScriptSaysSo)
         BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
             .Shape(),
         made.File("bsplinetorus.brep").c_str()));
+    // Tori turned B-spline off the origin and tilted: their seams' parameter lines, B-splines of
+    // seven control points, were imprinted on the sheet in the new model's engine lengths and
+    // bounded it wrongly (a face of no area read alone, the solid 54 % under or 5 % over the
+    // kernel's stitched, with "No Errors").
+    ASSERT_TRUE(BRepTools::Write(BRepBuilderAPI_NurbsConvert(
+                                     BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(5, -3, 7), gp_Dir(1, 1, 0)), 6, 2.5).Shape())
+                                     .Shape(),
+                                 made.File("tiltedtorus.brep").c_str()));
+    ASSERT_TRUE(BRepTools::Write(BRepBuilderAPI_NurbsConvert(
+                                     BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(5, -3, 7), gp_Dir(0, 1, 1)), 10, 3).Shape())
+                                     .Shape(),
+                                 made.File("leaningtorus.brep").c_str()));
     const struct {
         const char* name;
         bool closes;
@@ -183,7 +195,9 @@ TEST(OwnIgesStitch, ClosedTrimmedPartsBecomeSolidsAndTheScriptSaysSo)
                  {"torus", true, false},
                  {"bracket", true, false},
                  {"open", false, false},
-                 {"bsplinetorus", true, true}};
+                 {"bsplinetorus", true, true},
+                 {"tiltedtorus", true, true},
+                 {"leaningtorus", true, true}};
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
