@@ -146,6 +146,20 @@ bool HasRecords(int32_t type, int32_t set)
     return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
 }
 
+// Whether a range list holds the same entries, under the same numbers, as another.
+bool SameRanges(int32_t typeA, int32_t setA, int32_t typeB, int32_t setB)
+{
+    DbIdRange::Iter a = Db_Ids(typeA, setA).begin(), b = Db_Ids(typeB, setB).begin();
+    for (; Id_IsValid(a.id) && Id_IsValid(b.id); ++a, ++b) {
+        IdRangeRecord ra{}, rb{};
+        int32_t ka = a.id, kb = b.id;
+        if (a.id != b.id || !Db_ReadAs(typeA, ka, &ra, setA) || !Db_ReadAs(typeB, kb, &rb, setB) ||
+            std::memcmp(&ra, &rb, sizeof ra) != 0)
+            return false;
+    }
+    return !Id_IsValid(a.id) && !Id_IsValid(b.id);
+}
+
 // Stores the range list as the previous entry of its entity type.
 void StorePrevious(int32_t rangeType, int32_t rangeList, int32_t entityType)
 {
@@ -350,12 +364,15 @@ int32_t Dlg_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t categ
                 Db_DeleteSet(s.rangeType, s.rangeList);
                 Db_DeleteSet(s.bitsType, s.bitsList);
             }
-            Db_DeleteSet(rangeType, rangeList);
-            if (backup != 0) {
+            // A list that holds what it held is left alone: a cancel changes nothing in the model.
+            const bool same = backup != 0 ? SameRanges(rangeType, rangeList, DBT_ID_RANGES, backup)
+                                          : !HasRecords(rangeType, rangeList);
+            if (!same) {
+                Db_DeleteSet(rangeType, rangeList);
                 int32_t first = 0;
-                Sel_CopyRanges(DBT_ID_RANGES, backup, rangeType, rangeList, true, &first);
-                Db_DeleteSet(DBT_ID_RANGES, backup);
+                if (backup != 0) Sel_CopyRanges(DBT_ID_RANGES, backup, rangeType, rangeList, true, &first);
             }
+            if (backup != 0) Db_DeleteSet(DBT_ID_RANGES, backup);
             RestoreCaller(caller);
             return -1;
         }

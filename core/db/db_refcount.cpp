@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/db/db_internal.h"
+#include "core/db/journal_internal.h"
 #include "core/db/journal.h"
 
 namespace {
@@ -154,8 +155,10 @@ uint32_t Db_RemovalCount() { return g_db.removals; }
 
 void Db_ClearChangeLog()
 {
+    const bool rolledBack = Journal_CommandRolledBack();
     Db_DeleteSet(DBT_CHANGE_LOG, SET_MAIN);
     g_db.changeNumber = 0;
+    Journal_NoteChangeLogCleared(rolledBack);
 }
 
 int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed)

@@ -67,10 +67,26 @@ bool EnsureStem()
     return false;
 }
 
+// The spare slot past the last undo level holds the slot's older undo file while a step that may
+// yet be discarded is open.
+void DeleteSpareFile()
+{
+    char spare[FILE_MAX_PATH];
+    if (g_journal.keptFile && Journal_FileName(spare, sizeof spare, true, g_journal.levels)) Sys_DeleteFile(spare);
+    g_journal.keptFile = false;
+}
+
 bool OpenUndoFile(int32_t slot)
 {
     char path[FILE_MAX_PATH];
     if (!Journal_FileName(path, sizeof path, true, slot)) return false;
+    if (g_journal.keep && Sys_PathKind(path) == SYS_KIND_REGULAR) {
+        // The file of an older level or of an undone one: set aside, not emptied, until the step is kept.
+        char spare[FILE_MAX_PATH];
+        g_journal.keptFile = Journal_FileName(spare, sizeof spare, true, g_journal.levels) &&
+                             (Sys_DeleteFile(spare), Sys_RenameFile(path, spare));
+        if (!g_journal.keptFile) g_journal.keep = false;
+    }
     return JFile_Create(&g_journal.file, path);
 }
 
@@ -83,6 +99,19 @@ void DeleteSlotFiles()
             if (Journal_FileName(path, sizeof path, false, n)) Sys_DeleteFile(path);
         }
     }
+    DeleteSpareFile();
+}
+
+// Keeps the counters and the title of the step about to open, so that it can be discarded.
+void KeepStepStart(const char* title)
+{
+    g_journal.keep = g_journal.levels > 0 && !g_journal.sandbox;
+    g_journal.keptAvailable = g_journal.available;
+    g_journal.keptRedoCount = g_journal.redoCount;
+    if (!g_journal.deferredEnginesKept) g_journal.keptEngineSkip = g_journal.engineSkip;
+    g_journal.keptRedoLost = false;
+    g_journal.keptFile = false;
+    snprintf(g_journal.keptTitle, sizeof g_journal.keptTitle, "%s", title ? title : "");
 }
 
 }  // namespace
@@ -188,6 +217,7 @@ bool Journal_Start(bool newModel)
     g_journal.deferredHead.clear();
     g_journal.asideImages.clear();
     g_journal.available = g_journal.redoCount = 0;
+    g_journal.redoKeptPages.clear();
     g_journal.levels = (uint8_t)Core_Settings().UndoLevels;
     g_journal.sandbox = false;
     g_journal.engineSkip = false;
@@ -239,11 +269,32 @@ bool Journal_IsModelType(int32_t type)
     }
 }
 
-bool Journal_WatchesNewPages() { return g_journal.deferred && g_journal.redoCount > 0; }
+int32_t Journal_RedoToKeep()
+{
+    if (g_journal.deferred) return g_journal.redoCount;
+    return g_journal.open && g_journal.keep && !g_journal.keptRedoLost ? g_journal.keptRedoCount : 0;
+}
+
+void Journal_LoseKeptRedo()
+{
+    if (g_journal.deferred) g_journal.deferredModelChange = true;  // the command opens its step
+    else g_journal.keptRedoLost = true;
+}
+
+bool Journal_WatchesNewPages()
+{
+    if (Journal_RedoToKeep() <= 0) return false;
+    // Only pages past the directory's end that the stream still holds can be pages Redo needs.
+    uint64_t size = 0;
+    return !g_db.data || Cfb_GetStreamSize(g_db.data, &size) != CFB_OK ||
+           size > (uint64_t)g_db.pageCount * DB_PAGE_SIZE;
+}
 
 void Journal_NoteDirectoryChange(int32_t type)
 {
-    if (g_journal.deferred && Journal_IsModelType(type)) g_journal.deferredModelChange = true;
+    if (!Journal_IsModelType(type)) return;
+    if (g_journal.deferred) g_journal.deferredModelChange = true;
+    if (g_journal.rolledBackAt >= 0) g_journal.changedSinceRollBack = true;
 }
 
 namespace {
@@ -300,6 +351,9 @@ void Journal_StartDeferred()
     const std::vector<uint8_t> head = std::move(g_journal.deferredHead);
     g_journal.deferredHead.clear();
     const int32_t stamp = Journal_CurrentStamp();
+    char title[JOURNAL_TITLE_BYTES] = "";
+    if (head.size() >= sizeof(JournalHead)) memcpy(title, head.data(), sizeof title - 1);
+    KeepStepStart(title);
     Journal_DropRedoLevels();
     g_journal.open = true;
     g_journal.bufferCount = 0;
@@ -313,7 +367,7 @@ void Journal_StartDeferred()
         Journal_Reset(true);  // the work runs unjournalled, and no older level stays usable
         return;
     }
-    Journal_SyncEngines(stamp, false, false);
+    if (!g_journal.deferredEnginesKept) Journal_SyncEngines(stamp, false, false);
 }
 
 // A step that opens at the first change (Journal_StartDeferred). The stamp moves on at once, so
@@ -326,6 +380,7 @@ void Journal_DeferStep(const char* title)
     g_journal.deferredChangeNumber = g_db.changeNumber;
     g_journal.deferredModelChange = false;
     g_journal.deferredPageCount = g_db.pageCount;
+    g_journal.deferredEnginesKept = false;
     g_journal.asideImages.clear();
     g_journal.deferred = true;
 }
@@ -412,6 +467,7 @@ void Journal_OpenChangedDeferredStep()
 
 int32_t Journal_RedoCount()
 {
+    Journal_DiscardRolledBack();
     // A command that changed the model has dropped what Redo could bring back, though its step
     // opens only when the next command begins.
     if (g_journal.deferred && g_journal.redoCount > 0 && DeferredChanged()) Journal_StartDeferred();
@@ -429,9 +485,62 @@ void Journal_EndDeferred()
     // No model data changed: the journal is as it was before the step.
     g_journal.deferred = false;
     g_journal.deferredHead.clear();
+    if (g_journal.deferredEnginesKept) g_journal.engineSkip = g_journal.keptEngineSkip;
     if (!g_journal.asideImages.empty() || newPages) Journal_FoldAside();
     Journal_ForgetDeferred();
     Journal_SetStamp(Journal_CurrentStamp() - 1);
+}
+
+bool Journal_DiscardRolledBack()
+{
+    if (!g_journal.open || !g_journal.keep || g_journal.deferred || g_journal.file.fd == SYS_INVALID_HANDLE ||
+        !Journal_CommandRolledBack() || g_journal.changedSinceRollBack)
+        return false;
+    if (!Journal_FlushPages()) return false;
+    // The images of the pages changed after the rollback: the model as the step found them.
+    std::vector<uint8_t> after;
+    const int64_t end = g_journal.file.pos;
+    if (end > g_journal.rolledBackPos) {
+        after.resize((size_t)(end - g_journal.rolledBackPos));
+        if (JFile_ReadAt(&g_journal.file, g_journal.rolledBackPos, after.data(), (int64_t)after.size()) !=
+            (int64_t)after.size())
+            return false;
+    }
+    const int32_t stamp = Journal_CurrentStamp();
+    const int32_t levels = g_journal.levels;
+    const int32_t slot = ((stamp % levels) + levels) % levels;
+    char path[FILE_MAX_PATH], spare[FILE_MAX_PATH];
+    if (!Journal_FileName(path, sizeof path, true, slot) || !Journal_FileName(spare, sizeof spare, true, levels))
+        return false;
+    JFile_Close(&g_journal.file);
+    g_journal.open = false;
+    g_journal.bufferCount = 0;
+    Sys_DeleteFile(path);
+    const bool fileBack = !g_journal.keptFile || Sys_RenameFile(spare, path);
+    g_journal.keptFile = false;
+    g_journal.keep = false;
+    if (!fileBack) {
+        Journal_Reset(true);  // the older level is gone: none below it can be undone whole
+        return true;
+    }
+    g_journal.available = g_journal.keptAvailable;
+    g_journal.redoCount = g_journal.keptRedoCount;
+    if (g_journal.keptRedoLost) {
+        g_journal.available = Model_AnyEngineLoaded() ? 0 : g_journal.available - g_journal.redoCount;
+        if (g_journal.available < 0) g_journal.available = 0;
+        g_journal.redoCount = 0;
+    }
+    g_journal.engineSkip = g_journal.keptEngineSkip;
+    // The bodies of the solid engines as the step found them.
+    if (Model_AnyEngineLoaded()) Journal_EngineGoTo(0);
+    g_journal.asideImages = std::move(after);
+    g_journal.deferredPageCount = g_journal.rolledBackPages;
+    if (!g_journal.asideImages.empty() || g_db.pageCount > g_journal.rolledBackPages) Journal_FoldAside();
+    g_journal.asideImages.clear();
+    Journal_SetStamp(stamp - 1);
+    // What the command changes from here on opens a step as any command's first change does.
+    Journal_DeferStep(g_journal.keptTitle);
+    return true;
 }
 
 bool Journal_WriteHeader(JournalFile* f, const char* title)
@@ -467,26 +576,18 @@ bool Journal_BeginCommand(int32_t id, const char* title)
         Journal_Reset(true);  // the stamps are used up: the command runs unjournalled
         return true;
     }
-    if (!Model_AnyEngineLoaded()) {
-        // The step opens at the command's first change: a command that changes nothing in the model
-        // (a view, a picture, a list, the messages saved) leaves no step for Undo to take back, and
-        // leaves Redo as it was. With a solid engine loaded the step opens at once, so that the
-        // engine's checkpoint is taken before the command changes any body.
-        Journal_DeferStep(title);
-        return true;
+    // The step opens at the command's first change: a command that changes nothing in the model
+    // (a view, a picture, a list, the messages saved) leaves no step for Undo to take back, and
+    // leaves Redo as it was. A loaded solid engine is checkpointed at once, before the command
+    // changes any body; the checkpoint holds the bodies as the step before left them, as the one
+    // it may replace does.
+    Journal_DeferStep(title);
+    if (Model_AnyEngineLoaded()) {
+        const bool skip = g_journal.engineSkip;
+        Journal_SyncEngines(Journal_CurrentStamp(), false, false);
+        g_journal.deferredEnginesKept = true;
+        g_journal.keptEngineSkip = skip;
     }
-    int32_t stamp = Journal_CurrentStamp() + 1;
-    Journal_SetStamp(stamp);
-    Journal_DropRedoLevels();
-    g_journal.open = true;
-    g_journal.bufferCount = 0;
-    int32_t levels = g_journal.levels > 0 ? g_journal.levels : 1;
-    int32_t slot = ((stamp % levels) + levels) % levels;
-    if (!OpenUndoFile(slot) || !Journal_WriteHeader(&g_journal.file, title)) {
-        Journal_Reset(true);  // the command runs unjournalled, and no older level stays usable
-        return true;
-    }
-    Journal_SyncEngines(stamp, false, false);
     return true;
 }
 
@@ -502,6 +603,8 @@ bool Journal_FlushPages()
         g_journal.open = false;
         g_journal.available = 0;
         g_journal.redoCount = 0;
+        DeleteSpareFile();
+        g_journal.keep = false;
     }
     return ok;
 }
@@ -509,6 +612,8 @@ bool Journal_FlushPages()
 bool Journal_SavePage(int32_t block, int32_t slot, int32_t newType)
 {
     DbPageHeader* h = Db_PageHdr(block, slot);
+    if (g_journal.rolledBackAt >= 0 && Journal_IsModelType(newType >= 0 ? newType : h->type))
+        g_journal.changedSinceRollBack = true;
     const int32_t stamp = Journal_CurrentStamp();
     if (h->journalStamp == stamp) return true;
     if (g_journal.deferred) {
@@ -533,12 +638,16 @@ bool Journal_SavePage(int32_t block, int32_t slot, int32_t newType)
 
 void Journal_Close()
 {
+    Journal_DiscardRolledBack();
     if (g_journal.deferred) Journal_EndDeferred();
     if (Journal_Journalling() && g_journal.open && g_journal.file.fd != SYS_INVALID_HANDLE) {
         bool ok = Journal_FlushPages();
         JFile_Close(&g_journal.file);
         if (ok && g_journal.available < g_journal.levels) g_journal.available++;
+        g_journal.redoKeptPages.clear();  // no redo is left to keep pages for
     }
+    DeleteSpareFile();
+    g_journal.keep = false;
     JFile_Close(&g_journal.file);
     g_journal.bufferCount = 0;
     g_journal.open = false;
@@ -547,6 +656,9 @@ void Journal_Close()
 void Journal_Reset(bool deleteFiles)
 {
     Journal_ForgetDeferred();
+    g_journal.redoKeptPages.clear();
+    DeleteSpareFile();
+    g_journal.keep = false;
     if (deleteFiles) {
         JFile_Close(&g_journal.file);
         if (g_journal.stem[0]) DeleteSlotFiles();

@@ -1,6 +1,7 @@
 // Undo, redo and the sandboxed redraw: a journal is applied page images first and directory last,
 // and a failure on the way puts every page back, so the model is either wholly before or wholly
 // after the step.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +202,9 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
             break;
         }
         applied.push_back(page);
+        // The page holds a step's image again: a redo file may take it anew.
+        auto kept = std::lower_bound(g_journal.redoKeptPages.begin(), g_journal.redoKeptPages.end(), page);
+        if (kept != g_journal.redoKeptPages.end() && *kept == page) g_journal.redoKeptPages.erase(kept);
         g_db.modified = true;
         rc = Cfb_WriteStream(g_db.data, (uint64_t)page * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE);
         if (rc != CFB_OK) {
@@ -250,17 +254,26 @@ bool Journal_RollBackCommand()
     Db_FreeAllDirectIndexes();
     if (!Journal_ApplyFile(false, &from, nullptr)) return false;
     g_journal.rolledBackAt = g_db.changeNumber;
+    g_journal.changedSinceRollBack = false;
+    g_journal.rolledBackPos = g_journal.file.pos;
+    g_journal.rolledBackPages = g_db.pageCount;
     return true;
 }
 
 bool Journal_CommandRolledBack() { return g_journal.rolledBackAt >= 0 && g_journal.rolledBackAt == g_db.changeNumber; }
 
+void Journal_NoteChangeLogCleared(bool rolledBack)
+{
+    if (g_journal.rolledBackAt >= 0) g_journal.rolledBackAt = rolledBack ? g_db.changeNumber : -1;
+}
+
 void Journal_BeforeNewPages(int32_t first, int32_t count)
 {
-    if (!g_journal.deferred || g_journal.redoCount <= 0 || g_journal.levels <= 0 || !g_db.data) return;
+    const int32_t redoCount = Journal_RedoToKeep();
+    if (redoCount <= 0 || g_journal.levels <= 0 || !g_db.data) return;
     uint64_t size = 0;
     if (Cfb_GetStreamSize(g_db.data, &size) != CFB_OK) {
-        g_journal.deferredModelChange = true;
+        Journal_LoseKeptRedo();
         return;
     }
     const int32_t streamPages = (int32_t)(size / DB_PAGE_SIZE);
@@ -270,12 +283,15 @@ void Journal_BeforeNewPages(int32_t first, int32_t count)
         size_t got = 0;
         if (Cfb_ReadStream(g_db.data, (uint64_t)q * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE, &got) != CFB_OK ||
             got != DB_PAGE_SIZE) {
-            g_journal.deferredModelChange = true;
+            Journal_LoseKeptRedo();
             return;
         }
         if (((const DbPageHeader*)image.data())->page != q) continue;  // never a page of any step
+        // A page taken again after a rollback holds what the command wrote: its redo image is kept.
+        auto at = std::lower_bound(g_journal.redoKeptPages.begin(), g_journal.redoKeptPages.end(), q);
+        if (at != g_journal.redoKeptPages.end() && *at == q) continue;
         // The first step to redo whose model reaches the page made it: its redo file takes it.
-        for (int32_t i = 1; i <= g_journal.redoCount; i++) {
+        for (int32_t i = 1; i <= redoCount; i++) {
             const int32_t slot = (((stamp + i) % levels) + levels) % levels;
             char path[FILE_MAX_PATH];
             JournalFile redo{SYS_INVALID_HANDLE, 0, {0}};
@@ -284,9 +300,10 @@ void Journal_BeforeNewPages(int32_t first, int32_t count)
                       JFile_ReadAt(&redo, 0, &head, sizeof head) == (int64_t)sizeof head;
             const bool reaches = ok && head.pageCount > q;
             if (reaches) ok = JFile_Append(&redo, image.data(), DB_PAGE_SIZE);
+            if (reaches && ok) g_journal.redoKeptPages.insert(at, q);
             JFile_Close(&redo);
             if (!ok) {
-                g_journal.deferredModelChange = true;  // Redo cannot be kept: the command opens its step
+                Journal_LoseKeptRedo();  // Redo cannot be kept
                 return;
             }
             if (reaches) break;
@@ -294,8 +311,16 @@ void Journal_BeforeNewPages(int32_t first, int32_t count)
     }
 }
 
-bool Journal_CanUndo() { return g_journal.levels > 0 && g_journal.available - g_journal.redoCount > 0; }
-bool Journal_CanRedo() { return g_journal.levels > 0 && g_journal.redoCount > 0; }
+bool Journal_CanUndo()
+{
+    Journal_DiscardRolledBack();
+    return g_journal.levels > 0 && g_journal.available - g_journal.redoCount > 0;
+}
+bool Journal_CanRedo()
+{
+    Journal_DiscardRolledBack();
+    return g_journal.levels > 0 && g_journal.redoCount > 0;
+}
 
 bool Journal_Undo()
 {

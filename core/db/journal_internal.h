@@ -37,7 +37,22 @@ struct JournalState {
     std::vector<uint8_t> deferredHead;  // its journal header: the model as it was then
     bool deferredModelChange;           // model data changed under it: it becomes a step
     int32_t deferredPageCount;          // the directory's pages when it began
+    bool deferredEnginesKept;           // the solid engines were checkpointed as it began
     std::vector<uint8_t> asideImages;   // first images of the other pages it changed, in order
+    // The open step as its command began: the counters, the title and whether the older file of
+    // its slot was set aside, kept so that a step the command rolled back can go as if it had never
+    // opened (Journal_DiscardRolledBack).
+    bool keep;                     // the open step can be discarded
+    int32_t keptAvailable;
+    int32_t keptRedoCount;
+    bool keptEngineSkip;
+    bool keptRedoLost;             // a page Redo needs could not be kept: Redo goes with the step
+    bool keptFile;                 // the slot's older undo file was renamed to the spare slot
+    char keptTitle[JOURNAL_TITLE_BYTES];
+    int64_t rolledBackPos;         // the journal file's end when the command was rolled back
+    bool changedSinceRollBack;     // model data changed after the rollback: the step stays
+    std::vector<int32_t> redoKeptPages;  // sorted: pages past the directory's end whose images a redo file took
+    int32_t rolledBackPages;       // the directory's pages then
 };
 
 extern JournalState g_journal;
@@ -65,3 +80,16 @@ void Journal_SyncEngines(int32_t stamp, bool isUndo, bool isRedo);
 // or the model did not change.
 void Journal_OpenChangedDeferredStep();
 void Journal_EngineGoTo(int32_t direction);
+// The undone levels that the open step, or the deferred one, must keep its new pages from: a step
+// that may yet be discarded keeps Redo as a deferred one does.
+int32_t Journal_RedoToKeep();
+// Told as the change log is cleared (its numbers start again at 0): a command rolled back with
+// nothing changed since stays rolled back.
+void Journal_NoteChangeLogCleared(bool rolledBack);
+// Redo can no longer be kept by the open step (a page it needs was not saved).
+void Journal_LoseKeptRedo();
+// A command rolled back with nothing changed since: its step goes as if it had never opened (the
+// slot's older file back, the undo and redo counts as they were), what the command changed after
+// the rollback joins the step before, and a deferred step takes its place, so that a later change
+// opens one. False, the step kept, when it cannot go.
+bool Journal_DiscardRolledBack();

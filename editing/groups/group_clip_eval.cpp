@@ -19,14 +19,14 @@ namespace {
 
 constexpr double PLANE_TOLERANCE = 1e-8;
 
-bool EnsureList(GroupRecord* g, int32_t category)
+bool EnsureList(GroupRecord* g, int32_t category, int32_t listType)
 {
     if (g->listSet[category] == 0) {
-        const int32_t set = Db_NextSet(1, DBT_GROUP_LIST, DB_SEEK_AT_OR_AFTER, ID_MIN);
+        const int32_t set = Db_NextSet(1, listType, DB_SEEK_AT_OR_AFTER, ID_MIN);
         if (!Grp_IdValid(set)) return false;
         g->listSet[category] = set;
     }
-    return IdList_Reserve(DBT_GROUP_LIST, g->listSet[category]);
+    return IdList_Reserve(listType, g->listSet[category]);
 }
 
 bool Position(int32_t type, const GrpRecordBuffer* b, double* x, double* y, double* z)
@@ -58,7 +58,7 @@ bool Position(int32_t type, const GrpRecordBuffer* b, double* x, double* y, doub
 }
 
 // Adds every entity of the type that lies in the clipped region to the category's list.
-bool ClipPositions(GroupRecord* g, int32_t type, int32_t category, int32_t firstId)
+bool ClipPositions(GroupRecord* g, int32_t type, int32_t category, int32_t firstId, int32_t listType)
 {
     GrpRecordBuffer b;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, 1, firstId, 1); Grp_IdValid(id);
@@ -66,22 +66,22 @@ bool ClipPositions(GroupRecord* g, int32_t type, int32_t category, int32_t first
         if (!Grp_ReadEntity(type, id, &b)) continue;
         double x = 0, y = 0, z = 0;
         if (!Position(type, &b, &x, &y, &z)) continue;
-        if (!EnsureList(g, category)) return false;
+        if (!EnsureList(g, category, listType)) return false;
         int32_t layer = 0;
         if (!Grp_EntityLayer(type, &b, &layer) || !Grp_LayerAllowed(g, type, id, layer)) continue;
         if (!Grp_CoordClipAllows(g, x, y, z) || !Grp_PlaneClipAllows(g, x, y, z)) continue;
-        if (!IdList_Add(DBT_GROUP_LIST, g->listSet[category], id)) return false;
+        if (!IdList_Add(listType, g->listSet[category], id)) return false;
     }
     return true;
 }
 
 // The members of a category as a scratch range list; 0 when it has none.
-int32_t RangesOf(GroupRecord* g, int32_t category, GrpScratchSets* scratch)
+int32_t RangesOf(GroupRecord* g, int32_t category, GrpScratchSets* scratch, int32_t listType)
 {
     if (g->listSet[category] == 0) return 0;
     const int32_t set = scratch->Take(DBT_ID_RANGES);
     if (set == 0) return 0;
-    if (!IdList_ToRanges(DBT_GROUP_LIST, g->listSet[category], DBT_ID_RANGES, set, IDRANGE_ADD)) {
+    if (!IdList_ToRanges(listType, g->listSet[category], DBT_ID_RANGES, set, IDRANGE_ADD)) {
         scratch->Release(DBT_ID_RANGES, set);
         return 0;
     }
@@ -126,46 +126,46 @@ bool Grp_PlaneClipAllows(const GroupRecord* g, double x, double y, double z)
 }
 
 bool Grp_FillDerivedCategory(GroupRecord* g, int32_t category, int32_t rangeType, int32_t rangeSet, int32_t rule,
-                             bool reference, bool related)
+                             bool reference, bool related, int32_t listType)
 {
     if (rangeSet == 0 || !Grp_IdValid(Db_NextId(0, rangeType, DB_SEEK_AT_OR_AFTER, rangeSet, ID_MIN, 1))) return true;
     if (category < 0 || category >= GROUP_CATEGORIES) return false;
-    if (!EnsureList(g, category)) return false;
+    if (!EnsureList(g, category, listType)) return false;
     const int32_t out = g->listSet[category];
     bool ok;
-    if (reference) ok = Grp_ApplyAttributeRule(g, rangeType, rangeSet, DBT_GROUP_LIST, out, rule);
-    else if (related)
-        ok = Grp_CollectRelated(g, Grp_RuleInputType(rule), rangeType, rangeSet, DBT_GROUP_LIST, out, rule);
-    else ok = Grp_ApplyIdRangeRule(g, Grp_RuleInputType(rule), rangeType, rangeSet, DBT_GROUP_LIST, out, rule);
-    if (IdList_Count(DBT_GROUP_LIST, out, Grp_CategoryToType(category), false) <= 0) {
-        Db_DeleteSet(DBT_GROUP_LIST, out);
+    if (reference) ok = Grp_ApplyAttributeRule(g, rangeType, rangeSet, listType, out, rule);
+    else if (related) ok = Grp_CollectRelated(g, Grp_RuleInputType(rule), rangeType, rangeSet, listType, out, rule);
+    else ok = Grp_ApplyIdRangeRule(g, Grp_RuleInputType(rule), rangeType, rangeSet, listType, out, rule);
+    if (IdList_Count(listType, out, Grp_CategoryToType(category), false) <= 0) {
+        Db_DeleteSet(listType, out);
         g->listSet[category] = 0;
     }
     return ok;
 }
 
-bool Grp_ApplyClipping(GroupRecord* g)
+bool Grp_ApplyClipping(GroupRecord* g, int32_t listType)
 {
     bool planes = false;
     for (uint8_t on : g->planeOn) planes = planes || on != 0;
     if (g->coordClipOn == 0 && !planes) return true;
-    if (!ClipPositions(g, DBT_NODE, GCAT_NODE, ID_MIN) || !ClipPositions(g, DBT_POINT, GCAT_POINT, ID_MIN) ||
-        !ClipPositions(g, DBT_CSYS, GCAT_CSYS, 3) || !ClipPositions(g, DBT_TEXT, GCAT_TEXT, ID_MIN))
+    if (!ClipPositions(g, DBT_NODE, GCAT_NODE, ID_MIN, listType) ||
+        !ClipPositions(g, DBT_POINT, GCAT_POINT, ID_MIN, listType) || !ClipPositions(g, DBT_CSYS, GCAT_CSYS, 3, listType) ||
+        !ClipPositions(g, DBT_TEXT, GCAT_TEXT, ID_MIN, listType))
         return false;
     GrpScratchSets scratch;
-    const int32_t points = RangesOf(g, GCAT_POINT, &scratch);
-    if (!Grp_FillDerivedCategory(g, GCAT_CURVE, DBT_ID_RANGES, points, GRULE_CURVE_USING_POINT, true, false))
+    const int32_t points = RangesOf(g, GCAT_POINT, &scratch, listType);
+    if (!Grp_FillDerivedCategory(g, GCAT_CURVE, DBT_ID_RANGES, points, GRULE_CURVE_USING_POINT, true, false, listType))
         return false;
-    const int32_t curves = RangesOf(g, GCAT_CURVE, &scratch);
-    if (!Grp_FillDerivedCategory(g, GCAT_SURFACE, DBT_ID_RANGES, curves, GRULE_SURFACE_USING_CURVE, true, false))
+    const int32_t curves = RangesOf(g, GCAT_CURVE, &scratch, listType);
+    if (!Grp_FillDerivedCategory(g, GCAT_SURFACE, DBT_ID_RANGES, curves, GRULE_SURFACE_USING_CURVE, true, false, listType))
         return false;
-    const int32_t surfaces = RangesOf(g, GCAT_SURFACE, &scratch);
-    if (!Grp_FillDerivedCategory(g, GCAT_VOLUME, DBT_ID_RANGES, surfaces, GRULE_VOLUME_USING_SURFACE, true, false))
+    const int32_t surfaces = RangesOf(g, GCAT_SURFACE, &scratch, listType);
+    if (!Grp_FillDerivedCategory(g, GCAT_VOLUME, DBT_ID_RANGES, surfaces, GRULE_VOLUME_USING_SURFACE, true, false, listType))
         return false;
-    const int32_t nodes = RangesOf(g, GCAT_NODE, &scratch);
-    if (!Grp_FillDerivedCategory(g, GCAT_ELEMENT, DBT_ID_RANGES, nodes, GRULE_ELEM_USING_NODE, true, false))
+    const int32_t nodes = RangesOf(g, GCAT_NODE, &scratch, listType);
+    if (!Grp_FillDerivedCategory(g, GCAT_ELEMENT, DBT_ID_RANGES, nodes, GRULE_ELEM_USING_NODE, true, false, listType))
         return false;
-    const int32_t elements = RangesOf(g, GCAT_ELEMENT, &scratch);
+    const int32_t elements = RangesOf(g, GCAT_ELEMENT, &scratch, listType);
     struct Derived {
         int32_t category, ranges, rule;
         bool related;
@@ -185,6 +185,7 @@ bool Grp_ApplyClipping(GroupRecord* g)
         {GCAT_SURFACE_CONSTRAINT, surfaces, GRULE_CONSTRAINT_SURFACE, false},
     };
     for (const Derived& d : steps)
-        if (!Grp_FillDerivedCategory(g, d.category, DBT_ID_RANGES, d.ranges, d.rule, false, d.related)) return false;
+        if (!Grp_FillDerivedCategory(g, d.category, DBT_ID_RANGES, d.ranges, d.rule, false, d.related, listType))
+            return false;
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -561,18 +563,18 @@ bool Grp_ApplyRule(const GroupRecord* group, int32_t rule, int32_t rangeType, in
     return true;
 }
 
-bool Grp_EvaluateRule(int32_t rule, int32_t category, GroupRecord* group)
+bool Grp_EvaluateRule(int32_t rule, int32_t category, GroupRecord* group, int32_t listType)
 {
     if (rule < 0 || rule >= GROUP_RULES) return true;
     if (category < 0 || category >= GROUP_CATEGORIES) return false;
     if (group->ruleSet[rule] == 0) return true;
     if (group->listSet[category] == 0) {
-        const int32_t set = Db_NextSet(1, DBT_GROUP_LIST, DB_SEEK_AT_OR_AFTER, ID_MIN);
+        const int32_t set = Db_NextSet(1, listType, DB_SEEK_AT_OR_AFTER, ID_MIN);
         if (!Grp_IdValid(set)) return false;
         group->listSet[category] = set;
     }
-    IdList_Reserve(DBT_GROUP_LIST, group->listSet[category]);
-    return Grp_ApplyRule(group, rule, DBT_GROUP_RULE, group->ruleSet[rule], DBT_GROUP_LIST, group->listSet[category]);
+    IdList_Reserve(listType, group->listSet[category]);
+    return Grp_ApplyRule(group, rule, DBT_GROUP_RULE, group->ruleSet[rule], listType, group->listSet[category]);
 }
 
 bool Grp_CheckGroup(int32_t groupId, const GroupRecord* g)
@@ -623,6 +625,45 @@ bool Grp_CheckGroup(int32_t groupId, const GroupRecord* g)
     return true;
 }
 
+namespace {
+
+// Whether two lists hold the same records (a set of 0 holds none).
+bool Grp_SameList(int32_t typeA, int32_t setA, int32_t typeB, int32_t setB)
+{
+    std::vector<std::pair<int32_t, IdBitsRecord>> a;
+    if (setA != 0) {
+        for (int32_t id : Db_Ids(typeA, setA)) {
+            IdBitsRecord r{};
+            int32_t key = id;
+            if (Db_ReadAs(typeA, key, &r, setA)) a.push_back({id, r});
+        }
+    }
+    size_t n = 0;
+    if (setB != 0) {
+        for (int32_t id : Db_Ids(typeB, setB)) {
+            IdBitsRecord r{};
+            int32_t key = id;
+            if (!Db_ReadAs(typeB, key, &r, setB)) continue;
+            if (n >= a.size() || a[n].first != id || a[n].second.member != r.member || a[n].second.exclude != r.exclude)
+                return false;
+            n++;
+        }
+    }
+    return n == a.size();
+}
+
+// The scratch bit lists of an evaluation, deleted when it ends.
+struct EvalScratch {
+    GroupRecord* g;
+    ~EvalScratch()
+    {
+        for (int32_t c = 0; c < GROUP_CATEGORIES; ++c)
+            if (g->listSet[c] != 0) Db_DeleteSet(DBT_ID_BITS, g->listSet[c]);
+    }
+};
+
+}  // namespace
+
 bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated)
 {
     uint8_t dummy = 0;
@@ -633,15 +674,16 @@ bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated)
     if (g.evalFlags == 0 && force == 0) return true;
     // Everything evaluation reads is checked first, so a bad record leaves the group as it was.
     if (!Grp_CheckGroup(groupId, &g)) return false;
-    const GroupRecord before = g;
     Msg_Print(MSGF_HILITE, MSG_GRP_EVALUATING, Shell_EntityTypeName(DBT_GROUP), static_cast<long>(groupId));
     *evaluated = 1;
-    for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
-        if (g.listSet[c] != 0) Db_DeleteSet(DBT_GROUP_LIST, g.listSet[c]);
-        g.listSet[c] = 0;
-    }
-    if (!Grp_ApplyClipping(&g)) {
-        // The old lists are gone: the record must not name them, and the next use evaluates again.
+    // The members are found into scratch bit lists first; the group's own lists are written only
+    // where they differ, so that an evaluation that finds what the group holds changes nothing in
+    // the model (and leaves no step for Undo).
+    GroupRecord s = g;
+    for (int32_t& set : s.listSet) set = 0;
+    const EvalScratch scratch{&s};
+    if (!Grp_ApplyClipping(&s, DBT_ID_BITS)) {
+        // The lists cannot be trusted: the record names none, and the next use evaluates again.
         for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
             if (g.listSet[c] != 0) Db_DeleteSet(DBT_GROUP_LIST, g.listSet[c]);
             g.listSet[c] = 0;
@@ -651,24 +693,33 @@ bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated)
         return false;
     }
     bool rulesOk = true;
-    for (const RuleStep& s : kOrder) {
-        if (!Grp_EvaluateRule(s.rule, s.category, &g)) {
+    for (const RuleStep& step : kOrder) {
+        if (!Grp_EvaluateRule(step.rule, step.category, &s, DBT_ID_BITS)) {
             rulesOk = false;
             break;
         }
     }
+    const GroupRecord before = g;
     for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
-        if (g.listSet[c] == 0) continue;
-        if (IdList_Count(DBT_GROUP_LIST, g.listSet[c], Grp_CategoryToType(c), false) <= 0) {
-            Db_DeleteSet(DBT_GROUP_LIST, g.listSet[c]);
+        if (s.listSet[c] != 0 && IdList_Count(DBT_ID_BITS, s.listSet[c], Grp_CategoryToType(c), false) <= 0) {
+            Db_DeleteSet(DBT_ID_BITS, s.listSet[c]);
+            s.listSet[c] = 0;
+        }
+        if (Grp_SameList(DBT_GROUP_LIST, g.listSet[c], DBT_ID_BITS, s.listSet[c])) continue;
+        if (g.listSet[c] != 0) Db_DeleteSet(DBT_GROUP_LIST, g.listSet[c]);
+        if (s.listSet[c] == 0) {
             g.listSet[c] = 0;
+            continue;
+        }
+        if (g.listSet[c] == 0) g.listSet[c] = Db_NextSet(1, DBT_GROUP_LIST, DB_SEEK_AT_OR_AFTER, ID_MIN);
+        if (!Grp_IdValid(g.listSet[c]) || !Db_CopySet(DBT_ID_BITS, s.listSet[c], DBT_GROUP_LIST, g.listSet[c])) {
+            g.listSet[c] = 0;
+            rulesOk = false;
         }
     }
     // A rule that failed part way leaves the group to be evaluated again.
     g.evalFlags = static_cast<uint8_t>(g.evalFlags & GRP_EVAL_ALWAYS);
     if (!rulesOk) g.evalFlags |= GRP_EVAL_PENDING;
-    // A group that evaluates to what it held already is not written again: an evaluation that
-    // changes nothing is no change of the model (and leaves no step for Undo).
     const bool written = std::memcmp(&before, &g, sizeof g) == 0 || Grp_Write(groupId, &g);
     return written && rulesOk;
 }

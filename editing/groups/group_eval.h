@@ -19,7 +19,9 @@ struct GroupTopologyHooks {
 void Grp_SetTopologyHooks(const GroupTopologyHooks* hooks);  // null: none
 
 bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated);
-bool Grp_EvaluateRule(int32_t rule, int32_t category, GroupRecord* group);
+// The rule's members go into the category's list of listType (the group's lists, or the scratch
+// bit lists an evaluation fills before it compares them with the group's).
+bool Grp_EvaluateRule(int32_t rule, int32_t category, GroupRecord* group, int32_t listType = DBT_GROUP_LIST);
 bool Grp_ApplyRule(const GroupRecord* group, int32_t rule, int32_t rangeType, int32_t rangeSet, int32_t outType,
                    int32_t outSet);
 bool Grp_ApplyIdRangeRule(const GroupRecord* group, int32_t inputType, int32_t rangeType, int32_t rangeSet,
@@ -41,11 +43,11 @@ bool Grp_ApplyGeometryMeshRule(const GroupRecord* group, int32_t rangeType, int3
                                int32_t outSet, int32_t rule);
 
 // Clipping.
-bool Grp_ApplyClipping(GroupRecord* group);
+bool Grp_ApplyClipping(GroupRecord* group, int32_t listType = DBT_GROUP_LIST);
 bool Grp_CoordClipAllows(const GroupRecord* group, double x, double y, double z);
 bool Grp_PlaneClipAllows(const GroupRecord* group, double x, double y, double z);
 bool Grp_FillDerivedCategory(GroupRecord* group, int32_t category, int32_t rangeType, int32_t rangeSet, int32_t rule,
-                             bool reference, bool related);
+                             bool reference, bool related, int32_t listType = DBT_GROUP_LIST);
 
 // Checks what evaluation would read before anything is changed: rule and list set numbers, the
 // range records of every rule (to 0 or at least from, step at least 1, values within 0 to

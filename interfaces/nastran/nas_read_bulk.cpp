@@ -66,8 +66,19 @@ struct BulkPartSection {
     int32_t cards = 0;
 };
 
+// The lines at the start and at the end of the bulk data that a later pass would only pass over,
+// one by one, as pass 0 finds them: that pass starts after the first run and stops before the last.
+// Offsets are of line starts in the deck the passes read; -1 in loopStart: none noted.
+struct BulkPassSpan {
+    int64_t loopStart = -1;   // where pass 0's card loop began
+    int64_t from[4] = {};     // pass p may start here: every line before it it passes over
+    int64_t until[4] = {};    // pass p may stop here: every line after it it passes over
+    bool open[4] = {};        // while pass 0 notes: no line pass p reads has been met yet
+};
+
 struct BulkModule {
     BulkReaderState* state = nullptr;
+    BulkPassSpan span;                   // noted by pass 0, used by the passes after it
     std::vector<BulkPartSection> parts;  // of the read in progress, in deck order
     int32_t unusableIds = 0;             // pass 0: cards whose ID or set ID no record can take
     std::string firstUnusable;           // the first one's line
@@ -730,7 +741,12 @@ bool DispatchCard(int32_t pass, bool needed[4])
         if (pass == 0) s->lateMark.clear();
         return true;
     }
-    if (pass == 0) {
+    // Field 9 names a late mark only when it opens with one ('+' or '*' after its spaces).
+    const char* ninth = Bulk_Field(9);
+    while (*ninth == ' ') ++ninth;
+    if (pass == 0 && *ninth != '+' && *ninth != '*') {
+        s->lateMark.clear();
+    } else if (pass == 0) {
         std::string late = Bulk_Field(9);
         while (!late.empty() && late.back() == ' ') late.pop_back();
         while (!late.empty() && late.front() == ' ') late.erase(0, 1);
@@ -883,12 +899,16 @@ void ReportNoCard(const char* line)
 // Splits the line just read, unless it is a fixed-field card that this pass passes over: that is
 // taken without a split, with the second line of the large-field form as the split would take it.
 // BULK_PEEK_SPLIT: a card to dispatch; BULK_PEEK_NAMED: passed over; BULK_PEEK_NO_CARD: no card.
-int32_t SplitUnlessPassed(int32_t pass, char* line)
+// name: the card's name from columns 1-8 when the line is of the fixed-field form, else empty.
+int32_t SplitUnlessPassed(int32_t pass, char* line, char name[9])
 {
-    char name[9];
+    name[0] = '\0';
     bool large = false;
     const int32_t peek = Bulk_PeekCard(line, name, &large);
-    if (peek != BULK_PEEK_NAMED) return peek;
+    if (peek != BULK_PEEK_NAMED) {
+        name[0] = '\0';
+        return peek;
+    }
     if (!PassesOver(pass, name)) return Bulk_SplitPeekedCard(line, large) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
     if (large && !Bulk_PassOverLargePair(line)) return BULK_PEEK_NO_CARD;
     return BULK_PEEK_NAMED;
@@ -904,28 +924,78 @@ void CardLoop(int32_t pass, bool needed[4])
     g_bulkRead.state->inCardLoop = 0;
 }
 
+// Pass 0's note of the line it has just dealt with, now that the deck is at the next line: for each
+// later pass, whether that pass would pass over it (name: the card's name, empty for a line that
+// is no fixed-field card or that a pass deals with otherwise).
+void SpanNote(const char* name)
+{
+    BulkPassSpan& span = g_bulkRead.span;
+    const int64_t at = Txt_Tell();
+    // A deck gives its cards in runs of one name: the last name's answers serve again.
+    static char lastName[9] = "";
+    static bool lastPassed[4] = {};
+    if (name[0] != '\0' && std::strcmp(name, lastName) != 0 && std::strlen(name) < sizeof lastName) {
+        std::strcpy(lastName, name);
+        for (int32_t p = 1; p < 4; ++p) lastPassed[p] = PassesOver(p, name);
+    }
+    const bool known = name[0] != '\0' && std::strcmp(name, lastName) == 0;
+    for (int32_t p = 1; p < 4; ++p) {
+        if (name[0] != '\0' && (known ? lastPassed[p] : PassesOver(p, name))) {
+            if (span.open[p]) span.from[p] = at;
+        } else {
+            span.open[p] = false;
+            span.until[p] = at;
+        }
+    }
+}
+
 void CardLoopCards(int32_t pass, bool needed[4])
 {
     BulkReaderState* s = g_bulkRead.state;
     s->needLine = 1;
     s->pendingSplit = 0;
     s->inCardLoop = 1;
+    // Pass 0 notes the runs of lines at the start and end that each later pass only passes over; a
+    // later pass that begins where pass 0 began goes past the first and ends before the last.
+    BulkPassSpan& span = g_bulkRead.span;
+    const bool noting = pass == 0;
+    int64_t stopAt = -1;
+    if (noting) {
+        span = BulkPassSpan{};
+        span.loopStart = Txt_Tell();
+        for (int32_t p = 1; p < 4; ++p) {
+            span.from[p] = span.until[p] = span.loopStart;
+            span.open[p] = true;
+        }
+    } else if (span.loopStart >= 0 && Txt_Tell() == span.loopStart && g_bulkRead.inPart < 0) {
+        if (span.from[pass] > span.loopStart) Txt_Seek(span.from[pass]);
+        stopAt = span.until[pass];
+    }
+    char name[9] = "";
+    const char* const NO_NAME = "";       // a line every later pass deals with
+    const char* const COMMENT_LINE = "+";  // passed over by every later pass, as a continuation is
     while (true) {
         if (s->needLine) {
+            if (stopAt >= 0 && Txt_Tell() >= stopAt) break;
             if (Txt_AtEnd()) break;
             Txt_ReadLine(s->line);
-            if (s->line[0] == '$') continue;
+            if (s->line[0] == '$') {
+                if (noting) SpanNote(COMMENT_LINE);
+                continue;
+            }
             if (IsEndDataLine(s->line)) {
                 g_bulkRead.endDataMet = true;
                 break;
             }
             if (IsPartHeader(s->line)) {
                 BeginPart(pass, s->line);
+                if (noting) SpanNote(NO_NAME);
                 continue;
             }
             // The main bulk data after a part (or a second BEGIN BULK of it) goes on.
             if (IsMainBulkHeader(s->line)) {
                 g_bulkRead.inPart = -1;
+                if (noting) SpanNote(NO_NAME);
                 continue;
             }
             if (g_bulkRead.inPart >= 0) {
@@ -933,16 +1003,22 @@ void CardLoopCards(int32_t pass, bool needed[4])
                     g_bulkRead.endDataMet = true;
                     break;
                 }
+                if (noting) SpanNote(NO_NAME);
                 continue;
             }
-            const int32_t split = SplitUnlessPassed(pass, s->line);
-            if (split == BULK_PEEK_NAMED) continue;
+            const int32_t split = SplitUnlessPassed(pass, s->line, name);
+            if (split == BULK_PEEK_NAMED) {
+                if (noting) SpanNote(name);
+                continue;
+            }
             if (split == BULK_PEEK_NO_CARD) {
                 ReportNoCard(s->line);
+                if (noting) SpanNote(NO_NAME);
                 continue;
             }
             Bulk_NormalizeMarks();
         } else {
+            name[0] = '\0';
             s->needLine = 1;
             s->pendingSplit = 0;
             if (IsEndDataLine(s->line)) {
@@ -952,15 +1028,23 @@ void CardLoopCards(int32_t pass, bool needed[4])
             // A card reader that looked for a continuation met the header of a part.
             if (IsPartHeader(s->line)) {
                 BeginPart(pass, s->line);
+                if (noting) SpanNote(NO_NAME);
                 continue;
             }
-            if (IsMainBulkHeader(s->line)) continue;
+            if (IsMainBulkHeader(s->line)) {
+                if (noting) SpanNote(NO_NAME);
+                continue;
+            }
         }
         Bulk_EndCard(false);
+        const int64_t before = noting ? Txt_Tell() : 0;
         if (!DispatchCard(pass, needed)) {
             g_bulkRead.endDataMet = true;
             break;
         }
+        // A card whose reader took further lines (or looked at the line after it) is one that the
+        // later passes read from its own line on.
+        if (noting) SpanNote(Txt_Tell() == before && s->needLine ? name : NO_NAME);
         if (!s->continueRead) {
             Msg_Print(MSGF_ERROR, MSG_ABORTING, s->line);
             break;

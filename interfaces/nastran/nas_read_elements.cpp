@@ -19,6 +19,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/fields.h"
+#include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_check.h"
 #include "interfaces/nastran/nas_planar.h"
@@ -392,7 +393,7 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     e.elemType = elemType;
     e.topology = topology;
     char card[FLD_FIELD_CHARS];
-    Bulk_FieldText(1, card);
+    Txt_CopyBounded(card, Bulk_Field(1), static_cast<int32_t>(sizeof card));
     g_dropReason = nullptr;
     int32_t id = -1;
     Bulk_FieldInt(2, -1, &id);

@@ -1,5 +1,6 @@
 // Card fields of the bulk-data reader: one deck line (or the two lines of a large-field card) into
 // the shared field table, continuation marks, and the look-ahead for continuation lines.
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -30,10 +31,69 @@ bool EightSpaces(const char* p)
     return w == 0x2020202020202020ull;
 }
 
-// CopyColumns of a data field, trimmed as Txt_Trim trims it. The blanks a wide field ends with are
-// passed eight at a time.
-void CopyTrimmed(const char* line, int32_t length, int32_t from, int32_t width, char* f)
+// The bytes of w that are no space, each as its high bit; false when w holds a byte below the space
+// (a tab, a carriage return or another blank the byte loop tells from the rest).
+bool NonSpaces(uint64_t w, uint64_t* marks)
 {
+    constexpr uint64_t HIGH = 0x8080808080808080ull, LOW7 = 0x7f7f7f7f7f7f7f7full;
+    constexpr uint64_t SPACES = 0x2020202020202020ull;
+    // A byte below 0x20 sets its high bit here (a borrow only ever follows such a byte).
+    if (((w - SPACES) & ~w & HIGH) != 0) return false;
+    const uint64_t y = w ^ SPACES;  // a space becomes 0, and only a space
+    *marks = (((y & LOW7) + LOW7) | y) & HIGH;
+    return true;
+}
+
+// A field of 8 or 16 columns that lies whole in the line and holds no blank but spaces, trimmed
+// a word at a time into f, a field cleared before (the bytes after the text stay 0); false when the
+// byte loop is to do it.
+[[gnu::always_inline]] inline bool CopyTrimmedWords(const char* line, int32_t length, int32_t from, int32_t width,
+                                                    char* f)
+{
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (from + width > length) return false;
+    if (width == 8) {
+        uint64_t w = 0, m = 0;
+        std::memcpy(&w, line + from, 8);
+        if (!NonSpaces(w, &m)) return false;
+        if (m == 0) {
+            f[0] = '\0';
+            return true;
+        }
+        const int32_t b = std::countr_zero(m) / 8, n = 8 - std::countl_zero(m) / 8 - b;
+        uint64_t v = w >> (8 * b);
+        if (n < 8) v &= (uint64_t{1} << (8 * n)) - 1;
+        std::memcpy(f, &v, 8);
+        f[n] = '\0';
+        return true;
+    }
+    if (width == 16) {
+        using Word2 = unsigned __int128;
+        Word2 w = 0;
+        std::memcpy(&w, line + from, 16);
+        uint64_t m0 = 0, m1 = 0;
+        if (!NonSpaces(static_cast<uint64_t>(w), &m0) || !NonSpaces(static_cast<uint64_t>(w >> 64), &m1)) return false;
+        if ((m0 | m1) == 0) {
+            f[0] = '\0';
+            return true;
+        }
+        const int32_t b = m0 != 0 ? std::countr_zero(m0) / 8 : 8 + std::countr_zero(m1) / 8;
+        const int32_t e = m1 != 0 ? 16 - std::countl_zero(m1) / 8 : 8 - std::countl_zero(m0) / 8;
+        const int32_t n = e - b;
+        Word2 v = w >> (8 * b);
+        if (n < 16) v &= (Word2{1} << (8 * n)) - 1;
+        std::memcpy(f, &v, 16);
+        f[n] = '\0';
+        return true;
+    }
+    return false;
+}
+
+// CopyColumns of a data field, trimmed as Txt_Trim trims it, into a field cleared before. The blanks
+// a wide field ends with are passed eight at a time.
+[[gnu::always_inline]] inline void CopyTrimmed(const char* line, int32_t length, int32_t from, int32_t width, char* f)
+{
+    if (CopyTrimmedWords(line, length, from, width, f)) return;
     int32_t b = from, e = from >= length ? from : (length - from < width ? length : from + width);
     while (b < e && Txt_IsBlank(line[b])) ++b;
     while (e - b >= 8 && EightSpaces(line + e - 8)) e -= 8;
@@ -89,11 +149,12 @@ bool InnerBlank(const char* f, bool real = false)
 char* Bulk_Field(int32_t n)
 {
     static char empty[FLD_FIELD_CHARS];
+    static FieldTable* const table = Fld_Table();  // one table for the whole program
     if (n < 1 || n > FLD_MAX_FIELDS) {
         empty[0] = '\0';
         return empty;
     }
-    return Fld_Table()->field[n - 1];
+    return table->field[n - 1];
 }
 
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)

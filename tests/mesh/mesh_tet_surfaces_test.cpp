@@ -360,3 +360,51 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         EXPECT_EQ(dump.find("element "), std::string::npos) << dump;
     }
 }
+
+// A run cancelled after it made a material or property takes back what it made and leaves Undo
+// and Redo as they were, as a command that changes no model data does with the solid engine
+// loaded: the step undone before it is redone, and the step below it undone again.
+TEST(MeshTetSurfaces, RunsTakenBackAndCommandsThatChangeNothingKeepUndoAndRedo)
+{
+    const struct {
+        const char* name;
+        int model;           // 0 no material, 1 material 1; -1 no material and no run
+        const char* before;  // what the run needs first
+        const char* run;
+    } cases[] = {
+        {"from surfaces, a material made, Automesh Solids cancelled", 0, "",
+         "{SGO}<@11701>1<@11702>6<OK><@11401>Steel<@11300>200000<@11306>0.3<OK>#OPT(N)<ESC>"},
+        {"from surfaces, the property made, Automesh Solids cancelled", 1, "", "{SGO}<@11701>1<@11702>6<OK>#OPT(N)<ESC>"},
+        {"tet, the property made, the sizes dialog cancelled", 1, "{ESP}<@14002><SP><@10501>4<@10502>3<@10503>2<OK>\n",
+         "{~1340}<ESC>"},
+        {"hex, a material made, the options dialog cancelled", 0, "{ESP}<@14002><SP><@10501>4<@10502>3<@10503>2<OK>\n",
+         "{~1384}<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>"},
+        // with the solid engine loaded, commands that change no model data take no step either
+        {"a view chosen and the messages saved", -1, "{ESP}<@14002><SP><@10501>4<@10502>3<@10503>2<OK>\n",
+         "{VS}<OK>\n{~1014}msgs.txt<OK>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(TmsBox(c.model > 0), dir.File("box.mod")), "");
+        // The first command's drawing starts the solid engine, which forgets the steps before it.
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{~1851}<@11500>2<@11401>H<OK>\n" << c.before
+                                           << "{~1851}<@11500>1<@11401>G<OK>\n{TU}\n" << c.run
+                                           << "\n{TR}\n{TU}\n{FS}\n#ECHO(run done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        if (c.model >= 0)
+            EXPECT_NE(run.out.find("Command Cancelled. Nothing was Created or Changed."), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Redoing Group Set"), std::string::npos) << run.out;
+        const size_t undo = run.out.find("Undoing Group Set");
+        ASSERT_NE(undo, std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Undoing Group Set", undo + 1), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Undoing Mesh"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Nothing to "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("run done"), std::string::npos) << run.out;
+        const std::string dump = TmsDump(dir);
+        EXPECT_EQ(dump.find("\nmaterial 2 "), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("element "), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("\ngroup 1 "), std::string::npos) << dump;
+    }
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -123,6 +124,7 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
     const char* first = "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n";
     const char* second = "{~1609}<@11701>2<@11702>2<OK>#OPT(Y)\r\n";
     const char* nothing = "{~1609}<@11701>99<@11702>99<OK>#OPT(Y)\r\n{VS}<OK>\r\n";
+    const char* rule = "{~1851}<@11500>1<@11401>G<OK>\r\n{~1889}<@11701>1<@11702>2<OK>\r\n";
     const struct {
         const char* name;
         std::string steps;
@@ -137,6 +139,9 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
         // a record written back with the bytes it holds is no change
         {"Evaluate Always answered No", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1858}#OPT(N)\r\n{TR}\r\n", 1, 1},
         {"the active group set again", std::string("{~1851}<@11500>1<@11401>G<OK>\r\n") + first + "{TU}\r\n{~1851}<@11500>1<OK>\r\n{TR}\r\n", 1, 1},
+        // a group whose rule finds what it holds already, and a rule's selection cancelled
+        {"a group with a rule evaluated again", std::string(rule) + "{~1857}#OPT(Y)\r\n" + first + "{TU}\r\n{~1857}#OPT(Y)\r\n{TR}\r\n", 1, 1},
+        {"a rule's selection cancelled", std::string(rule) + first + "{TU}\r\n{~1889}<ESC>\r\n{TR}\r\n", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,4 +156,27 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
         const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "strip.mod"});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
     }
+}
+
+// A neutral file cut inside a block, read after an Undo: the blocks read before the cut are taken
+// back with the read, which leaves Undo and Redo as they were (the delete undone is redone).
+TEST(UndoSteps, AReadTakenBackAtItsDamageKeepsRedo)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    std::ofstream(dir.File("w.prg"), std::ios::binary) << "{~1039}\r\nstrip.neu<OK>\r\n<OK>\r\n";
+    ASSERT_EQ(RunTarko(dir.path, {"strip.mod", "-P", "w.prg"}).status, 0);
+    std::ifstream whole(dir.File("strip.neu"), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(whole, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 30u);
+    std::ofstream cut(dir.File("cut.neu"), std::ios::binary);
+    for (size_t i = 0; i < lines.size() * 2 / 3; i++) cut << lines[i] << "\n";
+    cut.close();
+    std::ofstream(dir.File("p.prg"), std::ios::binary)
+        << "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n{TU}\r\n{~1035}\r\ncut.neu<OK>\r\n<@11401>0<OK>\r\n{TR}\r\n{FS}\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    EXPECT_NE(run.out.find("Nothing of it was read."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Redoing Delete "), std::string::npos) << run.out;
+    EXPECT_EQ(ElementCount(dir.File("strip.mod")), 1) << run.out;
 }

@@ -404,3 +404,59 @@ TEST_F(JournalTest, CommandsThatChangeNoModelDataOpenNoStep)
     }
     EXPECT_FALSE(Undo());
 }
+
+// A command that changes the model and is then rolled back leaves the journal as if it had never
+// run: every level below it can still be undone, and the step undone before it redone, though it
+// took pages past the data's end that the redo needs and changed selections after the rollback.
+// A command that changes the model again after its rollback keeps its step.
+TEST_F(JournalTest, ACommandRolledBackLeavesUndoAndRedoAsTheyWere)
+{
+    NewModel();
+    const int32_t levels = Journal_Levels();
+    ASSERT_GE(levels, 2);
+    std::vector<Snapshot> states{Snap()};
+    for (int32_t c = 1; c <= levels; c++) {  // every level used: the oldest one's slot is the next step's
+        Command(3000 + c, "step", [c] {
+            for (int32_t id = 1; id <= 300; id++) ASSERT_TRUE(Write(DBT_NODE, id + 1000 * c, (uint32_t)c));
+        });
+        states.push_back(Snap());
+    }
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Diff(Snap(), states[(size_t)levels - 1]), "");
+    for (int32_t round = 1; round <= 2; round++) {
+        Command(3100 + round, "rolled back", [round] {
+            for (int32_t id = 1; id <= 3000; id++) ASSERT_TRUE(Write(DBT_NODE, id + 100000, (uint32_t)round));
+            ASSERT_TRUE(Journal_RollBackCommand());
+            ASSERT_TRUE(Write(78, 1, (uint32_t)round));  // a selection after the rollback
+        });
+        Journal_Close();
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Journal_RedoCount(), 1);
+        EXPECT_EQ(Journal_Available(), levels);
+        ASSERT_TRUE(Consistent());
+    }
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(Diff(Snap(), states[(size_t)levels]), "");
+    for (int32_t k = 1; k <= levels; k++) {
+        ASSERT_TRUE(Undo()) << k;
+        Snapshot now = Snap(), want = states[(size_t)(levels - k)];
+        now.erase("78/1/1");
+        EXPECT_EQ(Diff(now, want), "") << "undo " << k;
+        ASSERT_TRUE(Consistent());
+    }
+    EXPECT_FALSE(Undo());
+    // changed again after the rollback: a step of its own, Redo gone
+    for (int32_t k = 1; k <= levels; k++) ASSERT_TRUE(Redo());
+    ASSERT_TRUE(Undo());
+    Command(3200, "rolled back, then changed", [] {
+        ASSERT_TRUE(Write(DBT_NODE, 1, 7));
+        ASSERT_TRUE(Journal_RollBackCommand());
+        ASSERT_TRUE(Write(DBT_NODE, 2, 7));
+    });
+    Journal_Close();
+    EXPECT_EQ(Journal_RedoCount(), 0);
+    ASSERT_TRUE(Undo());
+    Snapshot now = Snap();
+    now.erase("78/1/1");
+    EXPECT_EQ(Diff(now, states[(size_t)levels - 1]), "");
+}

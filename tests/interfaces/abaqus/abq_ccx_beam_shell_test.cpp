@@ -221,6 +221,64 @@ TEST(AbqCcxBeamShell, AMomentAboutAShellsNormalReachesTheBeamThereOrIsNamedLost)
     }
 }
 
+// The clamped strip of the test above with a tip moment about its width alone, flat and turned in
+// space (by 50 degrees about Z, 25 about Y and 40 about X). Turned, the moment has parts about all
+// three global axes, and CalculiX's equations of the mean rotation about three axes depend on each
+// other at a shell node: it stopped ("zero coefficient on the dependent side of an equation"). The
+// road gives it about two axes in those equations' measure: the tip bends as the flat strip's
+// (which is within 5 % of beam theory) to half a percent (it came 0.1 % short), the turned clamp's
+// constraint forces named lost (CalculiX's reaction forces at turns held off the normal).
+TEST(AbqCcxBeamShell, AMomentInATurnedPlatesPlaneBendsItAsInAGlobalPlane)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double a = 50 * M_PI / 180, b = 25 * M_PI / 180, c = 40 * M_PI / 180;
+    // The columns of Rz(a) Ry(b) Rx(c): where the strip's X, Y and Z go.
+    const Vec3 ex{std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), -std::sin(b)};
+    const Vec3 ey{std::cos(a) * std::sin(b) * std::sin(c) - std::sin(a) * std::cos(c),
+                  std::sin(a) * std::sin(b) * std::sin(c) + std::cos(a) * std::cos(c), std::cos(b) * std::sin(c)};
+    const Vec3 ez = Cross(ex, ey);
+    double flat = NAN;
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "flat");
+        const Vec3 x = turned ? ex : Vec3{1, 0, 0}, y = turned ? ey : Vec3{0, 1, 0}, z = turned ? ez : Vec3{0, 0, 1};
+        std::ostringstream m;
+        m.precision(15);
+        m << "title Strip\nmaterial 1 E=" << BS_E << " nu=" << BS_NU << "\nproperty 1 PLATE 1 10\n";
+        for (int i = 0; i <= 4; ++i)
+            for (const int j : {0, 1}) {
+                const Vec3 p = (250.0 * i) * x + (100.0 * j) * y;
+                m << "node " << i + 1 + 10 * j << " " << p.x << " " << p.y << " " << p.z << "\n";
+            }
+        for (int i = 1; i <= 4; ++i)
+            m << "element " << i << " PLATE Quad4 1 " << i << " " << i + 1 << " " << i + 11 << " " << i + 10 << "\n";
+        const Vec3 moment = 5000.0 * y;
+        m << "constraintset 1 title=Root\nconstraint 1 1 111111\nconstraint 1 11 111111\nloadset 1 title=Tip\n"
+             "load 1 moment 5 "
+          << moment.x << " " << moment.y << " " << moment.z << "\nload 1 moment 15 " << moment.x << " " << moment.y
+          << " " << moment.z << "\n";
+        TempFolder dir;
+        std::string road, said;
+        const auto values = CcxRoadValues(
+            CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, turned ? 4 : 0));
+        EXPECT_EQ(road.find("CalculiX failed"), std::string::npos) << road;
+        EXPECT_EQ(road.find("nodal moments in the plates' plane at 2 nodes (5, 15)") != std::string::npos, turned)
+            << road;
+        const auto at = [&](int vec) {
+            const auto v = values.find({1, vec, 5});
+            return v == values.end() ? NAN : v->second;
+        };
+        const double tip = Dot(z, {at(2), at(3), at(4)});
+        if (!turned) {
+            flat = tip;
+            const double want = 10000 * BS_L * BS_L / (2 * BS_E * (100 * 1000.0 / 12));
+            EXPECT_NEAR(std::fabs(tip) / want, 1, 0.05) << road;
+        } else {
+            std::printf("turned strip: tip %.6g against the flat one's %.6g\n", tip, flat);
+            EXPECT_NEAR(tip / flat, 1, 5e-3) << road;
+        }
+    }
+}
+
 // A portal frame in a plane along no global axis, its feet clamped, of one and two elements a
 // member, with a moment at a top corner about an axis across the beam there (out of the frame's
 // plane and in it): its beams as their own stiffness (alone) and as CalculiX's expanded ones (a

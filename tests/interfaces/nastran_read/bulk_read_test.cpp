@@ -117,7 +117,9 @@ TEST_F(BulkReadTest, LargeFieldPairs)
 
 // Each pass takes only its own cards and passes over the rest, large-field pairs with their second
 // lines, stray continuations and refused pairs among them: the same cards interleaved or grouped by
-// the pass that reads them make the same records, and a refused pair is named by every pass.
+// the pass that reads them (grids first, or elements first and grids last, where the later passes
+// go past the runs of lines they would only pass over) make the same records, and a refused pair is
+// named by every pass.
 TEST_F(BulkReadTest, CardsOfOtherPassesBetweenAPasssCardsChangeNothing)
 {
     const std::string interleaved = "BEGIN BULK\n"
@@ -167,15 +169,40 @@ TEST_F(BulkReadTest, CardsOfOtherPassesBetweenAPasssCardsChangeNothing)
                                 "+STRAY  1       2\n"
                                 "FORCE   9       2               10.     1.      0.      0.\n"
                                 "ENDDATA\n";
-    RecordDump made[2];
-    int32_t refused[2] = {0, 0};
-    for (int32_t k = 0; k < 2; ++k) {
-        SCOPED_TRACE(k == 0 ? "interleaved" : "grouped");
+    const std::string gridsLast = "BEGIN BULK\n"
+                                  "CTETRA  3       6       1       2       4       8\n"
+                                  "+STRAY  1       2\n"
+                                  "CQUAD4  1       5       1       2       3       4                       +Q1\n"
+                                  "+Q1                     .1      .2      .3      .4\n"
+                                  "FORCE   9       2               10.     1.      0.      0.\n"
+                                  "SPC1    4       123     1       4\n"
+                                  "PSHELL  5       3       .25\n"
+                                  "MAT1    3       2.1+11          .3\n"
+                                  "PSOLID  6       3\n"
+                                  "$ the grids after every card that names them\n"
+                                  "GRID*   1                               0.0             0.0             *G1\n"
+                                  "*G1     0.0\n"
+                                  "GRID    2               1.      0.      0.\n"
+                                  "GRID*   3                               1.0             1.0\n"
+                                  "GRID,4,,0.,1.,0.\n"
+                                  "CQUAD4,2,5,2,5,6,3\n"
+                                  "GRID    5               2.      0.      0.\n"
+                                  "GRID*   6                               2.0             1.0             *G6\n"
+                                  "*G6     0.0\n"
+                                  "GRID*   7                               5.0             5.0             *A\n"
+                                  "*B      3.0\n"
+                                  "GRID    8               .5      .5      1.\n"
+                                  "ENDDATA\n";
+    const std::string* const decks[] = {&interleaved, &grouped, &gridsLast};
+    RecordDump made[3];
+    int32_t refused[3] = {0, 0, 0};
+    for (int32_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k == 0 ? "interleaved" : (k == 1 ? "grouped" : "grids last"));
         if (k > 0) {
             TearDown();
             SetUp();
         }
-        ReadDeck(k == 0 ? interleaved : grouped);
+        ReadDeck(*decks[k]);
         made[k] = DumpAllRecords();
         refused[k] = CountPrinted("Read Error, Skipping *B");
         for (const char* line :
@@ -188,8 +215,10 @@ TEST_F(BulkReadTest, CardsOfOtherPassesBetweenAPasssCardsChangeNothing)
         EXPECT_EQ(Nas_ReadBulkThicknessMarkCount(), 1);
     }
     EXPECT_EQ(made[0], made[1]);
+    EXPECT_EQ(made[0], made[2]);
     EXPECT_EQ(refused[0], 4);  // passes 0 to 3
     EXPECT_EQ(refused[1], 4);
+    EXPECT_EQ(refused[2], 4);
 }
 
 TEST_F(BulkReadTest, GrdsetDefaults)
