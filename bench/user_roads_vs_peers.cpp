@@ -16,6 +16,10 @@
 // - The same of a tube 200 long, radii 50 and 44, with 16 x 6 radial holes of radius 5 (a STEP solid
 //   written as the plate's), whose holes' loops on the cylindrical faces are B-spline curves in the
 //   faces' parameters. Goal: within 2 times.
+// - The same of a lofted tube 100 long (outer sections radius 40, an ellipse 50 by 30 and radius 35;
+//   inner ones 5 less), with 2 x 6 radial holes of radius 3 (a STEP solid written as the plate's),
+//   whose faces are B-spline surfaces, where the nearest points are searched for, not found in
+//   closed form. Goal: within 2 times.
 // The setup (the models, the import, the files) is not timed; an untimed run of each of ours saves
 // its mesh, whose counts are given beside the peer's. Each road's line gives the medians of the wall
 // times and the median of the pair-by-pair ratios (ours over the peer's).
@@ -284,6 +288,30 @@ bool MidsideOnTube(int runs)
                               "tube_holes=96");
 }
 
+// A lofted tube of 12 radial holes: its faces are B-spline surfaces through the sections (the
+// section curves, which the solid does not use, are left out of the file).
+bool MidsideOnLoftedTube(int runs)
+{
+    return MidsideOnManyHoles(runs, "loft",
+                              "SetFactory(\"OpenCASCADE\");\n"
+                              "Circle(1) = {0, 0, 0, 40};\nCurve Loop(1) = {1};\n"
+                              "Ellipse(2) = {0, 0, 50, 50, 30};\nCurve Loop(2) = {2};\n"
+                              "Circle(3) = {0, 0, 100, 35};\nCurve Loop(3) = {3};\n"
+                              "ThruSections(1) = {1, 2, 3};\n"
+                              "Circle(101) = {0, 0, -1, 35};\nCurve Loop(101) = {101};\n"
+                              "Ellipse(102) = {0, 0, 50, 45, 25};\nCurve Loop(102) = {102};\n"
+                              "Circle(103) = {0, 0, 101, 30};\nCurve Loop(103) = {103};\n"
+                              "ThruSections(2) = {101, 102, 103};\n"
+                              "BooleanDifference{ Volume{1}; Delete; }{ Volume{2}; Delete; }\n"
+                              "For i In {0:5}\n  For j In {0:1}\n"
+                              "    Cylinder(10 + 2 * i + j) = {0, 0, 15 + 15 * j, 80 * Cos(2 * Pi * (i + 0.5 * j) / 6), "
+                              "80 * Sin(2 * Pi * (i + 0.5 * j) / 6), 0, 3};\n"
+                              "  EndFor\nEndFor\n"
+                              "BooleanDifference{ Volume{1}; Delete; }{ Volume{10:21}; Delete; }\n"
+                              "Recursive Delete { Curve{1:3, 101:103}; }\n",
+                              "lofted_tube_holes=12");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -305,7 +333,8 @@ int main(int argc, char** argv)
     const bool face = ManyHoleFace(runs);
     const bool midside = MidsideOnPlate(runs);
     const bool tube = MidsideOnTube(runs);
+    const bool loft = MidsideOnLoftedTube(runs);
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
-    return solids && parabolic && face && midside && tube ? 0 : 1;
+    return solids && parabolic && face && midside && tube && loft ? 0 : 1;
 }

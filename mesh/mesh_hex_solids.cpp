@@ -538,7 +538,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         Display_Redraw(0, true);
         return result;
     };
-    const int32_t highestNode = Mesh_HighestId(DBT_NODE), highestElement = Mesh_HighestId(DBT_ELEMENT);
+    const int32_t highestNode = Mesh_HighestId(DBT_NODE);
     const std::vector<int32_t> elementsBefore = Mesh_ElementIds();
     // Surface stage: the faces of every true solid meshed with quadrilaterals; faces that carry
     // elements already keep them.
@@ -613,8 +613,10 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
             measured = Mesh_SolidVolumeAndArea(solid, &volume, &area) && measured;
             solidsVolume += volume;
         }
+        // The run's elements: those whose IDs were not taken before it (it may take up freed ones).
         for (int32_t id : Db_Ids(DBT_ELEMENT))
-            if (id > highestElement) meshVolume += onChords ? CornerVolume(id) : ParabolicVolume(id);
+            if (!std::binary_search(elementsBefore.begin(), elementsBefore.end(), id))
+                meshVolume += onChords ? CornerVolume(id) : ParabolicVolume(id);
         if (onChords) Mesh_SayChordMidsides(measured, 0, 0, meshVolume, solidsVolume);
         else if (measured) Mesh_SayVolumeOffTheSolids(meshVolume, solidsVolume);
     }

@@ -180,6 +180,20 @@ std::set<int32_t> FacesCarryingElements(std::set<int32_t>* planarNodes)
     return faces;
 }
 
+// Takes out of bit-set list `list` the elements that are not planar: a face's mesh is its planar
+// elements, and an element of an earlier solid mesh whose every node lies on the face (a
+// tetrahedron with its four corners on a thin rod's round face) is none of it.
+void KeepPlanarElements(int32_t list)
+{
+    std::vector<int32_t> other;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e) || !IsTetCmdPlanarType(e.elemType)) other.push_back(id);
+    }
+    for (int32_t id : other) IdList_Remove(DBT_ID_BITS, list, id);
+}
+
 // Takes out of bit-set list `list` the nodes no planar element uses: those of an earlier solid
 // mesh stay linked to the faces, and joining the faces meshed now onto them would tear the new
 // faces' meshes from each other along their edges.
@@ -234,6 +248,7 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s);
          s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
         IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, listA, true, false, false);
+        KeepPlanarElements(listA);
         SurfaceRecord r;
         int32_t key = s;
         solidFacesOnly = solidFacesOnly && Db_Read(key, &r) && r.kind == SURF_SOLID_FACE;
@@ -423,6 +438,7 @@ void CollectFaceElements(int32_t faces, int32_t elements)
         if (Db_Read(key, &e) && e.attachTo > 0 && IsTetCmdPlanarType(e.elemType) && wanted.count(e.attachTo) != 0)
             IdList_Add(DBT_ID_BITS, elements, id);
     }
+    KeepPlanarElements(elements);
 }
 
 int32_t CountList(int32_t set)
@@ -515,10 +531,11 @@ bool MeshElementList(HWND window, bool several, uint8_t list, int32_t notSolid)
     return true;
 }
 
-// The volume of the parabolic tetrahedra above highestElement against their solids' (the one
+// The volume of the parabolic tetrahedra the run made (those not among elementsBefore, the IDs
+// taken before it: a run takes up IDs older elements left free) against their solids' (the one
 // solid, or every solid of SOLID_LIST when solid is 0): a warning where they differ by more than
 // half a percent.
-void SayVolumeOffTheSolids(int32_t highestElement, int32_t solid)
+void SayVolumeOffTheSolids(const std::vector<int32_t>& elementsBefore, int32_t solid)
 {
     double solids = 0, mesh = 0;
     std::vector<int32_t> list;
@@ -532,7 +549,7 @@ void SayVolumeOffTheSolids(int32_t highestElement, int32_t solid)
         solids += volume;
     }
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        if (id <= highestElement) continue;
+        if (std::binary_search(elementsBefore.begin(), elementsBefore.end(), id)) continue;
         ElementRecord e;
         int32_t key = id;
         if (!Db_Read(key, &e) || e.topology != TOPO_TETRA10) continue;
@@ -645,7 +662,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         h->activeId[DBT_PROPERTY] = property;
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
     };
-    const int32_t highestNode = Mesh_HighestId(DBT_NODE), highestElement = Mesh_HighestId(DBT_ELEMENT);
+    const int32_t highestNode = Mesh_HighestId(DBT_NODE);
     const std::vector<int32_t> elementsBefore = elementsMode ? std::vector<int32_t>() : Mesh_ElementIds();
     if (!elementsMode) {
         uint8_t failed = 0;
@@ -702,7 +719,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     // Midside nodes moved onto the faces but left short of them (the distortion limit, or to keep
     // elements valid) leave the mesh other than the solids: said with how much, by their engine.
     if (ok && o->midsideNodes && o->midsideOnSurfaces && !elementsMode && !surfacesMode)
-        SayVolumeOffTheSolids(highestElement, perSolid ? 0 : solid);
+        SayVolumeOffTheSolids(elementsBefore, perSolid ? 0 : solid);
     if (Grp_AutoAddTarget() != 0) Grp_AutoAddNewEntities(0);
     Display_Redraw(0, true);
     return finish(ok);

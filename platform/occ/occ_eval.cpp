@@ -97,12 +97,54 @@ bool Analytic(const Handle(Geom_Surface) & s)
            type == GeomAbs_Torus;
 }
 
+// The grid of a bounded surface's parameters on which a search's answer is looked for again.
+constexpr int OCC_PROJECT_CELLS = 48;
+
+// The grid point of the surface (in its own frame) nearest to p, as its indices and square
+// distance, and the parameters of the grid cells round it (u0, u1, v0, v1). False on a surface
+// whose bounds are not finite.
+bool NearestGridCells(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const gp_Pnt& p, int* bi, int* bj,
+                      double* best, double cell[4])
+{
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    if (!Finite(u0) || !Finite(u1) || !Finite(v0) || !Finite(v1) || !(u1 > u0) || !(v1 > v0)) return false;
+    constexpr int CELLS = OCC_PROJECT_CELLS;
+    const double du = (u1 - u0) / CELLS, dv = (v1 - v0) / CELLS;
+    *bi = *bj = 0;
+    *best = -1;
+    const std::vector<gp_Pnt>& grid = *Occ_FaceSurfaceGrid(f, s, CELLS);
+    for (int i = 0; i <= CELLS; ++i)
+        for (int j = 0; j <= CELLS; ++j) {
+            const double d = grid[static_cast<size_t>(i * (CELLS + 1) + j)].SquareDistance(p);
+            if (*best < 0 || d < *best) *best = d, *bi = i, *bj = j;
+        }
+    cell[0] = std::max(u0, u0 + (*bi - 1) * du);
+    cell[1] = std::min(u1, u0 + (*bi + 1) * du);
+    cell[2] = std::max(v0, v0 + (*bj - 1) * dv);
+    cell[3] = std::min(v1, v0 + (*bj + 1) * dv);
+    return true;
+}
+
+// Whether an answer (parameters, distance) of a search for the point nearest to p lies in the grid
+// cells round the grid point nearest to p and no farther than that point: the search of those
+// cells settles on it, and no other part of the surface comes nearer.
+bool AnswerInNearestCells(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const gp_Pnt& p, const double uv[2],
+                          double gap)
+{
+    int bi = 0, bj = 0;
+    double best = 0, cell[4];
+    return NearestGridCells(f, s, p, &bi, &bj, &best, cell) && gap * gap <= best && uv[0] >= cell[0] &&
+           uv[0] <= cell[1] && uv[1] >= cell[2] && uv[1] <= cell[3];
+}
+
 // Parameters of the point of a located surface nearest to xyz. The extrema search starts from a
 // grid of the surface's parameters and can settle far from the point on a B-spline whose rows
 // close to a pole (a sphere stretched along its axes): on a bounded surface that is not analytic,
 // a point it leaves off the surface is looked for again, first on a finer grid of the whole
 // surface, then by the same search within the grid cells round the nearest grid point; the nearer
-// of the two answers is kept. f is the face of the surface, whose first projection is kept for the next.
+// of the two answers is kept (the first when it lies in those cells and no farther than that
+// grid point). f is the face of the surface, whose searches are kept for the next point.
 bool ProjectOnSurface(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const TopLoc_Location& loc,
                       const double xyz[3], double uv[2])
 {
@@ -115,24 +157,19 @@ bool ProjectOnSurface(const TopoDS_Face& f, const Handle(Geom_Surface) & s, cons
     const bool found = proj.IsDone() && proj.NbPoints() > 0;
     const double gap = found ? proj.LowerDistance() : 0.0;
     if (found) proj.LowerDistanceParameters(uv[0], uv[1]);
+    if (Analytic(s) || (found && gap <= 1e-7 * (1.0 + p.XYZ().Modulus()))) return found;
+    int bi = 0, bj = 0;
+    double best = 0, cell[4];
+    if (!NearestGridCells(f, s, p, &bi, &bj, &best, cell)) return found;
+    if (found && gap * gap <= best && uv[0] >= cell[0] && uv[0] <= cell[1] && uv[1] >= cell[2] && uv[1] <= cell[3])
+        return true;
+    GeomAPI_ProjectPointOnSurf near;
+    near.Init(p, s, cell[0], cell[1], cell[2], cell[3], Precision::Confusion());
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     s->Bounds(u0, u1, v0, v1);
-    if (Analytic(s) || (found && gap <= 1e-7 * (1.0 + p.XYZ().Modulus())) || !Finite(u0) || !Finite(u1) ||
-        !Finite(v0) || !Finite(v1) || !(u1 > u0) || !(v1 > v0))
-        return found;
-    constexpr int CELLS = 48;
-    const double du = (u1 - u0) / CELLS, dv = (v1 - v0) / CELLS;
-    int bi = 0, bj = 0;
-    double best = -1;
-    for (int i = 0; i <= CELLS; ++i)
-        for (int j = 0; j <= CELLS; ++j) {
-            const double d = s->Value(u0 + i * du, v0 + j * dv).SquareDistance(p);
-            if (best < 0 || d < best) best = d, bi = i, bj = j;
-        }
-    GeomAPI_ProjectPointOnSurf near;
-    near.Init(p, s, std::max(u0, u0 + (bi - 1) * du), std::min(u1, u0 + (bi + 1) * du),
-              std::max(v0, v0 + (bj - 1) * dv), std::min(v1, v0 + (bj + 1) * dv), Precision::Confusion());
-    double nu = u0 + bi * du, nv = v0 + bj * dv, nearGap = std::sqrt(best);
+    const double du = (u1 - u0) / OCC_PROJECT_CELLS, dv = (v1 - v0) / OCC_PROJECT_CELLS;
+    double nu = u0 + bi * du, nv = v0 + bj * dv;
+    double nearGap = std::sqrt(best);
     if (near.IsDone() && near.NbPoints() > 0 && near.LowerDistance() < nearGap) {
         nearGap = near.LowerDistance();
         near.LowerDistanceParameters(nu, nv);
@@ -447,8 +484,12 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         // On a surface that is not analytic (a B-spline closing to a pole) the distance's search
         // can miss the face's nearest point and answer with a far edge or vertex: a nearer point
         // of the surface that the face holds is the face's.
+        // An answer in the face that lies in the surface's grid cells round the grid point
+        // nearest to the point, and no farther than it, is where that search would settle.
+        const double inFace[2] = {near.u, near.v};
         if (!Analytic(s) &&
-            near.distance > 1e-7 * (1.0 + std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]))) {
+            near.distance > 1e-7 * (1.0 + std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2])) &&
+            !(near.type == BRepExtrema_IsInFace && AnswerInNearestCells(f, s, ToLocal(xyz, loc), inFace, near.distance))) {
             double q[2];
             if (ProjectOnSurface(f, s, loc, xyz, q) &&
                 s->Value(q[0], q[1]).Distance(ToLocal(xyz, loc)) < near.distance * (1.0 - 1e-9)) {
@@ -457,8 +498,8 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
                 double box[4];
                 BRepTools::UVBounds(f, box[0], box[1], box[2], box[3]);
                 const double span = std::hypot(box[1] - box[0], box[3] - box[2]);
-                BRepClass_FaceClassifier inside(f, gp_Pnt2d(q[0], q[1]), 1e-6 * (Finite(span) ? span : 1.0));
-                if (inside.State() == TopAbs_IN || inside.State() == TopAbs_ON) {
+                const TopAbs_State inside = Occ_FaceClassify(f, gp_Pnt2d(q[0], q[1]), 1e-6 * (Finite(span) ? span : 1.0));
+                if (inside == TopAbs_IN || inside == TopAbs_ON) {
                     uv[0] = q[0];
                     uv[1] = q[1];
                     return true;

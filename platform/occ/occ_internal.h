@@ -2,6 +2,7 @@
 // Only the layer's own sources include this header.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include <NCollection_DataMap.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -12,6 +13,8 @@
 #include <TopoDS_Face.hxx>
 #include <BRepExtrema_SupportType.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
+#include <TopAbs_State.hxx>
 
 #include "platform/occ/occ.h"
 
@@ -106,5 +109,12 @@ bool Occ_FaceNearestFresh(const TopoDS_Face& face, const gp_Pnt& p, OccFaceNeare
 // Null when surface is not the face's.
 class GeomAPI_ProjectPointOnSurf;
 GeomAPI_ProjectPointOnSurf* Occ_FaceSurfaceProjection(const TopoDS_Face& face, const Handle(Geom_Surface) & surface);
+// The classifier's state of a point of a face's parameters within tolerance, by the face's
+// prepared walks (a face of many loops loop by loop).
+TopAbs_State Occ_FaceClassify(const TopoDS_Face& face, const gp_Pnt2d& uv, double tolerance);
+// The points of a face's whole surface at the corners of a grid of cells x cells over its own
+// parameter bounds, row by row of u ((cells + 1)^2 points, the point of (i, j) at i * (cells + 1) + j),
+// evaluated once and kept with the face's searches. Valid until another face's searches are asked for.
+const std::vector<gp_Pnt>* Occ_FaceSurfaceGrid(const TopoDS_Face& face, const Handle(Geom_Surface) & surface, int cells);
 // Drops the prepared searches (the session's start and end).
 void Occ_NearestForget();

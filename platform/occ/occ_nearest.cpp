@@ -60,6 +60,8 @@ struct FaceExtrema {
     std::vector<gp_Pnt> points;
     std::vector<double> us, vs;
     std::vector<TopAbs_State> states;
+    std::vector<int> order;           // the search's extrema, nearest first
+    std::vector<TopAbs_State> held;   // each extremum's state where it was classified
 
     bool IsDone() const { return usable && search.IsDone(); }
     int NbExt() const { return static_cast<int>(points.size()); }
@@ -96,6 +98,11 @@ struct PreparedFace {
     std::vector<LoopFace> loops;  // a face of many loops: each loop on its own, the outer first
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> onSurface;  // the whole surface, in its own frame
     Handle(Geom_Surface) surface;                            // the surface onSurface was made for
+    // Points of the whole surface on a regular grid of its parameters, row by row of u, made for
+    // gridSurface with gridCells cells each way.
+    std::vector<gp_Pnt> grid;
+    Handle(Geom_Surface) gridSurface;
+    int gridCells = 0;
 };
 
 // Kept faces: each entry holds its face's shape, so it can never answer for another face, and
@@ -219,17 +226,20 @@ struct Candidates {
 
 // The classifier's state of a point of the face's parameters: the face walked whole, or a face of
 // many loops loop by loop (outside any loop: outside the face; on one: on it; else inside).
-TopAbs_State ClassifyOnFace(PreparedFace* pf, const gp_Pnt2d& uv)
+// tolerance: the classifier's, the face's own tolerance unless given (a hole's box is widened well
+// past either).
+TopAbs_State ClassifyOnFace(PreparedFace* pf, const gp_Pnt2d& uv, double tolerance = -1)
 {
+    if (tolerance < 0) tolerance = pf->tolerance;
     BRepClass_FaceClassifier classifier;
     if (pf->loops.empty()) {
-        classifier.BRepClass_FClassifier::Perform(*pf->explorer, uv, pf->tolerance);
+        classifier.BRepClass_FClassifier::Perform(*pf->explorer, uv, tolerance);
         return classifier.State();
     }
     bool on = false;
     for (LoopFace& loop : pf->loops) {
         if (!loop.outer && loop.box.IsOut(uv)) continue;
-        classifier.BRepClass_FClassifier::Perform(*loop.explorer, uv, pf->tolerance);
+        classifier.BRepClass_FClassifier::Perform(*loop.explorer, uv, tolerance);
         const TopAbs_State state = classifier.State();
         if (state == TopAbs_OUT) return TopAbs_OUT;
         if (state == TopAbs_ON) on = true;
@@ -294,11 +304,33 @@ bool PreparedNearest(PreparedFace* pf, const gp_Pnt& p, OccFaceNearest* out)
         x.states.clear();
         if (x.usable) {
             x.search.Perform(p);
-            for (int i = 1; x.search.IsDone() && i <= x.search.NbExt(); ++i) {
+            // Only the extrema the face holds at its least distance are offered: they are
+            // classified nearest first, and none lying farther than the kit's confusion beyond
+            // the nearest held one is classified at all. The held ones keep the search's order.
+            const int n = x.search.IsDone() ? x.search.NbExt() : 0;
+            std::vector<int>& order = x.order;
+            order.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i + 1;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return x.search.SquareDistance(a) < x.search.SquareDistance(b);
+            });
+            x.held.assign(static_cast<size_t>(n), TopAbs_UNKNOWN);
+            double nearest = -1;
+            for (int i : order) {
+                const double d = std::sqrt(x.search.SquareDistance(i));
+                if (nearest >= 0 && !(d - nearest < OCC_NEAR_EPS)) break;
                 double u = 0, w = 0;
                 x.search.Point(i).Parameter(u, w);
                 const TopAbs_State state = ClassifyOnFace(pf, gp_Pnt2d(u, w));
                 if (state != TopAbs_IN && state != TopAbs_ON) continue;
+                x.held[static_cast<size_t>(i - 1)] = state;
+                if (nearest < 0) nearest = d;
+            }
+            for (int i = 1; i <= n; ++i) {
+                const TopAbs_State state = x.held[static_cast<size_t>(i - 1)];
+                if (state != TopAbs_IN && state != TopAbs_ON) continue;
+                double u = 0, w = 0;
+                x.search.Point(i).Parameter(u, w);
                 x.squares.push_back(x.search.SquareDistance(i));
                 x.points.push_back(x.search.Point(i).Value());
                 x.us.push_back(u);
@@ -386,6 +418,35 @@ GeomAPI_ProjectPointOnSurf* Occ_FaceSurfaceProjection(const TopoDS_Face& face, c
         pf->surface = surface;
     }
     return pf->surface == surface ? pf->onSurface.get() : nullptr;
+}
+
+TopAbs_State Occ_FaceClassify(const TopoDS_Face& face, const gp_Pnt2d& uv, double tolerance)
+{
+    try {
+        PreparedFace* pf = PreparedOf(face);
+        if (!pf->partsMade) PrepareParts(pf);
+        return ClassifyOnFace(pf, uv, tolerance);
+    } catch (const Standard_Failure&) {
+        return BRepClass_FaceClassifier(face, uv, tolerance).State();  // the kit's own, as it always was
+    }
+}
+
+const std::vector<gp_Pnt>* Occ_FaceSurfaceGrid(const TopoDS_Face& face, const Handle(Geom_Surface) & surface, int cells)
+{
+    PreparedFace* pf = PreparedOf(face);
+    if (pf->gridSurface != surface || pf->gridCells != cells) {
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        surface->Bounds(u0, u1, v0, v1);
+        const double du = (u1 - u0) / cells, dv = (v1 - v0) / cells;
+        pf->gridSurface.Nullify();
+        pf->grid.clear();
+        pf->grid.reserve(static_cast<size_t>(cells + 1) * static_cast<size_t>(cells + 1));
+        for (int i = 0; i <= cells; ++i)
+            for (int j = 0; j <= cells; ++j) pf->grid.push_back(surface->Value(u0 + i * du, v0 + j * dv));
+        pf->gridSurface = surface;
+        pf->gridCells = cells;
+    }
+    return &pf->grid;
 }
 
 void Occ_NearestForget()

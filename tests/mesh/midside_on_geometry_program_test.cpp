@@ -107,34 +107,44 @@ TEST(MidsideOnGeometryProgram, MidsideNodesLieOnTheFacesOrBendTheirEdgesToTheLim
 
 // A thin hollow sphere (wall 0.8) at size 4: to keep its elements valid many midside nodes stay
 // short of the faces, and the mesh holds about a sixth more than the sphere; the run says how much
-// more, by the solid's engine, as the kernel's own volume of the deck has it.
+// more, by the solid's engine, as the kernel's own volume of the deck has it. So too in a model
+// whose one element has ID 5000 before the run: the run's elements take up the free IDs below it,
+// and are still the ones measured (taken for older by their IDs, none was, and nothing was said).
 TEST(MidsideOnGeometryProgram, NodesLeftShortOfTheFacesSayTheVolumeTheyChange)
 {
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
-    ASSERT_EQ(BuildModelFromText("title \"Hollow\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("m.mod")),
-              "");
-    std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}hollow.step<OK><@10002>1000<OK>#OPT(Y)\n"
-                                           "{~1340}<@10501>4<OK><@19507>1<@12004><PUSH><@13011><ON><OK><OK>\n"
-                                           "{FTM}<@14001><SP><@19000>V<OK>\nhollow.nas<OK>\n<OK>\n<OK>\n<OK>\n"
-                                           "#ECHO(deck done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "mesh.prg"});
-    ASSERT_EQ(run.status, 0) << run.out;
-    ASSERT_NE(run.out.find("deck done"), std::string::npos) << run.out;
-    const std::string said = "Midside nodes left short of their faces: the mesh's elements hold ";
-    const size_t at = run.out.find(said);
-    ASSERT_NE(at, std::string::npos) << run.out;
-    double more = 0;
-    ASSERT_EQ(std::sscanf(run.out.c_str() + at + said.size(), "%lf %% more volume", &more), 1) << run.out;
-    const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                            {MIDSIDE_SCRIPT, "judge", dir.File("hollow.step"), dir.File("hollow.nas")});
-    ASSERT_EQ(judged.status, 0) << judged.err;
-    int midside = 0, off = 0;
-    double largest = 0, volume = 0, kernel = 0;
-    ASSERT_EQ(std::sscanf(judged.out.c_str(), "midside %d off %d max %lf volume %lf kernel %lf", &midside, &off, &largest,
-                          &volume, &kernel),
-              5)
-        << judged.out;
-    EXPECT_GT(off, 0) << judged.out;
-    EXPECT_NEAR(more, 100.0 * (volume - kernel) / kernel, 0.05) << judged.out << run.out;
+    const char* before[] = {"", "node 1 1000 0 0\nnode 2 1001 0 0\nnode 3 1000 1 0\nnode 4 1000 0 1\n"
+                                "element 5000 SOLID Tetra4 1 1 2 3 4\n"};
+    for (const char* older : before) {
+        SCOPED_TRACE(*older ? "an element at ID 5000 before the run" : "a model without elements");
+        ASSERT_EQ(BuildModelFromText(std::string("title \"Hollow\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n") +
+                                         older,
+                                     dir.File("m.mod")),
+                  "");
+        std::remove(dir.File("hollow.nas").c_str());
+        std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}hollow.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                               "{~1340}<@10501>4<OK><@19507>1<@12004><PUSH><@13011><ON><OK><OK>\n"
+                                               "{FTM}<@14001><SP><@19000>V<OK>\nhollow.nas<OK>\n<OK>\n<OK>\n<OK>\n"
+                                               "#ECHO(deck done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "mesh.prg"});
+        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_NE(run.out.find("deck done"), std::string::npos) << run.out;
+        const std::string said = "Midside nodes left short of their faces: the mesh's elements hold ";
+        const size_t at = run.out.find(said);
+        ASSERT_NE(at, std::string::npos) << run.out;
+        double more = 0;
+        ASSERT_EQ(std::sscanf(run.out.c_str() + at + said.size(), "%lf %% more volume", &more), 1) << run.out;
+        const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                                {MIDSIDE_SCRIPT, "judge", dir.File("hollow.step"), dir.File("hollow.nas")});
+        ASSERT_EQ(judged.status, 0) << judged.err;
+        int midside = 0, off = 0;
+        double largest = 0, volume = 0, kernel = 0;
+        ASSERT_EQ(std::sscanf(judged.out.c_str(), "midside %d off %d max %lf volume %lf kernel %lf", &midside, &off,
+                              &largest, &volume, &kernel),
+                  5)
+            << judged.out;
+        EXPECT_GT(off, 0) << judged.out;
+        EXPECT_NEAR(more, 100.0 * (volume - kernel) / kernel, 0.05) << judged.out << run.out;
+    }
 }

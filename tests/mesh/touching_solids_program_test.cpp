@@ -98,6 +98,7 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
         int times;
         bool bricks;        // meshed again in swept bricks, else in tetrahedra again
         const char* named;  // what dbtool check says of solid 1 (its status 2), none when it passes
+        const char* options = "";  // the Solids options' controls (the tetrahedra's order)
     } cases[] = {{"two_one", "", 1, false, nullptr},
                  {"two_one", "", 2, false, split},
                  {"two", "<@11701>1<@11702>2<OK>", 1, false, nullptr},
@@ -109,7 +110,11 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
                  {"stack", "<@11701>1<@11702>2<OK>", 2, false, split},
                  // Bricks over the tetrahedra share the corner nodes of the solids: one connected
                  // mesh, two laid over each other.
-                 {"two", "<@11701>1<@11702>2<OK>", 2, true, over}};
+                 {"two", "<@11701>1<@11702>2<OK>", 2, true, over},
+                 // Again in 4-node tetrahedra over a rod in a tube: a first tetrahedron with its four
+                 // corners on the rod's round face is no element of that face's mesh (taken for
+                 // one, it left the new faces open: "free edges", no element made).
+                 {"rod", "<@11701>1<@11702>2<OK>", 2, false, split, "<@13001><OFF>"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.step) + " meshed " + std::to_string(c.times) + " time(s)" + (c.bricks ? ", bricks" : ""));
         ASSERT_EQ(BuildModelFromText("title \"Check\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("c.mod")),
@@ -120,7 +125,8 @@ TEST(TouchingSolidsProgram, TheModelCheckNamesASolidMeshedAgainOverItsMesh)
             if (k > 0 && c.bricks)
                 prg << "{~1384}" << c.pick << "#OPT(Y)<@13002><ON><@19507>1<OK>\n";
             else
-                prg << "{~1340}" << c.pick << (k > 0 ? "#OPT(Y)" : "") << "<@10501>5<OK><@19507>1<OK>\n";
+                prg << "{~1340}" << c.pick << (k > 0 ? "#OPT(Y)" : "") << "<@10501>5<OK><@19507>1" << c.options
+                    << "<OK>\n";
         prg << "{FS}\n#ECHO(meshed)\n";
         prg.close();
         const TarkoRun run = RunTarko(dir.path, {"c.mod", "-P", "c.prg"});
