@@ -138,8 +138,10 @@ bool ClassifyModelArgument(StartupRequest* req)
         model[0] = '\0';
         return true;
     }
-    File_DefaultExtension(model, "*.mod");
-    File_ResolveExtensionCase(model);  // rod.mod finds the rod.MOD an older save made
+    if (!File_DropFinalDots(model)) {  // "rod." is the model file rod
+        File_DefaultExtension(model, "*.mod");
+        File_ResolveExtensionCase(model);  // rod.mod finds the rod.MOD an older save made
+    }
     if (!File_ConfirmInput(model, true)) {
         model[0] = '\0';
         return false;

@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/util/file_util.h"
@@ -238,15 +239,10 @@ struct InputClaim {
     std::string request;
     uid_t owner;
 };
-// The input files the submissions of one scan name, by their name in lower case.
-using InputClaims = std::map<std::string, std::vector<InputClaim>>;
-
-std::string LowerName(const char* name)
-{
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
+// The input files the submissions of one scan name, by the file each name finds (device and
+// inode): names that differ only in case are two files where the file system keeps them apart and
+// one file where it does not.
+using InputClaims = std::map<std::pair<dev_t, ino_t>, std::vector<InputClaim>>;
 
 // The requests that a missing input file was already named for, so that each is told once.
 std::set<std::string> g_toldWaiting;
@@ -297,7 +293,7 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         return;
     }
     if (inputThere) {
-        const auto claim = claims.find(LowerName(serverName));
+        const auto claim = claims.find({st.st_dev, st.st_ino});
         const char* other = nullptr;
         if (claim != claims.end())
             for (const InputClaim& c : claim->second)
@@ -317,7 +313,7 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
             if (j.name[0] == '\0') continue;
             char held[sizeof j.serverFile + 1] = {};
             std::memcpy(held, j.serverFile, sizeof j.serverFile);
-            if (strcasecmp(NamePart(held), serverName) != 0) continue;
+            if (std::strcmp(NamePart(held), serverName) != 0) continue;
             char why[600];
             std::snprintf(why, sizeof why, "names as its input file %s, which job %.50s took before it: the file is not its own",
                           serverName, j.name);
@@ -597,7 +593,11 @@ void Queue_ScanJobFiles()
             !Queue_RequestUnambiguous(&r, why, sizeof why))
             continue;
         const char* input = NamePart(r.serverFile);
-        if (input[0]) claims[LowerName(input)].push_back({name, st.st_uid});
+        char inputPath[4096];
+        struct stat in;
+        if (!input[0] || !Queue_IsPlainName(input)) continue;
+        Queue_PathIn(s->queDir, input, inputPath, sizeof inputPath);
+        if (lstat(inputPath, &in) == 0) claims[{in.st_dev, in.st_ino}].push_back({name, st.st_uid});
     }
     for (const std::string& name : names) {
         bool anyFree = false;

@@ -606,11 +606,7 @@ bool Term(const char* name, int32_t least)
     if (std::strcmp(name, "actout") == 0) return Active(DBT_OUTPUT_SET);
     if (std::strcmp(name, "actvec") == 0) return Active(DBT_OUTPUT_VECTOR);
     if (std::strcmp(name, "recording") == 0) return Prg_Recording();
-    if (std::strcmp(name, "undo") == 0) {
-        // The count first: a step its command rolled back goes before the open step is asked for.
-        const int32_t redo = Journal_RedoCount();
-        return Journal_IsOpen() || Journal_Available() > redo;
-    }
+    if (std::strcmp(name, "undo") == 0) return Journal_StepPending() || Journal_Available() > Journal_RedoCount();
     if (std::strcmp(name, "redo") == 0) return Journal_RedoCount() > 0;
     if (std::strcmp(name, "engine") == 0) return !Cmd_SolidEngineMissing(3);
     if (std::strcmp(name, "parasolid") == 0) return !Cmd_SolidEngineMissing(1);

@@ -460,6 +460,12 @@ void Journal_FoldAside()
 
 }  // namespace
 
+bool Journal_StepPending()
+{
+    Journal_DiscardRolledBack();
+    return g_journal.open || (g_journal.deferred && DeferredChanged());
+}
+
 void Journal_OpenChangedDeferredStep()
 {
     if (g_journal.deferred && DeferredChanged()) Journal_StartDeferred();

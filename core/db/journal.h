@@ -93,6 +93,9 @@ int32_t Journal_Levels();
 int32_t Journal_Available();
 int32_t Journal_RedoCount();
 bool Journal_IsOpen();
+// True while the running or last command holds a step that its end makes undoable: an open one,
+// or one waiting for its first change under which the model changed.
+bool Journal_StepPending();
 // True while a paint after undo or redo runs inside its temporary journal.
 bool Journal_Sandboxed();
 int32_t Journal_Stamp();

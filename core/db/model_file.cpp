@@ -744,6 +744,8 @@ const char* Model_FindNamed(const char* given, char* found)
     const size_t length = std::strlen(given);
     if (length == 0 || length >= FILE_MAX_PATH || access(given, F_OK) == 0) return given;
     std::memcpy(found, given, length + 1);
+    // "rod." is the file rod, never rod.mod.
+    if (File_DropFinalDots(found)) return access(found, F_OK) == 0 ? found : given;
     if (!File_DefaultExtension(found, "*.mod")) return given;
     File_ResolveExtensionCase(found);
     return access(found, F_OK) == 0 ? found : given;

@@ -152,6 +152,17 @@ bool File_SetExtension(char* path, const char* ext, bool replace) { return SetEx
 
 bool File_SetLastExtension(char* path, const char* ext) { return SetExtensionFrom(path, ext, true, true); }
 
+bool File_DropFinalDots(char* path)
+{
+    char* name = const_cast<char*>(NamePart(path));
+    size_t keep = std::strlen(name);
+    if (keep == 0 || name[keep - 1] != '.') return false;
+    while (keep > 0 && name[keep - 1] == '.') --keep;
+    if (keep == 0) return false;
+    name[keep] = '\0';
+    return true;
+}
+
 bool File_DefaultExtension(char* path, const char* pattern)
 {
     if (std::strchr(NamePart(path), '.') || !pattern) return true;

@@ -26,6 +26,10 @@ bool File_SetExtension(char* path, const char* ext, bool replace);
 bool File_SetLastExtension(char* path, const char* ext);
 // Appends the pattern's extension ("*.mod" gives ".mod") when the last component has none.
 bool File_DefaultExtension(char* path, const char* pattern);
+// A last component typed with a final "." names a file without an extension ("rod." is the file
+// rod): those dots are removed, and true says so (the name then gets no default extension). A
+// component of dots only ("." or "..") is left as it is.
+bool File_DropFinalDots(char* path);
 // folder + "/" + name and extension; with no or an empty folder only the name and extension remain.
 bool File_SetFolder(char* path, const char* folder);
 // Puts a path that has no folder into folder (when folder is not empty).

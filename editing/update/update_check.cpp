@@ -3,9 +3,12 @@
 #include "editing/update/update_check.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -24,12 +27,62 @@ constexpr int32_t LAST_SCRATCH_SET = 99999999;
 
 using Counters = std::array<int64_t, MAX_COUNTERS>;
 
+// The recounted values of one counted type held by ID from its lowest to its highest (a model's IDs
+// mostly run without gaps): no search per reference, which keeps the check of a big model cheap
+// enough for every open. An ID outside that range goes to the map.
+struct DenseCounts {
+    int32_t type = -1, first = 0, count = 0, stride = 0;
+    std::vector<int32_t> values;  // count x stride (the type's counters)
+};
+
+struct ShortCount;
 struct UpdateCheckState {
     std::map<std::pair<int32_t, int32_t>, Counters> expected;  // (type, ID) -> recounted values
+    std::vector<DenseCounts> dense;
     std::vector<std::string>* problems = nullptr;
+    std::vector<ShortCount>* shortCounts = nullptr;  // the open's check: counts below their references
     int32_t found = 0;
 };
 UpdateCheckState g_check;
+
+// At most this many IDs a counted type is held densely (the rest, if any, by the map).
+constexpr int64_t DENSE_MAX_IDS = 8 * 1024 * 1024;
+
+void PrepareDense()
+{
+    const ModelHeader* h = Db_Header();
+    for (const UpdateCounted& kind : UPDATE_COUNTED) {
+        if (kind.type < 0 || kind.type >= MODEL_HEADER_TYPES || h->recordCount[kind.type] <= 0) continue;
+        int32_t stride = 0;
+        bool seen = false;
+        for (const DenseCounts& d : g_check.dense) seen = seen || d.type == kind.type;
+        if (seen) continue;
+        for (const UpdateCounted& other : UPDATE_COUNTED)
+            if (other.type == kind.type && other.counters > stride) stride = other.counters;
+        if (stride <= 0 || stride > MAX_COUNTERS) continue;
+        const int64_t lo = h->lowestId[kind.type], hi = h->highestId[kind.type];
+        if (lo > hi || hi - lo + 1 > DENSE_MAX_IDS) continue;
+        DenseCounts d;
+        d.type = kind.type;
+        d.first = static_cast<int32_t>(lo);
+        d.count = static_cast<int32_t>(hi - lo + 1);
+        d.stride = stride;
+        d.values.assign(static_cast<size_t>(d.count) * static_cast<size_t>(stride), 0);
+        g_check.dense.push_back(std::move(d));
+    }
+}
+
+// The type's dense counters of id, with how many there are, or null when it is not held so.
+int32_t* DenseSlot(int32_t type, int32_t id, int32_t* stride)
+{
+    for (DenseCounts& d : g_check.dense)
+        if (d.type == type) {
+            if (id < d.first || id - static_cast<int64_t>(d.first) >= d.count) return nullptr;
+            *stride = d.stride;
+            return d.values.data() + static_cast<size_t>(id - d.first) * static_cast<size_t>(d.stride);
+        }
+    return nullptr;
+}
 
 void Report(const std::string& line)
 {
@@ -49,6 +102,11 @@ std::string CheckedTypeName(int32_t type)
 void CountInto(int32_t type, int32_t set, int32_t id, int32_t counter, int32_t delta)
 {
     if (set != SET_MAIN || counter < 0 || counter >= MAX_COUNTERS) return;
+    int32_t stride = 0;
+    if (int32_t* slot = DenseSlot(type, id, &stride); slot && counter < stride) {
+        slot[counter] += delta;
+        return;
+    }
     Counters& c = g_check.expected.try_emplace({type, id}, Counters{}).first->second;
     c[static_cast<size_t>(counter)] += delta;
 }
@@ -61,22 +119,73 @@ void NoteMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int3
     Report(line);
 }
 
+// A counter found below the references the model holds, with the recount it is mended to.
+struct ShortCount {
+    int32_t type, id, counter;
+    int32_t want;
+};
+
+// The stored counters of one record (its bytes, size of them) against the recount. With
+// g_check.shortCounts set (the open's check), a counter above its references (or below 0) is
+// reported: the model lost references that once named the record (records zeroed or overwritten).
+// One below them counts references that were made without raising it (a direct edit of the file,
+// an older writer): the references are whole, and the count is noted to be mended; unless the
+// record reads as zeros, as no writer leaves one (a page of records zeroed), which is reported.
+void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record, int32_t size)
+{
+    int32_t stored[MAX_COUNTERS] = {};
+    std::memcpy(stored, record, static_cast<size_t>(kind.counters) * 4);
+    auto readsAsZeros = [&] {
+        for (int32_t i = 0; i < size; ++i)
+            if (record[i] != 0) return false;
+        return true;
+    };
+    int32_t stride = 0;
+    const int32_t* slot = DenseSlot(kind.type, id, &stride);
+    const auto found = slot ? g_check.expected.end() : g_check.expected.find({kind.type, id});
+    for (int32_t c = 0; c < kind.counters; ++c) {
+        int64_t want = found == g_check.expected.end() ? 0 : found->second[static_cast<size_t>(c)];
+        if (slot && c < stride) want += slot[c];
+        if (stored[c] == want) continue;
+        const bool zeros = g_check.shortCounts && stored[c] >= 0 && stored[c] < want && readsAsZeros();
+        if (g_check.shortCounts && stored[c] >= 0 && stored[c] < want && !zeros) {
+            g_check.shortCounts->push_back({kind.type, id, c, static_cast<int32_t>(want)});
+            continue;
+        }
+        Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) + " is " +
+               std::to_string(stored[c]) + ", references " + std::to_string(want) +
+               (zeros ? " (the record reads as zeros)" : ""));
+    }
+}
+
+// Every counted record's stored counters against the recount, read a batch at a time (one page
+// lookup a batch): the nodes and elements are most of a model, and every open runs this.
 void CompareCounters()
 {
+    constexpr int32_t BATCH = 512;
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> ids(BATCH);
     for (const UpdateCounted& kind : UPDATE_COUNTED) {
         const int32_t size = Db_RecordSize(kind.type);
         if (size < kind.counters * 4) continue;
-        for (int32_t id = Update_First(kind.type, SET_MAIN, kind.firstId); !Id_IsNone(id);
-             id = Update_Next(kind.type, SET_MAIN, id)) {
-            int32_t stored[MAX_COUNTERS] = {};
-            int32_t at = id;
-            if (!Db_ReadBytes(kind.type, at, stored, kind.counters * 4)) continue;
-            const auto found = g_check.expected.find({kind.type, id});
-            for (int32_t c = 0; c < kind.counters; ++c) {
-                const int64_t want = found == g_check.expected.end() ? 0 : found->second[static_cast<size_t>(c)];
-                if (stored[c] == want) continue;
-                Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) +
-                       " is " + std::to_string(stored[c]) + ", references " + std::to_string(want));
+        bytes.resize(static_cast<size_t>(size) * BATCH);
+        DbBatchCursor cursor;
+        Db_StartBatch(&cursor, kind.type, SET_MAIN, kind.firstId);
+        int32_t from = kind.firstId;
+        for (;;) {
+            const int32_t n = Db_ReadBatch(&cursor, ids.data(), bytes.data(), BATCH);
+            for (int32_t i = 0; i < n; ++i)
+                CompareRecord(kind, ids[static_cast<size_t>(i)],
+                              bytes.data() + static_cast<size_t>(i) * static_cast<size_t>(size), size);
+            if (n == 0) break;
+            if (n < 0) {
+                // A page that cannot be read: the rest record by record, as far as they read.
+                from = cursor.nextId;
+                for (int32_t id = Update_First(kind.type, SET_MAIN, from); !Id_IsNone(id);
+                     id = Update_Next(kind.type, SET_MAIN, id)) {
+                    if (Db_ReadBytes(kind.type, id, bytes.data(), 0)) CompareRecord(kind, id, bytes.data(), size);
+                }
+                break;
             }
         }
     }
@@ -104,6 +213,7 @@ bool Model_CheckConsistency(std::vector<std::string>* problems)
     g_check = UpdateCheckState{};
     g_check.problems = problems;
     const ModelHeader header = *Db_Header();
+    PrepareDense();
 
     Db_SetRefCountSink(CountInto);
     Update_SetDanglingSink(NoteMissing);
@@ -174,15 +284,90 @@ int32_t Model_FindMissingReferences(std::vector<std::string>* problems)
     return found;
 }
 
-bool Model_NameMissingReferences(const char* fileName)
+namespace {
+
+// One pass of the counting walks with nothing written: the references to missing records appended
+// to missing (an element's property 0 passed over), and, when none is missing, the counters that
+// are damage appended to wrong; with shortCounts given, a counter below its references goes there
+// instead (CompareRecord). The model and its header are left as they were.
+void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::vector<std::string>* wrong,
+                int32_t* wrongCount, std::vector<ShortCount>* shortCounts)
 {
-    std::vector<std::string> problems;
-    const int32_t found = Model_FindMissingReferences(&problems);
-    if (found == 0) return true;
+    g_check = UpdateCheckState{};
+    g_check.problems = missing;
+    const ModelHeader header = *Db_Header();
+    PrepareDense();
+    Db_SetRefCountSink(CountInto);
+    Update_SetDanglingSink(NoteMissingRecord);
+    Update_CountReferences();
+    Update_SetDanglingSink(nullptr);
+    Db_SetRefCountSink(nullptr);
+    *Db_Header() = header;
+    *missingCount = g_check.found;
+    *wrongCount = 0;
+    if (*missingCount == 0) {
+        // Counts recounted against references to missing records mean little: only a model whose
+        // references are whole has its counters compared.
+        g_check.found = 0;
+        g_check.problems = wrong;
+        g_check.shortCounts = shortCounts;
+        CompareCounters();
+        *wrongCount = g_check.found;
+    }
+    g_check = UpdateCheckState{};
+}
+
+std::string FirstThree(const std::vector<std::string>& problems)
+{
     std::string named;
     for (size_t i = 0; i < problems.size() && i < 3; ++i) named += (i ? ", " : "") + problems[i];
     if (problems.size() > 3) named += ", ...";
-    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "The model file %s is damaged: %d reference(s) to records it does not hold (%s).",
-                  fileName, static_cast<int>(found), named.c_str());
+    return named;
+}
+
+// Each short count set to its recount, the rest of its record as it was.
+void MendShortCounts(const std::vector<ShortCount>& counts)
+{
+    std::vector<uint8_t> record;
+    for (const ShortCount& c : counts) {
+        const int32_t size = Db_RecordSize(c.type);
+        if (size < (c.counter + 1) * 4) continue;
+        record.assign(static_cast<size_t>(size), 0);
+        if (!Db_ReadBytes(c.type, c.id, record.data(), 0)) continue;
+        std::memcpy(record.data() + static_cast<size_t>(c.counter) * 4, &c.want, 4);
+        Db_WriteBytes(c.type, c.id, record.data(), 0);
+    }
+}
+
+}  // namespace
+
+int32_t Model_FindWrongCounters(std::vector<std::string>* problems)
+{
+    int32_t missing = 0, wrong = 0;
+    std::vector<ShortCount> mendable;
+    FindDamage(nullptr, &missing, problems, &wrong, &mendable);
+    return wrong;
+}
+
+bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
+{
+    std::vector<std::string> missing, wrong;
+    std::vector<ShortCount> mendable;
+    int32_t missingCount = 0, wrongCount = 0;
+    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &mendable);
+    if (missingCount > 0) {
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "The model file %s is damaged: %d reference(s) to records it does not hold (%s).", fileName,
+                      static_cast<int>(missingCount), FirstThree(missing).c_str());
+        return false;
+    }
+    if (wrongCount == 0) {
+        if (mendShortCounts) MendShortCounts(mendable);
+        return true;
+    }
+    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                  "The model file %s is damaged: %d reference count(s) disagree with the references it holds (%s).",
+                  fileName,
+                  static_cast<int>(wrongCount), FirstThree(wrong).c_str());
     return false;
 }

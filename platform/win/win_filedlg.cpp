@@ -170,7 +170,17 @@ void Ok(HWND dlg, FileRun* run)
     size_t slash = path.find_last_of('/');
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (ofn->defExt && ofn->defExt[0] && base.find('.') == std::string::npos) {
+    // A name typed with a final "." names the file without an extension: it gets no default one,
+    // and the final dots are no part of the name ("rod." is the file rod).
+    const bool noExtension = !base.empty() && base.back() == '.';
+    if (noExtension) {
+        size_t keep = base.find_last_not_of('.');
+        if (keep != std::string::npos) {
+            path.resize(path.size() - (base.size() - keep - 1));
+            base.resize(keep + 1);
+        }
+    }
+    if (!noExtension && ofn->defExt && ofn->defExt[0] && base.find('.') == std::string::npos) {
         path += std::string(".") + ofn->defExt;
         // A file of that name whose extension is in another case is the one meant.
         if (!Exists(path)) {

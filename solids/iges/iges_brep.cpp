@@ -552,6 +552,29 @@ bool EdgeMeetsVertices(const IgesReaderState::Edge& edge)
     const double off = std::min(std::max(dist(a, p), dist(b, q)), std::max(dist(a, q), dist(b, p)));
     return !(off > std::max(1e-4 * length, s.resolution));
 }
+
+// A vertex of a face on an analytic surface lies on it, within a hundred-thousandth of the
+// surface's size and the vertex's distance from its location, or the file's resolution.
+bool VertexOnSurface(const IgesReaderState::Analytic& a, const BrepFrame& f, const BrepVec3& p)
+{
+    const BrepVec3 d = {p[0] - f.origin[0], p[1] - f.origin[1], p[2] - f.origin[2]};
+    const double h = BrepDot(d, f.axis), far = std::sqrt(BrepDot(d, d));
+    const double rho = std::sqrt(std::max(0.0, far * far - h * h));
+    double off = 0.0;
+    switch (a.type) {
+    case 190: off = std::fabs(h); break;
+    case 192: off = std::fabs(rho - a.radius); break;
+    case 194: {
+        const double t = std::tan(a.angle * M_PI / 180.0);
+        off = std::fabs(rho - (a.radius + h * t)) / std::sqrt(1.0 + t * t);
+        break;
+    }
+    case 196: off = std::fabs(far - a.radius); break;
+    case 198: off = std::fabs(std::hypot(rho - a.radius, h) - a.minor); break;
+    default: return true;
+    }
+    return !(off > std::max(g_iges->resolution, 1e-5 * (a.radius + a.minor + far)));
+}
 }  // namespace
 
 void Iges_EnterBrepFaces()
@@ -564,7 +587,10 @@ void Iges_EnterBrepFaces()
         used.insert(face.surface);
         IgesReaderState::Trimmed t{};
         t.surface = face.surface;
-        bool ok = true, vertexMissing = false, vertexOff = false;
+        bool ok = true, vertexMissing = false, vertexOff = false, offSurface = false;
+        const auto an = s.analytic.find(face.surface);
+        BrepFrame frame{};
+        const bool onAnalytic = an != s.analytic.end() && BrepFrameOf(an->second, &frame);
         for (size_t k = 0; k < face.loops.size() && ok; k++) {
             const int32_t loopDe = face.loops[k];
             const auto loop = s.loops.find(loopDe);
@@ -600,6 +626,12 @@ void Iges_EnterBrepFaces()
                     vertexOff = true;
                     break;
                 }
+                if (onAnalytic && (!VertexOnSurface(an->second, frame, s.vertexLists.at(edge.startList)[size_t(edge.startIndex) - 1]) ||
+                                   !VertexOnSurface(an->second, frame, s.vertexLists.at(edge.endList)[size_t(edge.endIndex) - 1]))) {
+                    ok = false;
+                    offSurface = true;
+                    break;
+                }
                 models.push_back(edge.curve);
             }
             if (!ok || models.empty()) {
@@ -619,7 +651,8 @@ void Iges_EnterBrepFaces()
         }
         if (!ok) {
             Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                          vertexOff       ? "Face %ld: an edge of it does not run between its vertices"
+                          offSurface      ? "Face %ld: a vertex of it lies off its surface"
+                          : vertexOff     ? "Face %ld: an edge of it does not run between its vertices"
                           : vertexMissing ? "Face %ld: a vertex it names is missing"
                                           : "Face %ld: a loop or edge it names is missing",
                           long(de));

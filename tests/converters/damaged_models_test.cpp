@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/records/node_record.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -254,5 +255,70 @@ TEST_F(DamagedModels, ToolsNameAModelCutShortAndTakeOneWithBytesPastItsEnd)
             EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
             EXPECT_FALSE(std::filesystem::exists(folder + "/out.msh"));
         }
+    }
+}
+
+// A reference counter that disagrees with the references the model holds, the references all
+// whole: one above them is damage (the model lost references that named the record, as records
+// zeroed or overwritten lose them), and so is a record that reads as zeros, each named by every
+// open with the file left as it was; one below them counts references made without raising it,
+// taken at status 0 and mended by the program.
+TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
+{
+    std::string text = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
+    for (int i = 1; i <= 6; ++i) text += "node " + std::to_string(i) + " " + std::to_string(i % 3) + " " + std::to_string(i / 3) + " 0\n";
+    text += "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+    const struct {
+        const char* name;
+        int32_t node, delta;  // node 2 is named by two elements, node 1 by one
+        bool damage, zeroed;  // zeroed: the whole record reads as zeros
+    } rows[] = {{"above", 2, 1, true, false},  {"far above", 1, 1000000, true, false}, {"zeroed", 2, 0, true, true},
+                {"below", 2, -1, false, false}, {"none", 1, -1, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string made = dir + "/" + row.name + ".mod";
+        ASSERT_EQ(BuildModelFromTextAndEdit(text, made, [&] {
+                      NodeRecord n{};
+                      if (!Db_Read(row.node, &n)) return false;
+                      n.refCount[1] += row.delta;  // the elements' counter
+                      if (row.zeroed) n = NodeRecord{};
+                      return Db_Write(row.node, &n);
+                  }),
+                  "");
+        const std::string bytes = DmgBytes(made);
+        const DmgOpener openers[] = {{"modconv_71", DMG_BIN + "/modconv_71", {"m.mod"}},
+                                     {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/p.prg", "m.mod"}}};
+        // a damaged model is only opened; a whole one is saved by the program
+        DmgWrite(dir + "/p.prg", std::string(row.damage ? "" : "{~1003}\r\n") + "#ECHO(after open)\r\n");
+        for (const DmgOpener& o : openers) {
+            SCOPED_TRACE(o.label);
+            const std::string folder = Case(std::string(o.label) + "_" + row.name, bytes);
+            const TarkoRun r = Run(o.program, folder, o.args);
+            const std::string said = r.out + r.err;
+            const std::string counter = "Node " + std::to_string(row.node) + " counter 1 is ";
+            if (row.damage) {
+                EXPECT_EQ(r.status, 2) << said;
+                EXPECT_NE(said.find("m.mod is damaged: 1 reference count(s) disagree with the references it holds (" + counter),
+                          std::string::npos)
+                    << said;
+                EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
+                EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
+                continue;
+            }
+            EXPECT_EQ(r.status, 0) << said;
+            EXPECT_EQ(said.find("is damaged"), std::string::npos) << said;
+            if (std::string(o.label) == "tarko") {
+                // saved by the program: the count mended, the model whole by dbtool's full check
+                const TarkoRun check = Run(DMG_BIN + "/tools/dbtool", folder, {"check", "m.mod"});
+                EXPECT_EQ(check.status, 0) << check.out << check.err;
+                EXPECT_EQ(check.out, "");
+            }
+        }
+        // dbtool's own check names every counter that disagrees, either way, and ends 2.
+        const std::string folder = Case(std::string("dbtool_") + row.name, bytes);
+        const TarkoRun check = Run(DMG_BIN + "/tools/dbtool", folder, {"check", "m.mod"});
+        EXPECT_EQ(check.status, 2) << check.out << check.err;
+        EXPECT_NE(check.out.find("Node " + std::to_string(row.node) + " counter 1 is "), std::string::npos) << check.out;
+        EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
     }
 }

@@ -50,7 +50,8 @@ TEST_F(FileDialogTest, TypedNamesAndDefaultExtension)
     } cases[] = {
         {"a.b.txt", "a.b.txt"},  // every dot of a typed name stays
         {"prog", "prog.prg"},  // the file type's extension, in lower case
-        {"name.", "name."},  // a final full stop: as typed
+        {"name.", "name"},  // a final full stop: no extension, and the stop is no part of the name
+        {"name..", "name"},
         {"sub.dir.x", "sub.dir.x"},
     };
     for (const auto& c : cases) {

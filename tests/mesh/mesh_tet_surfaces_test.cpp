@@ -387,10 +387,8 @@ TEST(MeshTetSurfaces, RunsTakenBackAndCommandsThatChangeNothingKeepUndoAndRedo)
         SCOPED_TRACE(c.name);
         TempFolder dir;
         ASSERT_EQ(BuildModelFromText(TmsBox(c.model > 0), dir.File("box.mod")), "");
-        // The first command's drawing starts the solid engine, which forgets the steps before it.
-        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{~1851}<@11500>2<@11401>H<OK>\n" << c.before
-                                           << "{~1851}<@11500>1<@11401>G<OK>\n{TU}\n" << c.run
-                                           << "\n{TR}\n{TU}\n{FS}\n#ECHO(run done)\n";
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n" << c.before << "{~1851}<@11500>1<@11401>G<OK>\n{TU}\n"
+                                           << c.run << "\n{TR}\n{TU}\n{FS}\n#ECHO(run done)\n";
         const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         if (c.model >= 0)

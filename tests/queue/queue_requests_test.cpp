@@ -140,6 +140,18 @@ TEST_F(QueueTest, ARequestTakesOnlyItsOwnInputFileAndNoRequestWaitsWithoutAWord)
     WriteText(Q() / "late.dat", "deck of late\n");
     Queue_ScanJobFiles();
     EXPECT_NE(Job("late"), nullptr);
+    // names that differ only in case are two files here: each request takes its own
+    messages.clear();
+    WriteText(Q() / "in.dat", "deck of lower\n");
+    WriteText(Q() / "IN.DAT", "deck of upper\n");
+    WriteText(Q() / "lower.job", Submission("lower", "in.dat"));
+    WriteText(Q() / "upper.job", Submission("upper", "IN.DAT"));
+    Queue_ScanJobFiles();
+    ASSERT_NE(Job("lower"), nullptr);
+    ASSERT_NE(Job("upper"), nullptr);
+    EXPECT_EQ(ReadText(Job("lower")->serverFile), "deck of lower\n");
+    EXPECT_EQ(ReadText(Job("upper")->serverFile), "deck of upper\n");
+    EXPECT_FALSE(Said(messages, "names too"));
     // a file of another user (only a run as root can give one away)
     if (geteuid() == 0) {
         messages.clear();

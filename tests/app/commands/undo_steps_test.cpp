@@ -90,6 +90,22 @@ TEST(UndoSteps, AModelSavedUnderAPlainNameReopensByThatName)
     // only the extension's case is passed over: ROD is no name of rod.MOD
     const TarkoRun other = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "ROD"});
     EXPECT_NE(other.status, 0) << other.out << other.err;
+    // a name typed with a final "." names the file without an extension: "bar." is the file bar,
+    // which "bar." opens again (never a new model bar.mod)
+    std::ofstream(dir.File("b.prg"), std::ios::binary) << "{~1004}bar.<OK>\r\n#ECHO(done)\r\n";
+    run = RunTarko(dir.path, {"strip.mod", "-P", "b.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("bar")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bar.")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bar.mod")));
+    run = RunTarko(dir.path, {"bar.", "-P", "q.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("does not Exist"), std::string::npos) << run.out;
+    std::ofstream(dir.File("o.prg"), std::ios::binary) << "{~1002}bar.<OK>\r\n#ECHO(opened)\r\n";
+    run = RunTarko(dir.path, {"strip.mod", "-P", "o.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("does not Exist"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Opening File bar..."), std::string::npos) << run.out;
 }
 
 // Dialogs start on the choice a user expects: a new property on the model's one material, and the

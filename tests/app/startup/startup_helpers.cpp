@@ -20,7 +20,7 @@
 bool WriteMarkerPoint(int32_t pointId)
 {
     uint8_t rec[80] = {};
-    std::memcpy(rec + 4, "marker", 6);
+    std::memcpy(rec + 73, "marker", 6);  // in the unused bytes: its reference counters stay 0
     int32_t id = pointId;
     return Db_WriteBytes(DBT_POINT, id, rec, DB_ALL_RECORD);
 }

@@ -204,6 +204,10 @@ TEST(OwnIgesCrossTee, DamagedFieldsRefuseTheFileByName)
         // A vertex of the B-rep form moved half a unit off the ends of its edges' curves: the
         // faces were made of the curves and the vertex never looked at.
         {"a vertex off its edges", "brep.igs", "502,7,4.,", "502,7,4.5,", "an edge of it does not run between its vertices"},
+        // The main cylinder's radius half a unit off its face's vertices (a sphere's centre moved
+        // so came in at status 0).
+        {"a cylinder off its face's vertices", "brep.igs", "192,11,13,5.,15;", "192,11,13,5.5,15;",
+         "Face 7: a vertex of it lies off its surface"},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);

@@ -372,6 +372,9 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
          true},
         {"revolved tube", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(wire).Face(), axis).Shape(), true},
         {"vase", BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(vase).Face(), axis).Shape(), true},
+        // A sphere off the origin turned B-spline, whose face's loop of seams runs round its
+        // parameter box: refused in the fixture's model ("Failed to Create Face 5").
+        {"sphere", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape()).Shape(), true},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {false, true}) {
