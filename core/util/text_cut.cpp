@@ -42,13 +42,27 @@ std::FILE* OpenRegular(const char* path)
     return std::fopen(path, "rb");
 }
 
-void SayCut(int32_t cls, const char* path, int64_t lines, const char* why, const char* after)
+std::string ShownPath(const char* path)
 {
     std::string shown = path != nullptr ? path : "";
     if (shown.size() > TXTCUT_PATH_SHOWN) shown = "..." + shown.substr(shown.size() - TXTCUT_PATH_SHOWN);
+    return shown;
+}
+
+void SayCut(int32_t cls, const char* path, int64_t lines, const char* why, const char* after)
+{
     char text[TXTCUT_PATH_SHOWN + 320];
-    std::snprintf(text, sizeof text, "%s: the file is cut after %lld lines: %.200s.%s", shown.c_str(),
+    std::snprintf(text, sizeof text, "%s: the file is cut after %lld lines: %.200s.%s", ShownPath(path).c_str(),
                   static_cast<long long>(lines), why != nullptr ? why : "", after);
+    Msg_Print(MSGF_ERROR | cls, MSG_PLAIN_TEXT, text);
+}
+
+void SayDamage(int32_t cls, const char* path, int64_t line, const char* what, const char* why, const char* after)
+{
+    char text[TXTCUT_PATH_SHOWN + 400];
+    std::snprintf(text, sizeof text, "%s: the file %.60s at line %lld: %.200s.%s", ShownPath(path).c_str(),
+                  what != nullptr ? what : "is damaged", static_cast<long long>(line), why != nullptr ? why : "",
+                  after);
     Msg_Print(MSGF_ERROR | cls, MSG_PLAIN_TEXT, text);
 }
 
@@ -287,3 +301,13 @@ void TxtCut_Refuse(const char* path, int64_t lines, const char* why)
 }
 
 void TxtCut_SayLoss(const char* path, int64_t lines, const char* why) { SayCut(MSGF_LOSS, path, lines, why, ""); }
+
+void TxtCut_RefuseDamage(const char* path, int64_t line, const char* what, const char* why)
+{
+    SayDamage(MSGF_REFUSAL, path, line, what, why, " Nothing of it was read.");
+}
+
+void TxtCut_SayDamage(const char* path, int64_t line, const char* what, const char* why)
+{
+    SayDamage(MSGF_LOSS, path, line, what, why, "");
+}

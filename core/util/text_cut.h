@@ -62,3 +62,11 @@ void TxtCut_Refuse(const char* path, int64_t lines, const char* why);
 // A cut found in the middle of the read, what came before kept: "<path>: the file is cut after N
 // lines: <why>." as a named loss.
 void TxtCut_SayLoss(const char* path, int64_t lines, const char* why);
+
+// Damage found inside a file that is not cut (a field that is not what the layout has there, lines
+// that do not fill a block), said with the line that holds it: "<path>: the file <what> at line N:
+// <why>. Nothing of it was read." as a refusal (what such as "has a bad field" or "is damaged").
+void TxtCut_RefuseDamage(const char* path, int64_t line, const char* what, const char* why);
+// As TxtCut_RefuseDamage for damage found with what came before it kept: a named loss, without
+// "Nothing of it was read.".
+void TxtCut_SayDamage(const char* path, int64_t line, const char* what, const char* why);

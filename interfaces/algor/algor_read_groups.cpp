@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -123,7 +125,7 @@ bool AlgorReadFactors(std::initializer_list<int32_t> rows)
 {
     AlgorModelReadState* s = Algor_ReadState();
     std::memset(s->factors, 0, sizeof s->factors);
-    Algor_SetColumns({10, 10, 10, 10});
+    Algor_SetFullColumns({10, 10, 10, 10});
     for (int32_t row : rows) {
         if (!Algor_ReadRecord(false, 4)) return false;
         for (int32_t k = 0; k < 4; ++k) s->factors[row][k] = Algor_FieldReal(1 + k);
@@ -646,10 +648,11 @@ bool AlgorReadSolidGroup(int32_t g, const int32_t h[15], bool tetra)
     return ok && AlgorApplyStressFreeTemps();
 }
 
-bool AlgorReadPlateMaterials(const AlgorGroupBase& b, int32_t materials)
+bool AlgorReadPlateMaterials(const AlgorGroupBase& b, int32_t materials,
+                             std::vector<std::pair<int32_t, MaterialRecord>>* held)
 {
     AlgorModelReadState* s = Algor_ReadState();
-    Algor_SetColumns({10, 10, 10, 10, 10, 10, 10});
+    Algor_SetFullColumns({10, 10, 10, 10, 10, 10, 10});
     return AlgorReadList(materials, false, 8, [&](int32_t n) {
         if (n < 1) return true;
         MaterialRecord m;
@@ -660,10 +663,10 @@ bool AlgorReadPlateMaterials(const AlgorGroupBase& b, int32_t materials)
         m.value[49] = rho;
         m.value[MATL_V_A11] = Algor_FieldReal(5);
         m.value[MATL_V_A11 + 3] = Algor_FieldReal(6);
-        Algor_SetColumns({10, 10, 10, 10, 10, 10});
+        Algor_SetFullColumns({10, 10, 10, 10, 10, 10});
         if (!Algor_ReadRecord(false, 6)) return false;
         for (int32_t k = 0; k < 6; ++k) m.value[MATL_V_M11 + k] = Algor_FieldReal(1 + k);
-        Algor_SetColumns({10, 10, 10, 10, 10, 10, 10});
+        Algor_SetFullColumns({10, 10, 10, 10, 10, 10, 10});
         AlgorGroupTitle("Matl", n, b.g, m.title, sizeof m.title);
         Matl_DeriveConstants(&m);
         // A matrix that is an isotropic material's is stored as that material.
@@ -677,7 +680,9 @@ bool AlgorReadPlateMaterials(const AlgorGroupBase& b, int32_t materials)
             same = same && std::fabs(iso.value[MATL_V_M11 + k] - given) < 1e-8 * size;
         }
         const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
-        return id != 0 && !Algor_RefuseDamaged() && Algor_Store(Db_Write(id, same ? &iso : &m));
+        if (id == 0 || Algor_RefuseDamaged()) return false;
+        held->emplace_back(id, same ? iso : m);
+        return true;
     });
 }
 
@@ -709,8 +714,14 @@ bool AlgorReadPlateGroup(int32_t g, const int32_t h[15])
 {
     AlgorModelReadState* s = Algor_ReadState();
     AlgorGroupBase b = AlgorStartGroup(g);
-    if (!AlgorReadPlateMaterials(b, h[2])) return false;
+    std::vector<std::pair<int32_t, MaterialRecord>> held;
+    if (!AlgorReadPlateMaterials(b, h[2], &held)) return false;
     if (!AlgorReadFactors({4, 3, 0, 1, 2})) return false;
+    // The materials are stored once the factor records after them read whole: a matrix line and a
+    // factor line swapped is found at the factor line, and no matrix of its values is kept.
+    if (Algor_RefuseDamaged()) return false;
+    for (auto& [id, m] : held)
+        if (!Algor_Store(Db_Write(id, &m))) return false;
     for (int32_t a = 0; a < 3; ++a)
         for (double& f : s->factors[a]) f /= s->gravity;
     AlgorCheckThermalFactors();

@@ -1,6 +1,7 @@
 // What the ALGOR model reader's files share: the working record of one reading, the record splitter
 // (fixed columns or free format with continuation lines), the field parsers, and the group readers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -10,6 +11,7 @@
 constexpr int32_t ALGOR_READ_LINE_CHARS = 160;
 constexpr int32_t ALGOR_READ_MAX_FIELDS = 35;
 constexpr int32_t ALGOR_READ_FIELD_CHARS = 79;
+constexpr size_t ALGOR_RECORD_ID_COLUMN = 72;  // columns 73 to 80 of a record are its identification
 
 struct AlgorModelReadState {
     char line[ALGOR_READ_LINE_CHARS];
@@ -46,6 +48,10 @@ struct AlgorModelReadState {
     // split off ("1 0." for "10."): it and every field after it stand a place late, and reading
     // one marks the record as a field that is no number does. 0: none.
     int32_t shiftedFrom = 0;
+    // The records of the current kind end at their last column: anything after it before column 73
+    // (a number pushed on past it by a blank put before it, another record's line in this one's
+    // place) marks the last field as damage.
+    bool endsAtLastWidth = false;
     long refusedRecords = 0;  // node, load and element records skipped for such a field
 };
 
@@ -56,6 +62,9 @@ AlgorModelReadState* Algor_ReadState();
 
 // Fixed-column widths of the next record kind (a 0 ends the list).
 void Algor_SetColumns(std::initializer_list<int32_t> widths);
+// As Algor_SetColumns for records whose layout ends at the last width (a material's values, the
+// load factors): a value after it before column 73 is damage.
+void Algor_SetFullColumns(std::initializer_list<int32_t> widths);
 // Reads the next line and splits it into count fields; false at the end of the file.
 bool Algor_ReadRecord(bool freeFormat, int32_t count);
 // Reads the next line only (and its continuation lines in free format).

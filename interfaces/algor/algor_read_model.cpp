@@ -119,6 +119,12 @@ void AlgorSplitFixed(const char* text, const int32_t* widths, std::vector<std::s
         }
         out->push_back(f);
     }
+    if (g_algorReader.state.endsAtLastWidth && !out->empty() && g_algorReader.state.shiftedFrom == 0)
+        for (size_t c = at; c < n && c < ALGOR_RECORD_ID_COLUMN; ++c)
+            if (text[c] != ' ' && text[c] != '\t' && text[c] != '\r') {
+                g_algorReader.state.shiftedFrom = static_cast<int32_t>(out->size());
+                break;
+            }
 }
 
 // The next records as one free-format record of count fields: continuation lines are read until
@@ -454,8 +460,15 @@ void AlgorReader_Reset()
     Txt_ResetReader();
 }
 
+void Algor_SetFullColumns(std::initializer_list<int32_t> widths)
+{
+    Algor_SetColumns(widths);
+    g_algorReader.state.endsAtLastWidth = true;
+}
+
 void Algor_SetColumns(std::initializer_list<int32_t> widths)
 {
+    g_algorReader.state.endsAtLastWidth = false;
     int32_t* w = g_algorReader.state.columnWidths;
     std::memset(w, 0, sizeof g_algorReader.state.columnWidths);
     int32_t k = 0;

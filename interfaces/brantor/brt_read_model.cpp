@@ -151,6 +151,27 @@ int32_t BrtFamilyOf(const char* keyword)
     return -1;
 }
 
+// Whether the START card's gravity (columns 13 to 22) is no single number within its columns: a
+// blank between two of its digits ("3 86.4"), or the number running on past column 22 ("386." and
+// a "4" beyond it), which a blank put before it makes.
+bool BrtGravityIsMoved(const char* line)
+{
+    const size_t n = std::strlen(line);
+    const auto numeral = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    char last = '\0';
+    bool gap = false, split = false;
+    for (size_t c = 12; c < n && c < 22; ++c) {
+        if (line[c] == ' ' || line[c] == '\t') {
+            gap = last != '\0';
+            continue;
+        }
+        if (gap && numeral(last) && numeral(line[c])) split = true;
+        gap = false;
+        last = line[c];
+    }
+    return split || (n > 22 && numeral(last) && numeral(line[22]));
+}
+
 // START: the gravitational constant, then the comment block up to the first MATL card.
 void BrtReadStartCard()
 {
@@ -158,7 +179,10 @@ void BrtReadStartCard()
     if (!Brt_KeywordIs("START", true)) return;
     Brt_SetFieldLayout(5, 7, 10);
     Brt_SplitFields();
-    const double g = Brt_RealField(2, BRT_DEFAULT_GRAVITY);
+    // A gravity moved across its columns is taken as the default, the line named as read so.
+    const bool moved = s.columnForm && BrtGravityIsMoved(s.line);
+    if (moved) s.fieldRefused = 1;
+    const double g = moved ? BRT_DEFAULT_GRAVITY : Brt_RealField(2, BRT_DEFAULT_GRAVITY);
     s.gravity = g != 0.0 ? g : BRT_DEFAULT_GRAVITY;
     while (Brt_NextCardLine()) {
         if (std::strncmp(s.line, "MATL", 4) == 0) {

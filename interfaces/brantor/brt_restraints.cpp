@@ -65,8 +65,12 @@ void Brt_ReadDofSetCards(int32_t kind)
             // control byte) is damage, never a held freedom.
             for (const char* c = text; *c != '\0'; ++c)
                 if ((*c < '0' || *c > '9') && *c != ' ') g_BrtRead.fieldRefused = 1;
-            // Between commas the freedoms are one run of digits: a blank inside it is damage.
+            // Between commas the freedoms are one run of digits: a blank inside it is damage, and so
+            // is a digit past the sixth place (the run moved a place right by a blank before it).
             if (!s.columnForm && Brt_HasInnerBlank(text, std::strlen(text))) g_BrtRead.fieldRefused = 1;
+            if (!s.columnForm)
+                for (size_t c = 6; c < std::strlen(text); ++c)
+                    if (text[c] != ' ' && text[c] != '\t' && text[c] != '\r') g_BrtRead.fieldRefused = 1;
             if (Brt_SkipDamaged()) {
             } else if (step <= 0 || first < ID_MIN || last < first || last > ID_MAX) {
                 Brt_RefuseLine();

@@ -204,14 +204,14 @@ bool NeuIsBlockNumberLine(const char* line, int32_t* number)
 // Damage found in the text form at c.badFieldAt: said with its line, and the read ends. The blocks
 // read before it go again with the command's own undo step, so that the file is refused with the
 // model as it was; where no step holds them they stay, named as kept.
-void NeuRefuseDamage(NeutralReadContext& c, const char* why)
+void NeuRefuseDamage(NeutralReadContext& c, const char* what, const char* why)
 {
-    const int64_t lines = TxtCut_LinesBefore(c.path, c.badFieldAt - 1);
+    const int64_t line = TxtCut_LinesBefore(c.path, c.badFieldAt - 1) + 1;
     c.rolledBack = Journal_RollBackCommand() ? 1 : 0;
     if (c.rolledBack != 0)
-        TxtCut_Refuse(c.path, lines, why);
+        TxtCut_RefuseDamage(c.path, line, what, why);
     else
-        TxtCut_SayLoss(c.path, lines, why);
+        TxtCut_SayDamage(c.path, line, what, why);
 }
 
 // Whether the line last read holds one value alone (a block's number stands on a line of its own).
@@ -239,7 +239,7 @@ int32_t RunBlockLoop(NeutralReadContext& c)
         // a block whose number line was lost, its first line taken for it.
         if (!c.binary && c.path != nullptr && (c.badFieldAt != 0 || !NeuOneValueLine())) {
             if (c.badFieldAt == 0) c.badFieldAt = Txt_LineStart() + 1;
-            NeuRefuseDamage(c, "a block's \"-1\" line is not followed by its number");
+            NeuRefuseDamage(c, "is damaged", "a block's \"-1\" line is not followed by its number");
             break;
         }
         // Text form: the block closes at the next "-1" line, which its reader must end on.
@@ -267,6 +267,9 @@ int32_t RunBlockLoop(NeutralReadContext& c)
             continue;
         }
         if (id < 734 || id > 738) b->reader(id);
+        // A field its records found that is not what the layout has there, before the block's
+        // lines are counted against its records.
+        const bool fieldBad = c.badFieldAt != 0;
         // A reader that ended early leaves what it held: written as the writes one by one would be.
         Neu_FlushHeld();
         // Every line of a block is read by its records: a reader that read on past the block's
@@ -282,9 +285,12 @@ int32_t RunBlockLoop(NeutralReadContext& c)
         // A field that is no number where the block's layout has one: its records do not fill its
         // lines as the layout says (a line lost or added inside the block). Said, and the read ends.
         if (c.badFieldAt != 0 && c.path != nullptr) {
-            char why[96];
-            std::snprintf(why, sizeof why, "the records of block %d do not fill its lines", static_cast<int>(id));
-            NeuRefuseDamage(c, why);
+            char why[128];
+            if (fieldBad)
+                std::snprintf(why, sizeof why, "block %d holds something other than its layout's values there",
+                              static_cast<int>(id));
+            else std::snprintf(why, sizeof why, "the records of block %d do not fill its lines", static_cast<int>(id));
+            NeuRefuseDamage(c, fieldBad ? "has a bad field" : "is damaged", why);
             break;
         }
         if (id == 100) {

@@ -133,6 +133,16 @@ void Sap_SplitCard()
             if (n < SAP_FIELD_CHARS) s->fields[k][n++] = ch;
         }
         s->fields[k][n] = '\0';
+        // A card that ends at its last width holds nothing more before the identification columns
+        // (73 to 80): a value there (a number pushed on past the last column by a blank put before
+        // it, the line of another record in this one's place) marks the last field.
+        const bool lastField = k + 1 >= 20 || s->widths[k + 1] <= 0 || k + 1 >= SAP_MAX_FIELDS;
+        if (lastField && s->endsAtLastWidth)
+            for (size_t c = at; c < length && c < SAP_CARD_ID_COLUMN; ++c)
+                if (s->card[c] != ' ' && s->card[c] != '\t' && s->card[c] != '\r') {
+                    s->innerBlank |= uint64_t{1} << k;
+                    break;
+                }
     }
 }
 
@@ -140,7 +150,18 @@ bool Sap_NextCard(std::initializer_list<int32_t> widths)
 {
     Sap_SetCardWidths(widths);
     if (!Sap_ReadCard()) return false;
+    SapModel->endsAtLastWidth = false;
     Sap_SplitCard();
+    return true;
+}
+
+bool Sap_NextFullCard(std::initializer_list<int32_t> widths)
+{
+    Sap_SetCardWidths(widths);
+    if (!Sap_ReadCard()) return false;
+    SapModel->endsAtLastWidth = true;
+    Sap_SplitCard();
+    SapModel->endsAtLastWidth = false;
     return true;
 }
 

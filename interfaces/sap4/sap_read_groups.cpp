@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -218,7 +220,7 @@ void SapGroup_ClearFactors() { std::memset(SapModel->factors, 0, sizeof SapModel
 bool SapGroup_FactorCards(std::initializer_list<int32_t> rows)
 {
     for (int32_t row : rows) {
-        if (!Sap_NextCard({10, 10, 10, 10})) return false;
+        if (!Sap_NextFullCard({10, 10, 10, 10})) return false;
         if (row < 0) continue;
         for (int32_t c = 0; c < 4; ++c) SapModel->factors[row][c] = Sap_FieldReal(1 + c);
     }
@@ -408,8 +410,9 @@ int32_t SapGroup_PlanarProperty(SapGroup& g, int32_t* k, int32_t type, int32_t m
 bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
 {
     SapGroup g = SapGroup_Begin(number, elements);
+    std::vector<std::pair<int32_t, MaterialRecord>> held;
     for (int32_t last = 0; last < materials;) {
-        if (!Sap_NextCard({10, 10, 10, 10, 10, 10, 10})) return false;
+        if (!Sap_NextFullCard({10, 10, 10, 10, 10, 10, 10})) return false;
         const int32_t m = last = Sap_FieldInt(1);
         if (Sap_RefuseDamaged()) return false;  // the number counts the cards
         MaterialRecord r;
@@ -418,7 +421,7 @@ bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
         r.value[MATL_V_A11] = Sap_FieldReal(5);
         r.value[MATL_V_A11 + 3] = Sap_FieldReal(6);
         r.value[MATL_V_A11 + 1] = Sap_FieldReal(7);
-        if (!Sap_NextCard({10, 10, 10, 10, 10, 10})) return false;
+        if (!Sap_NextFullCard({10, 10, 10, 10, 10, 10})) return false;
         for (int32_t k = 0; k < 6; ++k) r.value[MATL_V_M11 + k] = Sap_FieldReal(1 + k);
         Sap_GroupEntityTitle("Matl", m, number, r.title);
         Matl_DeriveConstants(&r);
@@ -432,10 +435,15 @@ bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
             const double a = r.value[MATL_V_M11 + k], b = iso.value[MATL_V_M11 + k];
             same = std::fabs(a - b) < 1e-8 * std::max(std::fabs(a), 1e-15);
         }
-        if (!SapGroup_StoreMaterial(g, m, same ? &iso : &r)) return false;
+        held.emplace_back(m, same ? iso : r);
     }
     SapGroup_ClearFactors();
     if (!SapGroup_FactorCards({SAP_ROW_PRESSURE, SAP_ROW_THERMAL, SAP_ROW_GX, SAP_ROW_GY, SAP_ROW_GZ})) return false;
+    // The materials are stored once the factor cards after them read whole: a matrix card and a
+    // factor card swapped is found at the factor card, and no matrix of its values is kept.
+    if (Sap_RefuseDamaged()) return false;
+    for (auto& [m, r] : held)
+        if (!SapGroup_StoreMaterial(g, m, &r)) return false;
     for (int32_t row = SAP_ROW_GX; row <= SAP_ROW_GZ; ++row)
         for (int32_t c = 0; c < 4; ++c) SapModel->factors[row][c] /= SAP_GRAVITY;
     Sap_CheckThermalFactors(number);

@@ -1,6 +1,7 @@
 // The SAP4 deck reader's working state for one reading and the steps its files share: the card
 // operations (widths, split, typed fields), the sections read in order, the load factor checks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -8,6 +9,7 @@
 constexpr int32_t SAP_CARD_CHARS = 160;
 constexpr int32_t SAP_MAX_FIELDS = 35;
 constexpr int32_t SAP_FIELD_CHARS = 79;
+constexpr size_t SAP_CARD_ID_COLUMN = 72;  // columns 73 to 80 of a card are its identification
 constexpr double SAP_GRAVITY = 386.4;
 constexpr int32_t SAP_READ_MAX_ID = 99999999;  // IDs the model can hold
 
@@ -41,6 +43,8 @@ struct SapModelState {
     // The fields of the card split last whose columns hold a blank between two characters of a
     // number ("1    30." across a load's columns): one bit a field, from field 1 at bit 0.
     uint64_t innerBlank;
+    // The card split last ends at its last width: anything after it before column 73 is damage.
+    bool endsAtLastWidth;
     int64_t refusedCards;  // node, load and element cards skipped for such a field
 };
 
@@ -56,6 +60,9 @@ bool Sap_ReadCard();
 void Sap_SplitCard();
 // Reads the next card and splits it: false at the end of the file.
 bool Sap_NextCard(std::initializer_list<int32_t> widths);
+// As Sap_NextCard for a card whose layout ends at its last width (a material's values, a factor
+// card): a value after the last width before column 73 marks the last field as damage.
+bool Sap_NextFullCard(std::initializer_list<int32_t> widths);
 bool Sap_SkipCard();
 // Field k (1 based) as integer, real or text; an empty field gives the default. A field that is no
 // number gives the default and marks the card: its reader skips it (Sap_SkipDamaged) or refuses it

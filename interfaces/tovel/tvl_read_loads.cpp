@@ -431,6 +431,11 @@ void Tvl_ReadDofSet(int32_t which)
     Tvl_SplitLine();
     const int32_t form = Tvl_IntField(1, 1);
     while (TvlNextBlockLine()) {
+        // A line of freedoms without a node ("ALL O" for "ALL 0"): the node's number lost, named.
+        if (Tvl_FieldCount() == 0) {
+            Tvl_CountNoNumberLine();
+            continue;
+        }
         uint8_t dof[6];
         if (!TvlLineDofs(TVL_SET_DOFS, dof)) continue;
         TvlForEachId(form, 1, [&](int32_t node) {

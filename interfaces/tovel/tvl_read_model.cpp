@@ -390,6 +390,24 @@ bool Tvl_LineHoldsNoNumber()
         const char before = k > 0 ? line[k - 1] : ' ', after = line[k + 1];
         if (digit(before) || before == '.' || digit(after) || after == '.') return true;
     }
+    // A number split by a blank put inside it leaves parts no writer gives a number: a part led
+    // by a zero before another digit ("21 0000." for "210000."), a point alone ("0 ."), an
+    // exponent without its digits ("7.85E- 9").
+    for (int32_t k = 0; work[k] != '\0';) {
+        while (work[k] == ' ' || work[k] == '\t' || work[k] == ',') ++k;
+        const int32_t from = k;
+        bool digits = false, point = false;
+        for (; work[k] != '\0' && work[k] != ' ' && work[k] != '\t' && work[k] != ','; ++k) {
+            digits = digits || digit(work[k]);
+            point = point || work[k] == '.';
+        }
+        if (k == from) break;
+        const int32_t at = work[from] == '+' || work[from] == '-' ? from + 1 : from;
+        const char end = work[k - 1], beforeEnd = k - 2 >= from ? work[k - 2] : ' ';
+        const bool bareExponent =
+            end == 'E' || end == 'e' || ((end == '+' || end == '-') && (beforeEnd == 'E' || beforeEnd == 'e'));
+        if ((point && !digits) || bareExponent || (work[at] == '0' && digit(work[at + 1]))) return true;
+    }
     // A plate's type and its values follow "TYPE": numbers only.
     const bool plate = std::strncmp(line, "Q", 1) == 0 || std::strncmp(line, "TR", 2) == 0;
     const char* type = plate ? std::strstr(line, " TYPE ") : nullptr;

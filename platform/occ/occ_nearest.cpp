@@ -147,7 +147,12 @@ void PrepareParts(PreparedFace* p)
         const double tv = std::fmax(p->search.surface.VResolution(tol), Precision::PConfusion());
         double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
         BRepTools::UVBounds(face, u1, u2, v1, v2);
-        p->search.search.SetFlag(Extrema_ExtFlag_MINMAX);
+        // Only the nearest extrema are ever offered: on a surface the search does not solve in
+        // closed form (a B-spline) its maxima, each found by its own iterations, are not looked for.
+        const GeomAbs_SurfaceType type = p->search.surface.GetType();
+        const bool closedForm = type == GeomAbs_Plane || type == GeomAbs_Cylinder || type == GeomAbs_Cone ||
+                                type == GeomAbs_Sphere || type == GeomAbs_Torus;
+        p->search.search.SetFlag(closedForm ? Extrema_ExtFlag_MINMAX : Extrema_ExtFlag_MIN);
         p->search.search.SetAlgo(Extrema_ExtAlgo_Grad);
         p->search.search.Initialize(p->search.surface, u1, u2, v1, v2, tu, tv);
     }

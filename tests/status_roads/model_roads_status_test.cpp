@@ -530,33 +530,40 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // Each row: the line end before the line deleted, or (join) the line end deleted.
+    // The words say what was found: a cut for the marker, the line of the damage for the others.
+    const char* const cut = "the file is cut after";
+    const char* const field = "the file has a bad field at line";
+    const char* const damaged = "the file is damaged at line";
     const struct {
         const char* what;
         size_t (*before)(const std::string& t);
+        const char* line;
         bool join = false;
     } rows[] = {
-        {"a marker deleted", [](const std::string& t) { return t.find("\n   -1", t.size() / 2); }},
+        {"a marker deleted", [](const std::string& t) { return t.find("\n   -1", t.size() / 2); }, cut},
         {"a material's title deleted",  // after the record's first line
-         [](const std::string& t) { return t.find('\n', t.find('\n', t.find("\n   601\r\n") + 1) + 1); }},
+         [](const std::string& t) { return t.find('\n', t.find('\n', t.find("\n   601\r\n") + 1) + 1); }, field},
         // A line of the values: the lines after it shift up one, every one still of numbers.
         {"a property's value line deleted",
          [](const std::string& t) {
              size_t at = t.find("\n   402\r\n");
              for (int k = 0; k < 20; ++k) at = t.find('\n', at + 1);
              return at;
-         }},
+         },
+         field},
         // The block's last line: its last record reads on into the next block.
         {"a layer's title deleted, the last line of its block",
-         [](const std::string& t) { return t.rfind('\n', t.find("\n   -1", t.find("\n   413\r\n") + 1) - 1); }},
+         [](const std::string& t) { return t.rfind('\n', t.find("\n   -1", t.find("\n   413\r\n") + 1) - 1); },
+         damaged},
         // The set's first record reads as its title.
-        {"a constraint set's title deleted", [](const std::string& t) { return t.find("\nHeld\r\n"); }},
+        {"a constraint set's title deleted", [](const std::string& t) { return t.find("\nHeld\r\n"); }, field},
         // The block's first line reads as its number.
-        {"a block's number line deleted", [](const std::string& t) { return t.find("\n   412\r\n"); }},
+        {"a block's number line deleted", [](const std::string& t) { return t.find("\n   412\r\n"); }, damaged},
         // A line end lost: two one-line records read as one, or the first record as the title.
         {"two constraints' lines joined",
-         [](const std::string& t) { return t.find('\n', t.find('\n', t.find("\nHeld\r\n") + 1) + 1); }, true},
+         [](const std::string& t) { return t.find('\n', t.find('\n', t.find("\nHeld\r\n") + 1) + 1); }, field, true},
         {"a constraint set's title joined to its first record",
-         [](const std::string& t) { return t.find('\n', t.find("\nHeld\r\n") + 1); }, true},
+         [](const std::string& t) { return t.find('\n', t.find("\nHeld\r\n") + 1); }, field, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -570,7 +577,7 @@ TEST(ModelReaderCuts, ANeutralFileMissingOneMarkerOrLineIsRefusedByEveryTool)
         std::filesystem::remove(dir.File("badn.mod"));
         std::filesystem::remove(dir.File("after.mod"));
         std::ofstream(dir.File("badn.neu"), std::ios::binary | std::ios::trunc) << text;
-        const char* const line = "the file is cut after";
+        const char* const line = row.line;
 
         const TarkoRun tool = RunBuiltProgram(bin + "/tools/neutool", dir.path, {"read", "badn.mod", "badn.neu"});
         EXPECT_NE(tool.status, 0) << tool.out << tool.err;
@@ -914,9 +921,11 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
          [](const std::string& t) { return t.find(" 1 0 0 0 0 0", t.find("\n   790\r")) + 1; }},
         {"Universal", "material's count line", nullptr, "", "", records,
          [](const std::string& t) { return t.find("0  MATERIAL CLASS(ES)"); }},
-        {"Neutral", "support's freedom", nullptr, "", "", "the records of block 506 do not fill its lines",
+        {"Neutral", "support's freedom", nullptr, "", "",
+         "block 506 holds something other than its layout's values there",
          [](const std::string& t) { return SrDigitAfter(t, "\nHeld\r", "1,120,1,") + 8; }},  // past node, colour, layer
-        {"Neutral", "force's direction", nullptr, "", "", "the records of block 507 do not fill its lines",
+        {"Neutral", "force's direction", nullptr, "", "",
+         "block 507 holds something other than its layout's values there",
          [](const std::string& t) { return t.find("\n1,0,0,", t.find("\n   507\r")) + 1; }},
         {"Lumbra", "force", nullptr, "", "", packetSkipped, [](const std::string& t) { return t.find("5.000000000E+1"); }},
         {"Lumbra", "force's switch", nullptr, "", "", packetSkipped,
@@ -995,6 +1004,9 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
 TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues)
 {
     const char* const skipped = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
+    const char* const defaulted =
+        "1 Line(s) Read with a Field that Holds Something Other than a Number: the field taken as its default.";
+    const char* const noMaterial = "property 1 PLATE 0 2 0 0 0 0 0 0 0 -1 1";
     const struct {
         const char* road;
         const char* record;
@@ -1007,11 +1019,27 @@ TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues
         {"Ansys", "force", "\nF,6,FX,", "0.", skipped, nullptr},
         {"Ansys", "node coordinate", "\nN,       2,", "0.", skipped, nullptr},
         {"Brantor", "restraint's freedoms", "\nRESTG,1,,,", "3456", skipped, nullptr},
+        // Before the freedoms: the run moved a place right, never the first freedom left free.
+        {"Brantor", "restraint's first freedom", "\nRESTG,4,,,", "123456", skipped, nullptr},
+        {"Brantor", "boundary's first freedom", "\nBOUNG,4,,,", "111111", skipped, nullptr},
+        // The gravity split or pushed past its column: taken as the default and named, never 386.
+        {"Brantor", "START card's gravity", "START", "86.4", defaulted, nullptr},
+        {"Brantor", "START card's gravity pushed", "START", "386.4", defaulted, nullptr},
         {"Pondrel", "material's constant", "\nE ", "10000.", skipped, "material 1 nu=0.3 rho=7.85e-09"},
         {"Vandor", "node coordinate", "\nND        2", "0.", skipped, nullptr},
-        {"Neutral", "material's matrix", "\n230769.2", "3", "the records of block 601 do not fill its lines", nullptr},
+        {"Neutral", "material's matrix", "\n230769.2", "3",
+         "block 601 holds something other than its layout's values there", nullptr},
         {"Algor", "node coordinate", "\n    5,", "0.,", skipped, nullptr},
         {"Algor", "material's matrix", "\n  230769.2", "  69230", "A Field Holds Something Other than a Number: ", nullptr},
+        // The line's last value pushed on past column 60: never read cut to "80769.2".
+        {"Algor", "material's matrix, its last value", "\n  230769.2", "80769.23",
+         "A Field Holds Something Other than a Number: ", nullptr},
+        {"Sap4", "material's matrix, its last value", "\n  230769.2", "80769.23",
+         "A Field Holds Something Other than a Number: ", nullptr},
+        // Parts no writer gives a number (a zero before other digits, an exponent without its
+        // digits): the line skipped, its plate left without a material.
+        {"Tovel2", "material's constant", "\nMATERIAL PROPERTIES ", "0000.", skipped, noMaterial},
+        {"Tovel2", "material's exponent", "\nMATERIAL PROPERTIES ", "9 ", skipped, noMaterial},
         {"Sap4", "concentrated load", "\n    6    1       ", "50.", skipped, nullptr},
         {"Sap4", "load case column", "\n    6", "    1       50.", skipped, nullptr},  // never a mass on node 6
         // The whole card a column right: its node column blank, never the end of the loads.
@@ -1142,7 +1170,15 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
              const size_t title = lineOf(t, "Plate", "\n   402\r");
              return title == std::string::npos ? title : SrLineAround(t, title).second;
          },
-         "the records of block 402 do not fill its lines"},
+         "the file has a bad field at line 84: block 402 holds something other than its layout's values there"},
+        // A plate material's matrix with the load factor line after it: the factor line ends at
+        // column 40, so the matrix's values past it are damage, never E and nu read as zeros.
+        {"Algor", "a plate material's matrix with the first factor line",
+         [](const std::string& t) { return lineOf(t, "  230769.2  69230", ""); },
+         "A Field Holds Something Other than a Number: "},
+        {"Sap4", "a plate material's matrix with the first factor line",
+         [](const std::string& t) { return lineOf(t, "  230769.2  69230", ""); },
+         "A Field Holds Something Other than a Number: "},
     };
     for (const auto& row : rows) {
         const SrRoad* road = nullptr;
@@ -1181,17 +1217,29 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
     }
 }
 
-// One keyword line of the ABAQUS road's own export lost: the data lines it leaves to the keyword
-// before are named, status 2, never read as that keyword's values (supports as a density table,
-// element lines as nodes read whole). Each leg in its own process.
+// One keyword line of the ABAQUS road's own export lost, or joined with its first data line, or a
+// section's thickness line lost: the data lines it leaves to the keyword before, the values run
+// into the keyword line and the plates of no thickness are named, status 2, never read as that
+// keyword's values (supports as a density table, element lines as nodes read whole). Each leg in
+// its own process.
 TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
 {
+    const char* const joined = "Keyword Line(s) Holding the Values of a Data Line (its Line End Lost)";
     const struct {
         const char* keyword;  // the line deleted
         const char* said;
+        bool join = false;    // only its line end deleted: the keyword and its first data line joined
     } rows[] = {
         {"*BOUNDARY\r\n", "Material Data Line(s) Skipped: No Keyword of their Material Reads them"},
         {"*ELEMENT, TYPE=S4, ELSET=P1\r\n", "*NODE Line(s) Holding Values Past the Node's Three Coordinates"},
+        {"        2.,          \r\n", "Shell or Membrane Section(s) without their Thickness Line"},
+        // A step's supports under the output request before them.
+        {"*BOUNDARY, OP=NEW\r\n", "Line(s) of Numbers under an Output Request Skipped"},
+        {"*DENSITY\r\n", joined, true},
+        {"*ELASTIC, TYPE=ISOTROPIC\r\n", joined, true},
+        {"*BOUNDARY\r\n", joined, true},
+        {"*BOUNDARY, OP=NEW\r\n", joined, true},
+        {"*CLOAD, OP=NEW\r\n", joined, true},
     };
     const SrRoad* road = nullptr;
     for (const SrRoad& r : SrRoads())
@@ -1211,8 +1259,9 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         }
         const size_t at = text.find(row.keyword);
         ASSERT_NE(at, std::string::npos) << text;
+        const size_t from = row.join ? at + std::string(row.keyword).size() - 2 : at;
         std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
-            << text.substr(0, at) + text.substr(at + std::string(row.keyword).size());
+            << text.substr(0, from) + text.substr(at + std::string(row.keyword).size());
         const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;

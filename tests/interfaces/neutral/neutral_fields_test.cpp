@@ -204,7 +204,7 @@ TEST_F(NeutralTest, BrokenFilesAreReadAsFarAsTheyGo)
         // A layer's title line lost: the next title is read where an ID belongs; the read ends there.
         {"line lost", "   -1\n   413\n1, 124,\nDefault\nSecond\n   -1\n   -1\n   403\n"
          "1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n", 0,
-         "the file is cut after 4 lines: the records of block 413 do not fill its lines"},
+         "the file has a bad field at line 5: block 413 holds something other than its layout's values there"},
         {"long line", "   -1\n   403\n" + std::string(3000, '7') + "\n   -1\n", 0, "Line Truncated"},
     };
     for (const Case& c : cases) {

@@ -305,6 +305,9 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
          "1 Line(s) Skipped: a Field Holds Something Other than a Number.", true, 1},
         {"NODAL POINT LOCATIONS\n1 0 0 0\n\nQUADRILATERAL PLATE TYPE O 1 2. 0.0001\n",
          "1 Line(s) Skipped: a Field Holds Something Other than a Number.", true, 1},
+        // A support's node a letter ("ALL O"): named, never a support set without its node.
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nZERO\nALL 1\nALL O\n\n",
+         "1 Line(s) Skipped: a Field Holds Something Other than a Number.", true, 2},
         {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nBEAM TYPE 0 1.\nCONNECT 1 2\n",
          "BEAM TYPE 0 not Supported by Translator.", true, 2},
         {"NODAL POINT LOCATIONS\n1 0 0 0 +\n", "", true, 1},
