@@ -90,16 +90,21 @@ class NoLoadStepTest(unittest.TestCase):
         # Nodes 1 and 2 held, node 3 at the tip; plates of a stiffness of 2e5, the step's largest
         # translation 0.1. With no loads (warmed, or a hold moved) forces that miss the equilibrium
         # by a quarter of their size are a miss, forces of 1e-6 are noise; a balanced step, and a
-        # step whose loads the forces balance, miss nothing.
+        # step whose loads the forces balance, balance as a whole, which at two nodes tells nothing
+        # of each one's share (CalculiX's misses can balance), and at one node is the answer.
         u = {3: [0.0, 0.0, 0.1]}
         for name, out, loads, missed in (
                 ("a miss", {1: [0, 0, 3.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, True),
                 ("noise", {1: [0, 0, 1e-6, 0, 0, 0], 2: [0, 0, 0, 0, 0, 0]}, {}, False),
-                ("balanced", {1: [0, 0, 4.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, False),
-                ("loaded", {1: [0, 0, 3.0, 0, 100.0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {(3, 3): 1.0}, False)):
+                ("balanced", {1: [0, 0, 4.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, "whole"),
+                ("loaded", {1: [0, 0, 3.0, 0, 100.0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {(3, 3): 1.0}, "whole"),
+                ("loaded at one node", {1: [0, 0, -1.0, 0, 100.0, 0]}, {(3, 3): 1.0}, False)):
             with self.subTest(name):
                 got = oblique_miss(out, loads, {}, u)
-                self.assertEqual(got is not False, missed, got)
+                if missed == "whole":
+                    self.assertEqual(got[:2], (0.0, 0.0))
+                else:
+                    self.assertEqual(got is not False, missed, got)
 
 if __name__ == "__main__":
     unittest.main()
