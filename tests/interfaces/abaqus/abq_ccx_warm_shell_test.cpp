@@ -206,6 +206,87 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
     }
 }
 
+// A strip of 8 by 2 shells (80 by 20, 1 thick), aligned or tilted 30 degrees about X, whose end
+// nodes roll in a rectangular system of the strip's own axes (held along the strip and across
+// its plane, free across the strip in its plane; one root node held in all three translations),
+// warmed by 50: it widens freely, (1 + nu) alpha T y, and stays where it is along its length, the
+// ends pushing it back by E alpha T times their share of the section along the strip's axis.
+// CalculiX let such holds of a local system slip, and the nodes the road adds amid the ends'
+// sides held the global freedoms of the same numbers: tilted, the strip came 37 % (Quad4) and
+// 51 % (Tria3) off, aligned 0.7 %, and the constraint forces' global components off the held
+// freedoms' numbers came back 0.
+TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
+{
+    if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 8, rows = 2;
+    const double a = 80, b = 20, E = 210000, nu = 0.3, alpha = 1.2e-5, warm = 50;
+    const struct {
+        const char* name;
+        double degrees;
+        bool triangles;
+    } cases[] = {{"Quad4 aligned", 0, false}, {"Quad4 tilted", 30, false}, {"Tria3 tilted", 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double tilt = c.degrees * M_PI / 180;
+        const WarmVec along{1, 0, 0}, across{0, std::cos(tilt), std::sin(tilt)};
+        auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+        std::ostringstream t;
+        t.precision(15);
+        t << "title Rolling\ncsys 3 rect 0 0 0 " << c.degrees << " 0 0\nmaterial 1 E=" << E << " nu=" << nu
+          << " alpha=" << alpha << "\nproperty 1 PLATE 1 1\n";
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const WarmVec p = WarmAdd({a * i / n + 7, -3, 5}, across, b * j / rows);
+                t << "node " << node(i, j) << " " << p[0] << " " << p[1] << " " << p[2]
+                  << (i == 0 || i == n ? " 0 out=3" : "") << "\n";
+            }
+        for (int j = 0, e = 1; j < rows; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int q[4] = {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)};
+                if (c.triangles) {
+                    t << "element " << e++ << " PLATE Tria3 1 " << q[0] << " " << q[1] << " " << q[2] << "\n";
+                    t << "element " << e++ << " PLATE Tria3 1 " << q[0] << " " << q[2] << " " << q[3] << "\n";
+                } else
+                    t << "element " << e++ << " PLATE Quad4 1 " << q[0] << " " << q[1] << " " << q[2] << " " << q[3]
+                      << "\n";
+            }
+        t << "constraintset 1 title=Held\n";
+        for (int j = 0; j <= rows; ++j)
+            t << "constraint 1 " << node(0, j) << (j == 0 ? " 111000" : " 101000") << "\nconstraint 1 " << node(n, j)
+              << " 101000\n";
+        t << "loadset 1 title=Heat\n";
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";
+        TempFolder dir;
+        std::string road;
+        const auto values = WarmRoadSolve(dir, t.str(), "", &road);
+        EXPECT_NE(road.find("written in global components"), std::string::npos) << road;
+        const double wide = (1 + nu) * alpha * warm * b, push = E * alpha * warm * b / rows;
+        double worst = 0, worst_force = 0;
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const WarmVec want = WarmAdd({0, 0, 0}, across, wide * j / rows);
+                for (int k = 0; k < 3; ++k) {
+                    const auto got = values.find({2 + k, node(i, j)});
+                    worst = std::max(worst, std::fabs((got == values.end() ? 0.0 : got->second) - want[k]));
+                }
+            }
+        for (int j = 0; j <= rows; ++j)
+            for (const int i : {0, n}) {
+                const double share = (j == 1 ? 1.0 : 0.5) * push * (i == 0 ? 1 : -1);
+                for (int k = 0; k < 3; ++k) {
+                    const auto got = values.find({52 + k, node(i, j)});
+                    worst_force = std::max(worst_force,
+                                           std::fabs((got == values.end() ? 0.0 : got->second) - share * along[k]));
+                }
+            }
+        std::printf("%s: largest nodal error %.3g %% of the widening, of the end forces %.3g %%\n", c.name,
+                    100 * worst / wide, 100 * worst_force / push);
+        EXPECT_LT(worst, 1e-4 * wide) << road;
+        EXPECT_LT(worst_force, 1e-4 * push) << road;
+    }
+}
+
 // Decks the program does not write, straight to the road: a square of 4 by 4 shells bent about X
 // into a cylinder by a given angle between neighbouring rows of elements (CalculiX ties the
 // expanded nodes of a shell node rigidly, holding every turn, where its shells' normals differ by

@@ -3,6 +3,7 @@ import math
 import unittest
 
 from ccx_road.deck import ROAD_BACK, Model, fields, node_sets, split_cards, transform_axes
+from ccx_road.loads import global_holds
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -239,6 +240,32 @@ class PressureFormTest(unittest.TestCase):
         self.assertFalse(any("no uniform line load" in line for line in log), log)
         for key in set(both) | set(alone[0]) | set(alone[1]):
             self.assertAlmostEqual(both.get(key, 0.0), alone[0].get(key, 0.0) + alone[1].get(key, 0.0), places=9)
+
+
+class GlobalHoldsTest(unittest.TestCase):
+    def test_holds_of_a_local_system_in_global_components(self):
+        # Holds of some freedoms of a system turned 30 degrees about X (its Y, Z in the YZ plane)
+        # or about Z: those along a global axis as that axis's freedom, the rest as equations
+        # each of a freedom of its own; a turn held along no global axis cannot be so written.
+        c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+        about_x = ((1.0, 0.0, 0.0), (0.0, c, s), (0.0, -s, c))
+        about_z = ((c, s, 0.0), (-s, c, 0.0), (0.0, 0.0, 1.0))
+        for name, axes, dofs, held, rows in (
+                ("along and across the plane", about_x, {1, 3}, {1}, [[(3, 1.0), (2, -s / c)]]),
+                ("all three and the turns", about_x, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, []),
+                ("along the turned X and the turns", about_z, {1, 3, 4, 5, 6}, {3, 4, 5, 6}, [[(1, 1.0), (2, s / c)]]),
+                ("a turn about the turned Y", about_x, {5}, None, None)):
+            with self.subTest(name):
+                got = global_holds(axes, dofs)
+                if held is None:
+                    self.assertIsNone(got)
+                    continue
+                self.assertEqual(got[0], held)
+                self.assertEqual(len(got[1]), len(rows))
+                for row, want in zip(got[1], rows):
+                    self.assertEqual([d for d, _ in row], [d for d, _ in want])
+                    for (_, v), (_, w) in zip(row, want):
+                        self.assertAlmostEqual(v, w, places=12)
 
 
 class PlainFormTest(unittest.TestCase):
