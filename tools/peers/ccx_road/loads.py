@@ -1127,6 +1127,33 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
     return out
 
 
+def side_nodes_in_systems(cards, sets, kept):
+    """The deck with every node the road added amid a side whose ends stay in one local system
+    (KEPT: the nodes that stay in theirs) and that holds a freedom, in that system too: it took the ends' freedoms' numbers for
+    global ones (a warmed strip tilted 30 degrees, so held along its own axes, came 37 % off)."""
+    back = ROAD_BACK.get("nodes") or {}
+    held = {n for step in step_conditions(cards, sets) for n, _ in step}
+    out, added = [], 0
+    for c in cards:
+        out.append(c)
+        if c.keyword != "*TRANSFORM":
+            continue
+        members = sets.get((c.params.get("NSET") or "").upper(), set())
+        sides = sorted(m for m, parents in back.items() if m in held and m not in members and len(parents) == 2
+                       and all(p in members and p in kept for p, _, _ in parents))
+        if not sides:
+            continue
+        added += 1
+        group = Card(["*NSET, NSET=CCX_SIDES%d" % added], c.number)
+        group.data = [", ".join(str(n) for n in sides[k:k + 10]) for k in range(0, len(sides), 10)]
+        turn = Card([re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_SIDES%d" % added, " ".join(t.strip() for t in c.text),
+                            flags=re.I)], c.number)
+        turn.params = dict(c.params, NSET="CCX_SIDES%d" % added)
+        turn.data = list(c.data)
+        out[-1:] = [group, c, turn]
+    return out
+
+
 def shell_node_systems(cards, model, log):
     """The nodes of shells alone in a rectangular or cylindrical *TRANSFORM out of it, their nodal
     loads turned to global components: CalculiX expands a shell node of a local system otherwise
@@ -1183,6 +1210,7 @@ def shell_node_systems(cards, model, log):
                 converted[n] = got
     keep |= partial - set(converted)
     moved = {n for n, own in axes.items() if own is not None and n not in keep and n in shell_only}
+    cards = side_nodes_in_systems(cards, sets, set(axes) - moved)
     if not moved:
         return cards
     same = {n: hold[0] for n, hold in holds.items() if len(set(hold)) == 1 and axes.get(n) is not None}
