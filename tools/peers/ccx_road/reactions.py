@@ -141,9 +141,10 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
         own = axes.get(node) or GLOBAL_AXES
         got = list(forces.get(node, [0.0] * 3)) + [0.0] * 3
         for k in range(3):
-            value = got[k] + beam.get((node, k + 1), 0.0)
-            for d in (1, 2, 3):
-                value -= (loads.get((node, d), 0.0) + shares.get((node, d), 0.0)) * own[d - 1][k]
+            value = got[k]
+            for d in (1, 2, 3):  # the beams' forces, loads and shares in the node's own axes
+                value += (beam.get((node, d), 0.0) - loads.get((node, d), 0.0) - shares.get((node, d), 0.0)) * \
+                    own[d - 1][k]
             for o, w, off in targets_of(node):
                 out.setdefault(o, [0.0] * 6)[off + k] += w * value
     for (node, dof), _ in sorted(held.items()):
