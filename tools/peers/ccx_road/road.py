@@ -639,6 +639,9 @@ def main(usage=""):
     slipped = unheld_translations(sets, reactions, ROAD_BACK.get("held_axes") or {})
     if slipped:
         step, nodes, miss, share = slipped[0]
+        # A node the road added amid a side is named by the side's ends, the deck's nodes.
+        back = ROAD_BACK.get("nodes") or {}
+        nodes = sorted({p for n in nodes for p in ([n] if n not in back else [q for q, _, _ in back[n]])})
         losses.append("held translations CalculiX did not hold at %s of local systems (*TRANSFORM) in static step %d: "
                       "they move along their held axes by up to %.3g, %.2g of the step's largest translation "
                       "(CalculiX expands a shell node of a local system holding some of its freedoms so that its "
