@@ -505,6 +505,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     r->pass = pass;
     Msg_Print(MSGF_WARNING, MSG_READING);
     bool stepOpen = false;
+    bool inOutput = false;  // the keyword line read last is an output request
     while (r->goOn) {
         if (r->linePending) {
             r->linePending = 0;
@@ -514,7 +515,18 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
             r->skim = 0;
             if (!got) break;
         }
-        if (!Abq_IsKeywordLine()) continue;
+        if (!Abq_IsKeywordLine()) {
+            // An output request's data lines are labels: a line of numbers there is another
+            // keyword's data whose keyword line was lost (a step's *BOUNDARY, OP=NEW).
+            if (pass == 1 && inOutput) {
+                const char* c = r->line + std::strspn(r->line, " \t");
+                if ((*c >= '0' && *c <= '9') || *c == '.' || *c == '-' || *c == '+')
+                    Abq_NoteDamagedLine(ABQ_OUTPUT_LINE_OF_NUMBERS);
+            }
+            continue;
+        }
+        inOutput = false;
+        for (const char* k : OUTPUT_KEYWORDS) inOutput = inOutput || Abq_KeywordIs(Abq_Field(0), k, true);
         if (Abq_SkipResultKeyword(pass)) continue;
         // A deck of parts placed by instances in an assembly: its parts' nodes and elements would
         // all come in at the origin with one numbering. The deck is refused before anything is made.

@@ -39,6 +39,18 @@ inline constexpr const char* ABQ_MATERIAL_SETS_UNREAD =
     "Material Data Line(s) Skipped: No Keyword of their Material Reads them (Temperatures Not Rising, or a Keyword "
     "Line Lost)";
 
+// The damage note of keyword lines that hold the values of a data line run into them.
+inline constexpr const char* ABQ_KEYWORD_HOLDS_DATA =
+    "Keyword Line(s) Holding the Values of a Data Line (its Line End Lost): those Values Not Read";
+
+// The damage note of shell and membrane sections followed at once by the next keyword.
+inline constexpr const char* ABQ_SECTION_NO_THICKNESS =
+    "Shell or Membrane Section(s) without their Thickness Line: their Elements Have no Thickness";
+
+// The damage note of lines of numbers under an output request, whose data lines are labels.
+inline constexpr const char* ABQ_OUTPUT_LINE_OF_NUMBERS =
+    "Line(s) of Numbers under an Output Request Skipped: their Keyword Line Lost";
+
 // The name tables by what they name.
 enum : int32_t {
     ABQ_NAMES_SECTION_ELSET = 0,

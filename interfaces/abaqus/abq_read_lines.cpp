@@ -160,6 +160,26 @@ void ReportInclude(int32_t msgId, const char* name)
     else Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name);
 }
 
+// The line's first character other than a blank begins a number.
+bool StartsWithNumber(const char* s)
+{
+    const char c = s[std::strspn(s, " \t")];
+    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
+}
+
+// A keyword line that holds a data line's values (its line end lost: "*DENSITY 7.85E-9",
+// "*BOUNDARY, OP=NEW 1, 1"): no keyword name holds a digit and no parameter begins with a number,
+// so the values are the keyword's first data line run into it. Counted as damage once per read;
+// the keyword itself is read, its lost line not.
+void NoteKeywordHoldingData()
+{
+    const char* key = Abq_Field(0);
+    if (key[0] != '*' || key[1] == '*') return;
+    bool data = std::strpbrk(key, "0123456789") != nullptr;
+    for (int32_t i = 1; i < Abq_FieldCount() && !data; ++i) data = Abq_Field(i)[0] != '\0' && StartsWithNumber(Abq_Field(i));
+    if (data) Abq_NoteDamagedLine(ABQ_KEYWORD_HOLDS_DATA);
+}
+
 }  // namespace
 
 void Abq_ClearAllFields()
@@ -529,7 +549,11 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
             // also while data lines are skimmed.
             const uint8_t skim = r->skim;
             if (keyword) r->skim = 0;
+            int64_t nextStart = -1;
+            int32_t nextDepth = -1;
             while (!Abq_EndOfInput()) {
+                nextStart = Txt_Tell();
+                nextDepth = r->includeDepth;
                 if (!ReadPhysical(next, &nextKeyword)) {
                     r->skim = skim;
                     return false;
@@ -540,6 +564,14 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
                 break;
             }
             r->skim = skim;
+            // A keyword line ending in a comma followed by a line that begins with a number: no
+            // parameter begins so, and the line is the keyword's first data line, read as such
+            // (as CalculiX reads "*BOUNDARY," and its lines).
+            if (got && keyword && !nextKeyword && nextDepth == r->includeDepth && StartsWithNumber(next)) {
+                Txt_Seek(nextStart);
+                Abq_SetFieldCount(count);
+                break;
+            }
             if (!got) {
                 Abq_SetFieldCount(count + 1);  // the trailing comma at the end of the input
                 break;
@@ -559,9 +591,11 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
             break;
         }
         Fld_Table()->continued = false;
+        NoteKeywordHoldingData();
         return true;
     }
     if (firstCount == 0) SplitCommas(r->line, 0);
+    if (keyword) NoteKeywordHoldingData();
     return true;
 }
 

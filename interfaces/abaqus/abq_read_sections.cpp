@@ -126,6 +126,9 @@ bool Abq_ReadShellSection(bool general)
         if (orientation) Abq_NoteSectionOrientation(s.id, orientation);
         if (nodal) NoteNodalThickness(s.id);
         int32_t got = Abq_NextDataLine();
+        // The next keyword at once: a plate of no thickness, which CalculiX refuses (the
+        // thickness line lost). A section of nodal thicknesses needs none.
+        if (got == 0 && !nodal) Abq_NoteDamagedLine(ABQ_SECTION_NO_THICKNESS);
         if (got < 0) return false;
         bool stopped = got == 0;
         if (got > 0) {
@@ -206,6 +209,7 @@ bool Abq_ReadMembraneSection()
         if (nodal) NoteNodalThickness(s.id);
         p.propType = ELEM_MEMBRANE;
         int32_t got = Abq_NextDataLine();
+        if (got == 0 && !nodal) Abq_NoteDamagedLine(ABQ_SECTION_NO_THICKNESS);
         if (got > 0) {
             Abq_DataColumns({10});
             if (!Abq_LineHoldsNoNumber(0, 0)) p.value[0] = Abq_FieldReal(0, 0.0);

@@ -1217,17 +1217,29 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
     }
 }
 
-// One keyword line of the ABAQUS road's own export lost: the data lines it leaves to the keyword
-// before are named, status 2, never read as that keyword's values (supports as a density table,
-// element lines as nodes read whole). Each leg in its own process.
+// One keyword line of the ABAQUS road's own export lost, or joined with its first data line, or a
+// section's thickness line lost: the data lines it leaves to the keyword before, the values run
+// into the keyword line and the plates of no thickness are named, status 2, never read as that
+// keyword's values (supports as a density table, element lines as nodes read whole). Each leg in
+// its own process.
 TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
 {
+    const char* const joined = "Keyword Line(s) Holding the Values of a Data Line (its Line End Lost)";
     const struct {
         const char* keyword;  // the line deleted
         const char* said;
+        bool join = false;    // only its line end deleted: the keyword and its first data line joined
     } rows[] = {
         {"*BOUNDARY\r\n", "Material Data Line(s) Skipped: No Keyword of their Material Reads them"},
         {"*ELEMENT, TYPE=S4, ELSET=P1\r\n", "*NODE Line(s) Holding Values Past the Node's Three Coordinates"},
+        {"        2.,          \r\n", "Shell or Membrane Section(s) without their Thickness Line"},
+        // A step's supports under the output request before them.
+        {"*BOUNDARY, OP=NEW\r\n", "Line(s) of Numbers under an Output Request Skipped"},
+        {"*DENSITY\r\n", joined, true},
+        {"*ELASTIC, TYPE=ISOTROPIC\r\n", joined, true},
+        {"*BOUNDARY\r\n", joined, true},
+        {"*BOUNDARY, OP=NEW\r\n", joined, true},
+        {"*CLOAD, OP=NEW\r\n", joined, true},
     };
     const SrRoad* road = nullptr;
     for (const SrRoad& r : SrRoads())
@@ -1247,8 +1259,9 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         }
         const size_t at = text.find(row.keyword);
         ASSERT_NE(at, std::string::npos) << text;
+        const size_t from = row.join ? at + std::string(row.keyword).size() - 2 : at;
         std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
-            << text.substr(0, at) + text.substr(at + std::string(row.keyword).size());
+            << text.substr(0, from) + text.substr(at + std::string(row.keyword).size());
         const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;

@@ -82,6 +82,12 @@ TEST_F(AbqReadTest, DataLinesOfALostKeywordAreSkippedAndNamed)
          "1 Line(s) Skipped: a Field Holds Something Other than a Number.", -1},
         {"1, 1, 3\n*STEP\n*STATIC\n*CLOAD\n2,1,50.3,1,30.\n*END STEP\n",
          "1 Line(s) Skipped: a Nodal Load Line Holds More than its Node, Freedom and Value", -1},
+        // A keyword line run into its first data line: never read as parameters unsaid.
+        {"1, 1, 3\n*BOUNDARY    3, 1, 2\n2, 1, 2\n",
+         "1 Keyword Line(s) Holding the Values of a Data Line (its Line End Lost): those Values Not Read", 2},
+        // A step's supports whose keyword line is lost, under an output request.
+        {"1, 1, 3\n*STEP\n*STATIC\n*NODE PRINT\nU\n2, 1, 2\n*END STEP\n",
+         "1 Line(s) of Numbers under an Output Request Skipped: their Keyword Line Lost", 1},
     };
     const auto constraints = [] {
         int32_t n = 0;
@@ -98,6 +104,14 @@ TEST_F(AbqReadTest, DataLinesOfALostKeywordAreSkippedAndNamed)
         if (row.constraints >= 0) EXPECT_EQ(constraints() - before, row.constraints) << AllLines();
         EXPECT_EQ(Count(DBT_LOAD, 1), 0) << AllLines();
     }
+    // A keyword line ending in a comma before its first data line: the line is data, as CalculiX
+    // reads it, not the keyword's continuation.
+    TearDown();  // a model of its own
+    SetUp();
+    const int32_t before = constraints(), errors = CountPrinted("Errors have Occurred");
+    ReadDeck("*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n*BOUNDARY,\n1, 1, 3\n2, 1, 2\n", "comma.inp");
+    EXPECT_EQ(constraints() - before, 2) << AllLines();
+    EXPECT_EQ(CountPrinted("Errors have Occurred"), errors) << AllLines();
 }
 
 // Lines a lost or joined keyword line leaves to the keyword before, and lines that give more than
@@ -141,6 +155,13 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
          "1 *NODE Line(s) with Empty or Zero Fields Past the Node's Three Coordinates: Passed Over.", false, -1.0, 1, 2},
         {"*NODE\n1, 0, 0, 0\n2, 1, 0, 0, 1.\n3, 1, 1, 0\n4, 0, 1, 0\n*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n",
          "1 *NODE Line(s) Holding Values Past the Node's Three Coordinates: those Values Not Read.", true, -1.0, 1, 2},
+        // The line end after *DENSITY lost: its value run into the keyword line.
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material + "*DENSITY   7.85E-9\n",
+         "1 Keyword Line(s) Holding the Values of a Data Line", true, 0.0, 1, 2},
+        // A shell section whose thickness line never came: never a plate of no thickness unsaid.
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=E, MATERIAL=M\n"
+                 "*MATERIAL, NAME=M\n*ELASTIC\n210000., 0.3\n",
+         "1 Shell or Membrane Section(s) without their Thickness Line", true, -1.0, 1, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.deck);
