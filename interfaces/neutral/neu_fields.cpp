@@ -438,9 +438,12 @@ bool Neu_ReadInt(int32_t* out)
     char f[FLD_FIELD_CHARS];
     NextField(f);
     const bool ok = Fld_ParseInt(f, 0, out);
-    // A field of text where the layout has a number is damage; a number of another form is not.
+    // A field of text where the layout has a number is damage, and so is a number with a point:
+    // no writer puts one in an integer field, and a real there is a value line read out of its
+    // place (it would be taken as 0). A number of another form is not.
     double real = 0;
-    if (!ok && c->badFieldAt == 0 && !Fld_ParseReal(f, 0.0, &real)) c->badFieldAt = Txt_LineStart() + 1;
+    if (!ok && c->badFieldAt == 0 && (!Fld_ParseReal(f, 0.0, &real) || std::strchr(f, '.') != nullptr))
+        c->badFieldAt = Txt_LineStart() + 1;
     if (g_neu.innerBlank && c->badFieldAt == 0) c->badFieldAt = Txt_LineStart() + 1;
     return ok;
 }
