@@ -212,3 +212,35 @@ TEST(UndoSteps, AReadTakenBackAtItsDamageKeepsRedo)
     EXPECT_NE(run.out.find("Redoing Delete "), std::string::npos) << run.out;
     EXPECT_EQ(ElementCount(dir.File("strip.mod")), 1) << run.out;
 }
+
+// A STEP file read into a model without a solid engine starts the engine after the read has begun
+// to change the model: the delete before it stays undoable, and both come back with Redo.
+TEST(UndoSteps, AStepReadThatStartsTheSolidEngineKeepsTheStepsBeforeIt)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("box.py")) << "import sys, gmsh\ngmsh.initialize()\ngmsh.option.setNumber('General.Terminal', 0)\n"
+                                         "gmsh.model.occ.addBox(0, 0, 0, 2, 1, 1)\ngmsh.model.occ.synchronize()\n"
+                                         "gmsh.write(sys.argv[1])\ngmsh.finalize()\n";
+    if (RunBuiltProgram("/usr/bin/python3", dir.path, {"box.py", dir.File("box.step")}).status != 0)
+        GTEST_SKIP() << "gmsh's Python module is not available to write the STEP file";
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    const std::string read = "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n{FIG}box.step<OK><@10002>1000<OK>#OPT(Y)\r\n";
+    const auto solids = [&dir] {
+        const std::string dump = "\n" +
+            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "strip.mod", "--solids"}).out;
+        int n = 0;
+        for (size_t at = dump.find("\nsolid "); at != std::string::npos; at = dump.find("\nsolid ", at + 1)) n++;
+        return n;
+    };
+    std::ofstream(dir.File("p.prg"), std::ios::binary) << read << "{TU}\r\n{TU}\r\n{FS}\r\n";
+    TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    EXPECT_NE(run.out.find("Undoing Delete "), std::string::npos) << run.out;
+    EXPECT_EQ(ElementCount(dir.File("strip.mod")), 2) << run.out;
+    EXPECT_EQ(solids(), 0) << run.out;
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    std::ofstream(dir.File("p.prg"), std::ios::binary) << read << "{TU}\r\n{TU}\r\n{TR}\r\n{TR}\r\n{FS}\r\n";
+    run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    EXPECT_NE(run.out.find("Redoing File Import Geometry"), std::string::npos) << run.out;
+    EXPECT_EQ(ElementCount(dir.File("strip.mod")), 1) << run.out;
+    EXPECT_EQ(solids(), 1) << run.out;
+}
