@@ -508,7 +508,8 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     HexMeshOptions options;
     const int32_t materialsBefore = header->recordCount[DBT_MATERIAL];
     const int32_t propertiesBefore = header->recordCount[DBT_PROPERTY];
-    const MeshRunRecords recordsBefore = fromList == 0 && Journal_Levels() == 0 ? Mesh_NoteRunRecords() : MeshRunRecords{};
+    const MeshRunRecords recordsBefore =
+        fromList == 0 && Journal_Levels() == 0 ? Mesh_NoteRunRecords() : MeshRunRecords{};
     const int32_t changeBefore = Db_ChangeNumber();
     const bool ok = Hex_InitOptions(window, solids.front(), attributes != 0, &options, fromList != 0);
     if (ok && preset != nullptr && fromList != 0) {

@@ -348,7 +348,8 @@ void Journal_DropRedoLevels()
     if (g_journal.redoCount > 0) {
         // The undone levels can no longer be redone; an engine cannot drop single levels, unless it
         // started under this command and holds the same empty state in every slot.
-        g_journal.available = Model_AnyEngineLoaded() && !g_journal.engineFresh ? 0 : g_journal.available - g_journal.redoCount;
+        g_journal.available =
+            Model_AnyEngineLoaded() && !g_journal.engineFresh ? 0 : g_journal.available - g_journal.redoCount;
         if (g_journal.available < 0) g_journal.available = 0;
         g_journal.redoCount = 0;
     }
@@ -544,7 +545,8 @@ bool Journal_DiscardRolledBack()
     g_journal.available = g_journal.keptAvailable;
     g_journal.redoCount = g_journal.keptRedoCount;
     if (g_journal.keptRedoLost) {
-        g_journal.available = Model_AnyEngineLoaded() && !g_journal.engineFresh ? 0 : g_journal.available - g_journal.redoCount;
+        g_journal.available =
+            Model_AnyEngineLoaded() && !g_journal.engineFresh ? 0 : g_journal.available - g_journal.redoCount;
         if (g_journal.available < 0) g_journal.available = 0;
         g_journal.redoCount = 0;
     }

@@ -276,7 +276,8 @@ bool Kernel_Load(int32_t engine)
         const int32_t stamp = Journal_Stamp();
         bool marked = true;
         for (int32_t n = 1; n <= slots; ++n)
-            if (!BoundEntry<SolidCheckpointFn>(engine, SOLID_ORD_CHECKPOINT)((stamp + n) % slots, slots)) marked = false;
+            if (!BoundEntry<SolidCheckpointFn>(engine, SOLID_ORD_CHECKPOINT)((stamp + n) % slots, slots))
+                marked = false;
         if (marked) Journal_EngineStarted();
         else Journal_Reset(true);  // the engine cannot go back: no step before it can be undone whole
     }
