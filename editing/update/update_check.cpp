@@ -129,8 +129,11 @@ struct ShortCount {
 // g_check.shortCounts set (the open's check), a counter above its references (or below 0) is
 // reported: the model lost references that once named the record (records zeroed or overwritten).
 // One below them counts references that were made without raising it (a direct edit of the file,
-// an older writer): the references are whole, and the count is noted to be mended; unless the
-// record reads as zeros, as no writer leaves one (a page of records zeroed), which is reported.
+// an older writer that raised one kind of reference and not another): the references are whole,
+// and the count is noted to be mended. A count of 0 below its references is no such count: the
+// program raises a counter as each reference is made and every one it saved was recounted, so 0
+// there is a record whose counters were zeroed (with the fields beside them, as a zeroed run of the
+// file leaves it), which is reported, as is a record that reads as zeros.
 void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record, int32_t size)
 {
     int32_t stored[MAX_COUNTERS] = {};
@@ -148,7 +151,7 @@ void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record,
         if (slot && c < stride) want += slot[c];
         if (stored[c] == want) continue;
         const bool zeros = g_check.shortCounts && stored[c] >= 0 && stored[c] < want && readsAsZeros();
-        if (g_check.shortCounts && stored[c] >= 0 && stored[c] < want && !zeros) {
+        if (g_check.shortCounts && stored[c] > 0 && stored[c] < want && !zeros) {
             g_check.shortCounts->push_back({kind.type, id, c, static_cast<int32_t>(want)});
             continue;
         }
@@ -233,12 +236,20 @@ namespace {
 
 void IgnoreCount(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
-// An element without a property (ID 0) is one the model has not given one yet: a matter for
-// Update Database, not damage of the file. Every other missing record, ID 0 included (an element
+// Elements naming a property the model does not hold, by property: (property, elements).
+std::map<int32_t, int32_t>* g_missingProperties = nullptr;
+
+// An element without a property (ID 0) is one the model has not given one yet, and one naming a
+// property the model does not hold is one read from a deck that never gave it (the model keeps
+// the number the deck gave): matters for Update Database, not damage of the file (they are
+// counted and named once a property). Every other missing record, ID 0 included (an element
 // whose node slot a damaged page zeroed), is damage.
 void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
 {
-    if (missingId == 0 && missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) return;
+    if (missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) {
+        if (missingId != 0 && g_missingProperties) ++(*g_missingProperties)[missingId];
+        return;
+    }
     NoteMissing(missingType, missingId, ownerType, set, ownerId);
 }
 
@@ -291,9 +302,11 @@ namespace {
 // are damage appended to wrong; with shortCounts given, a counter below its references goes there
 // instead (CompareRecord). The model and its header are left as they were.
 void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::vector<std::string>* wrong,
-                int32_t* wrongCount, std::vector<ShortCount>* shortCounts)
+                int32_t* wrongCount, std::vector<ShortCount>* shortCounts,
+                std::map<int32_t, int32_t>* missingProperties = nullptr)
 {
     g_check = UpdateCheckState{};
+    g_missingProperties = missingProperties;
     g_check.problems = missing;
     const ModelHeader header = *Db_Header();
     PrepareDense();
@@ -315,6 +328,7 @@ void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::v
         *wrongCount = g_check.found;
     }
     g_check = UpdateCheckState{};
+    g_missingProperties = nullptr;
 }
 
 std::string FirstThree(const std::vector<std::string>& problems)
@@ -353,8 +367,21 @@ bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
 {
     std::vector<std::string> missing, wrong;
     std::vector<ShortCount> mendable;
+    std::map<int32_t, int32_t> missingProperties;
     int32_t missingCount = 0, wrongCount = 0;
-    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &mendable);
+    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &mendable, &missingProperties);
+    if (!missingProperties.empty()) {
+        std::vector<std::string> named;
+        int32_t elements = 0;
+        for (const auto& [property, count] : missingProperties) {
+            named.push_back("Property " + std::to_string(property) + " by " + std::to_string(count));
+            elements += count;
+        }
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "The model file %s holds %d Element(s) naming %d Propert(ies) it does not hold (%s).", fileName,
+                      static_cast<int>(elements), static_cast<int>(missingProperties.size()),
+                      FirstThree(named).c_str());
+    }
     if (missingCount > 0) {
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       "The model file %s is damaged: %d reference(s) to records it does not hold (%s).", fileName,
@@ -362,6 +389,18 @@ bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
         return false;
     }
     if (wrongCount == 0) {
+        if (!mendable.empty()) {
+            // Said, never silent: the counts are set to the references when the program opens it.
+            std::vector<std::string> named;
+            for (size_t i = 0; i < mendable.size() && i < 4; ++i)
+                named.push_back(CheckedTypeName(mendable[i].type) + " " + std::to_string(mendable[i].id) +
+                                " counter " + std::to_string(mendable[i].counter) + " to " +
+                                std::to_string(mendable[i].want));
+            Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                          "The model file %s holds %d reference count(s) below the references it holds (%s)%s.",
+                          fileName, static_cast<int>(mendable.size()), FirstThree(named).c_str(),
+                          mendShortCounts ? "; they are recounted" : "");
+        }
         if (mendShortCounts) MendShortCounts(mendable);
         return true;
     }

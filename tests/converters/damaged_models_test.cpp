@@ -260,9 +260,10 @@ TEST_F(DamagedModels, ToolsNameAModelCutShortAndTakeOneWithBytesPastItsEnd)
 
 // A reference counter that disagrees with the references the model holds, the references all
 // whole: one above them is damage (the model lost references that named the record, as records
-// zeroed or overwritten lose them), and so is a record that reads as zeros, each named by every
-// open with the file left as it was; one below them counts references made without raising it,
-// taken at status 0 and mended by the program.
+// zeroed or overwritten lose them), and so is a record that reads as zeros or a count of 0 (no
+// writer leaves 0 where references are: a record zeroed in part, its fields beside), each named
+// by every open with the file left as it was; one above 0 and below them counts references made
+// without raising it, taken at status 0 and said, and mended by the program.
 TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
 {
     std::string text = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
@@ -273,7 +274,7 @@ TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
         int32_t node, delta;  // node 2 is named by two elements, node 1 by one
         bool damage, zeroed;  // zeroed: the whole record reads as zeros
     } rows[] = {{"above", 2, 1, true, false},  {"far above", 1, 1000000, true, false}, {"zeroed", 2, 0, true, true},
-                {"below", 2, -1, false, false}, {"none", 1, -1, false, false}};
+                {"below", 2, -1, false, false}, {"none", 1, -1, true, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string made = dir + "/" + row.name + ".mod";
@@ -307,6 +308,9 @@ TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
             }
             EXPECT_EQ(r.status, 0) << said;
             EXPECT_EQ(said.find("is damaged"), std::string::npos) << said;
+            EXPECT_NE(said.find("m.mod holds 1 reference count(s) below the references it holds (Node 2 counter 1 to 2)"),
+                      std::string::npos)
+                << said;
             if (std::string(o.label) == "tarko") {
                 // saved by the program: the count mended, the model whole by dbtool's full check
                 const TarkoRun check = Run(DMG_BIN + "/tools/dbtool", folder, {"check", "m.mod"});
