@@ -275,11 +275,17 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         notInput = "a file another transfer is still placing";
     else if (inputThere && S_ISDIR(st.st_mode)) notInput = "a folder";
     else if (inputThere && !S_ISREG(st.st_mode)) notInput = "no regular file";
-    else if (inputThere && st.st_nlink > 1)
+    if (!notInput && inputThere && st.st_nlink > 1) {
         // The queue moves only a file of one name: a hard link kept elsewhere (the user's own copy,
         // another job's file) would go on naming what the job's program changes.
-        notInput = "a file with more than one name (a hard link: another name elsewhere is linked to it); the "
-                   "queue takes only a file of one name, so place a copy";
+        char why[600];
+        std::snprintf(why, sizeof why,
+                      "names as its input file %s, which has %lu names (a hard link: another name elsewhere is "
+                      "linked to it); the queue takes only a file of one name: place a copy",
+                      serverName, static_cast<unsigned long>(st.st_nlink));
+        SetAsideRequest(requestPath, requestName, why);
+        return;
+    }
     if (notInput) {
         char why[600];
         std::snprintf(why, sizeof why, "names as its input file %s, which is %s, not an input file", serverName,

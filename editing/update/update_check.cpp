@@ -2,6 +2,7 @@
 // counters the records hold, and a look for scratch sets that a command forgot to delete.
 #include "editing/update/update_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,9 @@
 namespace {
 
 constexpr int32_t MAX_COUNTERS = 7;
+// A record that reads as zeros but for at most this many last bytes (a node's layer and colour)
+// was zeroed in a run of the file: its short counts are damage, never mended.
+constexpr int32_t ZEROED_TAIL_BYTES = 16;
 constexpr int32_t FIRST_SCRATCH_SET = 99999994;
 constexpr int32_t LAST_SCRATCH_SET = 99999999;
 
@@ -130,19 +134,18 @@ struct ShortCount {
 // reported: the model lost references that once named the record (records zeroed or overwritten).
 // One below them counts references that were made without raising it (a direct edit of the file,
 // an older writer that raised one kind of reference and not another): the references are whole,
-// and the count is noted to be mended. A count of 0 below its references is no such count: the
-// program raises a counter as each reference is made and every one it saved was recounted, so 0
-// there is a record whose counters were zeroed (with the fields beside them, as a zeroed run of the
-// file leaves it), which is reported, as is a record that reads as zeros.
+// and the count is noted to be mended; a direct edit that wrote the record anew leaves 0 there,
+// its other fields whole. A record that reads as zeros from its start through its counters and on
+// to its last few bytes is no such record: a run of the file zeroed (in part of a record too), so
+// that its short counts are reported, as is a record that reads as zeros.
 void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record, int32_t size)
 {
     int32_t stored[MAX_COUNTERS] = {};
     std::memcpy(stored, record, static_cast<size_t>(kind.counters) * 4);
-    auto readsAsZeros = [&] {
-        for (int32_t i = 0; i < size; ++i)
-            if (record[i] != 0) return false;
-        return true;
-    };
+    int32_t zeroRun = 0;  // bytes that read as zeros from the record's start
+    while (zeroRun < size && record[zeroRun] == 0) ++zeroRun;
+    const bool zeroed = zeroRun == size || zeroRun >= std::max(kind.counters * 4 + 8, size - ZEROED_TAIL_BYTES);
+    auto readsAsZeros = [&] { return zeroed; };
     int32_t stride = 0;
     const int32_t* slot = DenseSlot(kind.type, id, &stride);
     const auto found = slot ? g_check.expected.end() : g_check.expected.find({kind.type, id});
@@ -151,13 +154,16 @@ void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record,
         if (slot && c < stride) want += slot[c];
         if (stored[c] == want) continue;
         const bool zeros = g_check.shortCounts && stored[c] >= 0 && stored[c] < want && readsAsZeros();
-        if (g_check.shortCounts && stored[c] > 0 && stored[c] < want && !zeros) {
+        if (g_check.shortCounts && stored[c] >= 0 && stored[c] < want && !zeros) {
             g_check.shortCounts->push_back({kind.type, id, c, static_cast<int32_t>(want)});
             continue;
         }
         Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) + " is " +
                std::to_string(stored[c]) + ", references " + std::to_string(want) +
-               (zeros ? " (the record reads as zeros)" : ""));
+               (zeros ? (zeroRun == size ? " (the record reads as zeros)"
+                                         : " (the record reads as zeros for its first " + std::to_string(zeroRun) +
+                                               " of " + std::to_string(size) + " bytes)")
+                      : ""));
     }
 }
 
@@ -397,7 +403,7 @@ bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
                                 " counter " + std::to_string(mendable[i].counter) + " to " +
                                 std::to_string(mendable[i].want));
             Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
-                          "The model file %s holds %d reference count(s) below the references it holds (%s)%s.",
+                          "The model file %s holds %d reference count(s) below what its records refer to (%s)%s.",
                           fileName, static_cast<int>(mendable.size()), FirstThree(named).c_str(),
                           mendShortCounts ? "; they are recounted" : "");
         }

@@ -72,7 +72,7 @@ TEST_F(QueueTest, ARequestNamingAnythingButItsOwnInputIsSetAside)
         {"other.job", "which is a request file"}, {"hostile.job", "which is a request file"},
         {"old.bad", "which is a request set aside"}, {"link.dat", "which is no regular file"},
         {".other.dat.4242.part", "which is a file another transfer is still placing"},
-        {"hard.dat", "which is a file with more than one name (a hard link"},
+        {"hard.dat", "which has 2 names (a hard link: another name elsewhere is linked to it)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serverFile);
