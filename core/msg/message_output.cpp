@@ -370,6 +370,10 @@ int32_t Msg_RunStatus()
 void Msg_PrintUnlessErrors(int32_t flags, int32_t msgId)
 {
     Msg_ReleaseHeld();
+    // The run's status so far decides: once it holds a loss, refusal or error (an earlier file of
+    // the same import, an earlier command of a program file), it ends 2, and a later step that went
+    // well must not say there were no errors.
+    if (g_Msg.errorsPrinted > 0) return;
     g_Msg.heldFlags = flags;
     g_Msg.heldMsgId = msgId;
 }

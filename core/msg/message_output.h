@@ -48,8 +48,9 @@ int32_t Msg_ClassCount(MsgClass cls);
 int32_t Msg_RunStatus();
 // A closing line that says nothing went wrong (message msgId, no arguments: the update's "No
 // Errors"): held, and printed when its command ends (Msg_ReleaseHeld) only when no loss, refusal
-// or error was printed after it; the first such line printed while it is held drops it. So a run
-// that ends 2 never says that it had no errors. A line held before is released first.
+// or error was printed after it; the first such line printed while it is held drops it, and it is
+// not held at all once the run has printed one (its status is 2 already). So a run that ends 2
+// never says that it had no errors. A line held before is released first.
 void Msg_PrintUnlessErrors(int32_t flags, int32_t msgId);
 // Prints the held closing line, if one is held: the command that held it ends (the dispatcher
 // after every command, a program file's #RUN after its script, the run's status at its end).

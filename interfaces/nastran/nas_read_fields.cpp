@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
@@ -146,15 +150,20 @@ bool InnerBlank(const char* f, bool real = false)
 
 }  // namespace
 
+namespace {
+// One table for the whole program, taken once at start (a field's lookup then needs no guard of a
+// first call: it is made several times a card).
+FieldTable* const g_bulkFieldTable = Fld_Table();
+char g_bulkNoField[FLD_FIELD_CHARS];
+}  // namespace
+
 char* Bulk_Field(int32_t n)
 {
-    static char empty[FLD_FIELD_CHARS];
-    static FieldTable* const table = Fld_Table();  // one table for the whole program
-    if (n < 1 || n > FLD_MAX_FIELDS) {
-        empty[0] = '\0';
-        return empty;
+    if (n < 1 || n > FLD_MAX_FIELDS) [[unlikely]] {
+        g_bulkNoField[0] = '\0';
+        return g_bulkNoField;
     }
-    return table->field[n - 1];
+    return g_bulkFieldTable->field[n - 1];
 }
 
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
@@ -450,6 +459,35 @@ uint32_t RunOnFields(const char* line, int32_t length)
 // Whether fields 2 to 9 are trimmed as the fixed-field split left them and no trim has run since.
 bool g_nasFieldsTrimmed = false;
 
+// Fields 1 to 10 zeroed. A fixed-field split fills at most the first 17 bytes of each, so after one
+// the bytes from 32 on are 0 already: when a look at them finds so, only the first 32 are cleared
+// (the table ends as after a whole clear, for a third of the stores); any other text there (a
+// free-field split, another reader of the table) has the whole 800 bytes cleared.
+void ClearTenFields(FieldTable* t)
+{
+    constexpr size_t FIELD = sizeof t->field[0];
+    static_assert(FIELD == 80);
+#if defined(__SSE2__)
+    char* p = t->field[0];
+    __m128i tails = _mm_setzero_si128();
+    for (size_t n = 0; n < 10; ++n) {
+        const char* q = p + n * FIELD + 32;
+        tails = _mm_or_si128(tails, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+        tails = _mm_or_si128(tails, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)));
+        tails = _mm_or_si128(tails, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 32)));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(tails, zero)) == 0xFFFF) {
+        for (size_t n = 0; n < 10; ++n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n * FIELD), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n * FIELD + 16), zero);
+        }
+        return;
+    }
+#endif
+    std::memset(t->field, 0, 10 * FIELD);
+}
+
 // The fixed-field split of a line already looked at (not free field, not blank).
 bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
 {
@@ -460,7 +498,7 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
         std::memset(t->field, 0, sizeof t->field);
         g_nasFieldsWide = false;
     } else {
-        std::memset(t->field, 0, 10 * sizeof t->field[0]);
+        ClearTenFields(t);
     }
     t->count = 0;
     g_nasFieldsTrimmed = true;

@@ -249,6 +249,16 @@ static void PatFill(Dc* dc, const Target& t, RECT d, HBRUSH brush, DWORD rop)
     bp.p.mask = nullptr;
     int x0 = std::max(d.left, t.cx0), x1 = std::min(d.right, t.cx1);
     int y0 = std::max(d.top, t.cy0), y1 = std::min(d.bottom, t.cy1);
+    // A plain colour copied: every pixel takes it as it is (what the operation gives, without its loop).
+    if (rop == PATCOPY && hasBrush && !bp.p.pat) {
+        if (x0 >= x1) return;
+        const uint32_t colour = bp.p.color & 0xFFFFFF;
+        for (int y = y0; y < y1; y++) {
+            uint32_t* row = t.r->px.data() + (size_t)y * t.r->w;
+            std::fill(row + x0, row + x1, colour);
+        }
+        return;
+    }
     for (int y = y0; y < y1; y++) {
         uint32_t* row = t.r->px.data() + (size_t)y * t.r->w;
         for (int x = x0; x < x1; x++) {

@@ -933,6 +933,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
         {"Lumbra", "material's constant", nullptr, "", "", packetSkipped,
          [](const std::string& t) { return t.find("2.100000000E+5") + 6; }},
         {"Tovel2", "node coordinate", nullptr, "\n       3 ", "20.", skipped},
+        // The model file's support line loses its node; the solution file read after it is whole.
+        {"Tovel2", "support's node", nullptr, "\nALL ", "1", skipped},
         {"Abaqus", "node coordinate", nullptr, "", "", skipped,
          [](const std::string& t) { return SrDigitAfter(t, "*NODE", "20"); }},
         {"Abaqus", "element's node", nullptr, "", "", skipped,
@@ -947,6 +949,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
     };
     // Each road's whole file and what its import brings, once per road and deck.
     std::map<std::string, std::pair<std::string, std::vector<std::string>>> wholes;
+    // The Tovel solution file its export writes beside the model file, read after it: whole.
+    std::map<std::string, std::string> solutions;
     TempFolder base;
     ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
     for (const auto& row : rows) {
@@ -966,6 +970,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
                 SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
                 std::ifstream in(dir.File(road->file), std::ios::binary);
                 text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                std::ifstream sol(dir.File(std::string("sol_") + road->file), std::ios::binary);
+                if (sol) solutions[key].assign(std::istreambuf_iterator<char>(sol), std::istreambuf_iterator<char>());
             }
             std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << text;
             const TarkoRun whole =
@@ -974,6 +980,8 @@ TEST(ModelReaderDamage, AFieldThatIsNoNumberIsSkippedAndNamedNeverReadAsZero)
             wholes[key] = {text, SrEntities(dir, "back.mod")};
         }
         const std::string& text = wholes[key].first;
+        if (solutions.count(key) != 0)
+            std::ofstream(dir.File(std::string("sol_") + road->file), std::ios::binary | std::ios::trunc) << solutions[key];
         const size_t digit = row.digitAt != nullptr ? row.digitAt(text) : at(text, row.from, row.what);
         ASSERT_LT(digit, text.size()) << text;
         ASSERT_TRUE(text[digit] >= '0' && text[digit] <= '9') << text.substr(digit < 20 ? 0 : digit - 20, 40);

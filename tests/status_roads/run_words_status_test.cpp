@@ -60,6 +60,26 @@ TEST(RunWords, ARefusedImportSaysNoNoErrors)
     EXPECT_EQ(RwCount(whole.out, "Database Update Completed. No Errors."), 1u) << whole.out;
 }
 
+// A program file whose first command names a loss (a damaged import) and whose later commands go
+// well (another import, a File Rebuild): the run ends 2, and none of the later steps says "No Errors".
+TEST(RunWords, ALaterStepOfARunThatHeldALossSaysNoNoErrors)
+{
+    const char* const deck = "SOL 101\nCEND\nBEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                             "CTRIA3,1,1,1,2,3\nPSHELL,1,1,1.\nMAT1,1,1.,,.3\nENDDATA\n";
+    std::string damaged = deck;
+    damaged.replace(damaged.find("GRID,2,,1."), 10, "GRID,2,,O.");
+    TempFolder dir;
+    std::ofstream(dir.File("bad.nas")) << damaged;
+    std::ofstream(dir.File("ok.nas")) << deck;
+    const TarkoRun run = RwRun(dir, "{FN}\n{FIM}<@14001><SP><OK>bad.nas<OK>#OPT(Y)\n"
+                                    "{FN}\n#OPT(N)\n{FIM}<@14001><SP><OK>ok.nas<OK>#OPT(Y)\n"
+                                    "{~1023}#OPT(N)\n");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("1 Card(s) Skipped"), std::string::npos) << run.out;
+    EXPECT_EQ(RwCount(run.out, "Beginning Update of Database..."), 3u) << run.out;
+    EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
+}
+
 // One line too long in a deck whose reader reads it in more than one pass: said once, with status 2.
 TEST(RunWords, ALineTooLongIsSaidOnceInItsFile)
 {
