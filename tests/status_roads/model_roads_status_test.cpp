@@ -316,11 +316,12 @@ std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t
 }
 
 // The formats without an end of their own (the ABAQUS deck before its steps, the Vandor command
-// file, the universal file's datasets, the neutral file's blocks, the Tovel decks as read): cut at a line end between
-// two commands, blocks or datasets, what is left is a whole file of fewer.
+// file, the universal file's datasets, the neutral file's blocks): cut at a line end between two
+// commands, blocks or datasets, what is left is a whole file of fewer. (A Tovel deck this program
+// wrote opens with its comment block and ends with END DEFINITION: cut short of it, it is refused.)
 bool SrHasNoEnd(const SrRoad& road)
 {
-    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink", "Tovel2"})
+    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink"})
         if (std::string(road.name) == name) return true;
     return false;
 }
@@ -746,6 +747,12 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          {"Skipping 1 Card(s) inside a group of other cards (an END line lost or a card out of its place): not "
           "read (RESTG)",
           "Skipping 1 CONC Card(s): not read", "Skipping 1 Card(s) after ENDMODEL, the deck's last line: not read"}},
+        // The nodes' END with a restraint run into it (the line end between them lost): the group
+        // goes on, its cards named, the END line never read as an end.
+        {"brantor END run into a card", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+         "NODE,1,0.,0.,0.\nNODE,2,1.,0.,0.\nENDRESTG,1,,,123456\nRESTG,2,,,123456\nEND\nENDMODEL\n", 2,
+         {"Skipping 2 Card(s) inside a group of other cards (an END line lost or a card out of its place): not "
+          "read (ENDRESTG, RESTG)"}},
         {"tovel solution controls only", "t.txt", "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
          "NODAL POINT LOCATIONS 1\n1 0. 0. 0.\n2 1. 0. 0.\n\nTIME 1.\nANALYZE\n", 0,
          {"2 Line(s) passed over (ANALYZE, TIME)"}},
@@ -1215,6 +1222,20 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
         {"Vandor", "the load case's line with the first load",
          [](const std::string& t) { return SrAfter(t, "\nACTSET LC,1", ""); },
          "1 Load Line(s) Before the First ACTSET LC: read into a Load Set of Their Own."},
+        // The plates' END with the first boundary card: the card inside the plates' group is
+        // named, never read into a constraint set of its own.
+        {"Brantor", "the plates' END with the first boundary card",
+         [](const std::string& t) { return lineOf(t, "END", "\nQUADB,2"); },
+         "Skipping 1 Card(s) inside a group of other cards (an END line lost or a card out of its place): not read "
+         "(BOUNG)"},
+        {"Brantor", "the STATIC card with its load case's title",
+         [](const std::string& t) { return lineOf(t, "STATIC", ""); },
+         "Skipping 1 Card(s) where a load case's title line belongs (the title lost or out of its place): not read "
+         "(CONC)"},
+        {"Brantor", "a load case's title with its first load card",
+         [](const std::string& t) { return lineOf(t, " Pull", "\nSTATIC"); },
+         "Skipping 1 Card(s) where a load case's title line belongs (the title lost or out of its place): not read "
+         "(CONC)"},
     };
     for (const auto& row : rows) {
         const SrRoad* road = nullptr;
@@ -1272,6 +1293,11 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         {"*BOUNDARY\r\n", "Material Data Line(s) Skipped: No Keyword of their Material Reads them"},
         {"*ELEMENT, TYPE=S4, ELSET=P1\r\n", "*NODE Line(s) Holding Values Past the Node's Three Coordinates"},
         {"        2.,          \r\n", "Shell or Membrane Section(s) without their Thickness Line"},
+        // A material keyword's only data line, the next keyword at once after it.
+        {"   210000.,       0.3,        0.\r\n", "1 Material Keyword(s) without their Data Line"},
+        {"   7.85E-9\r\n", "1 Material Keyword(s) without their Data Line"},
+        // The section lost: its set's plates keep a property of no thickness and no material.
+        {"*SHELL SECTION, ELSET=P1, MATERIAL=M1\r\n", "2 Element(s) in 1 Element Set(s) No Section Names"},
         // A step's supports under the output request before them.
         {"*BOUNDARY, OP=NEW\r\n", "Line(s) of Numbers under an Output Request Skipped"},
         {"*DENSITY\r\n", joined, true},
@@ -1305,6 +1331,50 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
         EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+    }
+}
+
+// The ANSYS road's own export with its element type's name damaged (a letter added, the next
+// command run into it) or its real constant set lost: the type is no type the reader knows, never
+// one taken by the name's number alone, and the elements of a set no R command gives are named
+// once with their count, status 2. Each leg in its own process.
+TEST(ModelReaderDamage, AnAnsysTypeNameOrRealSetDamagedIsNamed)
+{
+    const struct {
+        const char* was;
+        const char* is;
+        const char* said;
+    } rows[] = {
+        {"ET,1,SHELL63\r\n", "ET,1,SHELL63X\r\n", "Skipping ET,1,SHELL63X"},
+        {"ET,1,SHELL63\r\nTYPE,1\r\n", "ET,1,SHELL63TYPE,1\r\n", "Skipping ET,1,SHELL63TYPE,1"},
+        {"R,1,2.\r\n", "", "2 Element(s) Name a Real Constant Set No R Command Gives, from Element 1"},
+    };
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Ansys") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.is);
+        TempFolder dir;
+        std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t at = text.find(row.was);
+        ASSERT_NE(at, std::string::npos) << text;
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
+            << text.substr(0, at) + row.is + text.substr(at + std::string(row.was).size());
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        for (const std::string& line : SrEntities(dir, "back.mod"))
+            EXPECT_EQ(line.find(" MEMBRANE "), std::string::npos) << line;
     }
 }
 
