@@ -1267,11 +1267,12 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
         EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
         // A property whose elements went with the dataset keeps less than it had (no material):
         // less, not a value the file never gave.
-        // Loads read into a load set of their own keep their values (named above).
+        // Vandor loads read into a load set of their own keep their values (named above).
+        const bool ownSet = std::string(row.road) == "Vandor";
         std::vector<std::string> foreign;
         for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), wholeDump))
-            if (line.rfind("property 1 PLATE 0 ", 0) != 0 && line.rfind("load 2 ", 0) != 0 &&
-                line.rfind("loadset 2 ", 0) != 0)
+            if (line.rfind("property 1 PLATE 0 ", 0) != 0 &&
+                !(ownSet && (line.rfind("load 2 ", 0) == 0 || line.rfind("loadset 2 ", 0) == 0)))
                 foreign.push_back(line);
         EXPECT_EQ(foreign, std::vector<std::string>{}) << in.out;
     }
