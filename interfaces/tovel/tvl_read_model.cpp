@@ -296,13 +296,37 @@ void TvlPrintCount(int64_t count, int32_t type)
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(type));
 }
 
+// Whether the file opens with the comment block this program's writer puts first (a line of
+// stars, then "Written by"): such a file always ends with END DEFINITION (a definition) or QUIT (a
+// solution), so one that ends before both is cut. Hand-written files are read as they end.
+bool TvlOpensWithWriterBlock(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    char first[128] = "", second[128] = "";
+    const bool two = std::fgets(first, sizeof first, f) != nullptr && std::fgets(second, sizeof second, f) != nullptr;
+    std::fclose(f);
+    return two && std::strncmp(first, "C ***", 5) == 0 && std::strncmp(second, "C   Written by :", 16) == 0;
+}
+
+bool TvlCheckWriterEnd(const char* path)
+{
+    if (!TvlOpensWithWriterBlock(path)) return true;
+    TxtFileEnd end;
+    if (!TxtCut_ReadEnd(path, &end)) return true;
+    if (TxtCut_StartsWithWord(end.last, "END DEFINITION") || TxtCut_StartsWithWord(end.last, "QUIT")) return true;
+    TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX),
+                  "it opens with the writer's comment block and ends before END DEFINITION or QUIT");
+    return false;
+}
+
 bool TvlReadFile(const char* path)
 {
     TovelReadState& s = g_TvlRead;
     // The laminate properties that composite material entries name come first.
     if (!Txt_Open(path, TXT_TRIM | TXT_KEEP_MATCHING, 0, TVL_LINE_CHARS)) return false;
-    // A file cut inside a line is refused unread.
-    if (!TxtCut_CheckWhole(path)) {
+    // A file cut inside a line, or one of this program's files cut before its last line, is refused unread.
+    if (!TxtCut_CheckWhole(path) || !TvlCheckWriterEnd(path)) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

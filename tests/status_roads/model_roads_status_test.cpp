@@ -316,11 +316,12 @@ std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t
 }
 
 // The formats without an end of their own (the ABAQUS deck before its steps, the Vandor command
-// file, the universal file's datasets, the neutral file's blocks, the Tovel decks as read): cut at a line end between
-// two commands, blocks or datasets, what is left is a whole file of fewer.
+// file, the universal file's datasets, the neutral file's blocks): cut at a line end between two
+// commands, blocks or datasets, what is left is a whole file of fewer. (A Tovel deck this program
+// wrote opens with its comment block and ends with END DEFINITION: cut short of it, it is refused.)
 bool SrHasNoEnd(const SrRoad& road)
 {
-    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink", "Tovel2"})
+    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink"})
         if (std::string(road.name) == name) return true;
     return false;
 }
@@ -738,6 +739,12 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          {"Skipping 1 Card(s) inside a group of other cards (an END line lost or a card out of its place): not "
           "read (RESTG)",
           "Skipping 1 CONC Card(s): not read", "Skipping 1 Card(s) after ENDMODEL, the deck's last line: not read"}},
+        // The nodes' END with a restraint run into it (the line end between them lost): the group
+        // goes on, its cards named, the END line never read as an end.
+        {"brantor END run into a card", "t.sdn", "{FIM}<@14003><SP><OK>\n@F<OK>\n",
+         "NODE,1,0.,0.,0.\nNODE,2,1.,0.,0.\nENDRESTG,1,,,123456\nRESTG,2,,,123456\nEND\nENDMODEL\n", 2,
+         {"Skipping 2 Card(s) inside a group of other cards (an END line lost or a card out of its place): not "
+          "read (ENDRESTG, RESTG)"}},
         {"tovel solution controls only", "t.txt", "{FIM}<@14002><SP><OK>\n@F<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n",
          "NODAL POINT LOCATIONS 1\n1 0. 0. 0.\n2 1. 0. 0.\n\nTIME 1.\nANALYZE\n", 0,
          {"2 Line(s) passed over (ANALYZE, TIME)"}},
@@ -1187,6 +1194,20 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
         {"Sap4", "a plate material's matrix with the first factor line",
          [](const std::string& t) { return lineOf(t, "  230769.2  69230", ""); },
          "A Field Holds Something Other than a Number: "},
+        // The plates' END with the first boundary card: the card inside the plates' group is
+        // named, never read into a constraint set of its own.
+        {"Brantor", "the plates' END with the first boundary card",
+         [](const std::string& t) { return lineOf(t, "END", "\nQUADB,2"); },
+         "Skipping 1 Card(s) inside a group of other cards (an END line lost or a card out of its place): not read "
+         "(BOUNG)"},
+        {"Brantor", "the STATIC card with its load case's title",
+         [](const std::string& t) { return lineOf(t, "STATIC", ""); },
+         "Skipping 1 Card(s) where a load case's title line belongs (the title lost or out of its place): not read "
+         "(CONC)"},
+        {"Brantor", "a load case's title with its first load card",
+         [](const std::string& t) { return lineOf(t, " Pull", "\nSTATIC"); },
+         "Skipping 1 Card(s) where a load case's title line belongs (the title lost or out of its place): not read "
+         "(CONC)"},
     };
     for (const auto& row : rows) {
         const SrRoad* road = nullptr;

@@ -153,23 +153,42 @@ TEST(AbqCcxWarmShell, PlateHeldAtOneNodeExpandsWithoutTurning)
 // the ends pushing it back, each end's the other's. In a global plane they come back as CalculiX
 // gives them; tilted 30 degrees about X, CalculiX's reaction forces at turns held off the normal
 // lack a part of its equations' forces (their moment about X missed by thousands), which the road
-// names lost though the step has no loads to miss.
+// names lost though the step has no loads to miss; turned out of every global plane (by 40
+// degrees about X, 25 about Y, 50 about Z), the ends' forces balance while a node's are 6 % off,
+// and a root node whose moments the road could not take from the nodes CalculiX expands it into
+// came with the moment balancing the model (thousands where none holds), at status 0.
 TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
 {
     if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    const int n = 6, rows = 2;
-    const double a = 120, b = 40;
-    for (const double degrees : {0.0, 30.0}) {
-        SCOPED_TRACE(degrees);
-        const double tilt = degrees * M_PI / 180;
-        const WarmVec across{0, std::cos(tilt), std::sin(tilt)};
+    const int rows = 2;
+    const struct {
+        WarmVec lie;  // degrees about X, then Y, then Z
+        int n;
+        double a, b, thickness, warm;
+        WarmVec at;
+    } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
+                 {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
+                 {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}}};
+    for (const auto& [lie, n, a, b, thickness, warm, at] : cases) {
+        SCOPED_TRACE(lie[0] + lie[1] + lie[2]);
+        const double degrees = lie[0] + lie[1] + lie[2];
+        auto turned = [&](WarmVec v) {
+            for (int k = 0; k < 3; ++k) {
+                const double c = std::cos(lie[k] * M_PI / 180), s = std::sin(lie[k] * M_PI / 180);
+                const int i = (k + 1) % 3, j = (k + 2) % 3;
+                const double vi = c * v[i] - s * v[j], vj = s * v[i] + c * v[j];
+                v[i] = vi, v[j] = vj;
+            }
+            return v;
+        };
+        const WarmVec along = turned({1, 0, 0}), across = turned({0, 1, 0});
         auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
         std::ostringstream t;
         t.precision(15);
-        t << "title Warmed\nmaterial 1 E=210000 nu=0.3 alpha=1.2e-5\nproperty 1 PLATE 1 2\n";
+        t << "title Warmed\nmaterial 1 E=210000 nu=0.3 alpha=1.2e-5\nproperty 1 PLATE 1 " << thickness << "\n";
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= n; ++i) {
-                const WarmVec p = WarmAdd({a * i / n, 0, 0}, across, b * j / rows);
+                const WarmVec p = WarmAdd(WarmAdd(at, along, a * i / n), across, b * j / rows);
                 t << "node " << node(i, j) << " " << p[0] << " " << p[1] << " " << p[2] << "\n";
             }
         for (int j = 0, e = 1; j < rows; ++j)
@@ -181,7 +200,7 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
             t << "constraint 1 " << node(0, j) << " 111111\nconstraint 1 " << node(n, j) << " 111111\n";
         t << "loadset 1 title=Heat\n";
         for (int j = 0; j <= rows; ++j)
-            for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " 50\n";
+            for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";
         TempFolder dir;
         std::string road;
         const auto values = WarmRoadSolve(dir, t.str(), "", &road, degrees == 0 ? 0 : 2);
@@ -197,12 +216,93 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
             root += r == values.end() ? 0.0 : r->second;
             tip += f == values.end() ? 0.0 : f->second;
         }
-        const double push = 210000 * 1.2e-5 * 50 * 2 * b;
+        const double push = 210000 * 1.2e-5 * warm * thickness * b;
         if (degrees == 0) {
             EXPECT_NEAR(root + tip, 0.0, 1e-6 * push);
             EXPECT_GT(root, push);
             EXPECT_LT(root, push / (1 - 0.3));
         }
+    }
+}
+
+// A strip of 8 by 2 shells (80 by 20, 1 thick), aligned or tilted 30 degrees about X, whose end
+// nodes roll in a rectangular system of the strip's own axes (held along the strip and across
+// its plane, free across the strip in its plane; one root node held in all three translations),
+// warmed by 50: it widens freely, (1 + nu) alpha T y, and stays where it is along its length, the
+// ends pushing it back by E alpha T times their share of the section along the strip's axis.
+// CalculiX let such holds of a local system slip, and the nodes the road adds amid the ends'
+// sides held the global freedoms of the same numbers: tilted, the strip came 37 % (Quad4) and
+// 51 % (Tria3) off, aligned 0.7 %, and the constraint forces' global components off the held
+// freedoms' numbers came back 0.
+TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
+{
+    if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 8, rows = 2;
+    const double a = 80, b = 20, E = 210000, nu = 0.3, alpha = 1.2e-5, warm = 50;
+    const struct {
+        const char* name;
+        double degrees;
+        bool triangles;
+    } cases[] = {{"Quad4 aligned", 0, false}, {"Quad4 tilted", 30, false}, {"Tria3 tilted", 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double tilt = c.degrees * M_PI / 180;
+        const WarmVec along{1, 0, 0}, across{0, std::cos(tilt), std::sin(tilt)};
+        auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+        std::ostringstream t;
+        t.precision(15);
+        t << "title Rolling\ncsys 3 rect 0 0 0 " << c.degrees << " 0 0\nmaterial 1 E=" << E << " nu=" << nu
+          << " alpha=" << alpha << "\nproperty 1 PLATE 1 1\n";
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const WarmVec p = WarmAdd({a * i / n + 7, -3, 5}, across, b * j / rows);
+                t << "node " << node(i, j) << " " << p[0] << " " << p[1] << " " << p[2]
+                  << (i == 0 || i == n ? " 0 out=3" : "") << "\n";
+            }
+        for (int j = 0, e = 1; j < rows; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int q[4] = {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)};
+                if (c.triangles) {
+                    t << "element " << e++ << " PLATE Tria3 1 " << q[0] << " " << q[1] << " " << q[2] << "\n";
+                    t << "element " << e++ << " PLATE Tria3 1 " << q[0] << " " << q[2] << " " << q[3] << "\n";
+                } else
+                    t << "element " << e++ << " PLATE Quad4 1 " << q[0] << " " << q[1] << " " << q[2] << " " << q[3]
+                      << "\n";
+            }
+        t << "constraintset 1 title=Held\n";
+        for (int j = 0; j <= rows; ++j)
+            t << "constraint 1 " << node(0, j) << (j == 0 ? " 111000" : " 101000") << "\nconstraint 1 " << node(n, j)
+              << " 101000\n";
+        t << "loadset 1 title=Heat\n";
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";
+        TempFolder dir;
+        std::string road;
+        const auto values = WarmRoadSolve(dir, t.str(), "", &road);
+        EXPECT_NE(road.find("written in global components"), std::string::npos) << road;
+        const double wide = (1 + nu) * alpha * warm * b, push = E * alpha * warm * b / rows;
+        double worst = 0, worst_force = 0;
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const WarmVec want = WarmAdd({0, 0, 0}, across, wide * j / rows);
+                for (int k = 0; k < 3; ++k) {
+                    const auto got = values.find({2 + k, node(i, j)});
+                    worst = std::max(worst, std::fabs((got == values.end() ? 0.0 : got->second) - want[k]));
+                }
+            }
+        for (int j = 0; j <= rows; ++j)
+            for (const int i : {0, n}) {
+                const double share = (j == 1 ? 1.0 : 0.5) * push * (i == 0 ? 1 : -1);
+                for (int k = 0; k < 3; ++k) {
+                    const auto got = values.find({52 + k, node(i, j)});
+                    worst_force = std::max(worst_force,
+                                           std::fabs((got == values.end() ? 0.0 : got->second) - share * along[k]));
+                }
+            }
+        std::printf("%s: largest nodal error %.3g %% of the widening, of the end forces %.3g %%\n", c.name,
+                    100 * worst / wide, 100 * worst_force / push);
+        EXPECT_LT(worst, 1e-4 * wide) << road;
+        EXPECT_LT(worst_force, 1e-4 * push) << road;
     }
 }
 

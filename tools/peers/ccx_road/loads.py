@@ -1023,6 +1023,137 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
     return True
 
 
+# A row of a hold whose other components are below this share of its largest is along a global axis.
+ALONG_AXIS = 1e-9
+
+
+def global_holds(axes, dofs):
+    """The holds of the freedoms DOFS of a node whose freedoms follow AXES in global components:
+    (global freedoms held, equations [[(freedom, coefficient), ...], ...] each with its own first
+    freedom, found in no other), or None where a turn held is along no global axis (an equation
+    of a shell node's turns makes a knot of it)."""
+    held, equations = set(), []
+    for base in (1, 4):
+        rows = [list(axes[d - base]) for d in sorted(dofs) if base <= d < base + 3]
+        if len(rows) == 3:
+            held |= {base, base + 1, base + 2}
+            continue
+        # Reduced row echelon form, pivots the largest, so each equation's first freedom is its own.
+        pivots = []
+        for r in range(len(rows)):
+            k = max((c for c in range(3) if c not in pivots), key=lambda c: abs(rows[r][c]))
+            rows[r] = [v / rows[r][k] for v in rows[r]]
+            for o in range(len(rows)):
+                if o != r:
+                    rows[o] = [a - rows[o][k] * b for a, b in zip(rows[o], rows[r])]
+            pivots.append(k)
+        for r, k in zip(rows, pivots):
+            others = [(c, v) for c, v in enumerate(r) if c != k and abs(v) > ALONG_AXIS]
+            if not others:
+                held.add(base + k)
+            elif base == 4:
+                return None
+            else:
+                equations.append([(base + k, 1.0)] + [(base + c, v) for c, v in others])
+    return held, equations
+
+
+def held_in_global_components(cards, model, sets, converted, dofs, log):
+    """The deck with the holds of the nodes CONVERTED (node -> global_holds of its system) written
+    in global components (DOFS: node -> the freedoms of its system it holds in every step): its *BOUNDARY lines
+    as the global freedoms held, the rest as *EQUATION before the first step; a node the road
+    added amid the side of two such nodes of one system takes their holds in the axes of its
+    place (it took their freedoms' numbers as global ones)."""
+    back = ROAD_BACK.get("nodes") or {}
+    own_axes = transform_axes(cards, model, sets)
+    held_local = {n: (own_axes[n], dofs[n]) for n in converted}  # what each held, for the equations of turns
+    sides = {m: [p for p, _, _ in parents] for m, parents in back.items()
+             if len(parents) == 2 and all(p in dofs for p, _, _ in parents)}
+    if sides:
+        # The axes at a side's node: of the system of its ends (both in one), at its place.
+        own = {}
+        for c in cards:
+            if c.keyword == "*TRANSFORM":
+                name = (c.params.get("NSET") or "").upper()
+                members = sets.get(name, set())
+                own[name] = members | {m for m, ends in sides.items() if all(e in members for e in ends)}
+        place_axes = transform_axes(cards, model, {**sets, **own})
+        steps = step_conditions(cards, sets)
+        for m, (a, b) in sides.items():
+            if place_axes.get(m) is None:
+                continue
+            # The freedoms both ends hold that the side's node took (it leaves one along the
+            # shells' normal free).
+            took = {d for step in steps[:1] for (n, d) in step if n == m}
+            common = dofs[a] & dofs[b] & took
+            if all({d for (n, d) in step if n == m} == took for step in steps):
+                got = global_holds(place_axes[m], common) if common else None
+                if got is not None:
+                    converted[m] = got
+                    held_local[m] = (place_axes[m], common)
+    lines = []
+    for n, (held, equations) in sorted(converted.items()):
+        for row in equations:
+            lines.append("%d" % len(row))
+            lines.append(", ".join("%d, %d, %.12g" % (n, d, v) for d, v in row))
+    out, written = [], False
+    for c in cards:
+        if c.keyword == "*STEP" and not written and lines:
+            eq = Card(["*EQUATION"], c.number)
+            eq.data = lines
+            out.append(eq)
+            written = True
+        if c.keyword == "*BOUNDARY":
+            data, named = [], set()
+            for line in c.data:
+                f = fields(line) if is_data(line) else []
+                nodes = ([int(f[0])] if re.fullmatch(r"\d+", f[0]) else sorted(sets.get(f[0].upper(), ()))) if f else []
+                if not any(n in converted for n in nodes):
+                    data.append(line)
+                    continue
+                for n in nodes:
+                    if n not in converted:
+                        data.append(", ".join([str(n)] + f[1:]))
+                    elif n not in named:
+                        named.add(n)
+                        data += ["%d, %d, %d" % (n, d, d) for d in sorted(converted[n][0])]
+            c.data = data
+        out.append(c)
+    ROAD_BACK["equation_holds"] = {n: equations for n, (_, equations) in converted.items() if equations}
+    ROAD_BACK["held_local"] = held_local
+    log.append("the holds of %s in their local systems (*TRANSFORM) written in global components (%d as equations): "
+               "CalculiX expands a shell node of a local system holding some of its freedoms so that its holds slip"
+               % (node_list(sorted(converted)), len(lines) // 2))
+    return out
+
+
+def side_nodes_in_systems(cards, sets, kept):
+    """The deck with every node the road added amid a side whose ends stay in one local system
+    (KEPT: the nodes that stay in theirs) and that holds a freedom, in that system too: it took the ends' freedoms' numbers for
+    global ones (a warmed strip tilted 30 degrees, so held along its own axes, came 37 % off)."""
+    back = ROAD_BACK.get("nodes") or {}
+    held = {n for step in step_conditions(cards, sets) for n, _ in step}
+    out, added = [], 0
+    for c in cards:
+        out.append(c)
+        if c.keyword != "*TRANSFORM":
+            continue
+        members = sets.get((c.params.get("NSET") or "").upper(), set())
+        sides = sorted(m for m, parents in back.items() if m in held and m not in members and len(parents) == 2
+                       and all(p in members and p in kept for p, _, _ in parents))
+        if not sides:
+            continue
+        added += 1
+        group = Card(["*NSET, NSET=CCX_SIDES%d" % added], c.number)
+        group.data = [", ".join(str(n) for n in sides[k:k + 10]) for k in range(0, len(sides), 10)]
+        turn = Card([re.sub(r"NSET\s*=\s*[^,]+", "NSET=CCX_SIDES%d" % added, " ".join(t.strip() for t in c.text),
+                            flags=re.I)], c.number)
+        turn.params = dict(c.params, NSET="CCX_SIDES%d" % added)
+        turn.data = list(c.data)
+        out[-1:] = [group, c, turn]
+    return out
+
+
 def shell_node_systems(cards, model, log):
     """The nodes of shells alone in a rectangular or cylindrical *TRANSFORM out of it, their nodal
     loads turned to global components: CalculiX expands a shell node of a local system otherwise
@@ -1054,6 +1185,8 @@ def shell_node_systems(cards, model, log):
                 for v in fields(line):
                     keep |= {int(v)} if re.fullmatch(r"\d+", v) else sets.get(v.upper(), set())
     keep -= clamped
+    tied = set(keep)
+    partial, holds = set(), {}
     for step in steps:
         held = {}
         for (n, dof), value in step.items():
@@ -1062,11 +1195,26 @@ def shell_node_systems(cards, model, log):
                 keep.add(n)
         for n, dofs in held.items():
             if any(0 < len(dofs & group) < 3 for group in ({1, 2, 3}, {4, 5, 6})):
-                keep.add(n)
-    moved = {n for n, own in axes.items() if own is not None and n not in keep and kinds.get(n)
-             and all(shell_sides(k) is not None for k in kinds[n])}
+                partial.add(n)
+        for n in axes:
+            holds.setdefault(n, []).append(frozenset(held.get(n, ())))
+    shell_only = {n for n in axes if kinds.get(n) and all(shell_sides(k) is not None for k in kinds[n])}
+    # A shell node holding some freedoms of its system at zero, the same in every step, in no
+    # equation or constraint, holds them in global components: CalculiX expands it otherwise so
+    # that its holds slip, and the nodes the road adds amid its sides took its freedoms' numbers.
+    converted = {}
+    for n in sorted(partial - keep - tied):
+        if n in shell_only and axes[n] is not None and len(set(holds[n])) == 1:
+            got = global_holds(axes[n], holds[n][0])
+            if got is not None:
+                converted[n] = got
+    keep |= partial - set(converted)
+    moved = {n for n, own in axes.items() if own is not None and n not in keep and n in shell_only}
+    cards = side_nodes_in_systems(cards, sets, set(axes) - moved)
     if not moved:
         return cards
+    same = {n: hold[0] for n, hold in holds.items() if len(set(hold)) == 1 and axes.get(n) is not None}
+    cards = held_in_global_components(cards, model, sets, converted, same, log) if converted else cards
     out, kept = [], 0
     for c in cards:
         if c.keyword == "*TRANSFORM":

@@ -6,7 +6,7 @@ import os
 import re
 
 from .deck import (
-    ROAD_BACK, SHELL_POINTS, cross, fields, is_data, node_sets, number, step_conditions, step_procedures)
+    GLOBAL_AXES, ROAD_BACK, SHELL_POINTS, cross, fields, is_data, node_sets, number, step_conditions, step_procedures)
 from .shells import shape_weights, shell_plies
 
 
@@ -130,7 +130,26 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
     unknown = set()  # (deck node, slot) of no moment, or short of the moment of a node the road added
     unknotted = {node for node, dof in held if dof > 3 and node in ROAD_BACK.get("unknotted", ())}
     short = set()
+    # A node holding translations of a local system, or in equations of the road's holds, takes
+    # every global component CalculiX gives, less its loads turned to global components.
+    axes = ROAD_BACK.get("held_axes") or {}
+    whole = {node for node, dof in held if dof <= 3 and axes.get(node) and node not in unknotted}
+    whole |= set(ROAD_BACK.get("equation_holds") or ()) - unknotted
+    for node in sorted(whole):
+        if node not in forces and not any((node, d) in beam for d in (1, 2, 3)):
+            continue
+        own = axes.get(node) or GLOBAL_AXES
+        got = list(forces.get(node, [0.0] * 3)) + [0.0] * 3
+        for k in range(3):
+            value = got[k]
+            for d in (1, 2, 3):  # the beams' forces, loads and shares in the node's own axes
+                value += (beam.get((node, d), 0.0) - loads.get((node, d), 0.0) - shares.get((node, d), 0.0)) * \
+                    own[d - 1][k]
+            for o, w, off in targets_of(node):
+                out.setdefault(o, [0.0] * 6)[off + k] += w * value
     for (node, dof), _ in sorted(held.items()):
+        if dof <= 3 and node in whole:
+            continue
         if dof <= 3 and node in unknotted:
             short.add((node, dof))
             continue
@@ -150,7 +169,10 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
     # A deck node's moment short of a share is unknown (counted), not a part of it: its node gives
     # no moments.
     no_moment = {o for o, _ in unknown if o in out}
-    completed = balance_moment(out, no_moment, held, loads, shares, nodes) if not short else None
+    # CalculiX's reaction forces at held turns off an oblique normal lack a part (see
+    # oblique_turn_reactions): a moment that balances the model would take their miss.
+    oblique = set(ROAD_BACK.get("oblique_turns") or ()) & set(out)
+    completed = balance_moment(out, no_moment, held, loads, shares, nodes) if not short and not oblique else None
     if completed is not None:
         no_moment.discard(completed)
         unknown = {(o, slot) for o, slot in unknown if o != completed}

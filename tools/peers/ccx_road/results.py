@@ -74,7 +74,7 @@ def result_requests(filtered, translated, log, parts=None):
     # The forces at held freedoms of every static step, for its constraint forces.
     reactions, unknown = reaction_requests(cards, model)
     ROAD_BACK["places"], ROAD_BACK["other_loads"] = dict(model.nodes), unknown
-    held_nodes = sorted({n for held, _, _ in reactions for n, _ in held})
+    held_nodes = sorted({n for held, _, _ in reactions for n, _ in held} | set(ROAD_BACK.get("equation_holds") or ()))
     turned = set()
     for c in cards:
         if c.keyword == "*TRANSFORM":
@@ -339,9 +339,13 @@ REACTION_NOISE = 1e-7
 
 def oblique_miss(forces, loads, shares, translations):
     """How far the constraint forces FORCES of a static step miss the equilibrium of its loads (see
-    reaction_imbalance; None where it is unknown), or False where they hold it to the digits or,
-    in a step of no loads, are no more than the digits' noise of the plates' stiffness times the
-    step's largest translation (TRANSLATIONS: node -> its global components)."""
+    reaction_imbalance; None where it is unknown), or False where they hold it to the digits at a
+    single held node (whose forces the equilibrium alone gives) or, in a step of no loads, are no
+    more than the digits' noise of the plates' stiffness times the step's largest translation
+    (TRANSLATIONS: node -> its global components). At two held nodes or more, forces that hold
+    the equilibrium as a whole come back (0.0, 0.0, the largest term): CalculiX's miss at each
+    node can balance (a strip tilted out of the global planes and clamped at both ends came a
+    quarter short at its nodes, the sums whole)."""
     off = reaction_imbalance(forces, loads, shares)
     if not (loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")):
         peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in translations.values() if len(v) >= 3] + [0.0])
@@ -349,6 +353,8 @@ def oblique_miss(forces, loads, shares, translations):
             return False
     if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
         return off
+    if len(forces) > 1:
+        return (0.0, 0.0, off[2])
     return False
 
 

@@ -43,7 +43,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     buckling_temperatures(cards)
     model = Model(cards)
     parts = {} if parts is None else parts
-    ROAD_BACK.update(nodes={}, shares={}, step=-1, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
+    ROAD_BACK.update(nodes={}, shares={}, step=-1, equation_holds={}, held_local={}, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
                      point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments=set())
@@ -623,7 +623,10 @@ def main(usage=""):
         # Constraint forces at turns held off the shells' normal that miss the loads' equilibrium
         # (see oblique_turn_reactions): named once, at the first static step that shows it.
         step, nodes, got = off[0]
-        miss = ("with the loads they miss the equilibrium of static step %d by a force of %.3g and a moment of %.3g "
+        miss = ("with the loads they hold the equilibrium of static step %d as a whole, but at %d held nodes that "
+                "tells nothing of each node's share, which can be a quarter off (the largest term %.3g)"
+                % (step, len(nodes), got[2]) if got and max(got[:2]) == 0 else
+                "with the loads they miss the equilibrium of static step %d by a force of %.3g and a moment of %.3g "
                 "(the largest term %.3g)" % (step, got[0], got[1], got[2]) if got else
                 "the equilibrium of static step %d, which would tell, is unknown (distributed loads of other kinds)"
                 % step)
@@ -636,6 +639,9 @@ def main(usage=""):
     slipped = unheld_translations(sets, reactions, ROAD_BACK.get("held_axes") or {})
     if slipped:
         step, nodes, miss, share = slipped[0]
+        # A node the road added amid a side is named by the side's ends, the deck's nodes.
+        back = ROAD_BACK.get("nodes") or {}
+        nodes = sorted({p for n in nodes for p in ([n] if n not in back else [q for q, _, _ in back[n]])})
         losses.append("held translations CalculiX did not hold at %s of local systems (*TRANSFORM) in static step %d: "
                       "they move along their held axes by up to %.3g, %.2g of the step's largest translation "
                       "(CalculiX expands a shell node of a local system holding some of its freedoms so that its "

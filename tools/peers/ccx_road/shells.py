@@ -1136,7 +1136,13 @@ def drilling_equations(cards, model, log):
     cos_knot = math.cos(math.radians(KNOT_ANGLE))
     turned = {node for step in steps for node, dof in step if dof >= 4}
     equations, tied, held_already, some_steps, no_free, passed = [], [], 0, [], [], []
-    bases = [translation_rows(model, step, axes) for step in steps]
+    # Nodes whose holds of a local system the road wrote in global components hold what they held.
+    local = ROAD_BACK.get("held_local") or {}
+    seen = dict(axes)
+    seen.update({n: own for n, (own, _) in local.items()})
+    steps = [{**{key: v for key, v in step.items() if key[0] not in local},
+              **{(n, d): 0.0 for n, (_, dofs) in local.items() for d in dofs}} for step in steps]
+    bases = [translation_rows(model, step, seen) for step in steps]
     for p in sorted(turned & set(shells)):
         if p in other or p not in model.nodes:
             continue
@@ -1159,7 +1165,7 @@ def drilling_equations(cards, model, log):
                 raise Untranslatable("a rotation held at shell node %d, in a coordinate system CalculiX's transforms do "
                                      "not give" % p)
             continue
-        drilled = [held_along(n, p, 4, step, axes) for step in steps]
+        drilled = [held_along(n, p, 4, step, seen) for step in steps]
         if not any(drilled):
             continue
         for step in steps:
@@ -1187,7 +1193,7 @@ def drilling_equations(cards, model, log):
             if length == 0:
                 continue
             t = scale(t, 1.0 / length)
-            if all(held_along(t, p, 1, step, axes) and held_along(t, q, 1, step, axes) for step in steps):
+            if all(held_along(t, p, 1, step, seen) and held_along(t, q, 1, step, seen) for step in steps):
                 held = True
                 break
             if axes.get(q, GLOBAL_AXES) is None:

@@ -2,7 +2,8 @@
 import math
 import unittest
 
-from ccx_road.deck import ROAD_BACK, Model, node_sets, split_cards, transform_axes
+from ccx_road.deck import ROAD_BACK, Model, fields, node_sets, split_cards, transform_axes
+from ccx_road.loads import global_holds
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -81,7 +82,9 @@ class SpreadTest(unittest.TestCase):
     def test_end_forces_given_in_a_tilted_system_are_the_same_line_load(self):
         # The end corners' forces of a pulled strip in the axes of a system turned 30 degrees about
         # z and tilted 20 about x, to the deck's ten digits: the part across the plate they give is
-        # rounding. They spread as the global ones do and go back in the nodes' axes.
+        # rounding. They spread as the global ones do; the end nodes, held along the system's z
+        # alone, leave it with that hold as an equation of their global freedoms, and their loads
+        # go in global components.
         c, s, ct, st = math.cos(math.radians(30)), math.sin(math.radians(30)), math.cos(math.radians(20)), \
             math.sin(math.radians(20))
         x, y = (c, s, 0.0), (-s * ct, c * ct, st)
@@ -95,9 +98,18 @@ class SpreadTest(unittest.TestCase):
         got = cload(translate(deck, log))
         self.assertFalse(any("point loads" in line for line in log), log)
         self.assertEqual(len({n for n, _ in got}), 5)
-        back = [sum(got.get((3, k + 1), 0.0) * axis[j] for k, axis in enumerate((x, y, z))) for j in range(3)]
-        for j, want in enumerate((1000 / 12, 0.0, 0.0)):
-            self.assertAlmostEqual(back[j], want, places=5)
+        cards = split_cards(translate(deck, []))[1]
+        self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), set())
+        equation = next(c for c in cards if c.keyword == "*EQUATION")
+        rows = [[float(v) for v in fields(line)] for line in equation.data if "," in line]
+        self.assertEqual(sorted(int(r[0]) for r in rows), [3, 6])
+        for r in rows:  # along the system's z
+            terms = {int(r[k + 1]): r[k + 2] for k in range(0, len(r), 3)}
+            size = math.sqrt(sum(v * v for v in terms.values()))
+            for d, v in terms.items():
+                self.assertAlmostEqual(abs(v) / size, abs(z[d - 1]), places=9)
+        for j in range(3):
+            self.assertAlmostEqual(got.get((3, j + 1), 0.0), (1000 / 12, 0.0, 0.0)[j], places=5)
 
     def test_forces_at_the_corners_alone_of_a_side_of_several_cells_are_named_point_loads(self):
         # The strip turned: its end x = 100 of one cell, its long side y = 0 of two: forces at the
@@ -163,7 +175,8 @@ class PressureFormTest(unittest.TestCase):
         # The pressure of PressureTest on shells numbered either way round, and at nodes whose
         # forces are given in a system turned about Y (its X = (0.6, 0, 0.8), Z = (-0.8, 0, 0.6)):
         # the same loads of the refined form, in each node's axes. The nodes leave the system
-        # (CalculiX expands a shell node of one otherwise) but node 3, held along its Y alone.
+        # (CalculiX expands a shell node of one otherwise), node 3, held along its Y alone (a
+        # global axis), held along global Y.
         share = {n: 50.0 / (1 + ((n - 1) % 3 in (0, 2))) / (1 + ((n - 1) // 3 in (0, 2))) for n in range(1, 10)}
         free = [n for n in range(1, 10) if n not in (1, 4, 7)]
         axes = ((0.6, 0.0, 0.8), (0.0, 1.0, 0.0), (-0.8, 0.0, 0.6))
@@ -174,7 +187,7 @@ class PressureFormTest(unittest.TestCase):
             model = Model(cards)
             places, own = model.nodes, transform_axes(cards, model, node_sets(cards))
             if system:
-                self.assertEqual(set(own), {3})
+                self.assertEqual(set(own), set())
             out = {}
             for (n, d), v in cload(lines).items():
                 for k in range(3):
@@ -201,9 +214,10 @@ class PressureFormTest(unittest.TestCase):
 
     def test_nodes_a_constraint_ties_keep_their_system(self):
         # The nodes of an *MPC or an equation stay in the system their freedoms are written in;
-        # node 3 holds its Y alone; the rest leave it, and so does clamped node 4 of an equation
-        # (all its freedoms held at zero in any system: CalculiX does not hold it in a local one).
-        for tie, kept in ((["*MPC", "BEAM, 5, 6"], {3, 5, 6}), (["*EQUATION", "2", "5, 3, 1., 4, 3, -1."], {3, 5})):
+        # the rest leave it (node 3, held along its Y alone, held along global Y), and so does
+        # clamped node 4 of an equation (all its freedoms held at zero in any system: CalculiX
+        # does not hold it in a local one).
+        for tie, kept in ((["*MPC", "BEAM, 5, 6"], {5, 6}), (["*EQUATION", "2", "5, 3, 1., 4, 3, -1."], {5})):
             with self.subTest(tie=tie[0]):
                 deck = pressed_square(["5, 3, -1."], (), "0.6, 0., 0.8, 0., 1., 0.")
                 at = deck.index("*BOUNDARY")
@@ -226,6 +240,32 @@ class PressureFormTest(unittest.TestCase):
         self.assertFalse(any("no uniform line load" in line for line in log), log)
         for key in set(both) | set(alone[0]) | set(alone[1]):
             self.assertAlmostEqual(both.get(key, 0.0), alone[0].get(key, 0.0) + alone[1].get(key, 0.0), places=9)
+
+
+class GlobalHoldsTest(unittest.TestCase):
+    def test_holds_of_a_local_system_in_global_components(self):
+        # Holds of some freedoms of a system turned 30 degrees about X (its Y, Z in the YZ plane)
+        # or about Z: those along a global axis as that axis's freedom, the rest as equations
+        # each of a freedom of its own; a turn held along no global axis cannot be so written.
+        c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+        about_x = ((1.0, 0.0, 0.0), (0.0, c, s), (0.0, -s, c))
+        about_z = ((c, s, 0.0), (-s, c, 0.0), (0.0, 0.0, 1.0))
+        for name, axes, dofs, held, rows in (
+                ("along and across the plane", about_x, {1, 3}, {1}, [[(3, 1.0), (2, -s / c)]]),
+                ("all three and the turns", about_x, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, []),
+                ("along the turned X and the turns", about_z, {1, 3, 4, 5, 6}, {3, 4, 5, 6}, [[(1, 1.0), (2, s / c)]]),
+                ("a turn about the turned Y", about_x, {5}, None, None)):
+            with self.subTest(name):
+                got = global_holds(axes, dofs)
+                if held is None:
+                    self.assertIsNone(got)
+                    continue
+                self.assertEqual(got[0], held)
+                self.assertEqual(len(got[1]), len(rows))
+                for row, want in zip(got[1], rows):
+                    self.assertEqual([d for d, _ in row], [d for d, _ in want])
+                    for (_, v), (_, w) in zip(row, want):
+                        self.assertAlmostEqual(v, w, places=12)
 
 
 class PlainFormTest(unittest.TestCase):

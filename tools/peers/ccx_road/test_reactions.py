@@ -1,8 +1,9 @@
 """Reactions: the one node of no constraint moment takes the moment that balances the model, and\nconstraint forces short of the loads are told."""
+import math
 import unittest
 
 from ccx_road.deck import ROAD_BACK
-from ccx_road.reactions import balance_moment, balance_moments, reaction_imbalance
+from ccx_road.reactions import balance_moment, balance_moments, constraint_forces, reaction_imbalance
 from ccx_road.results import oblique_miss
 
 
@@ -76,6 +77,36 @@ class BalanceTest(unittest.TestCase):
                     self.assertEqual(got[2], 1000.0)
 
 
+class LocalSystemForcesTest(unittest.TestCase):
+    def setUp(self):
+        self.saved = dict(ROAD_BACK)
+        c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+        self.axes = ((c, s, 0.0), (-s, c, 0.0), (0.0, 0.0, 1.0))
+        ROAD_BACK.update(nodes={}, beam_terms=[], unknotted=set(), held_axes={1: self.axes}, equation_holds={},
+                         oblique_turns=set(), places={1: (0.0, 0.0, 0.0)}, other_loads=0)
+
+    def tearDown(self):
+        ROAD_BACK.clear()
+        ROAD_BACK.update(self.saved)
+
+    def test_a_node_holding_some_translations_of_its_system_keeps_every_global_component(self):
+        # Node 1 rolls along Y of a system turned 30 degrees about Z (its X and Z held) with a load
+        # of 2 along that Y: CalculiX's global force at it, less the load turned to global
+        # components, is the constraint force, whatever the held freedoms' numbers (its global Y
+        # came back 0); and so at a node whose holds the road wrote as equations, its load global.
+        got = [5.5, 3.2, 0.7]
+        load = [2 * v for v in self.axes[1]]
+        for name, axes, equations in (("in its system", {1: self.axes}, {}),
+                                      ("in the road's equations", {}, {1: [[(1, 1.0), (2, 0.577)]]})):
+            with self.subTest(name):
+                ROAD_BACK.update(held_axes=axes, equation_holds=equations)
+                loads = {(1, 2): 2.0} if axes else {(1, k + 1): v for k, v in enumerate(load)}
+                held = {(1, 1): 0.0, (1, 3): 0.0}
+                out, _ = constraint_forces({1: list(got)}, held, loads, {1}, {})
+                for k in range(3):
+                    self.assertAlmostEqual(out[1][k], [g - v for g, v in zip(got, load)][k], places=12)
+
+
 class NoLoadStepTest(unittest.TestCase):
     def setUp(self):
         self.saved = dict(ROAD_BACK)
@@ -90,16 +121,21 @@ class NoLoadStepTest(unittest.TestCase):
         # Nodes 1 and 2 held, node 3 at the tip; plates of a stiffness of 2e5, the step's largest
         # translation 0.1. With no loads (warmed, or a hold moved) forces that miss the equilibrium
         # by a quarter of their size are a miss, forces of 1e-6 are noise; a balanced step, and a
-        # step whose loads the forces balance, miss nothing.
+        # step whose loads the forces balance, balance as a whole, which at two nodes tells nothing
+        # of each one's share (CalculiX's misses can balance), and at one node is the answer.
         u = {3: [0.0, 0.0, 0.1]}
         for name, out, loads, missed in (
                 ("a miss", {1: [0, 0, 3.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, True),
                 ("noise", {1: [0, 0, 1e-6, 0, 0, 0], 2: [0, 0, 0, 0, 0, 0]}, {}, False),
-                ("balanced", {1: [0, 0, 4.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, False),
-                ("loaded", {1: [0, 0, 3.0, 0, 100.0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {(3, 3): 1.0}, False)):
+                ("balanced", {1: [0, 0, 4.0, 0, 0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {}, "whole"),
+                ("loaded", {1: [0, 0, 3.0, 0, 100.0, 0], 2: [0, 0, -4.0, 0, -40.0, 0]}, {(3, 3): 1.0}, "whole"),
+                ("loaded at one node", {1: [0, 0, -1.0, 0, 100.0, 0]}, {(3, 3): 1.0}, False)):
             with self.subTest(name):
                 got = oblique_miss(out, loads, {}, u)
-                self.assertEqual(got is not False, missed, got)
+                if missed == "whole":
+                    self.assertEqual(got[:2], (0.0, 0.0))
+                else:
+                    self.assertEqual(got is not False, missed, got)
 
 if __name__ == "__main__":
     unittest.main()
