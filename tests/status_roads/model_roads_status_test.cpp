@@ -1262,6 +1262,11 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         {"*BOUNDARY\r\n", "Material Data Line(s) Skipped: No Keyword of their Material Reads them"},
         {"*ELEMENT, TYPE=S4, ELSET=P1\r\n", "*NODE Line(s) Holding Values Past the Node's Three Coordinates"},
         {"        2.,          \r\n", "Shell or Membrane Section(s) without their Thickness Line"},
+        // A material keyword's only data line, the next keyword at once after it.
+        {"   210000.,       0.3,        0.\r\n", "1 Material Keyword(s) without their Data Line"},
+        {"   7.85E-9\r\n", "1 Material Keyword(s) without their Data Line"},
+        // The section lost: its set's plates keep a property of no thickness and no material.
+        {"*SHELL SECTION, ELSET=P1, MATERIAL=M1\r\n", "2 Element(s) in 1 Element Set(s) No Section Names"},
         // A step's supports under the output request before them.
         {"*BOUNDARY, OP=NEW\r\n", "Line(s) of Numbers under an Output Request Skipped"},
         {"*DENSITY\r\n", joined, true},
@@ -1295,6 +1300,50 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
         EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+    }
+}
+
+// The ANSYS road's own export with its element type's name damaged (a letter added, the next
+// command run into it) or its real constant set lost: the type is no type the reader knows, never
+// one taken by the name's number alone, and the elements of a set no R command gives are named
+// once with their count, status 2. Each leg in its own process.
+TEST(ModelReaderDamage, AnAnsysTypeNameOrRealSetDamagedIsNamed)
+{
+    const struct {
+        const char* was;
+        const char* is;
+        const char* said;
+    } rows[] = {
+        {"ET,1,SHELL63\r\n", "ET,1,SHELL63X\r\n", "Skipping ET,1,SHELL63X"},
+        {"ET,1,SHELL63\r\nTYPE,1\r\n", "ET,1,SHELL63TYPE,1\r\n", "Skipping ET,1,SHELL63TYPE,1"},
+        {"R,1,2.\r\n", "", "2 Element(s) Name a Real Constant Set No R Command Gives, from Element 1"},
+    };
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Ansys") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.is);
+        TempFolder dir;
+        std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t at = text.find(row.was);
+        ASSERT_NE(at, std::string::npos) << text;
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
+            << text.substr(0, at) + row.is + text.substr(at + std::string(row.was).size());
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        for (const std::string& line : SrEntities(dir, "back.mod"))
+            EXPECT_EQ(line.find(" MEMBRANE "), std::string::npos) << line;
     }
 }
 
