@@ -973,11 +973,12 @@ void SpanNote(const char* name)
     // A deck gives its cards in runs of one name: the last name's answers serve again.
     static char lastName[9] = "";
     static bool lastPassed[4] = {};
-    if (name[0] != '\0' && std::strcmp(name, lastName) != 0 && std::strlen(name) < sizeof lastName) {
+    bool known = name[0] != '\0' && std::strcmp(name, lastName) == 0;
+    if (name[0] != '\0' && !known && std::strlen(name) < sizeof lastName) {
         std::strcpy(lastName, name);
         for (int32_t p = 1; p < 4; ++p) lastPassed[p] = PassesOver(p, name);
+        known = true;
     }
-    const bool known = name[0] != '\0' && std::strcmp(name, lastName) == 0;
     for (int32_t p = 1; p < 4; ++p) {
         if (name[0] != '\0' && (known ? lastPassed[p] : PassesOver(p, name))) {
             if (span.open[p]) span.from[p] = at;
@@ -1417,6 +1418,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool opened = false;
     bool refused = false;  // refused after pass 0: nothing was written
     bool bulkHeader = false;  // the deck has its BEGIN BULK
+    int32_t announced = -1;  // the last pass that said it is reading: a deck read again from its start says it once
     char deckPath[FILE_MAX_PATH];  // the deck as given (the VYR dialect's is read from a copy)
     std::snprintf(deckPath, sizeof deckPath, "%s", path);
     for (int32_t pass = 0; pass < 4; ++pass) {
@@ -1425,7 +1427,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             if (!OpenDeck(path)) break;  // the end steps still run for what the earlier passes read
             if (!opened) Db_SetTracking(false, false);
             opened = true;
-            Msg_Print(MSGF_WARNING, MSG_READING);
+            if (pass != announced) Msg_Print(MSGF_WARNING, MSG_READING);
+            announced = pass;
             if (pass == 0 && !noBeginBulk) {
                 // The case control is looked at once, then the deck read again from its start.
                 Bulk_ReadCaseControl();
