@@ -482,6 +482,7 @@ double CornerVolume(int32_t id)
 bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* preset)
 {
     ClearLists();
+    Mesh_SetRunTakenBack(false);
     uint8_t attributes = 0;
     const ModelHeader* header = Db_Header();
     if (header == nullptr) return false;
@@ -508,6 +509,9 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     HexMeshOptions options;
     const int32_t materialsBefore = header->recordCount[DBT_MATERIAL];
     const int32_t propertiesBefore = header->recordCount[DBT_PROPERTY];
+    const MeshRunRecords recordsBefore =
+        fromList == 0 && Journal_Levels() == 0 ? Mesh_NoteRunRecords() : MeshRunRecords{};
+    const int32_t changeBefore = Db_ChangeNumber();
     const bool ok = Hex_InitOptions(window, solids.front(), attributes != 0, &options, fromList != 0);
     if (ok && preset != nullptr && fromList != 0) {
         options = *preset;
@@ -519,8 +523,11 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         // command leaves nothing (and says so).
         const ModelHeader* now = Db_Header();
         if (fromList == 0 && now &&
-            (now->recordCount[DBT_MATERIAL] != materialsBefore || now->recordCount[DBT_PROPERTY] != propertiesBefore))
-            Journal_RollBackCommand();
+            (now->recordCount[DBT_MATERIAL] != materialsBefore || now->recordCount[DBT_PROPERTY] != propertiesBefore) &&
+            !Journal_RollBackCommand() && Journal_Levels() == 0) {
+            // No journal to roll back: they go by hand.
+            Mesh_SetRunTakenBack(Mesh_TakeBackRunRecords(recordsBefore, changeBefore));
+        }
         Hex_SetOptions(nullptr);
         ClearLists();
         return false;

@@ -568,9 +568,63 @@ void SayVolumeOffTheSolids(const std::vector<int32_t>& elementsBefore, int32_t s
 
 bool Mesh_TetLastRunFailed() { return g_shellFailed; }
 
+namespace {
+bool g_runTakenBack = false;
+}  // namespace
+
+bool Mesh_RunTakenBack() { return g_runTakenBack; }
+void Mesh_SetRunTakenBack(bool takenBack) { g_runTakenBack = takenBack; }
+
+MeshRunRecords Mesh_NoteRunRecords()
+{
+    MeshRunRecords r;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) r.materials.push_back(id);
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) r.properties.push_back(id);
+    if (const ModelHeader* h = Db_Header()) {
+        r.activeMaterial = h->activeId[DBT_MATERIAL];
+        r.activeProperty = h->activeId[DBT_PROPERTY];
+    }
+    return r;
+}
+
+bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore)
+{
+    const int32_t changes = Db_ChangeNumber() - changeBefore;
+    int32_t madeCount = 0;
+    const auto made = [](const std::vector<int32_t>& was, int32_t type) {
+        std::vector<int32_t> ids;
+        for (int32_t id : Db_Ids(type))
+            if (!std::binary_search(was.begin(), was.end(), id)) ids.push_back(id);
+        return ids;
+    };
+    bool all = true;
+    // The properties first: they hold references to the materials.
+    for (int32_t id : made(before.properties, DBT_PROPERTY)) {
+        madeCount++;
+        PropertyRecord p;
+        int32_t key = id;
+        if (!Db_Read(key, &p)) {
+            all = false;
+            continue;
+        }
+        Prop_AdjustReferences(&p, -1);
+        if (!Db_Delete(DBT_PROPERTY, id)) all = false;
+    }
+    for (int32_t id : made(before.materials, DBT_MATERIAL)) {
+        madeCount++;
+        if (!Db_IsUnreferenced(DBT_MATERIAL, SET_MAIN, id) || !Db_Delete(DBT_MATERIAL, id)) all = false;
+    }
+    if (ModelHeader* h = Db_Header()) {
+        h->activeId[DBT_MATERIAL] = before.activeMaterial;
+        h->activeId[DBT_PROPERTY] = before.activeProperty;
+    }
+    return all && changes == madeCount;
+}
+
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list)
 {
     g_shellFailed = false;
+    Mesh_SetRunTakenBack(false);
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_RANGES);
     bool several = false;
@@ -629,6 +683,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     const int32_t materialsBefore = before ? before->recordCount[DBT_MATERIAL] : 0;
     const int32_t changeAtStart = Db_ChangeNumber();
     const int32_t propertiesBefore = before ? before->recordCount[DBT_PROPERTY] : 0;
+    const MeshRunRecords recordsBefore = list == 0 && Journal_Levels() == 0 ? Mesh_NoteRunRecords() : MeshRunRecords{};
     if (!Mesh_EnsureSolidMaterial(window)) return false;
     const bool madeMaterial = Db_Header() && Db_Header()->recordCount[DBT_MATERIAL] != materialsBefore;
     // A later Cancel takes back the material and the property made for the run with everything
@@ -638,7 +693,12 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         const bool madeProperty = Db_Header() && Db_Header()->recordCount[DBT_PROPERTY] != propertiesBefore;
         // The mesh sizes computed for the run go too.
         const bool changed = Db_ChangeNumber() != changeAtStart;
-        if ((madeMaterial || madeProperty || changed) && list == 0) Journal_RollBackCommand();
+        if ((madeMaterial || madeProperty || changed) && list == 0 && !Journal_RollBackCommand() &&
+            Journal_Levels() == 0) {
+            // No journal to roll back: the material and the property go by hand. The run is taken
+            // back whole when it changed nothing else (mesh sizes computed stay).
+            Mesh_SetRunTakenBack(Mesh_TakeBackRunRecords(recordsBefore, changeAtStart));
+        }
         return false;
     };
     if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list))
