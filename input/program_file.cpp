@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -236,6 +237,32 @@ bool BoxTakesItsDefault(int32_t offset)
     return true;
 }
 
+// Without a display a notice of the running command (a box of one OK button that reports a line
+// the command printed) has nothing to decide and nobody to read it. An <OK> that meets it is the
+// OK of the dialog the command works in (the text answers a notice with #OPT(PUSH), a key token or
+// a lone hot key, never with <OK>): the notice answers itself OK, said on standard error, and the
+// <OK> at offset waits for that dialog, so that a notice shown while a file is read never takes
+// the answer of the dialog after it. The notice is not input that ran out: the line it shows
+// decides the status. A question and a box with a display are left to the text. False when no
+// such notice is up.
+bool NoticeAnswersItself(int32_t offset)
+{
+    if (!Prg_Headless() || !CommandRunning() || !Msg_BoxOpen()) return false;
+    const HWND box = Win_GetOpenMessageBox();
+    if (box == 0) return false;
+    char text[80] = "";
+    const HWND body = Win_GetDlgItem(box, 0xFFFF);
+    if (body != 0) Win_GetWindowText(body, text, sizeof text);
+    for (char* p = text; *p != '\0'; p++)
+        if (*p == '\r' || *p == '\n') *p = ' ';
+    std::fprintf(stderr, "headless: message box (\"%s\") is a notice: answered OK, input at offset %ld kept for the dialog after it\n",
+                 text, static_cast<long>(offset));
+    std::fflush(stderr);
+    s_prg.offset = offset;
+    PostKeys(VK_RETURN, false, false, false);
+    return true;
+}
+
 PrgResult ControlToken(const char* token, int32_t tokenOffset)
 {
     if (token[0] == '~') {
@@ -437,6 +464,7 @@ PrgResult ReadConstruct(HWND owner)
         s_prg.offset++;
         char token[PRG_TOKEN_CHARS + 1];
         if (!Prg_ReadToken(PRG_TOKEN_KEY, '>', token)) return PRG_END;
+        if (std::strcmp(token, "OK") == 0 && NoticeAnswersItself(tokenOffset)) return PRG_ACTION;
         return Prg_SendKeyToken(token, tokenOffset);
     }
     case '#': {

@@ -111,6 +111,28 @@ TEST(RunWords, ALineTooLongIsSaidOnceInItsFile)
     }
 }
 
+// A notice a command shows while it reads (a line too long) has nothing to decide: without a
+// display it answers itself, said on standard error, and the program file's answers stay with
+// the dialogs they were written for, so the import ends and the next menu command runs.
+TEST(RunWords, ANoticeDuringAnImportLeavesTheProgramFileItsInput)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("long.pnd"))
+        << "PONDREL SPACE\nUNIT INCHES POUND\n* " << std::string(598, 'x')
+        << "\nJOINT COORDINATES\n1 0. 0. 0.\n2 10. 0. 0.\n3 10. 10. 0.\n4 0. 10. 0.\nELEMENT INCIDENCES\n"
+           "1 1 2 3 4\nELEMENT PROPERTY\n1 TO 1 THICKNESS 2.\nCONSTANTS\nE 210000. MEMBER 1 TO 1\n"
+           "POISSON 0.3 MEMBER 1 TO 1\nSUPPORTS\n1 FIXED\nFINISH\n";
+    const TarkoRun run = RwRun(dir, "{FN}\n{FIM}<@14015><SP><OK>\nlong.pnd<OK>\n<OK>\n{FA}back.mod<OK>\n");
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(RwCount(run.out, "Line Truncated. Too Long."), 1u) << run.out;
+    EXPECT_NE(run.err.find("is a notice: answered OK"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("can not be executed while you are in another command"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("4 Node(s) Translated."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Saving Database..."), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("back.mod")));
+}
+
 // A program file's #RUN of a script that is not there, and of scripts whose calls are refused or
 // fail (each call's reader or writer would close its own stretch): the run ends 2, and the script
 // closes once, at its end, with "Errors have Occurred" after its last line.
