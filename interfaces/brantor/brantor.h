@@ -48,6 +48,8 @@ struct BrtReadState {
     uint8_t fieldRefused;    // a field of the line split last holds something other than a number
     int64_t refusedLines;    // lines skipped for such a field
     int64_t defaultedLines;  // lines of other cards read with such a field taken as its default
+    int64_t strayFreedoms;   // DOF cards read by column whose field holds a digit no column takes
+    char strayFreedomCard[48];  // the first of them
     double gravity;
     int32_t familyMin[BRT_FAMILIES];
     int32_t familyMax[BRT_FAMILIES];

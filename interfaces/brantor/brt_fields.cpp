@@ -215,7 +215,12 @@ void Brt_NameDamagedLines()
                       "%ld Line(s) Read with a Field that Holds Something Other than a Number: the field taken as "
                       "its default.",
                       static_cast<long>(s.defaultedLines));
-    s.refusedLines = s.defaultedLines = 0;
+    if (s.strayFreedoms > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld DOF Card(s) Hold a Digit in a Column of Another Freedom (a column holds 0, 1 or its own "
+                      "number), read by column: %s",
+                      static_cast<long>(s.strayFreedoms), s.strayFreedomCard);
+    s.refusedLines = s.defaultedLines = s.strayFreedoms = 0;
 }
 
 void Brt_RefuseLine()

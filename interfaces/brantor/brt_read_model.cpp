@@ -335,7 +335,8 @@ bool BrtReadFile(const char* path)
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, BRT_LINE_CHARS)) return false;
     Msg_Print(MSGF_WARNING, MSG_READING);
     s.fieldRefused = 0;  // the first pass reads the fields again in this one
-    s.refusedLines = s.defaultedLines = 0;
+    s.refusedLines = s.defaultedLines = s.strayFreedoms = 0;
+    s.strayFreedomCard[0] = '\0';
     s.atEnd = 0;
     s.previousKeyword[0] = '\0';
     bool stop = false, again = false;

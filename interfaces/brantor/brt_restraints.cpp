@@ -61,6 +61,15 @@ void Brt_ReadDofSetCards(int32_t kind)
             uint8_t fixed[6] = {};
             const char* text = s.field[4];
             for (int32_t k = 0; k < 6 && text[k] != '\0'; ++k) fixed[k] = text[k] != '0' && text[k] != ' ' ? 1 : 0;
+            // Freedoms go by column: a column holds 0 (free), 1 or its own freedom number (held).
+            // Another digit there (the 3 of "36", or a digit moved a column by one lost before it)
+            // is a list of freedom numbers or damage, never what the column means; the card is
+            // read by column as the format reads it, and named.
+            bool stray = false;
+            for (int32_t k = 0; k < 6 && text[k] != '\0'; ++k)
+                if (text[k] >= '2' && text[k] <= '9' && text[k] != '1' + k) stray = true;
+            if (stray && s.strayFreedoms++ == 0)
+                std::snprintf(s.strayFreedomCard, sizeof s.strayFreedomCard, "%s", s.line);
             // The freedoms are digits: anything else in their field (a letter for a digit, a
             // control byte) is damage, never a held freedom.
             for (const char* c = text; *c != '\0'; ++c)

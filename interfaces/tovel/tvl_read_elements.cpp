@@ -437,8 +437,11 @@ void Tvl_ReadMaterialEntry()
     // An isotropic line holds E, G, the density and Poisson's ratio, then the reference
     // temperature, and the conductivity and specific heat after it; an orthotropic one fourteen
     // values, twelve when axisymmetric. Any other count is a number split by a blank or a line cut
-    // short: the values would land in the wrong constants.
-    const bool isotropicCount = n == 4 || n == 5 || n == 7, orthotropicCount = n == (form == 0 ? 12 : 14);
+    // short: the values would land in the wrong constants. This program's writer always gives the
+    // reference temperature: in a file that opens with its comment block a line of four values is
+    // one cut after Poisson's ratio (a hand-written line of four is whole).
+    const bool isotropicCount = (n == 4 && !s.writerFile) || n == 5 || n == 7,
+               orthotropicCount = n == (form == 0 ? 12 : 14);
     if ((form == -1 && !isotropicCount) || ((form == 0 || form == 2) && !orthotropicCount)) {
         Tvl_CountMiscountLine();
         return;
@@ -527,7 +530,11 @@ void Tvl_ReadMaterialEntry()
 void Tvl_ReadConnection()
 {
     TovelReadState& s = g_TvlRead;
-    if (!s.elementTypePending) return;
+    if (!s.elementTypePending) {
+        // Nodes with no element entry before them: neither a type nor a section to make them with.
+        if (s.fileKind != TVL_KIND_SOLUTION) Tvl_CountStrayConnection();
+        return;
+    }
     Tvl_SplitLine();
     ElementRecord e;
     Ent_InitRecord(DBT_ELEMENT, &e);
@@ -589,6 +596,7 @@ void Tvl_ReadConnection()
             s.propertyWritten = 0;
     }
     if (!TvlStoreMaterial(type)) return;
+    if (!TvlTakesNoMaterial(type) && type != ELEM_LAMINATE && s.materialId == 0) Tvl_CountElementWithoutMaterial();
     e.property = TvlStoreProperty(type, radius, massCsys);
     if (!s.goOn) return;
     const int32_t id = Tvl_NextFreeId(DBT_ELEMENT, SET_MAIN, 1);

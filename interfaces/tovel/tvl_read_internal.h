@@ -19,6 +19,8 @@ struct TovelReadState {
     uint8_t elementTypePending;  // a property keyword was read
     uint8_t atEnd;               // the file is read to its end
     uint8_t lineHeld;            // the current line is handed out again by the next Tvl_NextLine
+    uint8_t writerFile;          // the file opens with this program's writer block
+    uint8_t refusedUnread;       // the file was refused as cut before a line of it was read
     int32_t fileKind;            // TVL_KIND_*
     int64_t nodes, loadSets, constraintSets, elements, materials, properties;
     int32_t firstElement, lastElement;  // the element IDs the file's elements were given
@@ -65,6 +67,10 @@ bool Tvl_LineHoldsNoNumber();
 void Tvl_CountNoNumberLine();  // one line skipped for such a field, named after the read
 // One line skipped for holding more or fewer values than its entry takes, named after the read.
 void Tvl_CountMiscountLine();
+// A connection line met while no element entry is pending (its type and section never came).
+void Tvl_CountStrayConnection();
+// An element of a type that takes a material, made while no material entry had come.
+void Tvl_CountElementWithoutMaterial();
 // A node block that a line other than a node line ended (its empty line lost): the line is read
 // again as a keyword line; named after the read with the first such line.
 void Tvl_NoteUnclosedBlock();

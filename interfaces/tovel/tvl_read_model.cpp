@@ -45,6 +45,8 @@ std::map<std::string, long> g_tvlPassedOver;
 long g_tvlNoNumberLines = 0;  // lines skipped for a field that holds no number
 long g_tvlMiscountLines = 0;  // lines skipped for holding more or fewer values than their entry takes
 long g_tvlUnclosedBlocks = 0;  // node blocks ended by a line that is no node line
+long g_tvlStrayConnections = 0;  // connection lines before any element entry
+long g_tvlUnmaterialElements = 0;  // elements that take a material, made before any material entry
 std::string g_tvlFirstUnclosed;  // the first line that ended one
 
 enum TvlAction : int32_t {
@@ -331,9 +333,10 @@ bool TvlReadFile(const char* path)
     // A file cut inside a line, or one of this program's files cut before its last line, is refused unread.
     if (!TxtCut_CheckWhole(path) || !TvlCheckWriterEnd(path)) {
         Txt_Close();
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        s.refusedUnread = 1;
         return false;
     }
+    s.writerFile = TvlOpensWithWriterBlock(path) ? 1 : 0;
     Txt_AddLineFilter("MAT", nullptr);
     Txt_AddLineFilter(" COM", nullptr);
     Msg_Print(MSGF_WARNING, MSG_READING);
@@ -372,6 +375,8 @@ void TvlResetState(int32_t programCode)
     g_tvlNoNumberLines = 0;
     g_tvlMiscountLines = 0;
     g_tvlUnclosedBlocks = 0;
+    g_tvlStrayConnections = 0;
+    g_tvlUnmaterialElements = 0;
     g_tvlFirstUnclosed.clear();
     Tvl_ResetReadElements();
     s.programCode = programCode;
@@ -451,6 +456,8 @@ bool Tvl_LineHoldsNoNumber()
 void Tvl_CountNoNumberLine() { ++g_tvlNoNumberLines; }
 
 void Tvl_CountMiscountLine() { ++g_tvlMiscountLines; }
+void Tvl_CountStrayConnection() { ++g_tvlStrayConnections; }
+void Tvl_CountElementWithoutMaterial() { ++g_tvlUnmaterialElements; }
 
 void Tvl_NoteUnclosedBlock()
 {
@@ -557,6 +564,8 @@ bool Tvl_ReadModelFile(const char* path, int32_t programCode)
     TvlResetState(programCode);
     const bool ok = TvlReadFile(path);
     TovelReadState& s = g_TvlRead;
+    // A file refused before anything of it was read leaves nothing to count or to update.
+    if (s.refusedUnread) return false;
     TvlPrintCount(s.nodes, DBT_NODE);
     TvlPrintCount(s.properties, DBT_PROPERTY);
     TvlPrintCount(s.materials, DBT_MATERIAL);
@@ -588,6 +597,20 @@ bool Tvl_ReadModelFile(const char* path, int32_t programCode)
         char text[160];
         std::snprintf(text, sizeof text, "%ld Line(s) Skipped: More or Fewer Values than the Entry Takes.",
                       g_tvlMiscountLines);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (g_tvlStrayConnections > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%ld CONNECT Line(s) Skipped: no Element Entry (its Type and Section) Came before them.",
+                      g_tvlStrayConnections);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (g_tvlUnmaterialElements > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%ld Element(s) Read before any MATERIAL Entry: their Property Names No Material.",
+                      g_tvlUnmaterialElements);
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
     if (g_tvlUnclosedBlocks > 0) {

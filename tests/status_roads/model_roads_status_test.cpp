@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -1500,5 +1501,102 @@ TEST(ModelReaderDamage, TwoLinesJoinedOrALoneReturnAreNamed)
 
 INSTANTIATE_TEST_SUITE_P(Roads, ModelRoadStatus, ::testing::Range<size_t>(0, SrRoads().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return SrRoads()[info.param].name; });
+
+
+// Damage that leaves a line the format cannot mean, in the road's own export: a Brantor restraint
+// whose freedom digit is lost (a digit then stands in another freedom's column), a Tovel 2
+// isotropic material line cut after Poisson's ratio in a file that opens with the writer's block,
+// and Tovel 2 lines lost whole whose loss leaves others without their meaning (an element entry,
+// whose connections have no type, the material entry, whose elements have none). Each is named,
+// status 2, nothing comes in that the file did not give; a Tovel 2 file refused unread neither
+// counts nor updates anything (the solution file read after it updates once). Each leg in its
+// own process.
+TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
+{
+    const auto lineOf = [](const std::string& t, const char* start) {
+        const size_t at = t.find(start);
+        return at == std::string::npos ? std::pair<size_t, size_t>{at, at} : SrLineAround(t, at + 1);
+    };
+    const std::string noMaterial = "property 1 PLATE 0 2 0 0 0 0 0 0 0 -1 1";
+    const struct {
+        const char* road;
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+        const char* said;
+        size_t updates;                 // "Beginning Update of Database..." lines of the run
+        std::vector<std::string> left;  // what the import holds that the whole file's does not
+    } rows[] = {
+        {"Brantor", "a restraint's freedom digit lost",
+         [](const std::string& t) {
+             std::string d = t;
+             d.erase(d.find("RESTG,4,,,123456") + 13, 1);
+             return d;
+         },
+         "1 DOF Card(s) Hold a Digit in a Column of Another Freedom (a column holds 0, 1 or its own number), read by "
+         "column: RESTG,4,,,12356",
+         1, {"constraint 1 4 111110"}},
+        {"Tovel2", "an isotropic material line cut after Poisson's ratio",
+         [](const std::string& t) {
+             std::string d = t;
+             const size_t at = d.find("\nMATERIAL PROPERTIES ");
+             const size_t end = d.find_first_of("\r\n", at + 1);
+             d.erase(d.rfind(' ', end), end - d.rfind(' ', end));
+             return d;
+         },
+         "1 Line(s) Skipped: More or Fewer Values than the Entry Takes.", 2, {noMaterial}},
+        {"Tovel2", "the element entry line lost",
+         [&](const std::string& t) {
+             const auto [from, to] = lineOf(t, "\nQUADRILATERAL PLATE");
+             return t.substr(0, from) + t.substr(to);
+         },
+         "2 CONNECT Line(s) Skipped: no Element Entry (its Type and Section) Came before them.", 2},
+        {"Tovel2", "the material entry line lost",
+         [&](const std::string& t) {
+             const auto [from, to] = lineOf(t, "\nMATERIAL PROPERTIES");
+             return t.substr(0, from) + t.substr(to);
+         },
+         "2 Element(s) Read before any MATERIAL Entry: their Property Names No Material.", 2, {noMaterial}},
+        {"Tovel2", "the file cut at a line end",
+         [](const std::string& t) { return t.substr(0, t.find("\nANALYZE") + 1); }, "Nothing of it was read.", 1},
+    };
+    std::map<std::string, std::pair<std::string, std::vector<std::string>>> wholes;
+    std::map<std::string, std::string> solutions;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.road) + ": " + row.name);
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        TempFolder dir;
+        if (wholes.count(row.road) == 0) {
+            ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+            SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ifstream sol(dir.File(std::string("sol_") + road->file), std::ios::binary);
+            if (sol) solutions[row.road].assign(std::istreambuf_iterator<char>(sol), std::istreambuf_iterator<char>());
+            const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+            ASSERT_EQ(whole.status, 0) << whole.out;
+            wholes[row.road] = {text, SrEntities(dir, "back.mod")};
+        }
+        const std::string damaged = row.damage(wholes[row.road].first);
+        ASSERT_NE(damaged, wholes[row.road].first);
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;
+        if (solutions.count(row.road) != 0)
+            std::ofstream(dir.File(std::string("sol_") + road->file), std::ios::binary | std::ios::trunc)
+                << solutions[row.road];
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        size_t updates = 0;
+        for (size_t at = in.out.find("Beginning Update of Database..."); at != std::string::npos;
+             at = in.out.find("Beginning Update of Database...", at + 1))
+            ++updates;
+        EXPECT_EQ(updates, row.updates) << in.out;
+        EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholes[row.road].second), row.left) << in.out;
+    }
+}
 
 }  // namespace

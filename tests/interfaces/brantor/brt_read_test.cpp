@@ -376,6 +376,25 @@ TEST_F(BrtReadTest, WeightsBecomeMassesAndAreWrittenBack)
     EXPECT_NE(text.find("WGHT,3,0.,0.,0.,3.864,0.,0.\n"), std::string::npos) << text;
 }
 
+// Freedoms go by column: a digit of another freedom in a column (a digit lost before it, a list
+// of freedom numbers) cannot be meant there. The card is read by column and named once with the
+// count and the first such card.
+TEST_F(BrtReadTest, AFreedomDigitInAnotherFreedomsColumnIsReadByColumnAndNamed)
+{
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\nNODEG,1,10,1,0,0,0,9,0,0\nEND\n"
+                         "RESTG,5,,,12356\nRESTG,6,,,36\nRESTG,7,,,103000\nEND\nENDGEOM\nALL DONE\n"));
+    EXPECT_NE(Messages().find("2 DOF Card(s) Hold a Digit in a Column of Another Freedom (a column holds 0, 1 or "
+                              "its own number), read by column: RESTG,5,,,12356"),
+              std::string::npos)
+        << Messages();
+    const uint8_t want[3][6] = {{1, 1, 1, 1, 1, 0}, {1, 1, 0, 0, 0, 0}, {1, 0, 1, 0, 0, 0}};
+    for (int32_t node = 5; node <= 7; ++node) {
+        NodalConstraintRecord c{};
+        ASSERT_TRUE(Db_Read(node, &c, 1)) << node;
+        for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(c.dof[k], want[node - 5][k]) << node << " " << k;
+    }
+}
+
 TEST_F(BrtReadTest, RestraintGroupsAndNodalLoads)
 {
     ASSERT_TRUE(
@@ -397,6 +416,8 @@ TEST_F(BrtReadTest, RestraintGroupsAndNodalLoads)
     ASSERT_TRUE(Db_Read(7, &c, 2));
     EXPECT_EQ(c.dof[2], 1);
     EXPECT_NE(Messages().find("RESTG,3,9,0,111111"), std::string::npos) << Messages();
+    // 1 or the freedom's own number in its column, 0 for a free one: every card above means its columns.
+    EXPECT_EQ(Messages().find("Column of Another Freedom"), std::string::npos) << Messages();
     std::vector<LoadRecord> loads;
     for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
         LoadRecord l{};

@@ -311,6 +311,16 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
         {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nBEAM TYPE 0 1.\nCONNECT 1 2\n",
          "BEAM TYPE 0 not Supported by Translator.", true, 2},
         {"NODAL POINT LOCATIONS\n1 0 0 0 +\n", "", true, 1},
+        // In a file that opens with this program's comment block an isotropic line of four values is
+        // one cut after Poisson's ratio (the writer always gives the reference temperature).
+        {"C ***\nC   Written by : TARKO\nNODAL POINT LOCATIONS\n1 0 0 0\n\n"
+         "MATERIAL PROPERTIES 210000. 0. 7.85E-9 0.3\nEND DEFINITION\n",
+         "1 Line(s) Skipped: More or Fewer Values than the Entry Takes.", true, 1},
+        // Connections with no element entry before them, elements with no material entry before them.
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nCONNECT 1 2\nCONNECT 2 1\n",
+         "2 CONNECT Line(s) Skipped: no Element Entry (its Type and Section) Came before them.", true, 2},
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n3 0 1 0\n\nTRIANGULAR PLATE TYPE 1 2 0.1\nCONNECT 1 2 3\n",
+         "1 Element(s) Read before any MATERIAL Entry: their Property Names No Material.", true, 3},
         {"NODAL POINT LOCATIONS\n1 0 0 0\n\nDISPLACEMENTS APPLIED\nTZ 1 0.\n\n",
          "Zero loads are not supported. Load changed to 1E-14.", true, 1},
     };
