@@ -243,13 +243,17 @@ bool BoxTakesItsDefault(int32_t offset)
 // a lone hot key, never with <OK>): the notice answers itself OK, said on standard error, and the
 // <OK> at offset waits for that dialog, so that a notice shown while a file is read never takes
 // the answer of the dialog after it. The notice is not input that ran out: the line it shows
-// decides the status. A question and a box with a display are left to the text. False when no
-// such notice is up.
+// decides the status. A question, a notice over a dialog and a box with a display are left to
+// the text. False when no such notice is up.
 bool NoticeAnswersItself(int32_t offset)
 {
     if (!Prg_Headless() || !CommandRunning() || !Msg_BoxOpen()) return false;
     const HWND box = Win_GetOpenMessageBox();
     if (box == 0) return false;
+    // Over a dialog (a field's range error) the <OK> is the box's: the dialog it would be meant
+    // for is the one under it, which the text goes on answering after it.
+    const HWND owner = Win_GetParent(box);
+    if (owner != 0 && owner != Shell_MainWindow()) return false;
     char text[80] = "";
     const HWND body = Win_GetDlgItem(box, 0xFFFF);
     if (body != 0) Win_GetWindowText(body, text, sizeof text);
