@@ -154,6 +154,28 @@ bool AlongEdges(const Handle(Geom2d_Curve)& on, const Handle(Geom_Surface)& s, c
     return true;
 }
 
+// A curve's foot on a surface along its normal. The kit's projection may fail outright on a
+// closed B-spline surface (a sphere's meridian along its seam, from a radius of a few units on): a
+// curve that already lies on the surface (every sample within tolerance of it) is its own foot.
+Handle(Geom_Curve) FootOn(const Handle(Geom_Curve)& c, const Handle(Geom_Surface)& s, double tolerance)
+{
+    try {
+        return GeomProjLib::Project(c, s);
+    } catch (const Standard_Failure&) {
+    }
+    try {
+        const double t0 = c->FirstParameter(), t1 = c->LastParameter();
+        constexpr int SAMPLES = 16;
+        for (int k = 0; k <= SAMPLES; ++k) {
+            GeomAPI_ProjectPointOnSurf onSurface(c->Value(t0 + (t1 - t0) * k / SAMPLES), s);
+            if (onSurface.NbPoints() < 1 || onSurface.LowerDistance() > tolerance) return Handle(Geom_Curve)();
+        }
+        return c;
+    } catch (const Standard_Failure&) {
+        return Handle(Geom_Curve)();
+    }
+}
+
 }  // namespace
 
 int32_t Occ_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves)
@@ -242,13 +264,18 @@ int32_t Occ_ImprintProjected(int32_t body, const int32_t* curves, int32_t count,
                 for (TopExp_Explorer ex(whole, TopAbs_FACE); ex.More(); ex.Next()) {
                     Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(ex.Current()));
                     if (s.IsNull()) continue;
-                    Handle(Geom_Curve) foot = GeomProjLib::Project(bounded, s);
+                    Handle(Geom_Curve) foot = FootOn(bounded, s, std::max(tolerance, 1e-9 * reach));
                     if (foot.IsNull()) continue;
                     const gp_Pnt mid = foot->Value((foot->FirstParameter() + foot->LastParameter()) / 2);
                     if (std::any_of(feet.begin(), feet.end(),
                                     [&](const Foot& f) { return f.mid.Distance(mid) < 1e-6; }))
                         continue;
-                    Handle(Geom2d_Curve) on = GeomProjLib::Curve2d(foot, s);
+                    Handle(Geom2d_Curve) on;
+                    try {
+                        on = GeomProjLib::Curve2d(foot, s);
+                    } catch (const Standard_Failure&) {
+                        continue;
+                    }
                     if (on.IsNull()) continue;
                     BRepBuilderAPI_MakeEdge edge(on, s);
                     if (!edge.IsDone()) continue;

@@ -15,8 +15,6 @@
 #include "solids/binding/engine_entries.h"
 
 namespace {
-// Engine coordinates beyond this (after the geometry scale factor) are outside the engine's box.
-constexpr double SIZE_BOX = 500.0;
 constexpr double SCALE_TOL = 1e-8;
 // Counts above these cannot come from a sound file; the entity is passed over.
 constexpr int32_t MAX_SIDE = 4096;
@@ -101,9 +99,10 @@ bool Iges_ReadBsplineSurface()
     vClosed = vClosed || same;
     const double scale = Iges_GeometryScale();
     for (double v : xyz)
-        if (!(std::fabs(v / scale) <= SIZE_BOX)) {
+        if (!(std::fabs(v / scale) <= IGES_SIZE_BOX)) {
             Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Surface %ld being skipped, outside of Parasolid Box.",
                           long(s.cur.de));
+            s.outsideBox.insert(s.cur.de);
             s.surfacesLost++;
             return true;
         }

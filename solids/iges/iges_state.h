@@ -186,6 +186,7 @@ struct IgesReaderState {
     std::map<int32_t, std::vector<int32_t>> faceHandles;        // 510 DE -> the engine faces made of it
     std::map<int32_t, int32_t> faceBodies;                      // 510 DE -> the sheet body made of it
     std::set<int32_t> mappedCurves;                          // parameter curves carried into engine parameters
+    std::set<int32_t> outsideBox;  // surface DE numbers skipped as lying outside the engine's box
     std::vector<int32_t> lastSheetFaces;                        // the faces of the sheet saved last
     int32_t lastSheetBody = 0;
     std::map<int32_t, int32_t> skippedTypes;  // entity type -> entries of it no converter reads
@@ -394,6 +395,8 @@ double Iges_GeometryScale();
 // the engine resolves: a model of a large scale factor must not ask it to join curves closer than
 // its own precision can place them.
 constexpr double IGES_ENGINE_PRECISION = 1e-7;
+// Engine coordinates beyond this (after the geometry scale factor) are outside the engine's box.
+constexpr double IGES_SIZE_BOX = 500.0;
 double Iges_EngineTolerance();
 
 // Edge-loop trimming: boundary pieces (a program curve with its end points in its own direction)

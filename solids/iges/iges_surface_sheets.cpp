@@ -103,6 +103,20 @@ double SheetArea(int32_t body)
 }
 
 typedef bool (*CheckBodyFn)(int32_t body);
+typedef bool (*SheetBoxFn)(int32_t entity, double box[6]);
+
+// Whether the sheet reaches beyond the engine's box: a face of any surface made there (a plane,
+// a surface of revolution) stands where the engine's precision no longer holds its parts
+// together, as a B-spline surface's control points there are refused before it is made.
+bool SheetOutsideBox(int32_t body)
+{
+    auto box = KernelFirstEngineEntry<SheetBoxFn>(SOLID_ORD_BODY_BOX);
+    double b[6];
+    if (box == nullptr || !box(body, b)) return false;
+    for (const double v : b)
+        if (!(std::fabs(v) <= IGES_SIZE_BOX)) return true;
+    return false;
+}
 
 // The engine's check of a sheet body; passed where the engine has none.
 bool SheetChecks(int32_t body)
@@ -154,8 +168,13 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
     // A boundary may cross a seam in the surface's parameters: a step of the whole range there.
     double period[2] = {0.0, 0.0};
     const int32_t surfaceType = Iges_TypeAt(t.surface);
-    const bool paramsOwn = !face && (surfaceType == 128 || surfaceType == 118);
-    if (const auto e = s.surfaces.find(t.surface); e != s.surfaces.end()) {
+    // A face's loops of the B-rep form give the file's parameters of a B-spline surface as well.
+    // A surface the engine did not make (named when it was skipped) has no range to step across a
+    // seam by: its boundaries are judged in model space only.
+    const auto e = s.surfaces.find(t.surface);
+    const bool paramsOwn =
+        e != s.surfaces.end() && (surfaceType == 128 || (!face && surfaceType == 118));
+    if (e != s.surfaces.end()) {
         const IgesReaderState::Surface& f = e->second;
         period[0] = f.cls == IGES_CLASS_REVOLVED ? f.generatrixRange : std::fabs(f.range[2] - f.range[0]);
         period[1] = std::fabs(f.range[3] - f.range[1]);
@@ -209,6 +228,13 @@ void Iges_CreateTrimmedSurfaces()
         // A face of the B-rep form its edges' curves cannot bound (an imprint that keeps sheet
         // beyond its loops) is made of its loops' parameter curves.
         bool made = Iges_TrimSurface(de) || (face && Iges_TrimFaceByParameters(de));
+        if (made && SheetOutsideBox(s.lastSheetBody)) {
+            Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+            if (s.outsideBox.insert(t.surface).second)
+                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Surface %ld being skipped, outside of Parasolid Box.",
+                              long(t.surface));
+            made = false;
+        }
         if (made && judged && std::fabs(SheetArea(s.lastSheetBody) - want) > CLOSE_AREA * want)
             KeepNearerByParameters(de, face, want);
         const double off = s.bsplineSurfaces.count(t.surface) != 0 ? IGES_BSPLINE_AREA_OFF : 1e-7;
@@ -250,6 +276,13 @@ void Iges_CreateTrimmedSurfaces()
             s.counts.n[face ? IGES_CNT_FACES : IGES_CNT_TRIMMED]++;
             if (face) s.faceHandles[de] = s.lastSheetFaces, s.faceBodies[de] = s.lastSheetBody;
             Msg_PrintText(MSGF_NEWLINE, 0, face ? "Created Face %ld" : "Created Trimmed Surface %ld", long(de));
+        } else if (s.outsideBox.count(t.surface) != 0) {
+            // The surface's own skip is the cause: the summary of this entity says so too.
+            Msg_PrintText(MSGF_NEWLINE, 0,
+                          face ? "Failed to Create Face %ld: its surface %ld lies outside of Parasolid Box"
+                               : "Failed to Create Trimmed Surface %ld: its surface %ld lies outside of Parasolid Box",
+                          long(de), long(t.surface));
+            s.surfacesLost++;
         } else {
             Msg_PrintText(MSGF_NEWLINE, 0, face ? "Failed to Create Face %ld" : "Failed to Create Trimmed Surface %ld",
                           long(de));

@@ -7,12 +7,14 @@
 // the program writes as STEP is the face the kit reads of the file in that file's unit, to 1e-7.
 // Into a new model the B-spline side came in 39.37 times too large in each direction with
 // "No Errors": the surface was made of the file's numbers and never brought to the engine's.
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
@@ -220,6 +222,12 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         w.ComputeModel();
         ASSERT_TRUE(w.Write(dir.File("loft.igs").c_str()));
     }
+    {
+        IGESControl_Writer w("MM", 1);
+        ASSERT_TRUE(w.AddShape(Loft(1.0)));
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File("loft_brep.igs").c_str()));
+    }
     ASSERT_EQ(BuildModelFromText("title \"Kept\"\npoint 1 0 0 0\npoint 2 50 0 0\nline 1 1 2\n", dir.File("base.mod")),
               "");
     auto dump = [&]() {
@@ -236,6 +244,7 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         const char* becomes;
         const char* named;
         char section = 'P';
+        const char* file = "loft.igs";
     } CASES[] = {
         {"a coordinate written as text", "110,1.,0.,0.,1.,1.,0.;", "110,1.,0.,0.,1.,X,0.;",
          "Unable to Convert Entity 13 (Type 110)"},
@@ -274,11 +283,16 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
          "     144       2       0       0       0       0      99", "its transformation matrix field 99 names no", 'D'},
         {"a group member the file lacks", "402,3,3,29,37;", "402,3,3,29,97;", "Unable to Convert Entity 1 (Type 402)"},
         {"a group cut after its count", "402,3,3,29,37;", "402,3;", "Unable to Convert Entity 1 (Type 402)"},
+        // The B-rep form: the side face (DE 5) on its B-spline surface, its loop (DE 9) of four
+        // parameter lines; the second ending half a unit short of the third was taken at the
+        // undamaged area.
+        {"a B-rep loop's parameter line ending short of the next", "110,1.,0.,0.,1.,1.,0.;", "110,1.,0.,0.,1.,0.5,0.;",
+         "Face 5: its loop 9 does not close in the surface's parameters (a gap of 0.5)", 'P', "loft_brep.igs"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (fixture ? ", fixture model" : ", new model"));
-            ASSERT_TRUE(LoftMutated(dir.File("loft.igs"), dir.File("broken.igs"), c.was, c.becomes, c.section));
+            ASSERT_TRUE(LoftMutated(dir.File(c.file), dir.File("broken.igs"), c.was, c.becomes, c.section));
             std::filesystem::copy_file(dir.File("base.mod"), dir.File("m.mod"),
                                        std::filesystem::copy_options::overwrite_existing);
             const std::string before = dump();
@@ -362,10 +376,20 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
                                                      BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0)))
                                  .Wire();
     const gp_Ax1 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+    // Shapes grown about the origin by a factor.
+    auto grown = [](const TopoDS_Shape& shape, double factor) {
+        gp_Trsf t;
+        t.SetScale(gp_Pnt(0, 0, 0), factor);
+        return BRepBuilderAPI_Transform(shape, t, Standard_True).Shape();
+    };
+    const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, -10), 20, 20, 20).Shape();
+    const TopoDS_Shape voided = BRepAlgoAPI_Cut(block, BRepPrimAPI_MakeSphere(gp_Pnt(1, 1, 1), 5).Shape()).Shape();
     const struct {
         const char* what;
         TopoDS_Shape shape;
         bool whole;  // comes in: a refusal fails
+        int form = 1;  // the writer's: 0 trimmed surfaces, 1 the B-rep form
+        const char* named = "Failed to Create Solid 1";  // the refusal's words
     } CASES[] = {
         {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
                       .Shape(),
@@ -375,13 +399,34 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         // A sphere off the origin turned B-spline, whose face's loop of seams runs round its
         // parameter box: refused in the fixture's model ("Failed to Create Face 5").
         {"sphere", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape()).Shape(), true},
+        // The same sphere and a block with a B-spline spherical void, as trimmed surfaces: from a
+        // radius of about 5 the kit's projection of the meridian onto the sphere failed outright
+        // in the fixture's model, which made the sheet of nothing ("has no area").
+        {"sphere, trimmed surfaces",
+         BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape()).Shape(), true, 0},
+        {"block with a spherical void, trimmed surfaces", BRepBuilderAPI_NurbsConvert(voided).Shape(), true, 0},
+        // Bodies of analytic faces far beyond the engine's box, refused by name as B-spline ones
+        // are: a torus stitched "successfully" wrote a STEP file nothing read, a block's spherical
+        // void came out turned in the files written of it (+26 % volume, status 0).
+        {"analytic torus grown 1e5 times, trimmed surfaces",
+         grown(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape(), 1e5), false, 0,
+         "Failed to Create Trimmed Surface 1: its surface 3 lies outside of Parasolid Box"},
+        {"block with a spherical void grown 1e4 times", grown(voided, 1e4), false, 1, "lies outside of Parasolid Box"},
+        // A B-spline sphere beyond the box: its surface skipped, the face's refusal says why (the
+        // trimmed surface's boundary was named as not closing by a gap that was its seam).
+        {"sphere grown 1e4 times, trimmed surfaces",
+         grown(BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape()).Shape(), 1e4), false, 0,
+         "Failed to Create Trimmed Surface 1: its surface 3 lies outside of Parasolid Box"},
+        {"sphere grown 1e4 times",
+         grown(BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape()).Shape(), 1e4), false, 1,
+         "Failed to Create Face 5: its surface 7 lies outside of Parasolid Box"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (fixture ? ", fixture model" : ", new model"));
             TempFolder dir;
             {
-                IGESControl_Writer w("MM", 1);
+                IGESControl_Writer w("MM", c.form);
                 ASSERT_TRUE(w.AddShape(c.shape));
                 w.ComputeModel();
                 ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
@@ -400,14 +445,16 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
             if (run.status != 0) {
                 EXPECT_FALSE(c.whole) << run.out;
                 EXPECT_EQ(run.status, 2) << run.out;
-                EXPECT_NE(run.out.find("Failed to Create Solid 1"), std::string::npos) << run.out;
+                EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
+                EXPECT_EQ(run.out.find("does not close"), std::string::npos) << run.out;
                 EXPECT_EQ(run.out.find("No Errors"), std::string::npos) << run.out;
                 continue;
             }
+            EXPECT_TRUE(c.whole) << run.out;
             const XchgSolidMeasure got = XchgMeasureStep(dir.File("kit.brep"), dir.File("out.step"), fixture ? 1.0 : 39.37);
             ASSERT_TRUE(got.read);
-            EXPECT_EQ(got.solids, 1);
-            EXPECT_NEAR(got.volume, got.kernel, 1e-7 * got.kernel) << run.out;
+            EXPECT_EQ(got.solids, c.form);
+            if (c.form == 1) EXPECT_NEAR(got.volume, got.kernel, 1e-7 * got.kernel) << run.out;
             for (const XchgFaceMeasure& f : got.faces) EXPECT_NEAR(f.ours, f.kernel, 1e-7 * f.kernel) << run.out;
         }
     }

@@ -169,7 +169,11 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
     } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
                  {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
                  {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}}};
-    for (const auto& [lie, n, a, b, thickness, warm, at] : cases) {
+    for (const auto& row : cases) {
+        // Named copies: a lambda may not capture a structured binding on every compiler.
+        const WarmVec lie = row.lie, at = row.at;
+        const int n = row.n;
+        const double a = row.a, b = row.b, thickness = row.thickness, warm = row.warm;
         SCOPED_TRACE(lie[0] + lie[1] + lie[2]);
         const double degrees = lie[0] + lie[1] + lie[2];
         auto turned = [&](WarmVec v) {
