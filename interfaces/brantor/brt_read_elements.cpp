@@ -707,8 +707,10 @@ void Brt_ReadQuadCards()
             // A card the driver sends here that is none of the known ones: reported and passed
             // over, or the driver would hand the same line back for ever.
             Brt_RefuseLine();
+        } else if (Brt_NameIsPrefixOf("END", k)) {
+            break;  // ENDGEOM or a later end with the group's END lost: the driver closes what it closes
         } else {
-            break;  // not a quadrilateral card: the driver dispatches it
+            Brt_NoteStrayCard();
         }
         if (!s.ok || !BrtNextLine(6)) break;
     }

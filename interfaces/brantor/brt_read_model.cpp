@@ -57,6 +57,8 @@ const char* const BRT_NOTE_CARDS[] = {"OPTION", "OUTPUT", "TAPE4", "TITLE"};
 // the cards after the deck's last line (ENDMODEL), which nothing reads. Named once each after the read.
 std::map<std::string, long> g_brtStrayCards;
 long g_brtCardsAfterEnd = 0;
+// The cards of a load case met where its title line belongs (the title lost or moved), by keyword.
+std::map<std::string, long> g_brtUntitledCards;
 
 bool BrtIsNoteCard(const char* keyword)
 {
@@ -95,17 +97,40 @@ void BrtNamePassedCards()
                       "place): not read (%s)",
                       stray, kinds.c_str());
     g_brtStrayCards.clear();
+    long untitled = 0;
+    kinds.clear();
+    for (const auto& [keyword, count] : g_brtUntitledCards) {
+        untitled += count;
+        kinds += (kinds.empty() ? "" : ", ") + keyword;
+    }
+    if (untitled > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Skipping %ld Card(s) where a load case's title line belongs (the title lost or out of its "
+                      "place): not read (%s)",
+                      untitled, kinds.c_str());
+    g_brtUntitledCards.clear();
     if (g_brtCardsAfterEnd > 0)
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping %ld Card(s) after ENDMODEL, the deck's last line: not read",
                       g_brtCardsAfterEnd);
     g_brtCardsAfterEnd = 0;
 }
 
-// A card of the deck's own kinds: a comment line, a blank one, or one of the ends (END, ENDGEOM,
-// END CASE, ENDMODEL) is none.
+// One of the deck's ends: END, ENDGEOM, END CASE or ENDMODEL (the keyword as read may be cut to
+// its first columns, "ENDGEO"). An END with a card run into it ("ENDBOUNG,1", its line end lost)
+// is none.
+bool BrtIsEndLine(const char* keyword)
+{
+    if (std::strncmp(keyword, "END", 3) != 0) return false;
+    const char* rest = keyword + 3;
+    for (const char* end : {"GEOM", "CASE", "MODEL"})
+        if (std::strncmp(end, rest, std::strlen(rest)) == 0) return true;
+    return false;
+}
+
+// A card of the deck's own kinds: a comment line, a blank one, or one of the ends is none.
 bool BrtIsCard(const char* keyword)
 {
-    return keyword[0] != '\0' && keyword[0] != '$' && keyword[0] != '*' && std::strncmp(keyword, "END", 3) != 0;
+    return keyword[0] != '\0' && keyword[0] != '$' && keyword[0] != '*' && !BrtIsEndLine(keyword);
 }
 
 // The lines after "ALL DONE", where the static deck's model ends, or after ENDMODEL: the run's options and titles up
@@ -259,7 +284,7 @@ void BrtDispatch(bool* stop, bool* again)
     else if (Brt_NameIsPrefixOf("TRIA", k)) Brt_ReadTriangleCards();
     else if (Brt_NameIsPrefixOf("QUAD", k) || Brt_NameIsPrefixOf("QCST", k) || Brt_NameIsPrefixOf("QCBL", k)) {
         Brt_ReadQuadCards();
-        // The quadrilateral reader returns at the first card that is not its own.
+        // The quadrilateral reader returns at its END, or at a later end (ENDGEOM) the driver closes.
         if (!s.atEnd && !Brt_KeywordIs("END", true)) *again = true;
     } else if (Brt_NameIsPrefixOf("CUBE", k)) Brt_ReadSolidCards();
     else if (Brt_NameIsPrefixOf("ENDGEOM", k)) {
@@ -282,8 +307,10 @@ void BrtDispatch(bool* stop, bool* again)
                 *stop = true;
                 break;
             }
+            // A card where the case's title line belongs has no load case to go into.
+            if (BrtIsCard(s.keyword)) ++g_brtUntitledCards[s.keyword];
         }
-    } else if (k[0] != '\0' && k[0] != '$' && k[0] != '*' && std::strncmp(k, "END", 3) != 0) {
+    } else if (BrtIsCard(k)) {
         // The file's own ends (END of a group, ENDMODEL) close what they close: nothing passed over.
         ++g_brtPassedCards[k];
     }
@@ -462,6 +489,7 @@ bool Brt_ReadModel(const char* given)
     g_brtMassTerms = BrtSkippedMassTerms{};
     g_brtPassedCards.clear();
     g_brtStrayCards.clear();
+    g_brtUntitledCards.clear();
     g_brtCardsAfterEnd = 0;
     const bool opened = BrtReadFile(path);
     Brt_NameDamagedLines();

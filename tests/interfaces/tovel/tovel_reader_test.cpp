@@ -370,6 +370,43 @@ TEST_F(TovelReaderTest, EveryCutOfTheFrameFilesReadsWithoutFault)
     EXPECT_LE(Db_CountRecords(DBT_NODE), 16);
 }
 
+// A file of this program's writer opens with its comment block and ends with END DEFINITION (a
+// definition) or QUIT (a solution): cut at a line end short of it, it is refused with its cut and
+// nothing of it read. The same lines without the block, as a deck written by hand, read as they end.
+TEST_F(TovelReaderTest, AFileOfThisProgramCutAtALineEndIsRefused)
+{
+    for (const char* name : {"frame_static.txt", "frame_static_solution.txt", "frame_modes.txt"}) {
+        const std::string text = Read(Golden(name));
+        ASSERT_EQ(text.rfind("C ***", 0), 0u) << name;
+        const size_t last = text.rfind('\n', text.find_last_not_of(" \r\n"));  // before the end line
+        const size_t middle = text.find('\n', text.size() / 2);
+        for (const size_t cut : {middle + 1, last + 1}) {
+            SCOPED_TRACE(std::string(name) + " cut at byte " + std::to_string(cut));
+            TearDown();
+            SetUp();
+            EXPECT_FALSE(ReadText(text.substr(0, cut))) << Log();
+            EXPECT_TRUE(Logged("the file is cut after ")) << Log();
+            EXPECT_TRUE(Logged("it opens with the writer's comment block and ends before END DEFINITION or QUIT"))
+                << Log();
+            EXPECT_EQ(Db_CountRecords(DBT_NODE), 0) << Log();
+            EXPECT_EQ(Db_CountRecords(DBT_LOAD_SET), 0) << Log();
+            TearDown();
+            SetUp();
+            const size_t body = text.find("\nC\n") != std::string::npos ? text.find("\nC\n") + 3 : 0;
+            ASSERT_GT(body, 0u) << text;
+            ReadText(text.substr(body, cut - body));
+            EXPECT_FALSE(Logged("the file is cut after ")) << Log();
+        }
+    }
+    // Whole, each reads without a cut named.
+    for (const char* name : {"frame_static.txt", "frame_static_solution.txt"}) {
+        TearDown();
+        SetUp();
+        ReadText(Read(Golden(name)));
+        EXPECT_FALSE(Logged("the file is cut after ")) << Log();
+    }
+}
+
 }  // namespace
 
 namespace {
