@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/db/journal.h"
@@ -615,15 +616,26 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         const bool onChords = options.midsideOnSurfaces == 0;
         double solidsVolume = 0, meshVolume = 0;
         bool measured = true;
+        // The run's elements: those whose IDs were not taken before it (it may take up freed ones).
+        // Only the solids they were made on are measured against them: a solid left without an
+        // element is named as not meshed, not counted as volume the mesh lost.
+        std::set<int32_t> made;
+        for (int32_t id : Db_Ids(DBT_ELEMENT))
+            if (!std::binary_search(elementsBefore.begin(), elementsBefore.end(), id)) {
+                meshVolume += onChords ? CornerVolume(id) : ParabolicVolume(id);
+                ElementRecord e;
+                int32_t key = id;
+                if (!Db_Read(key, &e) || e.attachTo <= 0) continue;
+                if (e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20 || e.topology == TOPO_WEDGE6 ||
+                    e.topology == TOPO_WEDGE15)
+                    made.insert(e.attachTo);
+            }
         for (int32_t solid : kept) {
+            if (made.count(solid) == 0) continue;
             double volume = 0, area = 0;
             measured = Mesh_SolidVolumeAndArea(solid, &volume, &area) && measured;
             solidsVolume += volume;
         }
-        // The run's elements: those whose IDs were not taken before it (it may take up freed ones).
-        for (int32_t id : Db_Ids(DBT_ELEMENT))
-            if (!std::binary_search(elementsBefore.begin(), elementsBefore.end(), id))
-                meshVolume += onChords ? CornerVolume(id) : ParabolicVolume(id);
         if (onChords) Mesh_SayChordMidsides(measured, 0, 0, meshVolume, solidsVolume);
         else if (measured) Mesh_SayVolumeOffTheSolids(meshVolume, solidsVolume);
     }
