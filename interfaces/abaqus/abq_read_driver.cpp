@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/db/db.h"
+#include "core/db/journal.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -801,8 +802,14 @@ void Abq_ReadModel(const char* givenPath)
                                                                       : "Ends no Step",
                        1L * r->stepsClosed);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened && !r->goOn && Journal_RollBackCommand()) {
+        // A read that broke off: what it had made goes again with the command's own undo step, so
+        // that the deck is refused with the model as it was.
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
-        // An abort in pass 1 before its end still completes what was read.
+        // An abort that no undo step can take back (journalling off) completes what was read: the
+        // counts that follow say what is kept.
         if (noStepYet && r->pass >= 1) {
             Abq_CompleteProperties();
             Abq_CompleteElements();

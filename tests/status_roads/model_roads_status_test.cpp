@@ -1298,6 +1298,60 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
     }
 }
 
+// dbtool's dump of a model file but for the lines that tell one save from another (its name, the
+// time of the save, the size of its data stream, which a rolled-back command leaves grown).
+std::vector<std::string> SrDumpOfModel(const TempFolder& dir, const std::string& mod)
+{
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", mod});
+    std::vector<std::string> lines;
+    std::istringstream in(dump.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("model ", 0) != 0 && line.rfind("saved ", 0) != 0 && line.rfind("data stream ", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// An ABAQUS deck the reader gives up midway (a node or element ID of 0 after whole records),
+// imported into a model that holds entities: the line is named, status 2, and the model is the one
+// the import found (dbtool's dump of it equal to that of the model saved without the import), not
+// one holding what the deck gave before the line.
+TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffLeavesTheModelAsItWas)
+{
+    const std::string head =
+        "*NODE, NSET=N\n101, 0., 0., 0.\n102, 1., 0., 0.\n103, 1., 1., 0.\n104, 0., 1., 0.\n"
+        "*ELEMENT, TYPE=S4, ELSET=P9\n101, 101, 102, 103, 104\n";
+    const std::string tail = "*SHELL SECTION, ELSET=P9, MATERIAL=M9\n1.5\n*MATERIAL, NAME=M9\n*ELASTIC\n1000., 0.3\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* said;
+    } rows[] = {
+        {"a node ID of 0", head + tail + "*NODE\n0, 5., 5., 5.\n*BOUNDARY\n101, 1, 6\n",
+         "*NODE Line with a Node ID outside 1 to 99999999: 0,5.,5.,5."},
+        {"an element ID of 0", head + "0, 101, 102, 103, 104\n" + tail,
+         "*ELEMENT Line with an Element ID outside 1 to 99999999: 0,101,102,103,104"},
+    };
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"));
+    SrRun(dir, "held.mod", "{FA}before.mod<OK>\n");
+    const std::vector<std::string> before = SrDumpOfModel(dir, "before.mod");
+    ASSERT_FALSE(before.empty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir.File("broken.inp"), std::ios::binary | std::ios::trunc) << row.deck;
+        std::filesystem::remove(dir.File("after.mod"));
+        std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TarkoRun in = SrRun(dir, "held.mod", "{FIM}<@14016><SP><OK>broken.inp<OK>\n{FA}after.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_NE(in.out.find("Deck not read: the model is as it was before the import"), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        EXPECT_EQ(SrDumpOfModel(dir, "after.mod"), before) << in.out;
+    }
+}
+
 // A support or a joint load naming a joint the Pondrel file never gives (a digit doubled on its
 // way), and a joint load's block line joined to its first load (the line end between them lost),
 // are skipped and named, status 2; the rest of the file is read.
