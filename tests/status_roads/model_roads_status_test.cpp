@@ -315,13 +315,14 @@ std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t
     return out;
 }
 
-// The formats without an end of their own (the ABAQUS deck before its steps, the Vandor command
-// file, the universal file's datasets, the neutral file's blocks): cut at a line end between two
-// commands, blocks or datasets, what is left is a whole file of fewer. (A Tovel deck this program
-// wrote opens with its comment block and ends with END DEFINITION: cut short of it, it is refused.)
+// The formats without an end of their own (the universal file's datasets, the neutral file's
+// blocks): cut at a line end between two blocks or datasets, what is left is a whole file of fewer.
+// (A Tovel, ABAQUS or Vandor file this program wrote opens with its comment block and ends with END
+// DEFINITION, *END STEP or its run command, or the comment that ends a file of none: cut short of
+// it, it is refused.)
 bool SrHasNoEnd(const SrRoad& road)
 {
-    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink"})
+    for (const char* name : {"Universal", "Neutral", "HarnikLink", "FlowrinLink"})
         if (std::string(road.name) == name) return true;
     return false;
 }
@@ -1262,6 +1263,8 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         {"*BOUNDARY\r\n", "Material Data Line(s) Skipped: No Keyword of their Material Reads them"},
         {"*ELEMENT, TYPE=S4, ELSET=P1\r\n", "*NODE Line(s) Holding Values Past the Node's Three Coordinates"},
         {"        2.,          \r\n", "Shell or Membrane Section(s) without their Thickness Line"},
+        // The section's keyword line lost: its thickness line follows a set's members.
+        {"*SHELL SECTION, ELSET=P1, MATERIAL=M1\r\n", "*ELSET Line(s) Holding a Real Number, No Member"},
         // A step's supports under the output request before them.
         {"*BOUNDARY, OP=NEW\r\n", "Line(s) of Numbers under an Output Request Skipped"},
         {"*DENSITY\r\n", joined, true},
