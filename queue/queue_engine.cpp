@@ -246,6 +246,8 @@ using InputClaims = std::map<std::pair<dev_t, ino_t>, std::vector<InputClaim>>;
 
 // The requests that a missing input file was already named for, so that each is told once.
 std::set<std::string> g_toldWaiting;
+// The requests told that the queue's job records are all in use.
+std::set<std::string> g_toldFull;
 
 void AcceptSubmission(const char* requestPath, const char* requestName, const JobRequest& r, const InputClaims& claims,
                       bool* accepted)
@@ -273,7 +275,17 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         notInput = "a file another transfer is still placing";
     else if (inputThere && S_ISDIR(st.st_mode)) notInput = "a folder";
     else if (inputThere && !S_ISREG(st.st_mode)) notInput = "no regular file";
-    else if (inputThere && st.st_nlink > 1) notInput = "a file linked to another name (another job's file)";
+    if (!notInput && inputThere && st.st_nlink > 1) {
+        // The queue moves only a file of one name: a hard link kept elsewhere (the user's own copy,
+        // another job's file) would go on naming what the job's program changes.
+        char why[600];
+        std::snprintf(why, sizeof why,
+                      "names as its input file %s, which has %lu names (a hard link: another name elsewhere is "
+                      "linked to it); the queue takes only a file of one name: place a copy",
+                      serverName, static_cast<unsigned long>(st.st_nlink));
+        SetAsideRequest(requestPath, requestName, why);
+        return;
+    }
     if (notInput) {
         char why[600];
         std::snprintf(why, sizeof why, "names as its input file %s, which is %s, not an input file", serverName,
@@ -307,16 +319,25 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         }
     }
     if (!inputThere) {
-        // A file that a job has taken never comes back: the request is set aside with the job named,
-        // where it would wait for ever. Any other missing input is awaited, and said once.
+        // A file that a job of another user, or one still waiting or running, has taken is not
+        // this request's: it is set aside with the job named, where it would wait for ever, and
+        // told what becomes of a file of that name placed later. A file the same user's ended job
+        // took (a next run of that input, a resubmission of the job) is awaited as any other.
+        const bool resubmits = r.resubmit[0] == 'Y' || r.resubmit[0] == 'y';
         for (const JobRecord& j : s->jobs) {
             if (j.name[0] == '\0') continue;
             char held[sizeof j.serverFile + 1] = {};
             std::memcpy(held, j.serverFile, sizeof j.serverFile);
             if (std::strcmp(NamePart(held), serverName) != 0) continue;
-            char why[600];
-            std::snprintf(why, sizeof why, "names as its input file %s, which job %.50s took before it: the file is not its own",
-                          serverName, j.name);
+            const bool sameUser = strncasecmp(j.user, r.user, sizeof j.user) == 0;
+            const bool ended = j.status != JOB_ACTIVE && j.status != JOB_PENDING;
+            if (sameUser && (ended || (resubmits && SameName(j, r.jobname)))) continue;
+            char why[900];
+            std::snprintf(why, sizeof why,
+                          "names as its input file %s, which job %.50s took before it (a job of %s, %s): the file is "
+                          "not its own, and a file of that name placed later stays in the queue folder",
+                          serverName, j.name, sameUser ? "the same user" : "another user",
+                          j.status == JOB_ACTIVE ? "running" : j.status == JOB_PENDING ? "waiting" : "ended");
             g_toldWaiting.erase(requestName);
             SetAsideRequest(requestPath, requestName, why);
             return;
@@ -327,7 +348,7 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
         return;
     }
     g_toldWaiting.erase(requestName);
-    const bool resubmit = std::strchr(r.resubmit, 'Y') != nullptr;
+    const bool resubmit = r.resubmit[0] == 'Y' || r.resubmit[0] == 'y';
     if (resubmit) {
         for (;;) {
             int32_t found = -1;
@@ -361,12 +382,10 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
     CopyText(j.serverFile, r.serverFile);
     CopyText(j.options, r.commandOpt);
     std::memcpy(j.command, r.command, std::min(std::strlen(r.command), sizeof j.command - 1));
-    const int32_t priority = r.priority[0] - '0';
-    j.priority = priority == PRIO_HIGH || priority == PRIO_NORMAL || priority == PRIO_LOW || priority == PRIO_OVERNIGHT
-                     ? priority
-                     : PRIO_NORMAL;
-    j.retrieve[0] = r.retrieve[0] == 'Y' ? 'Y' : 'N';
-    j.deleteAfter[0] = r.deleteAfter[0] == 'Y' ? 'Y' : 'N';
+    // The values were checked whole (Queue_RequestValuesFit): a priority of 1, 2, 4 or 8, flags Y or N.
+    j.priority = r.priority[0] - '0';
+    j.retrieve[0] = (r.retrieve[0] == 'Y' || r.retrieve[0] == 'y') ? 'Y' : 'N';
+    j.deleteAfter[0] = (r.deleteAfter[0] == 'Y' || r.deleteAfter[0] == 'y') ? 'Y' : 'N';
     j.submitted = static_cast<int32_t>(Queue_Now());
 
     char folder[4096], moved[4096], requestMoved[4096];
@@ -590,7 +609,7 @@ void Queue_ScanJobFiles()
         const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
         char why[400];
         if ((r.present & single) || !Queue_RequestWhole(&r, why, sizeof why) ||
-            !Queue_RequestUnambiguous(&r, why, sizeof why))
+            !Queue_RequestUnambiguous(&r, why, sizeof why) || !Queue_RequestValuesFit(&r, why, sizeof why))
             continue;
         const char* input = NamePart(r.serverFile);
         char inputPath[4096];
@@ -602,7 +621,15 @@ void Queue_ScanJobFiles()
     for (const std::string& name : names) {
         bool anyFree = false;
         for (const JobRecord& j : s->jobs) anyFree = anyFree || j.name[0] == '\0';
-        if (!anyFree) break;  // every record is used: requests wait for a free one
+        if (!anyFree) {
+            // Every record is used: the requests wait for a free one, each told so once.
+            if (!HasControlCharacters(name.c_str()) && g_toldFull.insert(name).second)
+                Queue_Message("Request %s waits: the queue holds %d jobs, as many as it can; it is taken when a job "
+                              "is deleted.",
+                              name.c_str(), static_cast<int>(QUEUE_MAX_JOBS));
+            continue;
+        }
+        g_toldFull.erase(name);
         char path[4096];
         Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
         struct stat st;
@@ -637,6 +664,13 @@ void Queue_ScanJobFiles()
             // Never run with one of two values the client wrote.
             char text[500];
             std::snprintf(text, sizeof text, "is ambiguous: %s", why);
+            SetAsideRequest(path, name.c_str(), text);
+            continue;
+        }
+        if (!Queue_RequestValuesFit(&r, why, sizeof why)) {
+            // Never run with a value cut to its field or replaced by a default.
+            char text[500];
+            std::snprintf(text, sizeof text, "holds a value no job can take: %s", why);
             SetAsideRequest(path, name.c_str(), text);
             continue;
         }

@@ -356,14 +356,20 @@ bool Queue_ReadRequest(const char* path, JobRequest* r)
     std::memset(r, 0, sizeof *r);
     const char* S = "WelkServer";
     // No value read from a profile line holds a line end: a key the file lacks reads as one.
+    // A value is read whole and then placed in its field: one longer than the field is marked cut.
+    std::vector<char> whole(4096);
     auto get = [&](const char* key, char* out, int32_t width) {
-        Ini_GetString(S, key, "\x01", out, width, path);
-        if (std::strcmp(out, "\x01") != 0) {
-            for (const RequestKey& k : REQUEST_KEYS)
-                if (std::strcmp(k.name, key) == 0) r->present |= k.bit;
-            return;
-        }
+        Ini_GetString(S, key, "\x01", whole.data(), static_cast<int32_t>(whole.size()), path);
         out[0] = '\0';
+        if (std::strcmp(whole.data(), "\x01") == 0) return;
+        const size_t n = std::strlen(whole.data());
+        std::memcpy(out, whole.data(), std::min(n, static_cast<size_t>(width - 1)));
+        out[std::min(n, static_cast<size_t>(width - 1))] = '\0';
+        for (const RequestKey& k : REQUEST_KEYS)
+            if (std::strcmp(k.name, key) == 0) {
+                r->present |= k.bit;
+                if (n >= static_cast<size_t>(width)) r->cut |= k.bit;
+            }
     };
     get("FinishJob", r->finishJob, sizeof r->finishJob);
     get("DeleteJob", r->deleteJob, sizeof r->deleteJob);
@@ -481,6 +487,33 @@ bool Queue_RequestUnambiguous(const JobRequest* r, char* why, size_t whySize)
     std::snprintf(why, whySize, "it gives the key%s %s more than once", (r->twice & (r->twice - 1)) ? "s" : "",
                   names.c_str());
     return false;
+}
+
+bool Queue_RequestValuesFit(const JobRequest* r, char* why, size_t whySize)
+{
+    if (whySize) why[0] = '\0';
+    for (const RequestKey& k : REQUEST_KEYS)
+        if (r->cut & k.bit) {
+            std::snprintf(why, whySize, "its value of %s is longer than the field a job holds it in", k.name);
+            return false;
+        }
+    const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
+    if (r->present & single) return true;  // PriorityJob names its own refusal
+    if (std::strcmp(r->priority, "1") != 0 && std::strcmp(r->priority, "2") != 0 && std::strcmp(r->priority, "4") != 0 &&
+        std::strcmp(r->priority, "8") != 0) {
+        std::snprintf(why, whySize, "its Priority %s is not 1, 2, 4 or 8", r->priority);
+        return false;
+    }
+    const struct {
+        const char* key;
+        const char* value;
+    } flags[] = {{"Resubmit", r->resubmit}, {"Retrieve", r->retrieve}, {"Delete", r->deleteAfter}};
+    for (const auto& f : flags)
+        if (strcasecmp(f.value, "Y") != 0 && strcasecmp(f.value, "N") != 0) {
+            std::snprintf(why, whySize, "its %s %s is not Y or N", f.key, f.value);
+            return false;
+        }
+    return true;
 }
 
 bool Queue_WriteSubmission(const char* path, const JobRecord* job, bool resubmit)

@@ -69,6 +69,7 @@ struct JobRequest {
     bool noSection;    // the file has no "[WelkServer]" line
     int32_t sections;  // how many "[WelkServer]" lines (in any case) the file holds
     bool tooLarge;     // the file is longer than QUEUE_REQUEST_MAX_BYTES: not all of it is read
+    uint32_t cut;      // QUEUE_KEY_* bits of the keys whose values are longer than their fields
 };
 // The longest request file read whole (a submission is a few hundred bytes).
 constexpr long QUEUE_REQUEST_MAX_BYTES = 1L << 18;
@@ -99,5 +100,9 @@ bool Queue_RequestWhole(const JobRequest* request, char* why, size_t whySize);
 // Whether a request gives each of its keys once: false, with the reason in why ("it gives the key
 // Jobname more than once"), for a request whose meaning depends on which of two values is taken.
 bool Queue_RequestUnambiguous(const JobRequest* request, char* why, size_t whySize);
+// Whether every value of a request is one its field holds as written: false, with the reason in
+// why ("its Priority 16 is not 1, 2, 4 or 8"), for a value longer than its field or a flag or
+// priority that is none of those a job takes. A request is never run with a value cut or replaced.
+bool Queue_RequestValuesFit(const JobRequest* request, char* why, size_t whySize);
 // A submission for the job ("[WelkServer]" then the keys in their order, a line each).
 bool Queue_WriteSubmission(const char* path, const JobRecord* job, bool resubmit);

@@ -50,6 +50,46 @@ bool ReadHeaderRun(int32_t first, int32_t n, std::vector<uint8_t>* run, DbPageHe
     return true;
 }
 
+// Where a page's header disagrees with the directory: the first such page, its type and set.
+struct BadPage {
+    int32_t page = -1, type = 0, set = 0;
+};
+BadPage g_badPage;
+bool g_checkPages = false;  // an open's check: the pages as the file holds them
+
+// Whether a page's header bears out what the directory says of the page: every page the program
+// writes carries its own number, its type, its set and its first ID, and holds at least one record
+// (an emptied page leaves the directory), as many as its count says. A page zeroed, swapped with
+// another or written over, or its use bits cleared, fails here.
+bool HeaderAgrees(const DbPageHeader& ph, int32_t page, int32_t type, int32_t set, int32_t firstId, int32_t rpp)
+{
+    if (ph.page != page || ph.type != (uint8_t)type || ph.set != set || ph.firstId != firstId) return false;
+    int32_t used = 0;
+    for (int32_t slot = 0; slot < rpp && slot < 1024; slot++) used += SlotUsed(ph, slot) ? 1 : 0;
+    return used > 0 && used == ph.usedCount;
+}
+
+bool NoteIfBad(const DbPageHeader& ph, int32_t page, int32_t type, int32_t set, int32_t firstId, int32_t rpp)
+{
+    if (!g_checkPages || HeaderAgrees(ph, page, type, set, firstId, rpp)) return true;
+    g_badPage = BadPage{page, type, set};
+    return false;
+}
+
+// The run of pages that follow p in the file as they do in its set (at most a read's worth):
+// its length, and in *after the page the set goes on with past it.
+int32_t PageRunFrom(int32_t p, int32_t* after)
+{
+    const DbPageNode* P = g_db.pageNodes;
+    int32_t n = 1;
+    *after = P[p].next;
+    while (n < HEADER_CHECK_RUN_PAGES && *after == p + n) {
+        *after = P[*after].next;
+        n++;
+    }
+    return n;
+}
+
 // Walks the pages of the type's main set in ID order, reading each page's use bits from the data
 // stream (the directory has been validated, so every link is sound). Bytes the stream does not
 // hold read as zero, as the cache reads them; false only when the stream cannot be read.
@@ -70,17 +110,13 @@ bool ScanMainSet(int32_t type, int32_t from, std::vector<uint8_t>* run, MainSetF
     bool freeKnown = false;
     DbPageHeader hs[HEADER_CHECK_RUN_PAGES];
     for (int32_t p = S[s].firstPage; p != -1;) {
-        // The run of pages that follow p in the file as they do in the set.
-        int32_t n = 1;
-        int32_t after = P[p].next;
-        while (n < HEADER_CHECK_RUN_PAGES && after == p + n) {
-            after = P[after].next;
-            n++;
-        }
+        int32_t after;
+        const int32_t n = PageRunFrom(p, &after);
         if (!ReadHeaderRun(p, n, run, hs)) return false;
         for (int32_t i = 0; i < n; i++) {
             const DbPageHeader& ph = hs[i];
             const int64_t first = P[p + i].firstId;
+            if (!NoteIfBad(ph, p + i, type, SET_MAIN, P[p + i].firstId, rpp)) return false;
             if (!freeKnown && free < first) freeKnown = true;
             for (int32_t slot = 0; slot < rpp; slot++) {
                 const int64_t id = first + slot;
@@ -142,6 +178,36 @@ bool HighestDataSetInUse(int32_t* highest)
     return true;
 }
 
+// The headers of every page of the sets the scan of the main sets does not read (every set of a
+// type past the header's, every other set of the rest), a run of consecutive pages at a time.
+bool CheckOtherPages(std::vector<uint8_t>* run)
+{
+    const DbSetNode* S = g_db.setNodes;
+    const DbPageNode* P = g_db.pageNodes;
+    DbPageHeader hs[HEADER_CHECK_RUN_PAGES];
+    for (int32_t type = 0; type < DBT_TABLE_SIZE; type++) {
+        int32_t s = g_db.types[type].setCursor;
+        const int32_t rpp = g_db.recordsPerPage[type];
+        if (s == 0 || rpp <= 0) continue;
+        while (S[s].prev != -1) s = S[s].prev;
+        for (; s != -1; s = S[s].next) {
+            if (S[s].set == SET_MAIN && type < MODEL_HEADER_TYPES) continue;  // read by the scan
+            for (int32_t p = S[s].firstPage; p != -1;) {
+                int32_t after;
+                const int32_t n = PageRunFrom(p, &after);
+                if (!ReadHeaderRun(p, n, run, hs)) {
+                    g_badPage = BadPage{p, type, S[s].set};
+                    return false;
+                }
+                for (int32_t i = 0; i < n; i++)
+                    if (!NoteIfBad(hs[i], p + i, type, S[s].set, P[p + i].firstId, rpp)) return false;
+                p = after;
+            }
+        }
+    }
+    return true;
+}
+
 inline bool IsId(int32_t v) { return v >= ID_MIN && v <= ID_MAX; }
 inline void KeepIn(int32_t* v, int32_t lo, int32_t hi, int32_t otherwise)
 {
@@ -150,16 +216,26 @@ inline void KeepIn(int32_t* v, int32_t lo, int32_t hi, int32_t otherwise)
 
 }  // namespace
 
-bool Db_CheckHeader(int32_t* badType)
+bool Db_CheckHeader(int32_t* badType, DbBadPage* badPage)
 {
     ModelHeader* h = g_db.header;
     *badType = 0;
+    g_badPage = BadPage{};
+    g_checkPages = badPage != nullptr;
+    if (badPage) *badPage = DbBadPage{-1, 0, 0};
+    auto pageFailed = [&] {
+        if (g_badPage.page < 0) return false;
+        *badType = g_badPage.type;
+        if (badPage) *badPage = DbBadPage{g_badPage.page, g_badPage.type, g_badPage.set};
+        return true;
+    };
     std::vector<uint8_t> run;  // one run of pages at a time, shared by every type
     for (int32_t t = 0; t < MODEL_HEADER_TYPES; t++) {
         const int32_t from = t == DBT_CSYS ? CSYS_FIRST_USER : ID_MIN;
         MainSetFacts f;
         if (!ScanMainSet(t, from, &run, &f)) {
             *badType = t;
+            pageFailed();
             return false;
         }
         if (Db_KeepsStatistics(t)) {
@@ -179,6 +255,10 @@ bool Db_CheckHeader(int32_t* badType)
         if (h->idIncrement[t] < 1) h->idIncrement[t] = 1;
         if (h->idIncrement[t] > ID_MAX) h->idIncrement[t] = ID_MAX;
         KeepIn(&h->activeId[t], 0, ID_MAX, 0);
+    }
+    if (g_checkPages && !CheckOtherPages(&run)) {
+        pageFailed();
+        return false;
     }
     KeepIn(&h->nodeOutputCsys, 0, ID_MAX, 0);
     for (int32_t& view : h->windowViews) KeepIn(&view, 0, ID_MAX, 0);

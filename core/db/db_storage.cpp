@@ -387,8 +387,14 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         if (ok) {
             // The header's counts and IDs are taken over only as far as the directory bears them out.
             int32_t badType = 0;
-            if (!Db_CheckHeader(&badType)) {
-                Msg_Print(MSGF_ERROR, MSG_INFO_LOAD_FAILED, (long)badType);
+            DbBadPage bad{};
+            if (!Db_CheckHeader(&badType, &bad)) {
+                if (bad.page >= 0)
+                    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                                  "The model file is damaged: page %ld of its data does not hold what its directory "
+                                  "gives it (type %ld, set %ld).",
+                                  (long)bad.page, (long)bad.type, (long)bad.set);
+                else Msg_Print(MSGF_ERROR, MSG_INFO_LOAD_FAILED, (long)badType);
                 ok = false;
             }
         }

@@ -2,6 +2,7 @@
 // counters the records hold, and a look for scratch sets that a command forgot to delete.
 #include "editing/update/update_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,9 @@
 namespace {
 
 constexpr int32_t MAX_COUNTERS = 7;
+// A record that reads as zeros but for at most this many last bytes (a node's layer and colour)
+// was zeroed in a run of the file: its short counts are damage, never mended.
+constexpr int32_t ZEROED_TAIL_BYTES = 16;
 constexpr int32_t FIRST_SCRATCH_SET = 99999994;
 constexpr int32_t LAST_SCRATCH_SET = 99999999;
 
@@ -129,17 +133,19 @@ struct ShortCount {
 // g_check.shortCounts set (the open's check), a counter above its references (or below 0) is
 // reported: the model lost references that once named the record (records zeroed or overwritten).
 // One below them counts references that were made without raising it (a direct edit of the file,
-// an older writer): the references are whole, and the count is noted to be mended; unless the
-// record reads as zeros, as no writer leaves one (a page of records zeroed), which is reported.
+// an older writer that raised one kind of reference and not another): the references are whole,
+// and the count is noted to be mended; a direct edit that wrote the record anew leaves 0 there,
+// its other fields whole. A record that reads as zeros from its start through its counters and on
+// to its last few bytes is no such record: a run of the file zeroed (in part of a record too), so
+// that its short counts are reported, as is a record that reads as zeros.
 void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record, int32_t size)
 {
     int32_t stored[MAX_COUNTERS] = {};
     std::memcpy(stored, record, static_cast<size_t>(kind.counters) * 4);
-    auto readsAsZeros = [&] {
-        for (int32_t i = 0; i < size; ++i)
-            if (record[i] != 0) return false;
-        return true;
-    };
+    int32_t zeroRun = 0;  // bytes that read as zeros from the record's start
+    while (zeroRun < size && record[zeroRun] == 0) ++zeroRun;
+    const bool zeroed = zeroRun == size || zeroRun >= std::max(kind.counters * 4 + 8, size - ZEROED_TAIL_BYTES);
+    auto readsAsZeros = [&] { return zeroed; };
     int32_t stride = 0;
     const int32_t* slot = DenseSlot(kind.type, id, &stride);
     const auto found = slot ? g_check.expected.end() : g_check.expected.find({kind.type, id});
@@ -154,7 +160,10 @@ void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record,
         }
         Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) + " is " +
                std::to_string(stored[c]) + ", references " + std::to_string(want) +
-               (zeros ? " (the record reads as zeros)" : ""));
+               (zeros ? (zeroRun == size ? " (the record reads as zeros)"
+                                         : " (the record reads as zeros for its first " + std::to_string(zeroRun) +
+                                               " of " + std::to_string(size) + " bytes)")
+                      : ""));
     }
 }
 
@@ -233,12 +242,20 @@ namespace {
 
 void IgnoreCount(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
-// An element without a property (ID 0) is one the model has not given one yet: a matter for
-// Update Database, not damage of the file. Every other missing record, ID 0 included (an element
+// Elements naming a property the model does not hold, by property: (property, elements).
+std::map<int32_t, int32_t>* g_missingProperties = nullptr;
+
+// An element without a property (ID 0) is one the model has not given one yet, and one naming a
+// property the model does not hold is one read from a deck that never gave it (the model keeps
+// the number the deck gave): matters for Update Database, not damage of the file (they are
+// counted and named once a property). Every other missing record, ID 0 included (an element
 // whose node slot a damaged page zeroed), is damage.
 void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
 {
-    if (missingId == 0 && missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) return;
+    if (missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) {
+        if (missingId != 0 && g_missingProperties) ++(*g_missingProperties)[missingId];
+        return;
+    }
     NoteMissing(missingType, missingId, ownerType, set, ownerId);
 }
 
@@ -291,9 +308,11 @@ namespace {
 // are damage appended to wrong; with shortCounts given, a counter below its references goes there
 // instead (CompareRecord). The model and its header are left as they were.
 void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::vector<std::string>* wrong,
-                int32_t* wrongCount, std::vector<ShortCount>* shortCounts)
+                int32_t* wrongCount, std::vector<ShortCount>* shortCounts,
+                std::map<int32_t, int32_t>* missingProperties = nullptr)
 {
     g_check = UpdateCheckState{};
+    g_missingProperties = missingProperties;
     g_check.problems = missing;
     const ModelHeader header = *Db_Header();
     PrepareDense();
@@ -315,6 +334,7 @@ void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::v
         *wrongCount = g_check.found;
     }
     g_check = UpdateCheckState{};
+    g_missingProperties = nullptr;
 }
 
 std::string FirstThree(const std::vector<std::string>& problems)
@@ -353,8 +373,21 @@ bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
 {
     std::vector<std::string> missing, wrong;
     std::vector<ShortCount> mendable;
+    std::map<int32_t, int32_t> missingProperties;
     int32_t missingCount = 0, wrongCount = 0;
-    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &mendable);
+    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &mendable, &missingProperties);
+    if (!missingProperties.empty()) {
+        std::vector<std::string> named;
+        int32_t elements = 0;
+        for (const auto& [property, count] : missingProperties) {
+            named.push_back("Property " + std::to_string(property) + " by " + std::to_string(count));
+            elements += count;
+        }
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "The model file %s holds %d Element(s) naming %d Propert(ies) it does not hold (%s).", fileName,
+                      static_cast<int>(elements), static_cast<int>(missingProperties.size()),
+                      FirstThree(named).c_str());
+    }
     if (missingCount > 0) {
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       "The model file %s is damaged: %d reference(s) to records it does not hold (%s).", fileName,
@@ -362,6 +395,18 @@ bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
         return false;
     }
     if (wrongCount == 0) {
+        if (!mendable.empty()) {
+            // Said, never silent: the counts are set to the references when the program opens it.
+            std::vector<std::string> named;
+            for (size_t i = 0; i < mendable.size() && i < 4; ++i)
+                named.push_back(CheckedTypeName(mendable[i].type) + " " + std::to_string(mendable[i].id) +
+                                " counter " + std::to_string(mendable[i].counter) + " to " +
+                                std::to_string(mendable[i].want));
+            Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                          "The model file %s holds %d reference count(s) below what its records refer to (%s)%s.",
+                          fileName, static_cast<int>(mendable.size()), FirstThree(named).c_str(),
+                          mendShortCounts ? "; they are recounted" : "");
+        }
         if (mendShortCounts) MendShortCounts(mendable);
         return true;
     }

@@ -1,5 +1,7 @@
 // Update Database: clearing the reference counters and counting every reference again, type by type.
 #include <algorithm>
+#include <map>
+#include <string>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -543,6 +545,37 @@ void UpdateTally_Apply(const UpdateNodeTally& tally)
                       nullptr);
 }
 
+// The elements that name one property the model does not hold: how many, and the first few.
+struct MissingPropertyUse {
+    int32_t count = 0;
+    int32_t first[3] = {};
+};
+
+void NoteElementOfMissingProperty(std::map<int32_t, MissingPropertyUse>* missing, int32_t property, int32_t element)
+{
+    MissingPropertyUse& use = (*missing)[property];
+    if (use.count < 3) use.first[use.count] = element;
+    ++use.count;
+}
+
+// One line a property (a deck that never gives the property its elements name makes thousands of
+// such elements): the one element as ever, or the count with the first few.
+void NameMissingProperties(const std::map<int32_t, MissingPropertyUse>& missing)
+{
+    for (const auto& [property, use] : missing) {
+        if (use.count == 1) {
+            Model_ReportDanglingRef(DBT_PROPERTY, property, DBT_ELEMENT, SET_MAIN, use.first[0]);
+            continue;
+        }
+        std::string named;
+        for (int32_t i = 0; i < use.count && i < 3; ++i) named += (i ? ", " : "") + std::to_string(use.first[i]);
+        if (use.count > 3) named += ", ...";
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Property %ld Does Not Exist. Referenced by %ld Elements (%s).",
+                      static_cast<long>(property), static_cast<long>(use.count), named.c_str());
+        Update_MarkError();
+    }
+}
+
 }  // namespace
 
 void Update_CountElements()
@@ -552,6 +585,7 @@ void Update_CountElements()
     UpdateNodeTally tally;
     int32_t lastProperty = 0, lastPropertyType = 0, propertyUses = 0;
     bool lastPropertyFound = false;
+    std::map<int32_t, MissingPropertyUse> missingProperties;
     int32_t layer = 0;
     g_updateFreeElement = UpdateFreeId{};
     UpdateRecount_Walk<ElementRecord>(DBT_ELEMENT, UpdateRecount_Counters(DBT_ELEMENT), [&](int32_t id,
@@ -563,7 +597,8 @@ void Update_CountElements()
         const int32_t corners = Elem_CornerSlots(r.topology, &gap);
         for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
             if (r.node[s] != 0) UpdateTally_NodeSlot(&tally, r.node[s], id);
-            else if (s < corners && !(gap && s == 3)) Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
+            else if (s < corners && !(gap && s == 3) && !(s == 1 && r.elemType == ELEM_DOF_SPRING))
+                Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);  // a DOF spring may be grounded
         }
         if ((r.topology == TOPO_RIGID || r.topology == TOPO_MASTER_SLAVE) && r.nodeListA == 0)
             Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
@@ -592,9 +627,10 @@ void Update_CountElements()
                 lastPropertyFound = Update_Read(DBT_PROPERTY, SET_MAIN, r.property, &p);
                 lastPropertyType = p.propType;
             }
-            if (r.property == 0 || !lastPropertyFound)
-                Model_ReportDanglingRef(DBT_PROPERTY, r.property, DBT_ELEMENT, SET_MAIN, id);
-            else ++propertyUses;
+            if (r.property == 0 || !lastPropertyFound) {
+                if (Update_Checking()) Model_ReportDanglingRef(DBT_PROPERTY, r.property, DBT_ELEMENT, SET_MAIN, id);
+                else NoteElementOfMissingProperty(&missingProperties, r.property, id);
+            } else ++propertyUses;
             if (r.property != 0 && lastPropertyFound &&
                 !Elem_TypesCompatible(lastPropertyType, r.elemType, false, true)) {
                 if (!Update_Checking()) Msg_Print(MSGF_ERROR, MSG_TYPES_DISAGREE, static_cast<long>(id));
@@ -613,6 +649,7 @@ void Update_CountElements()
         }
     });
     if (propertyUses > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, lastProperty, 0, 1, DBT_ELEMENT, propertyUses);
+    NameMissingProperties(missingProperties);
     UpdateTally_Apply(tally);
     g_updateNodesSeen = UpdateNodesSeen{};
     g_updateFreeElement.valid = true;

@@ -425,7 +425,7 @@ TEST(Converters, DanglingReferencesAreReportedAndTheModelKept)
         const TarkoRun r = Conv(std::string(version) == "7.0" ? "modconv_70" : "modconv_71", dir.File(sub), {"m.neu"});
         // Said as errors, they end the run with status 2, as they do through the main program.
         EXPECT_EQ(r.status, 2) << r.out << r.err;
-        EXPECT_NE(r.out.find("Does Not Exist. Referenced by Element"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Property 1 Does Not Exist. Referenced by 2 Elements (1, 2)."), std::string::npos) << r.out;
         EXPECT_TRUE(std::filesystem::exists(dir.File(sub + "/m.mod")));
     }
 }

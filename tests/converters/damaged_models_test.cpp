@@ -260,9 +260,10 @@ TEST_F(DamagedModels, ToolsNameAModelCutShortAndTakeOneWithBytesPastItsEnd)
 
 // A reference counter that disagrees with the references the model holds, the references all
 // whole: one above them is damage (the model lost references that named the record, as records
-// zeroed or overwritten lose them), and so is a record that reads as zeros, each named by every
-// open with the file left as it was; one below them counts references made without raising it,
-// taken at status 0 and mended by the program.
+// zeroed or overwritten lose them), and so is one below them in a record that reads as zeros,
+// whole or over its counters and most of its fields (a run of the file zeroed), each named by
+// every open with the file left as it was; one below them in a record otherwise whole counts
+// references made without raising it, taken at status 0 and said, and mended by the program.
 TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
 {
     std::string text = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
@@ -271,9 +272,11 @@ TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
     const struct {
         const char* name;
         int32_t node, delta;  // node 2 is named by two elements, node 1 by one
-        bool damage, zeroed;  // zeroed: the whole record reads as zeros
-    } rows[] = {{"above", 2, 1, true, false},  {"far above", 1, 1000000, true, false}, {"zeroed", 2, 0, true, true},
-                {"below", 2, -1, false, false}, {"none", 1, -1, false, false}};
+        bool damage, zeroed;  // zeroed: the record reads as zeros but for its last bytes
+        int32_t kept;         // how many of its last bytes are kept
+    } rows[] = {{"above", 2, 1, true, false, 0},     {"far above", 1, 1000000, true, false, 0},
+                {"zeroed", 2, 0, true, true, 0},      {"zeroed but its tail", 2, 0, true, true, 8},
+                {"below", 2, -1, false, false, 0},    {"none", 1, -1, false, false, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string made = dir + "/" + row.name + ".mod";
@@ -281,7 +284,7 @@ TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
                       NodeRecord n{};
                       if (!Db_Read(row.node, &n)) return false;
                       n.refCount[1] += row.delta;  // the elements' counter
-                      if (row.zeroed) n = NodeRecord{};
+                      if (row.zeroed) std::memset(&n, 0, sizeof n - static_cast<size_t>(row.kept));
                       return Db_Write(row.node, &n);
                   }),
                   "");
@@ -307,6 +310,11 @@ TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
             }
             EXPECT_EQ(r.status, 0) << said;
             EXPECT_EQ(said.find("is damaged"), std::string::npos) << said;
+            const std::string mended = "Node " + std::to_string(row.node) + " counter 1 to " +
+                                       std::to_string(row.node == 2 ? 2 : 1);
+            EXPECT_NE(said.find("m.mod holds 1 reference count(s) below what its records refer to (" + mended + ")"),
+                      std::string::npos)
+                << said;
             if (std::string(o.label) == "tarko") {
                 // saved by the program: the count mended, the model whole by dbtool's full check
                 const TarkoRun check = Run(DMG_BIN + "/tools/dbtool", folder, {"check", "m.mod"});

@@ -180,8 +180,13 @@ TEST_F(QueueTest, FullArrayHandlesNoRequestAndFailedStartsStayActiveUntilFinishe
     Request("fin", "FinishJob", "old1");
     Submit("New", 0);
     Queue_ScanJobFiles();
+    Queue_ScanJobFiles();
     EXPECT_TRUE(std::filesystem::exists(Q() / "fin.job"));
     EXPECT_TRUE(std::filesystem::exists(Q() / "New.job"));
+    int told = 0;  // each waiting request is told once, however many scans pass
+    for (const std::string& m : messages)
+        told += m.find("Request New.job waits: the queue holds 300 jobs, as many as it can") != std::string::npos;
+    EXPECT_EQ(told, 1);
 
     // one record freed: the requests are taken (in name order); a program that cannot start
     // leaves its job Active without a program, named, until a FinishJob request ends it

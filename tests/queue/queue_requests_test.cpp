@@ -72,7 +72,7 @@ TEST_F(QueueTest, ARequestNamingAnythingButItsOwnInputIsSetAside)
         {"other.job", "which is a request file"}, {"hostile.job", "which is a request file"},
         {"old.bad", "which is a request set aside"}, {"link.dat", "which is no regular file"},
         {".other.dat.4242.part", "which is a file another transfer is still placing"},
-        {"hard.dat", "which is a file linked to another name"},
+        {"hard.dat", "which has 2 names (a hard link: another name elsewhere is linked to it)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serverFile);
@@ -139,7 +139,19 @@ TEST_F(QueueTest, ARequestTakesOnlyItsOwnInputFileAndNoRequestWaitsWithoutAWord)
     EXPECT_EQ(told, 1);
     WriteText(Q() / "late.dat", "deck of late\n");
     Queue_ScanJobFiles();
-    EXPECT_NE(Job("late"), nullptr);
+    ASSERT_NE(Job("late"), nullptr);
+    // a file of the name the same user's ended job took is that user's next input: awaited, then
+    // taken; one a job still waiting or running took is not (the thief's above)
+    messages.clear();
+    for (JobRecord& j : Queue_Server()->jobs)
+        if (std::strcmp(j.name, "late") == 0) j.status = JOB_COMPLETED;
+    WriteText(Q() / "next.job", Submission("next", "late.dat"));
+    Queue_ScanJobFiles();
+    EXPECT_TRUE(Said(messages, "Request next.job waits for its input file late.dat"));
+    WriteText(Q() / "late.dat", "next deck\n");
+    Queue_ScanJobFiles();
+    ASSERT_NE(Job("next"), nullptr);
+    EXPECT_EQ(ReadText(Job("next")->serverFile), "next deck\n");
     // names that differ only in case are two files here: each request takes its own
     messages.clear();
     WriteText(Q() / "in.dat", "deck of lower\n");
@@ -162,6 +174,47 @@ TEST_F(QueueTest, ARequestTakesOnlyItsOwnInputFileAndNoRequestWaitsWithoutAWord)
         EXPECT_EQ(Job("mine"), nullptr);
         EXPECT_TRUE(Said(messages, "which belongs to another user"));
         EXPECT_TRUE(std::filesystem::exists(Q() / "theirs.dat"));
+    }
+}
+
+// A value its field cannot hold as written (longer than the field, a priority or flag no job
+// takes) is set aside by name, never cut or replaced by a default; a flag in lower case is the flag.
+TEST_F(QueueTest, ARequestValueItsFieldCannotHoldIsSetAside)
+{
+    Line(0, "A", "a", 1);
+    const std::string fortyNine(49, 'x');
+    const struct {
+        const char* key;  // the line replaced
+        std::string value;
+        const char* said;  // empty: taken
+    } cases[] = {
+        {"Priority=4", "Priority=16", "its value of Priority is longer than the field a job holds it in"},
+        {"Priority=4", "Priority=3", "its Priority 3 is not 1, 2, 4 or 8"},
+        {"Priority=4", "Priority=x", "its Priority x is not 1, 2, 4 or 8"},
+        {"Retrieve=N", "Retrieve=yes", "its value of Retrieve is longer than the field a job holds it in"},
+        {"Delete=N", "Delete=Q", "its Delete Q is not Y or N"},
+        {"Jobname=v", "Jobname=" + fortyNine + "AAAAAAAAAAA", "its value of Jobname is longer than the field"},
+        {"Retrieve=N", "Retrieve=y", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        messages.clear();
+        std::string text = Submission("v", "v.dat");
+        text.replace(text.find(c.key), std::strlen(c.key), c.value);
+        WriteText(Q() / "v.dat", "deck\n");
+        WriteText(Q() / "v.job", text);
+        Queue_ScanJobFiles();
+        if (!*c.said) {
+            ASSERT_NE(Job("v"), nullptr);
+            EXPECT_EQ(Job("v")->retrieve[0], 'Y');
+            continue;
+        }
+        EXPECT_EQ(Job("v"), nullptr);
+        EXPECT_EQ(Job(fortyNine.c_str()), nullptr);
+        EXPECT_TRUE(Said(messages, std::string("Request v.job holds a value no job can take: ") + c.said));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "v.bad"));
+        EXPECT_TRUE(std::filesystem::exists(Q() / "v.dat"));
+        std::filesystem::remove(Q() / "v.bad");
     }
 }
 

@@ -382,6 +382,36 @@ TEST_F(DbTest, DamagedFilesAreRefused)
              Cfb_CloseStorage(root);
          },
          "Unable to Open File"},
+        // The nodes fill pages 0 and 2 (the change log page 1); a page whose header disagrees with
+        // the directory is damage.
+        {"a page zeroed",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_DATA, [](CfbStream* s) {
+                 std::vector<uint8_t> zeros(4096, 0);
+                 Cfb_WriteStream(s, 0, zeros.data(), zeros.size());
+             });
+         },
+         "The model file is damaged: page 0 of its data does not hold what its directory gives it (type 7, set 1)."},
+        {"two pages swapped",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_DATA, [](CfbStream* s) {
+                 std::vector<uint8_t> a(4096), b(4096);
+                 size_t got = 0;
+                 Cfb_ReadStream(s, 0, a.data(), a.size(), &got);
+                 Cfb_ReadStream(s, 2 * 4096, b.data(), b.size(), &got);
+                 Cfb_WriteStream(s, 0, b.data(), b.size());
+                 Cfb_WriteStream(s, 2 * 4096, a.data(), a.size());
+             });
+         },
+         "The model file is damaged: page 0 of its data does not hold what its directory gives it (type 7, set 1)."},
+        {"a page's use bits cleared",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_DATA, [](CfbStream* s) {
+                 std::vector<uint8_t> zeros(128, 0);
+                 Cfb_WriteStream(s, 20, zeros.data(), zeros.size());
+             });
+         },
+         "The model file is damaged: page 0 of its data does not hold what its directory gives it (type 7, set 1)."},
     };
     auto fileBytes = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
@@ -421,13 +451,15 @@ TEST_F(DbTest, GarbageDataPagesDoNotCrash)
         for (size_t i = 0; i < junk.size(); i++) junk[i] = (uint8_t)(i * 131 + 7);
         Cfb_WriteStream(s, 0, junk.data(), junk.size());
     });
+    // Pages whose headers disagree with the directory are damage: the open refuses the file by name.
     DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(path.c_str(), &s));
-    for (int32_t id = 1; id <= 120; id++) Read(DBT_ELEMENT, 1, id, &got);
-    EXPECT_LE(Walk(DBT_ELEMENT, 1).size(), 119u);
-    ASSERT_TRUE(Write(DBT_ELEMENT, 1, 50, rec.data()));
-    ASSERT_TRUE(Read(DBT_ELEMENT, 1, 50, &got));
-    EXPECT_EQ(got, rec);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ModelDirect_Open(path.c_str(), &s));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("The model file is damaged: page 0 of its data does not hold what its directory gives it "
+                       "(type 8, set 1)."),
+              std::string::npos)
+        << out;
 }
 
 namespace {

@@ -529,7 +529,7 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
              }
              Del(DBT_PROPERTY, 1, 9);
          },
-         {"Property 9 Does Not Exist. Referenced by Element 8.", "Property 9 Does Not Exist. Referenced by Element 9."},
+         {"Property 9 Does Not Exist. Referenced by 2 Elements (8, 9)."},
          false},
         {"bar with orientation vector (0, 0, 1)",
          [] {
