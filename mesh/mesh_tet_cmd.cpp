@@ -20,6 +20,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/curve_mesh_segments_record.h"
 #include "core/records/property_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
@@ -587,9 +588,9 @@ MeshRunRecords Mesh_NoteRunRecords()
     return r;
 }
 
-bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore)
+bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore, int32_t otherChanges)
 {
-    const int32_t changes = Db_ChangeNumber() - changeBefore;
+    const int32_t changes = Db_ChangeNumber() - changeBefore - otherChanges;
     int32_t madeCount = 0;
     const auto made = [](const std::vector<int32_t>& was, int32_t type) {
         std::vector<int32_t> ids;
@@ -619,6 +620,47 @@ bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore)
         h->activeId[DBT_PROPERTY] = before.activeProperty;
     }
     return all && changes == madeCount;
+}
+
+namespace {
+constexpr int32_t SIZE_RECORD_TYPES[] = {DBT_CURVE, DBT_CURVE_MESH_SEGMENTS, DBT_SURFACE};
+}  // namespace
+
+std::vector<MeshSizeRecord> Mesh_NoteSizeRecords()
+{
+    std::vector<MeshSizeRecord> out;
+    for (int32_t type : SIZE_RECORD_TYPES) {
+        const int32_t size = Db_RecordSize(type);
+        for (int32_t id : Db_Ids(type)) {
+            MeshSizeRecord r;
+            r.type = type;
+            r.id = id;
+            r.bytes.resize(static_cast<size_t>(size));
+            if (Db_ReadBytes(type, id, r.bytes.data(), DB_ALL_RECORD)) out.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+bool Mesh_RestoreSizeRecords(const std::vector<MeshSizeRecord>& before)
+{
+    bool all = true;
+    std::vector<int32_t> segments;
+    for (const MeshSizeRecord& r : before)
+        if (r.type == DBT_CURVE_MESH_SEGMENTS) segments.push_back(r.id);
+    std::sort(segments.begin(), segments.end());
+    for (int32_t id : Db_Ids(DBT_CURVE_MESH_SEGMENTS))
+        if (!std::binary_search(segments.begin(), segments.end(), id) && !Db_Delete(DBT_CURVE_MESH_SEGMENTS, id))
+            all = false;
+    std::vector<uint8_t> now;
+    for (const MeshSizeRecord& r : before) {
+        now.assign(r.bytes.size(), 0);
+        if (Db_RecordExists(r.type, SET_MAIN, r.id) && Db_ReadBytes(r.type, r.id, now.data(), DB_ALL_RECORD) &&
+            now == r.bytes)
+            continue;
+        if (!Db_WriteBytes(r.type, r.id, r.bytes.data(), DB_ALL_RECORD)) all = false;
+    }
+    return all;
 }
 
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list)
@@ -689,20 +731,29 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     // A later Cancel takes back the material and the property made for the run with everything
     // else the command changed, as far as its undo journal holds it: the cancelled command leaves
     // nothing (and says so).
+    std::vector<MeshSizeRecord> sizesBefore;
+    int32_t sizeChanges = 0;
     const auto cancelled = [&]() {
         const bool madeProperty = Db_Header() && Db_Header()->recordCount[DBT_PROPERTY] != propertiesBefore;
         // The mesh sizes computed for the run go too.
         const bool changed = Db_ChangeNumber() != changeAtStart;
         if ((madeMaterial || madeProperty || changed) && list == 0 && !Journal_RollBackCommand() &&
             Journal_Levels() == 0) {
-            // No journal to roll back: the material and the property go by hand. The run is taken
-            // back whole when it changed nothing else (mesh sizes computed stay).
-            Mesh_SetRunTakenBack(Mesh_TakeBackRunRecords(recordsBefore, changeAtStart));
+            // No journal to roll back: the material, the property and the mesh sizes go by hand.
+            // The run is taken back whole when it changed nothing else.
+            const bool records = Mesh_TakeBackRunRecords(recordsBefore, changeAtStart, sizeChanges);
+            const bool sizes = sizeChanges == 0 || Mesh_RestoreSizeRecords(sizesBefore);
+            Mesh_SetRunTakenBack(records && sizes);
         }
         return false;
     };
-    if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list))
-        return cancelled();
+    if (!elementsMode) {
+        if (list == 0 && Journal_Levels() == 0) sizesBefore = Mesh_NoteSizeRecords();
+        const int32_t changeBeforeSizes = Db_ChangeNumber();
+        const uint8_t sized = Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list);
+        sizeChanges = Db_ChangeNumber() - changeBeforeSizes;
+        if (!sized) return cancelled();
+    }
     TetMeshOptions* o = &g_run;
     Mesh_SetTetOptions(o);
     if (!Mesh_TetMeshOptionsDialog(window, solid, elementsMode, surfacesMode, 0, o, list)) return cancelled();

@@ -42,7 +42,19 @@ MeshRunRecords Mesh_NoteRunRecords();
 // Deletes the properties and then the materials made since `before` and makes the active ones
 // those of then. True when every one went and the model changed in nothing else since
 // `changeBefore` (the change number then: each record made counts one change).
-bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore);
+// `otherChanges`: changes since then that the caller takes back itself (the mesh sizes).
+bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore, int32_t otherChanges = 0);
+// The curves, their mesh segments and the surfaces as a run finds them before it computes mesh
+// sizes, so that a run cancelled without an undo journal puts back the sizes it overwrote.
+struct MeshSizeRecord {
+    int32_t type = 0;
+    int32_t id = 0;
+    std::vector<uint8_t> bytes;
+};
+std::vector<MeshSizeRecord> Mesh_NoteSizeRecords();
+// Writes back every noted record that differs and deletes the mesh segments made since; true
+// when each write and delete went.
+bool Mesh_RestoreSizeRecords(const std::vector<MeshSizeRecord>& before);
 // True when the last run's Cancel took back by hand everything the run had changed.
 bool Mesh_RunTakenBack();
 void Mesh_SetRunTakenBack(bool takenBack);

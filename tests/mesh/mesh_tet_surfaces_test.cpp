@@ -345,6 +345,7 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         int model;            // 0 no material, 1 material 1, 2 material 1 and a solid property
         const char* answers;
         bool noUndo = false;  // Preferences Undo Levels 0
+        bool sizesAskedAgain = false;  // the sizes computed went too: the next run asks for them
     } solidCancels[] = {
         {"tet, material 1, the sizes dialog cancelled", "{~1340}", 1, "<ESC>"},
         {"tet, a solid property, the sizes dialog cancelled", "{~1340}", 2, "<ESC>"},
@@ -357,6 +358,8 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
          "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>", true},
         {"no undo levels, hex, a material made, the options dialog cancelled", "{~1384}", 0,
          "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>", true},
+        {"no undo levels, tet, a material made, sizes computed, the options dialog cancelled", "{~1340}", 0,
+         "<@11401>Steel<@11300>200000<@11306>0.3<OK><@10501>5<OK><ESC>", true, true},
     };
     for (const auto& c : solidCancels) {
         SCOPED_TRACE(c.name);
@@ -380,6 +383,15 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         EXPECT_EQ(materials, c.model > 0 ? 1 : 0) << dump;
         EXPECT_EQ(properties, c.model == 2 ? 1 : 0) << dump;
         EXPECT_EQ(dump.find("element "), std::string::npos) << dump;
+        if (!c.sizesAskedAgain) continue;
+        // A new run on the saved model: its Esc cancels the sizes dialog, not the options dialog
+        // that a model left with sizes would go on to.
+        std::ofstream(dir.File("again.prg")) << c.command << "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>\n{FS}\n";
+        const TarkoRun again = RunTarko(dir.path, {"box.mod", "-P", "again.prg"}, "", TmsUndoLevels(dir, c.noUndo));
+        ASSERT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_NE(again.out.find(said), std::string::npos) << again.out;
+        EXPECT_EQ(again.out.find("no input left"), std::string::npos) << again.out;
+        EXPECT_EQ(again.out.find("Computing Mesh Sizes"), std::string::npos) << again.out;
     }
 }
 

@@ -156,7 +156,9 @@ TEST(AbqCcxWarmShell, PlateHeldAtOneNodeExpandsWithoutTurning)
 // names lost though the step has no loads to miss; turned out of every global plane (by 40
 // degrees about X, 25 about Y, 50 about Z), the ends' forces balance while a node's are 6 % off,
 // and a root node whose moments the road could not take from the nodes CalculiX expands it into
-// came with the moment balancing the model (thousands where none holds), at status 0.
+// came with the moment balancing the model (thousands where none holds), at status 0; tilted 80
+// degrees about X, its normal nearer Y than Z, they come back as the aligned strip's (they were
+// named lost though right to 2.5e-5 %).
 TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
 {
     if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -166,10 +168,17 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
         int n;
         double a, b, thickness, warm;
         WarmVec at;
-    } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
-                 {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
-                 {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}}};
-    for (const auto& [lie, n, a, b, thickness, warm, at] : cases) {
+        bool named;
+    } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, false},
+                 {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, true},
+                 {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}, true},
+                 {{80, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, false}};
+    std::map<int, WarmVec> aligned;  // the aligned strip's constraint forces, node -> along, across, normal
+    for (const auto& row : cases) {
+        // Named copies: a lambda may not capture a structured binding on every compiler.
+        const WarmVec lie = row.lie, at = row.at;
+        const int n = row.n;
+        const double a = row.a, b = row.b, thickness = row.thickness, warm = row.warm;
         SCOPED_TRACE(lie[0] + lie[1] + lie[2]);
         const double degrees = lie[0] + lie[1] + lie[2];
         auto turned = [&](WarmVec v) {
@@ -203,9 +212,26 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
             for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";
         TempFolder dir;
         std::string road;
-        const auto values = WarmRoadSolve(dir, t.str(), "", &road, degrees == 0 ? 0 : 2);
-        EXPECT_EQ(road.find("lost: the constraint forces and moments at 6 nodes") != std::string::npos, degrees != 0)
+        const auto values = WarmRoadSolve(dir, t.str(), "", &road, row.named ? 2 : 0);
+        EXPECT_EQ(road.find("lost: the constraint forces and moments at 6 nodes") != std::string::npos, row.named)
             << road;
+        // Tilted with its normal nearer Y than Z, CalculiX's forces are the aligned strip's.
+        const WarmVec normal{along[1] * across[2] - along[2] * across[1], along[2] * across[0] - along[0] * across[2],
+                             along[0] * across[1] - along[1] * across[0]};
+        double off = 0;
+        for (int j = 0; j <= rows; ++j)
+            for (const int i : {0, n}) {
+                WarmVec f{0, 0, 0}, own{0, 0, 0};
+                for (int k = 0; k < 3; ++k) {
+                    const auto v = values.find({52 + k, node(i, j)});
+                    f[k] = v == values.end() ? 0.0 : v->second;
+                }
+                for (int k = 0; k < 3; ++k) own[0] += f[k] * along[k], own[1] += f[k] * across[k], own[2] += f[k] * normal[k];
+                if (degrees == 0)
+                    aligned[node(i, j)] = own;
+                else if (!row.named)
+                    for (int k = 0; k < 3; ++k) off = std::max(off, std::fabs(own[k] - aligned[node(i, j)][k]));
+            }
         // The ends push back along the strip, each end as much as the other, by E alpha T times its
         // section or more (the clamps also hold the strip's widening there), less than the plane
         // held across as well.
@@ -217,7 +243,8 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
             tip += f == values.end() ? 0.0 : f->second;
         }
         const double push = 210000 * 1.2e-5 * warm * thickness * b;
-        if (degrees == 0) {
+        if (!row.named) {
+            EXPECT_LT(off, 1e-6 * push) << road;
             EXPECT_NEAR(root + tip, 0.0, 1e-6 * push);
             EXPECT_GT(root, push);
             EXPECT_LT(root, push / (1 - 0.3));
@@ -243,7 +270,12 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
         const char* name;
         double degrees;
         bool triangles;
-    } cases[] = {{"Quad4 aligned", 0, false}, {"Quad4 tilted", 30, false}, {"Tria3 tilted", 30, true}};
+        bool two;  // every other end node in a second system, turned a quarter about the strip's normal
+    } cases[] = {{"Quad4 aligned", 0, false, false},
+                 {"Quad4 tilted", 30, false, false},
+                 {"Tria3 tilted", 30, true, false},
+                 {"Quad4 tilted, its end nodes in two systems", 30, false, true},
+                 {"Tria3 tilted, its end nodes in two systems", 30, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double tilt = c.degrees * M_PI / 180;
@@ -251,13 +283,16 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
         auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
         std::ostringstream t;
         t.precision(15);
-        t << "title Rolling\ncsys 3 rect 0 0 0 " << c.degrees << " 0 0\nmaterial 1 E=" << E << " nu=" << nu
-          << " alpha=" << alpha << "\nproperty 1 PLATE 1 1\n";
+        t << "title Rolling\ncsys 3 rect 0 0 0 " << c.degrees << " 0 0\ncsys 4 rect 0 0 0 " << c.degrees
+          << " 0 90\nmaterial 1 E=" << E << " nu=" << nu << " alpha=" << alpha << "\nproperty 1 PLATE 1 1\n";
+        // In the second system the strip's axis is the second freedom: the nodes the road adds amid
+        // the end sides join nodes whose freedoms' numbers mean other directions.
+        auto second = [&](int i, int j) { return c.two && (i == 0) == (j % 2 == 1); };
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= n; ++i) {
                 const WarmVec p = WarmAdd({a * i / n + 7, -3, 5}, across, b * j / rows);
                 t << "node " << node(i, j) << " " << p[0] << " " << p[1] << " " << p[2]
-                  << (i == 0 || i == n ? " 0 out=3" : "") << "\n";
+                  << (i == 0 || i == n ? (second(i, j) ? " 0 out=4" : " 0 out=3") : "") << "\n";
             }
         for (int j = 0, e = 1; j < rows; ++j)
             for (int i = 0; i < n; ++i) {
@@ -271,8 +306,8 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
             }
         t << "constraintset 1 title=Held\n";
         for (int j = 0; j <= rows; ++j)
-            t << "constraint 1 " << node(0, j) << (j == 0 ? " 111000" : " 101000") << "\nconstraint 1 " << node(n, j)
-              << " 101000\n";
+            t << "constraint 1 " << node(0, j) << (j == 0 ? " 111000" : second(0, j) ? " 011000" : " 101000")
+              << "\nconstraint 1 " << node(n, j) << (second(n, j) ? " 011000\n" : " 101000\n");
         t << "loadset 1 title=Heat\n";
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";
