@@ -280,6 +280,39 @@ int32_t Model_FindElementsWithoutProperty(std::vector<int32_t>* ids)
     return static_cast<int32_t>(found.size());
 }
 
+namespace {
+std::vector<ModelMissingReference>* g_missingList = nullptr;
+
+void ListMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
+{
+    if (missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) return;  // no damage (NoteMissingRecord)
+    g_missingList->push_back({missingType, missingId, ownerType, set, ownerId});
+}
+}  // namespace
+
+int32_t Model_ListMissingReferences(std::vector<ModelMissingReference>* refs)
+{
+    refs->clear();
+    g_missingList = refs;
+    const ModelHeader header = *Db_Header();
+    Db_SetRefCountSink(IgnoreCount);
+    Update_SetDanglingSink(ListMissing);
+    Update_CountReferences();
+    Update_SetDanglingSink(nullptr);
+    Db_SetRefCountSink(nullptr);
+    *Db_Header() = header;
+    g_missingList = nullptr;
+    return static_cast<int32_t>(refs->size());
+}
+
+std::string Model_MissingReferenceText(const ModelMissingReference& r)
+{
+    std::string line = "missing " + CheckedTypeName(r.missingType) + " " + std::to_string(r.missingId) + " named by " +
+                       CheckedTypeName(r.ownerType) + " " + std::to_string(r.ownerId);
+    if (r.set != 0) line += " of set " + std::to_string(r.set);
+    return line;
+}
+
 int32_t Model_FindMissingReferences(std::vector<std::string>* problems)
 {
     g_check = UpdateCheckState{};

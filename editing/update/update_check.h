@@ -17,6 +17,15 @@ bool Model_CheckConsistency(std::vector<std::string>* problems, std::vector<std:
 // by the same counting walks without comparing any counter. Appends one line per missing record
 // to problems (when given) and answers how many there were; the model is left exactly as it was.
 int32_t Model_FindMissingReferences(std::vector<std::string>* problems);
+// One reference to a record the model lacks, as the open finds it.
+struct ModelMissingReference {
+    int32_t missingType, missingId, ownerType, set, ownerId;
+};
+// Every reference the open of a model file would call damage (an element's property passed over),
+// in the walks' order, into refs; answers how many. The model is left as it was.
+int32_t Model_ListMissingReferences(std::vector<ModelMissingReference>* refs);
+// "missing Node 7 named by Element 3" (" of set 20" for a record of a set).
+std::string Model_MissingReferenceText(const ModelMissingReference& r);
 // The elements that name no property (ID 0), which the cheap check passes over: found by the same
 // walks, their IDs appended to ids (when given) in the walk's order; the model is left as it was.
 int32_t Model_FindElementsWithoutProperty(std::vector<int32_t>* ids);

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +32,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_variable_thickness.h"
+#include "editing/update/update_check.h"
 #include "editing/update/update_database.h"
 #include "entities/elements/elem_check.h"
 #include "interfaces/iface_prompts.h"
@@ -1224,6 +1228,36 @@ void ExpandCornerThicknesses(const std::vector<BulkThicknessMark>& marks)
     Mod_ExpandVariableThickness(SET_MAIN, 1e-8);
 }
 
+// The records that name what the deck never gave or the read skipped (an element joining scalar
+// points, which the model has no record for; a temperature of an element not read; a plot element
+// of grids not read) are left out, named once a kind with their count: the model saved of the read
+// must open whole. A record left out can leave another naming it (a load of such an element), so
+// the look is made again until none is found.
+void LeaveOutRecordsNamingMissing()
+{
+    std::map<int32_t, std::pair<int32_t, std::vector<std::string>>> leftOut;  // type -> (count, first named)
+    std::vector<ModelMissingReference> refs;
+    for (int pass = 0; pass < 8 && Model_ListMissingReferences(&refs) > 0; ++pass) {
+        std::set<std::tuple<int32_t, int32_t, int32_t>> owners;
+        for (const ModelMissingReference& r : refs) {
+            if (!owners.insert({r.ownerType, r.set, r.ownerId}).second) continue;
+            // a record of a set is named with it; one of the main set with none
+            if (!Db_Delete(r.ownerType, r.ownerId, r.set != 0 ? r.set : SET_MAIN)) continue;
+            auto& [count, named] = leftOut[r.ownerType];
+            ++count;
+            if (named.size() < 3) named.push_back(Model_MissingReferenceText(r));
+        }
+    }
+    for (const auto& [type, entry] : leftOut) {
+        std::string named;
+        for (size_t i = 0; i < entry.second.size(); ++i) named += (i ? ", " : "") + entry.second[i];
+        if (entry.first > static_cast<int32_t>(entry.second.size())) named += ", ...";
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld %s(s) not kept: they name records the deck does not give or the read did not take (%s)",
+                      1L * entry.first, Shell_EntityTypeName(type), named.c_str());
+    }
+}
+
 void EndBulkSteps(BulkReaderState* s)
 {
     Db_SetTracking(true, true);
@@ -1260,6 +1294,7 @@ void EndBulkSteps(BulkReaderState* s)
                       1L * s->madeProperties, 1L * s->madeFirst, 1L * s->madeLast);
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
+    LeaveOutRecordsNamingMissing();
     Model_UpdateDatabase(false);
     if (g_shapeSolve) Bulk_UpdateShapeSections();
     Bulk_ReportRefusedSections();

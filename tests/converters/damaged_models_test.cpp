@@ -307,7 +307,7 @@ TEST_F(DamagedModels, ACounterThatDisagreesWithItsReferencesIsDamage)
                       n.refCount[1] += row.delta;  // the elements' counter
                       if (row.edit == NODE_ZEROED) std::memset(&n, 0, static_cast<size_t>(row.bytes));
                       return Db_Write(row.node, &n);
-                  }),
+                  }, false),
                   "");
         const std::string bytes = DmgBytes(made);
         const bool damage = row.edit != NO_PROPERTY;
