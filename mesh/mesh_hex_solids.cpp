@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/db/journal.h"
@@ -481,6 +482,7 @@ double CornerVolume(int32_t id)
 bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* preset)
 {
     ClearLists();
+    Mesh_SetRunTakenBack(false);
     uint8_t attributes = 0;
     const ModelHeader* header = Db_Header();
     if (header == nullptr) return false;
@@ -507,6 +509,9 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     HexMeshOptions options;
     const int32_t materialsBefore = header->recordCount[DBT_MATERIAL];
     const int32_t propertiesBefore = header->recordCount[DBT_PROPERTY];
+    const MeshRunRecords recordsBefore =
+        fromList == 0 && Journal_Levels() == 0 ? Mesh_NoteRunRecords() : MeshRunRecords{};
+    const int32_t changeBefore = Db_ChangeNumber();
     const bool ok = Hex_InitOptions(window, solids.front(), attributes != 0, &options, fromList != 0);
     if (ok && preset != nullptr && fromList != 0) {
         options = *preset;
@@ -518,8 +523,11 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         // command leaves nothing (and says so).
         const ModelHeader* now = Db_Header();
         if (fromList == 0 && now &&
-            (now->recordCount[DBT_MATERIAL] != materialsBefore || now->recordCount[DBT_PROPERTY] != propertiesBefore))
-            Journal_RollBackCommand();
+            (now->recordCount[DBT_MATERIAL] != materialsBefore || now->recordCount[DBT_PROPERTY] != propertiesBefore) &&
+            !Journal_RollBackCommand() && Journal_Levels() == 0) {
+            // No journal to roll back: they go by hand.
+            Mesh_SetRunTakenBack(Mesh_TakeBackRunRecords(recordsBefore, changeBefore));
+        }
         Hex_SetOptions(nullptr);
         ClearLists();
         return false;
@@ -608,15 +616,26 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         const bool onChords = options.midsideOnSurfaces == 0;
         double solidsVolume = 0, meshVolume = 0;
         bool measured = true;
+        // The run's elements: those whose IDs were not taken before it (it may take up freed ones).
+        // Only the solids they were made on are measured against them: a solid left without an
+        // element is named as not meshed, not counted as volume the mesh lost.
+        std::set<int32_t> made;
+        for (int32_t id : Db_Ids(DBT_ELEMENT))
+            if (!std::binary_search(elementsBefore.begin(), elementsBefore.end(), id)) {
+                meshVolume += onChords ? CornerVolume(id) : ParabolicVolume(id);
+                ElementRecord e;
+                int32_t key = id;
+                if (!Db_Read(key, &e) || e.attachTo <= 0) continue;
+                if (e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20 || e.topology == TOPO_WEDGE6 ||
+                    e.topology == TOPO_WEDGE15)
+                    made.insert(e.attachTo);
+            }
         for (int32_t solid : kept) {
+            if (made.count(solid) == 0) continue;
             double volume = 0, area = 0;
             measured = Mesh_SolidVolumeAndArea(solid, &volume, &area) && measured;
             solidsVolume += volume;
         }
-        // The run's elements: those whose IDs were not taken before it (it may take up freed ones).
-        for (int32_t id : Db_Ids(DBT_ELEMENT))
-            if (!std::binary_search(elementsBefore.begin(), elementsBefore.end(), id))
-                meshVolume += onChords ? CornerVolume(id) : ParabolicVolume(id);
         if (onChords) Mesh_SayChordMidsides(measured, 0, 0, meshVolume, solidsVolume);
         else if (measured) Mesh_SayVolumeOffTheSolids(meshVolume, solidsVolume);
     }

@@ -87,6 +87,10 @@ struct FaceKeyHash {
 struct FaceUse {
     int32_t uses = 0;
     int32_t solid = 0;  // the solid of the element that used it first
+    // The first use's midside nodes, ascending (none on linear elements), and the solid of a later
+    // use whose midside nodes differ: the two share the face's corners only.
+    std::array<int32_t, 4> midsides{};
+    int32_t unlike = 0;
 };
 
 bool IsVolume(int32_t topology)
@@ -150,8 +154,17 @@ int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, const std::vect
             const int corners = table[f].triangle ? 3 : 4;
             for (int c = 0; c < corners; c++) k[static_cast<size_t>(c)] = e.node[table[f].slot[c]];
             std::sort(k.begin(), k.begin() + corners);
+            std::array<int32_t, 4> mids{};
+            const int sides = std::min(4, static_cast<int>(table[f].count) - corners);
+            for (int m = 0; m < sides; m++) mids[static_cast<size_t>(m)] = e.node[table[f].slot[corners + m]];
+            std::sort(mids.begin(), mids.begin() + std::max(0, sides));
             FaceUse& use = faces[k];
-            if (use.uses++ == 0) use.solid = e.attachTo;
+            if (use.uses++ == 0) {
+                use.solid = e.attachTo;
+                use.midsides = mids;
+            } else if (mids != use.midsides && use.unlike == 0) {
+                use.unlike = e.attachTo;
+            }
         }
     }
     // The kernel faces of the meshed solids, and the extent of their meshes.
@@ -231,9 +244,14 @@ int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, const std::vect
             break;
         }
     }
+    // Faces two solids share by their corners whose midside nodes are each solid's own: the
+    // elements meet at the corners and part along the edges.
+    std::map<std::pair<int32_t, int32_t>, long> midsidesApart;
+    for (const auto& [k, use] : faces)
+        if (use.uses == 2 && use.unlike != 0 && use.unlike != use.solid) midsidesApart[std::minmax(use.solid, use.unlike)]++;
     const bool allMeshed = meshed.size() == run.size();
     if (joined > 0) {
-        if (apart.empty() && allMeshed)
+        if (apart.empty() && midsidesApart.empty() && allMeshed)
             Msg_PrintText(MSGF_NEWLINE, 0, "%ld node(s) where the solids touch made one: their meshes hold together.",
                           static_cast<long>(joined));
         else
@@ -245,9 +263,14 @@ int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, const std::vect
                       "does not hold together there (their touching faces are meshed unlike each other, or not "
                       "merged).",
                       static_cast<long>(pair.first), static_cast<long>(pair.second), count);
+    for (const auto& [pair, count] : midsidesApart)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Solids %ld and %ld share %ld element face(s) where they touch by their corners only: the "
+                      "midside nodes of those faces are not shared, and the mesh does not hold together there.",
+                      static_cast<long>(pair.first), static_cast<long>(pair.second), count);
     for (int32_t solid : run)
         if (meshed.count(solid) == 0)
             Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Solid %ld was not meshed: no solid element was made on it.",
                           static_cast<long>(solid));
-    return static_cast<int32_t>(apart.size());
+    return static_cast<int32_t>(apart.size() + midsidesApart.size());
 }

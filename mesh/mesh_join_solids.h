@@ -20,7 +20,8 @@ std::vector<int32_t> Mesh_ElementIds();
 // no element of the other shares leaves the two apart there. Each such pair is named once with
 // its count of faces, as an error (the mesh does not hold together there); the joined count is
 // said with "their meshes hold together" only when no pair is apart and every touching solid was
-// meshed. The meshes other solids had before are judged with them; each solid of the run left
+// meshed. Two solids sharing an element face by its corners whose midside nodes are not shared are
+// named the same way, with their count. The meshes other solids had before are judged with them; each solid of the run left
 // without a solid element is named as an error. Answers how many pairs are apart.
 int32_t Mesh_SayJoinedSolids(const std::vector<int32_t>& solids, const std::vector<int32_t>& elementsBefore,
                              int32_t joined);

@@ -20,6 +20,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/curve_mesh_segments_record.h"
 #include "core/records/property_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
@@ -568,9 +569,104 @@ void SayVolumeOffTheSolids(const std::vector<int32_t>& elementsBefore, int32_t s
 
 bool Mesh_TetLastRunFailed() { return g_shellFailed; }
 
+namespace {
+bool g_runTakenBack = false;
+}  // namespace
+
+bool Mesh_RunTakenBack() { return g_runTakenBack; }
+void Mesh_SetRunTakenBack(bool takenBack) { g_runTakenBack = takenBack; }
+
+MeshRunRecords Mesh_NoteRunRecords()
+{
+    MeshRunRecords r;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) r.materials.push_back(id);
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) r.properties.push_back(id);
+    if (const ModelHeader* h = Db_Header()) {
+        r.activeMaterial = h->activeId[DBT_MATERIAL];
+        r.activeProperty = h->activeId[DBT_PROPERTY];
+    }
+    return r;
+}
+
+bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore, int32_t otherChanges)
+{
+    const int32_t changes = Db_ChangeNumber() - changeBefore - otherChanges;
+    int32_t madeCount = 0;
+    const auto made = [](const std::vector<int32_t>& was, int32_t type) {
+        std::vector<int32_t> ids;
+        for (int32_t id : Db_Ids(type))
+            if (!std::binary_search(was.begin(), was.end(), id)) ids.push_back(id);
+        return ids;
+    };
+    bool all = true;
+    // The properties first: they hold references to the materials.
+    for (int32_t id : made(before.properties, DBT_PROPERTY)) {
+        madeCount++;
+        PropertyRecord p;
+        int32_t key = id;
+        if (!Db_Read(key, &p)) {
+            all = false;
+            continue;
+        }
+        Prop_AdjustReferences(&p, -1);
+        if (!Db_Delete(DBT_PROPERTY, id)) all = false;
+    }
+    for (int32_t id : made(before.materials, DBT_MATERIAL)) {
+        madeCount++;
+        if (!Db_IsUnreferenced(DBT_MATERIAL, SET_MAIN, id) || !Db_Delete(DBT_MATERIAL, id)) all = false;
+    }
+    if (ModelHeader* h = Db_Header()) {
+        h->activeId[DBT_MATERIAL] = before.activeMaterial;
+        h->activeId[DBT_PROPERTY] = before.activeProperty;
+    }
+    return all && changes == madeCount;
+}
+
+namespace {
+constexpr int32_t SIZE_RECORD_TYPES[] = {DBT_CURVE, DBT_CURVE_MESH_SEGMENTS, DBT_SURFACE};
+}  // namespace
+
+std::vector<MeshSizeRecord> Mesh_NoteSizeRecords()
+{
+    std::vector<MeshSizeRecord> out;
+    for (int32_t type : SIZE_RECORD_TYPES) {
+        const int32_t size = Db_RecordSize(type);
+        for (int32_t id : Db_Ids(type)) {
+            MeshSizeRecord r;
+            r.type = type;
+            r.id = id;
+            r.bytes.resize(static_cast<size_t>(size));
+            if (Db_ReadBytes(type, id, r.bytes.data(), DB_ALL_RECORD)) out.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+bool Mesh_RestoreSizeRecords(const std::vector<MeshSizeRecord>& before)
+{
+    bool all = true;
+    std::vector<int32_t> segments;
+    for (const MeshSizeRecord& r : before)
+        if (r.type == DBT_CURVE_MESH_SEGMENTS) segments.push_back(r.id);
+    std::sort(segments.begin(), segments.end());
+    for (int32_t id : Db_Ids(DBT_CURVE_MESH_SEGMENTS))
+        if (!std::binary_search(segments.begin(), segments.end(), id) && !Db_Delete(DBT_CURVE_MESH_SEGMENTS, id))
+            all = false;
+    std::vector<uint8_t> now;
+    for (const MeshSizeRecord& r : before) {
+        now.assign(r.bytes.size(), 0);
+        if (Db_RecordExists(r.type, SET_MAIN, r.id) && Db_ReadBytes(r.type, r.id, now.data(), DB_ALL_RECORD) &&
+            now == r.bytes)
+            continue;
+        if (!Db_WriteBytes(r.type, r.id, r.bytes.data(), DB_ALL_RECORD)) all = false;
+    }
+    return all;
+}
+
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list)
 {
     g_shellFailed = false;
+    Mesh_SetRunTakenBack(false);
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_RANGES);
     bool several = false;
@@ -629,20 +725,35 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     const int32_t materialsBefore = before ? before->recordCount[DBT_MATERIAL] : 0;
     const int32_t changeAtStart = Db_ChangeNumber();
     const int32_t propertiesBefore = before ? before->recordCount[DBT_PROPERTY] : 0;
+    const MeshRunRecords recordsBefore = list == 0 && Journal_Levels() == 0 ? Mesh_NoteRunRecords() : MeshRunRecords{};
     if (!Mesh_EnsureSolidMaterial(window)) return false;
     const bool madeMaterial = Db_Header() && Db_Header()->recordCount[DBT_MATERIAL] != materialsBefore;
     // A later Cancel takes back the material and the property made for the run with everything
     // else the command changed, as far as its undo journal holds it: the cancelled command leaves
     // nothing (and says so).
+    std::vector<MeshSizeRecord> sizesBefore;
+    int32_t sizeChanges = 0;
     const auto cancelled = [&]() {
         const bool madeProperty = Db_Header() && Db_Header()->recordCount[DBT_PROPERTY] != propertiesBefore;
         // The mesh sizes computed for the run go too.
         const bool changed = Db_ChangeNumber() != changeAtStart;
-        if ((madeMaterial || madeProperty || changed) && list == 0) Journal_RollBackCommand();
+        if ((madeMaterial || madeProperty || changed) && list == 0 && !Journal_RollBackCommand() &&
+            Journal_Levels() == 0) {
+            // No journal to roll back: the material, the property and the mesh sizes go by hand.
+            // The run is taken back whole when it changed nothing else.
+            const bool records = Mesh_TakeBackRunRecords(recordsBefore, changeAtStart, sizeChanges);
+            const bool sizes = sizeChanges == 0 || Mesh_RestoreSizeRecords(sizesBefore);
+            Mesh_SetRunTakenBack(records && sizes);
+        }
         return false;
     };
-    if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list))
-        return cancelled();
+    if (!elementsMode) {
+        if (list == 0 && Journal_Levels() == 0) sizesBefore = Mesh_NoteSizeRecords();
+        const int32_t changeBeforeSizes = Db_ChangeNumber();
+        const uint8_t sized = Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list);
+        sizeChanges = Db_ChangeNumber() - changeBeforeSizes;
+        if (!sized) return cancelled();
+    }
     TetMeshOptions* o = &g_run;
     Mesh_SetTetOptions(o);
     if (!Mesh_TetMeshOptionsDialog(window, solid, elementsMode, surfacesMode, 0, o, list)) return cancelled();

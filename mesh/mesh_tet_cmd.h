@@ -3,6 +3,7 @@
 // automation's MeshSolid, MeshSolidFromSurf and MeshSolidFromEl.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/win_defs.h"
 
@@ -28,6 +29,35 @@ bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting);
 // Before a run changes anything: true when a solid property or a material is there for the run to
 // take, else opens the material dialog (false when it is cancelled).
 bool Mesh_EnsureSolidMaterial(HWND window);
+
+// The materials and properties of the model and the active ones, as a run finds them, so that a
+// run cancelled without an undo journal to roll back (Undo Levels 0) can take back those it made.
+struct MeshRunRecords {
+    std::vector<int32_t> materials;
+    std::vector<int32_t> properties;
+    int32_t activeMaterial = 0;
+    int32_t activeProperty = 0;
+};
+MeshRunRecords Mesh_NoteRunRecords();
+// Deletes the properties and then the materials made since `before` and makes the active ones
+// those of then. True when every one went and the model changed in nothing else since
+// `changeBefore` (the change number then: each record made counts one change).
+// `otherChanges`: changes since then that the caller takes back itself (the mesh sizes).
+bool Mesh_TakeBackRunRecords(const MeshRunRecords& before, int32_t changeBefore, int32_t otherChanges = 0);
+// The curves, their mesh segments and the surfaces as a run finds them before it computes mesh
+// sizes, so that a run cancelled without an undo journal puts back the sizes it overwrote.
+struct MeshSizeRecord {
+    int32_t type = 0;
+    int32_t id = 0;
+    std::vector<uint8_t> bytes;
+};
+std::vector<MeshSizeRecord> Mesh_NoteSizeRecords();
+// Writes back every noted record that differs and deletes the mesh segments made since; true
+// when each write and delete went.
+bool Mesh_RestoreSizeRecords(const std::vector<MeshSizeRecord>& before);
+// True when the last run's Cancel took back by hand everything the run had changed.
+bool Mesh_RunTakenBack();
+void Mesh_SetRunTakenBack(bool takenBack);
 // Fills the options and the active property (a solid property: the active one, else the lowest
 // one, else a new one with the active material), then runs dialog 283 unless list is set.
 bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,

@@ -76,6 +76,20 @@ bool NoteIfBad(const DbPageHeader& ph, int32_t page, int32_t type, int32_t set, 
     return false;
 }
 
+// The run of pages that follow p in the file as they do in its set (at most a read's worth):
+// its length, and in *after the page the set goes on with past it.
+int32_t PageRunFrom(int32_t p, int32_t* after)
+{
+    const DbPageNode* P = g_db.pageNodes;
+    int32_t n = 1;
+    *after = P[p].next;
+    while (n < HEADER_CHECK_RUN_PAGES && *after == p + n) {
+        *after = P[*after].next;
+        n++;
+    }
+    return n;
+}
+
 // Walks the pages of the type's main set in ID order, reading each page's use bits from the data
 // stream (the directory has been validated, so every link is sound). Bytes the stream does not
 // hold read as zero, as the cache reads them; false only when the stream cannot be read.
@@ -96,13 +110,8 @@ bool ScanMainSet(int32_t type, int32_t from, std::vector<uint8_t>* run, MainSetF
     bool freeKnown = false;
     DbPageHeader hs[HEADER_CHECK_RUN_PAGES];
     for (int32_t p = S[s].firstPage; p != -1;) {
-        // The run of pages that follow p in the file as they do in the set.
-        int32_t n = 1;
-        int32_t after = P[p].next;
-        while (n < HEADER_CHECK_RUN_PAGES && after == p + n) {
-            after = P[after].next;
-            n++;
-        }
+        int32_t after;
+        const int32_t n = PageRunFrom(p, &after);
         if (!ReadHeaderRun(p, n, run, hs)) return false;
         for (int32_t i = 0; i < n; i++) {
             const DbPageHeader& ph = hs[i];
@@ -184,12 +193,8 @@ bool CheckOtherPages(std::vector<uint8_t>* run)
         for (; s != -1; s = S[s].next) {
             if (S[s].set == SET_MAIN && type < MODEL_HEADER_TYPES) continue;  // read by the scan
             for (int32_t p = S[s].firstPage; p != -1;) {
-                int32_t n = 1;
-                int32_t after = P[p].next;
-                while (n < HEADER_CHECK_RUN_PAGES && after == p + n) {
-                    after = P[after].next;
-                    n++;
-                }
+                int32_t after;
+                const int32_t n = PageRunFrom(p, &after);
                 if (!ReadHeaderRun(p, n, run, hs)) {
                     g_badPage = BadPage{p, type, S[s].set};
                     return false;

@@ -199,6 +199,16 @@ void Journal_SetEngineHooks(JournalCheckpointHook checkpoint, JournalGoToHook go
     g_journal.goTo = goTo;
 }
 
+void Journal_EngineStarted()
+{
+    g_journal.engineFresh = true;
+    if (g_journal.deferred && !g_journal.deferredEnginesKept) {
+        // The step's mark is taken: its first change checkpoints no engine, whose bodies may be new by then.
+        g_journal.keptEngineSkip = g_journal.engineSkip;
+        g_journal.deferredEnginesKept = true;
+    }
+}
+
 bool Journal_FileName(char* out, size_t outSize, bool undo, int32_t slot)
 {
     if (!EnsureStem()) return false;
@@ -336,8 +346,10 @@ std::vector<uint8_t> Journal_HeadImage(const char* title)
 void Journal_DropRedoLevels()
 {
     if (g_journal.redoCount > 0) {
-        // The undone levels can no longer be redone; an engine cannot drop single levels.
-        g_journal.available = Model_AnyEngineLoaded() ? 0 : g_journal.available - g_journal.redoCount;
+        // The undone levels can no longer be redone; an engine cannot drop single levels, unless it
+        // started under this command and holds the same empty state in every slot.
+        g_journal.available =
+            Model_AnyEngineLoaded() && !g_journal.engineFresh ? 0 : g_journal.available - g_journal.redoCount;
         if (g_journal.available < 0) g_journal.available = 0;
         g_journal.redoCount = 0;
     }
@@ -396,6 +408,7 @@ void Journal_ForgetDeferred()
 
 bool Journal_BeginDeferred(int32_t id, const char* title)
 {
+    g_journal.engineFresh = false;
     Journal_ForgetDeferred();
     Journal_Close();
     if (g_journal.levels == 0 && !g_journal.sandbox) return true;
@@ -532,7 +545,8 @@ bool Journal_DiscardRolledBack()
     g_journal.available = g_journal.keptAvailable;
     g_journal.redoCount = g_journal.keptRedoCount;
     if (g_journal.keptRedoLost) {
-        g_journal.available = Model_AnyEngineLoaded() ? 0 : g_journal.available - g_journal.redoCount;
+        g_journal.available =
+            Model_AnyEngineLoaded() && !g_journal.engineFresh ? 0 : g_journal.available - g_journal.redoCount;
         if (g_journal.available < 0) g_journal.available = 0;
         g_journal.redoCount = 0;
     }
@@ -558,6 +572,7 @@ bool Journal_WriteHeader(JournalFile* f, const char* title)
 bool Journal_BeginCommand(int32_t id, const char* title)
 {
     g_journal.rolledBackAt = -1;
+    g_journal.engineFresh = false;
     if (g_journal.deferred) Journal_EndDeferred();
     if (g_journal.levels == 0 && !g_journal.sandbox) return true;
     if (id == 1001 || id == 1002 || id == 1003 || id == 1004 || id == 1025 || (id >= 1041 && id <= 1049)) {

@@ -115,6 +115,10 @@ typedef bool (*JournalCheckpointHook)(int32_t slot, int32_t slotCount);
 typedef void (*JournalGoToHook)(int32_t back, int32_t here, int32_t ahead, int32_t direction);
 void Journal_SetPaintHook(JournalPaintHook paint);
 void Journal_SetEngineHooks(JournalCheckpointHook checkpoint, JournalGoToHook goTo);
+// A solid engine started under the running command has a roll-back mark of its bodies as they are
+// (none) in every slot: the steps before it, which made no body, stay undoable and redoable, and the
+// running step's mark is taken. The caller makes the marks.
+void Journal_EngineStarted();
 // Tests: fails journal file I/O like Cfb_SetIoHook fails compound-file I/O (same arguments).
 typedef bool (*JournalIoHook)(int32_t op, const char* path, uint64_t offset, size_t len);
 void Journal_SetIoHook(JournalIoHook hook);

@@ -38,6 +38,7 @@ struct JournalState {
     bool deferredModelChange;           // model data changed under it: it becomes a step
     int32_t deferredPageCount;          // the directory's pages when it began
     bool deferredEnginesKept;           // the solid engines were checkpointed as it began
+    bool engineFresh;                   // the running command started a solid engine, which marked every slot
     std::vector<uint8_t> asideImages;   // first images of the other pages it changed, in order
     // The open step as its command began: the counters, the title and whether the older file of
     // its slot was set aside, kept so that a step the command rolled back can go as if it had never

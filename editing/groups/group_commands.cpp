@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
 #include "core/msg/unattended_answer.h"
 #include "core/shell.h"
 #include "core/group_codes.h"
@@ -49,6 +51,37 @@ int32_t SelectionMode(int32_t rule)
 }
 
 bool IsTypeRuleCode(int32_t rule) { return rule == 2 || rule == 24 || rule == 29 || rule == 33 || rule == 89; }
+
+std::vector<IdRangeRecord> RuleEntries(int32_t type, int32_t set)
+{
+    std::vector<IdRangeRecord> out;
+    if (!Grp_IdValid(set)) return out;
+    for (int32_t id : Db_Ids(type, set)) {
+        IdRangeRecord r{};
+        if (Db_ReadAs(type, id, &r, set)) out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<int32_t> SetMembers(int32_t type, int32_t set)
+{
+    std::vector<int32_t> out;
+    if (!Grp_IdValid(set)) return out;
+    for (int32_t id = IdList_Next(type, set, -1); Id_IsValid(id); id = IdList_Next(type, set, id)) out.push_back(id);
+    return out;
+}
+
+// Whether an entry appended to a rule changes nothing: an equal entry is there already and every
+// entry after it adds, removes or excludes as this one does.
+bool Repeats(const std::vector<IdRangeRecord>& rule, const IdRangeRecord& r)
+{
+    for (size_t i = rule.size(); i-- > 0;) {
+        const IdRangeRecord& e = rule[i];
+        if (e.mode != r.mode) return false;
+        if (e.from == r.from && e.to == r.to && e.step == r.step) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -104,8 +137,12 @@ bool Grp_AddByRuleCmd(int32_t rule, int32_t category, int32_t entityType, int32_
     const int32_t groupId = Grp_ActiveGroup();
     GroupRecord g;
     if (!Grp_Read(groupId, &g)) return false;
-    if (g.ruleSet[rule] == 0) g.ruleSet[rule] = Grp_NewSet(DBT_GROUP_RULE);
-    if (!Grp_IdValid(g.ruleSet[rule])) return false;
+    // The ranges entered go to a selection list first: only those that change the rule join it, so
+    // that a selection refused, cancelled or entered again leaves the group as it was.
+    const int32_t scratch = Grp_NewSet(DBT_ID_RANGES);
+    if (!Grp_IdValid(scratch)) return false;
+    const std::vector<IdRangeRecord> had = RuleEntries(DBT_GROUP_RULE, g.ruleSet[rule]);
+    const std::vector<int32_t> members = SetMembers(DBT_GROUP_LIST, g.listSet[category]);
     GroupSelectRequest req{};
     req.mode = SelectionMode(rule);
     req.method = rule;
@@ -114,15 +151,37 @@ bool Grp_AddByRuleCmd(int32_t rule, int32_t category, int32_t entityType, int32_
     else req.category = Grp_TypeToCategory(entityType);
     req.entityType = entityType;
     req.prompt = prompt;
-    req.rangeType = DBT_GROUP_RULE;
-    req.rangeSet = g.ruleSet[rule];
+    req.rangeType = DBT_ID_RANGES;
+    req.rangeSet = scratch;
+    req.clearRanges = true;
     req.bitsType = DBT_GROUP_LIST;
     req.bitsSet = g.listSet[category];
     req.finalFlag = 0;
     const int32_t count = Grp_Select(&req);
+    const std::vector<IdRangeRecord> entered = RuleEntries(DBT_ID_RANGES, scratch);
+    Db_DeleteSet(DBT_ID_RANGES, scratch);
     if (count < 0) return false;
-    if (Grp_SetIsEmpty(DBT_GROUP_RULE, g.ruleSet[rule])) g.ruleSet[rule] = 0;
+    std::vector<IdRangeRecord> added;
+    std::vector<IdRangeRecord> now = had;
+    for (const IdRangeRecord& r : entered) {
+        if (Repeats(now, r)) continue;
+        now.push_back(r);
+        added.push_back(r);
+    }
+    const GroupRecord before = g;
+    if (!added.empty()) {
+        if (g.ruleSet[rule] == 0) g.ruleSet[rule] = Grp_NewSet(DBT_GROUP_RULE);
+        if (!Grp_IdValid(g.ruleSet[rule])) return false;
+        for (const IdRangeRecord& r : added) {
+            int32_t id = -1;
+            if (!IdList_Append(DBT_GROUP_RULE, g.ruleSet[rule], &id, &r)) return false;
+        }
+    }
+    if (g.ruleSet[rule] != 0 && Grp_SetIsEmpty(DBT_GROUP_RULE, g.ruleSet[rule])) g.ruleSet[rule] = 0;
     if (g.listSet[category] != 0 && Grp_SetIsEmpty(DBT_GROUP_LIST, g.listSet[category])) g.listSet[category] = 0;
+    if (added.empty() && std::memcmp(&before, &g, sizeof g) == 0 &&
+        SetMembers(DBT_GROUP_LIST, g.listSet[category]) == members)
+        return true;  // nothing new: the group stays as it was, and nothing is to be evaluated
     Grp_SetPending(&g);
     return Grp_Write(groupId, &g);
 }

@@ -257,6 +257,23 @@ namespace {
 // its data) may have filled alike: every member takes the section's property, the later section of
 // the deck where two name one element. The property of an *ELEMENT's own set is then left to those
 // of its elements no section reached.
+// Element kinds whose values come from a section (a shell, membrane, solid or beam section).
+bool SectionNeeded(int32_t elemType)
+{
+    switch (elemType) {
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC:
+    case ELEM_MEMBRANE:
+    case ELEM_MEMBRANE_PARABOLIC:
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC:
+    case ELEM_BEAM:
+    case ELEM_BAR:
+    case ELEM_ROD: return true;
+    default: return false;
+    }
+}
+
 void AssignSectionSets()
 {
     AbqInputReader* r = Abq_Reader();
@@ -312,6 +329,7 @@ void Abq_CompleteProperties()
 {
     AbqInputReader* r = Abq_Reader();
     AssignSectionSets();
+    std::set<int32_t> sectionless;  // properties made for element sets no section names
     for (const auto& [id, elemType] : r->propertyElemType) {
         PropertyRecord p;
         int32_t key = id;
@@ -327,6 +345,7 @@ void Abq_CompleteProperties()
                     break;
                 }
             Abq_WriteProperty(id, &p);
+            if (SectionNeeded(elemType)) sectionless.insert(id);
             continue;
         }
         bool changed = false;
@@ -368,6 +387,21 @@ void Abq_CompleteProperties()
             }
         }
         if (changed) Db_Write(key, &p);
+    }
+    // Elements whose section never came (its keyword line lost, or left out) in a deck of sections
+    // or materials have a property of no values and no material: a dangling reference, named once
+    // with the count of such elements.
+    // A deck of a mesh alone (no section, no material) leaves nothing out.
+    if (!sectionless.empty() && (!r->sectionSets.empty() || !r->names[ABQ_NAMES_MATERIAL].empty())) {
+        long elements = 0;
+        for (const int32_t id : r->elementsRead) {
+            ElementRecord e;
+            if (Abq_ReadElementRecord(id, &e) && sectionless.count(e.property)) ++elements;
+        }
+        if (elements > 0)
+            Abq_PrintError("%ld Element(s) in %ld Element Set(s) No Section Names: their Properties Have No Values "
+                           "and No Material.",
+                           elements, static_cast<long>(sectionless.size()));
     }
     // A material that sections name but no *MATERIAL defines: an empty material of that name,
     // so that no property refers to a material that does not exist.

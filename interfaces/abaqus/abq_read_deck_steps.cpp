@@ -97,6 +97,13 @@ bool Abq_NoteProcedure()
     if (Abq_NextDataLine() <= 0) return true;
     Abq_DataColumns({10, 10, 10, 10});
     if (times) {
+        // The procedure's times: a line of other things, or a first increment past the step's time
+        // (which CalculiX refuses), is another keyword's data whose keyword line was lost.
+        if (Abq_LineHoldsNoNumber(0, 3)) return true;
+        if (Abq_FieldReal(0, 0.0) > Abq_FieldReal(1, 1.0)) {
+            Abq_NoteDamagedLine(ABQ_PROCEDURE_LINE_NOT_TIMES);
+            return true;
+        }
         s.initialIncrement = Abq_FieldReal(0, 0.0);
         s.timePeriod = Abq_FieldReal(1, 0.0);
         s.minIncrement = Abq_FieldReal(2, 0.0);

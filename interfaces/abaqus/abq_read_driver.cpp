@@ -506,6 +506,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     Msg_Print(MSGF_WARNING, MSG_READING);
     bool stepOpen = false;
     bool inOutput = false;  // the keyword line read last is an output request
+    bool afterStep = false;  // the keyword line read last is an *END STEP, which takes no data lines
     while (r->goOn) {
         if (r->linePending) {
             r->linePending = 0;
@@ -523,8 +524,11 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
                 if ((*c >= '0' && *c <= '9') || *c == '.' || *c == '-' || *c == '+')
                     Abq_NoteDamagedLine(ABQ_OUTPUT_LINE_OF_NUMBERS);
             }
+            if (pass == 1 && afterStep && r->line[std::strspn(r->line, " \t\r")] != '\0')
+                Abq_NoteDamagedLine(ABQ_DATA_LINE_UNREAD);
             continue;
         }
+        afterStep = Abq_KeywordIs(Abq_Field(0), "*ENDST", false);
         inOutput = false;
         for (const char* k : OUTPUT_KEYWORDS) inOutput = inOutput || Abq_KeywordIs(Abq_Field(0), k, true);
         if (Abq_SkipResultKeyword(pass)) continue;
@@ -716,6 +720,20 @@ void EndSteps(AbqInputReader* r)
         Abq_PrintError("Skipping %ld Element(s) of %s Lines of the Label %s: No Load the Model Holds.", count,
                        what.substr(0, tab).c_str(), what.substr(tab + 1).c_str());
     }
+    // A set that lists a node or element the deck does not give refers to nothing there (its line
+    // moved into the set's data, or left out): a dangling reference, named with its count.
+    long dangling = 0;
+    std::string firstSet;
+    for (const auto& [what, ids] : r->setIdsListed) {
+        const int32_t type = what.starts_with("NSET") ? DBT_NODE : DBT_ELEMENT;
+        for (const int32_t id : ids)
+            if (!Db_RecordExists(type, SET_MAIN, id)) {
+                if (dangling++ == 0) firstSet = what;
+            }
+    }
+    if (dangling > 0)
+        Abq_PrintError("%ld Set Member(s) Naming a Node or Element the Deck Does Not Give, from %s: Dangling References.",
+                       dangling, firstSet.c_str());
     for (const auto& [what, count] : r->unresolvedSetNames)
         Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
     for (const auto& [what, count] : r->unresolvedLoadSets) {

@@ -39,6 +39,21 @@ inline constexpr const char* ABQ_MATERIAL_SETS_UNREAD =
     "Material Data Line(s) Skipped: No Keyword of their Material Reads them (Temperatures Not Rising, or a Keyword "
     "Line Lost)";
 
+// The damage note of material keywords followed at once by the next keyword (their data line lost).
+inline constexpr const char* ABQ_MATERIAL_NO_DATA =
+    "Material Keyword(s) without their Data Line: their Values Not in the Material";
+
+// The damage note of a procedure's data line that holds no times of it (a load line moved under it).
+inline constexpr const char* ABQ_PROCEDURE_LINE_NOT_TIMES =
+    "Procedure Data Line(s) Skipped: a First Increment Past the Step's Time, another Keyword's Data";
+
+// The damage note of data lines no keyword reads: after a procedure's one line or an *END STEP.
+inline constexpr const char* ABQ_DATA_LINE_UNREAD = "Data Line(s) Skipped: No Keyword Reads them (a Keyword Line Lost)";
+
+// The damage note of load keywords followed at once by the next keyword.
+inline constexpr const char* ABQ_LOAD_NO_LINES =
+    "Load Keyword(s) without Data Lines: their Loads Not Read (a Line Lost or Moved)";
+
 // The damage note of keyword lines that hold the values of a data line run into them.
 inline constexpr const char* ABQ_KEYWORD_HOLDS_DATA =
     "Keyword Line(s) Holding the Values of a Data Line (its Line End Lost): those Values Not Read";
@@ -190,6 +205,9 @@ struct AbqInputReader {
     // Names that could not be resolved, by what named them ("NSET A" in set data, "Node B" in the
     // lines of loads and constraints), with how often they were met.
     std::map<std::string, long> unresolvedSetNames;
+    // The IDs a set's data lines list, by "NSET name" or "ELSET name": checked against the deck's
+    // nodes and elements once everything is read.
+    std::map<std::string, std::set<int32_t>> setIdsListed;
     long linesReadWhole;  // comma-less data lines whose values ran past their columns
     // Data lines skipped for a number field that holds no number, by file and line start (a line
     // is met again in each pass).

@@ -235,8 +235,14 @@ bool Abq_ReadLoads(int32_t pass, int32_t loadKind)
         }
     }
     const bool nodal = loadKind == LOAD_FORCE || loadKind == LOAD_VELOCITY || loadKind == LOAD_NODAL_HEAT_FLUX;
+    // OP=NEW without lines removes the loads before it; else a load keyword without lines lost them.
+    bool opNew = false;
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+        if (Abq_ParamIs(Abq_Field(i), "OP") && Abq_ParamIs(Abq_ParamValue(Abq_Field(i)), "NEW")) opNew = true;
     int32_t got;
+    bool any = false;
     while (r->goOn && (got = Abq_NextDataLine()) > 0) {
+        any = true;
         Abq_DataColumns({5, 5, 10, 10, 10, 10, 10, 10, 10});
         // A nodal line's freedom and value, an element line's values after its label.
         if (nodal ? Abq_LineHoldsNoNumber(1, 2) : Abq_LineHoldsNoNumber(2, 8)) continue;
@@ -271,6 +277,7 @@ bool Abq_ReadLoads(int32_t pass, int32_t loadKind)
             if (!ok) return false;
         }
     }
+    if (!any && !opNew && (loadKind == LOAD_FORCE || loadKind == LOAD_PRESSURE)) Abq_NoteDamagedLine(ABQ_LOAD_NO_LINES);
     return r->goOn != 0;
 }
 

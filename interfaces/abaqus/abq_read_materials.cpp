@@ -66,7 +66,7 @@ int32_t Dependencies(int32_t materialId)
 // Reads one data set (values and temperature): 1 read, 0 a keyword line (pending), -1 the end. A
 // set with a field that holds no number sets *damaged.
 int32_t ReadOneMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values,
-                           double* temperature, bool* damaged)
+                           double* temperature, bool* damaged, bool* cut)
 {
     const int32_t total = t.count + 1;
     const int32_t lines = (total + 7) / 8;
@@ -75,7 +75,10 @@ int32_t ReadOneMaterialSet(const TableLayout& t, int32_t fieldVariables, std::ve
     int32_t k = 0;
     for (int32_t line = 0; line < lines; ++line) {
         const int32_t got = Abq_NextDataLine();
-        if (got <= 0) return got;
+        if (got <= 0) {
+            *cut = line > 0;  // a set whose further lines never came
+            return got;
+        }
         const int32_t inLine = line + 1 < lines ? 8 : total - 8 * line;
         if (!Abq_Reader()->freeFormat) {
             Abq_SetColumns({10, 10, 10, 10, 10, 10, 10, 10});
@@ -102,11 +105,15 @@ int32_t ReadOneMaterialSet(const TableLayout& t, int32_t fieldVariables, std::ve
 }
 
 // The next data set whose fields are numbers: a damaged set is skipped (its line named at the end).
-int32_t ReadMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values, double* temperature)
+// A set cut short by the next keyword is named too.
+int32_t ReadMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values, double* temperature,
+                        bool* lineRead = nullptr)
 {
     for (;;) {
-        bool damaged = false;
-        const int32_t got = ReadOneMaterialSet(t, fieldVariables, values, temperature, &damaged);
+        bool damaged = false, cut = false;
+        const int32_t got = ReadOneMaterialSet(t, fieldVariables, values, temperature, &damaged, &cut);
+        if (lineRead != nullptr && (got > 0 || damaged || cut)) *lineRead = true;
+        if (cut) Abq_NoteDamagedLine(ABQ_MATERIAL_SETS_UNREAD);
         if (got <= 0 || !damaged) return got;
     }
 }
@@ -118,7 +125,12 @@ void ReadTemperatureTable(MaterialWork* w, const TableLayout& t)
     const int32_t fieldVariables = Dependencies(w->id);
     std::vector<double> first, next;
     double t0 = 0.0, t1 = 0.0;
-    if (ReadMaterialSet(t, fieldVariables, &first, &t0) <= 0) return;
+    bool lineRead = false;
+    if (ReadMaterialSet(t, fieldVariables, &first, &t0, &lineRead) <= 0) {
+        // The keyword's data line lost (the next keyword at once): its values are not in the material.
+        if (!lineRead) Abq_NoteDamagedLine(ABQ_MATERIAL_NO_DATA);
+        return;
+    }
     const int32_t got = ReadMaterialSet(t, fieldVariables, &next, &t1);
     if (got <= 0 || t1 - t0 <= ABQ_TEMP_STEP) {
         for (int32_t k = 0; k < t.count; ++k) w->m.value[t.slots[k]] = first[k];
@@ -221,7 +233,10 @@ void ReadScalarTable(MaterialWork* w, int32_t slot)
 
 void ReadLatentHeat(MaterialWork* w)
 {
-    if (Abq_NextDataLine() <= 0) return;
+    if (Abq_NextDataLine() <= 0) {
+        Abq_NoteDamagedLine(ABQ_MATERIAL_NO_DATA);
+        return;
+    }
     Abq_DataColumns({10, 10, 10});
     if (Abq_LineHoldsNoNumber(0, 2)) return;
     const double heat = Abq_FieldReal(0, 0.0);

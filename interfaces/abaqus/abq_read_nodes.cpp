@@ -82,7 +82,16 @@ bool Abq_ReadNodes()
             const int32_t got = Abq_NextDataLine();
             if (got < 0) return true;
             if (got == 0) break;
-            Abq_DataColumns({5, 10, 10, 10});
+            // A comma-less line of one whole number is the node's ID alone, wherever it stands on
+            // the line: its coordinates are 0, as CalculiX reads it.
+            const char* first = r->line + std::strspn(r->line, " \t");
+            if (!r->freeFormat && *first != '\0' && first[std::strspn(first, "0123456789")] == '\0') {
+                Abq_SetColumns({FLD_FIELD_CHARS - 1});
+                Abq_SplitColumns(first, 1);
+                Abq_SetFieldCount(1);
+            } else {
+                Abq_DataColumns({5, 10, 10, 10});
+            }
             if (Abq_LineHoldsNoNumber(0, 3)) continue;
             // A line holds the node and its three coordinates; what follows is not read (as
             // CalculiX reads it): blanks and zeros are noted, values named as lost.

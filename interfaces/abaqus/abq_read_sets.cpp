@@ -178,7 +178,10 @@ bool ReadOne(const SetKind& k, bool nodes)
             std::memcpy(text, Abq_Field(i), sizeof text);
             if (text[0] == '\0') continue;
             if (Fld_ParseInt(text, 0, &v) || WholeReal(text, &v)) {
-                if (v >= 1 && !Id_IsNone(v)) IdList_Add(DBT_GROUP_LIST, listSet, v);
+                if (v >= 1 && !Id_IsNone(v)) {
+                    IdList_Add(DBT_GROUP_LIST, listSet, v);
+                    r->setIdsListed[std::string(nodes ? "NSET " : "ELSET ") + name].insert(v);
+                }
                 continue;
             }
             // The name of a set of the same kind stands for its members as they are by now.

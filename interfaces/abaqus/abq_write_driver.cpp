@@ -316,10 +316,10 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     // The Cancel of the step dialog ends the steps: the deck is written, and said so.
     if (complete)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0, "ABAQUS Deck %s Written with %ld Step(s).", path, steps);
+    // Only a deck written to its end goes to the solver or the job queue; the closing line comes last.
+    if (!complete) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     ActiveWriterOptions = nullptr;
     s_lastDeckComplete = complete;
-    // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Abq_RunSolver(path, run != 0);
-    else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
 }

@@ -351,6 +351,13 @@ void EndAnsSteps(AnsReaderState* s)
     Ans_CreateRigidElements();
     Ans_CreateCoupledElements();
     Ans_CheckEquations();
+    // Elements whose REAL names a set no R command gave: their properties have no values.
+    if (!s->elementsWithoutReals.empty())
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Element(s) Name a Real Constant Set No R Command Gives, from Element %ld: their %ld "
+                      "Propert(ies) Have No Values.",
+                      static_cast<long>(s->elementsWithoutReals.size()), 1L * *s->elementsWithoutReals.begin(),
+                      static_cast<long>(s->propertiesWithoutReals.size()));
     if (s->nSkippedElements > 0)
         Msg_Print(MSGF_ERROR, ANS_MSG_ELEMENTS_SKIPPED, 1L * s->nSkippedElements, Shell_EntityTypeName(DBT_ELEMENT));
     IfaceRead_Finish(

@@ -612,6 +612,7 @@ void MakeElement(AnsElementLine& l)
     bool check = true;
     if (!BuildTopology(&e, t, variant, form, l, &check)) return;
     if (!StoreAnsElement(l.number, &e, check)) return;
+    if (s->propertiesWithoutReals.count(property)) s->elementsWithoutReals.insert(l.number);
     ++s->nElements;
     if (!check) RememberEmoreElement(l, variant);
 }

@@ -104,6 +104,8 @@ struct AnsReaderState {
     std::map<int64_t, double> reals;    // (set, constant k from 1) to value
     std::set<int64_t> realRecords;      // (set, table record from 1) that exist
     std::set<int32_t> builtProperties;  // properties this read made
+    std::set<int32_t> propertiesWithoutReals;  // made for elements whose real constant set never came
+    std::set<int32_t> elementsWithoutReals;    // the elements that have them
     std::set<int32_t> constraintSets;   // constraint sets this read made
     std::set<int32_t> materialsRead;
     std::map<int32_t, std::vector<AnsCoupledEntry>> coupled;

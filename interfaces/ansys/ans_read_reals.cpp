@@ -404,6 +404,21 @@ bool Ans_BuildProperty(int32_t id, int32_t realSet, int32_t material, int32_t el
     case ELEM_STIFFNESS_MATRIX: BuildMatrix(&p, elemType, r); break;
     default: break;
     }
+    // Kinds whose values are all real constants: without the set REAL names they have none.
+    switch (elemType) {
+    case ELEM_ROD:
+    case ELEM_BAR:
+    case ELEM_TUBE:
+    case ELEM_CURVED_TUBE:
+    case ELEM_BEAM:
+    case ELEM_SHEAR:
+    case ELEM_BENDING_PLATE:
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC:
+        if (!Ans_RealExists(r, 1)) s->propertiesWithoutReals.insert(id);
+        break;
+    default: break;
+    }
     int32_t key = id;
     s->ok = Db_Write(key, &p) ? 1 : 0;
     if (s->ok) {

@@ -151,13 +151,16 @@ void Ans_ReadElementType()
 {
     AnsReaderState* s = Ans_State();
     const int32_t itype = Ans_FieldInt(1, 0);
+    // The type is its name's number ("SHELL63", or "63" alone): letters, then digits, nothing after.
+    // A name with more ("SHELL63X", a field run into it) is no type this reader knows.
     char name[80];
     size_t n = 0;
-    for (const char* q = Ans_Field(2); *q && n + 1 < sizeof name; ++q)
-        if (!(*q >= 'A' && *q <= 'Z') && !(*q >= 'a' && *q <= 'z')) name[n++] = *q;
+    const char* q = Ans_Field(2);
+    while ((*q >= 'A' && *q <= 'Z') || (*q >= 'a' && *q <= 'z')) ++q;
+    for (; *q >= '0' && *q <= '9' && n + 1 < sizeof name; ++q) name[n++] = *q;
     name[n] = '\0';
     int32_t number = 0;
-    if (name[0] == '\0' || !Fld_ParseInt(name, 0, &number)) {
+    if (name[0] == '\0' || *q != '\0' || !Fld_ParseInt(name, 0, &number)) {
         Ans_SkipLine(true);
         return;
     }

@@ -652,6 +652,8 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         if (!writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
     Db_DeleteAllSets(DBT_ID_BITS);
+    // Only a deck written to its end goes to the solver or the job queue; the closing line comes last.
+    if (!complete && !cut) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;
     const int32_t memory = state.memoryMb;
@@ -661,7 +663,5 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     Ans_ClearTransientTables();
     AnsysActiveWriter = nullptr;
     s_ansLastDeckComplete = complete;
-    // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Ans_RunSolver(path, run != 0, heat, memory);
-    else if (!cut) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
 }

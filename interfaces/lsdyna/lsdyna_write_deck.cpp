@@ -282,9 +282,9 @@ int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t*, uint8_t run)
     const bool complete = Dyna_WriteDeckFile(path, append, o);
     s_dyna.lastComplete = complete;
     delete o;
+    // Only a deck written to its end goes to the solver or the job queue; the closing line comes last.
+    if (!complete) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Dyna_RunSolver(path, run, analysisType);
-    else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     return finish(0);
 }

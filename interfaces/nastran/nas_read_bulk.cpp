@@ -92,6 +92,10 @@ struct BulkModule {
     std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
     bool solidFormsMixed = false;                   // the read met linear bricks of two forms
     bool endDataMet = false;                        // the pass met ENDDATA
+    int32_t pastColumns = 0;                        // pass 0: fixed-field lines with text past column 80
+    std::string firstPastColumns;                   // the first one's line
+    int32_t loneReturns = 0;                        // pass 0: lines with a carriage return inside them
+    std::string firstLoneReturn;                    // the first one's line, up to that return
     int32_t loadSetsBefore = 0, constraintSetsBefore = 0;  // the model's sets before the read
 };
 BulkModule g_bulkRead;
@@ -921,9 +925,44 @@ int32_t SplitUnlessPassed(int32_t pass, char* line, char name[9])
 void CardLoopCards(int32_t pass, bool needed[4]);
 
 // The cards of one pass; what the last card named of its fields is named when the pass ends.
+// The lines after ENDDATA, once, in pass 0: a card there that the reader takes is a card lost (a
+// line moved past the end), named with its count; other lines (text, cards no pass reads) are named
+// as passed over.
+void ReportAfterEndData()
+{
+    BulkReaderState* s = g_bulkRead.state;
+    long cards = 0, others = 0;
+    std::string first;
+    while (!Txt_AtEnd()) {
+        Txt_ReadLine(s->line);
+        const char* l = s->line;
+        while (*l == ' ' || *l == '\t') ++l;
+        if (*l == '\0' || *l == '$' || *l == '+' || *l == '*' || *l == ',') continue;
+        char name[9];
+        size_t n = 0;
+        for (; n + 1 < sizeof name && std::isalnum(static_cast<unsigned char>(l[n])); ++n)
+            name[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(l[n])));
+        name[n] = '\0';
+        const BulkNameEntry& e = BulkIndex_Find(name);
+        const bool card = n > 0 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+                          (e.element || e.constraint || e.property || e.table || e.card);
+        if (card && first.empty()) first.assign(l, std::strlen(l) < 60 ? std::strlen(l) : 60);
+        ++(card ? cards : others);
+    }
+    if (cards > 0) {
+        char text[BULK_LINE_CHARS + 96];
+        std::snprintf(text, sizeof text, "%ld card(s) after ENDDATA not read, the first: %s", cards, first.c_str());
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (others > 0)
+        Msg_PrintText(MSGF_NEWLINE, 0, "%ld Line(s) after ENDDATA passed over: they hold no card the model takes",
+                      others);
+}
+
 void CardLoop(int32_t pass, bool needed[4])
 {
     CardLoopCards(pass, needed);
+    if (pass == 0 && g_bulkRead.endDataMet && g_bulkRead.inPart < 0) ReportAfterEndData();
     Bulk_EndCard(false);
     g_bulkRead.state->inCardLoop = 0;
 }
@@ -938,11 +977,12 @@ void SpanNote(const char* name)
     // A deck gives its cards in runs of one name: the last name's answers serve again.
     static char lastName[9] = "";
     static bool lastPassed[4] = {};
-    if (name[0] != '\0' && std::strcmp(name, lastName) != 0 && std::strlen(name) < sizeof lastName) {
+    bool known = name[0] != '\0' && std::strcmp(name, lastName) == 0;
+    if (name[0] != '\0' && !known && std::strlen(name) < sizeof lastName) {
         std::strcpy(lastName, name);
         for (int32_t p = 1; p < 4; ++p) lastPassed[p] = PassesOver(p, name);
+        known = true;
     }
-    const bool known = name[0] != '\0' && std::strcmp(name, lastName) == 0;
     for (int32_t p = 1; p < 4; ++p) {
         if (name[0] != '\0' && (known ? lastPassed[p] : PassesOver(p, name))) {
             if (span.open[p]) span.from[p] = at;
@@ -951,6 +991,51 @@ void SpanNote(const char* name)
             span.until[p] = at;
         }
     }
+}
+
+// A fixed-field line ends at column 80: text after it (not a comment) is a card's text that no
+// field holds, such as a second card joined to the line. Noted in pass 0, named after it.
+void NotePastColumns(const char* line)
+{
+    const size_t length = std::strlen(line);
+    if (length <= 80 || std::strpbrk(line, ",\t") != nullptr) return;
+    const char* rest = line + 80;
+    while (*rest == ' ' || *rest == '\r') ++rest;
+    if (*rest == '\0' || *rest == '$') return;
+    if (g_bulkRead.pastColumns++ == 0) g_bulkRead.firstPastColumns.assign(line, length < 100 ? length : 100);
+}
+
+// A carriage return inside a line (not before its line feed) ends a line where a file was written
+// with such line ends: what follows it is a line of its own that the card (or comment) before has
+// taken in. Noted in pass 0, named after it.
+void NoteLoneReturn(const char* line)
+{
+    const char* r = std::strchr(line, '\r');
+    if (r == nullptr) return;
+    const char* after = r;
+    while (*after == '\r' || *after == ' ' || *after == '\t') ++after;
+    if (*after == '\0') return;
+    if (g_bulkRead.loneReturns++ == 0) {
+        const size_t n = static_cast<size_t>(r - line);
+        g_bulkRead.firstLoneReturn.assign(line, n < 80 ? n : 80);
+    }
+}
+
+void ReportPastColumns()
+{
+    if (g_bulkRead.loneReturns > 0) {
+        char text[BULK_LINE_CHARS + 160];
+        std::snprintf(text, sizeof text,
+                      "%ld line(s) hold a carriage return inside them: the line after it was read as part of the "
+                      "one before, the first: %s",
+                      1L * g_bulkRead.loneReturns, g_bulkRead.firstLoneReturn.c_str());
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (g_bulkRead.pastColumns == 0) return;
+    char text[BULK_LINE_CHARS + 128];
+    std::snprintf(text, sizeof text, "%ld card line(s) hold text past column 80, which no field reads: %s",
+                  1L * g_bulkRead.pastColumns, g_bulkRead.firstPastColumns.c_str());
+    Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
 }
 
 void CardLoopCards(int32_t pass, bool needed[4])
@@ -983,6 +1068,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
             if (stopAt >= 0 && Txt_Tell() >= stopAt) break;
             if (Txt_AtEnd()) break;
             Txt_ReadLine(s->line);
+            if (noting && g_bulkRead.inPart < 0) NoteLoneReturn(s->line);
             if (s->line[0] == '$') {
                 if (noting) SpanNote(COMMENT_LINE);
                 continue;
@@ -1021,6 +1107,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
                 continue;
             }
             Bulk_NormalizeMarks();
+            if (noting && g_bulkRead.inPart < 0) NotePastColumns(s->line);
         } else {
             name[0] = '\0';
             s->needLine = 1;
@@ -1350,6 +1437,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.unusableIds = 0;
     g_bulkRead.firstUnusable.clear();
     g_bulkRead.endDataMet = false;
+    g_bulkRead.pastColumns = 0;
+    g_bulkRead.firstPastColumns.clear();
+    g_bulkRead.loneReturns = 0;
+    g_bulkRead.firstLoneReturn.clear();
     g_bulkRead.loadSetsBefore = Db_CountRecords(DBT_LOAD_SET);
     g_bulkRead.constraintSetsBefore = Db_CountRecords(DBT_CONSTRAINT_SET);
     g_bulkRead.state = &state;
@@ -1362,6 +1453,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool opened = false;
     bool refused = false;  // refused after pass 0: nothing was written
     bool bulkHeader = false;  // the deck has its BEGIN BULK
+    int32_t announced = -1;  // the last pass that said it is reading: a deck read again from its start says it once
     char deckPath[FILE_MAX_PATH];  // the deck as given (the VYR dialect's is read from a copy)
     std::snprintf(deckPath, sizeof deckPath, "%s", path);
     for (int32_t pass = 0; pass < 4; ++pass) {
@@ -1370,7 +1462,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             if (!OpenDeck(path)) break;  // the end steps still run for what the earlier passes read
             if (!opened) Db_SetTracking(false, false);
             opened = true;
-            Msg_Print(MSGF_WARNING, MSG_READING);
+            if (pass != announced) Msg_Print(MSGF_WARNING, MSG_READING);
+            announced = pass;
             if (pass == 0 && !noBeginBulk) {
                 // The case control is looked at once, then the deck read again from its start.
                 Bulk_ReadCaseControl();
@@ -1401,6 +1494,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             }
             if (pass == 0) ReportSkippedCards(&state);
             if (pass == 0) ReportParts();
+            if (pass == 0) ReportPastColumns();
             if (pass == 0 && g_bulkRead.unusableIds > 0) {
                 char text[BULK_LINE_CHARS + 96];
                 std::snprintf(text, sizeof text, "%ld card(s) without an ID or set ID from 1 to %ld: %.60s",

@@ -157,6 +157,30 @@ FieldTable* const g_bulkFieldTable = Fld_Table();
 char g_bulkNoField[FLD_FIELD_CHARS];
 }  // namespace
 
+namespace {
+// A field of one to seven digits and its terminator, read a word at a time (a field is 80 bytes:
+// the word lies in it); false for any other text, which the byte loop reads.
+[[gnu::always_inline]] inline bool PlainDigits(const char* f, int32_t* value)
+{
+    if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr uint64_t HIGH = 0x8080808080808080ull, LOW7 = 0x7f7f7f7f7f7f7f7full;
+    uint64_t w = 0;
+    std::memcpy(&w, f, 8);
+    const uint64_t low = w & LOW7;
+    // A byte is a digit when it is below 0x80, at least '0' and at most '9'.
+    const uint64_t notDigit = (w | (low + 0x4646464646464646ull) | ~(low + 0x5050505050505050ull)) & HIGH;
+    if (notDigit == 0) return false;
+    const int32_t k = std::countr_zero(notDigit) / 8;  // the digits ahead of the first other byte
+    if (k == 0 || f[k] != '\0') return false;
+    uint64_t d = (w & 0x0f0f0f0f0f0f0f0full) << (8 * (8 - k));  // the digits in the high bytes, zeros ahead
+    d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffull;
+    d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffull;
+    d = d * 10000 + (d >> 32);
+    *value = static_cast<int32_t>(d & 0xffffffffull);
+    return true;
+}
+}  // namespace
+
 char* Bulk_Field(int32_t n)
 {
     if (n < 1 || n > FLD_MAX_FIELDS) [[unlikely]] {
@@ -173,6 +197,10 @@ bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
     const char* f = Bulk_Field(n);
     if (f[0] == '\0') {
         *out = defaultValue;
+        return true;
+    }
+    if (int32_t value = 0; PlainDigits(f, &value)) {
+        *out = value;
         return true;
     }
     int64_t v = 0;

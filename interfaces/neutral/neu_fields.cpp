@@ -431,6 +431,19 @@ void Neu_NextLine()
     if (IsTerminator(c->line) && ++c->markersRead == c->closingMarker) c->closingAt = Txt_LineStart() + 1;
 }
 
+namespace {
+
+// The file is of the version this reader writes (or the 7.0 layout it was given): its layout is
+// known field for field.
+bool NeuOwnLayout()
+{
+    const NeutralReadContext* c = g_neu.read;
+    const double own = c->layout70 != nullptr ? 7.0 : NEU_CURRENT_VERSION;
+    return std::fabs(c->fileVersion - own) < 1e-9;
+}
+
+}  // namespace
+
 bool Neu_ReadInt(int32_t* out)
 {
     NeutralReadContext* c = g_neu.read;
@@ -438,9 +451,13 @@ bool Neu_ReadInt(int32_t* out)
     char f[FLD_FIELD_CHARS];
     NextField(f);
     const bool ok = Fld_ParseInt(f, 0, out);
-    // A field of text where the layout has a number is damage; a number of another form is not.
+    // A field of text where the layout has a number is damage, and so is a number with a point
+    // in a file of the layout known here: no writer puts one in an integer field, and a real there
+    // is a value line read out of its place (it would be taken as 0). A number of another form is
+    // not.
     double real = 0;
-    if (!ok && c->badFieldAt == 0 && !Fld_ParseReal(f, 0.0, &real)) c->badFieldAt = Txt_LineStart() + 1;
+    if (!ok && c->badFieldAt == 0 && (!Fld_ParseReal(f, 0.0, &real) || (std::strchr(f, '.') != nullptr && NeuOwnLayout())))
+        c->badFieldAt = Txt_LineStart() + 1;
     if (g_neu.innerBlank && c->badFieldAt == 0) c->badFieldAt = Txt_LineStart() + 1;
     return ok;
 }

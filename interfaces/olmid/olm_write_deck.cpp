@@ -580,11 +580,8 @@ void Olm_WriteDeck(int32_t analysisType, uint8_t* modelChanged, bool run)
     g_OlmWriter = nullptr;
     if (complete && state.analysisType != ATYPE_SS_HEAT && state.analysisType != ATYPE_TRANSIENT_HEAT)
         Deck_NameUnwrittenConstraintSets({state.constraintSet});
+    // Only a complete deck is offered to the solver; the closing line comes last.
+    if (!complete) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    // Only a complete deck is offered to the solver.
-    if (complete) {
-        if (run || Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) == 1) Olm_StartSolver(path);
-    } else {
-        Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
-    }
+    if (complete && (run || Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) == 1)) Olm_StartSolver(path);
 }

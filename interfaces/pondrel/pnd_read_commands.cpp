@@ -40,16 +40,26 @@ PndReadState* S() { return Pnd_ReadStateOf(); }
 
 void PndWriteFailed() { S()->ok = false; }
 
+bool g_pndKeyAgain = false;  // the last PndKeyValues met a key given before on its line
+
 // The next words as keyword-value pairs into values by index of KEYS; unknown words passed over.
 // The key-value pairs of the rest of the line; the count of words that are no key and no key's value.
 template <size_t N> int32_t PndKeyValues(const char* const (&keys)[N], double* values, bool* given)
 {
     int32_t passed = 0;
+    bool seen[N] = {};
     while (Pnd_NextWord(false)) {
         bool key = false;
         for (size_t k = 0; k < N && !key; ++k)
             if (std::strcmp(S()->word, keys[k]) == 0) {
                 key = true;
+                // A key given twice on one line is two lines joined ("6 FX 50.9 FX 30."): the
+                // caller skips the line, named.
+                if (seen[k] || (given != nullptr && given[k])) {
+                    ++passed;
+                    g_pndKeyAgain = true;
+                }
+                seen[k] = true;
                 double v = 0;
                 if (Pnd_NextWord(false) && Pnd_WordNumber(&v)) {
                     values[k] = v;
@@ -437,10 +447,12 @@ void Pnd_ReadJointLoads(int32_t kind)
                 }
             if (!key) ++passed;
         }
+        g_pndKeyAgain = false;
         passed += PndKeyValues(KEYS, v, given);
         // Words that are no load key carry values the load cannot hold ("FORCE X 10."): the line
-        // is named as a loss, its keys read.
+        // is named as a loss, its keys read. A key given twice is two lines in one: none is read.
         if (passed > 0) Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
+        if (g_pndKeyAgain) continue;
         for (int32_t node : Pnd_ListJoints(list))
             for (int32_t part = 0; part < 2; ++part) {
                 if (!given[3 * part] && !given[3 * part + 1] && !given[3 * part + 2]) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "core/db/db.h"
@@ -389,6 +390,8 @@ void Pnd_EchoLine() { Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, g_pndRead->line); }
 // A block's header whose keyword runs on into more than letters ("JOINT LOAD6 FX 50.": the line
 // end after the header lost, the first data line joined to it) holds a data line that is not read:
 // the header line is named as skipped, a loss, and the block is read from the next line on.
+// So is a header followed on its line by a number ("ELEMENT INCIDENCES    1     1     2"): no
+// header takes one.
 void PndNameJoinedHeader()
 {
     const PndReadState* s = g_pndRead;
@@ -397,6 +400,22 @@ void PndNameJoinedHeader()
             Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
             return;
         }
+    const size_t n = std::strlen(s->line);
+    for (size_t at = std::min(s->pos, n); at < n;) {
+        while (at < n && (s->line[at] == ' ' || s->line[at] == ',' || s->line[at] == '\t')) ++at;
+        size_t end = at;
+        while (end < n && s->line[end] != ' ' && s->line[end] != ',' && s->line[end] != '\t') ++end;
+        if (end > at) {
+            const std::string word(s->line + at, end - at);
+            char* stop = nullptr;
+            std::strtod(word.c_str(), &stop);
+            if (stop != word.c_str() && *stop == '\0') {
+                Msg_Print(MSGF_LOSS, MSG_SKIPPING, s->line);
+                return;
+            }
+        }
+        at = end;
+    }
 }
 
 // Dispatches the current command line; true when the block reader left a foreign line current.
@@ -478,6 +497,7 @@ bool PndDispatch()
         return true;
     }
     if (Pnd_WordIs("SUP")) {
+        PndNameJoinedHeader();
         if (Pnd_NextWord(false) && Pnd_WordIs("DIS")) Pnd_ReadJointLoads(LOAD_DISPLACEMENT);
         else Pnd_ReadSupports();
         return true;

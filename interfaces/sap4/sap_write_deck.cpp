@@ -254,8 +254,8 @@ void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     }
     const bool complete = Sap_WriteDeckFile(path, &o);
     Sap_ClearLoadCases();
+    // Only a deck written to its end goes to the solver; the closing line comes last.
+    if (!complete) Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    // Only a deck written to its end goes to the solver.
     if (complete) Sap_StartSolver(path, run != 0);
-    else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
 }

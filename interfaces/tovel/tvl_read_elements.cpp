@@ -433,7 +433,16 @@ void Tvl_ReadMaterialEntry()
         if (Tvl_LineHas(FORMS[k])) form = k;
     s.orientGiven = 0;
     s.orientAngle = 0.0;
-    Tvl_SplitLine();
+    const int32_t n = Tvl_SplitLine();
+    // An isotropic line holds E, G, the density and Poisson's ratio, then the reference
+    // temperature, and the conductivity and specific heat after it; an orthotropic one fourteen
+    // values, twelve when axisymmetric. Any other count is a number split by a blank or a line cut
+    // short: the values would land in the wrong constants.
+    const bool isotropicCount = n == 4 || n == 5 || n == 7, orthotropicCount = n == (form == 0 ? 12 : 14);
+    if ((form == -1 && !isotropicCount) || ((form == 0 || form == 2) && !orthotropicCount)) {
+        Tvl_CountMiscountLine();
+        return;
+    }
     double* m = s.material.value;
     switch (form) {
     case -1:

@@ -18,6 +18,7 @@ struct TovelReadState {
     uint8_t needsExpansion;
     uint8_t elementTypePending;  // a property keyword was read
     uint8_t atEnd;               // the file is read to its end
+    uint8_t lineHeld;            // the current line is handed out again by the next Tvl_NextLine
     int32_t fileKind;            // TVL_KIND_*
     int64_t nodes, loadSets, constraintSets, elements, materials, properties;
     int32_t firstElement, lastElement;  // the element IDs the file's elements were given
@@ -62,6 +63,11 @@ bool Tvl_IsBlankLine(const char* line);
 // inside digits that is no exponent, a control byte, or a word after a plate's "TYPE".
 bool Tvl_LineHoldsNoNumber();
 void Tvl_CountNoNumberLine();  // one line skipped for such a field, named after the read
+// One line skipped for holding more or fewer values than its entry takes, named after the read.
+void Tvl_CountMiscountLine();
+// A node block that a line other than a node line ended (its empty line lost): the line is read
+// again as a keyword line; named after the read with the first such line.
+void Tvl_NoteUnclosedBlock();
 // Every letter becomes a blank except an exponent "E" (after a digit or point, before a digit or
 // sign, never in the first column); the deck reader and the listing reader share it.
 void Tvl_BlankLetters(char* text);

@@ -3,6 +3,7 @@
 // the ZERO, ACTIVATE and ELIMINATE DOF sets, with the generated ID ranges they share.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -242,8 +243,23 @@ void Tvl_ReadNodeBlock()
         return;
     }
     const int32_t system = form == 1 ? 0 : form == 4 ? 2 : 1;
-    while (TvlNextBlockLine()) {
-        const int32_t n = Tvl_FieldCount();
+    // A node line holds a node and its coordinates, or two of them and an increment; the line
+    // after the block's last node line is empty. A keyword there means the empty line was lost.
+    const int32_t single = form == 2 ? 3 : 4, row = form == 2 ? 6 : 8;
+    while (s.goOn && Tvl_NextLine() && !Tvl_IsBlankLine(s.line)) {
+        if (std::isalpha(static_cast<unsigned char>(s.line[0]))) {
+            Tvl_NoteUnclosedBlock();
+            return;
+        }
+        if (Tvl_LineHoldsNoNumber()) {
+            Tvl_CountNoNumberLine();
+            continue;
+        }
+        const int32_t n = Tvl_SplitLine();
+        if (n != single && n != row && n != row + 1) {
+            Tvl_CountMiscountLine();
+            continue;
+        }
         int32_t first = Tvl_IntField(1, 0), last = first, step = 1;
         double a[3] = {0.0, 0.0, 0.0}, b[3];
         if (form == 2) {

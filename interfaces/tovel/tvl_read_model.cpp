@@ -43,6 +43,9 @@ std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> g_tvlLastFree;
 // word: named once each with the count at the end of the read.
 std::map<std::string, long> g_tvlPassedOver;
 long g_tvlNoNumberLines = 0;  // lines skipped for a field that holds no number
+long g_tvlMiscountLines = 0;  // lines skipped for holding more or fewer values than their entry takes
+long g_tvlUnclosedBlocks = 0;  // node blocks ended by a line that is no node line
+std::string g_tvlFirstUnclosed;  // the first line that ended one
 
 enum TvlAction : int32_t {
     TVL_ACT_CONNECT,
@@ -344,6 +347,7 @@ bool TvlReadFile(const char* path)
     if (!Txt_Open(path, TXT_TRIM, 0, TVL_LINE_CHARS)) return false;
     Msg_Print(MSGF_WARNING, MSG_READING);
     s.atEnd = 0;
+    s.lineHeld = 0;
     while (!s.atEnd && Tvl_NextLine()) {
         if (s.line[0] != '\0') TvlHandleLine();
         if (s.needsExpansion) {
@@ -366,6 +370,9 @@ void TvlResetState(int32_t programCode)
     g_tvlLastFree.clear();
     g_tvlPassedOver.clear();
     g_tvlNoNumberLines = 0;
+    g_tvlMiscountLines = 0;
+    g_tvlUnclosedBlocks = 0;
+    g_tvlFirstUnclosed.clear();
     Tvl_ResetReadElements();
     s.programCode = programCode;
     s.goOn = 1;
@@ -443,9 +450,22 @@ bool Tvl_LineHoldsNoNumber()
 
 void Tvl_CountNoNumberLine() { ++g_tvlNoNumberLines; }
 
+void Tvl_CountMiscountLine() { ++g_tvlMiscountLines; }
+
+void Tvl_NoteUnclosedBlock()
+{
+    TovelReadState& s = g_TvlRead;
+    if (g_tvlUnclosedBlocks++ == 0) g_tvlFirstUnclosed = s.line;
+    s.lineHeld = 1;
+}
+
 bool Tvl_NextLine()
 {
     TovelReadState& s = g_TvlRead;
+    if (s.lineHeld) {
+        s.lineHeld = 0;
+        return true;
+    }
     if (Txt_AtEnd()) return false;
     Txt_ReadLine(s.line);
     return Txt_LineWasRead();
@@ -562,6 +582,18 @@ bool Tvl_ReadModelFile(const char* path, int32_t programCode)
         char text[160];
         std::snprintf(text, sizeof text, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
                       g_tvlNoNumberLines);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (g_tvlMiscountLines > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%ld Line(s) Skipped: More or Fewer Values than the Entry Takes.",
+                      g_tvlMiscountLines);
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
+    if (g_tvlUnclosedBlocks > 0) {
+        char text[TVL_LINE_CHARS + 160];
+        std::snprintf(text, sizeof text, "%ld Node Block(s) Not Closed by an Empty Line, the First Ended by: %s",
+                      g_tvlUnclosedBlocks, g_tvlFirstUnclosed.c_str());
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
     Model_UpdateDatabase(false);

@@ -58,6 +58,7 @@ struct VndWordFields {
 };
 constexpr int32_t VND_ALL = 63;
 constexpr int32_t VND_NODE_FIELDS = 11;  // ND, the ID, x, y, z and the six switches
+constexpr int32_t VND_REACTION_FIELDS = 3;  // RFND, the node and the label
 const VndWordFields VND_WORD_FIELDS[] = {
     {"ND", 0, 4},
     {"EGROUP", VndBit(2), 5},
@@ -101,6 +102,8 @@ bool VndHoldsNoNumber(const char* command)
     const VndWordFields* row = nullptr;
     for (const VndWordFields& r : VND_WORD_FIELDS)
         if (Vnd_IsCommand(command, r.word)) row = &r;
+    // A reaction request names a node and a label: more fields are the next command joined to it.
+    if (Vnd_IsCommand(command, "RFND") && Vnd_FieldCount() > VND_REACTION_FIELDS) return true;
     if (row == nullptr) return false;
     // A node line holds its ID, three coordinates and six switches: a field more is a number split
     // by a blank ("1 0." for "10."), which would move every later value a place.
@@ -320,6 +323,13 @@ void VndEndSteps(VndModelReaderState* s)
                       static_cast<long>(s->repeatedLines));
         Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
     }
+    if (s->caselessLoads > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%ld Load Line(s) Before the First ACTSET LC: read into a Load Set of Their Own.",
+                      static_cast<long>(s->caselessLoads));
+        Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
+    }
     if (s->noNumberLines > 0) {
         char text[160];
         std::snprintf(text, sizeof text, "%ld Line(s) Skipped: a Field Holds Something Other than a Number.",
@@ -474,6 +484,10 @@ void Vnd_ReadActiveSet()
         const int32_t previous = s->activeLoadCase;
         s->activeLoadCase = Vnd_FieldInt(2, s->activeLoadCase);
         if (s->activeLoadCase != previous) s->loadSetNeeded = 1;
+        // Loads before the first load case belong to none the file names: where that case is
+        // another, they stay in a load set of their own (an ACTSET line moved past them).
+        if (!s->loadCaseGiven && s->activeLoadCase != previous) s->caselessLoads = s->loadsBeforeCase;
+        s->loadCaseGiven = 1;
     } else {
         Vnd_SkipLine(true);
     }

@@ -92,6 +92,9 @@ struct VndModelReaderState {
     bool badNumber;  // a field of the current line did not parse
     int32_t repeatedLines;  // commands given again with the same values under the same load case
     int32_t noNumberLines;  // lines skipped for a field that holds no number where the layout has one
+    uint8_t loadCaseGiven;  // an "ACTSET LC" line was read
+    int32_t loadsBeforeCase;  // load lines read before the first "ACTSET LC"
+    int32_t caselessLoads;    // those of them that the first "ACTSET LC" left in a load set of their own
     // The reading's tables.
     std::map<int32_t, VndGroupEntry> groups;
     std::map<int64_t, std::array<double, 6>> reals;  // (block, set) -> six positions

@@ -88,6 +88,7 @@ bool Vnd_NewLoadSet(bool initial)
 bool Vnd_LoadCaseReady()
 {
     VndModelReaderState* s = Vnd_State();
+    if (!s->loadCaseGiven) ++s->loadsBeforeCase;
     return !s->loadSetNeeded || Vnd_NewLoadSet(false);
 }
 

@@ -84,7 +84,7 @@ void SayCancelledRun(const SolidRunStart& start)
 {
     const DlgAnswerTally now = Dlg_AnswerTally();
     if (now.cancelled == start.dialogs.cancelled || !now.lastCancelled) return;
-    if (Db_ChangeNumber() != start.changeNumber && !Journal_CommandRolledBack()) return;
+    if (Db_ChangeNumber() != start.changeNumber && !Journal_CommandRolledBack() && !Mesh_RunTakenBack()) return;
     if (Msg_LinesPrinted() != now.linesAtCancel) return;  // said already, or the run went on after it
     Msg_Print(MSGF_WARNING, MSG_COMMAND_CANCELLED);
 }

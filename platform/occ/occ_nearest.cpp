@@ -174,7 +174,12 @@ void PrepareParts(PreparedFace* p)
         // A hole's box widened well past the classifier's reach: a point outside it lies outside
         // that hole and far from its edges.
         const double widen = 10 * p->tolerance + 1e-3 * std::hypot(u1 - u0, v1 - v0);
-        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+        // The loops are taken from the face as stored (forward) and each loop's face is given the
+        // face's orientation once: a reversed face's wires come out of it already reversed, and
+        // orienting their face again would turn every loop inside out (the face's inside read as
+        // outside, on a reversed face only).
+        const TopoDS_Face stored = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+        for (TopExp_Explorer w(stored, TopAbs_WIRE); w.More(); w.Next()) {
             const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
             TopoDS_Face one;
             builder.MakeFace(one, surface, location, BRep_Tool::Tolerance(face));

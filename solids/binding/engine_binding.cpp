@@ -252,9 +252,6 @@ bool Kernel_Load(int32_t engine)
         BuildStem();
         BoundEntry<SolidIOFn>(engine, SOLID_ORD_IO)(PrintText, Msg_Print, Kernel_RecordCallback, Db_Header(),
                                                     s_bind.stem);
-        // The new engine has no roll-back marks for the commands before it.
-        Journal_Close();
-        Journal_Reset(false);
         uint8_t rollback = Core_Settings().UndoLevels > 0 ? 1 : 0;
         ok = BoundEntry<SolidStartFn>(engine, SOLID_ORD_START)(&rollback, s_bind.journal ? 1 : 0);
         if (ok && rollback == 0 && Core_Settings().UndoLevels > 0) {
@@ -270,6 +267,20 @@ bool Kernel_Load(int32_t engine)
     reinterpret_cast<uint8_t*>(Db_Header())[MODEL_HEADER_ENGINE_USED + engine] = 1;
     BindTable(engine);
     Journal_SetEngineHooks(CheckpointEngines, GoToEngines);
+    // The commands before the engine made no body of it: every slot gets a mark of it as it is, so
+    // that undo and redo of those commands find the engine as they left it. The running command's
+    // slot is marked last, as its present state.
+    const int32_t levels = Journal_Levels();
+    if (levels > 0) {
+        const int32_t slots = levels + 1;
+        const int32_t stamp = Journal_Stamp();
+        bool marked = true;
+        for (int32_t n = 1; n <= slots; ++n)
+            if (!BoundEntry<SolidCheckpointFn>(engine, SOLID_ORD_CHECKPOINT)((stamp + n) % slots, slots))
+                marked = false;
+        if (marked) Journal_EngineStarted();
+        else Journal_Reset(true);  // the engine cannot go back: no step before it can be undone whole
+    }
     return true;
 }
 

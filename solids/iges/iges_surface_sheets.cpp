@@ -168,24 +168,33 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
     // A boundary may cross a seam in the surface's parameters: a step of the whole range there.
     double period[2] = {0.0, 0.0};
     const int32_t surfaceType = Iges_TypeAt(t.surface);
-    // A face's loops of the B-rep form give the file's parameters of a B-spline surface as well.
+    // A face's loops of the B-rep form give the file's parameters of a B-spline surface as well,
+    // and trimmed surfaces and faces alike those of a surface of revolution.
     // A surface the engine did not make (named when it was skipped) has no range to step across a
     // seam by: its boundaries are judged in model space only.
     const auto e = s.surfaces.find(t.surface);
-    const bool paramsOwn =
-        e != s.surfaces.end() && (surfaceType == 128 || (!face && surfaceType == 118));
-    if (e != s.surfaces.end()) {
+    // The file's parameters of a surface of revolution are the generatrix's, then the turn; the
+    // analytic surfaces of the B-rep form turn in degrees (a torus in both directions).
+    const auto analytic = s.analytic.find(t.surface);
+    const bool analyticOwn = face && analytic != s.analytic.end();
+    const bool paramsOwn = analyticOwn || (e != s.surfaces.end() && (surfaceType == 128 || surfaceType == 120 ||
+                                                                      (!face && surfaceType == 118)));
+    if (analyticOwn) {
+        period[0] = analytic->second.type != 190 ? 360.0 : 0.0;
+        period[1] = analytic->second.type == 198 ? 360.0 : 0.0;
+    } else if (e != s.surfaces.end()) {
         const IgesReaderState::Surface& f = e->second;
-        period[0] = f.cls == IGES_CLASS_REVOLVED ? f.generatrixRange : std::fabs(f.range[2] - f.range[0]);
-        period[1] = std::fabs(f.range[3] - f.range[1]);
+        const bool revolved = f.cls == IGES_CLASS_REVOLVED;
+        period[0] = revolved ? f.generatrixRange : std::fabs(f.range[2] - f.range[0]);
+        period[1] = revolved ? std::fabs(f.range[2] - f.range[0]) : std::fabs(f.range[3] - f.range[1]);
     }
     for (const int32_t b : boundaries) {
         const auto cos = s.curvesOnSurface.find(b);
         if (cos == s.curvesOnSurface.end()) continue;
         for (int model = 0; model < 2; model++) {
             const int32_t curve = model ? cos->second.modelCurve : cos->second.paramCurve;
-            // The parameters of B-spline and ruled surfaces are the file's own; those of the
-            // others are judged by their sheets.
+            // The parameters of B-spline, ruled, revolved and the B-rep form's analytic surfaces
+            // are the file's own; those of the others are judged by their sheets.
             if (curve == 0 || (!model && !paramsOwn)) continue;
             const auto composite = s.composites.find(curve);
             const std::vector<int32_t> pieces =

@@ -2,10 +2,12 @@
 // kit's own distance search's, made anew for every point (where it lies, on which part, the foot,
 // the parameters and the distance), and the kept projection onto the face's surface answers as one
 // made for the point; on planes, cylinders, spheres at their poles and B-splines, for points
-// inside the faces, on and off their edges and at their vertices.
+// inside the faces, on and off their edges and at their vertices; and on the faces of a plate with
+// twelve holes, classified hole by hole, one of them reversed.
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -18,6 +20,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,12 @@ TEST(OccNearest, PreparedSearchesAnswerAsTheKitsSearchMadeAnew)
     Occ_Start();
     const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 7).Shape();
     const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 1)), 5, 12).Shape();
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 48, 36, 4).Shape();
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            plate = BRepAlgoAPI_Cut(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(6 + 12 * i, 6 + 12 * j, -1), gp_Dir(0, 0, 1)), 3, 6)
+                                               .Shape())
+                        .Shape();
     const struct {
         const char* name;
         TopoDS_Shape shape;
@@ -96,7 +105,8 @@ TEST(OccNearest, PreparedSearchesAnswerAsTheKitsSearchMadeAnew)
                   {"cylinder", cylinder},
                   {"sphere", sphere},
                   {"B-spline sphere", BRepBuilderAPI_NurbsConvert(sphere).Shape()},
-                  {"B-spline cylinder", BRepBuilderAPI_NurbsConvert(cylinder).Shape()}};
+                  {"B-spline cylinder", BRepBuilderAPI_NurbsConvert(cylinder).Shape()},
+                  {"plate of twelve holes", plate}};
     std::vector<Probe> probes;
     for (const auto& s : solids) ProbesOf(s.shape, s.name, &probes);
     // Points near the poles of both spheres, on the axis and beside it.
@@ -105,6 +115,27 @@ TEST(OccNearest, PreparedSearchesAnswerAsTheKitsSearchMadeAnew)
             for (double dz : {7.0, -7.0, 7.3, -6.6})
                 for (double dx : {0.0, 1e-4, 0.05})
                     probes.push_back({TopoDS::Face(fx.Current()), gp_Pnt(1 + dx, 2, 3 + dz), std::string(s.name) + " pole"});
+
+    // Points on the plate's two faces of many loops, between the holes: each face holds them (the
+    // reversed one read every such point as outside once).
+    int reversed = 0;
+    for (TopExp_Explorer fx(plate, TopAbs_FACE); fx.More(); fx.Next()) {
+        const TopoDS_Face f = TopoDS::Face(fx.Current());
+        BRepAdaptor_Surface s(f);
+        if (s.GetType() != GeomAbs_Plane || std::fabs(s.Plane().Axis().Direction().Z()) < 0.5) continue;
+        reversed += f.Orientation() == TopAbs_REVERSED ? 1 : 0;
+        const double z = std::fabs(s.Plane().Location().Z()) < 1e-9 ? 0.0 : 4.0;
+        for (double x : {12.0, 24.5, 36.0})
+            for (double y : {1.0, 12.0, 24.0}) {
+                const gp_Pnt q(x, y, z);
+                probes.push_back({f, q, "plate between holes"});
+                OccFaceNearest answer;
+                ASSERT_TRUE(Occ_FaceNearest(f, q, &answer));
+                EXPECT_EQ(answer.type, BRepExtrema_IsInFace) << "at " << x << ", " << y << ", " << z;
+                EXPECT_LT(answer.distance, 1e-9) << "at " << x << ", " << y << ", " << z;
+            }
+    }
+    EXPECT_GT(reversed, 0);
 
     // Faces are asked in turn, more of them than are kept, so that kept searches are taken up
     // again after others and made again after being dropped.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "automation/api_lists.h"
@@ -273,6 +275,17 @@ std::string TmsDump(const TempFolder& dir)
     return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "box.mod", "--entities"}).out;
 }
 
+// The run's own preferences: with noUndo, Undo Levels 0.
+TarkoRunOptions TmsUndoLevels(const TempFolder& dir, bool noUndo)
+{
+    TarkoRunOptions options;
+    if (!noUndo) return options;
+    std::filesystem::create_directories(dir.File("config/tarko"));
+    std::ofstream(dir.File("config/tarko/TARKO.INI")) << "[TARKO]\nUndoLevels=0\n";
+    options.env.push_back({"XDG_CONFIG_HOME", dir.File("config")});
+    return options;
+}
+
 }  // namespace
 
 // A run that must make its solid property: with a material in the model (none active) it takes
@@ -299,11 +312,15 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         const char* name;
         bool material;       // the model holds material 1
         const char* answers;  // after the solids are selected
+        bool noUndo = false;  // Preferences Undo Levels 0: no journal to roll the run back
     } cancels[] = {
         {"no material, the material dialog cancelled", false, "<ESC>"},
         {"no material, one made, Automesh Solids cancelled", false,
          "<@11401>Steel<@11300>200000<@11306>0.3<OK>#OPT(N)<ESC>"},
         {"material 1, the property made, Automesh Solids cancelled", true, "#OPT(N)<ESC>"},
+        {"no undo levels, a material made, Automesh Solids cancelled", false,
+         "<@11401>Steel<@11300>200000<@11306>0.3<OK>#OPT(N)<ESC>", true},
+        {"no undo levels, the property made, Automesh Solids cancelled", true, "#OPT(N)<ESC>", true},
     };
     for (const auto& c : cancels) {
         SCOPED_TRACE(c.name);
@@ -311,7 +328,7 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         ASSERT_EQ(BuildModelFromText(TmsBox(c.material), dir.File("box.mod")), "");
         const std::string before = TmsDump(dir);
         std::ofstream(dir.File("run.prg")) << "{SGO}<@11701>1<@11702>6<OK>" << c.answers << "\n{FS}\n#ECHO(tet mesh done)\n";
-        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"}, "", TmsUndoLevels(dir, c.noUndo));
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("Command Cancelled. Nothing was Created or Changed."), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("Computing Mesh Sizes"), std::string::npos) << run.out;
@@ -327,6 +344,8 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         const char* command;
         int model;            // 0 no material, 1 material 1, 2 material 1 and a solid property
         const char* answers;
+        bool noUndo = false;  // Preferences Undo Levels 0
+        bool sizesAskedAgain = false;  // the sizes computed went too: the next run asks for them
     } solidCancels[] = {
         {"tet, material 1, the sizes dialog cancelled", "{~1340}", 1, "<ESC>"},
         {"tet, a solid property, the sizes dialog cancelled", "{~1340}", 2, "<ESC>"},
@@ -335,6 +354,12 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         {"hex, no material, one made, the options dialog cancelled", "{~1384}", 0,
          "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>"},
         {"hex, material 1, the options dialog cancelled", "{~1384}", 1, "<ESC>"},
+        {"no undo levels, tet, a material made, the sizes dialog cancelled", "{~1340}", 0,
+         "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>", true},
+        {"no undo levels, hex, a material made, the options dialog cancelled", "{~1384}", 0,
+         "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>", true},
+        {"no undo levels, tet, a material made, sizes computed, the options dialog cancelled", "{~1340}", 0,
+         "<@11401>Steel<@11300>200000<@11306>0.3<OK><@10501>5<OK><ESC>", true, true},
     };
     for (const auto& c : solidCancels) {
         SCOPED_TRACE(c.name);
@@ -344,7 +369,7 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         ASSERT_EQ(BuildModelFromText(model, dir.File("box.mod")), "");
         std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{ESP}<@14002><SP><@10501>4<@10502>3<@10503>2<OK>\n"
                                            << c.command << c.answers << "\n{FS}\n#ECHO(solid mesh done)\n";
-        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"});
+        const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "run.prg"}, "", TmsUndoLevels(dir, c.noUndo));
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const std::string said = "Command Cancelled. Nothing was Created or Changed.";
         const size_t at = run.out.find(said);
@@ -358,6 +383,15 @@ TEST(TetMeshSolidsProgram, ANewSolidPropertyTakesTheModelsMaterialOrAsksForOneBe
         EXPECT_EQ(materials, c.model > 0 ? 1 : 0) << dump;
         EXPECT_EQ(properties, c.model == 2 ? 1 : 0) << dump;
         EXPECT_EQ(dump.find("element "), std::string::npos) << dump;
+        if (!c.sizesAskedAgain) continue;
+        // A new run on the saved model: its Esc cancels the sizes dialog, not the options dialog
+        // that a model left with sizes would go on to.
+        std::ofstream(dir.File("again.prg")) << c.command << "<@11401>Steel<@11300>200000<@11306>0.3<OK><ESC>\n{FS}\n";
+        const TarkoRun again = RunTarko(dir.path, {"box.mod", "-P", "again.prg"}, "", TmsUndoLevels(dir, c.noUndo));
+        ASSERT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_NE(again.out.find(said), std::string::npos) << again.out;
+        EXPECT_EQ(again.out.find("no input left"), std::string::npos) << again.out;
+        EXPECT_EQ(again.out.find("Computing Mesh Sizes"), std::string::npos) << again.out;
     }
 }
 
@@ -382,6 +416,8 @@ TEST(MeshTetSurfaces, RunsTakenBackAndCommandsThatChangeNothingKeepUndoAndRedo)
         // with the solid engine loaded, commands that change no model data take no step either
         {"a view chosen and the messages saved", -1, "{ESP}<@14002><SP><@10501>4<@10502>3<@10503>2<OK>\n",
          "{VS}<OK>\n{~1014}msgs.txt<OK>"},
+        // the solid engine started by a command cancelled keeps the steps before it
+        {"the solid engine started by a primitive cancelled", -1, "", "{ESP}<ESC>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

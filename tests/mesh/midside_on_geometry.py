@@ -2,13 +2,17 @@
 # the STEP solid it was meshed from (gmsh's OpenCASCADE kernel), and the mesh's volume.
 #   make DIR          writes capsule.step (a cylinder of radius 5 and length 10 with a hemisphere at
 #                     each end) and holed.step (a 20 x 20 x 10 block with a hole of radius 3
-#                     through it) into DIR
+#                     through it), hollow.step and plate.step (a 48 x 36 x 4 plate with twelve holes
+#                     of radius 3 through it) into DIR
 #   judge STEP DECK   prints "midside N off M max D volume V kernel K bend B C": N boundary midside
 #                     nodes, M of them farther than 1e-4 from every face (the deck's eight columns
 #                     carry coordinates to 5e-5), D the largest distance; V the volume of the 10-node
 #                     tetrahedra, K the kernel's; B and C the smallest and the largest angle, in
 #                     degrees, by which a node off the faces bends its edge at its more bent end
-#                     (between the chord and the line from that end to the node; 0 when none is off)
+#                     (between the chord and the line from that end to the node; 0 when none is off);
+#                     then "flat F moved G": F boundary edges lying inside a plane face (their chord's
+#                     midpoint on it), G of whose midside nodes lie farther than 1e-4 from that
+#                     midpoint (the plane holds the chord, so the node belongs there)
 import os
 import sys
 
@@ -80,6 +84,22 @@ def judge(step, deck):
         # block's side round the hole).
         inside = np.array([on_face(t, q) for q in near])
         best = np.where(inside, np.minimum(best, np.linalg.norm(near - pts, axis=1)), best)
+    # Edges inside a plane face: the chord's midpoint on the face and on no other face (an edge
+    # across a hole's edge circle has its chord's midpoint in the hole, on no face).
+    enders = [n for n in boundary if n in ends]
+    chords = np.array([(ends[n][0] + ends[n][1]) / 2 for n in enders]).reshape(-1, 3)
+    faceCount = np.zeros(len(enders), dtype=int)
+    onPlane = np.zeros(len(enders), dtype=bool)
+    for _, t in gmsh.model.getEntities(2):
+        if not len(enders):
+            break
+        near = np.array(gmsh.model.getClosestPoint(2, t, chords.ravel())[0]).reshape(-1, 3)
+        hit = np.array([np.linalg.norm(q - c) < 1e-6 and on_face(t, q) for q, c in zip(near, chords)])
+        faceCount += hit
+        if gmsh.model.getType(2, t) == "Plane":
+            onPlane |= hit
+    flat = onPlane & (faceCount == 1)
+    moved = sum(1 for n, c, f in zip(enders, chords, flat) if f and np.linalg.norm(xyz[n] - c) > 1e-4)
     gmsh.finalize()
     off = int(np.sum(best > 1e-4))
 
@@ -88,8 +108,9 @@ def judge(step, deck):
 
     bends = [max(angle(ends[n][1] - ends[n][0], xyz[n] - ends[n][0]), angle(ends[n][0] - ends[n][1], xyz[n] - ends[n][1]))
              for n, d in zip(boundary, best) if d > 1e-4 and n in ends]
-    print("midside %d off %d max %.6g volume %.9g kernel %.9g bend %.6f %.6f" %
-          (len(boundary), off, best.max(), volume, kernel, min(bends, default=0), max(bends, default=0)))
+    print("midside %d off %d max %.6g volume %.9g kernel %.9g bend %.6f %.6f flat %d moved %d" %
+          (len(boundary), off, best.max(), volume, kernel, min(bends, default=0), max(bends, default=0),
+           int(np.sum(flat)), moved))
 
 
 def make(folder):
@@ -110,6 +131,14 @@ def make(folder):
     occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 9.2))])
     occ.synchronize()
     gmsh.write(folder + "/hollow.step")
+    gmsh.model.remove()
+    gmsh.model.add("plate")
+    # A plate with more holes than a face is walked whole for: its faces are classified hole by
+    # hole, the face at z = 0 reversed.
+    holes = [(3, occ.addCylinder(6 + 12 * i, 6 + 12 * j, -1, 0, 0, 6, 3)) for i in range(4) for j in range(3)]
+    occ.cut([(3, occ.addBox(0, 0, 0, 48, 36, 4))], holes)
+    occ.synchronize()
+    gmsh.write(folder + "/plate.step")
     gmsh.finalize()
 
 

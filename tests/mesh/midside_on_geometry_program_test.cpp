@@ -28,6 +28,7 @@ struct MidsideCase {
     const char* limitControls;  // the Solids options' limit check box, or nothing for its default
     double kernelVolume;
     int held;  // midside nodes the limit keeps off the faces
+    int size = 8;
 };
 }  // namespace
 
@@ -43,6 +44,10 @@ TEST(MidsideOnGeometryProgram, MidsideNodesLieOnTheFacesOrBendTheirEdgesToTheLim
         // Without the limit every node of the concave hole lies on it: the mesh holds 0.006 % more
         // than the block, as gmsh's own 10-node mesh of the file does (0.005 %).
         {"holed", "<@13010><OFF>", 20 * 20 * 10 - 90 * M_PI, 0},
+        // A plate with twelve holes, its faces classified hole by hole: the nodes of the edges
+        // inside its flat faces stay at their chords' midpoints on both faces (the reversed one at
+        // z = 0 had nearly all of them slid towards the nearest hole, in the plane).
+        {"plate", "", 48 * 36 * 4 - 12 * 36 * M_PI, 288, 3},
     };
     for (const MidsideCase& c : cases) {
         SCOPED_TRACE(std::string(c.step) + (*c.limitControls ? " without the limit" : " at the defaults"));
@@ -53,7 +58,8 @@ TEST(MidsideOnGeometryProgram, MidsideNodesLieOnTheFacesOrBendTheirEdgesToTheLim
         std::remove(dir.File(deck).c_str());
         std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}" << c.step
                                             << ".step<OK><@10002>1000<OK>#OPT(Y)\n"
-                                               "{~1340}<@10501>8<OK><@19507>1<@12004><PUSH><@13011><ON>"
+                                               "{~1340}<@10501>"
+                                            << c.size << "<OK><@19507>1<@12004><PUSH><@13011><ON>"
                                             << c.limitControls
                                             << "<OK><OK>\n"
                                                "{FS}\n"
@@ -70,13 +76,17 @@ TEST(MidsideOnGeometryProgram, MidsideNodesLieOnTheFacesOrBendTheirEdgesToTheLim
                                                 {MIDSIDE_SCRIPT, "judge", dir.File(std::string(c.step) + ".step"),
                                                  dir.File(deck)});
         ASSERT_EQ(judged.status, 0) << judged.err;
-        int midside = 0, off = 0;
+        int midside = 0, off = 0, flat = 0, moved = -1;
         double largest = -1, volume = 0, kernel = 0, leastBend = -1, mostBend = -1;
-        ASSERT_EQ(std::sscanf(judged.out.c_str(), "midside %d off %d max %lf volume %lf kernel %lf bend %lf %lf",
-                              &midside, &off, &largest, &volume, &kernel, &leastBend, &mostBend),
-                  7)
+        ASSERT_EQ(std::sscanf(judged.out.c_str(),
+                              "midside %d off %d max %lf volume %lf kernel %lf bend %lf %lf flat %d moved %d",
+                              &midside, &off, &largest, &volume, &kernel, &leastBend, &mostBend, &flat, &moved),
+                  9)
             << judged.out;
         EXPECT_GT(midside, 50) << judged.out;
+        // A plane holds the chord of every edge inside it: such a node stays at the midpoint.
+        EXPECT_EQ(moved, 0) << judged.out;
+        if (std::string(c.step) == "plate") EXPECT_GT(flat, 1000) << judged.out;
         EXPECT_NEAR(kernel, c.kernelVolume, 1e-6 * kernel) << judged.out;
         EXPECT_EQ(off, c.held) << judged.out;
         // Within half a percent of the solid the run says nothing of the volume; beyond, it says

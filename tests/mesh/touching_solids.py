@@ -2,7 +2,8 @@
 their meshes.
 
   touching_solids.py make FOLDER   writes NAME.step (the solids apart, sharing their faces) and
-                                   NAME_one.step (the same shape as one solid) for each shape
+                                   NAME_one.step (the same shape as one solid) for each shape, and
+                                   filbox.step (a rounded box beside a box)
   touching_solids.py judge DECK [RADIUS]
                                    reads an ABAQUS deck the program wrote, holds the nodes at
                                    X = 0, pulls the nodes at the largest X by 0.01 along X, solves
@@ -29,7 +30,12 @@ SHAPES = {
     "stack": [("cylinder", (0, 0, 0, 10, 0, 0, 5)), ("cylinder", (10, 0, 0, 10, 0, 0, 5))],
     # three boxes in a row
     "three": [("box", (0, 0, 0, 10, 10, 10)), ("box", (10, 0, 0, 10, 10, 10)), ("box", (20, 0, 0, 10, 10, 10))],
+    # two plates 4 thick stacked along the bar, twelve holes of radius 3 through both (HOLES): the
+    # faces where they touch hold more holes than a face is walked whole for
+    "plates": [("box", (0, 0, 0, 4, 36, 48)), ("box", (4, 0, 0, 4, 36, 48))],
 }
+# The holes cut out of every solid of a shape, as cylinders.
+HOLES = {"plates": [(-1, 6 + 12 * i, 6 + 12 * j, 10, 0, 0, 3) for i in range(3) for j in range(4)]}
 
 
 def make(folder):
@@ -42,6 +48,10 @@ def make(folder):
             tags = []
             for kind, a in parts:
                 tags.append(gmsh.model.occ.addBox(*a) if kind == "box" else gmsh.model.occ.addCylinder(*a))
+            if name in HOLES:
+                holes = [(3, gmsh.model.occ.addCylinder(*h)) for h in HOLES[name]]
+                tags = [gmsh.model.occ.cut([(3, t)], holes, removeTool=(k == len(tags) - 1))[0][0][1]
+                        for k, t in enumerate(tags)]
             first, rest = [(3, tags[0])], [(3, t) for t in tags[1:]]
             if joined:
                 gmsh.model.occ.fuse(first, rest)
@@ -50,6 +60,20 @@ def make(folder):
             gmsh.model.occ.synchronize()
             gmsh.write(os.path.join(folder, name + ("_one" if joined else "") + ".step"))
             gmsh.model.remove()
+    # filbox.step: a box with its edges off the face x = 20 rounded (radius 4, which the swept
+    # bricks cannot fill) beside a box on that face, fragmented
+    gmsh.model.add("filbox")
+    occ = gmsh.model.occ
+    box = occ.addBox(0, 0, 0, 20, 20, 20)
+    occ.synchronize()
+    edges = sorted(set(t for _, t in gmsh.model.getBoundary(
+        gmsh.model.getBoundary([(3, box)], combined=False, oriented=False), combined=False, oriented=False)))
+    rounded = [t for t in edges if gmsh.model.getBoundingBox(1, t)[3] < 20 - 1e-6]
+    filleted = occ.fillet([box], rounded, [4])
+    occ.fragment(filleted, [(3, occ.addBox(20, 0, 0, 15, 20, 20))])
+    occ.synchronize()
+    gmsh.write(os.path.join(folder, "filbox.step"))
+    gmsh.model.remove()
     gmsh.finalize()
 
 

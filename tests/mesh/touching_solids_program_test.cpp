@@ -22,6 +22,7 @@ struct TsShape {
     const char* size;
     const char* radius;  // where the judge looks for faces inside the shape ("0": the whole section)
     bool hex;            // the swept bricks' road, else tetrahedra
+    const char* controls = "";  // more of the mesher's controls, before its OK
 };
 
 struct TsJudged {
@@ -33,7 +34,7 @@ std::string TsScript() { return std::string(TARKO_SOURCE_DIR) + "/tests/mesh/tou
 
 // Meshes STEP file NAME.step in a new model of its own and judges its exported deck.
 TsJudged TsMeshAndJudge(const TempFolder& dir, const std::string& name, int solids, const char* size, const char* radius,
-                        bool hex)
+                        bool hex, const std::string& controls)
 {
     TsJudged j;
     const std::string stem = name + (hex ? "_hex" : "_tet");  // the model, program and deck of this road
@@ -41,8 +42,8 @@ TsJudged TsMeshAndJudge(const TempFolder& dir, const std::string& name, int soli
                                  dir.File(stem + ".mod")),
               "");
     const std::string pick = solids > 1 ? "<@11701>1<@11702>" + std::to_string(solids) + "<OK>" : "";
-    const std::string mesh = hex ? "{~1384}" + pick + "<@19507>1<OK>\n"
-                                 : "{~1340}" + pick + "<@10501>" + size + "<OK><@19507>1<OK>\n";
+    const std::string mesh = hex ? "{~1384}" + pick + "<@19507>1" + controls + "<OK>\n"
+                                 : "{~1340}" + pick + "<@10501>" + size + "<OK><@19507>1" + controls + "<OK>\n";
     std::ofstream(dir.File(stem + ".prg")) << "#DELAY(1)\n{FIG}" << name << ".step<OK><@10002>1000<OK>#OPT(Y)\n" << mesh
                                            << "{FTM}<@14016><SP><OK>\n" << stem << ".inp<OK>\n<OK>\n<OK>\n<OK>\n"
                                            << "#ECHO(meshed and written)\n";
@@ -68,11 +69,14 @@ TEST(TouchingSolidsProgram, SolidsSharingFacesMeshAsOneAndPullAsTheOneSolid)
                               {"cyl", 2, "2.5", "3", false},
                               {"three", 3, "5", "0", false},
                               {"two", 2, "", "0", true},
-                              {"three", 3, "", "0", true}};
+                              {"three", 3, "", "0", true},
+                              // Midside nodes on the faces: where the plates touch, both meshes'
+                              // nodes of each edge at its chord's midpoint, shared.
+                              {"plates", 2, "3", "0", false, "<@12004><PUSH><@13011><ON><OK>"}};
     for (const TsShape& s : shapes) {
         SCOPED_TRACE(std::string(s.name) + (s.hex ? ", swept bricks" : ", tetrahedra"));
-        const TsJudged apart = TsMeshAndJudge(dir, s.name, s.solids, s.size, s.radius, s.hex);
-        const TsJudged one = TsMeshAndJudge(dir, std::string(s.name) + "_one", 1, s.size, s.radius, s.hex);
+        const TsJudged apart = TsMeshAndJudge(dir, s.name, s.solids, s.size, s.radius, s.hex, s.controls);
+        const TsJudged one = TsMeshAndJudge(dir, std::string(s.name) + "_one", 1, s.size, s.radius, s.hex, s.controls);
         EXPECT_EQ(apart.coincident, 0) << "nodes of the touching solids left apart";
         EXPECT_EQ(apart.unshared, 0) << "faces inside the shape that join nothing";
         ASSERT_LT(one.reaction, 0) << "the one solid does not hold";
@@ -191,4 +195,30 @@ TEST(TouchingSolidsProgram, TouchingSolidsWhoseMeshesDoNotShareTheirFacesAreName
         EXPECT_EQ(at != std::string::npos && run.out.find(faces, at) != std::string::npos, !c.holds) << run.out;
         EXPECT_EQ(run.out.find(together) != std::string::npos, c.holds) << run.out;
     }
+}
+
+// Swept bricks with midside nodes on the chords where one of two touching solids cannot be swept (a
+// rounded box beside a box): the run names that solid as not meshed and ends as failed, and the
+// chord line measures only the solid that got elements (it said the mesh held 56 % less volume than
+// the solids, the unmeshed one's volume counted as lost to the chords).
+TEST(TouchingSolidsProgram, ASolidLeftUnmeshedIsNotVolumeTheChordsLost)
+{
+    TempFolder dir;
+    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {TsScript(), "make", dir.path});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    ASSERT_EQ(BuildModelFromText("title \"Rounded\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("f.mod")),
+              "");
+    std::ofstream(dir.File("f.prg")) << "#DELAY(1)\n{FIG}filbox.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                        "{~1384}<@11701>1<@11702>2<OK><@13002><ON><@19507>1<@13001><ON><OK>\n"
+                                        "{FS}\n#ECHO(meshed)\n";
+    const TarkoRun run = RunTarko(dir.path, {"f.mod", "-P", "f.prg"});
+    ASSERT_NE(run.out.find("meshed"), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("Solid 1 was not meshed: no solid element was made on it."), std::string::npos) << run.out;
+    // The box swept on its flat faces holds its own volume: the line is the plain note.
+    const std::string note =
+        "Midside nodes stay at the midpoints of their edges' chords: \"Midside Nodes on Surfaces\" is off.";
+    const size_t at = run.out.find(note);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(at, run.out.find('\n', at) - at), note) << run.out;
 }

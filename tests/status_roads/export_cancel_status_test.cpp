@@ -176,6 +176,14 @@ TEST_P(ExportCancelStatus, EscapeAtEachDialogAfterTheNameKeepsTheOldFile)
             break;
         }
         EXPECT_EQ(EcFiles(dir.path), expected) << run.out;
+        if (run.status == 2) {
+            // The closing line closes the command: nothing of it is said after it.
+            const size_t closing = run.out.rfind("Errors have Occurred. Check Message Window.\n");
+            const size_t done = run.out.find("road done");
+            if (closing != std::string::npos && done != std::string::npos)
+                EXPECT_EQ(run.out.substr(closing, done - closing), "Errors have Occurred. Check Message Window.\n")
+                    << run.out;
+        }
     }
 }
 

@@ -383,6 +383,14 @@ std::pair<size_t, size_t> SrLineAround(const std::string& text, size_t at)
     return {start, next == std::string::npos ? text.size() : next + 1};
 }
 
+// The place just after the line end that opens what (after the text after), npos when not found.
+size_t SrAfter(const std::string& text, const char* what, const char* after)
+{
+    const size_t from = text.find(after);
+    const size_t at = from == std::string::npos ? from : text.find(what, from);
+    return at == std::string::npos ? at : at + 1;
+}
+
 // The lines a transfer loses that the road's reader must see gone, where a road has them: the line
 // that opens the Pondrel plates (its incidences would read as joints), lines of the universal file
 // whose loss shifts what follows or leaves a value out unseen (a value line of the material, the
@@ -1022,6 +1030,7 @@ TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues
     const char* const defaulted =
         "1 Line(s) Read with a Field that Holds Something Other than a Number: the field taken as its default.";
     const char* const noMaterial = "property 1 PLATE 0 2 0 0 0 0 0 0 0 -1 1";
+    const char* const miscount = "1 Line(s) Skipped: More or Fewer Values than the Entry Takes.";
     const struct {
         const char* road;
         const char* record;
@@ -1055,6 +1064,12 @@ TEST(ModelReaderDamage, ABlankInsideANumberIsSkippedAndNamedNeverReadAsTwoValues
         // digits): the line skipped, its plate left without a material.
         {"Tovel2", "material's constant", "\nMATERIAL PROPERTIES ", "0000.", skipped, noMaterial},
         {"Tovel2", "material's exponent", "\nMATERIAL PROPERTIES ", "9 ", skipped, noMaterial},
+        // Both parts numbers: the line holds a value more than its material takes, never E = 2.
+        {"Tovel2", "material's modulus split into two numbers", "\nMATERIAL PROPERTIES ", "10000.", miscount,
+         noMaterial},
+        {"Tovel2", "material's density split into two numbers", "\nMATERIAL PROPERTIES ", "85E-9", miscount,
+         noMaterial},
+        {"Tovel2", "Poisson's ratio split into two numbers", "\nMATERIAL PROPERTIES ", "3 ", miscount, noMaterial},
         {"Sap4", "concentrated load", "\n    6    1       ", "50.", skipped, nullptr},
         {"Sap4", "load case column", "\n    6", "    1       50.", skipped, nullptr},  // never a mass on node 6
         // The whole card a column right: its node column blank, never the end of the loads.
@@ -1194,6 +1209,19 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
         {"Sap4", "a plate material's matrix with the first factor line",
          [](const std::string& t) { return lineOf(t, "  230769.2  69230", ""); },
          "A Field Holds Something Other than a Number: "},
+        // A load's value line with the integer line after it: "50." in an integer field is
+        // damage, never force 6 read as 0.
+        {"Neutral", "a load's value line with the line after it",
+         [](const std::string& t) { return SrAfter(t, "\n50.,0.,0.,", "\n   507\r"); },
+         "block 507 holds something other than its layout's values there"},
+        // The last card moved past ENDDATA: named, never the element dropped unsaid.
+        {"Nastran", "the last card with ENDDATA", [](const std::string& t) { return SrAfter(t, "\nCQUAD4         2", ""); },
+         "1 card(s) after ENDDATA not read, the first: CQUAD4         2"},
+        // The first load before the load case that holds it: named, never a load set of its own
+        // unsaid.
+        {"Vandor", "the load case's line with the first load",
+         [](const std::string& t) { return SrAfter(t, "\nACTSET LC,1", ""); },
+         "1 Load Line(s) Before the First ACTSET LC: read into a Load Set of Their Own."},
         // The plates' END with the first boundary card: the card inside the plates' group is
         // named, never read into a constraint set of its own.
         {"Brantor", "the plates' END with the first boundary card",
@@ -1239,9 +1267,13 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
         EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
         // A property whose elements went with the dataset keeps less than it had (no material):
         // less, not a value the file never gave.
+        // Vandor loads read into a load set of their own keep their values (named above).
+        const bool ownSet = std::string(row.road) == "Vandor";
         std::vector<std::string> foreign;
         for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), wholeDump))
-            if (line.rfind("property 1 PLATE 0 ", 0) != 0) foreign.push_back(line);
+            if (line.rfind("property 1 PLATE 0 ", 0) != 0 &&
+                !(ownSet && (line.rfind("load 2 ", 0) == 0 || line.rfind("loadset 2 ", 0) == 0)))
+                foreign.push_back(line);
         EXPECT_EQ(foreign, std::vector<std::string>{}) << in.out;
     }
 }
@@ -1262,6 +1294,11 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         {"*BOUNDARY\r\n", "Material Data Line(s) Skipped: No Keyword of their Material Reads them"},
         {"*ELEMENT, TYPE=S4, ELSET=P1\r\n", "*NODE Line(s) Holding Values Past the Node's Three Coordinates"},
         {"        2.,          \r\n", "Shell or Membrane Section(s) without their Thickness Line"},
+        // A material keyword's only data line, the next keyword at once after it.
+        {"   210000.,       0.3,        0.\r\n", "1 Material Keyword(s) without their Data Line"},
+        {"   7.85E-9\r\n", "1 Material Keyword(s) without their Data Line"},
+        // The section lost: its set's plates keep a property of no thickness and no material.
+        {"*SHELL SECTION, ELSET=P1, MATERIAL=M1\r\n", "2 Element(s) in 1 Element Set(s) No Section Names"},
         // A step's supports under the output request before them.
         {"*BOUNDARY, OP=NEW\r\n", "Line(s) of Numbers under an Output Request Skipped"},
         {"*DENSITY\r\n", joined, true},
@@ -1295,6 +1332,50 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
         EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+    }
+}
+
+// The ANSYS road's own export with its element type's name damaged (a letter added, the next
+// command run into it) or its real constant set lost: the type is no type the reader knows, never
+// one taken by the name's number alone, and the elements of a set no R command gives are named
+// once with their count, status 2. Each leg in its own process.
+TEST(ModelReaderDamage, AnAnsysTypeNameOrRealSetDamagedIsNamed)
+{
+    const struct {
+        const char* was;
+        const char* is;
+        const char* said;
+    } rows[] = {
+        {"ET,1,SHELL63\r\n", "ET,1,SHELL63X\r\n", "Skipping ET,1,SHELL63X"},
+        {"ET,1,SHELL63\r\nTYPE,1\r\n", "ET,1,SHELL63TYPE,1\r\n", "Skipping ET,1,SHELL63TYPE,1"},
+        {"R,1,2.\r\n", "", "2 Element(s) Name a Real Constant Set No R Command Gives, from Element 1"},
+    };
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Ansys") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.is);
+        TempFolder dir;
+        std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t at = text.find(row.was);
+        ASSERT_NE(at, std::string::npos) << text;
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
+            << text.substr(0, at) + row.is + text.substr(at + std::string(row.was).size());
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        for (const std::string& line : SrEntities(dir, "back.mod"))
+            EXPECT_EQ(line.find(" MEMBRANE "), std::string::npos) << line;
     }
 }
 
@@ -1349,6 +1430,71 @@ TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
         EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 6);
+    }
+}
+
+// One line end of the road's own export lost (two lines joined into one), or left as a carriage
+// return alone: the line that holds two is named, status 2, and no value of the model is read from
+// the wrong line (a Tovel node block that runs into the next keyword, a NASTRAN card past column
+// 80, a Pondrel header with its first data line, two load lines in one). A record the named line
+// held is left out, or keeps less than it had. Each leg in its own process.
+TEST(ModelReaderDamage, TwoLinesJoinedOrALoneReturnAreNamed)
+{
+    const struct {
+        const char* road;
+        const char* at;    // the line end after the first of this goes
+        const char* glue;  // what takes its place
+        const char* said;
+        const char* less;  // the start of a record allowed to keep less than it had, if any
+    } rows[] = {
+        {"Tovel2", "\n\r\nANALYZE", "", "1 Node Block(s) Not Closed by an Empty Line, the First Ended by: ANALYZE",
+         nullptr},
+        {"Tovel2", "\n\r\nANALYZE", "\r", "1 Node Block(s) Not Closed by an Empty Line, the First Ended by: ANALYZE",
+         nullptr},
+        {"Vandor", "\nRFND,1,UX", "", "1 Line(s) Skipped: a Field Holds Something Other than a Number.", "constraint 1 1 "},
+        {"Pondrel", "\nELEMENT INCIDENCES", "", "Skipping ELEMENT INCIDENCES", "element 1 "},
+        {"Pondrel", "\nSUPPORTS", "", "Skipping SUPPORTS", "constraint 1 1 "},
+        {"Pondrel", "\n6 FX 50.", "", "Skipping 6 FX 50.3 FX 30. FY 20.", nullptr},
+        {"Nastran", "\nFORCE          1       6", "", "1 card line(s) hold text past column 80, which no field reads",
+         nullptr},
+        {"Genesis", "\n$ TARKO Load Set", "\r", "1 line(s) hold a carriage return inside them", "load 1 force 6 "},
+    };
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), "load 1 force 3 30 20 -\n"), "");
+    for (const auto& row : rows) {
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        SCOPED_TRACE(std::string(row.road) + " " + row.at + (row.glue[0] != '\0' ? " (a lone return)" : ""));
+        TempFolder dir;
+        std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        std::string text;
+        {
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::string imp = "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n";
+        const TarkoRun whole = SrRun(dir, "", imp);
+        ASSERT_EQ(whole.status, 0) << whole.out;
+        const std::vector<std::string> wholeEntities = SrEntities(dir, "back.mod");
+        const size_t at = text.find(row.at);
+        ASSERT_NE(at, std::string::npos) << text;
+        size_t end = text.find('\n', at + 1);
+        ASSERT_NE(end, std::string::npos) << text;
+        size_t from = end > 0 && text[end - 1] == '\r' ? end - 1 : end;
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
+            << text.substr(0, from) << row.glue << text.substr(end + 1);
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", imp);
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
+        std::vector<std::string> foreign;
+        for (const std::string& line : SrForeign(SrEntities(dir, "back.mod"), wholeEntities))
+            if (row.less == nullptr || line.rfind(row.less, 0) != 0) foreign.push_back(line);
+        EXPECT_EQ(foreign, std::vector<std::string>{}) << in.out;
     }
 }
 

@@ -521,6 +521,8 @@ inline bool ConvertEdge(int32_t edge, BCurveData* d)
 }
 // No edge belongs to a body here, so the model's scale applies to every converted edge.
 inline int32_t BodyUsing(int32_t) { return 0; }
+// Keeps no roll-back marks: the binding then forgets the undo levels, as with an engine that cannot.
+inline bool Checkpoint(int32_t, int32_t) { return false; }
 inline const LibEntry* Entries()
 {
     static LibEntry table[SOLID_ENTRY_COUNT];
@@ -535,6 +537,7 @@ inline const LibEntry* Entries()
     table[SOLID_ORD_GET_THICK - 1] = reinterpret_cast<LibEntry>(&WasDeleted);
     table[SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE - 1] = reinterpret_cast<LibEntry>(&ConvertEdge);
     table[SOLID_ORD_GET_BODY_USING - 1] = reinterpret_cast<LibEntry>(&BodyUsing);
+    table[SOLID_ORD_CHECKPOINT - 1] = reinterpret_cast<LibEntry>(&Checkpoint);
     if (FAKE_DROP_ORDINAL > 0) {
         table[FAKE_DROP_ORDINAL - 1] = nullptr;
         if (FAKE_DROP_ORDINAL < SOLID_ENTRY_COUNT) table[FAKE_DROP_ORDINAL] = nullptr;

@@ -105,14 +105,23 @@ inline const XWindow* Named(const std::vector<XWindow>& windows, const std::stri
     return nullptr;
 }
 
-// The top window whose name ends with suffix, once there is one (within tenths of a second: a
-// loaded machine opens a model slowly); null when none came.
+// Whether window id is shown: a window is made where it first stands and shown once its program
+// placed it, so its place before that is not where it will be.
+inline bool WindowShown(const VirtualDesktop& desk, unsigned long id)
+{
+    const std::string out = desk.folder + "/shown.txt";
+    (void)std::system(("DISPLAY=" + desk.display + " xwininfo -id " + std::to_string(id) + " >'" + out + "' 2>&1").c_str());
+    return DesktopReadAll(out).find("Map State: IsViewable") != std::string::npos;
+}
+
+// The top window whose name ends with suffix, once there is one and it is shown (within tenths
+// of a second: a loaded machine opens a model slowly); null when none came.
 inline const XWindow* AwaitTopWindow(const VirtualDesktop& desk, std::vector<XWindow>* windows,
                                      const std::string& suffix, int tenths = 300)
 {
     for (int i = 0; i < tenths; i++) {
         *windows = TopWindows(desk);
-        if (const XWindow* w = Named(*windows, suffix)) return w;
+        if (const XWindow* w = Named(*windows, suffix); w != nullptr && WindowShown(desk, w->id)) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return nullptr;

@@ -361,13 +361,17 @@ bool Grp_ClipResetCmd(bool planes, bool coordinate)
     const int32_t groupId = Grp_ActiveGroup();
     GroupRecord g;
     if (!Grp_Read(groupId, &g)) return false;
-    if (planes && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_RESET_PLANES, static_cast<long>(groupId)) == 1) {
+    // A group without that clipping is left as it is: no write, no evaluation pending.
+    bool planesOn = g.planeClipKind != 0;
+    for (const auto on : g.planeOn) planesOn = planesOn || on != 0;
+    if (planes && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_RESET_PLANES, static_cast<long>(groupId)) == 1 && planesOn) {
         std::memset(g.planeOn, 0, sizeof g.planeOn);
         g.planeClipKind = 0;
         Grp_SetPending(&g);
         if (!Grp_Write(groupId, &g)) return false;
     }
-    if (coordinate && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_RESET_COORD, static_cast<long>(groupId)) == 1) {
+    if (coordinate && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_RESET_COORD, static_cast<long>(groupId)) == 1 &&
+        g.coordClipOn != 0) {
         g.coordClipOn = 0;
         Grp_SetPending(&g);
         if (!Grp_Write(groupId, &g)) return false;

@@ -287,12 +287,13 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     if (s->loadUnexpanded && !s->sectionCancelled) NoDeck(s_nasLastCause);
     // The summary goes with an error of the export; warnings shown in the error colour alone (a
     // laminate's default orientation) leave the run's status as it is and get none.
+    // Only a deck written to its end goes to the solver; that it does not is said before the closing line.
+    const bool toSolver = s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN);
+    if (toSolver && !complete) Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
     if (Msg_ErrorOccurred() && Msg_ErrorsPrinted() > errorsCounted) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
-        // Only a deck written to its end goes to the solver.
+    if (toSolver && complete) {
         char full[FILE_MAX_PATH] = "";
-        if (!complete) Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
-        else if (File_Exists(path, nullptr, full)) RunSolver(full, changeFlags, handedToShell);
+        if (File_Exists(path, nullptr, full)) RunSolver(full, changeFlags, handedToShell);
     }
     Nas_EndState();
 }

@@ -141,6 +141,7 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
     const char* second = "{~1609}<@11701>2<@11702>2<OK>#OPT(Y)\r\n";
     const char* nothing = "{~1609}<@11701>99<@11702>99<OK>#OPT(Y)\r\n{VS}<OK>\r\n";
     const char* rule = "{~1851}<@11500>1<@11401>G<OK>\r\n{~1889}<@11701>1<@11702>2<OK>\r\n";
+    const char* block = "{ESP}<@14002><SP><@10501>2<@10502>2<@10503>1<OK>\r\n";
     const struct {
         const char* name;
         std::string steps;
@@ -158,12 +159,27 @@ TEST(UndoSteps, CommandsThatChangeNothingKeepRedo)
         // a group whose rule finds what it holds already, and a rule's selection cancelled
         {"a group with a rule evaluated again", std::string(rule) + "{~1857}#OPT(Y)\r\n" + first + "{TU}\r\n{~1857}#OPT(Y)\r\n{TR}\r\n", 1, 1},
         {"a rule's selection cancelled", std::string(rule) + first + "{TU}\r\n{~1889}<ESC>\r\n{TR}\r\n", 1, 1},
+        // a rule entered again, rules of entities the model has none of (refused), a clipping
+        // reset on a group without clipping
+        {"the same rule entered again", std::string(rule) + first + "{TU}\r\n{~1889}<@11701>1<@11702>2<OK>\r\n{TR}\r\n", 1, 1},
+        {"a point rule refused", std::string(rule) + first + "{TU}\r\n{~1871}\r\n{TR}\r\n", 1, 1},
+        {"a solid rule refused", std::string(rule) + first + "{TU}\r\n{~1919}\r\n{TR}\r\n", 1, 1},
+        {"no clipping reset", std::string(rule) + first + "{TU}\r\n{~1856}\r\n{TR}\r\n", 1, 1},
+        // a solid command cancelled, or a STEP file refused, starts the solid engine, which keeps
+        // what Undo and Redo can take back
+        {"a solid primitive cancelled, then Redo", std::string(first) + "{TU}\r\n{ESP}<ESC>\r\n{TR}\r\n", 1, 1},
+        {"a solid primitive cancelled, then Undo", std::string(first) + "{ESP}<ESC>\r\n{TU}\r\n", 2, 0},
+        {"stitch cancelled, then Undo", std::string(first) + "{~1274}<ESC>\r\n{TU}\r\n", 2, 0},
+        {"a STEP file refused, then Redo", std::string(first) + "{TU}\r\n{FIG}bad.step<OK><@10002>1000<OK>#OPT(Y)\r\n{TR}\r\n", 1, 1},
+        // a solid made after an undo: the steps before it stay
+        {"a solid made after an undo, both undone", std::string(first) + second + "{TU}\r\n" + block + "{TU}\r\n{TU}\r\n", 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
         std::ofstream(dir.File("p.prg"), std::ios::binary) << c.steps << "{FS}\r\n#ECHO(done)\r\n";
+        std::ofstream(dir.File("bad.step"), std::ios::binary) << "not a step file\n";
         const TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
         EXPECT_EQ(ElementCount(dir.File("strip.mod")), c.elements) << run.out;
         int redone = 0;
@@ -195,4 +211,36 @@ TEST(UndoSteps, AReadTakenBackAtItsDamageKeepsRedo)
     EXPECT_NE(run.out.find("Nothing of it was read."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Redoing Delete "), std::string::npos) << run.out;
     EXPECT_EQ(ElementCount(dir.File("strip.mod")), 1) << run.out;
+}
+
+// A STEP file read into a model without a solid engine starts the engine after the read has begun
+// to change the model: the delete before it stays undoable, and both come back with Redo.
+TEST(UndoSteps, AStepReadThatStartsTheSolidEngineKeepsTheStepsBeforeIt)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("box.py")) << "import sys, gmsh\ngmsh.initialize()\ngmsh.option.setNumber('General.Terminal', 0)\n"
+                                         "gmsh.model.occ.addBox(0, 0, 0, 2, 1, 1)\ngmsh.model.occ.synchronize()\n"
+                                         "gmsh.write(sys.argv[1])\ngmsh.finalize()\n";
+    if (RunBuiltProgram("/usr/bin/python3", dir.path, {"box.py", dir.File("box.step")}).status != 0)
+        GTEST_SKIP() << "gmsh's Python module is not available to write the STEP file";
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    const std::string read = "{~1609}<@11701>1<@11702>1<OK>#OPT(Y)\r\n{FIG}box.step<OK><@10002>1000<OK>#OPT(Y)\r\n";
+    const auto solids = [&dir] {
+        const std::string dump = "\n" +
+            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "strip.mod", "--solids"}).out;
+        int n = 0;
+        for (size_t at = dump.find("\nsolid "); at != std::string::npos; at = dump.find("\nsolid ", at + 1)) n++;
+        return n;
+    };
+    std::ofstream(dir.File("p.prg"), std::ios::binary) << read << "{TU}\r\n{TU}\r\n{FS}\r\n";
+    TarkoRun run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    EXPECT_NE(run.out.find("Undoing Delete "), std::string::npos) << run.out;
+    EXPECT_EQ(ElementCount(dir.File("strip.mod")), 2) << run.out;
+    EXPECT_EQ(solids(), 0) << run.out;
+    ASSERT_EQ(BuildModelFromText(kStripModel, dir.File("strip.mod")), "");
+    std::ofstream(dir.File("p.prg"), std::ios::binary) << read << "{TU}\r\n{TU}\r\n{TR}\r\n{TR}\r\n{FS}\r\n";
+    run = RunTarko(dir.path, {"strip.mod", "-P", "p.prg"});
+    EXPECT_NE(run.out.find("Redoing File Import Geometry"), std::string::npos) << run.out;
+    EXPECT_EQ(ElementCount(dir.File("strip.mod")), 1) << run.out;
+    EXPECT_EQ(solids(), 1) << run.out;
 }

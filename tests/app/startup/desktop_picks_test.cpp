@@ -223,6 +223,28 @@ TEST(DesktopPicks, ADoubleClickOnAFileRowOpensThatModel)
     EXPECT_EQ(run.Ended(), 0) << run.Said();
 }
 
+// A click that reaches a dialog before its program listens for input, or at where the dialog stood
+// before its program placed it, is lost, which a loaded machine makes likely: the dialog is looked
+// up again and clicked again at dialog units (x, y) while it stays up.
+bool ClickUntilGone(DesktopSession& run, const std::string& caption, int unitsX, int unitsY)
+{
+    for (int tries = 0; tries < 4; tries++) {
+        const XWindow* w = run.Await(caption, 50);
+        if (w == nullptr) return true;
+        const ScreenPoint p = DialogPoint(*w, unitsX, unitsY);
+        XInput_Click(run.d, p.x, p.y);
+        if (run.Gone(caption)) return true;
+    }
+    return false;
+}
+
+bool ScriptBoxUp(const VirtualDesktop& desk)
+{
+    for (const XWindow& w : TopWindows(desk))
+        if (w.name == "TARKO") return true;  // the box's caption is the program's name alone
+    return false;
+}
+
 TEST(DesktopPicks, OkClosesThePostProcessingDialogAndEnterAnswersAScriptsBox)
 {
     if (DesktopToolsMissing()) GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
@@ -234,30 +256,26 @@ TEST(DesktopPicks, OkClosesThePostProcessingDialogAndEnterAnswersAScriptsBox)
     // script's box.
     std::ofstream(run.dir.File("post.prg")) << "{~2004}<@14102><ON><@12003><PUSH><USER>\n#RUN(box.bas)\n";
     run.Start("-NOSPL post.mod -P post.prg");
-    const XWindow* found = run.Await("Select PostProcessing Data");
-    ASSERT_NE(found, nullptr) << run.Said();
-    const XWindow post = *found;
+    ASSERT_NE(run.Await("Select PostProcessing Data"), nullptr) << run.Said();
     run.d = XOpenDisplay(run.desk->display.c_str());
     ASSERT_NE(run.d, nullptr);
     XInput_Pause(500);
-    const ScreenPoint ok = DialogPoint(post, 218 + 25, 240 + 7);
-    XInput_Click(run.d, ok.x, ok.y);
-    EXPECT_TRUE(run.Gone("Select PostProcessing Data")) << run.Said();
-    found = run.Await("View Select", 50);
-    ASSERT_NE(found, nullptr) << run.Said();
-    const ScreenPoint viewOk = DialogPoint(*found, 218 + 25, 186 + 7);
-    XInput_Click(run.d, viewOk.x, viewOk.y);
-    ASSERT_TRUE(run.Gone("View Select")) << run.Said();
+    ASSERT_TRUE(ClickUntilGone(run, "Select PostProcessing Data", 218 + 25, 240 + 7)) << run.Said();
+    ASSERT_NE(run.Await("View Select", 50), nullptr) << run.Said();
+    ASSERT_TRUE(ClickUntilGone(run, "View Select", 218 + 25, 186 + 7)) << run.Said();
     // The box comes up wherever the pointer rests: over the view, away from it.
     XInput_Move(run.d, 300, 300);
-    bool box = false;  // the box's caption is the program's name alone
+    bool box = false;
     for (int i = 0; i < 100 && !box; i++) {
-        for (const XWindow& w : TopWindows(*run.desk)) box = box || w.name == "TARKO";
+        box = ScriptBoxUp(*run.desk);
         if (!box) XInput_Pause(100);
     }
     ASSERT_TRUE(box) << run.Said();
     XInput_Pause(500);
-    XInput_Tap(run.d, XK_Return);
+    for (int tries = 0; tries < 4 && ScriptBoxUp(*run.desk); tries++) {
+        XInput_Tap(run.d, XK_Return);
+        for (int i = 0; i < 30 && ScriptBoxUp(*run.desk); i++) XInput_Pause(100);
+    }
     EXPECT_EQ(run.Ended(), 0) << run.Said();
     EXPECT_NE(run.Out().find("answered 1"), std::string::npos) << run.Said();
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/db/model_hooks.h"
 #include "platform/proc/sys_file.h"
 
 namespace {
@@ -459,4 +460,53 @@ TEST_F(JournalTest, ACommandRolledBackLeavesUndoAndRedoAsTheyWere)
     Snapshot now = Snap();
     now.erase("78/1/1");
     EXPECT_EQ(Diff(now, states[(size_t)levels - 1]), "");
+}
+
+// A solid engine started under a command marks every slot with its bodies as they are (none): the
+// steps before it stay undoable though the command drops what Redo could bring back, and its first
+// change takes no checkpoint of its own (the bodies may be new by then). With the engine loaded
+// before a step, dropping Redo still forgets the levels below it.
+TEST_F(JournalTest, AnEngineStartedUnderACommandKeepsTheStepsBeforeIt)
+{
+    static bool loaded = false;
+    static std::vector<std::string> calls;
+    loaded = false;
+    calls.clear();
+    ModelHooks hooks{};
+    hooks.anyEngineLoaded = [] { return loaded; };
+    Model_InstallHooks(hooks);
+    NewModel();
+    std::vector<Snapshot> states{Snap()};
+    Command(3001, "a", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
+    states.push_back(Snap());
+    Command(3002, "b", [] { ASSERT_TRUE(Write(DBT_NODE, 2, 2)); });
+    ASSERT_TRUE(Undo());
+    Command(3003, "c", [] {
+        loaded = true;
+        Journal_SetEngineHooks(
+            [](int32_t slot, int32_t) {
+                calls.push_back("cp " + std::to_string(slot));
+                return true;
+            },
+            [](int32_t back, int32_t, int32_t, int32_t) { calls.push_back("go " + std::to_string(back)); });
+        Journal_EngineStarted();
+        ASSERT_TRUE(Write(DBT_NODE, 3, 3));
+    });
+    Journal_Close();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Journal_Available(), 2);
+    EXPECT_EQ(Journal_RedoCount(), 0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Diff(Snap(), states[1]), "");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Diff(Snap(), states[0]), "");
+    EXPECT_FALSE(Undo());
+    ASSERT_TRUE(Redo());
+    ASSERT_TRUE(Redo());
+    ASSERT_TRUE(Undo());
+    Command(3004, "d", [] { ASSERT_TRUE(Write(DBT_NODE, 4, 4)); });
+    Journal_Close();
+    EXPECT_EQ(Journal_Available(), 1);  // d's own
+    Journal_SetEngineHooks(nullptr, nullptr);
+    Model_ResetHooks();
 }

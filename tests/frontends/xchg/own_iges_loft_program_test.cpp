@@ -44,6 +44,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/frontends/xchg/xchg_kit_areas.h"
@@ -228,6 +229,17 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         w.ComputeModel();
         ASSERT_TRUE(w.Write(dir.File("loft_brep.igs").c_str()));
     }
+    // Analytic surfaces of revolution: a torus in both forms (a surface of revolution in trimmed
+    // form, the torus entity in the B-rep form) and a sphere in the B-rep form.
+    const TopoDS_Shape torus = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape();
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape();
+    for (const auto& [shape, form, name] : {std::tuple{torus, 0, "torus.igs"}, std::tuple{torus, 1, "torus_brep.igs"},
+                                            std::tuple{sphere, 1, "sphere_brep.igs"}}) {
+        IGESControl_Writer w("MM", form);
+        ASSERT_TRUE(w.AddShape(shape));
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File(name).c_str()));
+    }
     ASSERT_EQ(BuildModelFromText("title \"Kept\"\npoint 1 0 0 0\npoint 2 50 0 0\nline 1 1 2\n", dir.File("base.mod")),
               "");
     auto dump = [&]() {
@@ -288,6 +300,19 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         // undamaged area.
         {"a B-rep loop's parameter line ending short of the next", "110,1.,0.,0.,1.,1.,0.;", "110,1.,0.,0.,1.,0.5,0.;",
          "Face 5: its loop 9 does not close in the surface's parameters (a gap of 0.5)", 'P', "loft_brep.igs"},
+        // A parameter line of a surface of revolution's boundary, and of a torus's and a sphere's
+        // B-rep loop (parameters in degrees), ending half a unit short of the next: all three
+        // were taken at the undamaged area with "No Errors".
+        {"a revolved surface's boundary line ending short of the next", "110,0.,6.283185307,0.,-1.395147399E-15,0.,0.;",
+         "110,0.,6.283185307,0.,0.5,0.,0.;",
+         "Trimmed Surface 1: its boundary 11 does not close in the surface's parameters (a gap of 0.5)", 'P',
+         "torus.igs"},
+        {"a torus's B-rep loop line ending short of the next", "110,360.,360.,0.,0.,360.,0.;",
+         "110,360.,360.,0.,0.5,360.,0.;",
+         "Face 5: its loop 15 does not close in the surface's parameters (a gap of 0.5)", 'P', "torus_brep.igs"},
+        {"a sphere's B-rep loop line ending short of the next", "110,0.,-90.,0.,360.,-90.,0.;",
+         "110,0.,-90.,0.,359.5,-90.,0.;",
+         "Face 5: its loop 15 does not close in the surface's parameters (a gap of 0.5)", 'P', "sphere_brep.igs"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {

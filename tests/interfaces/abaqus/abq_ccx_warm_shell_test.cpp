@@ -169,7 +169,11 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
     } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
                  {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
                  {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}}};
-    for (const auto& [lie, n, a, b, thickness, warm, at] : cases) {
+    for (const auto& row : cases) {
+        // Named copies: a lambda may not capture a structured binding on every compiler.
+        const WarmVec lie = row.lie, at = row.at;
+        const int n = row.n;
+        const double a = row.a, b = row.b, thickness = row.thickness, warm = row.warm;
         SCOPED_TRACE(lie[0] + lie[1] + lie[2]);
         const double degrees = lie[0] + lie[1] + lie[2];
         auto turned = [&](WarmVec v) {
@@ -243,7 +247,12 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
         const char* name;
         double degrees;
         bool triangles;
-    } cases[] = {{"Quad4 aligned", 0, false}, {"Quad4 tilted", 30, false}, {"Tria3 tilted", 30, true}};
+        bool two;  // every other end node in a second system, turned a quarter about the strip's normal
+    } cases[] = {{"Quad4 aligned", 0, false, false},
+                 {"Quad4 tilted", 30, false, false},
+                 {"Tria3 tilted", 30, true, false},
+                 {"Quad4 tilted, its end nodes in two systems", 30, false, true},
+                 {"Tria3 tilted, its end nodes in two systems", 30, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double tilt = c.degrees * M_PI / 180;
@@ -251,13 +260,16 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
         auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
         std::ostringstream t;
         t.precision(15);
-        t << "title Rolling\ncsys 3 rect 0 0 0 " << c.degrees << " 0 0\nmaterial 1 E=" << E << " nu=" << nu
-          << " alpha=" << alpha << "\nproperty 1 PLATE 1 1\n";
+        t << "title Rolling\ncsys 3 rect 0 0 0 " << c.degrees << " 0 0\ncsys 4 rect 0 0 0 " << c.degrees
+          << " 0 90\nmaterial 1 E=" << E << " nu=" << nu << " alpha=" << alpha << "\nproperty 1 PLATE 1 1\n";
+        // In the second system the strip's axis is the second freedom: the nodes the road adds amid
+        // the end sides join nodes whose freedoms' numbers mean other directions.
+        auto second = [&](int i, int j) { return c.two && (i == 0) == (j % 2 == 1); };
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= n; ++i) {
                 const WarmVec p = WarmAdd({a * i / n + 7, -3, 5}, across, b * j / rows);
                 t << "node " << node(i, j) << " " << p[0] << " " << p[1] << " " << p[2]
-                  << (i == 0 || i == n ? " 0 out=3" : "") << "\n";
+                  << (i == 0 || i == n ? (second(i, j) ? " 0 out=4" : " 0 out=3") : "") << "\n";
             }
         for (int j = 0, e = 1; j < rows; ++j)
             for (int i = 0; i < n; ++i) {
@@ -271,8 +283,8 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
             }
         t << "constraintset 1 title=Held\n";
         for (int j = 0; j <= rows; ++j)
-            t << "constraint 1 " << node(0, j) << (j == 0 ? " 111000" : " 101000") << "\nconstraint 1 " << node(n, j)
-              << " 101000\n";
+            t << "constraint 1 " << node(0, j) << (j == 0 ? " 111000" : second(0, j) ? " 011000" : " 101000")
+              << "\nconstraint 1 " << node(n, j) << (second(n, j) ? " 011000\n" : " 101000\n");
         t << "loadset 1 title=Heat\n";
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";

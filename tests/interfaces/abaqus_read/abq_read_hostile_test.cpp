@@ -162,6 +162,29 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
         {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=E, MATERIAL=M\n"
                  "*MATERIAL, NAME=M\n*ELASTIC\n210000., 0.3\n",
          "1 Shell or Membrane Section(s) without their Thickness Line", true, -1.0, 1, 2},
+        // A material keyword's data line lost: the next keyword at once.
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n*SOLID SECTION, ELSET=E, MATERIAL=M\n"
+                 "*MATERIAL, NAME=M\n*ELASTIC\n*DENSITY\n7.85E-9\n",
+         "1 Material Keyword(s) without their Data Line", true, 7.85e-9, 1, 2},
+        // A load line moved above its keyword, under the procedure: no first increment past the
+        // step's time is taken, and the keyword left without lines is named.
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material + "*STEP\n*STATIC\n2, 1, 1.\n*END STEP\n",
+         "1 Procedure Data Line(s) Skipped: a First Increment Past the Step's Time", true, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material + "*STEP\n*STATIC\n*CLOAD\n*END STEP\n",
+         "1 Load Keyword(s) without Data Lines", true, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material +
+             "*STEP\n*STATIC\n*CLOAD, OP=NEW\n*END STEP\n",
+         nullptr, false, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material + "*STEP\n*STATIC\n*END STEP\n3, 1, 5.\n",
+         "1 Data Line(s) Skipped: No Keyword Reads them", true, -1.0, 1, 2},
+        // An element line moved under an *ELSET: the set names elements the deck lacks.
+        {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=F\n2, 1, 2, 3, 4\n1\n" + material,
+         "3 Set Member(s) Naming a Node or Element the Deck Does Not Give, from ELSET F", true, -1.0, 1, 2},
+        // Elements whose section never came: a property of no values, named with their count.
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*MATERIAL, NAME=M\n*ELASTIC\n210000., 0.3\n",
+         "1 Element(s) in 1 Element Set(s) No Section Names", true, -1.0, 1, 2},
+        // A node line of its ID alone: the node at the origin, as CalculiX reads it.
+        {nodes + "5\n*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n" + material, nullptr, false, -1.0, 1, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.deck);
@@ -186,5 +209,6 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
             EXPECT_DOUBLE_EQ(Rec<MaterialRecord>(DBT_MATERIAL, ids[0]).value[49], row.density) << AllLines();
         }
         EXPECT_DOUBLE_EQ(Node(2).x, 1.0);
+        EXPECT_EQ(Count(DBT_NODE), row.deck.find("\n5\n*ELEMENT") == std::string::npos ? 4 : 5) << AllLines();
     }
 }

@@ -94,9 +94,14 @@ TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
 
     // Bulk data alone, as an included file holds it, is read without ENDDATA; a deck cut there looks
     // the same, so the missing ENDDATA is named.
+    // It says it is reading once a pass, as a deck with its BEGIN BULK does.
+    const int32_t before = Msg_LineCount();
     ReadDeck("GRID    7               0.      0.      1.\n", "plain.dat");
     EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 7));
     EXPECT_EQ(CountPrinted("the file ends after 1 lines without ENDDATA: it may be cut there."), 1);
+    int32_t reading = 0;
+    for (int32_t i = before + 1; i <= Msg_LineCount(); ++i) reading += Line(i).find("Reading...") != std::string::npos;
+    EXPECT_EQ(reading, 2);  // the grids' pass and the pass that sorts the cards
 }
 
 // A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
@@ -325,7 +330,9 @@ TEST(BulkFieldInt, DigitsAndEveryOtherFormFollowTheFieldRules)
     } cases[] = {{"", true, -7},           {"7", true, 7},           {"0012", true, 12},
                  {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"99999999999", false, 0},
                  {"-5", true, -5},         {"+5", true, 5},          {"1 2", false, 0, false},
-                 {"12A", false, 0},        {" 9", true, 9},          {"0", true, 0}};
+                 {"12A", false, 0},        {" 9", true, 9},          {"0", true, 0},
+                 // Seven digits and eight on either side of a word, then two with digits left after them.
+                 {"12345678", true, 12345678}, {"1234567", true, 1234567}, {"12", true, 12}, {"12\xb3", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::snprintf(Fld_Table()->field[2], FLD_FIELD_CHARS, "%s", c.text);

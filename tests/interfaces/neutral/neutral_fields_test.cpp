@@ -192,7 +192,7 @@ TEST_F(NeutralTest, BrokenFilesAreReadAsFarAsTheyGo)
         const char* message;
     } cases[] = {
         {"unknown",
-         "   -1\n   777\n1, 2,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n", 1,
+         "   -1\n   777\n1, 2,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n", 1,
          "Unknown Neutral File Packet Type 777"},
         {"truncated", "   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n2, 0, 0,", 0,
          "the file is cut after 3 lines: its last line has no line end"},

@@ -102,6 +102,10 @@ TEST(OlmDeck, ANodeNumberTooWideLeavesTheDeckIncomplete)
     std::ofstream(dir.File("export.prg")) << "{FTM}<@14017><SP><OK>\nwide.inp<OK>\n<OK>\n#ECHO(done)\n";
     const TarkoRun run = RunTarko(dir.path, {"wide.mod", "-P", "export.prg"});
     EXPECT_NE(run.out.find("Node 1000000 does not fit in 6 columns."), std::string::npos) << run.out;
+    // The closing line comes after everything the export said.
+    const size_t notRun = run.out.find("is not complete: the solver is not started");
+    EXPECT_NE(notRun, std::string::npos) << run.out;
+    EXPECT_GT(run.out.rfind("Errors have Occurred"), notRun) << run.out;
     EXPECT_EQ(run.out.find("OK to Begin Solution"), std::string::npos) << run.out;
     EXPECT_FALSE(std::ifstream(dir.File("wide.inp")).good());  // a refused deck leaves no file
     EXPECT_NE(run.out.find("done"), std::string::npos) << run.out;

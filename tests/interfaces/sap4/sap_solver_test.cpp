@@ -88,6 +88,9 @@ TEST(SapSolver, AnIncompleteDeckStartsNothing)
     EXPECT_EQ(run.status, 2) << run.out << run.err;  // a batch run that reported errors
     EXPECT_NE(run.out.find("does not fit in 5 columns"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("is not complete: the solver is not started"), std::string::npos) << run.out;
+    // The closing line comes after everything the export said.
+    EXPECT_GT(run.out.rfind("Errors have Occurred"), run.out.find("is not complete: the solver is not started"))
+        << run.out;
     EXPECT_FALSE(std::ifstream(dir.File("wide.sap")).good());  // a refused deck leaves no file
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(std::ifstream(dir.File("argv.log")).good());

@@ -27,6 +27,8 @@ int32_t g_next = 1000;
 
 bool Stub() { return false; }
 bool Yes() { return true; }
+// Every sheet this engine makes has some area: the reader measures it through this entry's own type.
+double AreaFace(int32_t, uint8_t) { return 1.0; }
 bool Version(double* v, int32_t* major, int32_t* minor, int32_t* point)
 {
     *v = 7.1;
@@ -100,6 +102,7 @@ const LibEntry* Entries()
     table[SOLID_ORD_END - 1] = reinterpret_cast<LibEntry>(&Yes);
     table[SOLID_ORD_ALLOC - 1] = reinterpret_cast<LibEntry>(&Alloc);
     table[SOLID_ORD_FREE - 1] = reinterpret_cast<LibEntry>(&Free);
+    table[SOLID_ORD_AREA_FACE - 1] = reinterpret_cast<LibEntry>(&AreaFace);
     table[SOLID_ORD_DELETE_ENTITY - 1] = reinterpret_cast<LibEntry>(&Yes);
     table[SOLID_ORD_SET_SCALE - 1] = reinterpret_cast<LibEntry>(&SetScale);
     table[SOLID_ORD_SAVE_BODY - 1] = reinterpret_cast<LibEntry>(&SaveBody);

@@ -1027,14 +1027,46 @@ def pressure_forces(card, model, sets, axes, held, shells, parts, log):
 ALONG_AXIS = 1e-9
 
 
-def global_holds(axes, dofs):
-    """The holds of the freedoms DOFS of a node whose freedoms follow AXES in global components:
+def held_directions(axes, dofs):
+    """The global directions a node whose freedoms follow AXES holds by its freedoms DOFS: {1: the
+    translations' directions, 4: the turns'}."""
+    return {base: [tuple(axes[d - base]) for d in sorted(dofs) if base <= d < base + 3] for base in (1, 4)}
+
+
+def shared_directions(a, b):
+    """An orthonormal basis of the directions both lists of directions A and B span (the holds two
+    nodes in different systems both have, in global directions)."""
+    def basis(rows):
+        out = []
+        for r in rows:
+            for q in out:
+                r = sub(r, scale(q, dot(r, q)))
+            if dot(r, r) > 1e-12:
+                out.append(unit(r))
+        return out
+    a, b = basis(a), basis(b)
+    if len(a) == 3 or not b:
+        return b
+    if len(b) == 3 or not a:
+        return a
+    if len(a) == 1 or len(b) == 1:
+        one, other = (a, b) if len(a) == 1 else (b, a)
+        inside = sum(dot(one[0], q) ** 2 for q in other)
+        return one if inside >= 1 - 1e-9 else []
+    across = cross(cross(a[0], a[1]), cross(b[0], b[1]))
+    return a if dot(across, across) < 1e-18 else [unit(across)]
+
+
+def global_holds(axes, dofs, directions=None):
+    """The holds of the freedoms DOFS of a node whose freedoms follow AXES (or of the held global
+    DIRECTIONS, see held_directions) in global components:
     (global freedoms held, equations [[(freedom, coefficient), ...], ...] each with its own first
     freedom, found in no other), or None where a turn held is along no global axis (an equation
     of a shell node's turns makes a knot of it)."""
+    directions = directions or held_directions(axes, dofs)
     held, equations = set(), []
     for base in (1, 4):
-        rows = [list(axes[d - base]) for d in sorted(dofs) if base <= d < base + 3]
+        rows = [list(v) for v in directions[base]]
         if len(rows) == 3:
             held |= {base, base + 1, base + 2}
             continue
@@ -1067,6 +1099,13 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
     back = ROAD_BACK.get("nodes") or {}
     own_axes = transform_axes(cards, model, sets)
     held_local = {n: (own_axes[n], dofs[n]) for n in converted}  # what each held, for the equations of turns
+    steps = step_conditions(cards, sets)
+    # A node of no system holding the same freedoms at zero in every step holds them globally.
+    dofs = dict(dofs)
+    for p in {p for parents in back.values() if len(parents) == 2 for p, _, _ in parents} - set(own_axes) - set(dofs):
+        held = [frozenset(d for (n, d), v in step.items() if n == p) for step in steps]
+        if held and len(set(held)) == 1 and all(v == 0 for step in steps for (n, _), v in step.items() if n == p):
+            dofs[p] = set(held[0])
     sides = {m: [p for p, _, _ in parents] for m, parents in back.items()
              if len(parents) == 2 and all(p in dofs for p, _, _ in parents)}
     if sides:
@@ -1078,19 +1117,31 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
                 members = sets.get(name, set())
                 own[name] = members | {m for m, ends in sides.items() if all(e in members for e in ends)}
         place_axes = transform_axes(cards, model, {**sets, **own})
-        steps = step_conditions(cards, sets)
         for m, (a, b) in sides.items():
+            took = {d for step in steps[:1] for (n, d) in step if n == m}
+            if not took or any({d for (n, d) in step if n == m} != took for step in steps):
+                continue
             if place_axes.get(m) is None:
+                # Ends in different systems (or one in none): the side's node took the freedoms'
+                # numbers both hold, whatever they mean; it holds the global directions both hold.
+                ends = [own_axes.get(e, GLOBAL_AXES) if e in own_axes else GLOBAL_AXES for e in (a, b)]
+                if None in ends or a not in own_axes and b not in own_axes:
+                    continue
+                directions = {base: shared_directions(*(held_directions(axes, dofs[e])[base]
+                                                        for axes, e in zip(ends, (a, b)))) for base in (1, 4)}
+                got = global_holds(None, None, directions)
+                if got is None:  # turns held along no global axis: the side's node holds none
+                    got = global_holds(None, None, dict(directions, **{4: []}))
+                converted[m] = got
+                held_local[m] = side_axes(directions)
                 continue
             # The freedoms both ends hold that the side's node took (it leaves one along the
             # shells' normal free).
-            took = {d for step in steps[:1] for (n, d) in step if n == m}
             common = dofs[a] & dofs[b] & took
-            if all({d for (n, d) in step if n == m} == took for step in steps):
-                got = global_holds(place_axes[m], common) if common else None
-                if got is not None:
-                    converted[m] = got
-                    held_local[m] = (place_axes[m], common)
+            got = global_holds(place_axes[m], common) if common else None
+            if got is not None:
+                converted[m] = got
+                held_local[m] = (place_axes[m], common)
     lines = []
     for n, (held, equations) in sorted(converted.items()):
         for row in equations:
@@ -1125,6 +1176,26 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
                "CalculiX expands a shell node of a local system holding some of its freedoms so that its holds slip"
                % (node_list(sorted(converted)), len(lines) // 2))
     return out
+
+
+def side_axes(directions):
+    """Axes and the freedoms of them held for the global DIRECTIONS a node holds (see
+    held_directions): the held translations' directions first, the turns held where they are among
+    them."""
+    axes = list(directions[1])
+    for e in GLOBAL_AXES:
+        if len(axes) == 3:
+            break
+        r = e
+        for q in axes:
+            r = sub(r, scale(q, dot(r, q)))
+        if dot(r, r) > 0.1:
+            axes.append(unit(r))
+    held = set(range(1, len(directions[1]) + 1))
+    turns = directions[4]
+    if turns and all(any(abs(abs(dot(t, q)) - 1) < 1e-9 for q in axes[:len(directions[1])]) for t in turns):
+        held |= {4 + k for k, q in enumerate(axes) if any(abs(abs(dot(t, q)) - 1) < 1e-9 for t in turns)}
+    return tuple(axes), held
 
 
 def side_nodes_in_systems(cards, sets, kept):

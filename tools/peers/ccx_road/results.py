@@ -83,6 +83,11 @@ def result_requests(filtered, translated, log, parts=None):
     # The axes of the held nodes of local systems, to see that CalculiX held them there.
     axes = transform_axes(cards, model, node_sets(cards))
     ROAD_BACK["held_axes"] = {n: axes[n] for n in held_nodes if axes.get(n)}
+    ROAD_BACK["load_axes"] = axes  # a node's loads in a local system are in its axes
+    # Springs to the ground take forces no held node gives (those of point masses, of 1E-20, none).
+    masses = {e for name, members in model.elsets.items() if name.upper().startswith("CCX_MASSK") for e in members}
+    ROAD_BACK["grounded"] = any(kind.upper() in ("SPRING1", "DASHPOT1") and e not in masses
+                                for e, (kind, _) in model.elements.items())
     ROAD_BACK["expanded"] = expanded
     spares = sorted({spare[0] for spare, _ in ROAD_BACK["beam_terms"]})
     result, step, asked, static = [], False, None, False

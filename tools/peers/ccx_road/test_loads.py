@@ -2,8 +2,8 @@
 import math
 import unittest
 
-from ccx_road.deck import ROAD_BACK, Model, fields, node_sets, split_cards, transform_axes
-from ccx_road.loads import global_holds
+from ccx_road.deck import ROAD_BACK, Model, dot, fields, node_sets, split_cards, transform_axes
+from ccx_road.loads import global_holds, shared_directions
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -266,6 +266,22 @@ class GlobalHoldsTest(unittest.TestCase):
                     self.assertEqual([d for d, _ in row], [d for d, _ in want])
                     for (_, v), (_, w) in zip(row, want):
                         self.assertAlmostEqual(v, w, places=12)
+
+    def test_two_systems_hold_the_directions_both_hold(self):
+        # A node amid a side whose ends are in different systems holds what both ends hold in
+        # global directions: the normal alone where the in-plane holds differ, the whole plane
+        # where both hold it, nothing where one holds nothing.
+        c, s = math.cos(math.radians(40)), math.sin(math.radians(40))
+        x, z, turned = (1.0, 0.0, 0.0), (0.0, 0.0, 1.0), (c, s, 0.0)
+        for name, a, b, want in (("one in-plane direction each", [x, z], [turned, z], [z]),
+                                 ("the plane each", [x, (0.0, 1.0, 0.0)], [turned, (-s, c, 0.0)], [x, (0.0, 1.0, 0.0)]),
+                                 ("a line in the other's plane", [x, z], [(c, 0.0, s)], [(c, 0.0, s)]),
+                                 ("one holds nothing", [x, z], [], [])):
+            with self.subTest(name):
+                got = shared_directions(a, b)
+                self.assertEqual(len(got), len(want))
+                inside = sum(dot(g, w) ** 2 for g in got for w in want)
+                self.assertAlmostEqual(inside, len(want), places=12)
 
 
 class PlainFormTest(unittest.TestCase):
