@@ -202,6 +202,7 @@ void FindScratch()
 
 namespace {
 std::map<int32_t, int32_t>* g_missingProperties = nullptr;
+std::map<int32_t, int32_t>* g_missingMaterials = nullptr;  // properties naming a missing material, by material
 void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId);
 std::string FirstThree(const std::vector<std::string>& problems);
 }  // namespace
@@ -210,8 +211,11 @@ bool Model_CheckConsistency(std::vector<std::string>* problems, std::vector<std:
 {
     g_check = UpdateCheckState{};
     g_check.problems = problems;
-    std::map<int32_t, int32_t> missingProperties;
-    if (notes) g_missingProperties = &missingProperties;
+    std::map<int32_t, int32_t> missingProperties, missingMaterials;
+    if (notes) {
+        g_missingProperties = &missingProperties;
+        g_missingMaterials = &missingMaterials;
+    }
     const ModelHeader header = *Db_Header();
     PrepareDense();
 
@@ -222,6 +226,7 @@ bool Model_CheckConsistency(std::vector<std::string>* problems, std::vector<std:
     Db_SetRefCountSink(nullptr);
     *Db_Header() = header;
     g_missingProperties = nullptr;
+    g_missingMaterials = nullptr;
 
     CompareCounters();
     FindScratch();
@@ -230,6 +235,10 @@ bool Model_CheckConsistency(std::vector<std::string>* problems, std::vector<std:
     if (notes)
         for (const auto& [property, count] : missingProperties)
             notes->push_back(std::to_string(count) + " Element(s) name Property " + std::to_string(property) +
+                             ", which the model does not hold");
+    if (notes)
+        for (const auto& [material, count] : missingMaterials)
+            notes->push_back(std::to_string(count) + " Propert(ies) name Material " + std::to_string(material) +
                              ", which the model does not hold");
     return clean;
 }
@@ -249,6 +258,11 @@ void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType
 {
     if (missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) {
         if (missingId != 0 && g_missingProperties) ++(*g_missingProperties)[missingId];
+        return;
+    }
+    // A property naming a material the deck it was read from never gave is the same: noted.
+    if (missingType == DBT_MATERIAL && ownerType == DBT_PROPERTY && missingId != 0) {
+        if (g_missingMaterials) ++(*g_missingMaterials)[missingId];
         return;
     }
     NoteMissing(missingType, missingId, ownerType, set, ownerId);
@@ -286,6 +300,7 @@ std::vector<ModelMissingReference>* g_missingList = nullptr;
 void ListMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
 {
     if (missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) return;  // no damage (NoteMissingRecord)
+    if (missingType == DBT_MATERIAL && ownerType == DBT_PROPERTY && missingId != 0) return;
     g_missingList->push_back({missingType, missingId, ownerType, set, ownerId});
 }
 }  // namespace
@@ -335,10 +350,12 @@ namespace {
 // to missing (an element's property 0 passed over), and, when none is missing, the counters that
 // disagree with the references appended to wrong. The model and its header are left as they were.
 void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::vector<std::string>* wrong,
-                int32_t* wrongCount, std::map<int32_t, int32_t>* missingProperties = nullptr)
+                int32_t* wrongCount, std::map<int32_t, int32_t>* missingProperties = nullptr,
+                std::map<int32_t, int32_t>* missingMaterials = nullptr)
 {
     g_check = UpdateCheckState{};
     g_missingProperties = missingProperties;
+    g_missingMaterials = missingMaterials;
     g_check.problems = missing;
     const ModelHeader header = *Db_Header();
     PrepareDense();
@@ -360,6 +377,7 @@ void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::v
     }
     g_check = UpdateCheckState{};
     g_missingProperties = nullptr;
+    g_missingMaterials = nullptr;
 }
 
 std::string FirstThree(const std::vector<std::string>& problems)
@@ -382,9 +400,21 @@ int32_t Model_FindWrongCounters(std::vector<std::string>* problems)
 bool Model_NameMissingReferences(const char* fileName)
 {
     std::vector<std::string> missing, wrong;
-    std::map<int32_t, int32_t> missingProperties;
+    std::map<int32_t, int32_t> missingProperties, missingMaterials;
     int32_t missingCount = 0, wrongCount = 0;
-    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &missingProperties);
+    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &missingProperties, &missingMaterials);
+    if (!missingMaterials.empty()) {
+        std::vector<std::string> named;
+        int32_t properties = 0;
+        for (const auto& [material, count] : missingMaterials) {
+            named.push_back("Material " + std::to_string(material) + " by " + std::to_string(count));
+            properties += count;
+        }
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "The model file %s holds %d Propert(ies) naming %d Material(s) it does not hold (%s).", fileName,
+                      static_cast<int>(properties), static_cast<int>(missingMaterials.size()),
+                      FirstThree(named).c_str());
+    }
     if (!missingProperties.empty()) {
         std::vector<std::string> named;
         int32_t elements = 0;
