@@ -6,6 +6,7 @@
 // quadrilaterals and of triangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -85,6 +86,72 @@ TEST(AbqCcxShellClamp, ConstraintMomentsOfAClampedStripHoldTheTipMoments)
         EXPECT_NEAR(held.x, -applied.x, 1e-3 * size) << road;
         EXPECT_NEAR(held.y, -applied.y, 1e-3 * size) << road;
         EXPECT_NEAR(held.z, -applied.z, 1e-3 * size) << road;
+    }
+}
+
+// A strip of 4 by 1 plates (40 by 10, 1 thick) held in all six freedoms at one root node, loaded
+// at its far corner by a force in the strip's own axes, there given in a rectangular system along
+// them (a point mass keeps that node in its system, so its load comes in the system's
+// components): the held node takes the whole load, force and moment, which statics gives exactly.
+// Aligned in XY and loaded in its plane, the forces of the equation that holds the turn about the
+// normal landed on the held node's neighbours (its force came 30 % short, at status 0); tilted out
+// of the global planes, CalculiX's own forces there lack a part, and the load's components were
+// added as global ones.
+TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const struct {
+        const char* name;
+        double tilt;  // degrees about X
+        bool triangles;
+        Vec3 load;  // along the strip, across it, along its normal
+    } cases[] = {{"Quad4 aligned, in its plane", 0, false, {100, 40, 0}},
+                 {"Quad4 tilted 30 degrees, out of its plane too", 30, false, {100, 40, 3}},
+                 {"Tria3 tilted 60 degrees, in its plane", 60, true, {100, 40, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double t = c.tilt * M_PI / 180;
+        const Vec3 along{1, 0, 0}, across{0, std::cos(t), std::sin(t)}, origin{7, -3, 5};
+        const Vec3 normal = Cross(along, across);
+        auto place = [&](int i, int j) { return origin + (10.0 * i) * along + (10.0 * j) * across; };
+        const int tip = 10;  // node (4, 1)
+        std::ostringstream m;
+        m.precision(15);
+        m << "title One node\ncsys 3 rect 0 0 0 " << c.tilt << " 0 0\nmaterial 1 E=200000 nu=0.3\n"
+          << "property 1 PLATE 1 1\nproperty 2 MASS 0 0.001\n";
+        for (int j = 0; j <= 1; ++j)
+            for (int i = 0; i <= 4; ++i) {
+                const Vec3 p = place(i, j);
+                m << "node " << 1 + i + 5 * j << " " << p.x << " " << p.y << " " << p.z
+                  << (1 + i + 5 * j == tip ? " 0 out=3" : "") << "\n";
+            }
+        for (int i = 0, e = 1; i < 4; ++i) {
+            const int a = 1 + i, b = 2 + i, q = 7 + i, d = 6 + i;
+            if (c.triangles) {
+                m << "element " << e++ << " PLATE Tria3 1 " << a << " " << b << " " << q << "\n";
+                m << "element " << e++ << " PLATE Tria3 1 " << a << " " << q << " " << d << "\n";
+            } else
+                m << "element " << e++ << " PLATE Quad4 1 " << a << " " << b << " " << q << " " << d << "\n";
+        }
+        m << "element 99 MASS Point1 2 " << tip << "\nconstraintset 1 title=Held\nconstraint 1 1 111111\n"
+          << "loadset 1 title=Pull\nload 1 force " << tip << " " << c.load.x << " " << c.load.y << " " << c.load.z
+          << " csys=3\n";
+        TempFolder dir;
+        std::string road;
+        const auto values = CcxRoadValues(CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road));
+        const Vec3 force = c.load.x * along + c.load.y * across + c.load.z * normal;
+        const Vec3 moment = Cross(place(4, 1) - place(0, 0), force);
+        double worst = 0;
+        for (int k = 0; k < 6; ++k) {
+            const auto v = values.find({1, (k < 3 ? 52 : 53) + k, 1});
+            const double want = -(k == 0 ? force.x : k == 1 ? force.y : k == 2 ? force.z
+                                  : k == 3 ? moment.x : k == 4 ? moment.y : moment.z);
+            const double size = k < 3 ? 100.0 : 4000.0;
+            ASSERT_NE(v, values.end()) << "component " << k + 1 << "\n" << road;
+            worst = std::max(worst, std::fabs(v->second - want) / size);
+        }
+        std::printf("%s: the held node's force and moment within %.3g %% of the load's\n", c.name, 100 * worst);
+        EXPECT_LT(worst, 1e-6) << road;
     }
 }
 

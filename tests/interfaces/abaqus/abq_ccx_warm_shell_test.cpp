@@ -156,7 +156,9 @@ TEST(AbqCcxWarmShell, PlateHeldAtOneNodeExpandsWithoutTurning)
 // names lost though the step has no loads to miss; turned out of every global plane (by 40
 // degrees about X, 25 about Y, 50 about Z), the ends' forces balance while a node's are 6 % off,
 // and a root node whose moments the road could not take from the nodes CalculiX expands it into
-// came with the moment balancing the model (thousands where none holds), at status 0.
+// came with the moment balancing the model (thousands where none holds), at status 0; tilted 80
+// degrees about X, its normal nearer Y than Z, they come back as the aligned strip's (they were
+// named lost though right to 2.5e-5 %).
 TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
 {
     if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -166,9 +168,12 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
         int n;
         double a, b, thickness, warm;
         WarmVec at;
-    } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
-                 {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}},
-                 {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}}};
+        bool named;
+    } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, false},
+                 {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, true},
+                 {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}, true},
+                 {{80, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, false}};
+    std::map<int, WarmVec> aligned;  // the aligned strip's constraint forces, node -> along, across, normal
     for (const auto& row : cases) {
         // Named copies: a lambda may not capture a structured binding on every compiler.
         const WarmVec lie = row.lie, at = row.at;
@@ -207,9 +212,26 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
             for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";
         TempFolder dir;
         std::string road;
-        const auto values = WarmRoadSolve(dir, t.str(), "", &road, degrees == 0 ? 0 : 2);
-        EXPECT_EQ(road.find("lost: the constraint forces and moments at 6 nodes") != std::string::npos, degrees != 0)
+        const auto values = WarmRoadSolve(dir, t.str(), "", &road, row.named ? 2 : 0);
+        EXPECT_EQ(road.find("lost: the constraint forces and moments at 6 nodes") != std::string::npos, row.named)
             << road;
+        // Tilted with its normal nearer Y than Z, CalculiX's forces are the aligned strip's.
+        const WarmVec normal{along[1] * across[2] - along[2] * across[1], along[2] * across[0] - along[0] * across[2],
+                             along[0] * across[1] - along[1] * across[0]};
+        double off = 0;
+        for (int j = 0; j <= rows; ++j)
+            for (const int i : {0, n}) {
+                WarmVec f{0, 0, 0}, own{0, 0, 0};
+                for (int k = 0; k < 3; ++k) {
+                    const auto v = values.find({52 + k, node(i, j)});
+                    f[k] = v == values.end() ? 0.0 : v->second;
+                }
+                for (int k = 0; k < 3; ++k) own[0] += f[k] * along[k], own[1] += f[k] * across[k], own[2] += f[k] * normal[k];
+                if (degrees == 0)
+                    aligned[node(i, j)] = own;
+                else if (!row.named)
+                    for (int k = 0; k < 3; ++k) off = std::max(off, std::fabs(own[k] - aligned[node(i, j)][k]));
+            }
         // The ends push back along the strip, each end as much as the other, by E alpha T times its
         // section or more (the clamps also hold the strip's widening there), less than the plane
         // held across as well.
@@ -221,7 +243,8 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
             tip += f == values.end() ? 0.0 : f->second;
         }
         const double push = 210000 * 1.2e-5 * warm * thickness * b;
-        if (degrees == 0) {
+        if (!row.named) {
+            EXPECT_LT(off, 1e-6 * push) << road;
             EXPECT_NEAR(root + tip, 0.0, 1e-6 * push);
             EXPECT_GT(root, push);
             EXPECT_LT(root, push / (1 - 0.3));

@@ -6,7 +6,7 @@ import os
 import re
 
 from .deck import (
-    GLOBAL_AXES, ROAD_BACK, SHELL_POINTS, cross, fields, is_data, node_sets, number, step_conditions, step_procedures)
+    GLOBAL_AXES, ROAD_BACK, SHELL_POINTS, cross, dot, fields, is_data, node_sets, number, step_conditions, step_procedures, sub)
 from .shells import shape_weights, shell_plies
 
 
@@ -169,6 +169,18 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
     # A deck node's moment short of a share is unknown (counted), not a part of it: its node gives
     # no moments.
     no_moment = {o for o, _ in unknown if o in out}
+    # The only held node of a step takes the whole of its loads, which statics gives exactly:
+    # CalculiX's forces there lack those of the equations of its turns (the road's of the turn
+    # about the normal, which land on the neighbours, and its own off an oblique normal).
+    only = {o for node, _ in held for o, _, _ in targets_of(node)} | \
+        {o for node in ROAD_BACK.get("equation_holds") or () for o, _, _ in targets_of(node)}
+    if len(only) == 1 and next(iter(only)) in out and not ROAD_BACK.get("grounded"):
+        node = next(iter(only))
+        whole_load = load_equilibrium(node, loads, shares, held)
+        if whole_load is not None:
+            out[node] = whole_load
+            ROAD_BACK["unknown_forces"] = ROAD_BACK.get("unknown_forces", 0)
+            return out, 0
     # CalculiX's reaction forces at held turns off an oblique normal lack a part (see
     # oblique_turn_reactions): a moment that balances the model would take their miss.
     oblique = set(ROAD_BACK.get("oblique_turns") or ()) & set(out)
@@ -183,6 +195,31 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
     ROAD_BACK["no_moment"] = ROAD_BACK.get("no_moment", set()) | no_moment
     ROAD_BACK["unknown_forces"] = max(ROAD_BACK.get("unknown_forces", 0), len(short))
     return out, len(unknown)
+
+
+def load_equilibrium(node, loads, shares, held):
+    """The constraint force and moment (six global components) of NODE, the only held node of a
+    static step, from the step's loads (LOADS, SHARES) alone; None where a load or a place is
+    unknown (see load_moment) or where they fall on a freedom the node leaves free (the node's
+    held freedoms HELD, in its own axes), which no equilibrium of the node's holds gives."""
+    places = ROAD_BACK.get("places") or {}
+    if ROAD_BACK.get("other_loads") or ROAD_BACK["beam_terms"] or shares.get("spares") or node not in places:
+        return None
+    by_node = loads_by_node(loads, shares)
+    if by_node is None or any(n not in places for n in by_node):
+        return None
+    force, moment, largest = [0.0] * 3, [0.0] * 3, 0.0
+    for n, v in by_node.items():
+        arm = cross(sub(places[n], places[node]), tuple(v[:3]))
+        force = [f - x for f, x in zip(force, v[:3])]
+        moment = [m - a - x for m, a, x in zip(moment, arm, v[3:])]
+        largest = max([largest] + [abs(x) for x in tuple(v) + arm])
+    own = (ROAD_BACK.get("load_axes") or {}).get(node) or GLOBAL_AXES
+    for base, vector in ((1, force), (4, moment)):
+        for k in range(3):
+            if (node, base + k) not in held and abs(dot(vector, own[k])) > 1e-6 * max(largest, 1e-30):
+                return None
+    return force + moment
 
 
 def balance_moment(out, no_moment, held, loads, shares, nodes):
@@ -208,13 +245,9 @@ def balance_moment(out, no_moment, held, loads, shares, nodes):
         if o not in places:
             return None
         add(places[o], tuple(v[:3]), [0.0] * 3 if o == node else v[3:])
-    by_node = {}
-    for part in (loads, shares):
-        for key, value in part.items():
-            if key == "spares":
-                continue
-            n, dof = key
-            by_node.setdefault(n, [0.0] * 6)[dof - 1] += value
+    by_node = loads_by_node(loads, shares)
+    if by_node is None:
+        return None
     for n, v in by_node.items():
         if n not in places:
             return None
@@ -227,6 +260,30 @@ def balance_moment(out, no_moment, held, loads, shares, nodes):
     return node
 
 
+def loads_by_node(loads, shares):
+    """The step's loads (LOADS, SHARES: (node, freedom) -> value in the node's own axes) as node ->
+    six global components; None where a loaded node's axes are unknown."""
+    axes = ROAD_BACK.get("load_axes") or {}
+    by_node = {}
+    for part in (loads, shares):
+        for key, value in part.items():
+            if key == "spares":
+                continue
+            n, dof = key
+            v = by_node.setdefault(n, [0.0] * 6)
+            if n not in axes:
+                v[dof - 1] += value
+                continue
+            if axes[n] is None:
+                if value:
+                    return None
+                continue
+            base = 0 if dof <= 3 else 3
+            for k in range(3):
+                v[base + k] += value * axes[n][(dof - 1) % 3][k]
+    return by_node
+
+
 def load_moment(out, loads, shares, skip=None):
     """The moment about the origin of the constraint forces and moments OUT (the moment of node SKIP
     left out) with the step's loads (LOADS, SHARES), and the largest of its terms; None where a
@@ -236,13 +293,9 @@ def load_moment(out, loads, shares, skip=None):
     if ROAD_BACK.get("other_loads") or ROAD_BACK["beam_terms"] or shares.get("spares"):
         return None
     total, largest = [0.0] * 3, 0.0
-    by_node = {}
-    for part in (loads, shares):
-        for key, value in part.items():
-            if key == "spares":
-                continue
-            n, dof = key
-            by_node.setdefault(n, [0.0] * 6)[dof - 1] += value
+    by_node = loads_by_node(loads, shares)
+    if by_node is None:
+        return None
     for values, own in ((out, True), (by_node, False)):
         for n, v in values.items():
             if n not in places:
@@ -256,7 +309,7 @@ def load_moment(out, loads, shares, skip=None):
 
 def reaction_imbalance(out, loads, shares):
     """How far the constraint forces and moments OUT of a static step miss the equilibrium of its
-    loads (LOADS, SHARES): the largest component of the sum of forces, that of the sum of moments
+    loads (LOADS, SHARES, in global components, see loads_by_node): the largest component of the sum of forces, that of the sum of moments
     about the origin (0 where a node has no moment: the forces alone tell), and the largest of
     their terms; None where a load or a place is unknown (see load_moment)."""
     if any(v[3] is None for v in out.values()):
@@ -268,14 +321,10 @@ def reaction_imbalance(out, loads, shares):
         return None
     moment, largest = got
     total = [0.0] * 3
-    for part in (out, loads, shares):
-        for key, value in part.items():
-            if part is out:
-                total = [t + v for t, v in zip(total, value[:3])]
-                largest = max([largest] + [abs(v) for v in value[:3]])
-            elif key != "spares" and key[1] <= 3:
-                total[key[1] - 1] += value
-                largest = max(largest, abs(value))
+    for part in (out, loads_by_node(loads, shares)):
+        for value in part.values():
+            total = [t + v for t, v in zip(total, value[:3])]
+            largest = max([largest] + [abs(v) for v in value[:3]])
     return max(abs(v) for v in total), max(abs(v) for v in moment) if turns else 0.0, largest
 
 

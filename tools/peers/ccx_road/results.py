@@ -83,6 +83,11 @@ def result_requests(filtered, translated, log, parts=None):
     # The axes of the held nodes of local systems, to see that CalculiX held them there.
     axes = transform_axes(cards, model, node_sets(cards))
     ROAD_BACK["held_axes"] = {n: axes[n] for n in held_nodes if axes.get(n)}
+    ROAD_BACK["load_axes"] = axes  # a node's loads in a local system are in its axes
+    # Springs to the ground take forces no held node gives (those of point masses, of 1E-20, none).
+    masses = {e for name, members in model.elsets.items() if name.upper().startswith("CCX_MASSK") for e in members}
+    ROAD_BACK["grounded"] = any(kind.upper() in ("SPRING1", "DASHPOT1") and e not in masses
+                                for e, (kind, _) in model.elements.items())
     ROAD_BACK["expanded"] = expanded
     spares = sorted({spare[0] for spare, _ in ROAD_BACK["beam_terms"]})
     result, step, asked, static = [], False, None, False
@@ -337,7 +342,7 @@ def plate_stresses(shell, stresses, places):
 REACTION_NOISE = 1e-7
 
 
-def oblique_miss(forces, loads, shares, translations):
+def oblique_miss(forces, loads, shares, translations, whole=False):
     """How far the constraint forces FORCES of a static step miss the equilibrium of its loads (see
     reaction_imbalance; None where it is unknown), or False where they hold it to the digits at a
     single held node (whose forces the equilibrium alone gives) or, in a step of no loads, are no
@@ -345,7 +350,7 @@ def oblique_miss(forces, loads, shares, translations):
     (TRANSLATIONS: node -> its global components). At two held nodes or more, forces that hold
     the equilibrium as a whole come back (0.0, 0.0, the largest term): CalculiX's miss at each
     node can balance (a strip tilted out of the global planes and clamped at both ends came a
-    quarter short at its nodes, the sums whole)."""
+    quarter short at its nodes, the sums whole), unless WHOLE (CalculiX gives each node's whole)."""
     off = reaction_imbalance(forces, loads, shares)
     if not (loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")):
         peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in translations.values() if len(v) >= 3] + [0.0])
@@ -353,7 +358,7 @@ def oblique_miss(forces, loads, shares, translations):
             return False
     if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
         return off
-    if len(forces) > 1:
+    if len(forces) > 1 and not whole:
         return (0.0, 0.0, off[2])
     return False
 
@@ -394,6 +399,10 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
                 # thermal expansion has only that noise, which tells nothing).
                 suspects = sorted(set(ROAD_BACK.get("oblique_turns") or ()) & set(forces))
                 off = oblique_miss(forces, loads, shares, s.tables.get("u", {})) if suspects else False
+                if not suspects and set(ROAD_BACK.get("oblique_whole") or ()) & set(forces):
+                    # Clamps whose forces CalculiX gives whole: judged by the equilibrium alone.
+                    suspects = sorted(set(ROAD_BACK["oblique_whole"]) & set(forces))
+                    off = oblique_miss(forces, loads, shares, s.tables.get("u", {}), whole=True)
                 if off is not False:
                     ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
                 # Moments only where the road has them: a node whose held turns give none has none.

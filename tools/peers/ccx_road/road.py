@@ -43,8 +43,8 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     buckling_temperatures(cards)
     model = Model(cards)
     parts = {} if parts is None else parts
-    ROAD_BACK.update(nodes={}, shares={}, step=-1, equation_holds={}, held_local={}, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
-                     oblique_turns=set(), oblique_off=[],
+    ROAD_BACK.update(nodes={}, shares={}, step=-1, equation_holds={}, held_local={}, load_axes={}, grounded=False, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
+                     oblique_turns=set(), oblique_whole=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
                      point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments=set())
     cards = reduced_bricks(cards, model, log)

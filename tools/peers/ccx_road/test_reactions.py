@@ -65,10 +65,20 @@ class BalanceTest(unittest.TestCase):
                  (0.0, 10.0)),
                 ("no moment", {1: [0, 0, -4.0] + [None] * 3, 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, (0.0, 0.0)),
                 ("other loads", {1: [0, 0, -4.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]},
-                 {"other_loads": 1}, None)):
+                 {"other_loads": 1}, None),
+                # The tip load given in a local system whose first axis is global Z: in its axes.
+                ("whole, loaded in a local system", {1: [0, 0, -4.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]},
+                 {"local": True}, (0.0, 0.0)),
+                ("force short, loaded in a local system",
+                 {1: [0, 0, -3.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {"local": True}, (1.0, 0.0)),
+                ("a loaded node of unknown axes", {1: [0, 0, -4.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]},
+                 {"load_axes": {3: None}}, None)):
             with self.subTest(name):
-                ROAD_BACK.update(dict({"other_loads": 0}, **extra))
-                got = reaction_imbalance(out, loads, {})
+                local = extra.pop("local", False) if "local" in extra else False
+                ROAD_BACK.update(dict({"other_loads": 0, "load_axes": {}}, **extra))
+                if local:
+                    ROAD_BACK["load_axes"] = {3: ((0.0, 0.0, 1.0), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0))}
+                got = reaction_imbalance(out, {(3, 1): 10.0} if local else loads, {})
                 if want is None:
                     self.assertIsNone(got)
                 else:
