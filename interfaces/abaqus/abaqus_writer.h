@@ -103,6 +103,8 @@ void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const 
 const std::vector<int32_t>& Abq_OutputSetMembers(int32_t k);
 void Abq_ClearOutputSets();
 void Abq_WriteHeader();
+// The comment line that ends a deck written without a step (none when comments are left out).
+void Abq_WriteNoStepEnd();
 // Makes a text safe as one data line: control characters become blanks, and a leading "*" is
 // moved off the first column (size: the buffer's size).
 void Abq_CleanDataLine(char* text, size_t size);

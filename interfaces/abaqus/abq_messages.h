@@ -4,5 +4,9 @@
 
 constexpr int32_t MSG_SECTION_SHAPE = 11178;
 
+// The comment line that ends a deck of model data the writer wrote without a step (a deck with
+// steps ends with *END STEP): the reader knows by it that such a deck is whole.
+constexpr const char* ABQ_NO_STEP_END = "** No Step: the Deck Ends with its Model Data";
+
 constexpr int32_t STR_ABAQUS = 21143;      // "ABAQUS"
 constexpr int32_t STR_FILTER_INP = 21331;  // "ABAQUS (*.INP)|*.INP|"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/db/db.h"
+#include "core/db/journal.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -24,6 +25,7 @@
 #include "interfaces/iface_import_sets.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/abaqus/abq_read_internal.h"
 
 namespace {
@@ -483,6 +485,30 @@ bool CheckLastKeywordHasData(const char* path)
     return true;
 }
 
+// Whether the deck opens with the comment block this program's writer puts first (a line of
+// stars, then "Written by"): such a deck ends with *END STEP, or, written without a step, with the
+// writer's closing comment, so one that ends before both is cut (cut between two lines before its
+// first step, it would read as a whole deck of fewer). Decks of other programs are read as they end.
+bool CheckWriterEnd(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return true;
+    char first[128] = "", second[128] = "";
+    const bool two = std::fgets(first, sizeof first, f) != nullptr && std::fgets(second, sizeof second, f) != nullptr;
+    std::fclose(f);
+    if (!two || std::strncmp(first, "** ***", 6) != 0 || std::strncmp(second, "**   Written by :", 17) != 0) return true;
+    TxtFileEnd end;
+    if (!TxtCut_ReadEnd(path, &end)) return true;
+    std::string last;
+    for (const char* p = end.last; *p != '\0'; ++p)
+        if (*p != ' ' && *p != '\t') last += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (last == "*ENDSTEP" || std::strcmp(end.last, ABQ_NO_STEP_END) == 0) return true;
+    TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX),
+                  "it opens with the writer's comment block and ends before *END STEP or the comment that ends a "
+                  "deck of no step");
+    return false;
+}
+
 // One pass over the deck; false when the deck cannot be opened.
 bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
 {
@@ -493,7 +519,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     // blanks in a keyword mean nothing, so *ENDSTEP ends a step as *END STEP does.
     if (pass == 0 && (!TxtCut_CheckWhole(path) ||
                       !TxtCut_CheckClosed(path, "*STEP", "*END STEP|*ENDSTEP", "*END STEP") ||
-                      !CheckLastKeywordHasData(path))) {
+                      !CheckLastKeywordHasData(path) || !CheckWriterEnd(path))) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
@@ -819,8 +845,14 @@ void Abq_ReadModel(const char* givenPath)
                                                                       : "Ends no Step",
                        1L * r->stepsClosed);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened && !r->goOn && Journal_RollBackCommand()) {
+        // A read that broke off: what it had made goes again with the command's own undo step, so
+        // that the deck is refused with the model as it was.
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
-        // An abort in pass 1 before its end still completes what was read.
+        // An abort that no undo step can take back (journalling off) completes what was read: the
+        // counts that follow say what is kept.
         if (noStepYet && r->pass >= 1) {
             Abq_CompleteProperties();
             Abq_CompleteElements();

@@ -424,6 +424,8 @@ bool Abq_ReadElements(int32_t pass)
                 r->elementsRead.push_back(id);
                 joinSet.ids.push_back(id);
             } else {
+                if (Id_IsNone(id))
+                    Abq_PrintError("*ELEMENT Line with an Element ID outside 1 to %ld: %.80s", 1L * ID_MAX, r->line);
                 r->goOn = 0;
             }
             if (templ.property != lastProperty || templ.elemType != lastType) {

@@ -133,6 +133,8 @@ bool Abq_ReadNodes()
                 ++r->nodeCount;
                 joinSet.ids.push_back(id);
             } else {
+                if (Id_IsNone(id))
+                    Abq_PrintError("*NODE Line with a Node ID outside 1 to %ld: %.80s", 1L * ID_MAX, r->line);
                 r->goOn = 0;
             }
         }

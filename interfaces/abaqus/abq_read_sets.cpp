@@ -1,6 +1,7 @@
 // *NSET and *ELSET: every node or element set of the deck becomes a group of the model titled after
 // the set, with ID-range rules and the evaluated member list.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -84,6 +85,23 @@ bool WholeReal(const char* text, int32_t* v)
     char whole[FLD_FIELD_CHARS];
     std::snprintf(whole, sizeof whole, "%.*s", static_cast<int>(point - text), text);
     return Fld_ParseInt(whole, 0, v);
+}
+
+// A field that is a number written as a real where a set's members stand: members are integers
+// or set names (a program that writes its IDs from reals gives them as "12.0"), so a real with
+// nothing after its point, with a fraction or with an exponent is another keyword's value (the
+// thickness line of a section whose keyword line was lost), never a member.
+bool RealNotMember(const char* text)
+{
+    const char c = text[0];
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+')) return false;
+    double x = 0.0;
+    int32_t v = 0;
+    char copy[FLD_FIELD_CHARS];
+    std::snprintf(copy, sizeof copy, "%s", text);
+    if (!Fld_ParseReal(text, 0.0, &x) || Fld_ParseInt(copy, 0, &v)) return false;
+    const char* point = std::strchr(text, '.');
+    return point == nullptr || point == text || point[1] == '\0' || !WholeReal(text, &v);
 }
 
 struct SetKind {
@@ -177,6 +195,13 @@ bool ReadOne(const SetKind& k, bool nodes)
             char text[FLD_FIELD_CHARS];
             std::memcpy(text, Abq_Field(i), sizeof text);
             if (text[0] == '\0') continue;
+            if (RealNotMember(text)) {
+                Abq_NoteDamagedLine(nodes ? "*NSET Line(s) Holding a Real Number, No Member (Members Are Integers or Set "
+                                            "Names): Skipped"
+                                          : "*ELSET Line(s) Holding a Real Number, No Member (Members Are Integers or "
+                                            "Set Names): Skipped");
+                continue;
+            }
             if (Fld_ParseInt(text, 0, &v) || WholeReal(text, &v)) {
                 if (v >= 1 && !Id_IsNone(v)) {
                     IdList_Add(DBT_GROUP_LIST, listSet, v);

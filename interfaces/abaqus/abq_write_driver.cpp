@@ -178,6 +178,7 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
         return false;
     }
     bool complete = Abq_WriteAllSections();
+    if (complete) Abq_WriteNoStepEnd();
     ClearWriteScratch();
     if (OutFile_Error() != 0) {
         complete = false;
@@ -295,6 +296,8 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     // had, that deck is kept under a name of its own beside it, said to be incomplete; without
     // one it is the deck written.
     const bool cut = complete && steps == 0 && oldFile && OutFile_Error() == 0;
+    // A deck of model data alone says so at its end, so that its reader tells it from one cut short.
+    if (complete && steps == 0 && !cut) Abq_WriteNoStepEnd();
     // A deck of steps holds the constraint sets of its model data and its steps.
     if (complete && steps > 0) Deck_NameUnwrittenConstraintSets(Abq_ConstraintSetsWritten());
     Abq_NamePrintLeftOut();

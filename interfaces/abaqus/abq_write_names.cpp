@@ -21,6 +21,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/abaqus/abq_messages.h"
 
 AbqWriteOptions* ActiveWriterOptions = nullptr;
 
@@ -265,6 +266,11 @@ void Abq_WriteHeader()
         Abq_CleanDataLine(heading, sizeof heading);
         OutFile_Printf("*HEADING\n%s\n", heading);
     }
+}
+
+void Abq_WriteNoStepEnd()
+{
+    if (!SkipComments()) OutFile_Printf("%s\n", ABQ_NO_STEP_END);
 }
 
 void AbaqusWriter_Reset()

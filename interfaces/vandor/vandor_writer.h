@@ -81,7 +81,11 @@ void Vnd_WriteHeader();
 void Vnd_WriteTitleComment(int32_t entityType, int32_t id, char* title);  // title: 26 bytes
 void Vnd_DofLabel(int32_t index, char* label);                            // label: at least 3 bytes
 bool Vnd_SkipComments();
-void Vnd_WriteRunCommands();
+// The run commands of the analysis; true when they end with a run (an R_ command).
+bool Vnd_WriteRunCommands();
+// The comment line that ends a file the writer wrote without a run command (a file with one ends
+// with it): the reader knows by it that such a file is whole.
+constexpr const char* VND_NO_RUN_END = "C* No Run Command: the File Ends with its Model Data";
 
 // Coordinate systems, nodes, curves and materials.
 void Vnd_WriteCoordSystems();

@@ -2,6 +2,7 @@
 // lines with "&" continuations, the command tables of the passes, ACTSET, and the steps after the
 // last pass (materials, rigid elements, the counts, the database update).
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -27,6 +28,7 @@
 #include "interfaces/iface_prompts.h"
 #include "interfaces/iface_read_steps.h"
 #include "interfaces/vandor/vandor_reader.h"
+#include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/vandor/vnd_read_internal.h"
 
 namespace {
@@ -202,14 +204,37 @@ bool VndNextLine(VndModelReaderState* s)
     return Vnd_FieldCount() > 0 || s->line[0] != '\0';
 }
 
+// Whether the file opens with the comment block this program's writer puts first (a line of
+// stars, then "Written by"): such a file ends with its run (an R_ command), or, written without
+// one, with the writer's closing comment, so one that ends before both is cut (cut between two
+// commands, it would read as a whole file of fewer). Files of other programs are read as they end.
+bool VndCheckWriterEnd(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return true;
+    char first[128] = "", second[128] = "";
+    const bool two = std::fgets(first, sizeof first, f) != nullptr && std::fgets(second, sizeof second, f) != nullptr;
+    std::fclose(f);
+    if (!two || std::strncmp(first, "C* ***", 6) != 0 || std::strncmp(second, "C*   Written by :", 17) != 0) return true;
+    TxtFileEnd end;
+    if (!TxtCut_ReadEnd(path, &end)) return true;
+    for (const char* run : {"R_STATIC", "R_FREQUENCY", "R_BUCKLING", "R_THERMAL"})
+        if (TxtCut_StartsWithWord(end.last, run)) return true;
+    if (std::strcmp(end.last, VND_NO_RUN_END) == 0) return true;
+    TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX),
+                  "it opens with the writer's comment block and ends before its run command or the comment that "
+                  "ends a file of no run");
+    return false;
+}
+
 // One pass over the file; false when it cannot be opened.
 bool VndReadPass(const char* path, int32_t pass)
 {
     VndModelReaderState* s = g_vndRead.state;
     Txt_SetProgressPart(pass + 1, 2);
     if (!Txt_Open(path, TXT_SKIP_EMPTY | TXT_TRIM | TXT_UPPERCASE | TXT_MULTI_PART, 0, VND_LINE_CHARS)) return false;
-    // A file cut inside a line is refused unread.
-    if (pass == 0 && !TxtCut_CheckWhole(path)) {
+    // A file cut inside a line, or one of this program's files cut before its last line, is refused unread.
+    if (pass == 0 && (!TxtCut_CheckWhole(path) || !VndCheckWriterEnd(path))) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

@@ -71,7 +71,9 @@ void VndWriteSections()
         if (!VndSectionOk()) return;
     }
     Vnd_ReportLostNodeSystems();
-    if (o->writeRunCommands) Vnd_WriteRunCommands();
+    const bool run = o->writeRunCommands && Vnd_WriteRunCommands();
+    // A file without a run says so at its end, so that its reader tells it from one cut short.
+    if (!run && OutFile_Error() == 0 && !Vnd_SkipComments()) OutFile_Printf("%s\n", VND_NO_RUN_END);
 }
 
 }  // namespace
@@ -210,13 +212,13 @@ void Vnd_WriteHeader()
     }
 }
 
-void Vnd_WriteRunCommands()
+bool Vnd_WriteRunCommands()
 {
     VndWriteOptions* o = VndActiveWriter;
     OutFile_Printf("DATA_CHECK\n");
     OutFile_Printf("RENUMBER,1\n");
     OutFile_Printf("PRINT_OPS,1,1,1,1,0,1,0,0,0,0\n");
-    if (OutFile_Error() != 0) return;
+    if (OutFile_Error() != 0) return false;
     switch (o->analysisType) {
     case ATYPE_STATIC: {
         char flags[4] = "";
@@ -235,7 +237,7 @@ void Vnd_WriteRunCommands()
         }
         OutFile_Printf("A_STRESS,0,0,1,1,,%i\n", static_cast<int>(option));
         OutFile_Printf("R_STATIC\n");
-        break;
+        return true;
     }
     case ATYPE_MODES: {
         static const char* const LETTERS[] = {"S", "L", "GS", "GJ", "I"};
@@ -246,7 +248,7 @@ void Vnd_WriteRunCommands()
                        (o->inPlaneStiffening || o->loadCasesWritten) ? 1 : 0, Vnd_Real(o->eigenTolerance),
                        o->softSprings ? 1 : 0, Vnd_Real(o->softSpringConstant), o->consistentMass ? 1 : 0);
         OutFile_Printf("R_FREQUENCY\n");
-        break;
+        return true;
     }
     case ATYPE_BUCKLING: {
         static const char* const LETTERS[] = {"I", "S", "L"};
@@ -256,7 +258,7 @@ void Vnd_WriteRunCommands()
                        static_cast<int>(o->shiftMethod), Vnd_Real(o->shiftValue), Vnd_Real(o->eigenTolerance),
                        o->softSprings ? 1 : 0, Vnd_Real(o->softSpringConstant));
         OutFile_Printf("R_BUCKLING\n");
-        break;
+        return true;
     }
     case ATYPE_TRANSIENT_HEAT:
     case ATYPE_SS_HEAT: {
@@ -276,10 +278,11 @@ void Vnd_WriteRunCommands()
                        static_cast<long>(o->reformIterations), static_cast<long>(o->equilibriumStepInterval),
                        static_cast<long>(o->maxEquilibriumIterations));
         OutFile_Printf("R_THERMAL\n");
-        break;
+        return true;
     }
     default: break;
     }
+    return false;
 }
 
 void Vnd_WriteDeck(int32_t analysisType, uint8_t* modelChanged)

@@ -315,13 +315,14 @@ std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t
     return out;
 }
 
-// The formats without an end of their own (the ABAQUS deck before its steps, the Vandor command
-// file, the universal file's datasets, the neutral file's blocks): cut at a line end between two
-// commands, blocks or datasets, what is left is a whole file of fewer. (A Tovel deck this program
-// wrote opens with its comment block and ends with END DEFINITION: cut short of it, it is refused.)
+// The formats without an end of their own (the universal file's datasets, the neutral file's
+// blocks): cut at a line end between two blocks or datasets, what is left is a whole file of fewer.
+// (A Tovel, ABAQUS or Vandor file this program wrote opens with its comment block and ends with END
+// DEFINITION, *END STEP or its run command, or the comment that ends a file of none: cut short of
+// it, it is refused.)
 bool SrHasNoEnd(const SrRoad& road)
 {
-    for (const char* name : {"Abaqus", "Vandor", "Universal", "Neutral", "HarnikLink", "FlowrinLink"})
+    for (const char* name : {"Universal", "Neutral", "HarnikLink", "FlowrinLink"})
         if (std::string(road.name) == name) return true;
     return false;
 }
@@ -1299,6 +1300,8 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         {"   7.85E-9\r\n", "1 Material Keyword(s) without their Data Line"},
         // The section lost: its set's plates keep a property of no thickness and no material.
         {"*SHELL SECTION, ELSET=P1, MATERIAL=M1\r\n", "2 Element(s) in 1 Element Set(s) No Section Names"},
+        // The section's keyword line lost: its thickness line follows a set's members.
+        {"*SHELL SECTION, ELSET=P1, MATERIAL=M1\r\n", "*ELSET Line(s) Holding a Real Number, No Member"},
         // A step's supports under the output request before them.
         {"*BOUNDARY, OP=NEW\r\n", "Line(s) of Numbers under an Output Request Skipped"},
         {"*DENSITY\r\n", joined, true},
@@ -1332,6 +1335,60 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
         EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+    }
+}
+
+// dbtool's dump of a model file but for the lines that tell one save from another (its name, the
+// time of the save, the size of its data stream, which a rolled-back command leaves grown).
+std::vector<std::string> SrDumpOfModel(const TempFolder& dir, const std::string& mod)
+{
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", mod});
+    std::vector<std::string> lines;
+    std::istringstream in(dump.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("model ", 0) != 0 && line.rfind("saved ", 0) != 0 && line.rfind("data stream ", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// An ABAQUS deck the reader gives up midway (a node or element ID of 0 after whole records),
+// imported into a model that holds entities: the line is named, status 2, and the model is the one
+// the import found (dbtool's dump of it equal to that of the model saved without the import), not
+// one holding what the deck gave before the line.
+TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffLeavesTheModelAsItWas)
+{
+    const std::string head =
+        "*NODE, NSET=N\n101, 0., 0., 0.\n102, 1., 0., 0.\n103, 1., 1., 0.\n104, 0., 1., 0.\n"
+        "*ELEMENT, TYPE=S4, ELSET=P9\n101, 101, 102, 103, 104\n";
+    const std::string tail = "*SHELL SECTION, ELSET=P9, MATERIAL=M9\n1.5\n*MATERIAL, NAME=M9\n*ELASTIC\n1000., 0.3\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* said;
+    } rows[] = {
+        {"a node ID of 0", head + tail + "*NODE\n0, 5., 5., 5.\n*BOUNDARY\n101, 1, 6\n",
+         "*NODE Line with a Node ID outside 1 to 99999999: 0,5.,5.,5."},
+        {"an element ID of 0", head + "0, 101, 102, 103, 104\n" + tail,
+         "*ELEMENT Line with an Element ID outside 1 to 99999999: 0,101,102,103,104"},
+    };
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"));
+    SrRun(dir, "held.mod", "{FA}before.mod<OK>\n");
+    const std::vector<std::string> before = SrDumpOfModel(dir, "before.mod");
+    ASSERT_FALSE(before.empty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir.File("broken.inp"), std::ios::binary | std::ios::trunc) << row.deck;
+        std::filesystem::remove(dir.File("after.mod"));
+        std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TarkoRun in = SrRun(dir, "held.mod", "{FIM}<@14016><SP><OK>broken.inp<OK>\n{FA}after.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_NE(in.out.find("Deck not read: the model is as it was before the import"), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        EXPECT_EQ(SrDumpOfModel(dir, "after.mod"), before) << in.out;
     }
 }
 

@@ -94,8 +94,8 @@ TEST(AbqReadBlankLines, DecksWithBlankLinesImportWhole)
 }
 
 // A node line that cannot be stored (node 0, no ID a node can have) ends the read before the
-// *TRANSFORM of the nodes' set is reached: the nodes written keep the global output system instead
-// of naming one never made.
+// *TRANSFORM of the nodes' set is reached: the read goes back with the command's undo step, so no
+// node is left naming an output system never made, and the model saved is the empty one it found.
 TEST(AbqReadBlankLines, ReadEndedEarlyLeavesNoReferenceToWhatItDidNotWrite)
 {
     TempFolder dir;
@@ -107,9 +107,10 @@ TEST(AbqReadBlankLines, ReadEndedEarlyLeavesNoReferenceToWhatItDidNotWrite)
     EXPECT_NE(run.out.find("Aborting Translation"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Saving Database"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Does Not Exist"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Deck not read: the model is as it was before the import"), std::string::npos) << run.out;
     const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
     const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "m.mod"});
-    EXPECT_EQ(Records(dump.out, 7), 3) << dump.out;
+    EXPECT_EQ(Records(dump.out, 7), 0) << dump.out;
     const TarkoRun check = RunBuiltProgram(dbtool, dir.path, {"check", "m.mod"});
     EXPECT_EQ(check.status, 0) << check.out;
 }

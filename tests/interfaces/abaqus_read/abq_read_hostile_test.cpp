@@ -162,6 +162,15 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
         {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=E, MATERIAL=M\n"
                  "*MATERIAL, NAME=M\n*ELASTIC\n210000., 0.3\n",
          "1 Shell or Membrane Section(s) without their Thickness Line", true, -1.0, 1, 2},
+        // A section's keyword line lost after a set: its thickness line is no member of the set (a
+        // real with nothing after its point, or with an exponent); a member written as a real of a
+        // whole number, as some programs write their IDs, still is one.
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=OUT\n1\n        2.,          \n",
+         "1 *ELSET Line(s) Holding a Real Number, No Member", true, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*NSET, NSET=OUT\n1, 2\n1.5E-1\n",
+         "1 *NSET Line(s) Holding a Real Number, No Member", true, -1.0, 1, 2},
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=OUT\n1.0\n*NSET, NSET=N\n1.0, 2.0\n",
+         nullptr, false, -1.0, 1, 2},
         // A material keyword's data line lost: the next keyword at once.
         {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n*SOLID SECTION, ELSET=E, MATERIAL=M\n"
                  "*MATERIAL, NAME=M\n*ELASTIC\n*DENSITY\n7.85E-9\n",
