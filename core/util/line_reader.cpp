@@ -679,18 +679,23 @@ bool Txt_SkipToLineStarting(const char* prefix, char* line)
     const bool quick = (g_rd.flags & slow) == 0 && !g_rd.formFeed && n > 0 && g_rd.maxLine > 1;
     while (!Txt_AtEnd()) {
         if (quick) {
+            // The plain lines the buffer holds whole are passed over in one run.
             const char* p = g_rd.buf + g_rd.pos;
             const char* stop = g_rd.buf + g_rd.held;
-            const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+            const char* end = nullptr;
+            while (p < stop) {
+                end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+                if (end == nullptr) break;
+                const int64_t length = end - p;
+                const bool plain = length + 1 < g_rd.maxLine && (length == 0 || p[0] != '\r') &&
+                                   (g_rd.tabWidth == 0 || !std::memchr(p, '\t', static_cast<size_t>(length)));
+                if (!plain || (length >= static_cast<int64_t>(n) && std::memcmp(p, prefix, n) == 0)) break;
+                p = end + 1;
+            }
+            g_rd.pos = static_cast<int32_t>(p - g_rd.buf);
+            if (p >= stop) continue;
             if (end == nullptr && !g_rd.eof && g_rd.pos > 0) {
                 Refill();
-                continue;
-            }
-            const int64_t length = end ? end - p : 0;
-            const bool plain = end != nullptr && length + 1 < g_rd.maxLine && (length == 0 || p[0] != '\r') &&
-                               (g_rd.tabWidth == 0 || !std::memchr(p, '\t', static_cast<size_t>(length)));
-            if (plain && (length < static_cast<int64_t>(n) || std::memcmp(p, prefix, n) != 0)) {
-                g_rd.pos = static_cast<int32_t>(end - g_rd.buf) + 1;
                 continue;
             }
         }

@@ -970,17 +970,28 @@ void SpanNote(const char* name)
 {
     BulkPassSpan& span = g_bulkRead.span;
     const int64_t at = Txt_Tell();
-    // A deck gives its cards in runs of one name: the last name's answers serve again.
-    static char lastName[9] = "";
-    static bool lastPassed[4] = {};
-    bool known = name[0] != '\0' && std::strcmp(name, lastName) == 0;
-    if (name[0] != '\0' && !known && std::strlen(name) < sizeof lastName) {
-        std::strcpy(lastName, name);
-        for (int32_t p = 1; p < 4; ++p) lastPassed[p] = PassesOver(p, name);
-        known = true;
+    // A deck gives its cards in runs of one name, or of one name and its continuation lines in
+    // turn: the answers for the last two names serve again.
+    struct NameAnswers {
+        char name[9];
+        bool passed[4];
+    };
+    static NameAnswers last[2] = {};
+    static int32_t newest = 0;
+    const NameAnswers* known = nullptr;
+    if (name[0] != '\0') {
+        for (const NameAnswers& a : last)
+            if (std::strcmp(name, a.name) == 0) known = &a;
+        if (known == nullptr && std::strlen(name) < sizeof last[0].name) {
+            newest = 1 - newest;
+            NameAnswers& a = last[newest];
+            std::strcpy(a.name, name);
+            for (int32_t p = 1; p < 4; ++p) a.passed[p] = PassesOver(p, name);
+            known = &a;
+        }
     }
     for (int32_t p = 1; p < 4; ++p) {
-        if (name[0] != '\0' && (known ? lastPassed[p] : PassesOver(p, name))) {
+        if (name[0] != '\0' && (known != nullptr ? known->passed[p] : PassesOver(p, name))) {
             if (span.open[p]) span.from[p] = at;
         } else {
             span.open[p] = false;

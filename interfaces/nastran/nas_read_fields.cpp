@@ -112,15 +112,6 @@ void CutComment(char* line)
     if (d) *d = '\0';
 }
 
-// Columns 1-8 of line, trimmed.
-void FirstColumns(const char* line, char* out)
-{
-    int32_t n = 0;
-    for (; n < 8 && line[n]; ++n) out[n] = line[n];
-    out[n] = '\0';
-    Txt_Trim(out);
-}
-
 // A blank between two characters of a field ("12 3", "1 .5"): the solver reads no number there,
 // though the field's rules would close the gap. A real may hold one before its exponent ("10.4 +6",
 // ".25 E-3") and one after the exponent's sign ("1.04E+ 7", "1.04- 7"), as the solver reads it; a
@@ -402,17 +393,16 @@ int32_t NasFields_LargeSecondLine(const char* field10, char* second)
         Txt_Seek(mark);
         return 0;
     }
-    char mark2[9];
-    FirstColumns(second, mark2);
-    char label[FLD_FIELD_CHARS];
-    Txt_CopyBounded(label, field10, static_cast<int32_t>(sizeof label));
-    if (label[0] == '\0') {
-        label[0] = ' ';
-        label[1] = '\0';
-    }
-    label[0] = second[0];
-    Txt_Trim(label);
-    return std::strcmp(label, mark2) == 0 ? 1 : -1;
+    // The second line's mark (its columns 1-8) and the label with its first character taken as that
+    // line's '*' (an empty label is that '*' alone) both open with the '*': they match when the rest
+    // agrees, the blanks they end with not counted.
+    size_t markLength = 0;
+    while (markLength < 8 && second[markLength] != '\0') ++markLength;
+    while (markLength > 1 && Txt_IsBlank(second[markLength - 1])) --markLength;
+    size_t labelLength = strnlen(field10, FLD_FIELD_CHARS - 1);
+    if (labelLength == 0) labelLength = 1;
+    while (labelLength > 1 && Txt_IsBlank(field10[labelLength - 1])) --labelLength;
+    return labelLength == markLength && std::memcmp(field10 + 1, second + 1, labelLength - 1) == 0 ? 1 : -1;
 }
 
 // Whether a fixed-field line holds only blanks (the split makes no card of it).
