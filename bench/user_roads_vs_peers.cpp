@@ -16,6 +16,10 @@
 // - The same of a tube 200 long, radii 50 and 44, with 16 x 6 radial holes of radius 5 (a STEP solid
 //   written as the plate's), whose holes' loops on the cylindrical faces are B-spline curves in the
 //   faces' parameters. Goal: within 2 times.
+// - The same at size 2 of a tube of radii 6 and 3.5 swept along a B-spline through (0, 0, 0),
+//   (30, 10, 0), (60, -10, 20) and (90, 0, 30), whose walls are B-spline surfaces, and at size 3 of
+//   a 40 x 40 block 8 deep whose top is one B-spline face filled through four B-spline curves.
+//   Goal: within 2 times each.
 // - The same of a lofted tube 100 long (outer sections radius 40, an ellipse 50 by 30 and radius 35;
 //   inner ones 5 less), with 2 x 6 radial holes of radius 3 (a STEP solid written as the plate's),
 //   whose faces are B-spline surfaces, where the nearest points are searched for, not found in
@@ -236,7 +240,7 @@ bool ManyHoleFace(int runs)
 
 // Tet10 of a solid of many holes with its midside nodes moved onto the faces, against the same
 // mesh with them on their chords; the solid from gmsh's script as a STEP file, imported once.
-bool MidsideOnManyHoles(int runs, const std::string& name, const std::string& geo, const char* what)
+bool MidsideOnManyHoles(int runs, const std::string& name, const std::string& geo, const char* what, int size = 4)
 {
     std::ofstream(Path(name + ".geo")) << geo;
     if (Timed({"gmsh", name + ".geo", "-0", "-format", "step", "-o", name + ".step"}, Path("step.log")) < 0)
@@ -247,14 +251,16 @@ bool MidsideOnManyHoles(int runs, const std::string& name, const std::string& ge
     if (Timed({g_tarko, name + ".mod", "-P", name + "_import.prg"}, Path("import.log")) < 0) return false;
     for (const char* on : {"ON", "OFF"})
         std::ofstream(Path(name + "_" + on + ".prg"))
-            << "#DELAY(1)\n{~1340}<@10501>4<OK><@19507>1<@12004><PUSH><@13011><" << on << "><OK><OK>\n{FS}\n";
+            << "#DELAY(1)\n{~1340}<@10501>" << size << "<OK><@19507>1<@12004><PUSH><@13011><" << on
+            << "><OK><OK>\n{FS}\n";
     const Pairing p = Alternate(runs, Path(name + ".mod"), Path(name + "_run.mod"),
                                 {g_tarko, name + "_run.mod", "-P", name + "_ON.prg"},
                                 {"/bin/sh", "-c", "cp " + name + ".mod " + name + "_chord.mod && '" + g_tarko + "' " +
                                                       name + "_chord.mod -P " + name + "_OFF.prg"});
     const long elements = Records(Path(name + "_run.mod"), 8);
-    std::printf("midside_on_surfaces %s size=4 tet10=%ld surfaces_s=%.3f chords_s=%.3f ratio=%.3f%s (goal 2)\n", what,
-                elements, Median(p.ours), Median(p.peer), Median(p.ratio), p.failed ? " (a run failed)" : "");
+    std::printf("midside_on_surfaces %s size=%d tet10=%ld surfaces_s=%.3f chords_s=%.3f ratio=%.3f%s (goal 2)\n",
+                what, size, elements, Median(p.ours), Median(p.peer), Median(p.ratio),
+                p.failed ? " (a run failed)" : "");
     return !p.failed && elements > 0;
 }
 
@@ -312,6 +318,38 @@ bool MidsideOnLoftedTube(int runs)
                               "lofted_tube_holes=12");
 }
 
+// A tube swept along a B-spline: its walls are B-spline surfaces whose every loop runs round
+// their parameter box.
+bool MidsideOnSweptTube(int runs)
+{
+    return MidsideOnManyHoles(runs, "sweep",
+                              "SetFactory(\"OpenCASCADE\");\n"
+                              "Point(1) = {0, 0, 0};\nPoint(2) = {30, 10, 0};\nPoint(3) = {60, -10, 20};\n"
+                              "Point(4) = {90, 0, 30};\nBSpline(1) = {1, 2, 3, 4};\nWire(1) = {1};\n"
+                              "Disk(1) = {0, 0, 0, 6};\nDisk(2) = {0, 0, 0, 3.5};\n"
+                              "BooleanDifference(3) = { Surface{1}; Delete; }{ Surface{2}; Delete; };\n"
+                              "Rotate {{0, 1, 0}, {0, 0, 0}, Pi / 2} { Surface{3}; }\n"
+                              "Rotate {{0, 0, 1}, {0, 0, 0}, Atan2(10, 30)} { Surface{3}; }\n"
+                              "Extrude { Surface{3}; } Using Wire {1}\n"
+                              "Recursive Delete { Surface{3}; Curve{1}; }\n",
+                              "swept_tube", 2);
+}
+
+// A block whose top is one B-spline face filled through four B-spline curves, its sides swept
+// from them.
+bool MidsideOnSplinePatch(int runs)
+{
+    return MidsideOnManyHoles(runs, "patch",
+                              "SetFactory(\"OpenCASCADE\");\n"
+                              "For j In {0:4}\n  For i In {0:4}\n"
+                              "    Point(1 + i + 5 * j) = {10 * i, 10 * j, 4 * Sin(i * 1.3) * Cos(j * 0.9)};\n"
+                              "  EndFor\nEndFor\n"
+                              "BSpline(1) = {1:5};\nBSpline(2) = {5, 10, 15, 20, 25};\nBSpline(3) = {25:21:-1};\n"
+                              "BSpline(4) = {21, 16, 11, 6, 1};\nCurve Loop(1) = {1, 2, 3, 4};\nSurface(1) = {1};\n"
+                              "Extrude {0, 0, -8} { Surface{1}; }\n",
+                              "spline_patch", 3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -333,8 +371,10 @@ int main(int argc, char** argv)
     const bool face = ManyHoleFace(runs);
     const bool midside = MidsideOnPlate(runs);
     const bool tube = MidsideOnTube(runs);
+    const bool swept = MidsideOnSweptTube(runs);
+    const bool patch = MidsideOnSplinePatch(runs);
     const bool loft = MidsideOnLoftedTube(runs);
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
-    return solids && parabolic && face && midside && tube && loft ? 0 : 1;
+    return solids && parabolic && face && midside && tube && swept && patch && loft ? 0 : 1;
 }

@@ -138,6 +138,97 @@ bool AnswerInNearestCells(const TopoDS_Face& f, const Handle(Geom_Surface) & s, 
            uv[0] <= cell[1] && uv[1] >= cell[2] && uv[1] <= cell[3];
 }
 
+// The foot on a surface (in its own frame) of a point, found next to the point's nearest grid
+// point of the surface: Newton's steps on the square distance from that grid point, held within
+// the grid cells round it (across the bounds of a periodic surface). Answers 1 when they settle on
+// a minimum inside those cells (clear of their sides) no farther than that grid point: where the
+// surface's search would settle too (see AnswerInNearestCells), found without the search's pass
+// over its whole grid. Answers 2 when the least distance within the cells lies on a side that is a
+// bound of the surface (*side: 0 to 3 for u0, u1, v0, v1), nowhere else; 0 when neither holds.
+int FootInNearestCells(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const gp_Pnt& p, double uv[2], int* side)
+{
+    int bi = 0, bj = 0;
+    double best = 0, cell[4];
+    if (!NearestGridCells(f, s, p, &bi, &bj, &best, cell)) return 0;
+    double b[4];
+    s->Bounds(b[0], b[1], b[2], b[3]);
+    const double du = (b[1] - b[0]) / OCC_PROJECT_CELLS, dv = (b[3] - b[2]) / OCC_PROJECT_CELLS;
+    const bool periodic[2] = {s->IsUPeriodic(), s->IsVPeriodic()};
+    if (periodic[0]) cell[0] = b[0] + (bi - 1) * du, cell[1] = b[0] + (bi + 1) * du;
+    if (periodic[1]) cell[2] = b[2] + (bj - 1) * dv, cell[3] = b[2] + (bj + 1) * dv;
+    double u = b[0] + bi * du, v = b[2] + bj * dv;
+    const double su = cell[1] - cell[0], sv = cell[3] - cell[2];
+    if (!(su > 0) || !(sv > 0)) return 0;
+    // Newton's steps held within the cells: on a side the square distance still falls off, the
+    // step runs along that side only.
+    bool settled = false;
+    bool off[2] = {false, false};
+    for (int i = 0; i < 40; ++i) {
+        gp_Pnt at;
+        gp_Vec tu, tv, tuu, tvv, tuv;
+        s->D2(u, v, at, tu, tv, tuu, tvv, tuv);
+        const gp_Vec r(p, at);
+        const double gu = r.Dot(tu), gv = r.Dot(tv);
+        const double a = tu.Dot(tu) + r.Dot(tuu), c = tv.Dot(tv) + r.Dot(tvv), e = tu.Dot(tv) + r.Dot(tuv);
+        const double det = a * c - e * e;
+        // Held where the distance falls off the side, or no more than a ten-billionth of a
+        // length unit along it into the cells (a point on the side itself).
+        const double eu = 1e-10 * tu.Magnitude(), ev = 1e-10 * tv.Magnitude();
+        off[0] = (u == cell[0] && gu > -eu) || (u == cell[1] && gu < eu);
+        off[1] = (v == cell[2] && gv > -ev) || (v == cell[3] && gv < ev);
+        if (settled) break;
+        if (!(a > 0) || !(c > 0)) return 0;  // not in a minimum's reach
+        double nu = u, nv = v;
+        if (off[0] && off[1]) {
+            // held in a corner: left to the search
+        } else if (off[0]) {
+            nv = v - gv / c;
+        } else if (off[1]) {
+            nu = u - gu / a;
+        } else if (det > 0) {
+            nu = u - (c * gu - e * gv) / det;
+            nv = v - (a * gv - e * gu) / det;
+        } else {
+            return 0;
+        }
+        nu = std::clamp(nu, cell[0], cell[1]);
+        nv = std::clamp(nv, cell[2], cell[3]);
+        settled = std::fabs(nu - u) <= 1e-13 * su && std::fabs(nv - v) <= 1e-13 * sv;
+        u = nu;
+        v = nv;
+    }
+    if (!settled) return 0;
+    if (!(s->Value(u, v).SquareDistance(p) <= best)) return 0;
+    const double clear = 1e-9;
+    const bool inU = u > cell[0] + clear * su && u < cell[1] - clear * su;
+    const bool inV = v > cell[2] + clear * sv && v < cell[3] - clear * sv;
+    int answer = 0;
+    if (inU && inV) {
+        answer = 1;
+    } else if (off[0] != off[1] && (off[0] ? inV : inU)) {
+        // Held on one side: the least distance there only where that side is a bound of the surface.
+        const int k = off[0] ? (u == cell[0] ? 0 : 1) : (v == cell[2] ? 2 : 3);
+        const double at = off[0] ? u : v;
+        if (periodic[k / 2] || at != b[k]) return 0;
+        // Not a side that closes to a pole: its point's parameters along it are the face's own.
+        gp_Pnt q;
+        gp_Vec tu, tv;
+        s->D1(u, v, q, tu, tv);
+        const double along = off[0] ? tv.Magnitude() : tu.Magnitude();
+        if (!(along > 1e-6 * std::fmax(tu.Magnitude(), tv.Magnitude()))) return 0;
+        answer = 2;
+        *side = k;
+    } else {
+        return 0;
+    }
+    // A periodic surface's parameters back within its bounds.
+    if (periodic[0]) u = b[0] + std::fmod(std::fmod(u - b[0], s->UPeriod()) + s->UPeriod(), s->UPeriod());
+    if (periodic[1]) v = b[2] + std::fmod(std::fmod(v - b[2], s->VPeriod()) + s->VPeriod(), s->VPeriod());
+    uv[0] = u;
+    uv[1] = v;
+    return answer;
+}
+
 // Parameters of the point of a located surface nearest to xyz. The extrema search starts from a
 // grid of the surface's parameters and can settle far from the point on a B-spline whose rows
 // close to a pole (a sphere stretched along its axes): on a bounded surface that is not analytic,
@@ -479,6 +570,18 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         Handle(Geom_Surface) s;
         TopLoc_Location loc;
         if (!FaceSurface(face, &f, &s, &loc)) return false;
+        // On a surface that is not analytic the search's pass over its whole grid costs most: a
+        // foot found next to the point's nearest grid point that the face holds clear of its
+        // boundary is the face's nearest point, and so is one on a bound of the surface that is a
+        // side of the face, clear of its other sides and holes.
+        double clear[2] = {0, 0};
+        int side = -1;
+        const int found = Analytic(s) ? 0 : FootInNearestCells(f, s, ToLocal(xyz, loc), clear, &side);
+        if (found != 0 && Occ_FaceHoldsClear(f, gp_Pnt2d(clear[0], clear[1]), found == 2 ? side : -1)) {
+            uv[0] = clear[0];
+            uv[1] = clear[1];
+            return true;
+        }
         OccFaceNearest near;
         if (!Occ_FaceNearest(f, gp_Pnt(xyz[0], xyz[1], xyz[2]), &near)) return false;
         // On a surface that is not analytic (a B-spline closing to a pole) the distance's search

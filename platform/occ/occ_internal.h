@@ -112,6 +112,12 @@ GeomAPI_ProjectPointOnSurf* Occ_FaceSurfaceProjection(const TopoDS_Face& face, c
 // The classifier's state of a point of a face's parameters within tolerance, by the face's
 // prepared walks (a face of many loops loop by loop).
 TopAbs_State Occ_FaceClassify(const TopoDS_Face& face, const gp_Pnt2d& uv, double tolerance);
+// Whether a face holds a point of its parameters inside it and clear of its boundary (by some
+// hundred-thousandth of its parameter box), by the same prepared walks; a loop that runs round its
+// own parameter box takes no walk. With side 0 to 3 (u0, u1, v0, v1): whether the point lies on
+// that side of a loop of the face that runs round its box, clear of the rest of the boundary.
+// False when it cannot tell.
+bool Occ_FaceHoldsClear(const TopoDS_Face& face, const gp_Pnt2d& uv, int side = -1);
 // The points of a face's whole surface at the corners of a grid of cells x cells over its own
 // parameter bounds, row by row of u ((cells + 1)^2 points, the point of (i, j) at i * (cells + 1) + j),
 // evaluated once and kept with the face's searches. Valid until another face's searches are asked for.

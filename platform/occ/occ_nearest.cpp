@@ -6,6 +6,7 @@
 #include <BRep_Builder.hxx>
 #include <Bnd_Box2d.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepClass_FaceExplorer.hxx>
@@ -15,6 +16,9 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtPS.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -69,12 +73,23 @@ struct FaceExtrema {
     const gp_Pnt& Point(int i) const { return points[static_cast<size_t>(i - 1)]; }
 };
 
+// A loop as a closed polyline of its curves on the face, with how far the curves stray from it
+// (measured between its points, doubled): a point farther than that from the polyline lies on the
+// same side of the loop as of the polyline.
+struct LoopOutline {
+    std::vector<gp_Pnt2d> points;
+    double stray = -1;  // below 0: no outline
+};
+
 // One boundary loop of a face of many loops, as a face of its own on the same surface (so its
 // edges keep their curves on the surface), with its walk for the classifier and its parameter box.
 struct LoopFace {
     std::unique_ptr<BRepClass_FaceExplorer> explorer;
     Bnd_Box2d box;
     bool outer = false;
+    bool rectangle = false;  // the loop runs round its own parameter box, side by side (rect)
+    double rect[4] = {0, 0, 0, 0};
+    LoopOutline outline;
 };
 
 // A face of more loops than this is classified loop by loop: a point lies inside the face when it
@@ -96,6 +111,14 @@ struct PreparedFace {
     // found once; a face of many edges has each edge's box tried first, as the kit advises.
     std::unique_ptr<BRepClass_FaceExplorer> explorer;
     std::vector<LoopFace> loops;  // a face of many loops: each loop on its own, the outer first
+    // A face walked whole whose outer loop runs round its parameter box (a surface's natural
+    // bounds, a tube's seam): inside that box and outside its holes' widened boxes is inside it.
+    bool rectangle = false;
+    double rect[4] = {0, 0, 0, 0};
+    std::vector<Bnd_Box2d> holeBoxes;
+    std::vector<LoopOutline> holeOutlines;
+    LoopOutline outerOutline;  // a face walked whole whose outer loop does not run round its box
+    double span = 0;  // the diagonal of the face's parameter box
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> onSurface;  // the whole surface, in its own frame
     Handle(Geom_Surface) surface;                            // the surface onSurface was made for
     // Points of the whole surface on a regular grid of its parameters, row by row of u, made for
@@ -109,6 +132,139 @@ struct PreparedFace {
 // every one is dropped when the session starts or ends.
 std::unique_ptr<PreparedFace> s_prepared[OCC_NEAR_SLOTS];
 int s_nextSlot = 0;
+
+// Whether a loop of a face runs round its own parameter box: every edge's curve on the face a
+// straight line along u or v lying on one side of that box (a closed loop on the sides whose box
+// is the box goes all the way round it). rect gets the box (u0, u1, v0, v1).
+bool LoopIsRectangle(const TopoDS_Face& face, const TopoDS_Wire& wire, double rect[4])
+{
+    Bnd_Box2d box;
+    BRepTools::AddUVBounds(face, wire, box);
+    if (box.IsVoid()) return false;
+    double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    box.Get(u0, v0, u1, v1);
+    // AddUVBounds widens the box by the kit's confusion: the sides are found within that.
+    const double span = std::hypot(u1 - u0, v1 - v0);
+    if (!(span > 0) || !std::isfinite(span)) return false;
+    const double near = 1e-9 * span + 2 * Precision::PConfusion();
+    bool sides[4] = {false, false, false, false};
+    double exact[4] = {u0, u1, v0, v1};
+    int edges = 0;
+    for (TopExp_Explorer ex(wire, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+        double t0 = 0, t1 = 0;
+        Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, t0, t1);
+        if (c.IsNull()) return false;
+        while (c->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve))) c = Handle(Geom2d_TrimmedCurve)::DownCast(c)->BasisCurve();
+        // Straight along u or v: a line, or a curve whose poles all lie on one such line (it
+        // keeps within their hull).
+        bool alongV = false, alongU = false;
+        if (c->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+            const gp_Dir2d d = Handle(Geom2d_Line)::DownCast(c)->Direction();
+            alongV = std::fabs(d.X()) < 1e-14;
+            alongU = std::fabs(d.Y()) < 1e-14;
+        } else if (c->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve))) {
+            const Handle(Geom2d_BSplineCurve) bs = Handle(Geom2d_BSplineCurve)::DownCast(c);
+            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+            for (int i = 1; i <= bs->NbPoles(); ++i) {
+                const gp_Pnt2d q = bs->Pole(i);
+                x0 = std::fmin(x0, q.X()), x1 = std::fmax(x1, q.X());
+                y0 = std::fmin(y0, q.Y()), y1 = std::fmax(y1, q.Y());
+            }
+            alongV = x1 - x0 <= 1e-12 * span;
+            alongU = y1 - y0 <= 1e-12 * span;
+        } else {
+            return false;
+        }
+        const gp_Pnt2d a = c->Value(t0), b = c->Value(t1);
+        int side = -1;
+        if (alongV && !alongU) {  // along v: on the side u0 or u1
+            if (std::fabs(a.X() - u0) <= near && std::fabs(b.X() - u0) <= near) side = 0;
+            else if (std::fabs(a.X() - u1) <= near && std::fabs(b.X() - u1) <= near) side = 1;
+            if (side >= 0) exact[side] = a.X();
+        } else if (alongU && !alongV) {  // along u: on the side v0 or v1
+            if (std::fabs(a.Y() - v0) <= near && std::fabs(b.Y() - v0) <= near) side = 2;
+            else if (std::fabs(a.Y() - v1) <= near && std::fabs(b.Y() - v1) <= near) side = 3;
+            if (side >= 0) exact[side] = a.Y();
+        }
+        if (side < 0) return false;
+        sides[side] = true;
+        ++edges;
+    }
+    if (edges == 0 || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return false;
+    std::copy(exact, exact + 4, rect);
+    return rect[1] > rect[0] && rect[3] > rect[2];
+}
+
+// The outline of a loop: each edge's curve on the face at 24 points, in the loop's order.
+LoopOutline OutlineOf(const TopoDS_Face& face, const TopoDS_Wire& wire)
+{
+    constexpr int POINTS = 24;
+    LoopOutline o;
+    double stray = 0;
+    for (BRepTools_WireExplorer ex(wire, face); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = ex.Current();
+        double t0 = 0, t1 = 0;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, t0, t1);
+        if (c.IsNull()) return LoopOutline();
+        const bool reversed = e.Orientation() == TopAbs_REVERSED;
+        gp_Pnt2d last;
+        for (int i = 0; i <= POINTS; ++i) {
+            const double k = static_cast<double>(reversed ? POINTS - i : i) / POINTS;
+            const gp_Pnt2d q = c->Value(t0 + k * (t1 - t0));
+            if (i > 0) {
+                // The curve between two points, at a quarter, half and three quarters of the way.
+                for (double f : {0.25, 0.5, 0.75}) {
+                    const double m = reversed ? k + f / POINTS : k - f / POINTS;
+                    const gp_Pnt2d r = c->Value(t0 + m * (t1 - t0));
+                    const gp_Vec2d along(last, q), to(last, r);
+                    const double len = along.Magnitude();
+                    stray = std::fmax(stray, len > 0 ? std::fabs(along.Crossed(to)) / len : to.Magnitude());
+                }
+            }
+            if (i > 0 || o.points.empty()) o.points.push_back(q);
+            last = q;
+        }
+    }
+    if (o.points.size() < 4) return LoopOutline();
+    o.stray = 2 * stray;
+    return o;
+}
+
+// Whether a point lies inside (or outside) a loop's outline, farther from it than the curves stray
+// plus margin.
+bool ClearOfOutline(const LoopOutline& o, const gp_Pnt2d& uv, double margin, bool within)
+{
+    if (o.stray < 0) return false;
+    const double reach = o.stray + margin;
+    bool inside = false;
+    const size_t n = o.points.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const gp_Pnt2d& a = o.points[j];
+        const gp_Pnt2d& b = o.points[i];
+        const gp_Vec2d ab(a, b), ap(a, uv);
+        const double l2 = ab.SquareMagnitude();
+        const double t = l2 > 0 ? std::clamp(ab.Dot(ap) / l2, 0.0, 1.0) : 0.0;
+        if (gp_Pnt2d(a.X() + t * ab.X(), a.Y() + t * ab.Y()).Distance(uv) <= reach) return false;
+        if ((a.Y() > uv.Y()) != (b.Y() > uv.Y()) &&
+            uv.X() < a.X() + (uv.Y() - a.Y()) * (b.X() - a.X()) / (b.Y() - a.Y()))
+            inside = !inside;
+    }
+    return inside == within;
+}
+
+// Whether uv lies inside rect by more than margin; with side 0 to 3 (u0, u1, v0, v1), on that
+// side of it (within near) and inside by more than margin along it.
+bool InsideRect(const double rect[4], const gp_Pnt2d& uv, double margin, int side = -1, double near = 0)
+{
+    const double x[4] = {uv.X(), uv.X(), uv.Y(), uv.Y()};
+    for (int k = 0; k < 4; ++k) {
+        if (k == side || k == (side ^ 1)) continue;
+        if (!((k % 2 == 0) ? x[k] > rect[k] + margin : x[k] < rect[k] - margin)) return false;
+    }
+    if (side < 0) return true;
+    return std::fabs(x[side] - rect[side]) <= near;
+}
 
 // Makes the searches of the face's parts; a failure leaves none of them taken for made.
 void PrepareParts(PreparedFace* p)
@@ -187,6 +343,8 @@ void PrepareParts(PreparedFace* p)
             one.Orientation(face.Orientation());
             LoopFace loop;
             loop.outer = !outer.IsNull() && wire.IsSame(outer);
+            loop.rectangle = loop.outer && LoopIsRectangle(stored, wire, loop.rect);
+            if (!loop.rectangle) loop.outline = OutlineOf(stored, wire);
             BRepTools::AddUVBounds(face, wire, loop.box);
             loop.box.Enlarge(widen);
             loop.explorer = std::make_unique<BRepClass_FaceExplorer>(one);
@@ -196,6 +354,33 @@ void PrepareParts(PreparedFace* p)
         }
         std::stable_partition(p->loops.begin(), p->loops.end(), [](const LoopFace& l) { return l.outer; });
         if (p->loops.empty() || !p->loops.front().outer) p->loops.clear();  // no outer loop known: walk it whole
+    }
+    {
+        Bnd_Box2d all;
+        BRepTools::AddUVBounds(face, all);
+        double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        if (!all.IsVoid()) all.Get(u0, v0, u1, v1);
+        p->span = std::hypot(u1 - u0, v1 - v0);
+    }
+    // A face walked whole whose outer loop runs round its box: its holes' boxes, widened as above.
+    p->rectangle = false;
+    p->holeBoxes.clear();
+    p->holeOutlines.clear();
+    p->outerOutline = LoopOutline();
+    if (p->loops.empty() && wires >= 1) {
+        const TopoDS_Wire outer = wires == 1 ? TopoDS::Wire(TopExp_Explorer(face, TopAbs_WIRE).Current())
+                                             : BRepTools::OuterWire(face);
+        p->rectangle = !outer.IsNull() && LoopIsRectangle(face, outer, p->rect);
+        if (!outer.IsNull() && !p->rectangle) p->outerOutline = OutlineOf(face, outer);
+        const double widen = 10 * p->tolerance + 1e-3 * p->span;
+        for (TopExp_Explorer w(face, TopAbs_WIRE); !outer.IsNull() && w.More(); w.Next()) {
+            if (w.Current().IsSame(outer)) continue;
+            Bnd_Box2d box;
+            BRepTools::AddUVBounds(face, TopoDS::Wire(w.Current()), box);
+            box.Enlarge(widen);
+            p->holeBoxes.push_back(box);
+            p->holeOutlines.push_back(OutlineOf(face, TopoDS::Wire(w.Current())));
+        }
     }
     p->partsMade = true;
 }
@@ -438,6 +623,50 @@ TopAbs_State Occ_FaceClassify(const TopoDS_Face& face, const gp_Pnt2d& uv, doubl
         return ClassifyOnFace(pf, uv, tolerance);
     } catch (const Standard_Failure&) {
         return BRepClass_FaceClassifier(face, uv, tolerance).State();  // the kit's own, as it always was
+    }
+}
+
+namespace {
+// Whether the face holds a point of its parameters clear of its boundary by margin, told by boxes
+// and outlines alone: inside an outer loop that runs round its box by more than margin (or clear
+// inside its outline) and outside every hole (its widened box, or clear outside its outline; the
+// classifier's walk, with a tolerance that wide, can read a point just inside a hole as inside
+// the face). With side 0 to 3, the point is to lie on that side of the
+// outer loop (within near) instead, clear of its other sides. False when the boxes cannot tell.
+bool HoldsClear(PreparedFace* pf, const gp_Pnt2d& uv, double margin, int side, double near)
+{
+    if (pf->loops.empty()) {
+        if (pf->rectangle ? !InsideRect(pf->rect, uv, margin, side, near)
+                          : side >= 0 || !ClearOfOutline(pf->outerOutline, uv, margin, true))
+            return false;
+        for (size_t i = 0; i < pf->holeBoxes.size(); ++i)
+            if (!pf->holeBoxes[i].IsOut(uv) && !ClearOfOutline(pf->holeOutlines[i], uv, margin, false)) return false;
+        return true;
+    }
+    for (const LoopFace& loop : pf->loops) {
+        if (loop.outer) {
+            if (loop.rectangle ? !InsideRect(loop.rect, uv, margin, side, near)
+                               : side >= 0 || !ClearOfOutline(loop.outline, uv, margin, true))
+                return false;
+        } else if (!loop.box.IsOut(uv) && !ClearOfOutline(loop.outline, uv, margin, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool Occ_FaceHoldsClear(const TopoDS_Face& face, const gp_Pnt2d& uv, int side)
+{
+    try {
+        PreparedFace* pf = PreparedOf(face);
+        if (!pf->partsMade) PrepareParts(pf);
+        if (!(pf->span > 0) || !std::isfinite(pf->span)) return false;
+        // Well past the millionth of the box that a loop's curves hold their edges to.
+        return HoldsClear(pf, uv, 1e-5 * pf->span + 10 * Precision::PConfusion(), side,
+                          1e-9 * pf->span + 2 * Precision::PConfusion());
+    } catch (const Standard_Failure&) {
+        return false;
     }
 }
 

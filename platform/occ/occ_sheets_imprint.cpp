@@ -17,6 +17,9 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <BRep_Builder.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -333,7 +336,123 @@ int32_t Occ_ImprintPlane(int32_t body, const double point[3], const double norma
 
 namespace {
 constexpr double EDGE_FROM_PARAMETERS_TOLERANCE = 1e-7;
+
+// The exact parameter curve of a B-spline curve on a flat B-spline surface of one span and degree
+// one both ways (a parallelogram, the surface an affine map of its parameters): the curve's poles
+// carried back through the map, with its knots and weights. Null for any other surface or curve.
+// The kit's projection approximates such a curve (a flat cap's circle of degree 14 came back
+// of degree 9, the disc a few millionths of its area off).
+// The affine map of a flat B-spline surface of one span and degree one both ways (a
+// parallelogram): its corner, sides and parameter box; false for any other surface.
+struct FlatMap {
+    gp_XYZ o, du, dv;
+    double u0, u1, v0, v1;
+};
+bool FlatMapOf(const Handle(Geom_Surface)& surface, FlatMap* m)
+{
+    Handle(Geom_Surface) basis = surface;
+    if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis); !t.IsNull()) basis = t->BasisSurface();
+    const Handle(Geom_BSplineSurface) f = Handle(Geom_BSplineSurface)::DownCast(basis);
+    if (f.IsNull() || f->UDegree() != 1 || f->VDegree() != 1 || f->NbUPoles() != 2 || f->NbVPoles() != 2 ||
+        f->IsURational() || f->IsVRational())
+        return false;
+    m->o = f->Pole(1, 1).XYZ();
+    m->du = f->Pole(2, 1).XYZ() - m->o;
+    m->dv = f->Pole(1, 2).XYZ() - m->o;
+    const double size = m->du.Modulus() + m->dv.Modulus();
+    if (!(size > 0.0) || (f->Pole(2, 2).XYZ() - m->o - m->du - m->dv).Modulus() > 1e-12 * size) return false;
+    m->u0 = f->UKnot(1), m->u1 = f->UKnot(2), m->v0 = f->VKnot(1), m->v1 = f->VKnot(2);
+    return m->u1 > m->u0 && m->v1 > m->v0;
+}
+
+// The exact model-space curve of a B-spline parameter curve on a flat surface: its poles carried
+// through the surface's map (the kit's construction approximates it to a tolerance in absolute
+// lengths, a few ten-thousandths of a small part's size).
+Handle(Geom_Curve) FlatSpaceCurve(const Handle(Geom2d_Curve)& on, const Handle(Geom_Surface)& surface)
+{
+    FlatMap m;
+    if (!FlatMapOf(surface, &m)) return nullptr;
+    Handle(Geom2d_TrimmedCurve) trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(on);
+    const Handle(Geom2d_BSplineCurve) bs =
+        Handle(Geom2d_BSplineCurve)::DownCast(trimmed.IsNull() ? on : trimmed->BasisCurve());
+    if (bs.IsNull()) return nullptr;
+    TColgp_Array1OfPnt poles(1, bs->NbPoles());
+    for (int i = 1; i <= bs->NbPoles(); ++i) {
+        const gp_Pnt2d p = bs->Pole(i);
+        poles.SetValue(i, gp_Pnt(m.o + m.du * ((p.X() - m.u0) / (m.u1 - m.u0)) + m.dv * ((p.Y() - m.v0) / (m.v1 - m.v0))));
+    }
+    TColStd_Array1OfReal knots(1, bs->NbKnots());
+    TColStd_Array1OfInteger mults(1, bs->NbKnots());
+    bs->Knots(knots);
+    bs->Multiplicities(mults);
+    if (bs->IsRational()) {
+        TColStd_Array1OfReal weights(1, bs->NbPoles());
+        bs->Weights(weights);
+        return new Geom_BSplineCurve(poles, weights, knots, mults, bs->Degree(), bs->IsPeriodic());
+    }
+    return new Geom_BSplineCurve(poles, knots, mults, bs->Degree(), bs->IsPeriodic());
+}
+
+Handle(Geom2d_Curve) FlatParameterCurve(const Handle(Geom_Curve)& span, const Handle(Geom_Surface)& surface)
+{
+    FlatMap m;
+    if (!FlatMapOf(surface, &m)) return nullptr;
+    const gp_XYZ o = m.o, du = m.du, dv = m.dv;
+    const double uu = du.Dot(du), uv = du.Dot(dv), vv = dv.Dot(dv), det = uu * vv - uv * uv;
+    if (!(det > 1e-12 * uu * vv)) return nullptr;
+    Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(span);
+    const Handle(Geom_Curve) base = trimmed.IsNull() ? span : trimmed->BasisCurve();
+    if (Handle(Geom_BSplineCurve)::DownCast(base).IsNull()) return nullptr;
+    const Handle(Geom_BSplineCurve) bs = GeomConvert::CurveToBSplineCurve(span);
+    if (bs.IsNull()) return nullptr;
+    const double u0 = m.u0, u1 = m.u1, v0 = m.v0, v1 = m.v1;
+    TColgp_Array1OfPnt2d poles(1, bs->NbPoles());
+    for (int i = 1; i <= bs->NbPoles(); ++i) {
+        const gp_XYZ d = bs->Pole(i).XYZ() - o;
+        const double pu = d.Dot(du), pv = d.Dot(dv);
+        const double x = (pu * vv - pv * uv) / det, y = (pv * uu - pu * uv) / det;
+        poles.SetValue(i, gp_Pnt2d(u0 + x * (u1 - u0), v0 + y * (v1 - v0)));
+    }
+    TColStd_Array1OfReal knots(1, bs->NbKnots());
+    TColStd_Array1OfInteger mults(1, bs->NbKnots());
+    bs->Knots(knots);
+    bs->Multiplicities(mults);
+    if (bs->IsRational()) {
+        TColStd_Array1OfReal weights(1, bs->NbPoles());
+        bs->Weights(weights);
+        return new Geom2d_BSplineCurve(poles, weights, knots, mults, bs->Degree(), bs->IsPeriodic());
+    }
+    return new Geom2d_BSplineCurve(poles, knots, mults, bs->Degree(), bs->IsPeriodic());
+}
 }  // namespace
+
+void OccSheet_ExactFlatCurves(const TopoDS_Shape& shape)
+{
+    BRep_Builder b;
+    for (TopExp_Explorer fx(shape, TopAbs_FACE); fx.More(); fx.Next()) {
+        const TopoDS_Face face = TopoDS::Face(fx.Current());
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+        if (s.IsNull()) continue;
+        for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::IsClosed(e, face) || BRep_Tool::Degenerated(e)) continue;
+            double a = 0, z = 0;
+            const Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, z);
+            if (c.IsNull() || !(z > a)) continue;
+            const Handle(Geom2d_Curve) on = FlatParameterCurve(c, s);
+            if (on.IsNull()) continue;
+            // The new curve runs where the edge runs, at the edge's parameters.
+            const double tol = BRep_Tool::Tolerance(e);
+            bool along = true;
+            for (int k = 0; k <= 16 && along; ++k) {
+                const double t = a + (z - a) * k / 16;
+                const gp_Pnt2d uv = on->Value(t);
+                along = s->Value(uv.X(), uv.Y()).Distance(c->Value(t)) <= std::max(tol, 1e-7);
+            }
+            if (along) b.UpdateEdge(e, on, face, tol);
+        }
+    }
+}
 
 int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
                                double tolerance, int32_t* out)
@@ -378,7 +497,8 @@ int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters
             if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return OCC_FAILED;
             if (!c->IsPeriodic() && (t0 < a - 1e-9 || t1 > b + 1e-9)) return OCC_FAILED;
             span = new Geom_TrimmedCurve(c, t0, t1);
-            on = GeomProjLib::Curve2d(span, s);
+            on = FlatParameterCurve(span, s);
+            if (on.IsNull()) on = GeomProjLib::Curve2d(span, s);
             if (on.IsNull()) return OCC_FAILED;
             // The curve must lie on the surface within the tolerance.
             for (int k = 0; k <= 8; ++k) {
@@ -395,7 +515,15 @@ int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters
             // default is ten microns): the edge is the face's boundary wherever it is sewn to
             // its neighbour, and a circle of radius 5 as the default's B-spline left the disc
             // it bounds 2e-7 of its area off.
-            BRepLib::BuildCurves3d(e, EDGE_FROM_PARAMETERS_TOLERANCE, GeomAbs_C1, 14, 0);
+            // On a flat B-spline surface the curve is exact.
+            if (const Handle(Geom_Curve) flat = FlatSpaceCurve(on, s); !flat.IsNull()) {
+                double f0 = 0, f1 = 0;
+                BRep_Tool::Range(e, f0, f1);
+                BRep_Builder().UpdateEdge(e, flat, EDGE_FROM_PARAMETERS_TOLERANCE);
+                BRep_Builder().Range(e, f0, f1);
+            } else {
+                BRepLib::BuildCurves3d(e, EDGE_FROM_PARAMETERS_TOLERANCE, GeomAbs_C1, 14, 0);
+            }
         } else {
             // The file's own model-space curve stays the 3D curve (it lies on the surface within
             // the tolerance, tested above), so every face trimmed along one curve of the file gets

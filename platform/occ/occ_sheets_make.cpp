@@ -137,6 +137,7 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface) & s, const std::vector<TopoDS
         b.Add(face, w);
         fixed.push_back(w);
     }
+    OccSheet_ExactFlatCurves(face);
     if (BRepCheck_Analyzer(face).IsValid()) return face;
     // An outer loop that runs along the seam of a periodic surface bounds the whole surface on
     // its own, so that the test above cannot tell its sense: the face of every loop reversed is
@@ -474,6 +475,7 @@ int32_t Occ_SewSheets(const int32_t* bodies, int32_t count, double tolerance, in
         int32_t kept = 0;
         for (TopExp_Explorer ex(shell, TopAbs_FACE); ex.More(); ex.Next()) ++kept;
         if (kept != faces) return OCC_FAILED;  // a face left out of the one shell
+        OccSheet_ExactFlatCurves(shell);
         if (closed != nullptr) *closed = BRep_Tool::IsClosed(shell);
         return Occ_Finish(shell, body);
     });

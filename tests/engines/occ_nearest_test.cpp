@@ -11,11 +11,20 @@
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Circ.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -25,6 +34,7 @@
 #include <vector>
 
 #include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
 #include "platform/occ/occ_internal.h"
 
 namespace {
@@ -174,6 +184,85 @@ TEST(OccNearest, PreparedSearchesAnswerAsTheKitsSearchMadeAnew)
     // or of two extrema), and every kind of answer is among them.
     EXPECT_GT(answered, static_cast<int>(2 * probes.size() * 95 / 100));
     for (int k : kinds) EXPECT_GT(k, 0);
+    Occ_End();
+}
+
+// A point's projection onto a face whose surface is not analytic, found beside the point's nearest
+// grid point of the surface where the face holds it clear of its boundary (or on a side of a face
+// whose loop runs round its parameter box), lands where the kit's own distance search puts the
+// face's nearest point, and on the face: on a tube swept along a B-spline (walls whose loops run
+// round their boxes), B-spline tubes with four and with nine radial holes (holes' boxes and
+// outlines, annular ends whose outer loops are outlines, faces walked whole and loop by loop) and
+// a B-spline sphere (poles), for points on, above and below the faces, beside their edges and
+// beyond them.
+TEST(OccNearest, ProjectionsOntoSplineFacesLandOnTheKitsNearestPoint)
+{
+    Occ_Start();
+    TColgp_Array1OfPnt spine(1, 4);
+    spine(1) = gp_Pnt(0, 0, 0), spine(2) = gp_Pnt(30, 10, 0), spine(3) = gp_Pnt(60, -10, 20), spine(4) = gp_Pnt(90, 0, 30);
+    const Handle(Geom_BSplineCurve) path = GeomAPI_PointsToBSpline(spine).Curve();
+    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(path)).Wire();
+    gp_Vec start;
+    gp_Pnt origin;
+    path->D1(path->FirstParameter(), origin, start);
+    const gp_Ax2 across(origin, gp_Dir(start));
+    BRepBuilderAPI_MakeFace ring(gp_Pln(across), BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(across, 6))).Wire());
+    ring.Add(TopoDS::Wire(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(across, 3.5))).Wire().Reversed()));
+    const TopoDS_Shape swept = BRepOffsetAPI_MakePipe(wire, ring.Face()).Shape();
+    auto holedTube = [](int holes) {
+        TopoDS_Shape tube = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(20, 40).Shape(),
+                                            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 17, 42).Shape())
+                                .Shape();
+        for (int i = 0; i < holes; ++i) {
+            const double a = 2 * M_PI * (i + 0.5) / holes;
+            tube = BRepAlgoAPI_Cut(tube, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 12 + 16 * (i % 2)), gp_Dir(std::cos(a), std::sin(a), 0)), 3, 30).Shape()).Shape();
+        }
+        return BRepBuilderAPI_NurbsConvert(tube).Shape();
+    };
+    const struct {
+        const char* name;
+        TopoDS_Shape shape;
+    } solids[] = {{"swept tube", swept},
+                  {"B-spline tube of four holes", holedTube(4)},
+                  {"B-spline tube of nine holes", holedTube(9)},
+                  {"B-spline sphere", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 7).Shape()).Shape()}};
+    std::vector<Probe> probes;
+    for (const auto& s : solids) ProbesOf(s.shape, s.name, &probes);
+    int landed = 0;
+    for (const Probe& probe : probes) {
+        TopLoc_Location loc;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(probe.face, loc);
+        if (GeomAdaptor_Surface(surface).GetType() != GeomAbs_BSplineSurface) continue;
+        SCOPED_TRACE(probe.what);
+        OccFaceNearest kit;
+        ASSERT_TRUE(Occ_FaceNearestFresh(probe.face, probe.p, &kit));
+        const double xyz[3] = {probe.p.X(), probe.p.Y(), probe.p.Z()};
+        double uv[2];
+        ASSERT_TRUE(Occ_FaceProject(Occ_HandleOf(probe.face, OCC_CLASS_FACE), xyz, uv));
+        const gp_Pnt at = surface->Value(uv[0], uv[1]).Transformed(loc.Transformation());
+        // Inside the face the kit's own foot; by an edge or a vertex a point no farther than the
+        // kit's foot (the surface's point at that foot, the part lying within its tolerance of the
+        // surface, or a nearer one on the face's boundary to the accuracy of its loops' curves, a
+        // millionth of the face's parameter box), as a deck's digits carry them.
+        const double part = kit.type == BRepExtrema_IsOnEdge ? BRep_Tool::Tolerance(TopoDS::Edge(kit.part))
+                            : kit.type == BRepExtrema_IsVertex ? BRep_Tool::Tolerance(TopoDS::Vertex(kit.part))
+                                                                : 0.0;
+        const double within = kit.type == BRepExtrema_IsInFace ? 1e-7 : 1e-5 + 2 * part;
+        if (kit.type == BRepExtrema_IsInFace) {
+            EXPECT_LT(at.Distance(kit.foot), within);
+            EXPECT_NEAR(at.Distance(probe.p), kit.distance, within);
+        } else {
+            EXPECT_LT(at.Distance(probe.p), kit.distance + within) << "kit's answer of type " << kit.type;
+        }
+        double box[4];
+        BRepTools::UVBounds(probe.face, box[0], box[1], box[2], box[3]);
+        const TopAbs_State state =
+            BRepClass_FaceClassifier(probe.face, gp_Pnt2d(uv[0], uv[1]), 1e-6 * std::hypot(box[1] - box[0], box[3] - box[2]))
+                .State();
+        EXPECT_TRUE(state == TopAbs_IN || state == TopAbs_ON) << "state " << state;
+        ++landed;
+    }
+    EXPECT_GT(landed, 300);
     Occ_End();
 }
 

@@ -445,6 +445,10 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         {"sphere grown 1e4 times",
          grown(BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape()).Shape(), 1e4), false, 1,
          "Failed to Create Face 5: its surface 7 lies outside of Parasolid Box"},
+        // The loft turned B-spline: its flat caps on planes of degree one bounded by circles of
+        // degree 14 came in 4e-7 and 5.6e-6 over their areas (their curves in the planes'
+        // parameters were the kit's approximations of degree 9).
+        {"loft turned B-spline, flat caps", BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), true},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {false, true}) {
