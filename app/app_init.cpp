@@ -318,8 +318,8 @@ bool InitSteps(bool full, const StartupRequest* request)
         return false;
     }
     // A model file damaged on disk is named so as it opens; it stays open for the user to mend
-    // or to take what is left of it. A whole one has its short reference counts mended.
-    if (Model_FileName()[0] != '\0') Model_NameMissingReferences(Model_FileName(), true);
+    // or to take what is left of it (Update Database recounts its counters).
+    if (Model_FileName()[0] != '\0') Model_NameMissingReferences(Model_FileName());
     if (keptName[0] != '\0') {
         Model_SetTitle(keptName, false);
         // A read cancelled or refused leaves the neutral file the only whole copy of the model.

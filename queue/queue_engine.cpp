@@ -619,17 +619,6 @@ void Queue_ScanJobFiles()
         if (lstat(inputPath, &in) == 0) claims[{in.st_dev, in.st_ino}].push_back({name, st.st_uid});
     }
     for (const std::string& name : names) {
-        bool anyFree = false;
-        for (const JobRecord& j : s->jobs) anyFree = anyFree || j.name[0] == '\0';
-        if (!anyFree) {
-            // Every record is used: the requests wait for a free one, each told so once.
-            if (!HasControlCharacters(name.c_str()) && g_toldFull.insert(name).second)
-                Queue_Message("Request %s waits: the queue holds %d jobs, as many as it can; it is taken when a job "
-                              "is deleted.",
-                              name.c_str(), static_cast<int>(QUEUE_MAX_JOBS));
-            continue;
-        }
-        g_toldFull.erase(name);
         char path[4096];
         Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
         struct stat st;
@@ -731,6 +720,18 @@ void Queue_ScanJobFiles()
             }
             std::remove(path);
         } else {
+            // Only a submission needs a record of its own: with every record used it waits for a
+            // free one, told so once, while the requests that end or delete jobs are read.
+            bool anyFree = false;
+            for (const JobRecord& j : s->jobs) anyFree = anyFree || j.name[0] == '\0';
+            if (!anyFree) {
+                if (g_toldFull.insert(name).second)
+                    Queue_Message("Request %s waits: the queue holds %d jobs, as many as it can; it is taken when a "
+                                  "job is deleted.",
+                                  name.c_str(), static_cast<int>(QUEUE_MAX_JOBS));
+                continue;
+            }
+            g_toldFull.erase(name);
             AcceptSubmission(path, name.c_str(), r, claims, &changed);
         }
     }

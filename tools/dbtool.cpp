@@ -426,11 +426,13 @@ int Check(const char* path)
     if (!OpenModel(path)) return 2;
     // Only looked at: nothing of what the open mended in memory goes back to the file.
     Cfb_LeaveUnwritten(Db_RootStorage());
-    std::vector<std::string> problems;
-    bool clean = Model_CheckConsistency(&problems);
+    std::vector<std::string> problems, notes;
+    // Elements naming a property the model lacks are no damage (the open says so in a note).
+    bool clean = Model_CheckConsistency(&problems, &notes);
     // A solid meshed twice over, or meshed in parts that do not connect, breaks no counter.
     if (Model_FindSplitSolidMeshes(&problems) > 0) clean = false;
     ModelDirect_Close(false);
+    for (const std::string& line : notes) printf("note: %s\n", line.c_str());
     for (const std::string& line : problems) printf("%s\n", line.c_str());
     // Damage found is an error of the run, as everywhere: status 2.
     return clean ? 0 : 2;

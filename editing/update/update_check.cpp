@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t MAX_COUNTERS = 7;
 // A record that reads as zeros but for at most this many last bytes (a node's layer and colour)
-// was zeroed in a run of the file: its short counts are damage, never mended.
+// was zeroed in a run of the file: its short counts are said to come from that.
 constexpr int32_t ZEROED_TAIL_BYTES = 16;
 constexpr int32_t FIRST_SCRATCH_SET = 99999994;
 constexpr int32_t LAST_SCRATCH_SET = 99999999;
@@ -39,12 +39,10 @@ struct DenseCounts {
     std::vector<int32_t> values;  // count x stride (the type's counters)
 };
 
-struct ShortCount;
 struct UpdateCheckState {
     std::map<std::pair<int32_t, int32_t>, Counters> expected;  // (type, ID) -> recounted values
     std::vector<DenseCounts> dense;
     std::vector<std::string>* problems = nullptr;
-    std::vector<ShortCount>* shortCounts = nullptr;  // the open's check: counts below their references
     int32_t found = 0;
 };
 UpdateCheckState g_check;
@@ -123,21 +121,11 @@ void NoteMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int3
     Report(line);
 }
 
-// A counter found below the references the model holds, with the recount it is mended to.
-struct ShortCount {
-    int32_t type, id, counter;
-    int32_t want;
-};
-
-// The stored counters of one record (its bytes, size of them) against the recount. With
-// g_check.shortCounts set (the open's check), a counter above its references (or below 0) is
-// reported: the model lost references that once named the record (records zeroed or overwritten).
-// One below them counts references that were made without raising it (a direct edit of the file,
-// an older writer that raised one kind of reference and not another): the references are whole,
-// and the count is noted to be mended; a direct edit that wrote the record anew leaves 0 there,
-// its other fields whole. A record that reads as zeros from its start through its counters and on
-// to its last few bytes is no such record: a run of the file zeroed (in part of a record too), so
-// that its short counts are reported, as is a record that reads as zeros.
+// The stored counters of one record (its bytes, size of them) against the recount: every counter
+// that differs is reported. The program's writers and the loads of a model keep every counter
+// exact, so a counter above its references (references lost, as records zeroed or overwritten lose
+// them), below them (a record whose bytes were changed: a node slot gained, a counter zeroed) or
+// below 0 is damage of the file. A record that reads as zeros from its start is said to.
 void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record, int32_t size)
 {
     int32_t stored[MAX_COUNTERS] = {};
@@ -145,7 +133,6 @@ void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record,
     int32_t zeroRun = 0;  // bytes that read as zeros from the record's start
     while (zeroRun < size && record[zeroRun] == 0) ++zeroRun;
     const bool zeroed = zeroRun == size || zeroRun >= std::max(kind.counters * 4 + 8, size - ZEROED_TAIL_BYTES);
-    auto readsAsZeros = [&] { return zeroed; };
     int32_t stride = 0;
     const int32_t* slot = DenseSlot(kind.type, id, &stride);
     const auto found = slot ? g_check.expected.end() : g_check.expected.find({kind.type, id});
@@ -153,11 +140,7 @@ void CompareRecord(const UpdateCounted& kind, int32_t id, const uint8_t* record,
         int64_t want = found == g_check.expected.end() ? 0 : found->second[static_cast<size_t>(c)];
         if (slot && c < stride) want += slot[c];
         if (stored[c] == want) continue;
-        const bool zeros = g_check.shortCounts && stored[c] >= 0 && stored[c] < want && readsAsZeros();
-        if (g_check.shortCounts && stored[c] >= 0 && stored[c] < want && !zeros) {
-            g_check.shortCounts->push_back({kind.type, id, c, static_cast<int32_t>(want)});
-            continue;
-        }
+        const bool zeros = zeroed && stored[c] >= 0 && stored[c] < want;
         Report(CheckedTypeName(kind.type) + " " + std::to_string(id) + " counter " + std::to_string(c) + " is " +
                std::to_string(stored[c]) + ", references " + std::to_string(want) +
                (zeros ? (zeroRun == size ? " (the record reads as zeros)"
@@ -217,24 +200,46 @@ void FindScratch()
 
 }  // namespace
 
-bool Model_CheckConsistency(std::vector<std::string>* problems)
+namespace {
+std::map<int32_t, int32_t>* g_missingProperties = nullptr;
+std::map<int32_t, int32_t>* g_missingMaterials = nullptr;  // properties naming a missing material, by material
+void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId);
+std::string FirstThree(const std::vector<std::string>& problems);
+}  // namespace
+
+bool Model_CheckConsistency(std::vector<std::string>* problems, std::vector<std::string>* notes)
 {
     g_check = UpdateCheckState{};
     g_check.problems = problems;
+    std::map<int32_t, int32_t> missingProperties, missingMaterials;
+    if (notes) {
+        g_missingProperties = &missingProperties;
+        g_missingMaterials = &missingMaterials;
+    }
     const ModelHeader header = *Db_Header();
     PrepareDense();
 
     Db_SetRefCountSink(CountInto);
-    Update_SetDanglingSink(NoteMissing);
+    Update_SetDanglingSink(notes ? NoteMissingRecord : NoteMissing);
     Update_CountReferences();
     Update_SetDanglingSink(nullptr);
     Db_SetRefCountSink(nullptr);
     *Db_Header() = header;
+    g_missingProperties = nullptr;
+    g_missingMaterials = nullptr;
 
     CompareCounters();
     FindScratch();
     const bool clean = g_check.found == 0;
     g_check = UpdateCheckState{};
+    if (notes)
+        for (const auto& [property, count] : missingProperties)
+            notes->push_back(std::to_string(count) + " Element(s) name Property " + std::to_string(property) +
+                             ", which the model does not hold");
+    if (notes)
+        for (const auto& [material, count] : missingMaterials)
+            notes->push_back(std::to_string(count) + " Propert(ies) name Material " + std::to_string(material) +
+                             ", which the model does not hold");
     return clean;
 }
 
@@ -243,7 +248,6 @@ namespace {
 void IgnoreCount(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 // Elements naming a property the model does not hold, by property: (property, elements).
-std::map<int32_t, int32_t>* g_missingProperties = nullptr;
 
 // An element without a property (ID 0) is one the model has not given one yet, and one naming a
 // property the model does not hold is one read from a deck that never gave it (the model keeps
@@ -254,6 +258,11 @@ void NoteMissingRecord(int32_t missingType, int32_t missingId, int32_t ownerType
 {
     if (missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) {
         if (missingId != 0 && g_missingProperties) ++(*g_missingProperties)[missingId];
+        return;
+    }
+    // A property naming a material the deck it was read from never gave is the same: noted.
+    if (missingType == DBT_MATERIAL && ownerType == DBT_PROPERTY && missingId != 0) {
+        if (g_missingMaterials) ++(*g_missingMaterials)[missingId];
         return;
     }
     NoteMissing(missingType, missingId, ownerType, set, ownerId);
@@ -285,6 +294,40 @@ int32_t Model_FindElementsWithoutProperty(std::vector<int32_t>* ids)
     return static_cast<int32_t>(found.size());
 }
 
+namespace {
+std::vector<ModelMissingReference>* g_missingList = nullptr;
+
+void ListMissing(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
+{
+    if (missingType == DBT_PROPERTY && ownerType == DBT_ELEMENT) return;  // no damage (NoteMissingRecord)
+    if (missingType == DBT_MATERIAL && ownerType == DBT_PROPERTY && missingId != 0) return;
+    g_missingList->push_back({missingType, missingId, ownerType, set, ownerId});
+}
+}  // namespace
+
+int32_t Model_ListMissingReferences(std::vector<ModelMissingReference>* refs)
+{
+    refs->clear();
+    g_missingList = refs;
+    const ModelHeader header = *Db_Header();
+    Db_SetRefCountSink(IgnoreCount);
+    Update_SetDanglingSink(ListMissing);
+    Update_CountReferences();
+    Update_SetDanglingSink(nullptr);
+    Db_SetRefCountSink(nullptr);
+    *Db_Header() = header;
+    g_missingList = nullptr;
+    return static_cast<int32_t>(refs->size());
+}
+
+std::string Model_MissingReferenceText(const ModelMissingReference& r)
+{
+    std::string line = "missing " + CheckedTypeName(r.missingType) + " " + std::to_string(r.missingId) + " named by " +
+                       CheckedTypeName(r.ownerType) + " " + std::to_string(r.ownerId);
+    if (r.set != 0) line += " of set " + std::to_string(r.set);
+    return line;
+}
+
 int32_t Model_FindMissingReferences(std::vector<std::string>* problems)
 {
     g_check = UpdateCheckState{};
@@ -305,14 +348,14 @@ namespace {
 
 // One pass of the counting walks with nothing written: the references to missing records appended
 // to missing (an element's property 0 passed over), and, when none is missing, the counters that
-// are damage appended to wrong; with shortCounts given, a counter below its references goes there
-// instead (CompareRecord). The model and its header are left as they were.
+// disagree with the references appended to wrong. The model and its header are left as they were.
 void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::vector<std::string>* wrong,
-                int32_t* wrongCount, std::vector<ShortCount>* shortCounts,
-                std::map<int32_t, int32_t>* missingProperties = nullptr)
+                int32_t* wrongCount, std::map<int32_t, int32_t>* missingProperties = nullptr,
+                std::map<int32_t, int32_t>* missingMaterials = nullptr)
 {
     g_check = UpdateCheckState{};
     g_missingProperties = missingProperties;
+    g_missingMaterials = missingMaterials;
     g_check.problems = missing;
     const ModelHeader header = *Db_Header();
     PrepareDense();
@@ -329,12 +372,12 @@ void FindDamage(std::vector<std::string>* missing, int32_t* missingCount, std::v
         // references are whole has its counters compared.
         g_check.found = 0;
         g_check.problems = wrong;
-        g_check.shortCounts = shortCounts;
         CompareCounters();
         *wrongCount = g_check.found;
     }
     g_check = UpdateCheckState{};
     g_missingProperties = nullptr;
+    g_missingMaterials = nullptr;
 }
 
 std::string FirstThree(const std::vector<std::string>& problems)
@@ -345,37 +388,33 @@ std::string FirstThree(const std::vector<std::string>& problems)
     return named;
 }
 
-// Each short count set to its recount, the rest of its record as it was.
-void MendShortCounts(const std::vector<ShortCount>& counts)
-{
-    std::vector<uint8_t> record;
-    for (const ShortCount& c : counts) {
-        const int32_t size = Db_RecordSize(c.type);
-        if (size < (c.counter + 1) * 4) continue;
-        record.assign(static_cast<size_t>(size), 0);
-        if (!Db_ReadBytes(c.type, c.id, record.data(), 0)) continue;
-        std::memcpy(record.data() + static_cast<size_t>(c.counter) * 4, &c.want, 4);
-        Db_WriteBytes(c.type, c.id, record.data(), 0);
-    }
-}
-
 }  // namespace
 
 int32_t Model_FindWrongCounters(std::vector<std::string>* problems)
 {
     int32_t missing = 0, wrong = 0;
-    std::vector<ShortCount> mendable;
-    FindDamage(nullptr, &missing, problems, &wrong, &mendable);
+    FindDamage(nullptr, &missing, problems, &wrong);
     return wrong;
 }
 
-bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
+bool Model_NameMissingReferences(const char* fileName)
 {
     std::vector<std::string> missing, wrong;
-    std::vector<ShortCount> mendable;
-    std::map<int32_t, int32_t> missingProperties;
+    std::map<int32_t, int32_t> missingProperties, missingMaterials;
     int32_t missingCount = 0, wrongCount = 0;
-    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &mendable, &missingProperties);
+    FindDamage(&missing, &missingCount, &wrong, &wrongCount, &missingProperties, &missingMaterials);
+    if (!missingMaterials.empty()) {
+        std::vector<std::string> named;
+        int32_t properties = 0;
+        for (const auto& [material, count] : missingMaterials) {
+            named.push_back("Material " + std::to_string(material) + " by " + std::to_string(count));
+            properties += count;
+        }
+        Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
+                      "The model file %s holds %d Propert(ies) naming %d Material(s) it does not hold (%s).", fileName,
+                      static_cast<int>(properties), static_cast<int>(missingMaterials.size()),
+                      FirstThree(named).c_str());
+    }
     if (!missingProperties.empty()) {
         std::vector<std::string> named;
         int32_t elements = 0;
@@ -394,22 +433,7 @@ bool Model_NameMissingReferences(const char* fileName, bool mendShortCounts)
                       static_cast<int>(missingCount), FirstThree(missing).c_str());
         return false;
     }
-    if (wrongCount == 0) {
-        if (!mendable.empty()) {
-            // Said, never silent: the counts are set to the references when the program opens it.
-            std::vector<std::string> named;
-            for (size_t i = 0; i < mendable.size() && i < 4; ++i)
-                named.push_back(CheckedTypeName(mendable[i].type) + " " + std::to_string(mendable[i].id) +
-                                " counter " + std::to_string(mendable[i].counter) + " to " +
-                                std::to_string(mendable[i].want));
-            Msg_PrintText(MSGF_ERROR | MSGF_NOTE | MSGF_NEWLINE, 0,
-                          "The model file %s holds %d reference count(s) below what its records refer to (%s)%s.",
-                          fileName, static_cast<int>(mendable.size()), FirstThree(named).c_str(),
-                          mendShortCounts ? "; they are recounted" : "");
-        }
-        if (mendShortCounts) MendShortCounts(mendable);
-        return true;
-    }
+    if (wrongCount == 0) return true;
     Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                   "The model file %s is damaged: %d reference count(s) disagree with the references it holds (%s).",
                   fileName,

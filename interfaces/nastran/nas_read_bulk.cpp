@@ -10,6 +10,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +32,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_variable_thickness.h"
+#include "editing/update/update_check.h"
 #include "editing/update/update_database.h"
 #include "entities/elements/elem_check.h"
 #include "interfaces/iface_prompts.h"
@@ -1322,6 +1326,42 @@ void ExpandCornerThicknesses(const std::vector<BulkThicknessMark>& marks)
     Mod_ExpandVariableThickness(SET_MAIN, 1e-8);
 }
 
+// The records that name grids or elements the deck never gave or the read skipped (an element
+// joining scalar points, which the model has no record for; a temperature of an element not read;
+// a plot element of grids not read) are left out, named once a kind with their count: the model
+// saved of the read must open whole. A record left out can leave another naming it (a load of such
+// an element), so the look is made again until no more is left out.
+void LeaveOutRecordsNamingMissing()
+{
+    std::map<int32_t, std::pair<int32_t, std::vector<std::string>>> leftOut;  // type -> (count, first named)
+    std::vector<ModelMissingReference> refs;
+    for (int pass = 0, left = 1; pass < 8 && left > 0 && Model_ListMissingReferences(&refs) > 0; ++pass) {
+        left = 0;
+        std::set<std::tuple<int32_t, int32_t, int32_t>> owners;
+        for (const ModelMissingReference& r : refs) {
+            // Grids and elements are what skipped cards leave out (a scalar point is no grid); a
+            // property without its material or a load without its function stays for Update
+            // Database to name.
+            if (r.missingType != DBT_NODE && r.missingType != DBT_ELEMENT) continue;
+            if (!owners.insert({r.ownerType, r.set, r.ownerId}).second) continue;
+            // a record of a set is named with it; one of the main set with none
+            if (!Db_Delete(r.ownerType, r.ownerId, r.set != 0 ? r.set : SET_MAIN)) continue;
+            auto& [count, named] = leftOut[r.ownerType];
+            ++count;
+            ++left;
+            if (named.size() < 3) named.push_back(Model_MissingReferenceText(r));
+        }
+    }
+    for (const auto& [type, entry] : leftOut) {
+        std::string named;
+        for (size_t i = 0; i < entry.second.size(); ++i) named += (i ? ", " : "") + entry.second[i];
+        if (entry.first > static_cast<int32_t>(entry.second.size())) named += ", ...";
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld %s(s) not kept: they name records the deck does not give or the read did not take (%s)",
+                      1L * entry.first, Shell_EntityTypeName(type), named.c_str());
+    }
+}
+
 void EndBulkSteps(BulkReaderState* s)
 {
     Db_SetTracking(true, true);
@@ -1351,6 +1391,10 @@ void EndBulkSteps(BulkReaderState* s)
                   "names the model it continues without holding it).");
     // Cards that carry no property (CONM2, CELAS2, CONROD, a solid naming its material) or that
     // need one of their own (a spring's components on its card) bring properties of new numbers.
+    if (s->fluidGrids > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld GRID card(s) of CD -1 (a fluid point) read as structural grids in the basic system",
+                      1L * s->fluidGrids);
     if (s->madeProperties > 0)
         Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
                       "%ld Property(s) made under new numbers, %ld to %ld, for element cards that carry none or need "
@@ -1358,6 +1402,7 @@ void EndBulkSteps(BulkReaderState* s)
                       1L * s->madeProperties, 1L * s->madeFirst, 1L * s->madeLast);
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
+    LeaveOutRecordsNamingMissing();
     Model_UpdateDatabase(false);
     if (g_shapeSolve) Bulk_UpdateShapeSections();
     Bulk_ReportRefusedSections();

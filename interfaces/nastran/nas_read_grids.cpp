@@ -114,6 +114,12 @@ void Bulk_ReadGridCard()
     }
     if (s->grdsetGiven && Bulk_Field(7)[0] == '\0') node.outCsys = s->grdsetCd;
     else Bulk_FieldId(7, 0, &node.outCsys);
+    // A negative CD marks a fluid point, which the model has no kind for (and no system -1): the
+    // grid is read in the basic system, counted to be named.
+    if (node.outCsys < 0) {
+        node.outCsys = 0;
+        ++s->fluidGrids;
+    }
     std::memset(node.permConstraint, 0, sizeof node.permConstraint);
     if (s->grdsetGiven && Bulk_Field(8)[0] == '\0')
         std::memcpy(node.permConstraint, s->grdsetPerm, sizeof node.permConstraint);

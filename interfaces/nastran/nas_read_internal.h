@@ -190,6 +190,7 @@ struct BulkReaderState {
     double massFactor;
     int32_t nextProperty;                  // search start for properties the reader makes (initial 1)
     int32_t madeProperties, madeFirst, madeLast;  // properties the reader made, their lowest and highest numbers
+    int32_t fluidGrids;  // GRID cards of a negative CD (fluid points), read in the basic system
     int32_t sectionsRefused;               // properties kept without section values: not computable
     int32_t nextNode;                      // search start for ground nodes
     int32_t nextNodeList;                  // search start for rigid elements' node lists (initial 1)

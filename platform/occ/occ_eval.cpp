@@ -574,7 +574,7 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         // foot found next to the point's nearest grid point that the face holds clear of its
         // boundary is the face's nearest point, and so is one on a bound of the surface that is a
         // side of the face, clear of its other sides and holes.
-        double clear[2];
+        double clear[2] = {0, 0};
         int side = -1;
         const int found = Analytic(s) ? 0 : FootInNearestCells(f, s, ToLocal(xyz, loc), clear, &side);
         if (found != 0 && Occ_FaceHoldsClear(f, gp_Pnt2d(clear[0], clear[1]), found == 2 ? side : -1)) {

@@ -6,6 +6,7 @@
 #include <BRep_Builder.hxx>
 #include <Bnd_Box2d.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepClass_FaceExplorer.hxx>
@@ -72,6 +73,14 @@ struct FaceExtrema {
     const gp_Pnt& Point(int i) const { return points[static_cast<size_t>(i - 1)]; }
 };
 
+// A loop as a closed polyline of its curves on the face, with how far the curves stray from it
+// (measured between its points, doubled): a point farther than that from the polyline lies on the
+// same side of the loop as of the polyline.
+struct LoopOutline {
+    std::vector<gp_Pnt2d> points;
+    double stray = -1;  // below 0: no outline
+};
+
 // One boundary loop of a face of many loops, as a face of its own on the same surface (so its
 // edges keep their curves on the surface), with its walk for the classifier and its parameter box.
 struct LoopFace {
@@ -80,6 +89,7 @@ struct LoopFace {
     bool outer = false;
     bool rectangle = false;  // the loop runs round its own parameter box, side by side (rect)
     double rect[4] = {0, 0, 0, 0};
+    LoopOutline outline;
 };
 
 // A face of more loops than this is classified loop by loop: a point lies inside the face when it
@@ -106,6 +116,8 @@ struct PreparedFace {
     bool rectangle = false;
     double rect[4] = {0, 0, 0, 0};
     std::vector<Bnd_Box2d> holeBoxes;
+    std::vector<LoopOutline> holeOutlines;
+    LoopOutline outerOutline;  // a face walked whole whose outer loop does not run round its box
     double span = 0;  // the diagonal of the face's parameter box
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> onSurface;  // the whole surface, in its own frame
     Handle(Geom_Surface) surface;                            // the surface onSurface was made for
@@ -182,6 +194,63 @@ bool LoopIsRectangle(const TopoDS_Face& face, const TopoDS_Wire& wire, double re
     if (edges == 0 || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return false;
     std::copy(exact, exact + 4, rect);
     return rect[1] > rect[0] && rect[3] > rect[2];
+}
+
+// The outline of a loop: each edge's curve on the face at 24 points, in the loop's order.
+LoopOutline OutlineOf(const TopoDS_Face& face, const TopoDS_Wire& wire)
+{
+    constexpr int POINTS = 24;
+    LoopOutline o;
+    double stray = 0;
+    for (BRepTools_WireExplorer ex(wire, face); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = ex.Current();
+        double t0 = 0, t1 = 0;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, t0, t1);
+        if (c.IsNull()) return LoopOutline();
+        const bool reversed = e.Orientation() == TopAbs_REVERSED;
+        gp_Pnt2d last;
+        for (int i = 0; i <= POINTS; ++i) {
+            const double k = static_cast<double>(reversed ? POINTS - i : i) / POINTS;
+            const gp_Pnt2d q = c->Value(t0 + k * (t1 - t0));
+            if (i > 0) {
+                // The curve between two points, at a quarter, half and three quarters of the way.
+                for (double f : {0.25, 0.5, 0.75}) {
+                    const double m = reversed ? k + f / POINTS : k - f / POINTS;
+                    const gp_Pnt2d r = c->Value(t0 + m * (t1 - t0));
+                    const gp_Vec2d along(last, q), to(last, r);
+                    const double len = along.Magnitude();
+                    stray = std::fmax(stray, len > 0 ? std::fabs(along.Crossed(to)) / len : to.Magnitude());
+                }
+            }
+            if (i > 0 || o.points.empty()) o.points.push_back(q);
+            last = q;
+        }
+    }
+    if (o.points.size() < 4) return LoopOutline();
+    o.stray = 2 * stray;
+    return o;
+}
+
+// Whether a point lies inside (or outside) a loop's outline, farther from it than the curves stray
+// plus margin.
+bool ClearOfOutline(const LoopOutline& o, const gp_Pnt2d& uv, double margin, bool within)
+{
+    if (o.stray < 0) return false;
+    const double reach = o.stray + margin;
+    bool inside = false;
+    const size_t n = o.points.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const gp_Pnt2d& a = o.points[j];
+        const gp_Pnt2d& b = o.points[i];
+        const gp_Vec2d ab(a, b), ap(a, uv);
+        const double l2 = ab.SquareMagnitude();
+        const double t = l2 > 0 ? std::clamp(ab.Dot(ap) / l2, 0.0, 1.0) : 0.0;
+        if (gp_Pnt2d(a.X() + t * ab.X(), a.Y() + t * ab.Y()).Distance(uv) <= reach) return false;
+        if ((a.Y() > uv.Y()) != (b.Y() > uv.Y()) &&
+            uv.X() < a.X() + (uv.Y() - a.Y()) * (b.X() - a.X()) / (b.Y() - a.Y()))
+            inside = !inside;
+    }
+    return inside == within;
 }
 
 // Whether uv lies inside rect by more than margin; with side 0 to 3 (u0, u1, v0, v1), on that
@@ -275,6 +344,7 @@ void PrepareParts(PreparedFace* p)
             LoopFace loop;
             loop.outer = !outer.IsNull() && wire.IsSame(outer);
             loop.rectangle = loop.outer && LoopIsRectangle(stored, wire, loop.rect);
+            if (!loop.rectangle) loop.outline = OutlineOf(stored, wire);
             BRepTools::AddUVBounds(face, wire, loop.box);
             loop.box.Enlarge(widen);
             loop.explorer = std::make_unique<BRepClass_FaceExplorer>(one);
@@ -295,17 +365,21 @@ void PrepareParts(PreparedFace* p)
     // A face walked whole whose outer loop runs round its box: its holes' boxes, widened as above.
     p->rectangle = false;
     p->holeBoxes.clear();
+    p->holeOutlines.clear();
+    p->outerOutline = LoopOutline();
     if (p->loops.empty() && wires >= 1) {
         const TopoDS_Wire outer = wires == 1 ? TopoDS::Wire(TopExp_Explorer(face, TopAbs_WIRE).Current())
                                              : BRepTools::OuterWire(face);
         p->rectangle = !outer.IsNull() && LoopIsRectangle(face, outer, p->rect);
+        if (!outer.IsNull() && !p->rectangle) p->outerOutline = OutlineOf(face, outer);
         const double widen = 10 * p->tolerance + 1e-3 * p->span;
-        for (TopExp_Explorer w(face, TopAbs_WIRE); p->rectangle && w.More(); w.Next()) {
+        for (TopExp_Explorer w(face, TopAbs_WIRE); !outer.IsNull() && w.More(); w.Next()) {
             if (w.Current().IsSame(outer)) continue;
             Bnd_Box2d box;
             BRepTools::AddUVBounds(face, TopoDS::Wire(w.Current()), box);
             box.Enlarge(widen);
             p->holeBoxes.push_back(box);
+            p->holeOutlines.push_back(OutlineOf(face, TopoDS::Wire(w.Current())));
         }
     }
     p->partsMade = true;
@@ -554,22 +628,27 @@ TopAbs_State Occ_FaceClassify(const TopoDS_Face& face, const gp_Pnt2d& uv, doubl
 
 namespace {
 // Whether the face holds a point of its parameters clear of its boundary by margin, told by boxes
-// alone: inside an outer loop that runs round its box by more than margin and outside the widened
-// box of every hole (the classifier's walk, with a tolerance that wide, can read a point just
-// inside a hole as inside the face). With side 0 to 3, the point is to lie on that side of the
+// and outlines alone: inside an outer loop that runs round its box by more than margin (or clear
+// inside its outline) and outside every hole (its widened box, or clear outside its outline; the
+// classifier's walk, with a tolerance that wide, can read a point just inside a hole as inside
+// the face). With side 0 to 3, the point is to lie on that side of the
 // outer loop (within near) instead, clear of its other sides. False when the boxes cannot tell.
 bool HoldsClear(PreparedFace* pf, const gp_Pnt2d& uv, double margin, int side, double near)
 {
     if (pf->loops.empty()) {
-        if (!pf->rectangle || !InsideRect(pf->rect, uv, margin, side, near)) return false;
-        for (const Bnd_Box2d& hole : pf->holeBoxes)
-            if (!hole.IsOut(uv)) return false;
+        if (pf->rectangle ? !InsideRect(pf->rect, uv, margin, side, near)
+                          : side >= 0 || !ClearOfOutline(pf->outerOutline, uv, margin, true))
+            return false;
+        for (size_t i = 0; i < pf->holeBoxes.size(); ++i)
+            if (!pf->holeBoxes[i].IsOut(uv) && !ClearOfOutline(pf->holeOutlines[i], uv, margin, false)) return false;
         return true;
     }
     for (const LoopFace& loop : pf->loops) {
         if (loop.outer) {
-            if (!loop.rectangle || !InsideRect(loop.rect, uv, margin, side, near)) return false;
-        } else if (!loop.box.IsOut(uv)) {
+            if (loop.rectangle ? !InsideRect(loop.rect, uv, margin, side, near)
+                               : side >= 0 || !ClearOfOutline(loop.outline, uv, margin, true))
+                return false;
+        } else if (!loop.box.IsOut(uv) && !ClearOfOutline(loop.outline, uv, margin, false)) {
             return false;
         }
     }

@@ -3,12 +3,15 @@
 // takes the file and then writes nothing that its own reader refuses.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -258,75 +261,85 @@ TEST_F(DamagedModels, ToolsNameAModelCutShortAndTakeOneWithBytesPastItsEnd)
     }
 }
 
-// A reference counter that disagrees with the references the model holds, the references all
-// whole: one above them is damage (the model lost references that named the record, as records
-// zeroed or overwritten lose them), and so is one below them in a record that reads as zeros,
-// whole or over its counters and most of its fields (a run of the file zeroed), each named by
-// every open with the file left as it was; one below them in a record otherwise whole counts
-// references made without raising it, taken at status 0 and said, and mended by the program.
-TEST_F(DamagedModels, ACounterAboveItsReferencesIsDamageAndOneBelowIsMended)
+// A reference counter that disagrees with the references the model holds is damage, whichever
+// way it differs (the program's writers and the model loads keep every counter exact): one above
+// them (references lost, as records zeroed or overwritten lose them), one below them, a record
+// zeroed over its counters (whole, or from its start through its coordinates), an element's empty
+// node slot that a flipped bit made a node of it; each is named by every open, dbtool's check
+// among them, with the file left as it was. An element naming a property the model lacks is no
+// damage: a note of every open, status 0.
+TEST_F(DamagedModels, ACounterThatDisagreesWithItsReferencesIsDamage)
 {
     std::string text = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
     for (int i = 1; i <= 6; ++i) text += "node " + std::to_string(i) + " " + std::to_string(i % 3) + " " + std::to_string(i / 3) + " 0\n";
     text += "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+    enum Edit { NODE_COUNT, NODE_ZEROED, SLOT_GAINED, NO_PROPERTY };
     const struct {
         const char* name;
-        int32_t node, delta;  // node 2 is named by two elements, node 1 by one
-        bool damage, zeroed;  // zeroed: the record reads as zeros but for its last bytes
-        int32_t kept;         // how many of its last bytes are kept
-    } rows[] = {{"above", 2, 1, true, false, 0},     {"far above", 1, 1000000, true, false, 0},
-                {"zeroed", 2, 0, true, true, 0},      {"zeroed but its tail", 2, 0, true, true, 8},
-                {"below", 2, -1, false, false, 0},    {"none", 1, -1, false, false, 0}};
+        Edit edit;
+        int32_t node, delta;  // the node whose elements' counter is off; NODE_COUNT: by delta
+        int32_t bytes;        // NODE_ZEROED: how many of the node's first bytes are zeroed
+    } rows[] = {{"above", NODE_COUNT, 2, 1, 0},          {"far above", NODE_COUNT, 1, 1000000, 0},
+                {"below", NODE_COUNT, 2, -1, 0},         {"none", NODE_COUNT, 1, -1, 0},
+                {"zeroed", NODE_ZEROED, 2, 0, sizeof(NodeRecord)},
+                {"zeroed through X", NODE_ZEROED, 2, 0, 40},
+                {"a fifth node", SLOT_GAINED, 2, 0, 0}, {"no property", NO_PROPERTY, 0, 0, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string made = dir + "/" + row.name + ".mod";
         ASSERT_EQ(BuildModelFromTextAndEdit(text, made, [&] {
+                      if (row.edit == SLOT_GAINED || row.edit == NO_PROPERTY) {
+                          ElementRecord e{};
+                          if (!Db_Read(1, &e)) return false;
+                          if (row.edit == SLOT_GAINED) {
+                              e.node[4] = row.node;  // its fifth slot was empty
+                              return Db_Write(1, &e);
+                          }
+                          // the property the element named loses its reference: counters kept exact
+                          e.property = 7;
+                          PropertyRecord p{};
+                          if (!Db_Read(1, &p)) return false;
+                          --p.refCount[1];
+                          return Db_Write(1, &e) && Db_Write(1, &p);
+                      }
                       NodeRecord n{};
                       if (!Db_Read(row.node, &n)) return false;
                       n.refCount[1] += row.delta;  // the elements' counter
-                      if (row.zeroed) std::memset(&n, 0, sizeof n - static_cast<size_t>(row.kept));
+                      if (row.edit == NODE_ZEROED) std::memset(&n, 0, static_cast<size_t>(row.bytes));
                       return Db_Write(row.node, &n);
-                  }),
+                  }, false),
                   "");
         const std::string bytes = DmgBytes(made);
+        const bool damage = row.edit != NO_PROPERTY;
         const DmgOpener openers[] = {{"modconv_71", DMG_BIN + "/modconv_71", {"m.mod"}},
-                                     {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/p.prg", "m.mod"}}};
+                                     {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/p.prg", "m.mod"}},
+                                     {"dbtool", DMG_BIN + "/tools/dbtool", {"check", "m.mod"}}};
         // a damaged model is only opened; a whole one is saved by the program
-        DmgWrite(dir + "/p.prg", std::string(row.damage ? "" : "{~1003}\r\n") + "#ECHO(after open)\r\n");
+        DmgWrite(dir + "/p.prg", std::string(damage ? "" : "{~1003}\r\n") + "#ECHO(after open)\r\n");
         for (const DmgOpener& o : openers) {
             SCOPED_TRACE(o.label);
             const std::string folder = Case(std::string(o.label) + "_" + row.name, bytes);
             const TarkoRun r = Run(o.program, folder, o.args);
             const std::string said = r.out + r.err;
-            const std::string counter = "Node " + std::to_string(row.node) + " counter 1 is ";
-            if (row.damage) {
-                EXPECT_EQ(r.status, 2) << said;
-                EXPECT_NE(said.find("m.mod is damaged: 1 reference count(s) disagree with the references it holds (" + counter),
+            const bool dbtool = std::string(o.label) == "dbtool";
+            if (!damage) {
+                EXPECT_EQ(r.status, 0) << said;
+                EXPECT_NE(said.find(dbtool ? "note: 1 Element(s) name Property 7, which the model does not hold"
+                                           : "m.mod holds 1 Element(s) naming 1 Propert(ies) it does not hold "
+                                             "(Property 7 by 1)"),
                           std::string::npos)
                     << said;
-                EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
-                EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
                 continue;
             }
-            EXPECT_EQ(r.status, 0) << said;
-            EXPECT_EQ(said.find("is damaged"), std::string::npos) << said;
-            const std::string mended = "Node " + std::to_string(row.node) + " counter 1 to " +
-                                       std::to_string(row.node == 2 ? 2 : 1);
-            EXPECT_NE(said.find("m.mod holds 1 reference count(s) below what its records refer to (" + mended + ")"),
+            EXPECT_EQ(r.status, 2) << said;
+            const std::string counter = "Node " + std::to_string(row.node) + " counter 1 is ";
+            EXPECT_NE(said.find(dbtool ? counter
+                                       : "m.mod is damaged: 1 reference count(s) disagree with the references it "
+                                         "holds (" + counter),
                       std::string::npos)
                 << said;
-            if (std::string(o.label) == "tarko") {
-                // saved by the program: the count mended, the model whole by dbtool's full check
-                const TarkoRun check = Run(DMG_BIN + "/tools/dbtool", folder, {"check", "m.mod"});
-                EXPECT_EQ(check.status, 0) << check.out << check.err;
-                EXPECT_EQ(check.out, "");
-            }
+            EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
+            EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
         }
-        // dbtool's own check names every counter that disagrees, either way, and ends 2.
-        const std::string folder = Case(std::string("dbtool_") + row.name, bytes);
-        const TarkoRun check = Run(DMG_BIN + "/tools/dbtool", folder, {"check", "m.mod"});
-        EXPECT_EQ(check.status, 2) << check.out << check.err;
-        EXPECT_NE(check.out.find("Node " + std::to_string(row.node) + " counter 1 is "), std::string::npos) << check.out;
-        EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
     }
 }

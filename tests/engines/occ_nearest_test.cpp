@@ -191,9 +191,10 @@ TEST(OccNearest, PreparedSearchesAnswerAsTheKitsSearchMadeAnew)
 // grid point of the surface where the face holds it clear of its boundary (or on a side of a face
 // whose loop runs round its parameter box), lands where the kit's own distance search puts the
 // face's nearest point, and on the face: on a tube swept along a B-spline (walls whose loops run
-// round their boxes), B-spline tubes with four and with nine radial holes (holes' boxes, the face
-// walked whole and loop by loop) and a B-spline sphere (poles), for points on, above and below the faces, beside their
-// edges and beyond them.
+// round their boxes), B-spline tubes with four and with nine radial holes (holes' boxes and
+// outlines, annular ends whose outer loops are outlines, faces walked whole and loop by loop) and
+// a B-spline sphere (poles), for points on, above and below the faces, beside their edges and
+// beyond them.
 TEST(OccNearest, ProjectionsOntoSplineFacesLandOnTheKitsNearestPoint)
 {
     Occ_Start();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/db/model_direct.h"
+#include "tests/support/fixture_model.h"
 #include "tests/loads/expand_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -49,6 +50,7 @@ protected:
     }
     TarkoRun Run(const std::string& program)
     {
+        Fixture_RecountReferences();  // the mesh was written directly
         EXPECT_TRUE(ModelDirect_Save());
         ModelDirect_Reset();
         std::ofstream(dir + "/run.prg") << program;

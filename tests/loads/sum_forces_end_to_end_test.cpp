@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/db/model_direct.h"
+#include "tests/support/fixture_model.h"
 #include "tests/loads/expand_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -24,6 +25,7 @@ TEST_F(ExpandTest, SumForcesCommandListsTheExpandedResultant)
     g.midsideAdjust = 1;
     StoreGeom(g);
     const auto before = Dump();
+    Fixture_RecountReferences();  // the mesh was written directly
     ASSERT_TRUE(ModelDirect_Save());
     ModelDirect_Reset();
 

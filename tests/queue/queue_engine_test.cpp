@@ -168,31 +168,43 @@ TEST_F(QueueTest, RequestsFinishDeleteRetrieveAndPriority)
     EXPECT_FALSE(std::filesystem::exists(Q() / "nobody.job"));
 }
 
-TEST_F(QueueTest, FullArrayHandlesNoRequestAndFailedStartsStayActiveUntilFinished)
+// With every job record used only a submission waits (told once): the requests that end, delete
+// or retrieve jobs are read as ever, so that a DeleteJob frees the record the submission takes.
+TEST_F(QueueTest, AFullArrayHoldsOnlySubmissionsAndFailedStartsStayActiveUntilFinished)
 {
     Line(0, "A", "a", 1);
     for (int32_t i = 0; i < QUEUE_MAX_JOBS; ++i) {
         JobRecord& j = Queue_Server()->jobs[i];
         std::snprintf(j.name, sizeof j.name, "old%i", static_cast<int>(i));
-        j.status = JOB_COMPLETED;
+        j.status = i == 1 ? JOB_ACTIVE : JOB_COMPLETED;
         std::filesystem::create_directory(Q() / j.name);
     }
     Request("fin", "FinishJob", "old1");
+    Request("ret", "RetrieveJob", "old4");
     Submit("New", 0);
     Queue_ScanJobFiles();
     Queue_ScanJobFiles();
-    EXPECT_TRUE(std::filesystem::exists(Q() / "fin.job"));
+    EXPECT_FALSE(std::filesystem::exists(Q() / "fin.job"));
+    EXPECT_FALSE(std::filesystem::exists(Q() / "ret.job"));
+    EXPECT_EQ(StatusOf("old1"), JOB_COMPLETED);
+    EXPECT_EQ(StatusOf("old4"), JOB_RETRIEVED);
     EXPECT_TRUE(std::filesystem::exists(Q() / "New.job"));
     int told = 0;  // each waiting request is told once, however many scans pass
-    for (const std::string& m : messages)
+    for (const std::string& m : messages) {
         told += m.find("Request New.job waits: the queue holds 300 jobs, as many as it can") != std::string::npos;
+        EXPECT_EQ(m.find("fin.job waits"), std::string::npos) << m;
+    }
     EXPECT_EQ(told, 1);
 
-    // one record freed: the requests are taken (in name order); a program that cannot start
-    // leaves its job Active without a program, named, until a FinishJob request ends it
-    std::memset(&Queue_Server()->jobs[0], 0, sizeof(JobRecord));
+    // a delete frees a record: the submission is taken; a program that cannot start leaves its
+    // job Active without a program, named, until a FinishJob request ends it (the array full again)
+    Request("zdel", "DeleteJob", "old3");
     refuseStart = true;
     Queue_ScanJobFiles();
+    Queue_ScanJobFiles();
+    EXPECT_FALSE(std::filesystem::exists(Q() / "zdel.job"));
+    EXPECT_EQ(Job("old3"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Q() / "old3"));
     EXPECT_FALSE(std::filesystem::exists(Q() / "New.job"));
     EXPECT_EQ(StatusOf("New"), JOB_ACTIVE);
     EXPECT_EQ(Job("New")->process, 0);
@@ -202,8 +214,6 @@ TEST_F(QueueTest, FullArrayHandlesNoRequestAndFailedStartsStayActiveUntilFinishe
     EXPECT_TRUE(reported);
     Queue_ScanJobFiles();  // it still holds its place: nothing else of its line starts
     EXPECT_EQ(StatusOf("New"), JOB_ACTIVE);
-    for (JobRecord& j : Queue_Server()->jobs)
-        if (std::strcmp(j.name, "old2") == 0) std::memset(&j, 0, sizeof j);  // room to handle a request
     Request("fin2", "FinishJob", "new");
     Queue_ScanJobFiles();
     EXPECT_EQ(StatusOf("New"), JOB_COMPLETED);

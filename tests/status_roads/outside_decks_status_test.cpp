@@ -2,7 +2,8 @@
 // and the COSMIC demonstration decks (../shared/data/nastran95-demo), each read by File Import from
 // a program file in its own process: a deck whose read names a card or a part of it it did not read
 // ends 2 with "Errors have Occurred"; a deck that ends 2 holds, besides the read's plain lines, the
-// line that says why; a deck that ends 0 says no "Errors have Occurred".
+// line that says why; a deck that ends 0 says no "Errors have Occurred". The model saved of each
+// read opens again in a new process at status 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,7 +110,7 @@ TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
     for (const auto& e : std::filesystem::directory_iterator(folder))
         if (e.path().extension() == ".inc") std::filesystem::copy_file(e.path(), dir.File(e.path().filename()));
     std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIM}<@14001><SP>" << (deck.cosmic ? "<@19000>C" : "")
-                                       << "<OK>" << name << "<OK>#OPT(Y)\n#ECHO(road done)\n";
+                                       << "<OK>" << name << "<OK>#OPT(Y)\n{~1004}read<OK>\n#ECHO(road done)\n";
     const TarkoRun run = RunTarko(dir.path, {"-P", "run.prg"});
     ASSERT_NE(run.out.find("road done"), std::string::npos) << run.out << run.err;
     ASSERT_TRUE(run.status == 0 || run.status == 2) << run.status << run.out << run.err;
@@ -123,6 +124,15 @@ TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
     if (skip) EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_EQ(summary, run.status == 2) << run.out;
     if (run.status == 2) EXPECT_TRUE(said) << "status 2 without a line that says why:\n" << run.out;
+
+    // What the read wrote into the model opens whole in a new process: a record naming what the read
+    // skipped is left out by the read (and named there), never saved for the open to call damage.
+    ASSERT_TRUE(std::filesystem::exists(dir.File("read.mod"))) << run.out;
+    std::ofstream(dir.File("open.prg")) << "#ECHO(opened)\n";
+    const TarkoRun open = RunTarko(dir.path, {"-P", "open.prg", "read.mod"});
+    EXPECT_EQ(open.status, 0) << open.out << open.err;
+    EXPECT_EQ(open.out.find("is damaged"), std::string::npos) << open.out;
+    EXPECT_NE(open.out.find("opened"), std::string::npos) << open.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, OutsideDeckStatus, ::testing::Range<size_t>(0, OdAll().size()),

@@ -7,6 +7,7 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
+#include "editing/update/update_internal.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/tarko_child.h"
 
@@ -37,10 +38,22 @@ inline std::string BuildModelFromText(const std::string& text, const std::string
     return result;
 }
 
+// The reference counters of the open model recounted from its records as Update Database counts
+// them: a fixture that writes records directly (an element without raising its nodes' counters)
+// saves exact counters, as every writer of the program does, so that the open of the file finds
+// no damage in them.
+inline void Fixture_RecountReferences()
+{
+    Update_ClearCounters();
+    Update_CountReferences();
+}
+
 // The same, then the model opened directly for the records the fixture form does not carry: edit
-// runs while it is open and gives false on a failed read or write. "" on success.
+// runs while it is open and gives false on a failed read or write; the counters are then recounted
+// (exactCounters false keeps them as the edit left them: a test of damaged counters). "" on success.
 template <typename Edit>
-inline std::string BuildModelFromTextAndEdit(const std::string& text, const std::string& mod, Edit edit)
+inline std::string BuildModelFromTextAndEdit(const std::string& text, const std::string& mod, Edit edit,
+                                             bool exactCounters = true)
 {
     const std::string made = BuildModelFromText(text, mod);
     if (!made.empty()) return made;
@@ -50,6 +63,7 @@ inline std::string BuildModelFromTextAndEdit(const std::string& text, const std:
     DbCacheSettings settings;
     if (!ModelDirect_Open(mod.c_str(), &settings)) return "cannot open " + mod;
     const bool edited = edit();
+    if (edited && exactCounters) Fixture_RecountReferences();
     const bool closed = ModelDirect_Close(true);
     ModelDirect_Reset();
     Cfb_Reset();

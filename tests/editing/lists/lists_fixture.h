@@ -33,6 +33,7 @@
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"

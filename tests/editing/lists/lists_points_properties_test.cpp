@@ -148,6 +148,7 @@ TEST_F(ListsTest, PropertyListingFromItsMenuRow)
     Db_Header()->recordCount[DBT_PROPERTY] = 4;
     Db_Header()->lowestId[DBT_PROPERTY] = 1;
     Db_Header()->highestId[DBT_PROPERTY] = 4;
+    Fixture_RecountReferences();  // the records were written directly
     ASSERT_TRUE(ModelDirect_Close(true));
     std::ofstream(File("props.prg")) << "{LS}<@13003><SP><@12001><SP>props.lst<OK><OK>\r\n"
                                         "{~1561}<A-S><OK><OK>\r\n";

@@ -104,10 +104,13 @@ TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
         const char* name;
         double tilt;  // degrees about X
         bool triangles;
-        Vec3 load;  // along the strip, across it, along its normal
-    } cases[] = {{"Quad4 aligned, in its plane", 0, false, {100, 40, 0}},
-                 {"Quad4 tilted 30 degrees, out of its plane too", 30, false, {100, 40, 3}},
-                 {"Tria3 tilted 60 degrees, in its plane", 60, true, {100, 40, 0}}};
+        Vec3 load;    // along the strip, across it, along its normal
+        bool moment;  // a moment in the plane, at a node of no system: CalculiX takes it in a measure
+                      // of its own, whose equilibrium is not the deck's (named, status 4)
+    } cases[] = {{"Quad4 aligned, in its plane", 0, false, {100, 40, 0}, false},
+                 {"Quad4 tilted 30 degrees, out of its plane too", 30, false, {100, 40, 3}, false},
+                 {"Tria3 tilted 60 degrees, in its plane", 60, true, {100, 40, 0}, false},
+                 {"Quad4 tilted 30 degrees, a moment in its plane", 30, false, {300, 500, 0}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double t = c.tilt * M_PI / 180;
@@ -133,12 +136,21 @@ TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
             } else
                 m << "element " << e++ << " PLATE Quad4 1 " << a << " " << b << " " << q << " " << d << "\n";
         }
-        m << "element 99 MASS Point1 2 " << tip << "\nconstraintset 1 title=Held\nconstraint 1 1 111111\n"
-          << "loadset 1 title=Pull\nload 1 force " << tip << " " << c.load.x << " " << c.load.y << " " << c.load.z
-          << " csys=3\n";
+        if (!c.moment) m << "element 99 MASS Point1 2 " << tip << "\n";
+        m << "constraintset 1 title=Held\nconstraint 1 1 111111\nloadset 1 title=Pull\n";
+        if (c.moment) {
+            const Vec3 v = c.load.x * along + c.load.y * across;
+            m << "load 1 moment " << tip << " " << v.x << " " << v.y << " " << v.z << "\n";
+        } else
+            m << "load 1 force " << tip << " " << c.load.x << " " << c.load.y << " " << c.load.z << " csys=3\n";
         TempFolder dir;
-        std::string road;
-        const auto values = CcxRoadValues(CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road));
+        std::string road, said;
+        const auto values = CcxRoadValues(
+            CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, c.moment ? 4 : 0));
+        if (c.moment) {
+            EXPECT_NE(said.find("lost: the constraint forces and moments at 1 node (1)"), std::string::npos) << said;
+            continue;
+        }
         const Vec3 force = c.load.x * along + c.load.y * across + c.load.z * normal;
         const Vec3 moment = Cross(place(4, 1) - place(0, 0), force);
         double worst = 0;

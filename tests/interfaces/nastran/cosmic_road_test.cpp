@@ -129,8 +129,8 @@ TEST(CosmicRoad, DefaultMethodFindsTheLowestRoots)
 }
 
 // An imported heat-transfer deck exported with the default (static) analysis: refused with its
-// reason and status 2, no deck. A model whose update found errors, its question answered No: no
-// deck, and the run says why and fails.
+// reason and status 2, no deck. A model whose update found errors (a rod naming a property the
+// deck lacks), its question answered No: no deck, and the run says why and fails.
 TEST(CosmicRoad, ExportsThatWriteNoDeckSayWhyAndFail)
 {
     TempFolder dir;
@@ -142,7 +142,8 @@ TEST(CosmicRoad, ExportsThatWriteNoDeckSayWhyAndFail)
     TempFolder broken;
     std::ofstream(broken.File("deck.nid")) << "ID BROKEN,DECK\nSOL 1\nCEND\nDISP = ALL\nBEGIN BULK\n"
                                               "GRID    1               0.      0.      0.\n"
-                                              "CROD    1       1       1       2\nPROD    1       1       1.\n"
+                                              "GRID    2               1.      0.      0.\n"
+                                              "CROD    1       1       1       2\n"
                                               "MAT1    1       1.+7            .3\nENDDATA\n";
     std::ofstream(broken.File("empty.txt")) << "title \"Empty\"\n";
     ASSERT_EQ(BuildModelFromFixtureFile(broken.File("empty.txt"), broken.File("trip.mod")), "");

@@ -308,11 +308,15 @@ TEST_F(BulkReadTest, ElementsNamingWhatIsMissing)
     EXPECT_TRUE(Printed("Bad Geometry Element 1."));
     EXPECT_FALSE(Printed("Bad Geometry Element 2."));
     EXPECT_TRUE(Printed("Corrections to Some Elements Failed. Correct Model."));
-    EXPECT_EQ(Count(DBT_ELEMENT), 2);
+    // an element of a grid the deck lacks is left out by name: the saved model opens whole
+    EXPECT_TRUE(Printed("1 Element(s) not kept: they name records the deck does not give or the read did not take "
+                        "(missing Node 999 named by Element 1)"));
+    EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, SET_MAIN, 1));
+    EXPECT_EQ(Count(DBT_ELEMENT), 1);
 
     ReadDeck("BEGIN BULK\nCTRIA3,100000000,1,1,2,5\n" + Card({"CTRIA3", "3", "1", "1", "2", "5"}) + "ENDDATA\n",
              "big.bdf");
     EXPECT_TRUE(Printed("1 card(s) without an ID or set ID from 1 to 99999999: CTRIA3,100000000"));
     EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, SET_MAIN, 3));
-    EXPECT_EQ(Count(DBT_ELEMENT), 2);
+    EXPECT_EQ(Count(DBT_ELEMENT), 1);
 }

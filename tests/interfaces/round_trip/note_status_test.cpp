@@ -247,6 +247,7 @@ TEST(NoteStatus, ARigidElementOfOneCurvilinearSystemIsCoupledOnlyWhereItsAxesCoi
             n.outCsys = 12;
             ok = ok && Db_Write(node, &n);
         }
+        if (ok) Fixture_RecountReferences();  // the rigid element was written directly
         ok = ModelDirect_Close(true) && ok;
         ModelDirect_Reset();
         Cfb_Reset();

@@ -200,13 +200,18 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
 def load_equilibrium(node, loads, shares, held):
     """The constraint force and moment (six global components) of NODE, the only held node of a
     static step, from the step's loads (LOADS, SHARES) alone; None where a load or a place is
-    unknown (see load_moment) or where they fall on a freedom the node leaves free (the node's
+    unknown (see load_moment), a moment is in CalculiX's measure (see drilling_moments), or where they fall on a freedom the node leaves free (the node's
     held freedoms HELD, in its own axes), which no equilibrium of the node's holds gives."""
     places = ROAD_BACK.get("places") or {}
     if ROAD_BACK.get("other_loads") or ROAD_BACK["beam_terms"] or shares.get("spares") or node not in places:
         return None
     by_node = loads_by_node(loads, shares)
     if by_node is None or any(n not in places for n in by_node):
+        return None
+    # A moment in the plates' plane the road gave in the measure of CalculiX's equations of the
+    # mean rotation is not the deck's moment.
+    measured = ROAD_BACK.get("plane_moments") or set()
+    if any(n in measured and any(v[3:]) for n, v in by_node.items()):
         return None
     force, moment, largest = [0.0] * 3, [0.0] * 3, 0.0
     for n, v in by_node.items():
