@@ -34,7 +34,6 @@
 #include <cmath>
 
 #include "platform/occ/occ_internal.h"
-#include "platform/occ/occ_sheets_internal.h"
 
 namespace {
 
@@ -336,7 +335,6 @@ int32_t Occ_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSol
         sew.Perform();
         const TopoDS_Shape all = sew.SewedShape();
         if (all.IsNull()) return OCC_FAILED;
-        OccSheet_ExactFlatCurves(all);
         // Each connected shell of the result a body of its own: sewn when it joins faces of more
         // than one input, else left unsewn. A closed shell becomes a solid when asked.
         std::vector<TopoDS_Shape> pieces, loose;

@@ -440,7 +440,8 @@ void OccSheet_ExactFlatCurves(const TopoDS_Shape& shape)
             const Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, z);
             if (c.IsNull() || !(z > a)) continue;
             const Handle(Geom2d_Curve) on = FlatParameterCurve(c, s);
-            if (on.IsNull()) continue;
+            // The edge's interval within the new curve's (a sewn edge's may reach past its curve's).
+            if (on.IsNull() || (!on->IsPeriodic() && (a < on->FirstParameter() || z > on->LastParameter()))) continue;
             // The new curve runs where the edge runs, at the edge's parameters.
             const double tol = BRep_Tool::Tolerance(e);
             bool along = true;

@@ -42,6 +42,6 @@ inline Handle(Geom_Curve) OccSheet_CurveOf(int32_t curve, double* t0, double* t1
 }
 
 // The parameter curves of the shape's edges on flat B-spline surfaces of degree one made exact:
-// the edge's B-spline curve carried back through the surface's affine map, where the sewing or
-// the kit's projection left an approximation.
+// the edge's B-spline curve carried back through the surface's affine map, where the kit's
+// projection left an approximation.
 void OccSheet_ExactFlatCurves(const TopoDS_Shape& shape);
