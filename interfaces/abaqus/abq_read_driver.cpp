@@ -488,7 +488,8 @@ bool CheckLastKeywordHasData(const char* path)
 // Whether the deck opens with the comment block this program's writer puts first (a line of
 // stars, then "Written by"): such a deck ends with *END STEP, or, written without a step, with the
 // writer's closing comment, so one that ends before both is cut (cut between two lines before its
-// first step, it would read as a whole deck of fewer). Decks of other programs are read as they end.
+// first step, it would read as a whole deck of fewer). Comment lines after that end say nothing of
+// it. Decks of other programs are read as they end.
 bool CheckWriterEnd(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");
@@ -498,7 +499,7 @@ bool CheckWriterEnd(const char* path)
     std::fclose(f);
     if (!two || std::strncmp(first, "** ***", 6) != 0 || std::strncmp(second, "**   Written by :", 17) != 0) return true;
     TxtFileEnd end;
-    if (!TxtCut_ReadEnd(path, &end)) return true;
+    if (!TxtCut_ReadEndPastComments(path, "**", ABQ_NO_STEP_END, &end)) return true;
     std::string last;
     for (const char* p = end.last; *p != '\0'; ++p)
         if (*p != ' ' && *p != '\t') last += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -845,9 +846,10 @@ void Abq_ReadModel(const char* givenPath)
                                                                       : "Ends no Step",
                        1L * r->stepsClosed);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    } else if (opened && !r->goOn && Journal_RollBackCommand()) {
+    } else if (opened && !r->goOn && (Journal_RollBackCommand() || Journal_CommandChangedNothing())) {
         // A read that broke off: what it had made goes again with the command's own undo step, so
-        // that the deck is refused with the model as it was.
+        // that the deck is refused with the model as it was. One that broke off before it stored
+        // anything has nothing to take back, and nothing is completed from the names it read.
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
