@@ -1430,6 +1430,51 @@ TEST(ModelReaderDamage, ACommentAfterTheWritersClosingLineIsNoCut)
     }
 }
 
+// The ABAQUS road's own deck of three steps (one a load set) cut at the line end after its first
+// *END STEP: its opening comment block gives the count of steps, so the deck is refused as cut,
+// status 2, where it read as a whole deck of one step. A deck of the writer from before the block
+// gave the count (the line taken out) reads as it ends, as it always did.
+TEST(ModelReaderDamage, AnAbaqusDeckOfFewerStepsThanItsBlockGivesIsCut)
+{
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Abaqus") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), "loadset 2 title=Push\nload 2 force 6 -50 - -\n"
+                                             "loadset 3 title=Lift\nload 3 force 5 - - 20\n"),
+              "");
+    SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+    std::string text;
+    {
+        std::ifstream in(dir.File(road->file), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(text.find("**   Steps      : 3       \r\n"), std::string::npos) << text;
+    const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file));
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    const size_t end = text.find("*END STEP\r\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string cut = text.substr(0, end + 11);
+    const struct {
+        const char* name;
+        std::string deck;
+        int status;
+        const char* said;
+    } rows[] = {
+        {"cut after its first step", cut, 2, "gives 3 step(s), and it ends after 1 *END STEP"},
+        {"cut, from before the count", cut.substr(0, cut.find("**   Steps")) + cut.substr(cut.find("**   Steps") + 28), 0,
+         "1 Load Set(s) Translated"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir.File("cut.inp"), std::ios::binary | std::ios::trunc) << row.deck;
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, "cut.inp"));
+        EXPECT_EQ(in.status, row.status) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+    }
+}
+
 // The ANSYS road's own export with its element type's name damaged (a letter added, the next
 // command run into it) or its real constant set lost: the type is no type the reader knows, never
 // one taken by the name's number alone, and the elements of a set no R command gives are named
