@@ -11,10 +11,12 @@
 TEST(CosmicUnansweredExport, UpdateQuestionLeftUnansweredWritesNoDeckAndFails)
 {
     TempFolder dir;
-    // An element naming a grid the deck does not hold: the update after the import finds it.
+    // A rod naming a property the deck does not hold: the update after the import finds it (a rod
+    // of a missing grid the read leaves out).
     std::ofstream(dir.File("deck.nid")) << "ID BROKEN,DECK\nSOL 1\nCEND\nDISP = ALL\nBEGIN BULK\n"
                                            "GRID    1               0.      0.      0.\n"
-                                           "CROD    1       1       1       2\nPROD    1       1       1.\n"
+                                           "GRID    2               1.      0.      0.\n"
+                                           "CROD    1       1       1       2\n"
                                            "MAT1    1       1.+7            .3\nENDDATA\n";
     std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
     ASSERT_EQ(BuildModelFromFixtureFile(dir.File("empty.txt"), dir.File("trip.mod")), "");
