@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -485,10 +486,31 @@ bool CheckLastKeywordHasData(const char* path)
     return true;
 }
 
+// The count of steps the writer's opening comment block gives ("**   Steps      : 3"), -1 where
+// the block gives none.
+long StatedSteps(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return -1;
+    long steps = -1;
+    char line[128];
+    const size_t n = std::strlen(ABQ_STEPS_TEXT);
+    for (int i = 0; i < 12 && std::fgets(line, sizeof line, f) != nullptr && std::strncmp(line, "**", 2) == 0; ++i) {
+        if (std::strncmp(line, ABQ_STEPS_TEXT, n) != 0) continue;
+        char* end = nullptr;
+        const long v = std::strtol(line + n, &end, 10);
+        if (end != line + n && v >= 0) steps = v;
+        break;
+    }
+    std::fclose(f);
+    return steps;
+}
+
 // Whether the deck opens with the comment block this program's writer puts first (a line of
 // stars, then "Written by"): such a deck ends with *END STEP, or, written without a step, with the
 // writer's closing comment, so one that ends before both is cut (cut between two lines before its
-// first step, it would read as a whole deck of fewer). Decks of other programs are read as they end.
+// first step, it would read as a whole deck of fewer). Comment lines after that end say nothing of
+// it. Decks of other programs are read as they end.
 bool CheckWriterEnd(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");
@@ -498,15 +520,30 @@ bool CheckWriterEnd(const char* path)
     std::fclose(f);
     if (!two || std::strncmp(first, "** ***", 6) != 0 || std::strncmp(second, "**   Written by :", 17) != 0) return true;
     TxtFileEnd end;
-    if (!TxtCut_ReadEnd(path, &end)) return true;
+    if (!TxtCut_ReadEndPastComments(path, "**", ABQ_NO_STEP_END, &end)) return true;
     std::string last;
     for (const char* p = end.last; *p != '\0'; ++p)
         if (*p != ' ' && *p != '\t') last += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    if (last == "*ENDSTEP" || std::strcmp(end.last, ABQ_NO_STEP_END) == 0) return true;
-    TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX),
-                  "it opens with the writer's comment block and ends before *END STEP or the comment that ends a "
-                  "deck of no step");
-    return false;
+    if (last != "*ENDSTEP" && std::strcmp(end.last, ABQ_NO_STEP_END) != 0) {
+        TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX),
+                      "it opens with the writer's comment block and ends before *END STEP or the comment that ends a "
+                      "deck of no step");
+        return false;
+    }
+    // The block gives the count of steps written (decks written before it did give none): a deck
+    // of fewer is cut at a line end after a step's *END STEP.
+    const long stated = StatedSteps(path);
+    const int64_t ended = stated > 0 ? TxtCut_CountMarkerLines(path, "*END STEP|*ENDSTEP") : 0;
+    if (stated > 0 && ended < stated) {
+        char why[160];
+        std::snprintf(why, sizeof why,
+                      "it opens with the writer's comment block, which gives %ld step(s), and it ends after %lld "
+                      "*END STEP",
+                      stated, static_cast<long long>(ended));
+        TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
+        return false;
+    }
+    return true;
 }
 
 // One pass over the deck; false when the deck cannot be opened.
@@ -845,9 +882,10 @@ void Abq_ReadModel(const char* givenPath)
                                                                       : "Ends no Step",
                        1L * r->stepsClosed);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    } else if (opened && !r->goOn && Journal_RollBackCommand()) {
+    } else if (opened && !r->goOn && (Journal_RollBackCommand() || Journal_CommandChangedNothing())) {
         // A read that broke off: what it had made goes again with the command's own undo step, so
-        // that the deck is refused with the model as it was.
+        // that the deck is refused with the model as it was. One that broke off before it stored
+        // anything has nothing to take back, and nothing is completed from the names it read.
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {

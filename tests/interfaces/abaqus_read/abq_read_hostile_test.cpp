@@ -171,6 +171,14 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
          "1 *NSET Line(s) Holding a Real Number, No Member", true, -1.0, 1, 2},
         {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=OUT\n1.0\n*NSET, NSET=N\n1.0, 2.0\n",
          nullptr, false, -1.0, 1, 2},
+        // A GENERATE line that gives no run of IDs (its first past its last, an ID no node can
+        // have, a field that is no integer, more fields than three; a lost *BOUNDARY's line under
+        // the set): named, no member made; a blank increment or one of 0 is 1, as CalculiX reads it.
+        {nodes + "*NSET, NSET=G, GENERATE\n4, 1, 1\n-5, 4, 1\nA, 4, 1\n1, 100000000, 1\n1.5, 4, 1\n1, 4, 1, 2\nFIX, 1, 3\n",
+         "7 *NSET, GENERATE Line(s) of no Run of IDs", true, -1.0, 0, 0},
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=G, GENERATE\n0, 1\n",
+         "1 *ELSET, GENERATE Line(s) of no Run of IDs", true, -1.0, 1, 2},
+        {nodes + "*NSET, NSET=G, GENERATE\n1, 4, 0\n1, 3\n2,\n", nullptr, false, -1.0, 0, 0},
         // A material keyword's data line lost: the next keyword at once.
         {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n*SOLID SECTION, ELSET=E, MATERIAL=M\n"
                  "*MATERIAL, NAME=M\n*ELASTIC\n*DENSITY\n7.85E-9\n",
