@@ -179,6 +179,17 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
         {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=G, GENERATE\n0, 1\n",
          "1 *ELSET, GENERATE Line(s) of no Run of IDs", true, -1.0, 1, 2},
         {nodes + "*NSET, NSET=G, GENERATE\n1, 4, 0\n1, 3\n2,\n", nullptr, false, -1.0, 0, 0},
+        // A member past 99999999 names a node the deck cannot give; one of 0 or below (a writer's
+        // mark, -1 in a set of bounding entities) is no ID, passed over as CalculiX does: a note in a
+        // set nothing names ...
+        {nodes + "*NSET, NSET=G\n1, 100000000\n", "1 Set Member(s) Naming a Node or Element the Deck Does Not Give",
+         true, -1.0, 0, 0},
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=gmsh:bounding_entities\n1, -1\n"
+                 "*NSET, NSET=G\n0, 2\n",
+         "2 Set Member(s) of 0 or below, from NSET G: no Node or Element", false, -1.0, 1, 2},
+        // ... and a loss in a set a support names.
+        {nodes + "*NSET, NSET=S\n-1\n*BOUNDARY\nS, 1, 1\n", "1 Set Member(s) of 0 or below, from NSET S, a Set the Deck Uses",
+         true, -1.0, 0, 0},
         // A material keyword's data line lost: the next keyword at once.
         {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n*SOLID SECTION, ELSET=E, MATERIAL=M\n"
                  "*MATERIAL, NAME=M\n*ELASTIC\n*DENSITY\n7.85E-9\n",
