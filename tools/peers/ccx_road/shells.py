@@ -990,10 +990,6 @@ def oblique_turn_holds(cards, model, log):
                "over: the plate's free turn about its normal takes them (%d conditions)" % (node_list(sorted(drop)), count))
 
 
-# Below this share of its largest other the normal's Z part leaves CalculiX's forces at a clamp whole.
-WHOLE_REACH = 0.9
-
-
 def oblique_turn_reactions(lines):
     """The deck's nodes whose constraint forces CalculiX may not give, into ROAD_BACK["oblique_turns"]:
     at a node of smooth shells alone (see shell_normals), in no local system, whose normal lies
@@ -1001,15 +997,15 @@ def oblique_turn_reactions(lines):
     (oblique) by equations of the expanded nodes, and its reaction forces there can lack a part of
     the forces of those equations (the clamps of a cylindrical panel of 10 degrees came 24 % short
     of a pressure's loads, of a strip tilted by 30 degrees 38 times its tip force; the translations
-    are right; a plate held at one such node and free to expand has none to lack; a node of a flat
-    model holding all six freedoms whose normal lies clearly nearer global X or Y than Z has them
-    whole, into ROAD_BACK["oblique_whole"], judged by the equilibrium alone). A local system
+    are right; a plate held at one such node and free to expand has none to lack; eight-node
+    clamps of a flat strip whose sums held the loads came 24 % to several times off node by node,
+    so that clamps of two held nodes or more are never judged by the equilibrium). A local system
     at the node gives no better: CalculiX then makes it a knot, which on the clamped panel let its
     held nodes move and the panel bend 3.5 % softer. Only the static steps' holds count; the
     results name the constraint forces lost where they miss the loads' equilibrium (in a step of no
     loads, as a warmed or moved plate, that of none where they are more than the digits' noise of
     the plates' stiffness, in ROAD_BACK["plate_stiffness"])."""
-    ROAD_BACK["oblique_turns"], ROAD_BACK["oblique_whole"], ROAD_BACK["plate_stiffness"] = set(), set(), 0.0
+    ROAD_BACK["oblique_turns"], ROAD_BACK["plate_stiffness"] = set(), 0.0
     head, cards = split_cards(lines)
     static = [kind == "*STATIC" for kind in step_procedures(cards)]
     if not any(static):
@@ -1021,18 +1017,6 @@ def oblique_turn_reactions(lines):
     sets = node_sets(cards)
     steps = [step for step, kind in zip(step_conditions(cards, sets), static) if kind]
     skip = set(transform_axes(cards, model, sets))
-    # In a flat model, a node holding all six freedoms in every static step whose normal lies
-    # clearly nearer global X or Y than Z gets its forces whole, judged by the loads' equilibrium
-    # alone: clamped flat strips at 25 lies, warmed or loaded at the tip, came as at every other
-    # such lie (and as the aligned strip, warmed) to 5e-4 % where the normal's Z part was below
-    # 0.74 of its largest other, and 0.3 % to 6 times off where it was above 0.99 of it (a strip
-    # tilted by 44 degrees about X 6.3 % off, by 46 degrees exact); a curved panel's clamps, so
-    # near Y, came 24 % short.
-    first = next(iter(normals.values()))
-    flat = all(abs(dot(normal, first)) >= FLAT for normal in normals.values())
-    whole = {n for n, normal in normals.items() if flat and
-             abs(normal[2]) < WHOLE_REACH * max(abs(normal[0]), abs(normal[1])) and
-             all((n, dof) in step for step in steps for dof in range(1, 7))}
     nodes = {n for n, normal in normals.items() if n not in skip and any(
         (n, dof) in step and ACROSS < abs(normal[dof - 4]) < 1 - ACROSS for step in steps for dof in (4, 5, 6))}
     back = ROAD_BACK.get("nodes") or {}
@@ -1041,8 +1025,7 @@ def oblique_turn_reactions(lines):
         for _ in range(4):  # a node the road added stands for the deck's nodes it comes back to
             nodes = {o for n in nodes for o in ([n] if n not in back else [t for t, _, _ in back[n]])}
         return nodes
-    ROAD_BACK["oblique_turns"] = deck_nodes(nodes - whole)
-    ROAD_BACK["oblique_whole"] = deck_nodes(nodes & whole) - ROAD_BACK["oblique_turns"]
+    ROAD_BACK["oblique_turns"] = deck_nodes(nodes)
     # The stiffness of the stiffest plate over its size (its largest modulus times its largest
     # thickness): a step of no loads has constraint forces of this times its translations, or the
     # digits' noise where the holds leave it free to move as it does.
