@@ -321,7 +321,9 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
             continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
-            midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()})
+            chords = chord_sides(model, edge_shells)
+            midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()
+                                             if edge in chords})
         out.append(c)
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
@@ -357,10 +359,12 @@ def buckling_shells(cards, model, log):
 def normal_axis(model, shells):
     """The freedom (1, 2, 3) of the global axis along the common normal of SHELLS (their corner
     nodes), None where they have none along a global axis. A new node amid the side of such shells
-    leaves that translation free where the side's ends hold it at zero: held there too, the side
-    stays straight in the shells' plane, and on a border that turns from side to side (a curved
-    edge meshed in chords) the eight-node shells came several times too stiff at its corners (a
-    simply supported disc of a hundred quadrilaterals deflected 15 % short, 0.3 % free)."""
+    leaves that translation free where the side's ends hold it at zero on a border that turns from
+    side to side (a curved edge meshed in chords, see chord_sides): held there too, the eight-node
+    shells came several times too stiff at its corners (a simply supported disc of a hundred
+    quadrilaterals deflected 15 % short, 0.3 % free). On a straight border it is held, as it is
+    off the global planes (free there alone, a clamped strip's constraint forces changed with its
+    lie by up to 31 % node by node)."""
     axis = None
     for corners in shells:
         c = [model.nodes.get(n) for n in corners[:4]]
@@ -375,6 +379,40 @@ def normal_axis(model, shells):
             return None
         axis = k + 1
     return axis
+
+
+# A border that turns by less than this from side to side (and more than rounding) is a curved
+# edge meshed in chords; more is a corner.
+CHORD_TURN = math.radians(30)
+
+
+def chord_sides(model, side_shells):
+    """The border sides (those of one shell in SIDE_SHELLS: side -> the corners of its shells) at
+    an end of which the border turns gently on (see CHORD_TURN): the sides of a curved edge meshed
+    in chords, whose new nodes leave the translation across the shells free (see normal_axis); a
+    new node amid a side of a straight border holds it as the side's ends do, in every lie."""
+    border = [side for side, shells in side_shells.items() if len(shells) == 1]
+    at = {}
+    for side in border:
+        for end in side:
+            at.setdefault(end, []).append(side)
+    out = set()
+    for side in border:
+        a, b = side
+        if a not in model.nodes or b not in model.nodes:
+            continue
+        for end, far in ((a, b), (b, a)):
+            for other in at[end]:
+                o = other[0] if other[1] == end else other[1]
+                if other == side or o not in model.nodes:
+                    continue
+                u, v = sub(model.nodes[end], model.nodes[far]), sub(model.nodes[o], model.nodes[end])
+                size = math.sqrt(dot(u, u) * dot(v, v))
+                if size > 0:
+                    turn = math.acos(max(-1.0, min(1.0, dot(u, v) / size)))
+                    if 1e-6 < turn < CHORD_TURN:
+                        out.add(side)
+    return out
 
 
 def midside_lines(card, midside, sets, free=None):
@@ -694,8 +732,9 @@ def split_plates(cards, model, shells, parts, log):
                 continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE", "*NODAL THICKNESS") or (
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            chords = chord_sides(model, sharers)
             weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets,
-                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items()})
+                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords})
         out.append(c)
     for members in model.elsets.values():
         members.extend(i for e in list(members) if e in shells for i in parts[e][2][1:])
