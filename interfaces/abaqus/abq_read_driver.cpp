@@ -797,6 +797,27 @@ void EndSteps(AbqInputReader* r)
     if (dangling > 0)
         Abq_PrintError("%ld Set Member(s) Naming a Node or Element the Deck Does Not Give, from %s: Dangling References.",
                        dangling, firstSet.c_str());
+    // Members of 0 or below are passed over, as CalculiX passes them: in a set no keyword names
+    // (a writer's set of bounding entities) a note, in one that loads or supports use a loss.
+    for (const bool named : {false, true}) {
+        long below = 0;
+        std::string first;
+        for (const auto& [set, what] : r->setMembersBelowOne) {
+            if (r->setsNamed.contains(set) != named) continue;
+            if (below == 0) first = what.first;
+            below += what.second;
+        }
+        if (below == 0) continue;
+        if (named)
+            Abq_PrintError("%ld Set Member(s) of 0 or below, from %s, a Set the Deck Uses: no Node or Element has "
+                           "such an ID, so they are Skipped.",
+                           below, first.c_str());
+        else
+            Msg_PrintText(MSGF_NEWLINE, 0,
+                          "%ld Set Member(s) of 0 or below, from %s: no Node or Element has such an ID, so they "
+                          "are passed over, as CalculiX passes them.",
+                          below, first.c_str());
+    }
     for (const auto& [what, count] : r->unresolvedSetNames)
         Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
     for (const auto& [what, count] : r->unresolvedLoadSets) {
@@ -890,8 +911,9 @@ void Abq_ReadModel(const char* givenPath)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
         // An abort that no undo step can take back (journalling off) completes what was read: the
-        // counts that follow say what is kept.
-        if (noStepYet && r->pass >= 1) {
+        // counts that follow say what is kept. One before any element or section was stored has
+        // nothing to complete: no material or property is made from the names the deck gave.
+        if (noStepYet && r->pass >= 1 && (r->goOn || r->elementCount > 0 || r->propertyCount > 0)) {
             Abq_CompleteProperties();
             Abq_CompleteElements();
         }

@@ -225,9 +225,15 @@ bool ReadOne(const SetKind& k, bool nodes)
                 continue;
             }
             if (Fld_ParseInt(text, 0, &v) || WholeReal(text, &v)) {
-                if (v >= 1 && !Id_IsNone(v)) {
-                    IdList_Add(DBT_GROUP_LIST, listSet, v);
-                    r->setIdsListed[std::string(nodes ? "NSET " : "ELSET ") + name].insert(v);
+                // An ID past 99999999 names a node or element the deck cannot give: a dangling
+                // reference, counted with the others. One of 0 or below is no ID at all (CalculiX
+                // passes it over too): counted for a note.
+                if (v >= 1 && !Id_IsNone(v)) IdList_Add(DBT_GROUP_LIST, listSet, v);
+                if (v >= 1) r->setIdsListed[std::string(nodes ? "NSET " : "ELSET ") + name].insert(v);
+                else {
+                    auto& below = r->setMembersBelowOne[{k.table, groupId}];
+                    below.first = std::string(nodes ? "NSET " : "ELSET ") + name;
+                    ++below.second;
                 }
                 continue;
             }
