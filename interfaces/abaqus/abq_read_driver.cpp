@@ -911,8 +911,9 @@ void Abq_ReadModel(const char* givenPath)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
         // An abort that no undo step can take back (journalling off) completes what was read: the
-        // counts that follow say what is kept.
-        if (noStepYet && r->pass >= 1) {
+        // counts that follow say what is kept. One before any element or section was stored has
+        // nothing to complete: no material or property is made from the names the deck gave.
+        if (noStepYet && r->pass >= 1 && (r->goOn || r->elementCount > 0 || r->propertyCount > 0)) {
             Abq_CompleteProperties();
             Abq_CompleteElements();
         }

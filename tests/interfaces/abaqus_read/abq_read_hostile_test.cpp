@@ -240,3 +240,21 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
         EXPECT_EQ(Count(DBT_NODE), row.deck.find("\n5\n*ELEMENT") == std::string::npos ? 4 : 5) << AllLines();
     }
 }
+
+// A read that breaks off at its first data line, where no undo step takes it back (a read outside
+// a command, as with journalling off): nothing was stored, so nothing is completed from the names
+// the deck gave: no property for its element set, no empty material for its section.
+TEST_F(AbqReadTest, AReadBrokenOffBeforeAnythingWasStoredMakesNothing)
+{
+    const int32_t from = Msg_LineCount();
+    ReadDeck("*NODE\n0, 5., 5., 5.\n*NODE\n1, 0., 0., 0.\n*ELEMENT, TYPE=S4, ELSET=PL\n1, 1, 1, 1, 1\n"
+             "*SHELL SECTION, ELSET=PL, MATERIAL=STEEL2\n3.,\n*MATERIAL, NAME=STEEL2\n*ELASTIC\n200000., 0.29\n",
+             "first.inp");
+    std::string said;
+    for (int32_t i = from + 1; i <= Msg_LineCount(); ++i) said += Line(i) + "\n";
+    EXPECT_NE(said.find("*NODE Line with a Node ID outside 1 to 99999999"), std::string::npos) << said;
+    EXPECT_EQ(said.find("An Empty Material is Made"), std::string::npos) << said;
+    EXPECT_EQ(Count(DBT_MATERIAL), 0) << said;
+    EXPECT_EQ(Count(DBT_PROPERTY), 0) << said;
+    EXPECT_EQ(Count(DBT_NODE), 0) << said;
+}
