@@ -1,6 +1,7 @@
 // The element groups of the Brantor reader: beam cards (BEAMG, BEAMTPR, BRECT, BEAMI, PIPEG,
 // PIPTAPR, ELBOW) with their release codes and roll angles, the BPROP section cards, TRIAB, the
 // quadrilateral cards and CUBE solids with collapsed corners.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -488,16 +489,18 @@ void Brt_ReadBeamPropertyCards()
     BrtReadState& s = g_BrtRead;
     int64_t count = 0;
     int32_t number = 0;
+    std::vector<int32_t> sectioned;  // the numbers a BPROP1 or BPROPTA card gave
     // BPROPTA, BPROPTB and BPROPCA have seven letters: the keyword is read at that width.
     Brt_ReadKeyword(7);
     while (!s.atEnd && !Brt_KeywordIs("END", false) && s.ok) {
         const int32_t card = BrtSectionCardOf(s.keyword);
         if (card == BRT_BPROP_NONE) {
-            Msg_Print(MSGF_WARNING, BRT_MSG_SKIPPING_CARD, s.keyword);
+            Msg_Print(MSGF_LOSS, BRT_MSG_SKIPPING_CARD, s.keyword);
         } else {
             Brt_SetFieldLayout(6, 6, 10, 10, 10, 10, 10, 10);
             Brt_SplitFields();
             number = Brt_IntField(1, number);
+            if (card == BRT_BPROP_1) sectioned.push_back(number);
             double r[6] = {};
             if (card != BRT_BPROP_6)
                 for (int32_t j = 0; j < 6; ++j) r[j] = Brt_RealField(2 + j, card == BRT_BPROP_2 && j < 2 ? 2.0 : 0.0);
@@ -526,6 +529,18 @@ void Brt_ReadBeamPropertyCards()
     }
     g_brtOrientationNotes.clear();
     Brt_ReportTranslated(count, DBT_PROPERTY);
+    // A bar or beam the elements name takes its area and inertias from its BPROP1 card: with none
+    // (the card lost) its section holds no values.
+    long unsectioned = 0;
+    for (const auto& kv : g_brtBeamProperties) {
+        PropertyRecord p;
+        if (!Db_Read(kv.second, &p) || (p.propType != ELEM_BAR && p.propType != ELEM_BEAM)) continue;
+        if (std::find(sectioned.begin(), sectioned.end(), kv.first.first) == sectioned.end()) ++unsectioned;
+    }
+    if (unsectioned > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld Beam Property(s) Named by Elements Given No BPROP1 Card: their Sections Hold No Values",
+                      unsectioned);
 }
 
 namespace {

@@ -274,6 +274,25 @@ TEST_F(BrtReadTest, BadCardsAreReportedAndTheReadGoesOn)
     EXPECT_NE(m.find("QUADX,1,2"), std::string::npos) << m;
 }
 
+// A beam property the elements name whose BPROP1 card is lost: named, never a section of zeros at
+// status 0; one given its card is not.
+TEST_F(BrtReadTest, BeamPropertyWithoutItsSectionCardIsNamed)
+{
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\nNODE,1,0,0,0\nNODE,2,1,0,0\nNODE,3,2,0,0\nEND\n"
+                         "BEAMG,1,,1,,2,,9999,1,1\nBEAMG,2,,2,,3,,9999,1,2\nEND\n"
+                         "BPROP1,1,2.\nBPROP2,2,1.,1.\nEND\nENDGEOM\nALL DONE\n"));
+    const std::string m = Messages();
+    EXPECT_NE(m.find("1 Beam Property(s) Named by Elements Given No BPROP1 Card: their Sections Hold No Values"),
+              std::string::npos)
+        << m;
+    // The END closing the section cards lost: the next group's first card is named, not read there.
+    OpenEmptyModel();
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\nNODE,1,0,0,0\nNODE,2,1,0,0\nNODE,3,2,0,0\nEND\n"
+                         "BEAMG,1,,1,,2,,9999,1,1\nEND\nBPROP1,1,2.\nTRIAB,1,,1,,2,,3,,1,1,2.\nEND\nENDGEOM\n"
+                         "ALL DONE\n"));
+    EXPECT_NE(Messages().find("Skipping TRIAB"), std::string::npos) << Messages();
+}
+
 TEST_F(BrtReadTest, FileWithoutMaterialsAfterStart)
 {
     ASSERT_TRUE(ReadText("START      386.4\n comment\nNODE,1,0,0,0\nALL DONE\n"));
