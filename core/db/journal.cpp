@@ -484,6 +484,8 @@ void Journal_OpenChangedDeferredStep()
     if (g_journal.deferred && DeferredChanged()) Journal_StartDeferred();
 }
 
+bool Journal_CommandChangedNothing() { return g_journal.deferred && !DeferredChanged(); }
+
 int32_t Journal_RedoCount()
 {
     Journal_DiscardRolledBack();

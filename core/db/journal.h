@@ -70,6 +70,10 @@ bool Journal_FlushPages();
 // change the model. False, the model as it is, when no command's journal holds the changes
 // (journalling off, a sandboxed paint, no change made yet) or the journal cannot be applied.
 bool Journal_RollBackCommand();
+// True while the running command's step waits for its first change and none came: the command has
+// not changed the model, so there is nothing to take back. False when journalling is off (nothing
+// is known then) or the command changed the model.
+bool Journal_CommandChangedNothing();
 // True while the running command's changes have been taken back by Journal_RollBackCommand and
 // nothing has changed since: the model is as the command found it.
 bool Journal_CommandRolledBack();

@@ -273,6 +273,8 @@ int64_t OutFile_Tell()
 
 int64_t OutFile_Written() { return g_out.stream ? g_out.handed : -1; }
 
+bool OutFile_Seekable() { return g_out.stream && ftello(g_out.stream) >= 0; }
+
 void OutFile_Seek(int64_t offset)
 {
     if (!g_out.stream) return;

@@ -68,7 +68,24 @@ void SayDamage(int32_t cls, const char* path, int64_t line, const char* what, co
 
 }  // namespace
 
-bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end)
+bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end) { return TxtCut_ReadEndPastComments(path, nullptr, nullptr, end); }
+
+namespace {
+
+// Whether line (leading blanks passed over) starts with prefix, case ignored.
+bool StartsWithText(const char* line, size_t length, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    if (length < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(line[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool TxtCut_ReadEndPastComments(const char* path, const char* commentStart, const char* keep, TxtFileEnd* end)
 {
     *end = TxtFileEnd{};
     std::FILE* f = OpenRegular(path);
@@ -99,7 +116,14 @@ bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end)
         size_t start = tail.find_last_of("\r\n", stop - 1);
         start = start == std::string::npos ? 0 : start + 1;
         while (start < stop && std::isspace(static_cast<unsigned char>(tail[start]))) ++start;
-        std::snprintf(end->last, sizeof end->last, "%.*s", static_cast<int>(stop - start), tail.data() + start);
+        const char* line = tail.data() + start;
+        const size_t length = stop - start;
+        const bool kept = keep != nullptr && length == std::strlen(keep) && std::memcmp(line, keep, length) == 0;
+        if (commentStart != nullptr && !kept && StartsWithText(line, length, commentStart)) {
+            stop = start;  // a comment after the last line says nothing of the file's end
+            continue;
+        }
+        std::snprintf(end->last, sizeof end->last, "%.*s", static_cast<int>(length), line);
         break;
     }
     if (end->open) end->lines = CountLineEnds(f, -1);

@@ -18,6 +18,10 @@ struct TxtFileEnd {
 // Reads the end of the file at path (its last block, and its whole when its last line is open, to
 // count its lines). False, with checked false, for what is not a regular file or cannot be read.
 bool TxtCut_ReadEnd(const char* path, TxtFileEnd* end);
+// As TxtCut_ReadEnd, with last the last line that is not a comment: lines that start with
+// commentStart (case and leading blanks ignored) are passed over, except the comment keep (trimmed,
+// exact), which is taken as the last line where it stands.
+bool TxtCut_ReadEndPastComments(const char* path, const char* commentStart, const char* keep, TxtFileEnd* end);
 
 // The lines of the file at path ended before byte offset: the lines a read that stopped in the
 // line at offset holds whole.

@@ -102,7 +102,12 @@ void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const 
 // Members of output element set k (0 OUT_ROD ... 5 OUT_CONT), filled by the element writer.
 const std::vector<int32_t>& Abq_OutputSetMembers(int32_t k);
 void Abq_ClearOutputSets();
+// The comment block that opens a deck (none when comments are left out), with its count of steps
+// as 0 until Abq_WriteStepCount gives the count written.
 void Abq_WriteHeader();
+// Puts the count of steps written into the opening comment block's "Steps" line, so that the
+// reader tells a deck cut after a step's *END STEP from one of fewer steps.
+void Abq_WriteStepCount(long steps);
 // The comment line that ends a deck written without a step (none when comments are left out).
 void Abq_WriteNoStepEnd();
 // Makes a text safe as one data line: control characters become blanks, and a leading "*" is

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -485,10 +486,31 @@ bool CheckLastKeywordHasData(const char* path)
     return true;
 }
 
+// The count of steps the writer's opening comment block gives ("**   Steps      : 3"), -1 where
+// the block gives none.
+long StatedSteps(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return -1;
+    long steps = -1;
+    char line[128];
+    const size_t n = std::strlen(ABQ_STEPS_TEXT);
+    for (int i = 0; i < 12 && std::fgets(line, sizeof line, f) != nullptr && std::strncmp(line, "**", 2) == 0; ++i) {
+        if (std::strncmp(line, ABQ_STEPS_TEXT, n) != 0) continue;
+        char* end = nullptr;
+        const long v = std::strtol(line + n, &end, 10);
+        if (end != line + n && v >= 0) steps = v;
+        break;
+    }
+    std::fclose(f);
+    return steps;
+}
+
 // Whether the deck opens with the comment block this program's writer puts first (a line of
 // stars, then "Written by"): such a deck ends with *END STEP, or, written without a step, with the
 // writer's closing comment, so one that ends before both is cut (cut between two lines before its
-// first step, it would read as a whole deck of fewer). Decks of other programs are read as they end.
+// first step, it would read as a whole deck of fewer). Comment lines after that end say nothing of
+// it. Decks of other programs are read as they end.
 bool CheckWriterEnd(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");
@@ -498,15 +520,30 @@ bool CheckWriterEnd(const char* path)
     std::fclose(f);
     if (!two || std::strncmp(first, "** ***", 6) != 0 || std::strncmp(second, "**   Written by :", 17) != 0) return true;
     TxtFileEnd end;
-    if (!TxtCut_ReadEnd(path, &end)) return true;
+    if (!TxtCut_ReadEndPastComments(path, "**", ABQ_NO_STEP_END, &end)) return true;
     std::string last;
     for (const char* p = end.last; *p != '\0'; ++p)
         if (*p != ' ' && *p != '\t') last += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    if (last == "*ENDSTEP" || std::strcmp(end.last, ABQ_NO_STEP_END) == 0) return true;
-    TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX),
-                  "it opens with the writer's comment block and ends before *END STEP or the comment that ends a "
-                  "deck of no step");
-    return false;
+    if (last != "*ENDSTEP" && std::strcmp(end.last, ABQ_NO_STEP_END) != 0) {
+        TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX),
+                      "it opens with the writer's comment block and ends before *END STEP or the comment that ends a "
+                      "deck of no step");
+        return false;
+    }
+    // The block gives the count of steps written (decks written before it did give none): a deck
+    // of fewer is cut at a line end after a step's *END STEP.
+    const long stated = StatedSteps(path);
+    const int64_t ended = stated > 0 ? TxtCut_CountMarkerLines(path, "*END STEP|*ENDSTEP") : 0;
+    if (stated > 0 && ended < stated) {
+        char why[160];
+        std::snprintf(why, sizeof why,
+                      "it opens with the writer's comment block, which gives %ld step(s), and it ends after %lld "
+                      "*END STEP",
+                      stated, static_cast<long long>(ended));
+        TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
+        return false;
+    }
+    return true;
 }
 
 // One pass over the deck; false when the deck cannot be opened.
@@ -760,6 +797,27 @@ void EndSteps(AbqInputReader* r)
     if (dangling > 0)
         Abq_PrintError("%ld Set Member(s) Naming a Node or Element the Deck Does Not Give, from %s: Dangling References.",
                        dangling, firstSet.c_str());
+    // Members of 0 or below are passed over, as CalculiX passes them: in a set no keyword names
+    // (a writer's set of bounding entities) a note, in one that loads or supports use a loss.
+    for (const bool named : {false, true}) {
+        long below = 0;
+        std::string first;
+        for (const auto& [set, what] : r->setMembersBelowOne) {
+            if (r->setsNamed.contains(set) != named) continue;
+            if (below == 0) first = what.first;
+            below += what.second;
+        }
+        if (below == 0) continue;
+        if (named)
+            Abq_PrintError("%ld Set Member(s) of 0 or below, from %s, a Set the Deck Uses: no Node or Element has "
+                           "such an ID, so they are Skipped.",
+                           below, first.c_str());
+        else
+            Msg_PrintText(MSGF_NEWLINE, 0,
+                          "%ld Set Member(s) of 0 or below, from %s: no Node or Element has such an ID, so they "
+                          "are passed over, as CalculiX passes them.",
+                          below, first.c_str());
+    }
     for (const auto& [what, count] : r->unresolvedSetNames)
         Abq_PrintError("No Set %s for the Name in Set Data. %ld Member Name(s) Skipped.", what.c_str(), count);
     for (const auto& [what, count] : r->unresolvedLoadSets) {
@@ -845,15 +903,17 @@ void Abq_ReadModel(const char* givenPath)
                                                                       : "Ends no Step",
                        1L * r->stepsClosed);
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
-    } else if (opened && !r->goOn && Journal_RollBackCommand()) {
+    } else if (opened && !r->goOn && (Journal_RollBackCommand() || Journal_CommandChangedNothing())) {
         // A read that broke off: what it had made goes again with the command's own undo step, so
-        // that the deck is refused with the model as it was.
+        // that the deck is refused with the model as it was. One that broke off before it stored
+        // anything has nothing to take back, and nothing is completed from the names it read.
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
         // An abort that no undo step can take back (journalling off) completes what was read: the
-        // counts that follow say what is kept.
-        if (noStepYet && r->pass >= 1) {
+        // counts that follow say what is kept. One before any element or section was stored has
+        // nothing to complete: no material or property is made from the names the deck gave.
+        if (noStepYet && r->pass >= 1 && (r->goOn || r->elementCount > 0 || r->propertyCount > 0)) {
             Abq_CompleteProperties();
             Abq_CompleteElements();
         }

@@ -208,6 +208,11 @@ struct AbqInputReader {
     // The IDs a set's data lines list, by "NSET name" or "ELSET name": checked against the deck's
     // nodes and elements once everything is read.
     std::map<std::string, std::set<int32_t>> setIdsListed;
+    // Members of 0 or below, which name no node or element (a writer's mark, as -1 in a set of
+    // bounding entities), by the set's name table and group ID: "NSET name" or "ELSET name" and
+    // their count. And the sets that loads, supports and other keywords named, the same way.
+    std::map<std::pair<int32_t, int32_t>, std::pair<std::string, long>> setMembersBelowOne;
+    std::set<std::pair<int32_t, int32_t>> setsNamed;
     long linesReadWhole;  // comma-less data lines whose values ran past their columns
     // Data lines skipped for a number field that holds no number, by file and line start (a line
     // is met again in each pass).

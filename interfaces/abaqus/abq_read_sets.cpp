@@ -184,10 +184,32 @@ bool ReadOne(const SetKind& k, bool nodes)
             }
         }
         if (generate) {
-            const int32_t from = Abq_FieldInt(0, 0);
-            const int32_t to = Abq_FieldInt(1, from);
-            const int32_t step = Abq_FieldInt(2, 1);
-            if (from > 0 && to >= from && step >= 0 && !Id_IsNone(to)) AppendRule(g.ruleSet[k.rule], from, to, step);
+            // First, last and increment, each an integer (a blank last is the first, a blank
+            // increment 1; an increment of 0 is 1, as CalculiX reads it). A line of another field,
+            // more fields, or a run that holds no ID a node or element can have (the last before
+            // the first, an ID outside 1 to 99999999) cannot be meant as one: a lost keyword's data
+            // line (`FIX, 1, 3` of a *BOUNDARY) or a damaged one, named and not read.
+            int32_t v[3] = {0, 0, 1};
+            bool meant = true, lastGiven = false;
+            int32_t given = 0;
+            for (int32_t i = 0; i < Abq_FieldCount(); ++i) {
+                char text[FLD_FIELD_CHARS];
+                std::memcpy(text, Abq_Field(i), sizeof text);
+                if (text[0] == '\0') continue;
+                given = i + 1;
+                int32_t n = 0;
+                if (i >= 3 || !(Fld_ParseInt(text, 0, &n) || WholeReal(text, &n))) meant = false;
+                else v[i] = n;
+                if (i == 1) lastGiven = true;
+            }
+            if (!lastGiven) v[1] = v[0];
+            if (given < 1 || v[0] < 1 || v[1] < v[0] || v[2] < 0 || Id_IsNone(v[1])) meant = false;
+            if (meant) AppendRule(g.ruleSet[k.rule], v[0], v[1], v[2]);
+            else
+                Abq_NoteDamagedLine(nodes ? "*NSET, GENERATE Line(s) of no Run of IDs (First, Last and Increment, "
+                                            "Integers from 1 to 99999999, the Last not before the First): Skipped"
+                                          : "*ELSET, GENERATE Line(s) of no Run of IDs (First, Last and Increment, "
+                                            "Integers from 1 to 99999999, the Last not before the First): Skipped");
             continue;
         }
         for (int32_t i = 0; i < Abq_FieldCount(); ++i) {
@@ -203,9 +225,15 @@ bool ReadOne(const SetKind& k, bool nodes)
                 continue;
             }
             if (Fld_ParseInt(text, 0, &v) || WholeReal(text, &v)) {
-                if (v >= 1 && !Id_IsNone(v)) {
-                    IdList_Add(DBT_GROUP_LIST, listSet, v);
-                    r->setIdsListed[std::string(nodes ? "NSET " : "ELSET ") + name].insert(v);
+                // An ID past 99999999 names a node or element the deck cannot give: a dangling
+                // reference, counted with the others. One of 0 or below is no ID at all (CalculiX
+                // passes it over too): counted for a note.
+                if (v >= 1 && !Id_IsNone(v)) IdList_Add(DBT_GROUP_LIST, listSet, v);
+                if (v >= 1) r->setIdsListed[std::string(nodes ? "NSET " : "ELSET ") + name].insert(v);
+                else {
+                    auto& below = r->setMembersBelowOne[{k.table, groupId}];
+                    below.first = std::string(nodes ? "NSET " : "ELSET ") + name;
+                    ++below.second;
                 }
                 continue;
             }

@@ -292,6 +292,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     bool complete = Abq_WriteAllSections();
     long steps = 0;
     if (complete) complete = WriteSteps(&steps);
+    if (complete) Abq_WriteStepCount(steps);
     // The Cancel of the first step dialog leaves a deck of model data alone. Over a file the user
     // had, that deck is kept under a name of its own beside it, said to be incomplete; without
     // one it is the deck written.

@@ -31,6 +31,7 @@ constexpr int32_t TITLE_SIZE = 26;
 
 struct AbqNamesModule {
     AbqWriterHooks hooks{};
+    int64_t stepsLineAt = -1;  // where the opening block's "Steps" line stands, -1: none
 };
 AbqNamesModule g_abqNames;
 
@@ -257,6 +258,13 @@ void Abq_WriteHeader()
             OutFile_Printf("**   From Model : %s\n", Txt_CopyTail(model, o->modelPath, 62));
         }
         OutFile_Printf("**   Date       : %s\n", date);
+        // The count of steps is known only once they are written: the line is written again in
+        // place then, its width kept. A file that cannot be returned to goes without it.
+        g_abqNames.stepsLineAt = -1;
+        if (OutFile_Seekable()) {
+            g_abqNames.stepsLineAt = OutFile_Tell();
+            OutFile_Printf("%s%-8ld\n", ABQ_STEPS_TEXT, 0L);
+        }
         OutFile_Printf("** %s\n", STARS);
         OutFile_Printf("** \n");
     }
@@ -266,6 +274,15 @@ void Abq_WriteHeader()
         Abq_CleanDataLine(heading, sizeof heading);
         OutFile_Printf("*HEADING\n%s\n", heading);
     }
+}
+
+void Abq_WriteStepCount(long steps)
+{
+    if (g_abqNames.stepsLineAt < 0 || steps < 0 || steps > 99999999) return;
+    OutFile_Seek(g_abqNames.stepsLineAt);
+    OutFile_Printf("%s%-8ld\n", ABQ_STEPS_TEXT, steps);
+    OutFile_Seek(-1);
+    g_abqNames.stepsLineAt = -1;
 }
 
 void Abq_WriteNoStepEnd()

@@ -26,6 +26,7 @@
 #include "core/msg/msg_common.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
+#include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -1335,14 +1336,32 @@ void LeaveOutRecordsNamingMissing()
 {
     std::map<int32_t, std::pair<int32_t, std::vector<std::string>>> leftOut;  // type -> (count, first named)
     std::vector<ModelMissingReference> refs;
+    int32_t basicOutput = 0;  // grids whose output system the deck lacks, read in the basic system
+    std::vector<std::string> basicNamed;
+    std::set<int32_t> goneProperties;  // properties the pass left out
     for (int pass = 0, left = 1; pass < 8 && left > 0 && Model_ListMissingReferences(&refs) > 0; ++pass) {
         left = 0;
         std::set<std::tuple<int32_t, int32_t, int32_t>> owners;
         for (const ModelMissingReference& r : refs) {
-            // Grids and elements are what skipped cards leave out (a scalar point is no grid); a
-            // property without its material or a load without its function stays for Update
-            // Database to name.
-            if (r.missingType != DBT_NODE && r.missingType != DBT_ELEMENT) continue;
+            // Grids and elements are what skipped cards leave out (a scalar point is no grid), and
+            // coordinate systems are what a card names without the deck giving it; a property
+            // without its material or a load without its function stays for Update Database to name.
+            if (r.missingType != DBT_NODE && r.missingType != DBT_ELEMENT && r.missingType != DBT_CSYS) continue;
+            // A grid's output system the deck lacks: its components are given in the basic system
+            // (its place does not depend on it), so the grid stays. One placed in such a system
+            // has no place and is left out.
+            if (r.missingType == DBT_CSYS && r.ownerType == DBT_NODE && r.set == 0) {
+                NodeRecord node{};
+                if (Db_Read(r.ownerId, &node) && node.outCsys == r.missingId && node.defCsys != r.missingId) {
+                    node.outCsys = 0;
+                    if (Db_Write(r.ownerId, &node, SET_MAIN)) {
+                        if (basicNamed.size() < 3) basicNamed.push_back(Model_MissingReferenceText(r));
+                        ++basicOutput;
+                        ++left;
+                        continue;
+                    }
+                }
+            }
             if (!owners.insert({r.ownerType, r.set, r.ownerId}).second) continue;
             // a record of a set is named with it; one of the main set with none
             if (!Db_Delete(r.ownerType, r.ownerId, r.set != 0 ? r.set : SET_MAIN)) continue;
@@ -1350,7 +1369,31 @@ void LeaveOutRecordsNamingMissing()
             ++count;
             ++left;
             if (named.size() < 3) named.push_back(Model_MissingReferenceText(r));
+            if (r.ownerType == DBT_PROPERTY && r.set == 0) goneProperties.insert(r.ownerId);
         }
+        // An element of a property left out (a mass whose system the deck lacks, its values on the
+        // property the read made for it) has nothing left to say: it goes with its property.
+        if (goneProperties.empty()) continue;
+        std::vector<int32_t> goneElements;
+        ElementRecord e{};
+        for (int32_t id = ID_MIN - 1; Db_ReadNext(&id, &e);)
+            if (e.property != 0 && goneProperties.count(e.property)) goneElements.push_back(id);
+        goneProperties.clear();
+        for (int32_t id : goneElements) {
+            if (!Db_Delete(DBT_ELEMENT, id, SET_MAIN)) continue;
+            auto& [count, named] = leftOut[DBT_ELEMENT];
+            ++count;
+            ++left;
+            if (named.size() < 3) named.push_back("Element " + std::to_string(id) + " of a Property not kept");
+        }
+    }
+    if (basicOutput > 0) {
+        std::string named;
+        for (size_t i = 0; i < basicNamed.size(); ++i) named += (i ? ", " : "") + basicNamed[i];
+        if (basicOutput > static_cast<int32_t>(basicNamed.size())) named += ", ...";
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Node(s) take the basic system as output system: the deck does not give theirs (%s)",
+                      1L * basicOutput, named.c_str());
     }
     for (const auto& [type, entry] : leftOut) {
         std::string named;

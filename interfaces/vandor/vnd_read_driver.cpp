@@ -207,7 +207,8 @@ bool VndNextLine(VndModelReaderState* s)
 // Whether the file opens with the comment block this program's writer puts first (a line of
 // stars, then "Written by"): such a file ends with its run (an R_ command), or, written without
 // one, with the writer's closing comment, so one that ends before both is cut (cut between two
-// commands, it would read as a whole file of fewer). Files of other programs are read as they end.
+// commands, it would read as a whole file of fewer). Comment lines after that end say nothing of it.
+// Files of other programs are read as they end.
 bool VndCheckWriterEnd(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");
@@ -217,7 +218,7 @@ bool VndCheckWriterEnd(const char* path)
     std::fclose(f);
     if (!two || std::strncmp(first, "C* ***", 6) != 0 || std::strncmp(second, "C*   Written by :", 17) != 0) return true;
     TxtFileEnd end;
-    if (!TxtCut_ReadEnd(path, &end)) return true;
+    if (!TxtCut_ReadEndPastComments(path, "C*", VND_NO_RUN_END, &end)) return true;
     for (const char* run : {"R_STATIC", "R_FREQUENCY", "R_BUCKLING", "R_THERMAL"})
         if (TxtCut_StartsWithWord(end.last, run)) return true;
     if (std::strcmp(end.last, VND_NO_RUN_END) == 0) return true;

@@ -1352,10 +1352,10 @@ std::vector<std::string> SrDumpOfModel(const TempFolder& dir, const std::string&
     return lines;
 }
 
-// An ABAQUS deck the reader gives up midway (a node or element ID of 0 after whole records),
-// imported into a model that holds entities: the line is named, status 2, and the model is the one
-// the import found (dbtool's dump of it equal to that of the model saved without the import), not
-// one holding what the deck gave before the line.
+// An ABAQUS deck the reader gives up midway (a node or element ID of 0 after whole records, or as
+// its first data line), imported into a model that holds entities: the line is named, status 2,
+// and the model is the one the import found (dbtool's dump of it equal to that of the model saved
+// without the import), not one holding what the deck gave before the line.
 TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffLeavesTheModelAsItWas)
 {
     const std::string head =
@@ -1370,6 +1370,12 @@ TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffLeavesTheModelAsItWas)
         {"a node ID of 0", head + tail + "*NODE\n0, 5., 5., 5.\n*BOUNDARY\n101, 1, 6\n",
          "*NODE Line with a Node ID outside 1 to 99999999: 0,5.,5.,5."},
         {"an element ID of 0", head + "0, 101, 102, 103, 104\n" + tail,
+         "*ELEMENT Line with an Element ID outside 1 to 99999999: 0,101,102,103,104"},
+        // Broken off at its first data line, before anything was stored: nothing to take back, and
+        // no material or property made from the names the deck gave.
+        {"a node ID of 0 first", "*NODE\n0, 5., 5., 5.\n" + head + tail,
+         "*NODE Line with a Node ID outside 1 to 99999999: 0,5.,5.,5."},
+        {"an element ID of 0 first", "*ELEMENT, TYPE=S4, ELSET=P9\n0, 101, 102, 103, 104\n" + head + tail,
          "*ELEMENT Line with an Element ID outside 1 to 99999999: 0,101,102,103,104"},
     };
     TempFolder dir;
@@ -1390,6 +1396,82 @@ TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffLeavesTheModelAsItWas)
         EXPECT_NE(in.out.find("Deck not read: the model is as it was before the import"), std::string::npos) << in.out;
         EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
         EXPECT_EQ(SrDumpOfModel(dir, "after.mod"), before) << in.out;
+    }
+}
+
+// The ABAQUS and Vandor roads' own exports with comment lines and a blank line added after their
+// closing line (a note made by hand): still whole, read as the file without them is, never as cut.
+TEST(ModelReaderDamage, ACommentAfterTheWritersClosingLineIsNoCut)
+{
+    const struct {
+        const char* road;
+        const char* added;
+    } rows[] = {
+        {"Abaqus", "** checked by hand\r\n\r\n**\r\n"},
+        {"Vandor", "C* checked by hand\r\n\r\n"},
+    };
+    TempFolder base;
+    ASSERT_EQ(SrBuild(base.File("whole.mod"), ""), "");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.road);
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        TempFolder dir;
+        std::filesystem::copy_file(base.File("whole.mod"), dir.File("whole.mod"));
+        SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+        const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}whole_back.mod<OK>\n");
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::app) << row.added;
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, whole.status) << in.out;
+        EXPECT_EQ(in.out.find("the file is cut"), std::string::npos) << in.out;
+        EXPECT_EQ(SrEntities(dir, "back.mod"), SrEntities(dir, "whole_back.mod"));
+    }
+}
+
+// The ABAQUS road's own deck of three steps (one a load set) cut at the line end after its first
+// *END STEP: its opening comment block gives the count of steps, so the deck is refused as cut,
+// status 2, where it read as a whole deck of one step. A deck of the writer from before the block
+// gave the count (the line taken out) reads as it ends, as it always did.
+TEST(ModelReaderDamage, AnAbaqusDeckOfFewerStepsThanItsBlockGivesIsCut)
+{
+    const SrRoad* road = nullptr;
+    for (const SrRoad& r : SrRoads())
+        if (std::string(r.name) == "Abaqus") road = &r;
+    ASSERT_NE(road, nullptr);
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), "loadset 2 title=Push\nload 2 force 6 -50 - -\n"
+                                             "loadset 3 title=Lift\nload 3 force 5 - - 20\n"),
+              "");
+    SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+    std::string text;
+    {
+        std::ifstream in(dir.File(road->file), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(text.find("**   Steps      : 3       \r\n"), std::string::npos) << text;
+    const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file));
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    const size_t end = text.find("*END STEP\r\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string cut = text.substr(0, end + 11);
+    const struct {
+        const char* name;
+        std::string deck;
+        int status;
+        const char* said;
+    } rows[] = {
+        {"cut after its first step", cut, 2, "gives 3 step(s), and it ends after 1 *END STEP"},
+        {"cut, from before the count", cut.substr(0, cut.find("**   Steps")) + cut.substr(cut.find("**   Steps") + 28), 0,
+         "1 Load Set(s) Translated"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir.File("cut.inp"), std::ios::binary | std::ios::trunc) << row.deck;
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, "cut.inp"));
+        EXPECT_EQ(in.status, row.status) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
     }
 }
 

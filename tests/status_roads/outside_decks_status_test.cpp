@@ -135,6 +135,52 @@ TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
     EXPECT_NE(open.out.find("opened"), std::string::npos) << open.out;
 }
 
+// Hand decks whose cards name a coordinate system the deck does not give, one a kind of reference
+// the read writes: each read names what it changed or left out (status 2), and the model it saved
+// opens whole in a new process (such a reference saved made every open call the model damaged).
+TEST(HandDeckSystems, MissingSystemsAreNamedAndTheSavedModelOpens)
+{
+    const std::string head =
+        "SOL 101\nCEND\nSUBCASE 1\n  LOAD = 1\n  SPC = 1\nBEGIN BULK\n"
+        "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+        "CQUAD4,1,1,1,2,3,4\nPSHELL,1,1,0.1\nMAT1,1,2.1+5,,0.3\nSPC1,1,123456,1,4\n";
+    const struct {
+        const char* name;
+        const char* cards;
+        const char* said;
+    } decks[] = {
+        {"output", "FORCE,1,3,,1.,0.,0.,1.\nGRID,5,,2.,0.,0.,7\n",
+         "1 Node(s) take the basic system as output system: the deck does not give theirs (missing Coordinate "
+         "System 7 named by Node 5)"},
+        {"force", "FORCE,1,3,8,1.,0.,0.,1.\n",
+         "1 Load(s) not kept: they name records the deck does not give or the read did not take (missing "
+         "Coordinate System 8 named by Load 1 of set 1)"},
+        {"moment", "MOMENT,1,3,8,1.,0.,0.,1.\n", "(missing Coordinate System 8 named by Load 1 of set 1)"},
+        {"mass", "FORCE,1,3,,1.,0.,0.,1.\nCONM2,10,4,11,1.\n",
+         "1 Element(s) not kept: they name records the deck does not give or the read did not take (Element 10 "
+         "of a Property not kept)"},
+        {"material", "FORCE,1,3,,1.,0.,0.,1.\nGRID,11,,0.,0.,1.\nGRID,12,,1.,0.,1.\nGRID,13,,1.,1.,1.\n"
+                     "GRID,14,,0.,1.,1.\nCHEXA,30,31,1,2,3,4,11,12,+\n+,13,14\nPSOLID,31,1,15\n",
+         "(missing Coordinate System 15 named by Property 31)"},
+    };
+    for (const auto& d : decks) {
+        SCOPED_TRACE(d.name);
+        TempFolder dir;
+        std::ofstream(dir.File("d.bdf")) << head << d.cards << "ENDDATA\n";
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><OK>d.bdf<OK>#OPT(Y)\n{~1004}read<OK>\n";
+        const TarkoRun run = RunTarko(dir.path, {"-P", "run.prg"});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find(d.said), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Does Not Exist"), std::string::npos) << run.out;
+        ASSERT_TRUE(std::filesystem::exists(dir.File("read.mod"))) << run.out;
+        std::ofstream(dir.File("open.prg")) << "#ECHO(opened)\n";
+        const TarkoRun open = RunTarko(dir.path, {"-P", "open.prg", "read.mod"});
+        EXPECT_EQ(open.status, 0) << open.out << open.err;
+        EXPECT_EQ(open.out.find("is damaged"), std::string::npos) << open.out;
+        EXPECT_NE(open.out.find("opened"), std::string::npos) << open.out;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Decks, OutsideDeckStatus, ::testing::Range<size_t>(0, OdAll().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return OdRowName(info.param); });
 

@@ -96,7 +96,10 @@ TEST(AbqCcxShellClamp, ConstraintMomentsOfAClampedStripHoldTheTipMoments)
 // Aligned in XY and loaded in its plane, the forces of the equation that holds the turn about the
 // normal landed on the held node's neighbours (its force came 30 % short, at status 0); tilted out
 // of the global planes, CalculiX's own forces there lack a part, and the load's components were
-// added as global ones.
+// added as global ones. The held node moved by given translations (the deck's step then holds it by
+// two *BOUNDARY cards of OP=NEW, which hold together) holds the same: its held turn about the
+// normal once went without its equation, and CalculiX's plate turned freely about the node
+// (refused as a mechanism).
 TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -107,10 +110,13 @@ TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
         Vec3 load;    // along the strip, across it, along its normal
         bool moment;  // a moment in the plane, at a node of no system: CalculiX takes it in a measure
                       // of its own, whose equilibrium is not the deck's (named, status 4)
-    } cases[] = {{"Quad4 aligned, in its plane", 0, false, {100, 40, 0}, false},
-                 {"Quad4 tilted 30 degrees, out of its plane too", 30, false, {100, 40, 3}, false},
-                 {"Tria3 tilted 60 degrees, in its plane", 60, true, {100, 40, 0}, false},
-                 {"Quad4 tilted 30 degrees, a moment in its plane", 30, false, {300, 500, 0}, true}};
+        bool moved;   // the held node's translations given (0.01, 0.02, 0.03)
+    } cases[] = {{"Quad4 aligned, in its plane", 0, false, {100, 40, 0}, false, false},
+                 {"Quad4 tilted 30 degrees, out of its plane too", 30, false, {100, 40, 3}, false, false},
+                 {"Tria3 tilted 60 degrees, in its plane", 60, true, {100, 40, 0}, false, false},
+                 {"Quad4 tilted 30 degrees, a moment in its plane", 30, false, {300, 500, 0}, true, false},
+                 {"Quad4 tilted 30 degrees, the held node moved", 30, false, {100, 40, 3}, false, true},
+                 {"Quad4 aligned, the held node moved, no load", 0, false, {0, 0, 0}, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double t = c.tilt * M_PI / 180;
@@ -143,6 +149,7 @@ TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
             m << "load 1 moment " << tip << " " << v.x << " " << v.y << " " << v.z << "\n";
         } else
             m << "load 1 force " << tip << " " << c.load.x << " " << c.load.y << " " << c.load.z << " csys=3\n";
+        if (c.moved) m << "load 1 displacement 1 0.01 0.02 0.03\n";
         TempFolder dir;
         std::string road, said;
         const auto values = CcxRoadValues(

@@ -423,7 +423,8 @@ TEST(AbqCcxWarmShell, BentAndQuadraticShellsInTurnedSystemsExpandWithoutTurning)
 // A held turn about a shell's normal that the road cannot give CalculiX: given a value it stops
 // the road (status 3, named); held in the first of two steps only it solves, saying in the log
 // that the turn is not carried, and ends with status 4 (results written, a loss named). In a spherical system (which reaches CalculiX as a rectangular one
-// at each node) it is held as in any rectangular one.
+// at each node) it is held as in any rectangular one. A turn both ends of a side hold in different
+// systems along no global axis is not held at the node the road adds amid the side, and is named.
 TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
 {
     std::ostringstream plate;
@@ -450,6 +451,13 @@ TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
          plate.str() + "*BOUNDARY\n5, 1, 6\n" + step +
              "*STEP\n*STATIC\n*BOUNDARY, OP=NEW\n5, 1, 3\n1, 3, 3\n3, 3, 3\n*TEMPERATURE\nGLOBAL, 10.\n*END STEP\n",
          4, "the turn about the shells' normal held in some steps only at 1 node (5) is not carried"},
+        {"held along the first axis of two systems turned 30 degrees about Z at the ends of the sides x = 0",
+         plate.str() +
+             "*NSET, NSET=A\n1, 5, 7\n*NSET, NSET=B\n4\n*TRANSFORM, NSET=A, TYPE=R\n0.866025403784, 0.5, 0., -0.5, "
+             "0.866025403784, 0.\n*TRANSFORM, NSET=B, TYPE=R\n0.866025403784, 0.5, 0., 0., 0., 1.\n*BOUNDARY\n1, 1, "
+             "2\n1, 4, 4\n4, 1, 1\n4, 4, 4\n7, 1, 1\n7, 4, 4\n5, 3, 3\n3, 3, 3\n9, 3, 3\n" +
+             step,
+         4, "the turns held at the nodes the road added amid held sides (2 nodes (13, 19)) are not carried"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

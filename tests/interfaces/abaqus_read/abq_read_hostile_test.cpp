@@ -171,6 +171,25 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
          "1 *NSET Line(s) Holding a Real Number, No Member", true, -1.0, 1, 2},
         {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=OUT\n1.0\n*NSET, NSET=N\n1.0, 2.0\n",
          nullptr, false, -1.0, 1, 2},
+        // A GENERATE line that gives no run of IDs (its first past its last, an ID no node can
+        // have, a field that is no integer, more fields than three; a lost *BOUNDARY's line under
+        // the set): named, no member made; a blank increment or one of 0 is 1, as CalculiX reads it.
+        {nodes + "*NSET, NSET=G, GENERATE\n4, 1, 1\n-5, 4, 1\nA, 4, 1\n1, 100000000, 1\n1.5, 4, 1\n1, 4, 1, 2\nFIX, 1, 3\n",
+         "7 *NSET, GENERATE Line(s) of no Run of IDs", true, -1.0, 0, 0},
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=G, GENERATE\n0, 1\n",
+         "1 *ELSET, GENERATE Line(s) of no Run of IDs", true, -1.0, 1, 2},
+        {nodes + "*NSET, NSET=G, GENERATE\n1, 4, 0\n1, 3\n2,\n", nullptr, false, -1.0, 0, 0},
+        // A member past 99999999 names a node the deck cannot give; one of 0 or below (a writer's
+        // mark, -1 in a set of bounding entities) is no ID, passed over as CalculiX does: a note in a
+        // set nothing names ...
+        {nodes + "*NSET, NSET=G\n1, 100000000\n", "1 Set Member(s) Naming a Node or Element the Deck Does Not Give",
+         true, -1.0, 0, 0},
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=gmsh:bounding_entities\n1, -1\n"
+                 "*NSET, NSET=G\n0, 2\n",
+         "2 Set Member(s) of 0 or below, from NSET G: no Node or Element", false, -1.0, 1, 2},
+        // ... and a loss in a set a support names.
+        {nodes + "*NSET, NSET=S\n-1\n*BOUNDARY\nS, 1, 1\n", "1 Set Member(s) of 0 or below, from NSET S, a Set the Deck Uses",
+         true, -1.0, 0, 0},
         // A material keyword's data line lost: the next keyword at once.
         {nodes + "*ELEMENT, TYPE=CPS4, ELSET=E\n1, 1, 2, 3, 4\n*SOLID SECTION, ELSET=E, MATERIAL=M\n"
                  "*MATERIAL, NAME=M\n*ELASTIC\n*DENSITY\n7.85E-9\n",
@@ -220,4 +239,22 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
         EXPECT_DOUBLE_EQ(Node(2).x, 1.0);
         EXPECT_EQ(Count(DBT_NODE), row.deck.find("\n5\n*ELEMENT") == std::string::npos ? 4 : 5) << AllLines();
     }
+}
+
+// A read that breaks off at its first data line, where no undo step takes it back (a read outside
+// a command, as with journalling off): nothing was stored, so nothing is completed from the names
+// the deck gave: no property for its element set, no empty material for its section.
+TEST_F(AbqReadTest, AReadBrokenOffBeforeAnythingWasStoredMakesNothing)
+{
+    const int32_t from = Msg_LineCount();
+    ReadDeck("*NODE\n0, 5., 5., 5.\n*NODE\n1, 0., 0., 0.\n*ELEMENT, TYPE=S4, ELSET=PL\n1, 1, 1, 1, 1\n"
+             "*SHELL SECTION, ELSET=PL, MATERIAL=STEEL2\n3.,\n*MATERIAL, NAME=STEEL2\n*ELASTIC\n200000., 0.29\n",
+             "first.inp");
+    std::string said;
+    for (int32_t i = from + 1; i <= Msg_LineCount(); ++i) said += Line(i) + "\n";
+    EXPECT_NE(said.find("*NODE Line with a Node ID outside 1 to 99999999"), std::string::npos) << said;
+    EXPECT_EQ(said.find("An Empty Material is Made"), std::string::npos) << said;
+    EXPECT_EQ(Count(DBT_MATERIAL), 0) << said;
+    EXPECT_EQ(Count(DBT_PROPERTY), 0) << said;
+    EXPECT_EQ(Count(DBT_NODE), 0) << said;
 }

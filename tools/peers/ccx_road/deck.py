@@ -313,19 +313,21 @@ def shell_sides(kind):
 def boundary_steps(cards, visit):
     """Walks the displacement *BOUNDARY cards through the deck's steps: VISIT(card, held) puts a
     card's held freedoms into the {(node, freedom): value} of its step, or of the model data before
-    the first step. Conditions go on from step to step; OP=NEW drops those before. Returns the
-    steps' conditions in order, and the model data's (the last step's when there are steps)."""
-    held, current, steps = {}, None, []
+    the first step. Conditions go on from step to step; OP=NEW drops those of the steps before
+    (not those of the cards before it in its own step, which OP=NEW cards give together). Returns
+    the steps' conditions in order, and the model data's (the last step's when there are steps)."""
+    held, current, steps, renewed = {}, None, [], False
     for c in cards:
         if c.keyword == "*STEP":
-            current = dict(held)
+            current, renewed = dict(held), False
         elif c.keyword == "*END STEP" and current is not None:
             steps.append(current)
             held, current = current, None
         elif c.keyword == "*BOUNDARY" and (c.params.get("TYPE") or "DISPLACEMENT").upper() == "DISPLACEMENT":
             target = held if current is None else current
-            if (c.params.get("OP") or "MOD").upper() == "NEW":
+            if (c.params.get("OP") or "MOD").upper() == "NEW" and not (renewed and current is not None):
                 target.clear()
+                renewed = True
             visit(c, target)
     return steps, held
 

@@ -1117,6 +1117,7 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
                 members = sets.get(name, set())
                 own[name] = members | {m for m, ends in sides.items() if all(e in members for e in ends)}
         place_axes = transform_axes(cards, model, {**sets, **own})
+        free_turns = []
         for m, (a, b) in sides.items():
             took = {d for step in steps[:1] for (n, d) in step if n == m}
             if not took or any({d for (n, d) in step if n == m} != took for step in steps):
@@ -1130,8 +1131,9 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
                 directions = {base: shared_directions(*(held_directions(axes, dofs[e])[base]
                                                         for axes, e in zip(ends, (a, b)))) for base in (1, 4)}
                 got = global_holds(None, None, directions)
-                if got is None:  # turns held along no global axis: the side's node holds none
-                    got = global_holds(None, None, dict(directions, **{4: []}))
+                if got is None:  # turns held along no global axis: the side's node holds none of them
+                    got = global_holds(None, None, {**directions, 4: []})
+                    free_turns.append(m)
                 converted[m] = got
                 held_local[m] = side_axes(directions)
                 continue
@@ -1142,6 +1144,11 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
             if got is not None:
                 converted[m] = got
                 held_local[m] = (place_axes[m], common)
+        if free_turns:
+            ROAD_BACK["losses"].append(
+                "the turns held at the nodes the road added amid held sides (%s) are not carried: the sides' ends "
+                "hold them along no global axis and not in one system, and CalculiX's expanded shells take no "
+                "equation of a node's turns" % node_list(sorted(free_turns)))
     lines = []
     for n, (held, equations) in sorted(converted.items()):
         for row in equations:

@@ -405,8 +405,10 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
                     off = oblique_miss(forces, loads, shares, s.tables.get("u", {}), whole=True)
                 if off is not False:
                     ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
-                # Moments only where the road has them: a node whose held turns give none has none.
-                moments = any(v[3] is not None and v[3:] != [0.0] * 3 for v in forces.values())
+                # Moments only where the road has them: a node whose held turns give none has none;
+                # a held turn's moment of 0 is one (a plate moved where it is held carries none).
+                moments = any(v[3] is not None and (v[3:] != [0.0] * 3 or any((i, d) in held for d in (4, 5, 6)))
+                              for i, v in forces.items())
                 for c, name in enumerate(("T1 Constraint Force", "T2 Constraint Force", "T3 Constraint Force",
                                           "R1 Constraint Moment", "R2 Constraint Moment", "R3 Constraint Moment")):
                     if c < 3 or moments:

@@ -42,6 +42,14 @@ class CardsTest(unittest.TestCase):
         self.assertEqual(model.elements[1], ("T3D2", [1, 2]))
         steps = step_conditions(cards, node_sets(cards))
         self.assertEqual(steps, [{(1, 1): 0.0, (1, 2): 0.0, (2, 1): 0.0, (2, 2): 0.0, (2, 3): 0.5}])
+        # OP=NEW drops the steps before, not the cards of its own step: the second card of a step
+        # giving the held node's values keeps the first's holds.
+        _, cards = split_cards(["*NODE\n", "1, 0, 0, 0\n", "*BOUNDARY\n", "1, 1, 6\n", "*STEP\n", "*STATIC\n",
+                                "*BOUNDARY, OP=NEW\n", "1, 1, 6\n", "*BOUNDARY, TYPE=DISPLACEMENT, OP=NEW\n",
+                                "1, 1, 1, 0.01\n", "*END STEP\n", "*STEP\n", "*STATIC\n", "*BOUNDARY, OP=NEW\n",
+                                "1, 2, 2\n", "*END STEP\n"])
+        steps = step_conditions(cards, node_sets(cards))
+        self.assertEqual(steps, [{(1, 1): 0.01, **{(1, d): 0.0 for d in range(2, 7)}}, {(1, 2): 0.0}])
 
 
 if __name__ == "__main__":

@@ -283,6 +283,27 @@ class GlobalHoldsTest(unittest.TestCase):
                 inside = sum(dot(g, w) ** 2 for g in got for w in want)
                 self.assertAlmostEqual(inside, len(want), places=12)
 
+    def test_a_side_between_systems_holding_a_turn_along_no_global_axis(self):
+        # The held end x = 0 of the strip (nodes 1, 4) in two systems sharing their X, each node
+        # holding its X and the turn about it (node 5, of the first, held across the plate): the node the road adds amid the side holds both
+        # where that X is global X; turned 30 degrees about Z it holds the translation (as an
+        # equation) and names the turn it cannot hold.
+        c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+        for name, x, y, lost in (("along global X", (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), False),
+                                 ("turned 30 degrees about Z", (c, s, 0.0), (-s, c, 0.0), True)):
+            with self.subTest(name):
+                deck = strip(["3, 1, 500.", "6, 1, 500."])
+                at = deck.index("*BOUNDARY")
+                deck[at:] = ["*NSET, NSET=A", "1, 5", "*NSET, NSET=B", "4,",
+                             "*TRANSFORM, NSET=A, TYPE=R", "%.12g, %.12g, %.12g, %.12g, %.12g, %.12g" % (x + y),
+                             "*TRANSFORM, NSET=B, TYPE=R", "%.12g, %.12g, %.12g, 0., 0., 1." % x,
+                             "*BOUNDARY", "1, 1, 1", "1, 4, 4", "4, 1, 1", "4, 4, 4", "2, 3, 3", "3, 3, 3",
+                             "5, 3, 3", "6, 3, 3", "2, 2, 2",
+                             "*STEP", "*STATIC", "*CLOAD", "3, 1, 500.", "6, 1, 500.", "*END STEP"]
+                translate(deck, [])
+                said = [loss for loss in ROAD_BACK["losses"] if "amid held sides" in loss]
+                self.assertEqual(bool(said), lost, ROAD_BACK["losses"])
+
 
 class PlainFormTest(unittest.TestCase):
     def test_point_loads_in_the_plane_send_the_plates_as_written(self):
