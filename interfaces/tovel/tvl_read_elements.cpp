@@ -536,6 +536,15 @@ void Tvl_ReadConnection()
         return;
     }
     Tvl_SplitLine();
+    // A line of more nodes than the entry's element takes belongs to an entry of another kind (the
+    // entry before it lost): cutting it to the entry's count would make another element.
+    static const int32_t TOPOLOGY_NODES[][2] = {{TOPO_LINE2, 2}, {TOPO_TRIA3, 3}, {TOPO_QUAD4, 4}, {TOPO_POINT1, 1},
+                                                {TOPO_TETRA4, 4}, {TOPO_WEDGE6, 6}, {TOPO_BRICK8, 8}};
+    for (const auto& [topology, nodes] : TOPOLOGY_NODES)
+        if (topology == s.topology && Tvl_FieldCount() > nodes) {
+            Tvl_CountMiscountLine();
+            return;
+        }
     ElementRecord e;
     Ent_InitRecord(DBT_ELEMENT, &e);
     int32_t type = s.property.propType;

@@ -1689,6 +1689,13 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
              return t.substr(0, from) + t.substr(to);
          },
          "2 CONNECT Line(s) Skipped: no Element Entry (its Type and Section) Came before them.", 2},
+        {"Tovel2", "the quadrilateral entry read as a triangular one",
+         [](const std::string& t) {
+             std::string d = t;
+             d.replace(d.find("QUADRILATERAL PLATE"), 13, "TRIANGULAR");
+             return d;
+         },
+         "2 Line(s) Skipped: More or Fewer Values than the Entry Takes.", 2},
         {"Tovel2", "the material entry line lost",
          [&](const std::string& t) {
              const auto [from, to] = lineOf(t, "\nMATERIAL PROPERTIES");

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -214,6 +216,72 @@ TEST(AbqCcxShellClamp, EveryHeldNodeOfAClampedStripOfTrianglesHoldsTheLoadsToAMi
     EXPECT_NEAR(held.z, -applied.z, 1e-6 * std::fabs(applied.z) + 1e-9 * size) << road;
     EXPECT_NEAR(pulled.z, -2 * force.z, 1e-6 * 2 * force.z) << road;
     EXPECT_EQ(road.find("give no constraint moment"), std::string::npos) << road;
+}
+
+// A strip of 4 by 2 four-node shells (40 by 20, 1 thick) clamped along its root side (three
+// nodes, so that the road adds nodes amid the clamped sides), a force of 10 across it at the
+// middle of its tip, lying in the XY plane, or tilted 35 degrees about X and turned 20 about Z:
+// the translations in the strip's own axes are the same in both lies, to 1e-5 of the tip's
+// deflection, and the tilted clamps' forces, which CalculiX gives short there, are named lost. The
+// nodes amid the clamped sides held the translation across the strip tilted and left it free in
+// the XY plane (at other lies, where CalculiX's forces come whole, the root's forces came 3 % to
+// 31 % apart node by node).
+TEST(AbqCcxShellClamp, AStripClampedAlongASideBendsTheSameInEveryLie)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double pi = std::acos(-1.0);
+    std::map<int, std::array<double, 9>> first;  // node -> force, moment, translation in the strip's axes
+    for (const bool tilted : {false, true}) {
+        SCOPED_TRACE(tilted ? "tilted" : "in the XY plane");
+        const double a = tilted ? 20 * pi / 180 : 0, b = tilted ? 35 * pi / 180 : 0;
+        const Vec3 x{std::cos(a), std::sin(a), 0}, y{-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)};
+        const Vec3 z = Cross(x, y), origin{7, -3, 5};
+        std::ostringstream m;
+        m.precision(15);
+        m << "title Clamped side\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 1\n";
+        for (int j = 0; j <= 2; ++j)
+            for (int i = 0; i <= 4; ++i) {
+                const Vec3 p = origin + (10.0 * i) * x + (10.0 * j) * y;
+                m << "node " << 1 + i + 5 * j << " " << p.x << " " << p.y << " " << p.z << "\n";
+            }
+        for (int j = 0, e = 1; j < 2; ++j)
+            for (int i = 0; i < 4; ++i, ++e)
+                m << "element " << e << " PLATE Quad4 1 " << 1 + i + 5 * j << " " << 2 + i + 5 * j << " " << 7 + i + 5 * j
+                  << " " << 6 + i + 5 * j << "\n";
+        m << "constraintset 1 title=Root\n";
+        for (const int n : {1, 6, 11}) m << "constraint 1 " << n << " 111111\n";
+        const Vec3 f = 10.0 * z;
+        m << "loadset 1 title=Tip\nload 1 force 10 " << f.x << " " << f.y << " " << f.z << "\n";
+        TempFolder dir;
+        std::string road, said;
+        const auto values =
+            CcxRoadValues(CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said,
+                                       tilted ? 4 : 0));
+        if (tilted)
+            EXPECT_NE(said.find("lost: the constraint forces and moments at 3 nodes"), std::string::npos) << said;
+        for (const int n : {1, 6, 11, 5, 10, 15}) {
+            std::array<double, 9> own{};
+            for (int k = 0; k < 9; ++k) {
+                const int base = k < 3 ? 52 : k < 6 ? 56 : 2, c = k % 3;
+                const bool held = n % 5 == 1;
+                if (!held && k < 6) continue;
+                Vec3 v{0, 0, 0};
+                for (int d = 0; d < 3; ++d) {
+                    const auto got = values.find({1, base + d, n});
+                    ASSERT_NE(got, values.end()) << "node " << n << " vector " << base + d << "\n" << road;
+                    (d == 0 ? v.x : d == 1 ? v.y : v.z) = got->second;
+                }
+                const Vec3 axis = c == 0 ? x : c == 1 ? y : z;
+                own[k] = v.x * axis.x + v.y * axis.y + v.z * axis.z;
+            }
+            if (!tilted) {
+                first[n] = own;
+                continue;
+            }
+            for (int k = 6; k < 9; ++k)
+                EXPECT_NEAR(own[k], first[n][k], 1e-5 * std::fabs(first[15][8])) << "node " << n << " component " << k;
+        }
+    }
 }
 
 }  // namespace abq_ccx_shell_clamp

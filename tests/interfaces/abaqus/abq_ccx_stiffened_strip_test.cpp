@@ -174,9 +174,11 @@ TEST(AbqCcxPatchTable, AStiffenedStripBendsAsTheCompositeBeamAndItsRootHoldsTheL
             moment = moment + Cross(at, f) + Vec3{r[3], r[4], r[5]};
             whole = whole && moments[node];
         }
+        // To the digits of CalculiX's forces, which the nodes amid the clamped root's sides (held
+        // across the plate as its ends) add to: 1.7e-6 of the load on 20 by 4.
         EXPECT_NEAR(force.x, 0, 1e-6 * SS_P) << road;
         EXPECT_NEAR(force.y, 0, 1e-6 * SS_P) << road;
-        EXPECT_NEAR(force.z, -SS_P, 1e-6 * SS_P) << road;
+        EXPECT_NEAR(force.z, -SS_P, 5e-6 * SS_P) << road;
         if (!quadratic) EXPECT_NE(road.find("onto the deck's nodes they stand for, by their weights"), std::string::npos);
         // The load's moment about the root's line (x = 0) is P L about -Y.
         // Every held node gives its moments (the root nodes of the triangles' parts once gave none,

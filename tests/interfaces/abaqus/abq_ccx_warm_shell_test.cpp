@@ -157,8 +157,9 @@ TEST(AbqCcxWarmShell, PlateHeldAtOneNodeExpandsWithoutTurning)
 // degrees about X, 25 about Y, 50 about Z), the ends' forces balance while a node's are 6 % off,
 // and a root node whose moments the road could not take from the nodes CalculiX expands it into
 // came with the moment balancing the model (thousands where none holds), at status 0; tilted 80
-// degrees about X, its normal nearer Y than Z, they come back as the aligned strip's (they were
-// named lost though right to 2.5e-5 %).
+// degrees about X they come back right (to 2.5e-5 %) but are named lost all the same: at two
+// held nodes or more the equilibrium tells nothing of each node's share, and the same clamps of
+// eight-node shells at such lies came 24 % to several times off node by node, their sums whole.
 TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
 {
     if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -172,7 +173,7 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
     } cases[] = {{{0, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, false},
                  {{30, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, true},
                  {{40, 25, 50}, 8, 80, 20, 1, 100, {7, -3, 5}, true},
-                 {{80, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, false}};
+                 {{80, 0, 0}, 6, 120, 40, 2, 50, {0, 0, 0}, true}};
     std::map<int, WarmVec> aligned;  // the aligned strip's constraint forces, node -> along, across, normal
     for (const auto& row : cases) {
         // Named copies: a lambda may not capture a structured binding on every compiler.

@@ -316,6 +316,10 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
         {"C ***\nC   Written by : TARKO\nNODAL POINT LOCATIONS\n1 0 0 0\n\n"
          "MATERIAL PROPERTIES 210000. 0. 7.85E-9 0.3\nEND DEFINITION\n",
          "1 Line(s) Skipped: More or Fewer Values than the Entry Takes.", true, 1},
+        // A connection of more nodes than its entry's element takes: named, never cut to the entry's count.
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 1 1 0\n\n"
+         "MATERIAL PROPERTIES 210000. 0. 7.85E-9 0.3 0.\nTRIANGULAR PLATE TYPE 1 2 0.1\nCONNECT 1 2 4 3\n",
+         "1 Line(s) Skipped: More or Fewer Values than the Entry Takes.", true, 4},
         // Connections with no element entry before them, elements with no material entry before them.
         {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nCONNECT 1 2\nCONNECT 2 1\n",
          "2 CONNECT Line(s) Skipped: no Element Entry (its Type and Section) Came before them.", true, 2},

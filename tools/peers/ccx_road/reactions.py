@@ -312,25 +312,36 @@ def load_moment(out, loads, shares, skip=None):
     return total, largest
 
 
-def reaction_imbalance(out, loads, shares):
+def reaction_imbalance(out, loads, shares, unloaded_scale=None):
     """How far the constraint forces and moments OUT of a static step miss the equilibrium of its
-    loads (LOADS, SHARES, in global components, see loads_by_node): the largest component of the sum of forces, that of the sum of moments
-    about the origin (0 where a node has no moment: the forces alone tell), and the largest of
-    their terms; None where a load or a place is unknown (see load_moment)."""
+    loads (LOADS, SHARES, in global components, see loads_by_node): the largest component of the
+    sum of forces, that of the sum of moments about the origin, the largest of their terms, and the
+    scales of a force and a moment the misses are measured against: the largest load (a load's
+    moment over the model's reach from the origin, the farthest place) and that times the reach,
+    or in a step of no loads UNLOADED_SCALE (the digits' noise of a force) and that times the
+    reach. Never from the forces judged, which may be made up. None where a load or a place is
+    unknown (see load_moment), or where a held node has no moment (the moments cannot be told)."""
     if any(v[3] is None for v in out.values()):
-        out = {n: list(v[:3]) + [0.0] * 3 for n, v in out.items()}
-        got, turns = load_moment(out, loads, shares), False
-    else:
-        got, turns = load_moment(out, loads, shares), True
-    if got is None:
+        return None
+    got = load_moment(out, loads, shares)
+    by_node = loads_by_node(loads, shares)
+    if got is None or by_node is None:
         return None
     moment, largest = got
-    total = [0.0] * 3
-    for part in (out, loads_by_node(loads, shares)):
+    places = ROAD_BACK.get("places") or {}
+    reach = max([math.sqrt(dot(p, p)) for p in places.values()] + [0.0])
+    total, force_scale = [0.0] * 3, 0.0
+    for n, value in by_node.items():
+        arm = cross(places[n], tuple(value[:3]))
+        force_scale = max([force_scale] + [abs(v) for v in value[:3]] +
+                          [abs(v) / reach for v in arm + tuple(value[3:]) if reach > 0])
+    for part in (out, by_node):
         for value in part.values():
             total = [t + v for t, v in zip(total, value[:3])]
             largest = max([largest] + [abs(v) for v in value[:3]])
-    return max(abs(v) for v in total), max(abs(v) for v in moment) if turns else 0.0, largest
+    if unloaded_scale is not None:
+        force_scale = max(force_scale, unloaded_scale)
+    return (max(abs(v) for v in total), max(abs(v) for v in moment), largest, force_scale, force_scale * reach)
 
 
 # How far (over the largest term) the moments the .frd file's six digits give may miss the

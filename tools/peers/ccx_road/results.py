@@ -342,23 +342,27 @@ def plate_stresses(shell, stresses, places):
 REACTION_NOISE = 1e-7
 
 
-def oblique_miss(forces, loads, shares, translations, whole=False):
+def oblique_miss(forces, loads, shares, translations):
     """How far the constraint forces FORCES of a static step miss the equilibrium of its loads (see
-    reaction_imbalance; None where it is unknown), or False where they hold it to the digits at a
-    single held node (whose forces the equilibrium alone gives) or, in a step of no loads, are no
-    more than the digits' noise of the plates' stiffness times the step's largest translation
-    (TRANSLATIONS: node -> its global components). At two held nodes or more, forces that hold
-    the equilibrium as a whole come back (0.0, 0.0, the largest term): CalculiX's miss at each
-    node can balance (a strip tilted out of the global planes and clamped at both ends came a
-    quarter short at its nodes, the sums whole), unless WHOLE (CalculiX gives each node's whole)."""
-    off = reaction_imbalance(forces, loads, shares)
-    if not (loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads")):
-        peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in translations.values() if len(v) >= 3] + [0.0])
-        if off is None or off[2] <= REACTION_NOISE * ROAD_BACK.get("plate_stiffness", 0.0) * peak:
-            return False
-    if off is None or max(off[:2]) > BALANCE_REACH * max(off[2], 1e-30):
+    reaction_imbalance; None where it is unknown, a held node without moments among them), or
+    False where they hold it at a single held node (whose forces the equilibrium alone gives) or,
+    in a step of no loads, are no more than the digits' noise of the plates' stiffness times the
+    step's largest translation (TRANSLATIONS: node -> its global components). The tolerance comes
+    from the loads and the model's size (in a step of no loads, from that noise), never from the
+    forces judged. At two held nodes or more, forces that hold the equilibrium as a whole come
+    back (0.0, 0.0, the largest term): CalculiX's miss at each node can balance (a strip tilted out
+    of the global planes and clamped at both ends came a quarter short at its nodes, the sums
+    whole; eight-node clamps 24 % to several times off, their node moments thousands)."""
+    peak = max([math.sqrt(sum(x * x for x in v[:3])) for v in translations.values() if len(v) >= 3] + [0.0])
+    noise = REACTION_NOISE * ROAD_BACK.get("plate_stiffness", 0.0) * peak
+    unloaded = not (loads or any(k != "spares" for k in shares) or ROAD_BACK.get("other_loads"))
+    largest = max([abs(x) for v in forces.values() for x in v if x is not None] + [0.0])
+    if unloaded and largest <= noise:
+        return False
+    off = reaction_imbalance(forces, loads, shares, noise if unloaded else None)
+    if off is None or off[0] > BALANCE_REACH * off[3] or off[1] > BALANCE_REACH * off[4]:
         return off
-    if len(forces) > 1 and not whole:
+    if len(forces) > 1:
         return (0.0, 0.0, off[2])
     return False
 
@@ -399,10 +403,6 @@ def write_results(path, title, sets, shells=None, parts=None, reactions=None, no
                 # thermal expansion has only that noise, which tells nothing).
                 suspects = sorted(set(ROAD_BACK.get("oblique_turns") or ()) & set(forces))
                 off = oblique_miss(forces, loads, shares, s.tables.get("u", {})) if suspects else False
-                if not suspects and set(ROAD_BACK.get("oblique_whole") or ()) & set(forces):
-                    # Clamps whose forces CalculiX gives whole: judged by the equilibrium alone.
-                    suspects = sorted(set(ROAD_BACK["oblique_whole"]) & set(forces))
-                    off = oblique_miss(forces, loads, shares, s.tables.get("u", {}), whole=True)
                 if off is not False:
                     ROAD_BACK.setdefault("oblique_off", []).append((statics, suspects, off))
                 # Moments only where the road has them: a node whose held turns give none has none;

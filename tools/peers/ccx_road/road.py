@@ -44,7 +44,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     model = Model(cards)
     parts = {} if parts is None else parts
     ROAD_BACK.update(nodes={}, shares={}, step=-1, equation_holds={}, held_local={}, load_axes={}, grounded=False, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
-                     oblique_turns=set(), oblique_whole=set(), oblique_off=[],
+                     oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
                      point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments=set())
     cards = reduced_bricks(cards, model, log)
@@ -628,7 +628,8 @@ def main(usage=""):
                 % (step, len(nodes), got[2]) if got and max(got[:2]) == 0 else
                 "with the loads they miss the equilibrium of static step %d by a force of %.3g and a moment of %.3g "
                 "(the largest term %.3g)" % (step, got[0], got[1], got[2]) if got else
-                "the equilibrium of static step %d, which would tell, is unknown (distributed loads of other kinds)"
+                "the equilibrium of static step %d, which would tell, is unknown (distributed loads of other kinds, "
+                "or a held node without constraint moments)"
                 % step)
         losses.append("the constraint forces and moments at %s of shells whose normal lies along no global axis, "
                       "holding turns about global axes off that normal and off its plane: CalculiX's reaction forces "

@@ -321,7 +321,9 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
             continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
-            midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()})
+            chords = chord_sides(model, edge_shells)
+            midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()
+                                             if edge in chords})
         out.append(c)
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
@@ -357,10 +359,12 @@ def buckling_shells(cards, model, log):
 def normal_axis(model, shells):
     """The freedom (1, 2, 3) of the global axis along the common normal of SHELLS (their corner
     nodes), None where they have none along a global axis. A new node amid the side of such shells
-    leaves that translation free where the side's ends hold it at zero: held there too, the side
-    stays straight in the shells' plane, and on a border that turns from side to side (a curved
-    edge meshed in chords) the eight-node shells came several times too stiff at its corners (a
-    simply supported disc of a hundred quadrilaterals deflected 15 % short, 0.3 % free)."""
+    leaves that translation free where the side's ends hold it at zero on a border that turns from
+    side to side (a curved edge meshed in chords, see chord_sides): held there too, the eight-node
+    shells came several times too stiff at its corners (a simply supported disc of a hundred
+    quadrilaterals deflected 15 % short, 0.3 % free). On a straight border it is held, as it is
+    off the global planes (free there alone, a clamped strip's constraint forces changed with its
+    lie by up to 31 % node by node)."""
     axis = None
     for corners in shells:
         c = [model.nodes.get(n) for n in corners[:4]]
@@ -375,6 +379,40 @@ def normal_axis(model, shells):
             return None
         axis = k + 1
     return axis
+
+
+# A border that turns by less than this from side to side (and more than rounding) is a curved
+# edge meshed in chords; more is a corner.
+CHORD_TURN = math.radians(30)
+
+
+def chord_sides(model, side_shells):
+    """The border sides (those of one shell in SIDE_SHELLS: side -> the corners of its shells) at
+    an end of which the border turns gently on (see CHORD_TURN): the sides of a curved edge meshed
+    in chords, whose new nodes leave the translation across the shells free (see normal_axis); a
+    new node amid a side of a straight border holds it as the side's ends do, in every lie."""
+    border = [side for side, shells in side_shells.items() if len(shells) == 1]
+    at = {}
+    for side in border:
+        for end in side:
+            at.setdefault(end, []).append(side)
+    out = set()
+    for side in border:
+        a, b = side
+        if a not in model.nodes or b not in model.nodes:
+            continue
+        for end, far in ((a, b), (b, a)):
+            for other in at[end]:
+                o = other[0] if other[1] == end else other[1]
+                if other == side or o not in model.nodes:
+                    continue
+                u, v = sub(model.nodes[end], model.nodes[far]), sub(model.nodes[o], model.nodes[end])
+                size = math.sqrt(dot(u, u) * dot(v, v))
+                if size > 0:
+                    turn = math.acos(max(-1.0, min(1.0, dot(u, v) / size)))
+                    if 1e-6 < turn < CHORD_TURN:
+                        out.add(side)
+    return out
 
 
 def midside_lines(card, midside, sets, free=None):
@@ -694,8 +732,9 @@ def split_plates(cards, model, shells, parts, log):
                 continue
         if c.keyword in ("*BOUNDARY", "*TEMPERATURE", "*NODAL THICKNESS") or (
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            chords = chord_sides(model, sharers)
             weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets,
-                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items()})
+                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords})
         out.append(c)
     for members in model.elsets.values():
         members.extend(i for e in list(members) if e in shells for i in parts[e][2][1:])
@@ -990,10 +1029,6 @@ def oblique_turn_holds(cards, model, log):
                "over: the plate's free turn about its normal takes them (%d conditions)" % (node_list(sorted(drop)), count))
 
 
-# Below this share of its largest other the normal's Z part leaves CalculiX's forces at a clamp whole.
-WHOLE_REACH = 0.9
-
-
 def oblique_turn_reactions(lines):
     """The deck's nodes whose constraint forces CalculiX may not give, into ROAD_BACK["oblique_turns"]:
     at a node of smooth shells alone (see shell_normals), in no local system, whose normal lies
@@ -1001,15 +1036,15 @@ def oblique_turn_reactions(lines):
     (oblique) by equations of the expanded nodes, and its reaction forces there can lack a part of
     the forces of those equations (the clamps of a cylindrical panel of 10 degrees came 24 % short
     of a pressure's loads, of a strip tilted by 30 degrees 38 times its tip force; the translations
-    are right; a plate held at one such node and free to expand has none to lack; a node of a flat
-    model holding all six freedoms whose normal lies clearly nearer global X or Y than Z has them
-    whole, into ROAD_BACK["oblique_whole"], judged by the equilibrium alone). A local system
+    are right; a plate held at one such node and free to expand has none to lack; eight-node
+    clamps of a flat strip whose sums held the loads came 24 % to several times off node by node,
+    so that clamps of two held nodes or more are never judged by the equilibrium). A local system
     at the node gives no better: CalculiX then makes it a knot, which on the clamped panel let its
     held nodes move and the panel bend 3.5 % softer. Only the static steps' holds count; the
     results name the constraint forces lost where they miss the loads' equilibrium (in a step of no
     loads, as a warmed or moved plate, that of none where they are more than the digits' noise of
     the plates' stiffness, in ROAD_BACK["plate_stiffness"])."""
-    ROAD_BACK["oblique_turns"], ROAD_BACK["oblique_whole"], ROAD_BACK["plate_stiffness"] = set(), set(), 0.0
+    ROAD_BACK["oblique_turns"], ROAD_BACK["plate_stiffness"] = set(), 0.0
     head, cards = split_cards(lines)
     static = [kind == "*STATIC" for kind in step_procedures(cards)]
     if not any(static):
@@ -1021,18 +1056,6 @@ def oblique_turn_reactions(lines):
     sets = node_sets(cards)
     steps = [step for step, kind in zip(step_conditions(cards, sets), static) if kind]
     skip = set(transform_axes(cards, model, sets))
-    # In a flat model, a node holding all six freedoms in every static step whose normal lies
-    # clearly nearer global X or Y than Z gets its forces whole, judged by the loads' equilibrium
-    # alone: clamped flat strips at 25 lies, warmed or loaded at the tip, came as at every other
-    # such lie (and as the aligned strip, warmed) to 5e-4 % where the normal's Z part was below
-    # 0.74 of its largest other, and 0.3 % to 6 times off where it was above 0.99 of it (a strip
-    # tilted by 44 degrees about X 6.3 % off, by 46 degrees exact); a curved panel's clamps, so
-    # near Y, came 24 % short.
-    first = next(iter(normals.values()))
-    flat = all(abs(dot(normal, first)) >= FLAT for normal in normals.values())
-    whole = {n for n, normal in normals.items() if flat and
-             abs(normal[2]) < WHOLE_REACH * max(abs(normal[0]), abs(normal[1])) and
-             all((n, dof) in step for step in steps for dof in range(1, 7))}
     nodes = {n for n, normal in normals.items() if n not in skip and any(
         (n, dof) in step and ACROSS < abs(normal[dof - 4]) < 1 - ACROSS for step in steps for dof in (4, 5, 6))}
     back = ROAD_BACK.get("nodes") or {}
@@ -1041,8 +1064,7 @@ def oblique_turn_reactions(lines):
         for _ in range(4):  # a node the road added stands for the deck's nodes it comes back to
             nodes = {o for n in nodes for o in ([n] if n not in back else [t for t, _, _ in back[n]])}
         return nodes
-    ROAD_BACK["oblique_turns"] = deck_nodes(nodes - whole)
-    ROAD_BACK["oblique_whole"] = deck_nodes(nodes & whole) - ROAD_BACK["oblique_turns"]
+    ROAD_BACK["oblique_turns"] = deck_nodes(nodes)
     # The stiffness of the stiffest plate over its size (its largest modulus times its largest
     # thickness): a step of no loads has constraint forces of this times its translations, or the
     # digits' noise where the holds leave it free to move as it does.

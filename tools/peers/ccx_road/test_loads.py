@@ -83,8 +83,8 @@ class SpreadTest(unittest.TestCase):
         # The end corners' forces of a pulled strip in the axes of a system turned 30 degrees about
         # z and tilted 20 about x, to the deck's ten digits: the part across the plate they give is
         # rounding. They spread as the global ones do; the end nodes, held along the system's z
-        # alone, leave it with that hold as an equation of their global freedoms, and their loads
-        # go in global components.
+        # alone, leave it with that hold as an equation of their global freedoms (and so do the
+        # nodes amid the end side), and their loads go in global components.
         c, s, ct, st = math.cos(math.radians(30)), math.sin(math.radians(30)), math.cos(math.radians(20)), \
             math.sin(math.radians(20))
         x, y = (c, s, 0.0), (-s * ct, c * ct, st)
@@ -102,7 +102,9 @@ class SpreadTest(unittest.TestCase):
         self.assertEqual(set(transform_axes(cards, Model(cards), node_sets(cards))), set())
         equation = next(c for c in cards if c.keyword == "*EQUATION")
         rows = [[float(v) for v in fields(line)] for line in equation.data if "," in line]
-        self.assertEqual(sorted(int(r[0]) for r in rows), [3, 6])
+        # The end nodes, and the nodes the road adds along the end side, held as its ends.
+        self.assertEqual(sorted(int(r[0]) for r in rows)[:2], [3, 6])
+        self.assertTrue(all(int(r[0]) > 6 for r in sorted(rows)[2:]), rows)
         for r in rows:  # along the system's z
             terms = {int(r[k + 1]): r[k + 2] for k in range(0, len(r), 3)}
             size = math.sqrt(sum(v * v for v in terms.values()))
@@ -150,7 +152,9 @@ class PressureTest(unittest.TestCase):
                     self.assertIn("uniform pressure of -0.5 ", said[0])
                     self.assertAlmostEqual(got[(5, 3)], 4 * -0.5 * 100 * -1 / 12)  # four cells' corners
                     self.assertEqual({d for _, d in got}, {3})
-                    self.assertEqual(len(got), 9 + 12 - 3)  # every free corner and middle of the refined form
+                    # Every free corner and middle of the refined form (the middles of the clamped
+                    # edge hold as its ends).
+                    self.assertEqual(len(got), 9 + 12 - 3 - 2)
 
 
 def pressed_square(loads, flipped=(), system=None):

@@ -56,14 +56,18 @@ class BalanceTest(unittest.TestCase):
 
     def test_constraint_forces_short_of_the_loads_miss_the_equilibrium(self):
         # The cantilever clamped at both root nodes: whole, a root force short, a moment short, a
-        # node of no moment (the forces alone tell), and loads of another kind (nothing tells).
+        # node of no moment and loads of another kind (nothing tells: the moments must be judged).
         loads = {(3, 3): 10.0}
         for name, out, extra, want in (
                 ("whole", {1: [0, 0, -4.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, (0.0, 0.0)),
                 ("force short", {1: [0, 0, -3.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, (1.0, 0.0)),
                 ("moment short", {1: [0, 0, -4.0, 30.0, 290.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {},
                  (0.0, 10.0)),
-                ("no moment", {1: [0, 0, -4.0] + [None] * 3, 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, (0.0, 0.0)),
+                ("no moment", {1: [0, 0, -4.0] + [None] * 3, 2: [0, 0, -6.0, -20.0, 700.0, 0]}, {}, None),
+                # Moments of thousands that balance each other are judged against the loads, not
+                # against themselves: a miss of 0.5 is a miss.
+                ("made-up moments", {1: [0, 0, -4.0, 30.0, 5300.0, 0], 2: [0, 0, -6.0, -20.0, -4300.5, 0]}, {},
+                 (0.0, 0.5)),
                 ("other loads", {1: [0, 0, -4.0, 30.0, 300.0, 0], 2: [0, 0, -6.0, -20.0, 700.0, 0]},
                  {"other_loads": 1}, None),
                 # The tip load given in a local system whose first axis is global Z: in its axes.
@@ -84,7 +88,10 @@ class BalanceTest(unittest.TestCase):
                 else:
                     self.assertAlmostEqual(got[0], want[0], places=9)
                     self.assertAlmostEqual(got[1], want[1], places=9)
-                    self.assertEqual(got[2], 1000.0)
+                    self.assertEqual(got[2], max(1000.0, max(abs(v) for v in out[1][3:] + out[2][3:])))
+                    reach = math.hypot(*ROAD_BACK["places"][3])
+                    self.assertAlmostEqual(got[3], 10.0, places=12)  # the load, whatever the moments
+                    self.assertAlmostEqual(got[4], 10.0 * reach, places=9)
 
 
 class LocalSystemForcesTest(unittest.TestCase):
