@@ -498,6 +498,20 @@ bool Queue_RequestValuesFit(const JobRequest* r, char* why, size_t whySize)
             return false;
         }
     const uint32_t single = QUEUE_KEY_FINISH | QUEUE_KEY_DELETE | QUEUE_KEY_RETRIEVE | QUEUE_KEY_PRIORITYJOB;
+    // A key that names a job but is given without one asks nothing: never read as a submission.
+    const struct {
+        uint32_t bit;
+        const char* key;
+        const char* value;
+    } named[] = {{QUEUE_KEY_FINISH, "FinishJob", r->finishJob},
+                 {QUEUE_KEY_DELETE, "DeleteJob", r->deleteJob},
+                 {QUEUE_KEY_RETRIEVE, "RetrieveJob", r->retrieveJob},
+                 {QUEUE_KEY_PRIORITYJOB, "PriorityJob", r->priorityJob}};
+    for (const auto& k : named)
+        if ((r->present & k.bit) && k.value[0] == '\0') {
+            std::snprintf(why, whySize, "its %s is given without a value (it names no job)", k.key);
+            return false;
+        }
     if (r->present & single) return true;  // PriorityJob names its own refusal
     if (std::strcmp(r->priority, "1") != 0 && std::strcmp(r->priority, "2") != 0 && std::strcmp(r->priority, "4") != 0 &&
         std::strcmp(r->priority, "8") != 0) {

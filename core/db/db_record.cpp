@@ -111,6 +111,10 @@ bool ReadRecord(int32_t type, int32_t set, int32_t id, void* buffer, int32_t len
     // A single value (an output value, a flag) is one load, not a call.
     if (len == 4) memcpy(buffer, rec, 4);
     else memcpy(buffer, rec, (size_t)len);
+    // A struct longer than the type's records (one of this layout read from a model of an older,
+    // shorter one) gets zeros past the record, as the copy of such a model into this layout does:
+    // what it held before (a function slot) is no part of the record.
+    if (length > rs) memset((uint8_t*)buffer + rs, 0, (size_t)(length - rs));
     return true;
 }
 

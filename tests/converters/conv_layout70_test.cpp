@@ -106,6 +106,35 @@ TEST(ConvLayout70, SevenZeroModelKeepsWhatItsRecordsHold)
     Db_RegisterAllRecordSizes();
 }
 
+// In a model of 7.0 record sizes (the one modconv_70 reads a neutral file into) a record struct of
+// this version's layout reads zeros past the shorter record: the slots a 7.0 material function
+// record lacks held whatever was in memory, and Update Database counted a function they happened
+// to name, a counter the 7.0 model then held for references it did not.
+TEST(ConvLayout70, AShorterRecordReadsAsZerosPastItsEnd)
+{
+    TempFolder dir;
+    ModelDirect_Reset();
+    Conv70_Reset();
+    Conv70_RegisterRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Create(dir.File("old.mod").c_str(), &settings));
+    ASSERT_EQ(Db_RecordSize(DBT_MATERIAL_FUNCTIONS), static_cast<int32_t>(sizeof(MaterialFunctionRecord70)));
+    MaterialFunctionRecord70 old{};
+    old.function[9] = 2;
+    old.function[59] = 3;
+    ASSERT_TRUE(Db_WriteBytes(DBT_MATERIAL_FUNCTIONS, 1, &old, DB_ALL_RECORD));
+    MaterialFunctionRecord read;
+    std::memset(&read, 1, sizeof read);
+    int32_t id = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &id, &read,
+                                static_cast<int32_t>(sizeof read)));
+    EXPECT_EQ(read.function[9], 2);
+    EXPECT_EQ(read.function[59], 3);
+    for (int32_t s = 60; s < 70; ++s) EXPECT_EQ(read.function[s], 0) << "slot " << s;
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+}
+
 TEST(ConvStatus, ShowsTheLastFourLinesNewestAtTheBottom)
 {
     Conv_StatusReset();

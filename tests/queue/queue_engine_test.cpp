@@ -168,6 +168,39 @@ TEST_F(QueueTest, RequestsFinishDeleteRetrieveAndPriority)
     EXPECT_FALSE(std::filesystem::exists(Q() / "nobody.job"));
 }
 
+// A request naming a job by a key given without a value asks nothing: it is set aside at once with
+// the key named, whether the job records are all in use (it was taken for a submission and waited)
+// or not (it was refused as naming no plain file name).
+TEST_F(QueueTest, AJobKeyWithoutAValueIsSetAsideFullOrNot)
+{
+    Line(0, "A", "a", 1);
+    for (const bool full : {false, true}) {
+        for (int32_t i = 0; i < QUEUE_MAX_JOBS; ++i) {
+            JobRecord& j = Queue_Server()->jobs[i];
+            if (full) std::snprintf(j.name, sizeof j.name, "old%i", static_cast<int>(i));
+            else j.name[0] = '\0';
+            j.status = full ? JOB_COMPLETED : 0;
+        }
+        for (const char* key : {"FinishJob", "DeleteJob", "PriorityJob", "RetrieveJob"}) {
+            SCOPED_TRACE(std::string(key) + (full ? " full" : " free"));
+            messages.clear();
+            Request("e", key, "");
+            Queue_ScanJobFiles();
+            EXPECT_FALSE(std::filesystem::exists(Q() / "e.job"));
+            EXPECT_TRUE(std::filesystem::exists(Q() / "e.bad"));
+            const std::string said = std::string("Request e.job holds a value no job can take: its ") + key +
+                                     " is given without a value (it names no job); set aside as e.bad.";
+            bool found = false;
+            for (const std::string& m : messages) {
+                found = found || m.find(said) != std::string::npos;
+                EXPECT_EQ(m.find("waits"), std::string::npos) << m;
+            }
+            EXPECT_TRUE(found) << said;
+            std::filesystem::remove(Q() / "e.bad");
+        }
+    }
+}
+
 // With every job record used only a submission waits (told once): the requests that end, delete
 // or retrieve jobs are read as ever, so that a DeleteJob frees the record the submission takes.
 TEST_F(QueueTest, AFullArrayHoldsOnlySubmissionsAndFailedStartsStayActiveUntilFinished)
