@@ -487,7 +487,7 @@ bool CheckLastKeywordHasData(const char* path)
 }
 
 // The count of steps the writer's opening comment block gives ("**   Steps      : 3"), -1 where
-// the block gives none.
+// the block gives none or "-" (a deck written onto a FIFO, whose count could not be put back).
 long StatedSteps(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");

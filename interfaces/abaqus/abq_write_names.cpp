@@ -259,11 +259,14 @@ void Abq_WriteHeader()
         }
         OutFile_Printf("**   Date       : %s\n", date);
         // The count of steps is known only once they are written: the line is written again in
-        // place then, its width kept. A file that cannot be returned to goes without it.
+        // place then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there,
+        // a count the reader does not hold the deck to, in a line of the same width.
         g_abqNames.stepsLineAt = -1;
         if (OutFile_Seekable()) {
             g_abqNames.stepsLineAt = OutFile_Tell();
             OutFile_Printf("%s%-8ld\n", ABQ_STEPS_TEXT, 0L);
+        } else {
+            OutFile_Printf("%s%-8s\n", ABQ_STEPS_TEXT, "-");
         }
         OutFile_Printf("** %s\n", STARS);
         OutFile_Printf("** \n");

@@ -585,6 +585,14 @@ void Tvl_ReadConnection()
             const double x[3] = {1.0, 0.0, 0.0};
             Vec_Cross(x, axis, &e.orient[0], &e.orient[1], &e.orient[2]);
         }
+        // A section of no bending inertias (a rod's area and torsion) turns with no orientation: the
+        // vector in force from an earlier beam may run along it, and any vector across it is the same.
+        const double* v = s.property.value;
+        const double first[3] = {1.0, 0.0, 0.0}, second[3] = {0.0, 1.0, 0.0};
+        for (const double* across : {first, second})
+            if (type == ELEM_BEAM && v[1] == 0.0 && v[2] == 0.0 && e.orient[0] == 0.0 && e.orient[1] == 0.0 &&
+                e.orient[2] == 0.0)
+                Vec_Cross(across, axis, &e.orient[0], &e.orient[1], &e.orient[2]);
     }
     double radius = 0.0;
     if (type == ELEM_CURVED_BEAM) {

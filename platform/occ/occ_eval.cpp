@@ -210,12 +210,22 @@ int FootInNearestCells(const TopoDS_Face& f, const Handle(Geom_Surface) & s, con
         const int k = off[0] ? (u == cell[0] ? 0 : 1) : (v == cell[2] ? 2 : 3);
         const double at = off[0] ? u : v;
         if (periodic[k / 2] || at != b[k]) return 0;
+        // Nor where the surface closes across that bound (a seam of a surface that is not
+        // periodic): the point has parameters at both bounds, and which one the face's loop
+        // takes there is the search's to tell.
+        gp_Pnt here, there;
+        s->D0(u, v, here);
+        s->D0(off[0] ? b[k ^ 1] : u, off[0] ? v : b[k ^ 1], there);
+        if (here.Distance(there) <= 1e-7 * (1.0 + here.XYZ().Modulus())) return 0;
         // Not a side that closes to a pole: its point's parameters along it are the face's own.
         gp_Pnt q;
         gp_Vec tu, tv;
         s->D1(u, v, q, tu, tv);
         const double along = off[0] ? tv.Magnitude() : tu.Magnitude();
         if (!(along > 1e-6 * std::fmax(tu.Magnitude(), tv.Magnitude()))) return 0;
+        // A point on the side itself (a node of the face's boundary) is the search's: it takes
+        // the parameters of its foot on the edge, which a surface's mesh of that face is built on.
+        if (!(q.Distance(p) > 1e-7 * (1.0 + p.XYZ().Modulus()))) return 0;
         answer = 2;
         *side = k;
     } else {

@@ -373,6 +373,37 @@ TEST_F(TovelSpringTest, TorsionalSpringReadsBack)
     EXPECT_FALSE(Logged("Only Axial and Torsional Springs")) << Log();
 }
 
+// An oriented bar followed by a rod along the bar's vector: the rod's entry carries no vector,
+// and a section of no bending inertias takes one across it instead of the bar's.
+class TovelRodAfterBarTest : public TovelReaderTest {
+protected:
+    bool empty = false;
+    std::string ModelText() override
+    {
+        return empty ? "title \"Empty\"\n"
+                     : "material 1 E=210000 nu=0.3 rho=7.85e-09\nproperty 2 BAR 1 3.0 1.0 1.0 0.5\n"
+                       "property 3 ROD 1 0.5\nnode 1 0 0 0\nnode 2 10 0 0\nnode 3 10 10 0\n"
+                       "element 1 BAR Line2 2 1 2 orient=0,0,1\nelement 2 ROD Line2 3 2 3\n";
+    }
+};
+
+TEST_F(TovelRodAfterBarTest, RodReadsBackWithAnOrientationAcrossIt)
+{
+    TovelWriteOptions o;
+    Tvl_InitOptions(&o, ATYPE_STATIC, PROG_TOVEL2);
+    const std::string text = Definition(&o);
+    ASSERT_NE(text.find("VECTOR ORIENTATION  0. -1. 0."), std::string::npos) << text;
+    TearDown();
+    empty = true;
+    SetUp();
+    ASSERT_TRUE(ReadText(text)) << Log();
+    EXPECT_FALSE(Logged("has no Orientation")) << Log();
+    ElementRecord e{};
+    ASSERT_TRUE(Db_Read(2, &e));
+    EXPECT_NE(e.orient[0] * e.orient[0] + e.orient[1] * e.orient[1] + e.orient[2] * e.orient[2], 0.0);
+    EXPECT_EQ(e.orient[1], 0.0);  // across the rod along Y
+}
+
 // Every cut of the frame's files, inside an entry or a continuation, reads without fault and
 // stores only what it holds whole.
 TEST_F(TovelReaderTest, EveryCutOfTheFrameFilesReadsWithoutFault)
