@@ -19,6 +19,7 @@
 #include "core/util/file_util.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "core/db/model_file.h"
+#include "editing/update/update_check.h"
 
 namespace {
 
@@ -87,6 +88,12 @@ bool OpenModel(const char* path, bool createWhenMissing)
 bool WriteModel(const char* model, const std::string& file, const NeutralWriteOptions& o)
 {
     if (!OpenModel(model, false)) return false;
+    // A damaged model gives no neutral file, as at every other open: one written from it would
+    // carry counters or references the model does not hold.
+    if (!Model_NameMissingReferences(model)) {
+        ModelDirect_Close(false);
+        return false;
+    }
     const bool ok = Neu_WriteFile(file.c_str(), 9, &o);
     ModelDirect_Close(false);
     return ok;

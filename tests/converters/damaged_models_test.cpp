@@ -313,7 +313,8 @@ TEST_F(DamagedModels, ACounterThatDisagreesWithItsReferencesIsDamage)
         const bool damage = row.edit != NO_PROPERTY;
         const DmgOpener openers[] = {{"modconv_71", DMG_BIN + "/modconv_71", {"m.mod"}},
                                      {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/p.prg", "m.mod"}},
-                                     {"dbtool", DMG_BIN + "/tools/dbtool", {"check", "m.mod"}}};
+                                     {"dbtool", DMG_BIN + "/tools/dbtool", {"check", "m.mod"}},
+                                     {"neutool", DMG_BIN + "/tools/neutool", {"write", "m.mod", "m.neu", "-v", "7.0", "-m"}}};
         // a damaged model is only opened; a whole one is saved by the program
         DmgWrite(dir + "/p.prg", std::string(damage ? "" : "{~1003}\r\n") + "#ECHO(after open)\r\n");
         for (const DmgOpener& o : openers) {

@@ -7,6 +7,7 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
+#include "core/records/material_record.h"
 #include "editing/update/update_internal.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/tarko_child.h"
@@ -77,7 +78,9 @@ inline std::string BuildModelFromFixture(const std::string& name, const std::str
 }
 
 // A model outside the form: two plates over eight nodes that name property 1, which no record
-// defines (it is deleted behind them). Gives "" on success, else what went wrong.
+// defines (it is deleted behind them, its material's counter lowered with it, so that the model
+// is no damaged file but one read from a deck that never gave the property). Gives "" on
+// success, else what went wrong.
 inline std::string BuildModelWithDanglingProperty(const std::string& mod)
 {
     std::string text = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
@@ -90,7 +93,13 @@ inline std::string BuildModelWithDanglingProperty(const std::string& mod)
     DbCacheSettings settings;
     if (!ModelDirect_Open(mod.c_str(), &settings)) return "cannot open " + mod;
     const bool deleted = Db_DeleteFromAllSets(DBT_PROPERTY, 1);
+    MaterialRecord m{};
+    bool lowered = Db_Read(1, &m);
+    if (lowered) {
+        --m.refCount;
+        lowered = Db_Write(1, &m);
+    }
     const bool closed = ModelDirect_Close(true);
     ModelDirect_Reset();
-    return deleted && closed ? "" : "cannot delete the property of " + mod;
+    return deleted && lowered && closed ? "" : "cannot delete the property of " + mod;
 }
