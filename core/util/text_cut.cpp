@@ -155,6 +155,18 @@ bool TxtCut_CheckWhole(const char* path, const char* endWord, const char* endNam
     return false;
 }
 
+bool TxtCut_OpensWithWriterBlock(const char* path, const char* commentStart)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    char first[128] = "", second[128] = "";
+    const bool two = std::fgets(first, sizeof first, f) != nullptr && std::fgets(second, sizeof second, f) != nullptr;
+    std::fclose(f);
+    const std::string stars = std::string(commentStart) + " ***", writtenBy = std::string(commentStart) + "   Written by :";
+    return two && std::strncmp(first, stars.c_str(), stars.size()) == 0 &&
+           std::strncmp(second, writtenBy.c_str(), writtenBy.size()) == 0;
+}
+
 bool TxtCut_StartsWithWord(const char* line, const char* word)
 {
     while (*line == ' ' || *line == '\t') ++line;

@@ -33,6 +33,10 @@ int64_t TxtCut_LinesBefore(const char* path, int64_t offset);
 // <endName>") and false. A file that is not regular or cannot be read passes (its reader says why).
 bool TxtCut_CheckWhole(const char* path, const char* endWord = nullptr, const char* endName = nullptr);
 
+// Whether the file at path opens with the comment block this program's writers put first: a line
+// of stars, then "Written by", each after the format's comment start (`**`, `C*`, `C`).
+bool TxtCut_OpensWithWriterBlock(const char* path, const char* commentStart);
+
 // Whether line (its leading blanks passed over) starts with word as a whole word: case ignored,
 // followed by the line's end, a blank or a comma.
 bool TxtCut_StartsWithWord(const char* line, const char* word);

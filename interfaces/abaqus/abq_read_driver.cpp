@@ -513,12 +513,7 @@ long StatedSteps(const char* path)
 // it. Decks of other programs are read as they end.
 bool CheckWriterEnd(const char* path)
 {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return true;
-    char first[128] = "", second[128] = "";
-    const bool two = std::fgets(first, sizeof first, f) != nullptr && std::fgets(second, sizeof second, f) != nullptr;
-    std::fclose(f);
-    if (!two || std::strncmp(first, "** ***", 6) != 0 || std::strncmp(second, "**   Written by :", 17) != 0) return true;
+    if (!TxtCut_OpensWithWriterBlock(path, "**")) return true;
     TxtFileEnd end;
     if (!TxtCut_ReadEndPastComments(path, "**", ABQ_NO_STEP_END, &end)) return true;
     std::string last;

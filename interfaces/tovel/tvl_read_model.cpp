@@ -304,15 +304,7 @@ void TvlPrintCount(int64_t count, int32_t type)
 // Whether the file opens with the comment block this program's writer puts first (a line of
 // stars, then "Written by"): such a file always ends with END DEFINITION (a definition) or QUIT (a
 // solution), so one that ends before both is cut. Hand-written files are read as they end.
-bool TvlOpensWithWriterBlock(const char* path)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    char first[128] = "", second[128] = "";
-    const bool two = std::fgets(first, sizeof first, f) != nullptr && std::fgets(second, sizeof second, f) != nullptr;
-    std::fclose(f);
-    return two && std::strncmp(first, "C ***", 5) == 0 && std::strncmp(second, "C   Written by :", 16) == 0;
-}
+bool TvlOpensWithWriterBlock(const char* path) { return TxtCut_OpensWithWriterBlock(path, "C"); }
 
 bool TvlCheckWriterEnd(const char* path)
 {

@@ -211,12 +211,7 @@ bool VndNextLine(VndModelReaderState* s)
 // Files of other programs are read as they end.
 bool VndCheckWriterEnd(const char* path)
 {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return true;
-    char first[128] = "", second[128] = "";
-    const bool two = std::fgets(first, sizeof first, f) != nullptr && std::fgets(second, sizeof second, f) != nullptr;
-    std::fclose(f);
-    if (!two || std::strncmp(first, "C* ***", 6) != 0 || std::strncmp(second, "C*   Written by :", 17) != 0) return true;
+    if (!TxtCut_OpensWithWriterBlock(path, "C*")) return true;
     TxtFileEnd end;
     if (!TxtCut_ReadEndPastComments(path, "C*", VND_NO_RUN_END, &end)) return true;
     for (const char* run : {"R_STATIC", "R_FREQUENCY", "R_BUCKLING", "R_THERMAL"})
