@@ -121,56 +121,6 @@ int32_t SheetOver(const Handle(Geom_Surface) & s, double u0, double u1, double v
     return Occ_Finish(Occ_SheetOfFace(face.Face()), body);
 }
 
-// The sense of a wire on the face's surface where it steps along a pole (a loop through a
-// sphere's poles, with or without the degenerate edges there): +1 where, its steps closed by
-// straight lines, it runs counterclockwise in the surface's parameters, -1 clockwise, 0 where it
-// does not step along a pole. There the kit's test of an outer bound cannot tell its sense (on a
-// surface closed round its axis both sides of such a loop are bounded).
-int SenseAcrossPoles(const TopoDS_Face& face, const TopoDS_Wire& w)
-{
-    const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
-    if (s.IsNull()) return 0;
-    std::vector<gp_Pnt2d> points;
-    bool poleStep = false;
-    double size = 0.0;
-    constexpr int STEPS = 64;
-    for (BRepTools_WireExplorer ex(w, face); ex.More(); ex.Next()) {
-        const TopoDS_Edge& e = ex.Current();
-        double f = 0, l = 0;
-        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, f, l);
-        if (c.IsNull()) return 0;
-        const bool reversed = e.Orientation() == TopAbs_REVERSED;
-        if (BRep_Tool::Degenerated(e)) poleStep = true;  // the step the kit's fix put in
-        for (int k = 0; k <= STEPS; k++) {
-            const double t = reversed ? l + (f - l) * k / STEPS : f + (l - f) * k / STEPS;
-            const gp_Pnt2d q = c->Value(t);
-            if (!points.empty()) size += points.back().Distance(q);
-            points.push_back(q);
-        }
-    }
-    if (points.size() < 3 || !(size > 0.0)) return 0;
-    // A step between pieces (or back to the start) that stays on one point of the surface.
-    const double tol2d = 1e-7 * size;
-    for (size_t k = 0; k < points.size(); k++) {
-        const gp_Pnt2d& a = points[k];
-        const gp_Pnt2d& b = points[(k + 1) % points.size()];
-        if (a.Distance(b) <= tol2d || (k + 1) % (STEPS + 1) != 0) continue;
-        const gp_Pnt pa = s->Value(a.X(), a.Y()), pm = s->Value(0.5 * (a.X() + b.X()), 0.5 * (a.Y() + b.Y())),
-                     pb = s->Value(b.X(), b.Y());
-        const double chord = std::max(pa.Distance(pm), pm.Distance(pb));
-        if (chord > 1e-7 * std::max(1.0, pa.Distance(gp_Pnt(0, 0, 0)))) return 0;  // a seam's step, or a gap
-        poleStep = true;
-    }
-    if (!poleStep) return 0;
-    double twice = 0.0;
-    for (size_t k = 0; k < points.size(); k++) {
-        const gp_Pnt2d& a = points[k];
-        const gp_Pnt2d& b = points[(k + 1) % points.size()];
-        twice += a.X() * b.Y() - a.Y() * b.X();
-    }
-    return twice > 0.0 ? 1 : twice < 0.0 ? -1 : 0;
-}
-
 // A face of s bounded by wires, the first the outer: each wire gets its curves on the surface and
 // runs so that the outer bounds the face and the others cut holes from it. Null when the kit's
 // check refuses the face.
@@ -189,8 +139,7 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface) & s, const std::vector<TopoDS
         TopoDS_Wire w = fix.Wire();
         TopoDS_Face alone = TopoDS::Face(bare.EmptyCopied());
         b.Add(alone, w);
-        const int sense = SenseAcrossPoles(alone, w);
-        if (sense != 0 ? (sense > 0) != (i == 0) : ShapeAnalysis::IsOuterBound(alone) != (i == 0)) w.Reverse();
+        if (ShapeAnalysis::IsOuterBound(alone) != (i == 0)) w.Reverse();
         b.Add(face, w);
         fixed.push_back(w);
     }

@@ -16,6 +16,7 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -506,6 +507,17 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         // The same tilted, and with its caps raised to degree three: a tilted cap's corners,
         // written to ten digits, missed a parallelogram by more than the exact map allowed
         // (-1.6e-6), and a raised cap was no such map at all (+5.6e-6).
+        // A cone as trimmed surfaces: its surface of revolution turns from 360 to 720 degrees,
+        // whose sheet the engine refused as beyond its surface's range.
+        {"cone, trimmed surfaces", BRepPrimAPI_MakeCone(6, 2, 12).Shape(), true, 0},
+        // A sphere with a hole through it as trimmed surfaces: its boundary steps a whole turn
+        // along each pole, so its area was never judged, and the sheet the engine made of it came
+        // in 7.6 % over at status 0; refused by name now.
+        {"sphere with a hole through it, trimmed surfaces",
+         BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 8).Shape(),
+                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-10, 0, 0), gp_Dir(1, 0, 0)), 3, 20).Shape())
+             .Shape(),
+         false, 0, "the sheet made of it has the area"},
         {"loft turned B-spline and tilted, flat caps", turned(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), 0.9), true},
         {"loft turned B-spline, flat caps of degree three", raised(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape()), true,
          1, "Failed to Create Solid 1", true},
