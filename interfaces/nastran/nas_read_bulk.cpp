@@ -1448,6 +1448,21 @@ void EndBulkSteps(BulkReaderState* s)
                   "names the model it continues without holding it).");
     // Cards that carry no property (CONM2, CELAS2, CONROD, a solid naming its material) or that
     // need one of their own (a spring's components on its card) bring properties of new numbers.
+    auto joined = [](const std::vector<std::string>& named, int32_t count) {
+        std::string text;
+        for (size_t i = 0; i < named.size(); ++i) text += (i ? ", " : "") + named[i];
+        if (count > static_cast<int32_t>(named.size())) text += ", ...";
+        return text;
+    };
+    if (s->bodyLoadsNoCsys > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld GRAV or RFORCE card(s) not kept: they name a coordinate system the deck does not give (%s)",
+                      1L * s->bodyLoadsNoCsys, joined(s->bodyLoadsNoCsysNamed, s->bodyLoadsNoCsys).c_str());
+    if (s->anglesNoCsys > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld element card(s) keep no material angle: they name a material system the deck does not "
+                      "give (%s)",
+                      1L * s->anglesNoCsys, joined(s->anglesNoCsysNamed, s->anglesNoCsys).c_str());
     if (s->fluidGrids > 0)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       "%ld GRID card(s) of CD -1 (a fluid point) read as structural grids in the basic system",

@@ -191,6 +191,10 @@ struct BulkReaderState {
     int32_t nextProperty;                  // search start for properties the reader makes (initial 1)
     int32_t madeProperties, madeFirst, madeLast;  // properties the reader made, their lowest and highest numbers
     int32_t fluidGrids;  // GRID cards of a negative CD (fluid points), read in the basic system
+    // Systems the deck names without giving them, where the read transforms at once and keeps no
+    // reference: body-load cards left out, and element angles not set; each with the first named.
+    int32_t bodyLoadsNoCsys, anglesNoCsys;
+    std::vector<std::string> bodyLoadsNoCsysNamed, anglesNoCsysNamed;
     int32_t sectionsRefused;               // properties kept without section values: not computable
     int32_t nextNode;                      // search start for ground nodes
     int32_t nextNodeList;                  // search start for rigid elements' node lists (initial 1)
