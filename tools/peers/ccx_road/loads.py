@@ -433,7 +433,7 @@ def drilling_moments(card, normals, sets, axes, held):
             d = max(range(3), key=lambda k: abs(normal[k]))
             if own is GLOBAL_AXES and m[d] != 0 and not any((n, 4 + k) in held_nodes for k in range(3)):
                 if abs(m[d]) > 1e-5 * size:  # less is the rounding of the part about the normal
-                    ROAD_BACK.setdefault("plane_moments", set()).add(n)
+                    ROAD_BACK.setdefault("plane_moments", {})[n] = tuple(normal)
                 m = [0.0 if k == d else (1 - normal[k] ** 2) * (m[k] - m[d] * normal[k] / normal[d])
                      for k in range(3)]
         for k in range(3):
@@ -1106,8 +1106,9 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
         held = [frozenset(d for (n, d), v in step.items() if n == p) for step in steps]
         if held and len(set(held)) == 1 and all(v == 0 for step in steps for (n, _), v in step.items() if n == p):
             dofs[p] = set(held[0])
+    placed = ROAD_BACK.get("sides_in_systems") or set()
     sides = {m: [p for p, _, _ in parents] for m, parents in back.items()
-             if len(parents) == 2 and all(p in dofs for p, _, _ in parents)}
+             if len(parents) == 2 and all(p in dofs for p, _, _ in parents) and m not in placed}
     if sides:
         # The axes at a side's node: of the system of its ends (both in one), at its place.
         own = {}
@@ -1206,11 +1207,15 @@ def side_axes(directions):
 
 
 def side_nodes_in_systems(cards, sets, kept):
-    """The deck with every node the road added amid a side whose ends stay in one local system
-    (KEPT: the nodes that stay in theirs) and that holds a freedom, in that system too: it took the ends' freedoms' numbers for
-    global ones (a warmed strip tilted 30 degrees, so held along its own axes, came 37 % off)."""
+    """The deck with every node the road added amid a side whose ends are of one local system, one
+    of them or both staying in it (KEPT: the nodes that stay in theirs), and that holds a freedom,
+    in that system too: it took the ends' freedoms' numbers for global ones (a warmed strip tilted
+    30 degrees, so held along its own axes, came 37 % off; a quarter plate held by symmetry in its
+    own axes, its corner's holds written globally, 6.4 % off where the side from the corner held
+    global Y for the plate's)."""
     back = ROAD_BACK.get("nodes") or {}
     held = {n for step in step_conditions(cards, sets) for n, _ in step}
+    ROAD_BACK["sides_in_systems"] = placed = set()
     out, added = [], 0
     for c in cards:
         out.append(c)
@@ -1218,9 +1223,10 @@ def side_nodes_in_systems(cards, sets, kept):
             continue
         members = sets.get((c.params.get("NSET") or "").upper(), set())
         sides = sorted(m for m, parents in back.items() if m in held and m not in members and len(parents) == 2
-                       and all(p in members and p in kept for p, _, _ in parents))
+                       and all(p in members for p, _, _ in parents) and any(p in kept for p, _, _ in parents))
         if not sides:
             continue
+        placed.update(sides)
         added += 1
         group = Card(["*NSET, NSET=CCX_SIDES%d" % added], c.number)
         group.data = [", ".join(str(n) for n in sides[k:k + 10]) for k in range(0, len(sides), 10)]

@@ -4,6 +4,7 @@ import unittest
 
 from ccx_road.deck import ROAD_BACK, Model, dot, fields, node_sets, split_cards, transform_axes
 from ccx_road.loads import global_holds, shared_directions
+from ccx_road.reactions import loads_by_node
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -397,6 +398,12 @@ class PlaneMomentTest(unittest.TestCase):
                 if tilted and not held:
                     want = {4 + k: (1 - n[k] ** 2) * (m[k] - m[2] * n[k] / n[2]) for k in range(2)}
                     self.assertTrue(any("nodal moments in the plates' plane at 1 node (3)" in l for l in log), log)
+                    # The balance of the constraint forces takes the deck's moment back from that
+                    # measure (judged against the measure, a plate held at one node came named lost).
+                    ROAD_BACK["load_axes"] = {}
+                    back = loads_by_node({(3, d): v for d, v in got.items()}, {})[3][3:]
+                    for k in range(3):
+                        self.assertAlmostEqual(back[k], m[k], places=9)
                 else:
                     want = {4 + k: m[k] for k in range(3) if abs(m[k]) > 1e-9}
                 self.assertEqual(set(got), set(want))
