@@ -918,7 +918,21 @@ int32_t SplitUnlessPassed(int32_t pass, char* line, char name[9])
         name[0] = '\0';
         return peek;
     }
-    if (!PassesOver(pass, name)) return Bulk_SplitPeekedCard(line, large) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+    if (!PassesOver(pass, name)) {
+        // Pass 0 looks at an element card that a later pass reads only for its ID, a second element's
+        // ID (field 6) and a mark in field 9, at a grid for its ID, its system and place (fields 2 to
+        // 6) and that mark: the other fields are split when the later pass reads the card.
+        if (pass == 0 && !large) {
+            const BulkNameEntry& entry = BulkIndex_Find(name);
+            uint32_t fields = 0;
+            if (entry.element != nullptr && entry.element->pass != 0) fields = 1u << 2 | 1u << 6 | 1u << 9;
+            else if (entry.card != nullptr && entry.card->read == Bulk_ReadGridCard && entry.card->pass != 0 &&
+                     !entry.constraint && !entry.property && !entry.table)
+                fields = 0x7cu | 1u << 9;
+            if (fields != 0) return Bulk_SplitPeekedCardSome(line, fields) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+        }
+        return Bulk_SplitPeekedCard(line, large) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+    }
     if (large && !Bulk_PassOverLargePair(line)) return BULK_PEEK_NO_CARD;
     return BULK_PEEK_NAMED;
 }

@@ -308,6 +308,10 @@ bool Bulk_SplitCard(char* line);
 enum : int32_t { BULK_PEEK_SPLIT, BULK_PEEK_NO_CARD, BULK_PEEK_NAMED };
 int32_t Bulk_PeekCard(char* line, char* name, bool* large);
 bool Bulk_SplitPeekedCard(char* line, bool large);
+// Bulk_SplitPeekedCard of a small-field line for a look at some of its fields alone: field 1, the
+// fields 2 to 9 whose bits are set in fields (bit n for field n) and field 10 as the split gives
+// them, the others empty, and no field marked as running on.
+bool Bulk_SplitPeekedCardSome(char* line, uint32_t fields);
 // Passes over the second line of the large-field card on line as the split takes it; false when a
 // line of the large form follows whose mark does not match: that line is taken, into line.
 bool Bulk_PassOverLargePair(char* line);

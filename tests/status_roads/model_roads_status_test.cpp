@@ -316,14 +316,15 @@ std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t
     return out;
 }
 
-// The formats without an end of their own (the universal file's datasets, the neutral file's
-// blocks): cut at a line end between two blocks or datasets, what is left is a whole file of fewer.
-// (A Tovel, ABAQUS or Vandor file this program wrote opens with its comment block and ends with END
-// DEFINITION, *END STEP or its run command, or the comment that ends a file of none: cut short of
-// it, it is refused.)
+// The formats without an end of their own (the neutral files the links hand their programs): cut
+// at a line end between two blocks, what is left is a whole file of fewer. (A Tovel, ABAQUS or
+// Vandor file this program wrote opens with its comment block and ends with END DEFINITION, *END
+// STEP or its run command, or the comment that ends a file of none; a universal or neutral file it
+// wrote gives the count of its datasets or blocks in its header: cut short of either, it is
+// refused.)
 bool SrHasNoEnd(const SrRoad& road)
 {
-    for (const char* name : {"Universal", "Neutral", "HarnikLink", "FlowrinLink"})
+    for (const char* name : {"HarnikLink", "FlowrinLink"})
         if (std::string(road.name) == name) return true;
     return false;
 }
@@ -478,7 +479,9 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
     // left dangling is named.
     for (const char* opens : {"\n  1710\r\n", "\n   601\r\n"}) {
         const size_t number = text.find(opens);
-        if (number == std::string::npos || !SrHasNoEnd(road)) continue;
+        if (number == std::string::npos ||
+            !(SrHasNoEnd(road) || std::string(road.name) == "Universal" || std::string(road.name) == "Neutral"))
+            continue;
         const size_t from = text.rfind('\n', number - 1) + 1;
         const size_t close = text.find("    -1", number + 1) != std::string::npos &&
                                      std::string(road.name) == "Universal"
