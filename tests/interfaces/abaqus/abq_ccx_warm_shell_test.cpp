@@ -441,7 +441,9 @@ TEST(AbqCcxWarmShell, BentAndQuadraticShellsInTurnedSystemsExpandWithoutTurning)
 // the road (status 3, named); held in the first of two steps only it solves, saying in the log
 // that the turn is not carried, and ends with status 4 (results written, a loss named). In a spherical system (which reaches CalculiX as a rectangular one
 // at each node) it is held as in any rectangular one. A turn both ends of a side hold in different
-// systems along no global axis is not held at the node the road adds amid the side, and is named.
+// systems along no global axis is held at the node the road adds amid the side in the axes of an
+// end's system where it lies along one of them (it was named as not carried, the sides of a
+// symmetry-held quarter plate in cycling systems 3.5-24 % off), else not held, and named.
 TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
 {
     std::ostringstream plate;
@@ -473,6 +475,13 @@ TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
              "*NSET, NSET=A\n1, 5, 7\n*NSET, NSET=B\n4\n*TRANSFORM, NSET=A, TYPE=R\n0.866025403784, 0.5, 0., -0.5, "
              "0.866025403784, 0.\n*TRANSFORM, NSET=B, TYPE=R\n0.866025403784, 0.5, 0., 0., 0., 1.\n*BOUNDARY\n1, 1, "
              "2\n1, 4, 4\n4, 1, 1\n4, 4, 4\n7, 1, 1\n7, 4, 4\n5, 3, 3\n3, 3, 3\n9, 3, 3\n" +
+             step,
+         0, "2 nodes (13, 19) the road added amid held sides between local systems (*TRANSFORM) hold the turns"},
+        {"held about two axes of each end's system, the turn both hold along none of them",
+         plate.str() +
+             "*NSET, NSET=A\n1, 5, 7\n*NSET, NSET=B\n4\n*TRANSFORM, NSET=A, TYPE=R\n0.866025403784, 0.5, 0., -0.5, "
+             "0.866025403784, 0.\n*TRANSFORM, NSET=B, TYPE=R\n1., 1., 1., 1., 0., 0.\n*BOUNDARY\n1, 1, 2\n1, 4, "
+             "5\n4, 1, 1\n4, 5, 6\n7, 1, 1\n7, 4, 5\n5, 3, 3\n3, 3, 3\n9, 3, 3\n" +
              step,
          4, "the turns held at the nodes the road added amid held sides (2 nodes (13, 19)) are not carried"},
     };

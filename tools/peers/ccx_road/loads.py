@@ -1053,8 +1053,11 @@ def shared_directions(a, b):
         one, other = (a, b) if len(a) == 1 else (b, a)
         inside = sum(dot(one[0], q) ** 2 for q in other)
         return one if inside >= 1 - 1e-9 else []
+    # Two planes of held directions are one where they meet within the places' digits (a node's
+    # cylindrical axes come from its coordinates, of seven digits: planes of the same two turns met
+    # at 1e-7, and only their line was held, the other turn dropped).
     across = cross(cross(a[0], a[1]), cross(b[0], b[1]))
-    return a if dot(across, across) < 1e-18 else [unit(across)]
+    return a if dot(across, across) < 1e-9 else [unit(across)]
 
 
 def global_holds(axes, dofs, directions=None):
@@ -1107,6 +1110,7 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
         if held and len(set(held)) == 1 and all(v == 0 for step in steps for (n, _), v in step.items() if n == p):
             dofs[p] = set(held[0])
     placed = ROAD_BACK.get("sides_in_systems") or set()
+    side_systems = {}  # a side's node -> the axes of the system of its own it holds in
     sides = {m: [p for p, _, _ in parents] for m, parents in back.items()
              if len(parents) == 2 and all(p in dofs for p, _, _ in parents) and m not in placed}
     if sides:
@@ -1132,7 +1136,18 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
                 directions = {base: shared_directions(*(held_directions(axes, dofs[e])[base]
                                                         for axes, e in zip(ends, (a, b)))) for base in (1, 4)}
                 got = global_holds(None, None, directions)
-                if got is None:  # turns held along no global axis: the side's node holds none of them
+                if got is None:
+                    # Turns held along no global axis: where every direction both ends hold lies
+                    # along an axis of one end's system, the side's node holds them in those axes
+                    # (a *TRANSFORM of its own); else it holds none of the turns.
+                    axes = next((ax for ax in (own_axes.get(a), own_axes.get(b))
+                                 if ax is not None and axes_freedoms(ax, directions) is not None), None)
+                    if axes is not None:
+                        freedoms = axes_freedoms(axes, directions)
+                        converted[m] = (freedoms, [])
+                        held_local[m] = (tuple(axes), freedoms)
+                        side_systems[m] = axes
+                        continue
                     got = global_holds(None, None, {**directions, 4: []})
                     free_turns.append(m)
                 converted[m] = got
@@ -1145,6 +1160,10 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
             if got is not None:
                 converted[m] = got
                 held_local[m] = (place_axes[m], common)
+        if side_systems:
+            log.append("%s the road added amid held sides between local systems (*TRANSFORM) hold the turns both ends "
+                       "hold along no global axis in the axes of an end's system, a system of their own"
+                       % node_list(sorted(side_systems)))
         if free_turns:
             ROAD_BACK["losses"].append(
                 "the turns held at the nodes the road added amid held sides (%s) are not carried: the sides' ends "
@@ -1155,8 +1174,17 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
         for row in equations:
             lines.append("%d" % len(row))
             lines.append(", ".join("%d, %d, %.12g" % (n, d, v) for d, v in row))
-    out, written = [], False
+    out, written, placed_systems = [], False, False
     for c in cards:
+        if c.keyword == "*STEP" and not placed_systems:
+            placed_systems = True
+            for k, (m, axes) in enumerate(sorted(side_systems.items()), 1):
+                group = Card(["*NSET, NSET=CCX_SIDEAXES%d" % k], c.number)
+                group.data = ["%d" % m]
+                turn = Card(["*TRANSFORM, NSET=CCX_SIDEAXES%d, TYPE=R" % k], c.number)
+                turn.params = {"NSET": "CCX_SIDEAXES%d" % k, "TYPE": "R"}
+                turn.data = [", ".join("%.12g" % v for v in tuple(axes[0]) + tuple(axes[1]))]
+                out += [group, turn]
         if c.keyword == "*STEP" and not written and lines:
             eq = Card(["*EQUATION"], c.number)
             eq.data = lines
@@ -1184,6 +1212,19 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
                "CalculiX expands a shell node of a local system holding some of its freedoms so that its holds slip"
                % (node_list(sorted(converted)), len(lines) // 2))
     return out
+
+
+def axes_freedoms(axes, directions):
+    """The freedoms of a node whose freedoms follow AXES that hold the global DIRECTIONS (see
+    held_directions), or None where one of them lies along none of the axes."""
+    freedoms = set()
+    for base in (1, 4):
+        for v in directions[base]:
+            hit = [i for i in range(3) if abs(abs(dot(v, axes[i])) - 1) < 1e-9]
+            if not hit:
+                return None
+            freedoms.add(base + hit[0])
+    return freedoms
 
 
 def side_axes(directions):
