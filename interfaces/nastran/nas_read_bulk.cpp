@@ -640,6 +640,20 @@ void ReportSkippedCards(BulkReaderState* s)
 // Each loss of the read once, with the number of cards it struck.
 void ReportNotKept(BulkReaderState* s)
 {
+    const char* const STRAY[2] = {
+        "Card(s) Name a Continuation Line another Continuation Stands in place of (mark %.8s): read without "
+        "the Line their Mark Names",
+        "Card(s) Name a Continuation Line that does not Follow them (mark %.8s): read as they stand"};
+    for (int32_t k = 0; k < 2; ++k) {
+        if (s->strayMarks[k].empty()) continue;
+        char text[240];
+        std::snprintf(text, sizeof text, "%ld ", 1L * static_cast<long>(s->strayMarks[k].size()));
+        const size_t at = std::strlen(text);
+        std::snprintf(text + at, sizeof text - at, STRAY[k], s->firstStrayMark[k].c_str());
+        Msg_Print(k == 0 ? MSGF_ERROR : MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
+        s->strayMarks[k].clear();
+        s->firstStrayMark[k].clear();
+    }
     for (const auto& [text, count] : s->notKept) {
         char line[200];
         std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
@@ -1546,7 +1560,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool opened = false;
     bool refused = false;  // refused after pass 0: nothing was written
     bool bulkHeader = false;  // the deck has its BEGIN BULK
-    int32_t announced = -1;  // the last pass that said it is reading: a deck read again from its start says it once
+    bool announced = false;  // a deck read in several passes says it is reading once
     char deckPath[FILE_MAX_PATH];  // the deck as given (the VYR dialect's is read from a copy)
     std::snprintf(deckPath, sizeof deckPath, "%s", path);
     for (int32_t pass = 0; pass < 4; ++pass) {
@@ -1555,8 +1569,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             if (!OpenDeck(path)) break;  // the end steps still run for what the earlier passes read
             if (!opened) Db_SetTracking(false, false);
             opened = true;
-            if (pass != announced) Msg_Print(MSGF_WARNING, MSG_READING);
-            announced = pass;
+            if (!announced) Msg_Print(MSGF_WARNING, MSG_READING);
+            announced = true;
             if (pass == 0 && !noBeginBulk) {
                 // The case control is looked at once, then the deck read again from its start.
                 Bulk_ReadCaseControl();

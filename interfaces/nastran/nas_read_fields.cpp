@@ -729,7 +729,11 @@ bool Bulk_ReadContinuation(char* line)
         }
     }
     if (!got) return false;
-    if (!Bulk_SplitCard(line)) {
+    // A small-field label whose eighth character is a star opens its continuation as a large-field
+    // name would: the line that gives the label whole is the small-field continuation it names.
+    const bool starred = std::strlen(label) == BULK_LABEL_CHARS && label[BULK_LABEL_CHARS - 1] == '*' &&
+                         std::strncmp(line, label, BULK_LABEL_CHARS) == 0;
+    if (starred ? !Bulk_SplitPeekedCard(line, false) : !Bulk_SplitCard(line)) {
         // Not a continuation and not a card: reported as the card loop would.
         Txt_Trim(line);
         if (line[0] != '\0') Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
@@ -743,6 +747,12 @@ bool Bulk_ReadContinuation(char* line)
     if (mark[0] == '+' || mark[0] == '*') {
         label[0] = mark[0];
         if (std::strcmp(label, mark) == 0) return true;
+    }
+    // A label of its own (more than the bare mark) names the line that should come next. A line of
+    // another mark in its place tells a continuation lost between them: the card is read without it.
+    if (label[1] != '\0') {
+        const int32_t k = mark[0] == '+' || mark[0] == '*' ? 0 : 1;
+        if (s->strayMarks[k].insert(Txt_Tell()).second && s->firstStrayMark[k].empty()) s->firstStrayMark[k] = label;
     }
     s->needLine = 0;
     s->pendingSplit = 1;

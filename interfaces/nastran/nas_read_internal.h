@@ -234,6 +234,12 @@ struct BulkReaderState {
     std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
     std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
     std::map<std::string, int32_t> notKept;                  // what the model cannot hold, and how often
+    // Cards whose field 10 names a continuation that does not come next, by the place of the line
+    // met instead (each once, whatever passes read the card), and the first such mark: [0] a
+    // continuation line of another mark came (one between was lost), [1] a card or the end came
+    // (the deck's other writers leave such marks, or comments, in field 10 of a card's last line).
+    std::set<int64_t> strayMarks[2];
+    std::string firstStrayMark[2];
     std::map<std::string, int32_t> writtenAnew;              // what is held in another form, and how often
     // Element temperatures written, and the elements of TEMPP1 (0) and TEMPRB (1) cards whose other
     // temperatures (a gradient, the second end) were not kept, with the largest of them.
