@@ -123,6 +123,14 @@ int32_t OutFile_Close()
         errno = ESPIPE;
         return EOF;
     }
+    if (g_out.writeError != 0 && std::ferror(g_out.file.stream)) {
+        // A write failed and nothing cleared it: given up with that write's reason, which a flush
+        // now could no longer give (the system's errno of a stream already failed is gone).
+        errno = g_out.writeError;
+        FileOut_Abandon(&g_out.file);
+        errno = g_out.writeError;
+        return EOF;
+    }
     return FileOut_Finish(&g_out.file, nullptr) ? 0 : EOF;
 }
 
@@ -274,6 +282,13 @@ int64_t OutFile_Tell()
 int64_t OutFile_Written() { return g_out.stream ? g_out.handed : -1; }
 
 bool OutFile_Seekable() { return g_out.stream && ftello(g_out.stream) >= 0; }
+
+bool OutFile_FlushOk()
+{
+    if (!g_out.stream) return false;
+    if (std::fflush(g_out.stream) != 0) return WriteFailed();
+    return OutFile_Error() == 0;
+}
 
 void OutFile_Seek(int64_t offset)
 {

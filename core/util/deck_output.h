@@ -47,6 +47,9 @@ int64_t OutFile_Tell();                   // stored bytes
 // return to an earlier offset does not lower it. -1 with no file open.
 int64_t OutFile_Written();
 void OutFile_Seek(int64_t offset);        // -1: the end; clears the error state
+// Hands what is buffered to the file; false where that or an earlier write failed. A writer that
+// goes back to put a count in place asks it first: a seek would clear the failure it has to give.
+bool OutFile_FlushOk();
 // Whether the open file can be returned to (a regular file; a FIFO or device cannot).
 bool OutFile_Seekable();
 // Makes filePath (a FILE_MAX_PATH buffer) absolute and appends the line {name "filePath"} to path.

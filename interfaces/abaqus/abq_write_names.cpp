@@ -282,6 +282,7 @@ void Abq_WriteHeader()
 void Abq_WriteStepCount(long steps)
 {
     if (g_abqNames.stepsLineAt < 0 || steps < 0 || steps > 99999999) return;
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
     OutFile_Seek(g_abqNames.stepsLineAt);
     OutFile_Printf("%s%-8ld\n", ABQ_STEPS_TEXT, steps);
     OutFile_Seek(-1);

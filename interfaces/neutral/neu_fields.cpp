@@ -979,9 +979,15 @@ void Neu_WriteBlockCountField(bool give)
 {
     NeutralWriteContext* c = g_neu.write;
     s_countFieldAt = -1;
-    if (!give || c->binary || !OutFile_Seekable()) return;
+    if (!give || c->binary) return;
     Neu_FlushText();
     s_blocksBegun = 1;  // the header that holds the count
+    // A file that cannot be returned to (a FIFO) gets "-" there, a count the reader does not hold
+    // the file to, in a field of the same width.
+    if (!OutFile_Seekable()) {
+        AppendFieldText("%*s,", NEU_COUNT_COLUMNS, "-");
+        return;
+    }
     s_countFieldAt = OutFile_Tell();
     AppendFieldText("%*d,", NEU_COUNT_COLUMNS, 0);
 }
@@ -990,6 +996,7 @@ void Neu_PutBackBlockCount()
 {
     if (s_countFieldAt < 0 || g_neu.write->binary || s_blocksBegun > 999999999) return;
     Neu_FlushText();
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
     OutFile_Seek(s_countFieldAt);
     OutFile_Printf("%*lld,", NEU_COUNT_COLUMNS, static_cast<long long>(s_blocksBegun));
     OutFile_Seek(-1);

@@ -257,13 +257,14 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         // The system's reason: the failed write or close leaves it in errno.
         errno = 0;
         Neu_FlushText();
-        const bool failed = OutFile_Error() != 0;
+        const int32_t outErr = OutFile_Error();  // the first failed write's reason, taken when it failed
+        const bool failed = outErr != 0;
         const int writeErr = errno;
         errno = 0;
         const bool closeFailed = OutFile_Close() != 0;
         const int closeErr = errno;
         if (failed || closeFailed) {
-            const int err = failed && writeErr != 0 ? writeErr : closeErr != 0 ? closeErr : EIO;
+            const int err = failed && writeErr != 0 ? writeErr : failed ? outErr : closeErr != 0 ? closeErr : EIO;
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
             ok = false;
         }

@@ -234,6 +234,7 @@ void Unv_WriteDatasetCountLine()
 void Unv_PutBackDatasetCount()
 {
     if (s_countLineAt < 0 || s_datasetsBegun > 9999999999LL) return;
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
     OutFile_Seek(s_countLineAt);
     OutFile_Printf("%s%-10ld\n", UNV_DATASETS_TEXT, static_cast<long>(s_datasetsBegun));
     OutFile_Seek(-1);
