@@ -1405,6 +1405,60 @@ TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffLeavesTheModelAsItWas)
 
 // The ABAQUS and Vandor roads' own exports with comment lines and a blank line added after their
 // closing line (a note made by hand): still whole, read as the file without them is, never as cut.
+// With Undo Levels 0 no undo step holds the import: a read broken off before it stored anything
+// leaves the model as it was (no view, layer, material or property made), and one broken off later
+// keeps what it read and says so, with the counts and the groups of its sets.
+TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffWithoutUndoSaysWhatItKept)
+{
+    const std::string nodes = "*NODE, NSET=N\n101, 0., 0., 0.\n102, 1., 0., 0.\n103, 1., 1., 0.\n104, 0., 1., 0.\n";
+    const std::string rest = "*ELEMENT, TYPE=S4, ELSET=P9\n101, 101, 102, 103, 104\n"
+                             "*SHELL SECTION, ELSET=P9, MATERIAL=M9\n1.5\n*MATERIAL, NAME=M9\n*ELASTIC\n1000., 0.3\n";
+    TempFolder dir;
+    std::filesystem::create_directories(dir.File("cfg/tarko"));
+    std::ofstream(dir.File("cfg/tarko/TARKO.INI")) << "[TARKO]\nUndoLevels=0\n";
+    TarkoRunOptions noUndo;
+    noUndo.env = {{"XDG_CONFIG_HOME", dir.File("cfg")}};
+    const auto run = [&](const std::string& mod, const std::string& keys) {
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n" << keys << "#ECHO(road done)\n";
+        return RunTarko(dir.path, {mod, "-P", "run.prg"}, "", noUndo);
+    };
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"));
+    run("held.mod", "{FA}before.mod<OK>\n");
+    const std::vector<std::string> before = SrDumpOfModel(dir, "before.mod");
+    ASSERT_FALSE(before.empty());
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* said;
+        bool kept;
+    } rows[] = {
+        {"a node ID of 0 first", "*NODE\n0, 5., 5., 5.\n" + nodes + rest,
+         "Deck not read: nothing of it was stored, the model is as it was", false},
+        {"an element ID of 0 after the nodes", nodes + "*ELEMENT, TYPE=S4, ELSET=P9\n0, 101, 102, 103, 104\n" + rest,
+         "so what was read before the line that stopped it is kept: the counts below, and 1 Group(s) of its sets",
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir.File("broken.inp"), std::ios::binary | std::ios::trunc) << row.deck;
+        std::filesystem::remove(dir.File("after.mod"));
+        std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TarkoRun in = run("held.mod", "{FIM}<@14016><SP><OK>broken.inp<OK>\n{FA}after.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        const std::vector<std::string> after = SrDumpOfModel(dir, "after.mod");
+        if (!row.kept) {
+            EXPECT_EQ(after, before) << in.out;
+            continue;
+        }
+        EXPECT_NE(in.out.find("4 Node(s) Translated."), std::string::npos) << in.out;
+        EXPECT_NE(after, before) << "the nodes read are kept\n" << in.out;
+    }
+}
+
 TEST(ModelReaderDamage, ACommentAfterTheWritersClosingLineIsNoCut)
 {
     const struct {
