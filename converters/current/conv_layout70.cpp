@@ -96,15 +96,24 @@ bool Conv70_Collect(Conv70Model* m)
     return true;
 }
 
-// One record of the other layout in this one's (to70 false) or this one's in the 7.0 layout.
-std::vector<uint8_t> Conv70_Translate(int32_t type, const std::vector<uint8_t>& from, bool to70)
+// A record struct read out of stored bytes: a shorter record reads as zeros past its end.
+template <typename T> void Conv70_ReadInto(T* into, const std::vector<uint8_t>& from)
+{
+    *into = T{};
+    std::memcpy(into, from.data(), std::min(sizeof *into, from.size()));
+}
+
+// One record of the other layout in this one's (to70 false) or this one's in the 7.0 layout;
+// *cut counts the boundaries holding curves past those a 7.0 record holds.
+std::vector<uint8_t> Conv70_Translate(int32_t type, const std::vector<uint8_t>& from, bool to70, int32_t* cut)
 {
     std::vector<uint8_t> to(static_cast<size_t>(to70 ? Conv70_RecordSize(type) : Db_RecordSizeOf(type)), 0);
     if (type == 32) {
         BoundaryRecord70 old{};
         BoundaryRecord now{};
         if (to70) {
-            std::memcpy(&now, from.data(), sizeof now);
+            Conv70_ReadInto(&now, from);
+            if (now.curve[CONV70_BOUNDARY_CURVES] != 0) ++*cut;
             old.mappingSurface = now.mappingSurface;
             old.reserved4 = now.reserved4;
             std::memcpy(old.curve, now.curve, sizeof old.curve);
@@ -112,7 +121,7 @@ std::vector<uint8_t> Conv70_Translate(int32_t type, const std::vector<uint8_t>& 
             std::memcpy(old.tail, &now.mappingKind, sizeof old.tail);
             std::memcpy(to.data(), &old, sizeof old);
         } else {
-            std::memcpy(&old, from.data(), sizeof old);
+            Conv70_ReadInto(&old, from);
             now.mappingSurface = old.mappingSurface;
             now.reserved4 = old.reserved4;
             std::memcpy(now.curve, old.curve, sizeof old.curve);
@@ -131,6 +140,7 @@ std::vector<uint8_t> Conv70_Translate(int32_t type, const std::vector<uint8_t>& 
 // header is the source's but for what the database counts of the records written.
 bool Conv70_Put(const Conv70Model& m, bool to70, double version)
 {
+    int32_t cut = 0;
     for (const auto& [key, rec] : m.records) {
         const auto [type, set, id] = key;
         if (!to70 && type == CONV70_DBT_THERMAL) {
@@ -142,11 +152,17 @@ bool Conv70_Put(const Conv70Model& m, bool to70, double version)
             continue;
         }
         if (Conv70_Dropped(type, to70)) continue;
-        std::vector<uint8_t> out = (type == 22 || type == 32 || type == 34) ? Conv70_Translate(type, rec, to70) : rec;
+        std::vector<uint8_t> out =
+            (type == 22 || type == 32 || type == 34) ? Conv70_Translate(type, rec, to70, &cut) : rec;
         if (static_cast<int32_t>(out.size()) != Db_RecordSize(type) ||
             !Db_WriteBytes(type, id, out.data(), DB_ALL_RECORD, set))
             return false;
     }
+    if (cut > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Boundar(ies) hold more curves than the %ld a 7.0 record holds: the curves past them are "
+                      "not kept",
+                      1L * cut, 1L * CONV70_BOUNDARY_CURVES);
     if (to70) {
         for (const auto& [key, t] : g_conv70.thermal) {
             if (!Db_WriteBytes(CONV70_DBT_THERMAL, key.second, &t, DB_ALL_RECORD, key.first)) return false;
@@ -272,6 +288,12 @@ void Conv70_RegisterRecordSizes()
         const int32_t size = Conv70_RecordSize(type);
         if (size > 0) Db_SetRecordSize(type, size, nullptr);
     }
+}
+
+void Conv70_RegisterScratchRecordSizes()
+{
+    Conv70_RegisterRecordSizes();
+    Db_SetRecordSize(DBT_BOUNDARY, Db_RecordSizeOf(DBT_BOUNDARY), nullptr);
 }
 
 bool Conv70_OpenAsCurrent(const char* path, const char* scratch)

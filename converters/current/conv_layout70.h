@@ -9,6 +9,10 @@ struct NeutralReadOptions;
 struct NeutralWriteOptions;
 
 void Conv70_RegisterRecordSizes();  // the 7.0 table
+// The sizes of the scratch model a 7.0 neutral file is read into: the 7.0 table but for boundaries,
+// held whole in this version's layout (the neutral reader writes them so, and the 7.0 model is
+// written from them).
+void Conv70_RegisterScratchRecordSizes();
 // Opens the 7.0 model at path and leaves open, at scratch, a model of this version's layout with
 // its records (the header says 7.0, so the writer targets 7.0). False, with a message, on failure.
 bool Conv70_OpenAsCurrent(const char* path, const char* scratch);

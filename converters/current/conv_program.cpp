@@ -426,6 +426,7 @@ bool Conv_Init(bool first)
         // The 7.0 model is written from a model of the current layout once it is read whole.
         if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp, &g_conv.outputHold))
             return Refuse(g_conv.modelPath, std::strerror(errno));
+        Conv70_RegisterScratchRecordSizes();
         if (!MakeScratch(g_conv.modelPath) || !ModelDirect_Create(g_conv.scratchPath, &settings)) return false;
     } else {
         if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp, &g_conv.outputHold))

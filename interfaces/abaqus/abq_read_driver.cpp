@@ -1,6 +1,7 @@
 // The deck reader's entry: the choice of the deck, the passes over it (names, entities, data that
 // name sets), the keyword tables of each pass as data, and the end steps that run on every path
 // (completion, counts, database update).
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/db/journal.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -789,6 +791,21 @@ void EndSteps(AbqInputReader* r)
                 if (dangling++ == 0) firstSet = what;
             }
     }
+    // A GENERATE run's IDs past the last node or element there is name nothing either (a run over
+    // numbering holes inside the deck's IDs is how writers give sets: those pass).
+    for (const auto& [what, runs] : r->setRunsListed) {
+        const int32_t type = what.starts_with("NSET") ? DBT_NODE : DBT_ELEMENT;
+        const int64_t highest = std::max<int64_t>(0, Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1));
+        for (const auto& [first, last, increment] : runs) {
+            const int64_t step = increment < 1 ? 1 : increment;
+            if (last <= highest) continue;
+            // The run's first ID past the highest, and the run's IDs from it to its last.
+            const int64_t from = first > highest ? first : first + ((highest - first) / step + 1) * step;
+            if (from > last) continue;
+            if (dangling == 0) firstSet = what;
+            dangling += static_cast<long>((last - from) / step + 1);
+        }
+    }
     if (dangling > 0)
         Abq_PrintError("%ld Set Member(s) Naming a Node or Element the Deck Does Not Give, from %s: Dangling References.",
                        dangling, firstSet.c_str());
@@ -859,6 +876,11 @@ void Abq_ReadModel(const char* givenPath)
     }
     AbqInputReader* r = new AbqInputReader{};
     g_abq.reader = r;
+    // Whether the read changes the model at all, known also where no undo step watches it: the
+    // model's changed mark is cleared for the read and given back after it.
+    const bool modifiedBefore = Db_IsModified();
+    Db_SetModified(false);
+    const long groupsBefore = static_cast<long>(Db_CountRecords(DBT_GROUP));
     Abq_ClearNameTables();
     r->amplitudeFunctionType = 1;
     r->goOn = 1;
@@ -904,10 +926,21 @@ void Abq_ReadModel(const char* givenPath)
         // anything has nothing to take back, and nothing is completed from the names it read.
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: the model is as it was before the import");
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    } else if (opened && !r->goOn && !Db_IsModified()) {
+        // Without an undo step (journalling off) a read that broke off before it wrote a record
+        // has changed nothing: nothing is completed or updated, so that no view, layer or
+        // material is made for a deck that was not read.
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, "Deck not read: nothing of it was stored, the model is as it was");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     } else if (opened) {
         // An abort that no undo step can take back (journalling off) completes what was read: the
-        // counts that follow say what is kept. One before any element or section was stored has
-        // nothing to complete: no material or property is made from the names the deck gave.
+        // counts that follow say what is kept, and the groups of its sets are said here.
+        if (!r->goOn)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          "Deck read in part: no undo step holds the import (Undo Levels 0), so what was read before "
+                          "the line that stopped it is kept: the counts below, and %ld Group(s) of its sets",
+                          static_cast<long>(Db_CountRecords(DBT_GROUP)) - groupsBefore);
+        // One before any element or section was stored has nothing to complete: no material or property is made from the names the deck gave.
         if (noStepYet && r->pass >= 1 && (r->goOn || r->elementCount > 0 || r->propertyCount > 0)) {
             Abq_CompleteProperties();
             Abq_CompleteElements();
@@ -918,6 +951,7 @@ void Abq_ReadModel(const char* givenPath)
     }
     Txt_Close();
     Abq_FreeNameTables();
+    if (modifiedBefore) Db_SetModified(true);
     g_abq.reader = nullptr;
     delete r;
 }

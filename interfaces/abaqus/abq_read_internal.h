@@ -208,6 +208,9 @@ struct AbqInputReader {
     // The IDs a set's data lines list, by "NSET name" or "ELSET name": checked against the deck's
     // nodes and elements once everything is read.
     std::map<std::string, std::set<int32_t>> setIdsListed;
+    // The runs (first, last, increment) of GENERATE data lines, by "NSET name" or "ELSET name":
+    // the IDs of a run past the deck's last node or element are checked as listed ones are.
+    std::map<std::string, std::vector<std::array<int32_t, 3>>> setRunsListed;
     // Members of 0 or below, which name no node or element (a writer's mark, as -1 in a set of
     // bounding entities), by the set's name table and group ID: "NSET name" or "ELSET name" and
     // their count. And the sets that loads, supports and other keywords named, the same way.

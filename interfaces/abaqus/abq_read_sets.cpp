@@ -204,8 +204,10 @@ bool ReadOne(const SetKind& k, bool nodes)
             }
             if (!lastGiven) v[1] = v[0];
             if (given < 1 || v[0] < 1 || v[1] < v[0] || v[2] < 0 || Id_IsNone(v[1])) meant = false;
-            if (meant) AppendRule(g.ruleSet[k.rule], v[0], v[1], v[2]);
-            else
+            if (meant) {
+                AppendRule(g.ruleSet[k.rule], v[0], v[1], v[2]);
+                r->setRunsListed[std::string(nodes ? "NSET " : "ELSET ") + name].push_back({v[0], v[1], v[2]});
+            } else
                 Abq_NoteDamagedLine(nodes ? "*NSET, GENERATE Line(s) of no Run of IDs (First, Last and Increment, "
                                             "Integers from 1 to 99999999, the Last not before the First): Skipped"
                                           : "*ELSET, GENERATE Line(s) of no Run of IDs (First, Last and Increment, "

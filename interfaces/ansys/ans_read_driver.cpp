@@ -1,6 +1,8 @@
 // The prep7 reader's entry: the choice of the deck, the two passes over it, the command tables of
 // the passes, and the steps after reading (materials, rigid elements, counts, database update).
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/db/db.h"
@@ -65,10 +67,12 @@ void Attribute(int32_t which)
     if (which == 0) {
         s->mat = v;
         s->matGiven = 1;
+        s->matSinceElements = 1;
     }
     if (which == 1) {
         s->real = v;
         s->realGiven = 1;
+        s->realWithoutMat = s->matSinceElements ? 0 : 1;
     }
     if (which == 2) {
         s->type = v;
@@ -279,6 +283,22 @@ bool AnsFieldHasInnerBlank(const char* line)
     }
 }
 
+// This program's writer opens its decks with a few commands, then its comment block: a line of
+// stars, then "Written by".
+bool OpensWithWriterBlock(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    char line[128], before[128] = "";
+    bool block = false;
+    for (int32_t n = 0; n < 12 && !block && std::fgets(line, sizeof line, f) != nullptr; ++n) {
+        block = std::strncmp(before, "/COM ***", 8) == 0 && std::strncmp(line, "/COM   Written by :", 19) == 0;
+        std::memcpy(before, line, sizeof before);
+    }
+    std::fclose(f);
+    return block;
+}
+
 // One pass over the deck; false when the file cannot be opened.
 bool ReadAnsPass(const char* path, int32_t pass)
 {
@@ -292,8 +312,10 @@ bool ReadAnsPass(const char* path, int32_t pass)
         return false;
     }
     Txt_SetTabWidth(8);
-    Msg_Print(MSGF_WARNING, MSG_READING);
+    if (pass == 0) Msg_Print(MSGF_WARNING, MSG_READING);  // once per file; the progress bar shows the passes
+    if (pass == 0) s->writerFile = OpensWithWriterBlock(path) ? 1 : 0;
     s->pass = pass;
+    s->matSinceElements = s->realWithoutMat = 0;
     s->continuation = 0;
     s->lineKept = 0;
     // The session ends at /EXIT, and the file's reading at /EOF: the solver reads no line after
@@ -358,6 +380,21 @@ void EndAnsSteps(AnsReaderState* s)
                       "Propert(ies) Have No Values.",
                       static_cast<long>(s->elementsWithoutReals.size()), 1L * *s->elementsWithoutReals.begin(),
                       static_cast<long>(s->propertiesWithoutReals.size()));
+    if (s->realsWithoutMat > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "%ld REAL Line(s) of this Program's Deck Came without the MAT Line its Writer Gives before "
+                      "each: their Elements Take the Material Selected before (REAL,%ld)",
+                      1L * s->realsWithoutMat, 1L * s->firstRealWithoutMat);
+    if (s->writerFile) {
+        long unnamed = 0, first = 0;
+        for (int32_t set : Ans_RealSetsGiven())
+            if (s->realsNamed.count(set) == 0 && unnamed++ == 0) first = set;
+        if (unnamed > 0)
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                          "%ld Real Constant Set(s) of this Program's Deck Named by No Element: the REAL Line its "
+                          "Writer Gives before their Elements was Lost, and they Took the Set Selected before (R,%ld)",
+                          unnamed, first);
+    }
     if (s->nSkippedElements > 0)
         Msg_Print(MSGF_ERROR, ANS_MSG_ELEMENTS_SKIPPED, 1L * s->nSkippedElements, Shell_EntityTypeName(DBT_ELEMENT));
     IfaceRead_Finish(

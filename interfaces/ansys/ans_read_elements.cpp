@@ -582,6 +582,29 @@ void RememberEmoreElement(const AnsElementLine& l, int32_t variant)
     std::memcpy(s->emoreNodes, l.nodes, sizeof s->emoreNodes);
 }
 
+// Whether this program's writer gives a MAT line before the REAL of elements of model type t
+// (springs, gaps, masses, matrices, rigid and plot elements, laminates and contact take none).
+bool TakesMaterialLine(int32_t t)
+{
+    switch (t) {
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
+    case ELEM_CONTACT_PAIR: return false;
+    default: return true;
+    }
+}
+
 // Builds and stores one element of a line already read into l.
 void MakeElement(AnsElementLine& l)
 {
@@ -595,6 +618,11 @@ void MakeElement(AnsElementLine& l)
     Ent_InitRecord(DBT_ELEMENT, &e);
     int32_t variant = 0, form = e.formulation;
     const int32_t t = Ans_MapElementType(s->type, &variant, &form);
+    s->realsNamed.insert(s->real);
+    s->matSinceElements = 0;
+    if (s->realWithoutMat && s->writerFile && t >= 0 && TakesMaterialLine(t) && s->realsWithoutMat++ == 0)
+        s->firstRealWithoutMat = s->real;
+    s->realWithoutMat = 0;
     if (t < 0) {
         ++s->nSkippedElements;
         return;

@@ -108,6 +108,14 @@ struct AnsReaderState {
     std::set<int32_t> elementsWithoutReals;    // the elements that have them
     std::set<int32_t> constraintSets;   // constraint sets this read made
     std::set<int32_t> materialsRead;
+    // This program's writer gives a MAT line before each REAL of elements that take a material, and
+    // an R set only for elements that name it: in its own file (writerFile) a REAL after no MAT since
+    // the last element, or a set no element names, tells a selector line lost.
+    uint8_t writerFile;
+    uint8_t matSinceElements;  // a MAT line came since the last element line
+    uint8_t realWithoutMat;    // the REAL line now in force came after no MAT since the last element
+    int32_t realsWithoutMat, firstRealWithoutMat;
+    std::set<int32_t> realsNamed;  // the sets REAL had selected when element lines came
     std::map<int32_t, std::vector<AnsCoupledEntry>> coupled;
     std::vector<AnsRigidRegion> rigidRegions;
 };
@@ -165,6 +173,7 @@ void Ans_ReadKeyopt();
 int32_t Ans_MapElementType(int32_t itype, int32_t* variant, int32_t* formulation);
 void Ans_ReadRealConstants(int32_t kind);
 void Ans_ReadRealBlock(bool passOver);
+std::set<int32_t> Ans_RealSetsGiven();  // the sets the R commands gave
 bool Ans_RealExists(int32_t set, int32_t k);
 double Ans_RealValue(int32_t set, int32_t k);
 bool Ans_BuildProperty(int32_t id, int32_t realSet, int32_t material, int32_t elemType, int32_t variant);

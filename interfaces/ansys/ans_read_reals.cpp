@@ -211,6 +211,13 @@ void BuildMatrix(PropertyRecord* p, int32_t type, int32_t r)
 
 }  // namespace
 
+std::set<int32_t> Ans_RealSetsGiven()
+{
+    std::set<int32_t> sets;
+    for (int64_t key : Ans_State()->realRecords) sets.insert(static_cast<int32_t>(key / ANS_REAL_KEY));
+    return sets;
+}
+
 bool Ans_RealExists(int32_t set, int32_t k)
 {
     return k >= 1 && Ans_State()->realRecords.count(Key(set, (k - 1) / 6 + 1)) != 0;

@@ -44,6 +44,7 @@ struct BrtReadState {
     uint8_t askElbow;
     uint8_t elbowAnswer;
     uint8_t atEnd;    // the last Brt_NextCardLine found the end of the file
+    uint8_t writerFile;  // the file opens (after START) with this program's writer block
     uint8_t badLine;  // a line refused by a field check was reported
     uint8_t fieldRefused;    // a field of the line split last holds something other than a number
     int64_t refusedLines;    // lines skipped for such a field

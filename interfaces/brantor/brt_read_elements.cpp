@@ -490,6 +490,7 @@ void Brt_ReadBeamPropertyCards()
     int64_t count = 0;
     int32_t number = 0;
     std::vector<int32_t> sectioned;  // the numbers a BPROP1 or BPROPTA card gave
+    std::vector<int32_t> widened;    // and a BPROP2 card
     // BPROPTA, BPROPTB and BPROPCA have seven letters: the keyword is read at that width.
     Brt_ReadKeyword(7);
     while (!s.atEnd && !Brt_KeywordIs("END", false) && s.ok) {
@@ -501,6 +502,7 @@ void Brt_ReadBeamPropertyCards()
             Brt_SplitFields();
             number = Brt_IntField(1, number);
             if (card == BRT_BPROP_1) sectioned.push_back(number);
+            if (card == BRT_BPROP_2) widened.push_back(number);
             double r[6] = {};
             if (card != BRT_BPROP_6)
                 for (int32_t j = 0; j < 6; ++j) r[j] = Brt_RealField(2 + j, card == BRT_BPROP_2 && j < 2 ? 2.0 : 0.0);
@@ -541,6 +543,19 @@ void Brt_ReadBeamPropertyCards()
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
                       "%ld Beam Property(s) Named by Elements Given No BPROP1 Card: their Sections Hold No Values",
                       unsectioned);
+    // BPROP2 is optional in the format, but this program's writer gives one after every BPROP1 (or
+    // BPROPTB): in its own file a section without one lost the card, with its depths and weight.
+    if (s.writerFile) {
+        long unwidened = 0;
+        int32_t first = 0;
+        for (int32_t n : sectioned)
+            if (std::find(widened.begin(), widened.end(), n) == widened.end() && unwidened++ == 0) first = n;
+        if (unwidened > 0)
+            Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                          "%ld Section(s) of this Program's File Given No BPROP2 Card, which its Writer Gives after "
+                          "each BPROP1: their Depths and Weight are not Read (Section %ld)",
+                          unwidened, static_cast<long>(first));
+    }
 }
 
 namespace {

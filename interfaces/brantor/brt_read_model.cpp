@@ -1,6 +1,7 @@
 // The Brantor reader's driver: the file dialog, the first pass over the element cards (their ID
 // families and the offsets that keep colliding IDs apart), the START card, and the second pass
 // that hands each card group to its reader, load cases included.
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -316,6 +317,19 @@ void BrtDispatch(bool* stop, bool* again)
     }
 }
 
+// This program's writer puts its comment block right after the START line: a line of stars, then
+// "Written by".
+bool BrtOpensWithWriterBlock(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    char line[3][128] = {};
+    bool three = true;
+    for (auto& l : line) three = three && std::fgets(l, sizeof l, f) != nullptr;
+    std::fclose(f);
+    return three && std::strncmp(line[1], " ***", 4) == 0 && std::strncmp(line[2], "     Written by :", 17) == 0;
+}
+
 bool BrtReadFile(const char* path)
 {
     BrtReadState& s = g_BrtRead;
@@ -325,15 +339,18 @@ bool BrtReadFile(const char* path)
     if (!TxtCut_CheckWhole(path) ||
         !TxtCut_CheckClosed(path, nullptr, "ALL DONE|ALLDONE|ENDMODEL", "\"ALL DONE\" or ENDMODEL")) {
         Txt_Close();
+        // Nothing was read: the import closes here, with no update of the database and no second
+        // closing line.
+        s.ok = 0;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
     }
+    s.writerFile = BrtOpensWithWriterBlock(path) ? 1 : 0;
     Msg_Print(MSGF_WARNING, MSG_READING);
     BrtFirstPass();
     if (s.duplicateIds) Brt_AssignElementOffsets();
     Txt_Close();
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, BRT_LINE_CHARS)) return false;
-    Msg_Print(MSGF_WARNING, MSG_READING);
     s.fieldRefused = 0;  // the first pass reads the fields again in this one
     s.refusedLines = s.defaultedLines = s.strayFreedoms = 0;
     s.strayFreedomCard[0] = '\0';

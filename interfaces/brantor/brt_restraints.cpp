@@ -2,6 +2,7 @@
 // forms) read into new constraint sets, and the restraints (permanent constraints with the chosen
 // set) and the chosen boundary or Guyan set written as cards of their kind.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -65,15 +66,22 @@ void Brt_ReadDofSetCards(int32_t kind)
             // Another digit there (the 3 of "36", or a digit moved a column by one lost before it)
             // is a list of freedom numbers or damage, never what the column means; the card is
             // read by column as the format reads it, and named.
+            // The freedoms are digits: anything else in their field (a sign, a letter for a digit,
+            // a control byte) is damage, never a held freedom, and the line is skipped as such.
+            for (const char* c = text; *c != '\0'; ++c)
+                if ((*c < '0' || *c > '9') && *c != ' ') g_BrtRead.fieldRefused = 1;
+            // In columns the field is six wide: a digit right after it is a seventh freedom digit
+            // (a digit added, or the run moved a column right), which no column takes.
+            if (s.columnForm) {
+                size_t end = 0;
+                for (int32_t k = 0; k < 5; ++k) end += static_cast<size_t>(std::abs(s.layout[k]));
+                if (std::strlen(s.line) > end && s.line[end] >= '0' && s.line[end] <= '9') g_BrtRead.fieldRefused = 1;
+            }
             bool stray = false;
             for (int32_t k = 0; k < 6 && text[k] != '\0'; ++k)
                 if (text[k] >= '2' && text[k] <= '9' && text[k] != '1' + k) stray = true;
-            if (stray && s.strayFreedoms++ == 0)
+            if (stray && !g_BrtRead.fieldRefused && s.strayFreedoms++ == 0)
                 std::snprintf(s.strayFreedomCard, sizeof s.strayFreedomCard, "%s", s.line);
-            // The freedoms are digits: anything else in their field (a letter for a digit, a
-            // control byte) is damage, never a held freedom.
-            for (const char* c = text; *c != '\0'; ++c)
-                if ((*c < '0' || *c > '9') && *c != ' ') g_BrtRead.fieldRefused = 1;
             // Between commas the freedoms are one run of digits: a blank inside it is damage, and so
             // is a digit past the sixth place (the run moved a place right by a blank before it).
             if (!s.columnForm && Brt_HasInnerBlank(text, std::strlen(text))) g_BrtRead.fieldRefused = 1;

@@ -640,6 +640,20 @@ void ReportSkippedCards(BulkReaderState* s)
 // Each loss of the read once, with the number of cards it struck.
 void ReportNotKept(BulkReaderState* s)
 {
+    const char* const STRAY[2] = {
+        "Card(s) Name a Continuation Line another Continuation Stands in place of (mark %.8s): read without "
+        "the Line their Mark Names",
+        "Card(s) Name a Continuation Line that does not Follow them (mark %.8s): read as they stand"};
+    for (int32_t k = 0; k < 2; ++k) {
+        if (s->strayMarks[k].empty()) continue;
+        char text[240];
+        std::snprintf(text, sizeof text, "%ld ", 1L * static_cast<long>(s->strayMarks[k].size()));
+        const size_t at = std::strlen(text);
+        std::snprintf(text + at, sizeof text - at, STRAY[k], s->firstStrayMark[k].c_str());
+        Msg_Print(k == 0 ? MSGF_ERROR : MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
+        s->strayMarks[k].clear();
+        s->firstStrayMark[k].clear();
+    }
     for (const auto& [text, count] : s->notKept) {
         char line[200];
         std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
@@ -918,7 +932,21 @@ int32_t SplitUnlessPassed(int32_t pass, char* line, char name[9])
         name[0] = '\0';
         return peek;
     }
-    if (!PassesOver(pass, name)) return Bulk_SplitPeekedCard(line, large) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+    if (!PassesOver(pass, name)) {
+        // Pass 0 looks at an element card that a later pass reads only for its ID, a second element's
+        // ID (field 6) and a mark in field 9, at a grid for its ID, its system and place (fields 2 to
+        // 6) and that mark: the other fields are split when the later pass reads the card.
+        if (pass == 0 && !large) {
+            const BulkNameEntry& entry = BulkIndex_Find(name);
+            uint32_t fields = 0;
+            if (entry.element != nullptr && entry.element->pass != 0) fields = 1u << 2 | 1u << 6 | 1u << 9;
+            else if (entry.card != nullptr && entry.card->read == Bulk_ReadGridCard && entry.card->pass != 0 &&
+                     !entry.constraint && !entry.property && !entry.table)
+                fields = 0x7cu | 1u << 9;
+            if (fields != 0) return Bulk_SplitPeekedCardSome(line, fields) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+        }
+        return Bulk_SplitPeekedCard(line, large) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+    }
     if (large && !Bulk_PassOverLargePair(line)) return BULK_PEEK_NO_CARD;
     return BULK_PEEK_NAMED;
 }
@@ -1434,6 +1462,21 @@ void EndBulkSteps(BulkReaderState* s)
                   "names the model it continues without holding it).");
     // Cards that carry no property (CONM2, CELAS2, CONROD, a solid naming its material) or that
     // need one of their own (a spring's components on its card) bring properties of new numbers.
+    auto joined = [](const std::vector<std::string>& named, int32_t count) {
+        std::string text;
+        for (size_t i = 0; i < named.size(); ++i) text += (i ? ", " : "") + named[i];
+        if (count > static_cast<int32_t>(named.size())) text += ", ...";
+        return text;
+    };
+    if (s->bodyLoadsNoCsys > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld GRAV or RFORCE card(s) not kept: they name a coordinate system the deck does not give (%s)",
+                      1L * s->bodyLoadsNoCsys, joined(s->bodyLoadsNoCsysNamed, s->bodyLoadsNoCsys).c_str());
+    if (s->anglesNoCsys > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld element card(s) keep no material angle: they name a material system the deck does not "
+                      "give (%s)",
+                      1L * s->anglesNoCsys, joined(s->anglesNoCsysNamed, s->anglesNoCsys).c_str());
     if (s->fluidGrids > 0)
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       "%ld GRID card(s) of CD -1 (a fluid point) read as structural grids in the basic system",
@@ -1517,7 +1560,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool opened = false;
     bool refused = false;  // refused after pass 0: nothing was written
     bool bulkHeader = false;  // the deck has its BEGIN BULK
-    int32_t announced = -1;  // the last pass that said it is reading: a deck read again from its start says it once
+    bool announced = false;  // a deck read in several passes says it is reading once
     char deckPath[FILE_MAX_PATH];  // the deck as given (the VYR dialect's is read from a copy)
     std::snprintf(deckPath, sizeof deckPath, "%s", path);
     for (int32_t pass = 0; pass < 4; ++pass) {
@@ -1526,8 +1569,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             if (!OpenDeck(path)) break;  // the end steps still run for what the earlier passes read
             if (!opened) Db_SetTracking(false, false);
             opened = true;
-            if (pass != announced) Msg_Print(MSGF_WARNING, MSG_READING);
-            announced = pass;
+            if (!announced) Msg_Print(MSGF_WARNING, MSG_READING);
+            announced = true;
             if (pass == 0 && !noBeginBulk) {
                 // The case control is looked at once, then the deck read again from its start.
                 Bulk_ReadCaseControl();

@@ -526,9 +526,17 @@ namespace {
 // The angle from the element's first edge to the X axis of material system mcid (deck ID).
 void SetMaterialSystemAngle(ElementRecord* e, int32_t mcid)
 {
-    const BulkReaderState* s = Bulk_State();
+    BulkReaderState* s = Bulk_State();
+    const int32_t deckId = mcid;
     if (mcid == 1) mcid = s->deckCsys1;
     if (mcid == 2) mcid = s->deckCsys2;
+    if (deckId < 0 || (mcid >= CSYS_FIRST_USER && !Db_RecordExists(DBT_CSYS, SET_MAIN, mcid))) {
+        // A system the deck does not give: no angle is set (the element keeps the default), named at the end.
+        if (s->anglesNoCsysNamed.size() < 3)
+            s->anglesNoCsysNamed.push_back("missing Coordinate System " + std::to_string(deckId));
+        ++s->anglesNoCsys;
+        return;
+    }
     double dir[3] = {1, 0, 0};
     double c[3];
     if (!Elem_Centroid(0, e, &c[0], &c[1], &c[2])) return;

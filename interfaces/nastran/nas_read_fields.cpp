@@ -235,6 +235,7 @@ int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue)
 
 bool Bulk_FieldId(int32_t n, int32_t defaultValue, int32_t* out)
 {
+    if (n >= 1 && n <= FLD_MAX_FIELDS && PlainDigits(g_bulkFieldTable->field[n - 1], out)) return true;
     if (Bulk_FieldInt(n, defaultValue, out)) return true;
     Bulk_NoteBadNumber(n);
     *out = defaultValue;
@@ -360,6 +361,35 @@ void NasFields_NameColumns(const char* line, int32_t length, bool large, char* n
         if (*p == '*') *p = ' ';
 }
 
+// Txt_Trim of a text of at most 8 characters that holds no blank but spaces, a word at a time, in
+// a buffer of at least 9 bytes (the bytes after the trimmed text up to the ninth become 0); false for
+// any other text, which Txt_Trim takes.
+bool TrimShortName(char* f)
+{
+    if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
+    constexpr uint64_t SPACES = 0x2020202020202020ull;
+    uint64_t w = 0;
+    std::memcpy(&w, f, 8);
+    const uint64_t zeros = (w - ONES) & ~w & HIGH;  // the lowest one marks the terminator
+    if (zeros == 0 && f[8] != '\0') return false;
+    const int32_t length = zeros == 0 ? 8 : std::countr_zero(zeros) / 8;
+    const uint64_t kept = length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+    w = (w & kept) | (SPACES & ~kept);
+    uint64_t m = 0;
+    if (!NonSpaces(w, &m)) return false;
+    if (m == 0) {
+        f[0] = '\0';
+        return true;
+    }
+    const int32_t b = std::countr_zero(m) / 8, n = 8 - std::countl_zero(m) / 8 - b;
+    uint64_t v = w >> (8 * b);
+    if (n < 8) v &= (uint64_t{1} << (8 * n)) - 1;
+    std::memcpy(f, &v, 8);
+    f[n] = '\0';
+    return true;
+}
+
 // Field 1 as Bulk_NormalizeMarks leaves it: an empty field or one that opens with a blank is a
 // continuation mark, and the name is trimmed.
 void NasFields_NormalizeName(char* f)
@@ -370,7 +400,7 @@ void NasFields_NormalizeName(char* f)
     } else if (std::isspace(static_cast<unsigned char>(f[0]))) {
         f[0] = '+';
     }
-    Txt_Trim(f);
+    if (!TrimShortName(f)) Txt_Trim(f);
 }
 
 // Looks for the second line of a large-field pair whose first line has field10 (columns 73-80):
@@ -619,6 +649,27 @@ bool Bulk_SplitPeekedCard(char* line, bool large)
     return NasFields_SplitFixed(line, look);
 }
 
+bool Bulk_SplitPeekedCardSome(char* line, uint32_t fields)
+{
+    FieldTable* t = Fld_Table();
+    t->continued = false;
+    if (g_nasFieldsWide || t->count > 10) {
+        std::memset(t->field, 0, sizeof t->field);
+        g_nasFieldsWide = false;
+    } else {
+        ClearTenFields(t);
+    }
+    g_nasFieldsTrimmed = true;
+    g_nasFieldsRunOn = 0;
+    const int32_t length = static_cast<int32_t>(std::strlen(line));
+    CopyColumns(line, length, 0, 8, t->field[0]);
+    for (int32_t n = 2; n <= 9; ++n)
+        if (fields >> n & 1u) CopyTrimmed(line, length, 8 * (n - 1), 8, t->field[n - 1]);
+    CopyColumns(line, length, 72, 8, t->field[9]);
+    t->count = 10;
+    return true;
+}
+
 bool Bulk_PassOverLargePair(char* line)
 {
     const int32_t length = static_cast<int32_t>(std::strlen(line));
@@ -678,7 +729,11 @@ bool Bulk_ReadContinuation(char* line)
         }
     }
     if (!got) return false;
-    if (!Bulk_SplitCard(line)) {
+    // A small-field label whose eighth character is a star opens its continuation as a large-field
+    // name would: the line that gives the label whole is the small-field continuation it names.
+    const bool starred = std::strlen(label) == BULK_LABEL_CHARS && label[BULK_LABEL_CHARS - 1] == '*' &&
+                         std::strncmp(line, label, BULK_LABEL_CHARS) == 0;
+    if (starred ? !Bulk_SplitPeekedCard(line, false) : !Bulk_SplitCard(line)) {
         // Not a continuation and not a card: reported as the card loop would.
         Txt_Trim(line);
         if (line[0] != '\0') Msg_Print(MSGF_ERROR, BULK_MSG_READ_ERROR, line);
@@ -692,6 +747,12 @@ bool Bulk_ReadContinuation(char* line)
     if (mark[0] == '+' || mark[0] == '*') {
         label[0] = mark[0];
         if (std::strcmp(label, mark) == 0) return true;
+    }
+    // A label of its own (more than the bare mark) names the line that should come next. A line of
+    // another mark in its place tells a continuation lost between them: the card is read without it.
+    if (label[1] != '\0') {
+        const int32_t k = mark[0] == '+' || mark[0] == '*' ? 0 : 1;
+        if (s->strayMarks[k].insert(Txt_Tell()).second && s->firstStrayMark[k].empty()) s->firstStrayMark[k] = label;
     }
     s->needLine = 0;
     s->pendingSplit = 1;

@@ -191,6 +191,10 @@ struct BulkReaderState {
     int32_t nextProperty;                  // search start for properties the reader makes (initial 1)
     int32_t madeProperties, madeFirst, madeLast;  // properties the reader made, their lowest and highest numbers
     int32_t fluidGrids;  // GRID cards of a negative CD (fluid points), read in the basic system
+    // Systems the deck names without giving them, where the read transforms at once and keeps no
+    // reference: body-load cards left out, and element angles not set; each with the first named.
+    int32_t bodyLoadsNoCsys, anglesNoCsys;
+    std::vector<std::string> bodyLoadsNoCsysNamed, anglesNoCsysNamed;
     int32_t sectionsRefused;               // properties kept without section values: not computable
     int32_t nextNode;                      // search start for ground nodes
     int32_t nextNodeList;                  // search start for rigid elements' node lists (initial 1)
@@ -230,6 +234,12 @@ struct BulkReaderState {
     std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
     std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
     std::map<std::string, int32_t> notKept;                  // what the model cannot hold, and how often
+    // Cards whose field 10 names a continuation that does not come next, by the place of the line
+    // met instead (each once, whatever passes read the card), and the first such mark: [0] a
+    // continuation line of another mark came (one between was lost), [1] a card or the end came
+    // (the deck's other writers leave such marks, or comments, in field 10 of a card's last line).
+    std::set<int64_t> strayMarks[2];
+    std::string firstStrayMark[2];
     std::map<std::string, int32_t> writtenAnew;              // what is held in another form, and how often
     // Element temperatures written, and the elements of TEMPP1 (0) and TEMPRB (1) cards whose other
     // temperatures (a gradient, the second end) were not kept, with the largest of them.
@@ -304,6 +314,10 @@ bool Bulk_SplitCard(char* line);
 enum : int32_t { BULK_PEEK_SPLIT, BULK_PEEK_NO_CARD, BULK_PEEK_NAMED };
 int32_t Bulk_PeekCard(char* line, char* name, bool* large);
 bool Bulk_SplitPeekedCard(char* line, bool large);
+// Bulk_SplitPeekedCard of a small-field line for a look at some of its fields alone: field 1, the
+// fields 2 to 9 whose bits are set in fields (bit n for field n) and field 10 as the split gives
+// them, the others empty, and no field marked as running on.
+bool Bulk_SplitPeekedCardSome(char* line, uint32_t fields);
 // Passes over the second line of the large-field card on line as the split takes it; false when a
 // line of the large form follows whose mark does not match: that line is taken, into line.
 bool Bulk_PassOverLargePair(char* line);

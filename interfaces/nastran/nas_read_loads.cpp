@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -286,8 +287,19 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
     LoadSetRecord r;
     if (!Db_Read(setId, &r)) return;
     const double origin[3] = {0.0, 0.0, 0.0};
+    // A system the deck does not give: the card has no direction and is left out, named at the end.
+    auto lacks = [&](int32_t deckCsys) {
+        const int32_t csys = Bulk_DeckCsys(deckCsys);
+        if (deckCsys >= 0 && (csys < CSYS_FIRST_USER || Db_RecordExists(DBT_CSYS, SET_MAIN, csys))) return false;
+        if (s->bodyLoadsNoCsysNamed.size() < 3)
+            s->bodyLoadsNoCsysNamed.push_back("missing Coordinate System " + std::to_string(deckCsys) + " named by the " +
+                                              (kind == 0 ? "GRAV" : "RFORCE") + " of set " + std::to_string(setId));
+        ++s->bodyLoadsNoCsys;
+        return true;
+    };
     if (kind == 0) {
         const int32_t deckCsys = Bulk_FieldIntOr(3, 0);
+        if (lacks(deckCsys)) return;
         const int32_t csys = Bulk_DeckCsys(deckCsys);
         const double a = Bulk_FieldReal(4, 0.0);
         double v[3] = {Bulk_FieldReal(5, 0.0), Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0)};
@@ -310,6 +322,7 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
             NodeMissing(g);
         }
     }
+    if (lacks(Bulk_FieldIntOr(4, 0))) return;
     const int32_t csys = Bulk_DeckCsys(Bulk_FieldIntOr(4, 0));
     const double a = Bulk_FieldReal(5, 0.0);
     double axis[3] = {Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0), Bulk_FieldReal(8, 0.0)};

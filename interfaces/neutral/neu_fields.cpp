@@ -969,10 +969,38 @@ bool Neu_FlushBinary()
     return !g_neu.write->writeFailed;
 }
 
+namespace {
+int64_t s_blocksBegun = 0;   // text blocks the write has opened since its header
+int64_t s_countFieldAt = -1;  // where the header's count of blocks stands, -1: none to put back
+constexpr int NEU_COUNT_COLUMNS = 10;
+}  // namespace
+
+void Neu_WriteBlockCountField(bool give)
+{
+    NeutralWriteContext* c = g_neu.write;
+    s_countFieldAt = -1;
+    if (!give || c->binary || !OutFile_Seekable()) return;
+    Neu_FlushText();
+    s_blocksBegun = 1;  // the header that holds the count
+    s_countFieldAt = OutFile_Tell();
+    AppendFieldText("%*d,", NEU_COUNT_COLUMNS, 0);
+}
+
+void Neu_PutBackBlockCount()
+{
+    if (s_countFieldAt < 0 || g_neu.write->binary || s_blocksBegun > 999999999) return;
+    Neu_FlushText();
+    OutFile_Seek(s_countFieldAt);
+    OutFile_Printf("%*lld,", NEU_COUNT_COLUMNS, static_cast<long long>(s_blocksBegun));
+    OutFile_Seek(-1);
+    s_countFieldAt = -1;
+}
+
 bool Neu_BeginBlock(int32_t blockId)
 {
     NeutralWriteContext* c = g_neu.write;
     if (!c->binary) {
+        ++s_blocksBegun;
         Neu_FlushText();
         OutFile_Printf("   -1\n%6i\n", static_cast<int>(blockId));
         return true;

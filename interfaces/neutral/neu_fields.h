@@ -174,6 +174,12 @@ void Neu_StartReading(std::FILE* binary);
 
 // ---- writing ----
 bool Neu_BeginBlock(int32_t blockId);
+// The text form's count of blocks a write holds, its header included: a field after the version in
+// the header's version line, written as 0 where it stands and put back with the count once the
+// last block is written. Files of other programs, the links' files and files that cannot be
+// returned to (a FIFO) give none (give false), and their readers hold them to none.
+void Neu_WriteBlockCountField(bool give);
+void Neu_PutBackBlockCount();
 bool Neu_EndBlock();
 void Neu_EndLine();
 void Neu_WriteInt(int32_t value);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -204,6 +205,74 @@ bool NeuIsBlockNumberLine(const char* line, int32_t* number)
 // Damage found in the text form at c.badFieldAt: said with its line, and the read ends. The blocks
 // read before it go again with the command's own undo step, so that the file is refused with the
 // model as it was; where no step holds them they stay, named as kept.
+// This program's writer gives after the version in its header's version line the count of text
+// blocks it wrote, the header included ("7.1,        12,"). Each header opens a part (a file
+// appended to holds one a write): a part of fewer blocks, up to the next header or the file's end,
+// lost whole blocks (cut between two, it would read as a file of fewer), and is refused with its
+// count. Files of other programs, the links' files and ours written before the count give none.
+bool NeuCheckStatedBlocks(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return true;
+    long stated = -1, found = 0;
+    int64_t lines = 0;
+    int32_t number = 0, bodyLine = 0;
+    enum { OUTSIDE, NUMBER, BODY } where = OUTSIDE;
+    const auto shortPart = [&]() {
+        if (stated < 0 || found >= stated) return false;
+        char why[200];
+        std::snprintf(why, sizeof why,
+                      "its header (block 100) gives %ld block(s) written, itself included, and the file holds %ld "
+                      "of them: whole blocks are lost",
+                      stated, found);
+        TxtCut_Refuse(path, lines, why);
+        return true;
+    };
+    bool refused = false;
+    char line[NEU_LINE_CHARS + 2];
+    bool atStart = true;
+    while (!refused && std::fgets(line, sizeof line, f) != nullptr) {
+        size_t len = std::strlen(line);
+        const bool whole = len > 0 && line[len - 1] == '\n';
+        const bool starts = atStart;
+        atStart = whole;
+        if (!starts) continue;  // the rest of a line longer than the buffer
+        ++lines;
+        while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r' || line[len - 1] == ' ')) line[--len] = '\0';
+        const bool marker = std::strcmp(line, "   -1") == 0 || std::strcmp(line, "    -1") == 0;
+        if (where == OUTSIDE) {
+            if (marker) where = NUMBER;
+            continue;
+        }
+        if (where == NUMBER) {
+            number = std::atoi(line);
+            if (number == 100) {
+                refused = shortPart();
+                stated = -1;
+                found = 0;
+            }
+            ++found;
+            where = BODY;
+            bodyLine = 0;
+            continue;
+        }
+        if (marker) {
+            where = OUTSIDE;
+            continue;
+        }
+        if (number != 100 || ++bodyLine != 2) continue;
+        // The version, then the count: a whole number alone in its field.
+        const char* comma = std::strchr(line, ',');
+        if (comma == nullptr) continue;
+        char* end = nullptr;
+        const long v = std::strtol(comma + 1, &end, 10);
+        while (end != nullptr && *end == ' ') ++end;
+        if (end != comma + 1 && end != nullptr && *end == ',' && v > 0) stated = v;
+    }
+    std::fclose(f);
+    return !refused && !shortPart();
+}
+
 void NeuRefuseDamage(NeutralReadContext& c, const char* what, const char* why)
 {
     const int64_t line = TxtCut_LinesBefore(c.path, c.badFieldAt - 1) + 1;
@@ -445,7 +514,8 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         }
         if (opensAsNeutral && (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last block") ||
                                !TxtCut_CheckMarkersPaired(path, "   -1|    -1", "-1") ||
-                               !TxtCut_CheckBlockFrames(path, "   -1|    -1", NeuIsBlockNumberLine))) {
+                               !TxtCut_CheckBlockFrames(path, "   -1|    -1", NeuIsBlockNumberLine) ||
+                               !NeuCheckStatedBlocks(path))) {
             Txt_Close();
             Neu_SetReadState(previous);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);

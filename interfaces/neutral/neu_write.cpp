@@ -233,6 +233,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     // An appended part carries its own header, so that its blocks are read under its version.
     Neu_WriteHeader();
     WriteBlocks(c);
+    Neu_PutBackBlockCount();
     if (c.nonFinite > 0) {
         char text[240];
         std::snprintf(text, sizeof text,
@@ -437,6 +438,10 @@ void Neu_WriteHeader()
     Neu_WriteString(title);
     Neu_EndLine();
     Neu_WriteReal(Neu_WriteState()->targetVersion);
+    // The count goes only into this program's own files of the current layout: files for the links'
+    // programs and for older versions go as those programs read them.
+    Neu_WriteBlockCountField(Neu_WriteState()->programCode == PROG_NEUTRAL &&
+                             Neu_WriteState()->targetVersion >= NEU_CURRENT_VERSION - 1e-9);
     Neu_EndLine();
     Neu_EndBlock();
 }

@@ -340,7 +340,6 @@ bool TvlReadFile(const char* path)
         return false;
     }
     if (!Txt_Open(path, TXT_TRIM, 0, TVL_LINE_CHARS)) return false;
-    Msg_Print(MSGF_WARNING, MSG_READING);
     s.atEnd = 0;
     s.lineHeld = 0;
     while (!s.atEnd && Tvl_NextLine()) {

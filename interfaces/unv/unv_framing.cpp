@@ -14,6 +14,7 @@
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
 #include "interfaces/unv/unv_internal.h"
+#include "interfaces/unv/unv_messages.h"
 
 bool Unv_ReadLine()
 {
@@ -204,7 +205,40 @@ int32_t Unv_NextDataset()
     return number;
 }
 
-void Unv_BeginDataset(int32_t number) { OutFile_Printf("    -1\n%6i\n", number); }
+namespace {
+int64_t s_datasetsBegun = 0;  // datasets the write has opened
+int64_t s_countLineAt = -1;   // where the header's line of the dataset count stands, -1: none to put back
+}  // namespace
+
+void Unv_BeginDataset(int32_t number)
+{
+    ++s_datasetsBegun;
+    OutFile_Printf("    -1\n%6i\n", number);
+}
+
+void Unv_WriteDatasetCountLine()
+{
+    // The count is known only once every dataset is written: the line is written again in place
+    // then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there, a count the
+    // reader does not hold the file to, in a line of the same width.
+    s_datasetsBegun = 1;  // the header dataset that holds the line
+    s_countLineAt = -1;
+    if (OutFile_Seekable()) {
+        s_countLineAt = OutFile_Tell();
+        OutFile_Printf("%s%-10ld\n", UNV_DATASETS_TEXT, 0L);
+    } else {
+        OutFile_Printf("%s%-10s\n", UNV_DATASETS_TEXT, "-");
+    }
+}
+
+void Unv_PutBackDatasetCount()
+{
+    if (s_countLineAt < 0 || s_datasetsBegun > 9999999999LL) return;
+    OutFile_Seek(s_countLineAt);
+    OutFile_Printf("%s%-10ld\n", UNV_DATASETS_TEXT, static_cast<long>(s_datasetsBegun));
+    OutFile_Seek(-1);
+    s_countLineAt = -1;
+}
 
 void Unv_EndDataset() { OutFile_Printf("    -1\n"); }
 

@@ -100,7 +100,7 @@ void Unv_WriteHeader()
     Txt_CopyTail(caption, Caption(), UNV_NAME_COLUMNS);
     Unv_BeginDataset(151);
     OutFile_Printf("%s\n", shown);
-    OutFile_Printf("%s\n", shown);
+    Unv_WriteDatasetCountLine();
     OutFile_Printf("%s\n", caption);
     OutFile_Printf("%10s%10s%10i%10i%10i\n", date, clock, 7, 10, 0);
     OutFile_Printf("%10s%10s\n", "Never", "Never");

@@ -156,6 +156,11 @@ void Unv_MapCsysRef(int32_t* label);
 
 // ---- writing primitives ----
 void Unv_BeginDataset(int32_t number);
+// The header's model description line that gives the count of datasets the write holds
+// ("Datasets Written : 12"): written with 0 where it stands, put back with the count once the
+// last dataset is written. Files of other programs give no such line and are held to no count.
+void Unv_WriteDatasetCountLine();
+void Unv_PutBackDatasetCount();
 void Unv_EndDataset();
 int32_t Unv_FileColour(uint16_t colourWord);
 int32_t Unv_FileCsysRef(int32_t csysId);

@@ -7,6 +7,10 @@ constexpr int32_t STR_UNV_FILTER = 22756;  // "Orvessa Universal (*.UNV)|*.UNV|A
 
 constexpr int32_t UNV_IDD_OPTIONS = 245;
 
+// The start of the header's model description line (dataset 151, its second record) in which the
+// writer gives the count of datasets it wrote, the header included; "-" where it could not.
+constexpr const char* UNV_DATASETS_TEXT = "Datasets Written : ";
+
 // The kind named when a file holds no dataset ("File X is not a valid Universal File.").
 constexpr const char* UNV_KIND = "Universal File";
 

@@ -1,6 +1,7 @@
 // The universal-file reader's driver: the file chooser of File Import over the read from a path,
 // the dataset loop with its dispatch table, and the work after the last dataset.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -98,6 +99,64 @@ std::set<int32_t> UnvRepeatedDatasets(const char* path)
     return out;
 }
 
+// The writer's header (dataset 151) gives in its model description line the count of datasets it
+// wrote, itself included. Each such header opens a part (a file appended to holds one a write):
+// a part of fewer datasets, up to the next header or the file's end, lost whole datasets (cut
+// between two, it would read as a file of fewer), and is refused with its count. Files of other
+// programs, and ours written before the count or onto a FIFO ("-"), give none and pass.
+bool UnvCheckStatedDatasets(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    const size_t n = std::strlen(UNV_DATASETS_TEXT);
+    long stated = -1, found = 0;
+    int64_t line = 0;
+    std::string text;
+    enum { OUTSIDE, NUMBER, BODY } where = OUTSIDE;
+    int32_t number = 0, bodyLine = 0;
+    const auto shortPart = [&]() {
+        if (stated < 0 || found >= stated) return false;
+        char why[200];
+        std::snprintf(why, sizeof why,
+                      "its header (dataset 151) gives %ld dataset(s) written, itself included, and the file holds %ld "
+                      "of them: whole datasets are lost",
+                      stated, found);
+        TxtCut_Refuse(path, line, why);
+        return true;
+    };
+    while (std::getline(in, text)) {
+        ++line;
+        while (!text.empty() && text.back() == '\r') text.pop_back();
+        const bool tail = Unv_IsTail(text.c_str());
+        if (where == OUTSIDE) {
+            if (tail) where = NUMBER;
+            continue;
+        }
+        if (where == NUMBER) {
+            number = std::atoi(text.c_str());
+            if (number == 151) {
+                if (shortPart()) return false;
+                stated = -1;
+                found = 0;
+            }
+            ++found;
+            where = BODY;
+            bodyLine = 0;
+            continue;
+        }
+        if (tail) {
+            where = OUTSIDE;
+            continue;
+        }
+        if (number == 151 && ++bodyLine == 2 && text.compare(0, n, UNV_DATASETS_TEXT) == 0) {
+            char* end = nullptr;
+            const long v = std::strtol(text.c_str() + n, &end, 10);
+            if (end != text.c_str() + n && v > 0) stated = v;
+        }
+    }
+    return !shortPart();
+}
+
 }  // namespace
 
 bool Unv_ReadFile(const char* path)
@@ -111,7 +170,8 @@ bool Unv_ReadFile(const char* path)
     }
     // A file cut short or missing one of its "-1" lines is refused before anything is read.
     if (!TxtCut_CheckWhole(path, "-1", "the \"-1\" that closes its last dataset") ||
-        !TxtCut_CheckMarkersPaired(path, "    -1", "-1") || !TxtCut_CheckBlockFrames(path, "    -1", UnvIsNumberLine)) {
+        !TxtCut_CheckMarkersPaired(path, "    -1", "-1") || !TxtCut_CheckBlockFrames(path, "    -1", UnvIsNumberLine) ||
+        !UnvCheckStatedDatasets(path)) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

@@ -45,6 +45,7 @@ bool WriteTo(const char* path, bool append)
     Unv_WriteConstraintSets();
     Unv_WriteTemperatureSets();
     Unv_WriteLoadSets();
+    Unv_PutBackDatasetCount();
     bool ok = true;
     if (OutFile_Error() != 0) {
         ok = false;

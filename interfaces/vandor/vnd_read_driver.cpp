@@ -235,7 +235,7 @@ bool VndReadPass(const char* path, int32_t pass)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;
     }
-    Msg_Print(MSGF_WARNING, MSG_READING);
+    if (pass == 0) Msg_Print(MSGF_WARNING, MSG_READING);  // once per file; the progress bar shows the passes
     s->pass = pass;
     while (VndNextLine(s)) {
         if (Vnd_FieldCount() > 0) {

@@ -15,6 +15,7 @@
 #include "converters/current/conv_records70.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
+#include "core/msg/message_output.h"
 #include "core/records/material_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/view_record.h"
@@ -131,6 +132,52 @@ TEST(ConvLayout70, AShorterRecordReadsAsZerosPastItsEnd)
     EXPECT_EQ(read.function[9], 2);
     EXPECT_EQ(read.function[59], 3);
     for (int32_t s = 60; s < 70; ++s) EXPECT_EQ(read.function[s], 0) << "slot " << s;
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+}
+
+// The model a 7.0 neutral file is read into holds its boundaries whole in this version's layout,
+// as the neutral reader writes them: the 7.0 model written from it keeps their curve flags, mapping
+// and plane (a 7.0-sized slot kept only the start of the record, and the copy read the rest past
+// its end), and curves past the 150 a 7.0 record holds are named.
+TEST(ConvLayout70, TheModelA70NeutralFileIsReadIntoKeepsBoundariesWhole)
+{
+    TempFolder dir;
+    ModelDirect_Reset();
+    Conv70_Reset();
+    Conv70_RegisterScratchRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Create(dir.File("scratch.mod").c_str(), &settings));
+    ASSERT_EQ(Db_RecordSize(DBT_MATERIAL_FUNCTIONS), static_cast<int32_t>(sizeof(MaterialFunctionRecord70)));
+    for (int32_t curves : {150, 151}) {
+        SCOPED_TRACE(curves);
+        BoundaryRecord b{};
+        b.mappingSurface = 4;
+        for (int32_t i = 0; i < curves; ++i) b.curve[i] = 10 + i, b.curveFlags[i] = static_cast<uint8_t>(1 + i % 3);
+        b.mappingKind = BND_MAP_SURFACE;
+        b.planeNormal[2] = 1;
+        b.planeOffset = -7.5;
+        ASSERT_TRUE(Db_Write(curves, &b));
+    }
+    ASSERT_TRUE(ModelDirect_Save());
+    const int32_t errors = Msg_ErrorsPrinted();
+    ASSERT_TRUE(Conv70_SaveAs70(dir.File("old.mod").c_str()));
+    EXPECT_TRUE(Msg_ErrorSaidSince(errors, "1 Boundar(ies) hold more curves than the 150 a 7.0 record holds"));
+    ASSERT_TRUE(Conv70_OpenAsCurrent(dir.File("old.mod").c_str(), dir.File("back.mod").c_str()));
+    const ConvRecords back = ConvAll({32});
+    for (int32_t curves : {150, 151}) {
+        SCOPED_TRACE(curves);
+        BoundaryRecord bb{};
+        std::memcpy(&bb, back.at({32, 1, curves}).data(), sizeof bb);
+        EXPECT_EQ(bb.mappingSurface, 4);
+        EXPECT_EQ(bb.curve[149], 159);
+        EXPECT_EQ(bb.curveFlags[0], 1);
+        EXPECT_EQ(bb.curveFlags[149], 1 + 149 % 3);
+        EXPECT_EQ(bb.curve[150], 0);
+        EXPECT_EQ(bb.mappingKind, BND_MAP_SURFACE);
+        EXPECT_EQ(bb.planeNormal[2], 1.0);
+        EXPECT_EQ(bb.planeOffset, -7.5);
+    }
     ModelDirect_Reset();
     Db_RegisterAllRecordSizes();
 }

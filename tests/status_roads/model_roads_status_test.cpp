@@ -5,6 +5,7 @@
 // another kind given to the reader ends 2 with nothing of it in the model.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
@@ -316,14 +317,15 @@ std::vector<size_t> SrCutPoints(const std::string& text, bool atLineEnds, size_t
     return out;
 }
 
-// The formats without an end of their own (the universal file's datasets, the neutral file's
-// blocks): cut at a line end between two blocks or datasets, what is left is a whole file of fewer.
-// (A Tovel, ABAQUS or Vandor file this program wrote opens with its comment block and ends with END
-// DEFINITION, *END STEP or its run command, or the comment that ends a file of none: cut short of
-// it, it is refused.)
+// The formats without an end of their own (the neutral files the links hand their programs): cut
+// at a line end between two blocks, what is left is a whole file of fewer. (A Tovel, ABAQUS or
+// Vandor file this program wrote opens with its comment block and ends with END DEFINITION, *END
+// STEP or its run command, or the comment that ends a file of none; a universal or neutral file it
+// wrote gives the count of its datasets or blocks in its header: cut short of either, it is
+// refused.)
 bool SrHasNoEnd(const SrRoad& road)
 {
-    for (const char* name : {"Universal", "Neutral", "HarnikLink", "FlowrinLink"})
+    for (const char* name : {"HarnikLink", "FlowrinLink"})
         if (std::string(road.name) == name) return true;
     return false;
 }
@@ -478,7 +480,9 @@ TEST_P(ModelRoadStatus, ACutFileEndsTwoWithItsCutOrReadsWhole)
     // left dangling is named.
     for (const char* opens : {"\n  1710\r\n", "\n   601\r\n"}) {
         const size_t number = text.find(opens);
-        if (number == std::string::npos || !SrHasNoEnd(road)) continue;
+        if (number == std::string::npos ||
+            !(SrHasNoEnd(road) || std::string(road.name) == "Universal" || std::string(road.name) == "Neutral"))
+            continue;
         const size_t from = text.rfind('\n', number - 1) + 1;
         const size_t close = text.find("    -1", number + 1) != std::string::npos &&
                                      std::string(road.name) == "Universal"
@@ -1401,6 +1405,60 @@ TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffLeavesTheModelAsItWas)
 
 // The ABAQUS and Vandor roads' own exports with comment lines and a blank line added after their
 // closing line (a note made by hand): still whole, read as the file without them is, never as cut.
+// With Undo Levels 0 no undo step holds the import: a read broken off before it stored anything
+// leaves the model as it was (no view, layer, material or property made), and one broken off later
+// keeps what it read and says so, with the counts and the groups of its sets.
+TEST(ModelReaderDamage, AnAbaqusReadThatBreaksOffWithoutUndoSaysWhatItKept)
+{
+    const std::string nodes = "*NODE, NSET=N\n101, 0., 0., 0.\n102, 1., 0., 0.\n103, 1., 1., 0.\n104, 0., 1., 0.\n";
+    const std::string rest = "*ELEMENT, TYPE=S4, ELSET=P9\n101, 101, 102, 103, 104\n"
+                             "*SHELL SECTION, ELSET=P9, MATERIAL=M9\n1.5\n*MATERIAL, NAME=M9\n*ELASTIC\n1000., 0.3\n";
+    TempFolder dir;
+    std::filesystem::create_directories(dir.File("cfg/tarko"));
+    std::ofstream(dir.File("cfg/tarko/TARKO.INI")) << "[TARKO]\nUndoLevels=0\n";
+    TarkoRunOptions noUndo;
+    noUndo.env = {{"XDG_CONFIG_HOME", dir.File("cfg")}};
+    const auto run = [&](const std::string& mod, const std::string& keys) {
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n" << keys << "#ECHO(road done)\n";
+        return RunTarko(dir.path, {mod, "-P", "run.prg"}, "", noUndo);
+    };
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"));
+    run("held.mod", "{FA}before.mod<OK>\n");
+    const std::vector<std::string> before = SrDumpOfModel(dir, "before.mod");
+    ASSERT_FALSE(before.empty());
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* said;
+        bool kept;
+    } rows[] = {
+        {"a node ID of 0 first", "*NODE\n0, 5., 5., 5.\n" + nodes + rest,
+         "Deck not read: nothing of it was stored, the model is as it was", false},
+        {"an element ID of 0 after the nodes", nodes + "*ELEMENT, TYPE=S4, ELSET=P9\n0, 101, 102, 103, 104\n" + rest,
+         "so what was read before the line that stopped it is kept: the counts below, and 1 Group(s) of its sets",
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir.File("broken.inp"), std::ios::binary | std::ios::trunc) << row.deck;
+        std::filesystem::remove(dir.File("after.mod"));
+        std::filesystem::copy_file(dir.File("whole.mod"), dir.File("held.mod"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TarkoRun in = run("held.mod", "{FIM}<@14016><SP><OK>broken.inp<OK>\n{FA}after.mod<OK>\n");
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(row.said), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        const std::vector<std::string> after = SrDumpOfModel(dir, "after.mod");
+        if (!row.kept) {
+            EXPECT_EQ(after, before) << in.out;
+            continue;
+        }
+        EXPECT_NE(in.out.find("4 Node(s) Translated."), std::string::npos) << in.out;
+        EXPECT_NE(after, before) << "the nodes read are kept\n" << in.out;
+    }
+}
+
 TEST(ModelReaderDamage, ACommentAfterTheWritersClosingLineIsNoCut)
 {
     const struct {
@@ -1742,6 +1800,104 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
             ++updates;
         EXPECT_EQ(updates, row.updates) << in.out;
         EXPECT_EQ(SrForeign(SrEntities(dir, "back.mod"), wholes[row.road].second), row.left) << in.out;
+    }
+}
+
+
+// A line lost from inside a card or a group of the program's own exports of a bar: a continuation
+// whose place another continuation takes, a Brantor BPROP2 the writer gives after every BPROP1, an
+// ANSYS MAT or REAL selector the writer gives before every element block, a freedom field holding
+// a sign or a seventh digit. Each is named once, status 2, and the run says
+// "Reading..." and its closing line once. A continuation mark naming a line that does not come at
+// all is what other writers leave in field 10 of a card's last line: a note, status 0.
+TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
+{
+    const std::string bar = "material 2 E=70000 nu=0.33 rho=2.7e-09 title=Alu\n"
+                            "property 2 BAR 2 3.0 1.0 1.0 0.5 0.5 title=Bar\nnode 10 30 0 0\n"
+                            "element 5 BAR Line2 2 3 10 orient=0,0,1\n";
+    const auto without = [](const char* start) {
+        return [start](const std::string& t) {
+            const size_t at = t.find(start);
+            if (at == std::string::npos) return t;
+            const auto [from, to] = SrLineAround(t, at + 1);
+            return t.substr(0, from) + t.substr(to);
+        };
+    };
+    const auto replaced = [](const char* was, const char* is) {
+        return [was, is](const std::string& t) {
+            std::string d = t;
+            const size_t at = d.find(was);
+            if (at != std::string::npos) d.replace(at, std::strlen(was), is);
+            return d;
+        };
+    };
+    const std::string lostBetween = "Card(s) Name a Continuation Line another Continuation Stands in place of";
+    const std::string widths = "1 Section(s) of this Program's File Given No BPROP2 Card, which its Writer Gives after "
+                               "each BPROP1: their Depths and Weight are not Read (Section 2)";
+    const std::string skipped = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
+    const struct {
+        const char* road;
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+        std::string said;
+        int status;
+        const char* unsaid;  // words a row must not print
+    } rows[] = {
+        {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
+        {"Genesis", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
+        {"Nastran", "the PBAR's last continuation lost", without("\n+PA"),
+         "1 Card(s) Name a Continuation Line that does not Follow them (mark +PA    2): read as they stand", 0,
+         nullptr},
+        {"Brantor", "a BPROP2 lost", without("\nBPROP2,2,"), widths, 2, nullptr},
+        {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
+         "read by column"},
+        {"Brantor", "a seventh freedom digit in columns", replaced("RESTG,4,,,123456", "RESTG      4        1234567"),
+         skipped, 2, nullptr},
+        {"Ansys", "the bar's MAT line lost", without("\nMAT,2"),
+         "1 REAL Line(s) of this Program's Deck Came without the MAT Line its Writer Gives before each: their "
+         "Elements Take the Material Selected before (REAL,2)",
+         2, nullptr},
+        {"Ansys", "the bar's REAL line lost", without("\nREAL,2"),
+         "1 Real Constant Set(s) of this Program's Deck Named by No Element: the REAL Line its Writer Gives before "
+         "their Elements was Lost, and they Took the Set Selected before (R,2)",
+         2, nullptr},
+        {"Brantor", "the file cut at a line end", [](const std::string& t) { return t.substr(0, t.find("\nEND") + 1); },
+         "Nothing of it was read.", 2, "Beginning Update of Database..."},
+    };
+    std::map<std::string, std::pair<std::string, std::vector<std::string>>> wholes;
+    const auto count = [](const std::string& out, const char* what) {
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.road) + ": " + row.name);
+        const SrRoad* road = nullptr;
+        for (const SrRoad& r : SrRoads())
+            if (std::string(r.name) == row.road) road = &r;
+        ASSERT_NE(road, nullptr);
+        TempFolder dir;
+        if (wholes.count(row.road) == 0) {
+            ASSERT_EQ(SrBuild(dir.File("whole.mod"), bar), "");
+            SrRun(dir, "whole.mod", SrWith(road->exportKeys, road->file));
+            std::ifstream in(dir.File(road->file), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const TarkoRun whole = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+            ASSERT_EQ(whole.status, 0) << whole.out;
+            EXPECT_EQ(count(whole.out, "Reading..."), 1u) << whole.out;
+            wholes[row.road] = {text, SrEntities(dir, "back.mod")};
+        }
+        const std::string damaged = row.damage(wholes[row.road].first);
+        ASSERT_NE(damaged, wholes[row.road].first);
+        std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc) << damaged;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", "{FN}\n" + SrWith(road->importKeys, road->file) + "{FA}back.mod<OK>\n");
+        EXPECT_EQ(in.status, row.status) << in.out;
+        EXPECT_EQ(count(in.out, row.said.c_str()), 1u) << in.out;
+        if (row.unsaid != nullptr) EXPECT_EQ(in.out.find(row.unsaid), std::string::npos) << in.out;
+        EXPECT_LE(count(in.out, "Reading..."), 1u) << in.out;
+        EXPECT_EQ(count(in.out, "Errors have Occurred"), row.status == 2 ? 1u : 0u) << in.out;
+        if (row.status == 2) EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
     }
 }
 

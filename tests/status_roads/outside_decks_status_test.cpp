@@ -136,8 +136,9 @@ TEST_P(OutsideDeckStatus, ASkipEndsTwoAndEveryTwoSaysWhy)
 }
 
 // Hand decks whose cards name a coordinate system the deck does not give, one a kind of reference
-// the read writes: each read names what it changed or left out (status 2), and the model it saved
-// opens whole in a new process (such a reference saved made every open call the model damaged).
+// the read writes or a system it transforms by at once: each read names what it changed or left
+// out (status 2), and the model it saved opens whole in a new process (such a reference saved made
+// every open call the model damaged; one transformed by was taken as the basic system unsaid).
 TEST(HandDeckSystems, MissingSystemsAreNamedAndTheSavedModelOpens)
 {
     const std::string head =
@@ -162,6 +163,15 @@ TEST(HandDeckSystems, MissingSystemsAreNamedAndTheSavedModelOpens)
         {"material", "FORCE,1,3,,1.,0.,0.,1.\nGRID,11,,0.,0.,1.\nGRID,12,,1.,0.,1.\nGRID,13,,1.,1.,1.\n"
                      "GRID,14,,0.,1.,1.\nCHEXA,30,31,1,2,3,4,11,12,+\n+,13,14\nPSOLID,31,1,15\n",
          "(missing Coordinate System 15 named by Property 31)"},
+        // transformed at once by the read: what names the system is left out or not set, and named
+        {"gravity", "FORCE,1,3,,1.,0.,0.,1.\nGRAV,1,8,9.81,0.,0.,-1.\n",
+         "1 GRAV or RFORCE card(s) not kept: they name a coordinate system the deck does not give (missing "
+         "Coordinate System 8 named by the GRAV of set 1)"},
+        {"rotation", "FORCE,1,3,,1.,0.,0.,1.\nRFORCE,1,1,8,1.,0.,0.,1.\n",
+         "(missing Coordinate System 8 named by the RFORCE of set 1)"},
+        {"material angle", "FORCE,1,3,,1.,0.,0.,1.\nGRID,5,,2.,0.,0.\nGRID,6,,2.,1.,0.\nCQUAD4,2,1,2,5,6,3,9\n",
+         "1 element card(s) keep no material angle: they name a material system the deck does not give (missing "
+         "Coordinate System 9)"},
     };
     for (const auto& d : decks) {
         SCOPED_TRACE(d.name);

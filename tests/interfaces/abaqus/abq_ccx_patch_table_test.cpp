@@ -708,9 +708,13 @@ void PtExpect(const PtCase& c)
     EXPECT_LT(worst, PtTiltedHolds(c) ? 0.02 : 0.005) << road;
     // Turns held about axes off the tilted plate's normal: CalculiX's reaction forces there lack a
     // part of its equations' forces, a loss named once; the translations stand.
-    if (PtTiltedHolds(c))
+    // The held turns hold the turn about the normal too, which CalculiX holds as a stiffness in the
+    // plate's plane: its answer is not the plate's (on a holed gmsh mesh 3.6-5.6 % off NASTRAN-95's),
+    // named as a loss of the answer, not of the constraint forces alone.
+    if (PtTiltedHolds(c)) {
         EXPECT_NE(said.find("lost: the constraint forces and moments"), std::string::npos) << said;
-    else
+        EXPECT_NE(said.find("hold the plate's turn about its normal too"), std::string::npos) << said;
+    } else
         EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
     EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
     if (c.curved) EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;

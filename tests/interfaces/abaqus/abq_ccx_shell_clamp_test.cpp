@@ -101,7 +101,8 @@ TEST(AbqCcxShellClamp, ConstraintMomentsOfAClampedStripHoldTheTipMoments)
 // added as global ones. The held node moved by given translations (the deck's step then holds it by
 // two *BOUNDARY cards of OP=NEW, which hold together) holds the same: its held turn about the
 // normal once went without its equation, and CalculiX's plate turned freely about the node
-// (refused as a mechanism).
+// (refused as a mechanism). A moment in the plane, which CalculiX takes in a measure of its own,
+// is held whole too (its right answer was once named lost, judged against that measure).
 TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -110,8 +111,8 @@ TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
         double tilt;  // degrees about X
         bool triangles;
         Vec3 load;    // along the strip, across it, along its normal
-        bool moment;  // a moment in the plane, at a node of no system: CalculiX takes it in a measure
-                      // of its own, whose equilibrium is not the deck's (named, status 4)
+        bool moment;  // a moment in the plane, at a node of no system: the road gives CalculiX it in
+                      // the measure of its equations of the mean rotation, and judges the deck's
         bool moved;   // the held node's translations given (0.01, 0.02, 0.03)
     } cases[] = {{"Quad4 aligned, in its plane", 0, false, {100, 40, 0}, false, false},
                  {"Quad4 tilted 30 degrees, out of its plane too", 30, false, {100, 40, 3}, false, false},
@@ -155,13 +156,10 @@ TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
         TempFolder dir;
         std::string road, said;
         const auto values = CcxRoadValues(
-            CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, c.moment ? 4 : 0));
-        if (c.moment) {
-            EXPECT_NE(said.find("lost: the constraint forces and moments at 1 node (1)"), std::string::npos) << said;
-            continue;
-        }
-        const Vec3 force = c.load.x * along + c.load.y * across + c.load.z * normal;
-        const Vec3 moment = Cross(place(4, 1) - place(0, 0), force);
+            CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+        EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+        const Vec3 force = c.moment ? Vec3{0, 0, 0} : c.load.x * along + c.load.y * across + c.load.z * normal;
+        const Vec3 moment = c.moment ? c.load.x * along + c.load.y * across : Cross(place(4, 1) - place(0, 0), force);
         double worst = 0;
         for (int k = 0; k < 6; ++k) {
             const auto v = values.find({1, (k < 3 ? 52 : 53) + k, 1});

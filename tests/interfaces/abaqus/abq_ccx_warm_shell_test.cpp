@@ -261,7 +261,10 @@ TEST(AbqCcxWarmShell, ClampedWarmedStripNamesConstraintForcesCalculixGivesShort)
 // CalculiX let such holds of a local system slip, and the nodes the road adds amid the ends'
 // sides held the global freedoms of the same numbers: tilted, the strip came 37 % (Quad4) and
 // 51 % (Tria3) off, aligned 0.7 %, and the constraint forces' global components off the held
-// freedoms' numbers came back 0.
+// freedoms' numbers came back 0. Holding the turn about the strip's cross axis too, with the root
+// node clamped (it leaves its system, the others, whose turn lies along no global axis, stay), the
+// nodes amid the sides from the root held the global freedoms of those numbers again; the other
+// end nodes stay in their system, and their slip is named.
 TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
 {
     if (WarmCcxMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -271,12 +274,15 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
         const char* name;
         double degrees;
         bool triangles;
-        bool two;  // every other end node in a second system, turned a quarter about the strip's normal
-    } cases[] = {{"Quad4 aligned", 0, false, false},
-                 {"Quad4 tilted", 30, false, false},
-                 {"Tria3 tilted", 30, true, false},
-                 {"Quad4 tilted, its end nodes in two systems", 30, false, true},
-                 {"Tria3 tilted, its end nodes in two systems", 30, true, true}};
+        bool two;   // every other end node in a second system, turned a quarter about the strip's normal
+        bool turn;  // the end nodes hold their turn about the strip's cross axis too, the root node all six
+    } cases[] = {{"Quad4 aligned", 0, false, false, false},
+                 {"Quad4 tilted", 30, false, false, false},
+                 {"Tria3 tilted", 30, true, false, false},
+                 {"Quad4 tilted, its end nodes in two systems", 30, false, true, false},
+                 {"Tria3 tilted, its end nodes in two systems", 30, true, true, false},
+                 {"Quad4 tilted, holding the turn across, the root clamped", 30, false, false, true},
+                 {"Tria3 tilted, holding the turn across, the root clamped", 30, true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double tilt = c.degrees * M_PI / 180;
@@ -307,15 +313,16 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
             }
         t << "constraintset 1 title=Held\n";
         for (int j = 0; j <= rows; ++j)
-            t << "constraint 1 " << node(0, j) << (j == 0 ? " 111000" : second(0, j) ? " 011000" : " 101000")
-              << "\nconstraint 1 " << node(n, j) << (second(n, j) ? " 011000\n" : " 101000\n");
+            t << "constraint 1 " << node(0, j)
+              << (j == 0 ? (c.turn ? " 111111" : " 111000") : second(0, j) ? " 011000" : c.turn ? " 100010" : " 101000")
+              << "\nconstraint 1 " << node(n, j) << (second(n, j) ? " 011000\n" : c.turn ? " 100010\n" : " 101000\n");
         t << "loadset 1 title=Heat\n";
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= n; ++i) t << "load 1 temperature " << node(i, j) << " " << warm << "\n";
         TempFolder dir;
         std::string road;
-        const auto values = WarmRoadSolve(dir, t.str(), "", &road);
-        EXPECT_NE(road.find("written in global components"), std::string::npos) << road;
+        const auto values = WarmRoadSolve(dir, t.str(), "", &road, c.turn ? 2 : 0);
+        if (!c.turn) EXPECT_NE(road.find("written in global components"), std::string::npos) << road;
         const double wide = (1 + nu) * alpha * warm * b, push = E * alpha * warm * b / rows;
         double worst = 0, worst_force = 0;
         for (int j = 0; j <= rows; ++j)
@@ -337,6 +344,15 @@ TEST(AbqCcxWarmShell, StripRollingInItsOwnAxesWidensFreelyAndItsEndsPushBack)
             }
         std::printf("%s: largest nodal error %.3g %% of the widening, of the end forces %.3g %%\n", c.name,
                     100 * worst / wide, 100 * worst_force / push);
+        if (c.turn) {
+            // The end nodes stay in their system (their held turn lies along no global axis), where
+            // CalculiX lets their holds slip: named with the slip, the strip within 2 % (11.7 %
+            // with the global holds amid the root's sides).
+            EXPECT_NE(road.find("lost: held translations CalculiX did not hold"), std::string::npos) << road;
+            EXPECT_LT(worst, 2e-2 * wide) << road;
+            EXPECT_LT(worst_force, 1e-2 * push) << road;
+            continue;
+        }
         EXPECT_LT(worst, 1e-4 * wide) << road;
         EXPECT_LT(worst_force, 1e-4 * push) << road;
     }
@@ -425,7 +441,9 @@ TEST(AbqCcxWarmShell, BentAndQuadraticShellsInTurnedSystemsExpandWithoutTurning)
 // the road (status 3, named); held in the first of two steps only it solves, saying in the log
 // that the turn is not carried, and ends with status 4 (results written, a loss named). In a spherical system (which reaches CalculiX as a rectangular one
 // at each node) it is held as in any rectangular one. A turn both ends of a side hold in different
-// systems along no global axis is not held at the node the road adds amid the side, and is named.
+// systems along no global axis is held at the node the road adds amid the side in the axes of an
+// end's system where it lies along one of them (it was named as not carried, the sides of a
+// symmetry-held quarter plate in cycling systems 3.5-24 % off), else not held, and named.
 TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
 {
     std::ostringstream plate;
@@ -457,6 +475,13 @@ TEST(AbqCcxWarmShell, TurnsTheRoadCannotCarryAreNamed)
              "*NSET, NSET=A\n1, 5, 7\n*NSET, NSET=B\n4\n*TRANSFORM, NSET=A, TYPE=R\n0.866025403784, 0.5, 0., -0.5, "
              "0.866025403784, 0.\n*TRANSFORM, NSET=B, TYPE=R\n0.866025403784, 0.5, 0., 0., 0., 1.\n*BOUNDARY\n1, 1, "
              "2\n1, 4, 4\n4, 1, 1\n4, 4, 4\n7, 1, 1\n7, 4, 4\n5, 3, 3\n3, 3, 3\n9, 3, 3\n" +
+             step,
+         0, "2 nodes (13, 19) the road added amid held sides between local systems (*TRANSFORM) hold the turns"},
+        {"held about two axes of each end's system, the turn both hold along none of them",
+         plate.str() +
+             "*NSET, NSET=A\n1, 5, 7\n*NSET, NSET=B\n4\n*TRANSFORM, NSET=A, TYPE=R\n0.866025403784, 0.5, 0., -0.5, "
+             "0.866025403784, 0.\n*TRANSFORM, NSET=B, TYPE=R\n1., 1., 1., 1., 0., 0.\n*BOUNDARY\n1, 1, 2\n1, 4, "
+             "5\n4, 1, 1\n4, 5, 6\n7, 1, 1\n7, 4, 5\n5, 3, 3\n3, 3, 3\n9, 3, 3\n" +
              step,
          4, "the turns held at the nodes the road added amid held sides (2 nodes (13, 19)) are not carried"},
     };

@@ -179,6 +179,12 @@ TEST_F(AbqReadTest, LinesGivingOtherOrMoreThanTheirKeywordTakesAreNamed)
         {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=G, GENERATE\n0, 1\n",
          "1 *ELSET, GENERATE Line(s) of no Run of IDs", true, -1.0, 1, 2},
         {nodes + "*NSET, NSET=G, GENERATE\n1, 4, 0\n1, 3\n2,\n", nullptr, false, -1.0, 0, 0},
+        // A run past the deck's last node or element names what the deck does not give, as a
+        // listed member does (5, 7 and 9 of 1 to 10 by 2 past four nodes; 2 and 3 past one element).
+        {nodes + "*NSET, NSET=G, GENERATE\n1, 10, 2\n",
+         "3 Set Member(s) Naming a Node or Element the Deck Does Not Give, from NSET G", true, -1.0, 0, 0},
+        {nodes + "*ELEMENT, TYPE=S4, ELSET=E\n1, 1, 2, 3, 4\n*ELSET, ELSET=G, GENERATE\n1, 3\n",
+         "2 Set Member(s) Naming a Node or Element the Deck Does Not Give, from ELSET G", true, -1.0, 1, 2},
         // A member past 99999999 names a node the deck cannot give; one of 0 or below (a writer's
         // mark, -1 in a set of bounding entities) is no ID, passed over as CalculiX does: a note in a
         // set nothing names ...

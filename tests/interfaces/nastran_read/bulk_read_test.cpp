@@ -94,14 +94,14 @@ TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
 
     // Bulk data alone, as an included file holds it, is read without ENDDATA; a deck cut there looks
     // the same, so the missing ENDDATA is named.
-    // It says it is reading once a pass, as a deck with its BEGIN BULK does.
+    // It says it is reading once, as a deck with its BEGIN BULK does.
     const int32_t before = Msg_LineCount();
     ReadDeck("GRID    7               0.      0.      1.\n", "plain.dat");
     EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 7));
     EXPECT_EQ(CountPrinted("the file ends after 1 lines without ENDDATA: it may be cut there."), 1);
     int32_t reading = 0;
     for (int32_t i = before + 1; i <= Msg_LineCount(); ++i) reading += Line(i).find("Reading...") != std::string::npos;
-    EXPECT_EQ(reading, 2);  // the grids' pass and the pass that sorts the cards
+    EXPECT_EQ(reading, 1);  // once per file, however many passes read it
 }
 
 // A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
@@ -346,4 +346,52 @@ TEST(BulkFieldInt, DigitsAndEveryOtherFormFollowTheFieldRules)
         EXPECT_EQ(Fld_ParseInt(copy, -7, &general), c.ok);
         EXPECT_EQ(general, value);
     }
+}
+
+// A continuation mark in field 10 names the line that comes next. A small-field mark whose eighth
+// character is a star opens its line as a large-field name would, and is read as the small-field
+// continuation it is. Another continuation in the named one's place tells a line lost between them
+// (a loss); no continuation at all is what other writers leave in a card's last field 10 (a note).
+TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
+{
+    const auto pbar = [](const char* mark1, const char* mark2, bool first, bool second) {
+        std::string deck = "BEGIN BULK\nMAT1,1,210000.,,0.3\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\n"
+                           "CBAR,1,2,1,2,0.,0.,1.\nCROD,2,3,1,2\n" +
+                           Card({"PBAR", "2", "1", "3.", "1.", "1.", "0.5", "0.", "", mark1});
+        if (first) deck += Card({mark1, "1.", "2.", "", "", "", "", "", "", mark2});
+        if (second) deck += Card({mark2, "", "", "0.25"});
+        return deck + Card({"PROD", "3", "1", "0.5"}) + "ENDDATA\n";
+    };
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* said;  // nullptr: no word of the marks
+        bool loss;
+    } rows[] = {
+        {"plain marks", pbar("+PR2", "+PA2", true, true), nullptr, false},
+        {"starred marks", pbar("+PBAR02*", "+PBAR03*", true, true), nullptr, false},
+        {"first continuation lost", pbar("+PR2", "+PA2", false, true),
+         "1 Card(s) Name a Continuation Line another Continuation Stands in place of (mark +PR2)", true},
+        {"last continuation lost", pbar("+PR2", "+PA2", true, false),
+         "1 Card(s) Name a Continuation Line that does not Follow them (mark +PA2): read as they stand", false},
+    };
+    double whole[3] = {};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Msg_SetErrorOccurred(false);
+        ReadDeck(row.deck);
+        EXPECT_EQ(CountPrinted("Continuation Line"), row.said == nullptr ? 0 : 1);
+        if (row.said != nullptr) EXPECT_EQ(CountPrinted(row.said), 1);
+        EXPECT_EQ(Msg_ErrorOccurred(), row.loss);
+        PropertyRecord p{};
+        ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 2, &p));
+        ASSERT_TRUE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 3));
+        const double got[3] = {p.value[8], p.value[9], p.value[3]};
+        if (row.name == rows[0].name) std::copy(got, got + 3, whole);
+        if (row.said == nullptr)
+            for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(got[k], whole[k]) << k;
+    }
+    EXPECT_NE(whole[0], 0.0);
 }

@@ -228,6 +228,10 @@ TEST(BulkRefusals, UnreadableDecksLeaveTheModelAsItWas)
         {"element without an ID", CardLine({"CORD2C", "5", "0", "0.", "0.", "0.", "0.", "0.", "1.", "+C"}) +
                                       CardLine({"+C", "1.", "0.", "0."}) + CardLine({"CTRIA3", "", "1", "10", "11", "12"}),
          "1 card(s) without an ID or set ID from 1 to 99999999: CTRIA3"},
+        {"second element of a two-element card without an ID",
+         CardLine({"CORD2C", "5", "0", "0.", "0.", "0.", "0.", "0.", "1.", "+C"}) + CardLine({"+C", "1.", "0.", "0."}) +
+             CardLine({"CROD", "20", "1", "10", "11", "-5", "1", "11", "12"}),
+         "1 card(s) without an ID or set ID from 1 to 99999999: CROD"},
         {"force without its set", CardLine({"CORD2C", "5", "0", "0.", "0.", "0.", "0.", "0.", "1.", "+C"}) +
                                       CardLine({"+C", "1.", "0.", "0."}) +
                                       CardLine({"FORCE", "", "10", "0", "1.0", "1.0", "0.0", "0.0"}),

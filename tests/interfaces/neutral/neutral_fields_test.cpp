@@ -2,6 +2,7 @@
 // and reading files that are old, odd or broken.
 #include "interfaces/neutral/neu_fields.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/util/deck_output.h"
@@ -180,6 +181,64 @@ TEST_F(NeutralTest, OldLayoutsAreRead)
     EXPECT_EQ(t.temperature, 70.0);
     // A range with step 0 is refused with a line, not walked.
     EXPECT_TRUE(Printed("Temperatures 1 to 99999999 by 0 can not be read."));
+}
+
+namespace {
+// The blocks of a text neutral file: the "-1" lines that open one.
+size_t BlockCount(const std::string& text)
+{
+    size_t n = 0;
+    for (size_t at = text.find("   -1\n"); at != std::string::npos; at = text.find("   -1\n", at + 1))
+        if (at == 0 || text[at - 1] == '\n') ++n;
+    return n / 2;
+}
+}  // namespace
+
+// The writer's header gives the count of text blocks it wrote: a file of fewer after it (cut
+// between two blocks, or one lost whole) is refused with nothing read; a header without the count
+// (another program's, an older version's, a count that is no whole number) holds the file to none.
+TEST_F(NeutralTest, AFileOfFewerBlocksThanItsHeaderGivesIsRefused)
+{
+    BuildModel();
+    ASSERT_TRUE(Write(File("w.neu"), 7.1, false));
+    ASSERT_TRUE(Write(File("w70.neu"), 7.0, false));
+    // In LF line ends, which read as the file's CR LF do.
+    const auto lf = [](std::string t) {
+        t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+        return t;
+    };
+    const std::string whole = lf(Bytes(File("w.neu")));
+    // The version line: after the block's number and the title.
+    const size_t version = whole.find('\n', whole.find('\n', whole.find("   100\n")) + 1) + 1;
+    const size_t count = whole.find(',', version) + 1;
+    const size_t lineEnd = whole.find('\n', version);
+    ASSERT_EQ(std::stol(whole.substr(count)), static_cast<long>(BlockCount(whole)));
+    // The last block gone: the file ends after the one before it, at a line end.
+    const std::string fewer = whole.substr(0, whole.rfind("   -1\n   -1\n") + 6);
+    const std::string noCount = fewer.substr(0, count) + fewer.substr(lineEnd);
+    const std::string notWhole = fewer.substr(0, count) + "12x," + fewer.substr(lineEnd);
+    const std::string old = lf(Bytes(File("w70.neu")));
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+    } CASES[] = {
+        {"whole", whole, true},
+        {"without the count", noCount, true},
+        {"a count that is no whole number", notWhole, true},
+        {"an older version's file", old.substr(0, old.rfind("   -1\n   -1\n") + 6), true},
+        {"the last block lost", fewer, false},  // last: the messages window keeps its lines
+    };
+    EXPECT_EQ(old.substr(0, old.find("   -1\n   -1\n")).find(",         "), std::string::npos)
+        << "an older version's header gives no count";
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        FreshModel();
+        WriteText(File("r.neu"), c.text);
+        Read(File("r.neu"));
+        EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], c.read ? 30 : 0);
+        EXPECT_EQ(Printed("itself included, and the file holds"), !c.read);
+    }
 }
 
 // Broken files end their block, the after-read steps run and nothing is written past a record.

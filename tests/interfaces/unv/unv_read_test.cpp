@@ -41,6 +41,40 @@ TEST_F(UnvTest, FramingTakesOnlyTheFirstModelAndSkipsWhatItDoesNotRead)
     EXPECT_DOUBLE_EQ(Node(1).z, 3.0);
 }
 
+// The writer's header gives the count of datasets it wrote: a file of fewer after it (cut between
+// two datasets, or one lost whole) is refused, each part of an appended file held to its own
+// header's count; a header giving none ("-", another program's description) holds the file to none.
+TEST_F(UnvTest, AFileOfFewerDatasetsThanItsHeaderGivesIsRefused)
+{
+    const auto header = [](const std::string& description) {
+        return Dataset(151, "model\n" + description + "\nTarko Modeller\n");
+    };
+    const std::string nodes = Dataset(2411, NodeLine(1, 1, 1, 1, 2, 3)) + Dataset(180, "00 2000\n");
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+    } CASES[] = {
+        {"as many as given", header("Datasets Written : 3         ") + nodes, true},
+        {"cut before the last", header("Datasets Written : 4         ") + nodes, false},
+        {"written onto a FIFO", header("Datasets Written : -         ") + nodes, true},
+        {"another program's description", header("Datasets Written by a solver: 9") + nodes, true},
+        {"an earlier part whole, the last short",
+         header("Datasets Written : 2         ") + Dataset(180, "00 2000\n") + header("Datasets Written : 4         ") +
+             nodes,
+         false},
+        {"an earlier part short", header("Datasets Written : 3         ") + header("Datasets Written : 3         ") + nodes,
+         false},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ClearModel();
+        EXPECT_EQ(ReadText(c.text), c.read) << LastLine();
+        EXPECT_EQ(Db_RecordExists(DBT_NODE, SET_MAIN, 1), c.read);
+        if (!c.read) EXPECT_TRUE(Printed("itself included, and the file holds")) << LastLine();
+    }
+}
+
 TEST_F(UnvTest, FortranExponentsLettersAndALastTailWithoutItsLineEnd)
 {
     std::string text =

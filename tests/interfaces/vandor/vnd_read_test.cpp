@@ -131,7 +131,7 @@ TEST(VndReadTables, MaterialNames)
 TEST_F(VndReadTest, ContinuedLowerCaseLinesAndElementSystems)
 {
     ReadFixture("read_continued.gfm");
-    EXPECT_EQ(CountPrinted("Reading..."), 2);
+    EXPECT_EQ(CountPrinted("Reading..."), 1);
     EXPECT_EQ(CountPrinted("Skipping"), 1) << AllLines();
     EXPECT_TRUE(Printed("Skipping C*X IS NOT A COMMENT")) << AllLines();
     EXPECT_TRUE(Printed("1 Coordinate System(s) Translated."));

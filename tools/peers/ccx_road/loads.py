@@ -433,7 +433,7 @@ def drilling_moments(card, normals, sets, axes, held):
             d = max(range(3), key=lambda k: abs(normal[k]))
             if own is GLOBAL_AXES and m[d] != 0 and not any((n, 4 + k) in held_nodes for k in range(3)):
                 if abs(m[d]) > 1e-5 * size:  # less is the rounding of the part about the normal
-                    ROAD_BACK.setdefault("plane_moments", set()).add(n)
+                    ROAD_BACK.setdefault("plane_moments", {})[n] = tuple(normal)
                 m = [0.0 if k == d else (1 - normal[k] ** 2) * (m[k] - m[d] * normal[k] / normal[d])
                      for k in range(3)]
         for k in range(3):
@@ -1053,8 +1053,11 @@ def shared_directions(a, b):
         one, other = (a, b) if len(a) == 1 else (b, a)
         inside = sum(dot(one[0], q) ** 2 for q in other)
         return one if inside >= 1 - 1e-9 else []
+    # Two planes of held directions are one where they meet within the places' digits (a node's
+    # cylindrical axes come from its coordinates, of seven digits: planes of the same two turns met
+    # at 1e-7, and only their line was held, the other turn dropped).
     across = cross(cross(a[0], a[1]), cross(b[0], b[1]))
-    return a if dot(across, across) < 1e-18 else [unit(across)]
+    return a if dot(across, across) < 1e-9 else [unit(across)]
 
 
 def global_holds(axes, dofs, directions=None):
@@ -1106,8 +1109,10 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
         held = [frozenset(d for (n, d), v in step.items() if n == p) for step in steps]
         if held and len(set(held)) == 1 and all(v == 0 for step in steps for (n, _), v in step.items() if n == p):
             dofs[p] = set(held[0])
+    placed = ROAD_BACK.get("sides_in_systems") or set()
+    side_systems = {}  # a side's node -> the axes of the system of its own it holds in
     sides = {m: [p for p, _, _ in parents] for m, parents in back.items()
-             if len(parents) == 2 and all(p in dofs for p, _, _ in parents)}
+             if len(parents) == 2 and all(p in dofs for p, _, _ in parents) and m not in placed}
     if sides:
         # The axes at a side's node: of the system of its ends (both in one), at its place.
         own = {}
@@ -1131,7 +1136,18 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
                 directions = {base: shared_directions(*(held_directions(axes, dofs[e])[base]
                                                         for axes, e in zip(ends, (a, b)))) for base in (1, 4)}
                 got = global_holds(None, None, directions)
-                if got is None:  # turns held along no global axis: the side's node holds none of them
+                if got is None:
+                    # Turns held along no global axis: where every direction both ends hold lies
+                    # along an axis of one end's system, the side's node holds them in those axes
+                    # (a *TRANSFORM of its own); else it holds none of the turns.
+                    axes = next((ax for ax in (own_axes.get(a), own_axes.get(b))
+                                 if ax is not None and axes_freedoms(ax, directions) is not None), None)
+                    if axes is not None:
+                        freedoms = axes_freedoms(axes, directions)
+                        converted[m] = (freedoms, [])
+                        held_local[m] = (tuple(axes), freedoms)
+                        side_systems[m] = axes
+                        continue
                     got = global_holds(None, None, {**directions, 4: []})
                     free_turns.append(m)
                 converted[m] = got
@@ -1144,6 +1160,10 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
             if got is not None:
                 converted[m] = got
                 held_local[m] = (place_axes[m], common)
+        if side_systems:
+            log.append("%s the road added amid held sides between local systems (*TRANSFORM) hold the turns both ends "
+                       "hold along no global axis in the axes of an end's system, a system of their own"
+                       % node_list(sorted(side_systems)))
         if free_turns:
             ROAD_BACK["losses"].append(
                 "the turns held at the nodes the road added amid held sides (%s) are not carried: the sides' ends "
@@ -1154,8 +1174,17 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
         for row in equations:
             lines.append("%d" % len(row))
             lines.append(", ".join("%d, %d, %.12g" % (n, d, v) for d, v in row))
-    out, written = [], False
+    out, written, placed_systems = [], False, False
     for c in cards:
+        if c.keyword == "*STEP" and not placed_systems:
+            placed_systems = True
+            for k, (m, axes) in enumerate(sorted(side_systems.items()), 1):
+                group = Card(["*NSET, NSET=CCX_SIDEAXES%d" % k], c.number)
+                group.data = ["%d" % m]
+                turn = Card(["*TRANSFORM, NSET=CCX_SIDEAXES%d, TYPE=R" % k], c.number)
+                turn.params = {"NSET": "CCX_SIDEAXES%d" % k, "TYPE": "R"}
+                turn.data = [", ".join("%.12g" % v for v in tuple(axes[0]) + tuple(axes[1]))]
+                out += [group, turn]
         if c.keyword == "*STEP" and not written and lines:
             eq = Card(["*EQUATION"], c.number)
             eq.data = lines
@@ -1185,6 +1214,19 @@ def held_in_global_components(cards, model, sets, converted, dofs, log):
     return out
 
 
+def axes_freedoms(axes, directions):
+    """The freedoms of a node whose freedoms follow AXES that hold the global DIRECTIONS (see
+    held_directions), or None where one of them lies along none of the axes."""
+    freedoms = set()
+    for base in (1, 4):
+        for v in directions[base]:
+            hit = [i for i in range(3) if abs(abs(dot(v, axes[i])) - 1) < 1e-9]
+            if not hit:
+                return None
+            freedoms.add(base + hit[0])
+    return freedoms
+
+
 def side_axes(directions):
     """Axes and the freedoms of them held for the global DIRECTIONS a node holds (see
     held_directions): the held translations' directions first, the turns held where they are among
@@ -1206,11 +1248,15 @@ def side_axes(directions):
 
 
 def side_nodes_in_systems(cards, sets, kept):
-    """The deck with every node the road added amid a side whose ends stay in one local system
-    (KEPT: the nodes that stay in theirs) and that holds a freedom, in that system too: it took the ends' freedoms' numbers for
-    global ones (a warmed strip tilted 30 degrees, so held along its own axes, came 37 % off)."""
+    """The deck with every node the road added amid a side whose ends are of one local system, one
+    of them or both staying in it (KEPT: the nodes that stay in theirs), and that holds a freedom,
+    in that system too: it took the ends' freedoms' numbers for global ones (a warmed strip tilted
+    30 degrees, so held along its own axes, came 37 % off; a quarter plate held by symmetry in its
+    own axes, its corner's holds written globally, 6.4 % off where the side from the corner held
+    global Y for the plate's)."""
     back = ROAD_BACK.get("nodes") or {}
     held = {n for step in step_conditions(cards, sets) for n, _ in step}
+    ROAD_BACK["sides_in_systems"] = placed = set()
     out, added = [], 0
     for c in cards:
         out.append(c)
@@ -1218,9 +1264,10 @@ def side_nodes_in_systems(cards, sets, kept):
             continue
         members = sets.get((c.params.get("NSET") or "").upper(), set())
         sides = sorted(m for m, parents in back.items() if m in held and m not in members and len(parents) == 2
-                       and all(p in members and p in kept for p, _, _ in parents))
+                       and all(p in members for p, _, _ in parents) and any(p in kept for p, _, _ in parents))
         if not sides:
             continue
+        placed.update(sides)
         added += 1
         group = Card(["*NSET, NSET=CCX_SIDES%d" % added], c.number)
         group.data = [", ".join(str(n) for n in sides[k:k + 10]) for k in range(0, len(sides), 10)]

@@ -200,18 +200,13 @@ def constraint_forces(forces, held, loads, nodes, shares, spring_forces=None, mo
 def load_equilibrium(node, loads, shares, held):
     """The constraint force and moment (six global components) of NODE, the only held node of a
     static step, from the step's loads (LOADS, SHARES) alone; None where a load or a place is
-    unknown (see load_moment), a moment is in CalculiX's measure (see drilling_moments), or where they fall on a freedom the node leaves free (the node's
+    unknown (see load_moment), or where they fall on a freedom the node leaves free (the node's
     held freedoms HELD, in its own axes), which no equilibrium of the node's holds gives."""
     places = ROAD_BACK.get("places") or {}
     if ROAD_BACK.get("other_loads") or ROAD_BACK["beam_terms"] or shares.get("spares") or node not in places:
         return None
     by_node = loads_by_node(loads, shares)
     if by_node is None or any(n not in places for n in by_node):
-        return None
-    # A moment in the plates' plane the road gave in the measure of CalculiX's equations of the
-    # mean rotation is not the deck's moment.
-    measured = ROAD_BACK.get("plane_moments") or set()
-    if any(n in measured and any(v[3:]) for n, v in by_node.items()):
         return None
     force, moment, largest = [0.0] * 3, [0.0] * 3, 0.0
     for n, v in by_node.items():
@@ -286,6 +281,18 @@ def loads_by_node(loads, shares):
             base = 0 if dof <= 3 else 3
             for k in range(3):
                 v[base + k] += value * axes[n][(dof - 1) % 3][k]
+    # A moment in the plates' plane the road gave in the measure of CalculiX's equations of the mean
+    # rotation (see drilling_moments) back in the deck's: that measure takes its part about axis k
+    # off d (the axis nearest the normal) as (1 - n_k^2)(m_k - m_d n_k / n_d) and none about d, and
+    # the moment lies in the plane (n.m = 0), so m_d = -n_d sum n_k c_k with c_k = m'_k / (1 - n_k^2).
+    for n, normal in (ROAD_BACK.get("plane_moments") or {}).items():
+        v = by_node.get(n)
+        if v is None or not any(v[3:]):
+            continue
+        d = max(range(3), key=lambda k: abs(normal[k]))
+        c = [0.0 if k == d else v[3 + k] / (1 - normal[k] ** 2) for k in range(3)]
+        m_d = -normal[d] * sum(normal[k] * c[k] for k in range(3) if k != d)
+        v[3:] = [m_d if k == d else c[k] + m_d * normal[k] / normal[d] for k in range(3)]
     return by_node
 
 

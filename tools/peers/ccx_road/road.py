@@ -46,7 +46,8 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     ROAD_BACK.update(nodes={}, shares={}, step=-1, equation_holds={}, held_local={}, load_axes={}, grounded=False, beam_terms=[], parents={}, spare_loads={}, lost=[], losses=[],
                      oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
-                     point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments=set())
+                     point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments={},
+                     sides_in_systems=set())
     cards = reduced_bricks(cards, model, log)
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)
@@ -633,7 +634,8 @@ def main(usage=""):
         losses.append("held translations CalculiX did not hold at %s of local systems (*TRANSFORM) in static step %d: "
                       "they move along their held axes by up to %.3g, %.2g of the step's largest translation "
                       "(CalculiX expands a shell node of a local system holding some of its freedoms so that its "
-                      "holds slip); the results come back as CalculiX gives them"
+                      "holds slip); the results come back as CalculiX gives them, off by that share or a few times it "
+                      "(a warmed strip whose end nodes slipped by 0.6 %% of its widening came 1.4 %% off)"
                       % (node_list(nodes), step, miss, share))
         with open(log_path, "a") as log:
             log.write("lost: %s\n" % losses[-1])

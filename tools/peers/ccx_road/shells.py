@@ -1056,7 +1056,7 @@ def oblique_turn_holds(cards, model, log):
     sets = node_sets(cards)
     steps = step_conditions(cards, sets)
     axes = transform_axes(cards, model, sets)
-    drop, lost = {}, []
+    drop, lost, tied = {}, [], []
     for p in sorted(normals):
         if p in axes or not any((p, dof) in step for step in steps for dof in (4, 5, 6)):
             continue
@@ -1068,6 +1068,12 @@ def oblique_turn_holds(cards, model, log):
                 choices.add(None)
                 continue
             oblique = [k for k in held if ACROSS < abs(n[k]) < 1 - ACROSS]
+            # Held turns whose span holds the normal hold the turn about it too, which CalculiX
+            # holds as a stiffness in the plate's plane: where the node's translations are not all
+            # held, the plate about it is tied so.
+            if len(held) == 3 and len(oblique) >= 2 and \
+                    not all((p, d) in step for d in (1, 2, 3)) and p not in tied:
+                tied.append(p)
             if len(oblique) == 1:
                 choices.add((oblique[0] + 4,))
             elif len(oblique) == 2 and len(held) == 2:
@@ -1084,6 +1090,13 @@ def oblique_turn_holds(cards, model, log):
             "the turns held about global axes at %s, plate nodes along no global plane, hold one turn across the plate's "
             "normal (the plate takes the rest by its free turn about the normal), which CalculiX cannot hold alone (or "
             "they differ from step to step): held as CalculiX holds every turn named" % node_list(lost))
+    if tied:
+        ROAD_BACK["losses"].append(
+            "the turns held about every global axis at %s, plate nodes whose normal lies along no global axis and "
+            "whose translations are not all held, hold the plate's turn about its normal too, which CalculiX holds "
+            "as a stiffness in the plate's plane that the plate does not have: the translations and stresses come "
+            "back as CalculiX gives them (a tilted patch under a uniform stress so held at every node came 3.6 %% to "
+            "5.6 %% off NASTRAN-95's plate on the same mesh)" % node_list(tied))
     if not drop:
         return
     count = 0

@@ -4,6 +4,7 @@ import unittest
 
 from ccx_road.deck import ROAD_BACK, Model, dot, fields, node_sets, split_cards, transform_axes
 from ccx_road.loads import global_holds, shared_directions
+from ccx_road.reactions import loads_by_node
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
 
@@ -280,21 +281,24 @@ class GlobalHoldsTest(unittest.TestCase):
         for name, a, b, want in (("one in-plane direction each", [x, z], [turned, z], [z]),
                                  ("the plane each", [x, (0.0, 1.0, 0.0)], [turned, (-s, c, 0.0)], [x, (0.0, 1.0, 0.0)]),
                                  ("a line in the other's plane", [x, z], [(c, 0.0, s)], [(c, 0.0, s)]),
-                                 ("one holds nothing", [x, z], [], [])):
+                                 ("one holds nothing", [x, z], [], []),
+                                 # A cylindrical system's axes come from a node's seven digits.
+                                 ("the plane each, one off by 1e-7", [x, z], [(1.0, 1e-7, 0.0), z], [x, z])):
             with self.subTest(name):
                 got = shared_directions(a, b)
                 self.assertEqual(len(got), len(want))
                 inside = sum(dot(g, w) ** 2 for g in got for w in want)
-                self.assertAlmostEqual(inside, len(want), places=12)
+                self.assertAlmostEqual(inside, len(want), places=9)
 
     def test_a_side_between_systems_holding_a_turn_along_no_global_axis(self):
         # The held end x = 0 of the strip (nodes 1, 4) in two systems sharing their X, each node
-        # holding its X and the turn about it (node 5, of the first, held across the plate): the node the road adds amid the side holds both
-        # where that X is global X; turned 30 degrees about Z it holds the translation (as an
-        # equation) and names the turn it cannot hold.
+        # holding its X and the turn about it (node 5, of the first, held across the plate): the
+        # node the road adds amid the side holds both where that X is global X; turned 30 degrees
+        # about Z it holds both in a system of its own along that X (it once held the translation
+        # alone and named the turn).
         c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
-        for name, x, y, lost in (("along global X", (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), False),
-                                 ("turned 30 degrees about Z", (c, s, 0.0), (-s, c, 0.0), True)):
+        for name, x, y, own in (("along global X", (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), False),
+                                ("turned 30 degrees about Z", (c, s, 0.0), (-s, c, 0.0), True)):
             with self.subTest(name):
                 deck = strip(["3, 1, 500.", "6, 1, 500."])
                 at = deck.index("*BOUNDARY")
@@ -304,9 +308,16 @@ class GlobalHoldsTest(unittest.TestCase):
                              "*BOUNDARY", "1, 1, 1", "1, 4, 4", "4, 1, 1", "4, 4, 4", "2, 3, 3", "3, 3, 3",
                              "5, 3, 3", "6, 3, 3", "2, 2, 2",
                              "*STEP", "*STATIC", "*CLOAD", "3, 1, 500.", "6, 1, 500.", "*END STEP"]
-                translate(deck, [])
-                said = [loss for loss in ROAD_BACK["losses"] if "amid held sides" in loss]
-                self.assertEqual(bool(said), lost, ROAD_BACK["losses"])
+                out = translate(deck, [])
+                self.assertEqual([loss for loss in ROAD_BACK["losses"] if "amid held sides" in loss], [])
+                side = next(m for m, parents in ROAD_BACK["nodes"].items() if {p for p, _, _ in parents} == {1, 4})
+                self.assertIn("%d, 1, 1" % side, out)
+                self.assertIn("%d, 4, 4" % side, out)
+                if own:
+                    at = out.index("*NSET, NSET=CCX_SIDEAXES1")
+                    self.assertEqual(out[at + 1:at + 3], ["%d" % side, "*TRANSFORM, NSET=CCX_SIDEAXES1, TYPE=R"])
+                    axes = [float(v) for v in out[at + 3].split(",")]
+                    self.assertAlmostEqual(abs(sum(a * b for a, b in zip(axes[:3], x))), 1.0, places=9)
 
 
 class PlainFormTest(unittest.TestCase):
@@ -397,6 +408,12 @@ class PlaneMomentTest(unittest.TestCase):
                 if tilted and not held:
                     want = {4 + k: (1 - n[k] ** 2) * (m[k] - m[2] * n[k] / n[2]) for k in range(2)}
                     self.assertTrue(any("nodal moments in the plates' plane at 1 node (3)" in l for l in log), log)
+                    # The balance of the constraint forces takes the deck's moment back from that
+                    # measure (judged against the measure, a plate held at one node came named lost).
+                    ROAD_BACK["load_axes"] = {}
+                    back = loads_by_node({(3, d): v for d, v in got.items()}, {})[3][3:]
+                    for k in range(3):
+                        self.assertAlmostEqual(back[k], m[k], places=9)
                 else:
                     want = {4 + k: m[k] for k in range(3) if abs(m[k]) > 1e-9}
                 self.assertEqual(set(got), set(want))
