@@ -47,7 +47,7 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
                      oblique_turns=set(), oblique_off=[],
                      unknotted=set(), unknown_forces=0, edges={}, spread=0,
                      point_loads=set(), point_forces={}, mids={}, renamed=set(), no_moment=set(), plane_moments={},
-                     sides_in_systems=set())
+                     sides_in_systems=set(), stiff_chords=set(), stiff_named=False)
     cards = reduced_bricks(cards, model, log)
     cards = couplings(cards, model, log)
     plate_names(cards, model, log)

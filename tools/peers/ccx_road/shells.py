@@ -324,11 +324,15 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
             chords = chord_sides(model, edge_shells)
             midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()
                                              if edge in chords})
+            held_across_chords(c, {m: edge for edge, m in midside.items()
+                                   if edge in chords and tilted_flat(model, edge_shells.get(edge, ()))},
+                               card_values(c, sets, "nodes amid their edges") if c.keyword == "*BOUNDARY" else {})
         out.append(c)
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
         ROAD_BACK["nodes"][m] = [(a, 0.5, 0), (b, 0.5, 0)]
         ROAD_BACK["edges"][(a, b)] = (len(edge_shells[(a, b)]), [(0.0, a), (0.5, m), (1.0, b)])
+    name_stiff_chords()
     return out
 
 
@@ -470,6 +474,49 @@ def normal_axis(model, shells):
             return None
         axis = k + 1
     return axis
+
+
+def tilted_flat(model, shells):
+    """Whether SHELLS (their corner nodes) lie in one plane whose normal lies along no global axis:
+    a new node amid a side of them on a curved border meshed in chords holds the translation across
+    them as the side's ends do (freeing it would take equations of its global translations)."""
+    normal = None
+    for corners in shells:
+        c = [model.nodes.get(n) for n in corners[:4]]
+        if None in c or len(c) < 3:
+            return False
+        n = cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else cross(sub(c[1], c[0]), sub(c[2], c[0]))
+        if dot(n, n) == 0:
+            return False
+        n = unit(n)
+        if normal is not None and abs(dot(n, normal)) < 1 - 1e-9:
+            return False
+        normal = normal or n
+    return normal is not None and max(abs(x) for x in normal) < 1 - 1e-9
+
+
+def held_across_chords(card, tilted, values_of):
+    """Notes the sides (end pairs) of TILTED (new node -> its side) whose ends the *BOUNDARY CARD
+    holds in a translation at zero (VALUES_OF: its values), so that their new node holds it too,
+    across the shells as well."""
+    if card.keyword != "*BOUNDARY":
+        return
+    for m, (a, b) in tilted.items():
+        if any(values_of.get((a, d)) == 0 and values_of.get((b, d)) == 0 for d in (1, 2, 3)):
+            ROAD_BACK.setdefault("stiff_chords", set()).add((a, b))
+
+
+def name_stiff_chords():
+    """The loss of the new nodes amid a curved border of tilted flat shells (see tilted_flat), once."""
+    sides = ROAD_BACK.get("stiff_chords") or set()
+    if sides and not ROAD_BACK.get("stiff_named"):
+        ROAD_BACK["stiff_named"] = True
+        ROAD_BACK["losses"].append(
+            "the nodes the road added amid %d sides of a curved border meshed in chords (ends %s), of flat shells "
+            "whose normal lies along no global axis, hold the translations the sides' ends hold, across the shells "
+            "too (on a global plane they leave that one free; off them that would take equations the road does not "
+            "write): the shells come out stiff along that border (a simply supported disc of chords so held came "
+            "12-15 %% stiff)" % (len(sides), node_list(sorted({n for side in sides for n in side}))))
 
 
 # A border that turns by less than this from side to side (and more than rounding) is a curved
@@ -826,6 +873,9 @@ def split_plates(cards, model, shells, parts, log):
             chords = chord_sides(model, sharers)
             weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets,
                            {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords})
+            held_across_chords(c, {m: side for m, side in side_of.items()
+                                   if side in chords and tilted_flat(model, sharers[side])},
+                               card_values(c, sets, "new nodes") if c.keyword == "*BOUNDARY" else {})
         out.append(c)
     for members in model.elsets.values():
         members.extend(i for e in list(members) if e in shells for i in parts[e][2][1:])
@@ -838,6 +888,7 @@ def split_plates(cards, model, shells, parts, log):
                "halves would not fit); their results come back as the parents'"
                % (", ".join("%d %s" % (n, k) for k, n in sorted(count.items())),
                   sum(len(parts[e][2]) for e in shells), len(weights_of)))
+    name_stiff_chords()
     return out
 
 
