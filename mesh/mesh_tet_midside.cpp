@@ -1,6 +1,7 @@
 // Keeping 10-node tetrahedra valid when their midside nodes are moved onto curved faces.
 #include "mesh/mesh_tet_midside.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "core/util/vec_math.h"
@@ -25,6 +26,8 @@ bool Mesh_Tet10IsValid(const TetPoint corner[4], const TetPoint midside[6])
 {
     // Gradients of the barycentric coordinates L0..L3 in the reference coordinates (L1, L2, L3).
     static constexpr double GRAD[4][3] = {{-1, -1, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double least = 0, most = 0;
+    bool first = true;
     for (const auto& s : SAMPLE) {
         const double L[4] = {1 - s[0] - s[1] - s[2], s[0], s[1], s[2]};
         double j[3][3] = {};
@@ -42,10 +45,13 @@ bool Mesh_Tet10IsValid(const TetPoint corner[4], const TetPoint midside[6])
             for (int c = 0; c < 3; c++) g[c] = 4 * (L[a] * GRAD[b][c] + L[b] * GRAD[a][c]);
             add(midside[e], g);
         }
-        if (!(Vec_Det3(j[0][0], j[0][1], j[0][2], j[1][0], j[1][1], j[1][2], j[2][0], j[2][1], j[2][2]) > 0))
-            return false;
+        const double det = Vec_Det3(j[0][0], j[0][1], j[0][2], j[1][0], j[1][1], j[1][2], j[2][0], j[2][1], j[2][2]);
+        if (!(det > 0)) return false;
+        least = first ? det : std::fmin(least, det);
+        most = first ? det : std::fmax(most, det);
+        first = false;
     }
-    return true;
+    return least >= MESH_TET10_LEAST_JACOBIAN_RATIO * most;
 }
 
 int32_t Mesh_KeepTet10Valid(const std::vector<double>& coords, const int32_t* tetNodes, int32_t tets,

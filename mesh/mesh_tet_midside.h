@@ -1,5 +1,5 @@
 // Midside nodes of 10-node tetrahedra moved onto curved faces: whether a tetrahedron stays valid
-// (its Jacobian positive through the element) and pulling moved midside nodes back towards their
+// (its Jacobian positive through the element, and nowhere near zero beside its largest) and pulling moved midside nodes back towards their
 // edges' midpoints until every tetrahedron is.
 #pragma once
 #include <array>
@@ -9,8 +9,12 @@
 using TetPoint = std::array<double, 3>;
 
 // Corners c0..c3 of positive volume and the midside points of edges 0-1, 1-2, 2-0, 0-3, 1-3,
-// 2-3: true when the Jacobian's determinant is positive at the corners, the edge and face
-// midpoints, the centre and the four integration points of the element.
+// 2-3: true when the Jacobian's determinant at the corners, the edge and face midpoints, the
+// centre and the four integration points of the element is everywhere at least
+// MESH_TET10_LEAST_JACOBIAN_RATIO of its largest there. A straight-edged element has one
+// determinant throughout; one bent so far that it nearly vanishes somewhere (a rounding-error
+// positive, or a few hundredths of the largest) is as unfit for analysis as a folded one.
+constexpr double MESH_TET10_LEAST_JACOBIAN_RATIO = 0.05;
 bool Mesh_Tet10IsValid(const TetPoint corner[4], const TetPoint midside[6]);
 
 // at[u]: the position of unique edge u's midside node, straight[u] its edge's midpoint;

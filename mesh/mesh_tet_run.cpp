@@ -350,23 +350,35 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
         double* p = at[e.unique].data();
         // A midside node inside a face goes onto the face; one on an edge between two faces onto
         // the curve they share.
-        const float* fa = a.xyz + 3 * static_cast<size_t>(e.lo - 1);
-        const float* fb = a.xyz + 3 * static_cast<size_t>(e.hi - 1);
+        const double* fa = &coords[3 * static_cast<size_t>(e.lo - 1)];
+        const double* fb = &coords[3 * static_cast<size_t>(e.hi - 1)];
+        const double length = std::hypot(fb[0] - fa[0], fb[1] - fa[1], fb[2] - fa[2]);
         double q[3] = {p[0], p[1], p[2]};
         Mesh_ProjectNodeOnSurface(fa, fb, q, surface != 0 ? DBT_SURFACE : DBT_CURVE, surface != 0 ? surface : curve, 0,
                                   0.0);
         // An edge's curve may be the engine's approximation of where its faces meet (an edge made
         // by splitting a closed face): the point goes on onto both faces in turn, which meet at
-        // the edge itself.
-        for (int32_t pass = 0; curve != 0 && pass < 3; pass++)
-            for (int32_t f : e.faces)
-                if (f != 0) Mesh_ProjectNodeOnSurface(fa, fb, q, DBT_SURFACE, f, 0, 0.0);
+        // the edge itself. Passes that still move the point along the edge by more than a
+        // thousandth of its length at the last are sliding where the faces meet at a tangent (on a
+        // small body the faces' feet are found only to the kit's absolute tolerance): the curve's
+        // own foot stands then.
+        if (curve != 0) {
+            const double onCurve[3] = {q[0], q[1], q[2]};
+            double last = 0;
+            for (int32_t pass = 0; pass < 3; pass++) {
+                const double before[3] = {q[0], q[1], q[2]};
+                for (int32_t f : e.faces)
+                    if (f != 0) Mesh_ProjectNodeOnSurface(fa, fb, q, DBT_SURFACE, f, 0, 0.0);
+                last = std::hypot(q[0] - before[0], q[1] - before[1], q[2] - before[2]);
+            }
+            if (!(last <= 1e-3 * length))
+                for (int d = 0; d < 3; d++) q[d] = onCurve[d];
+        }
         // The limit holds every bend of the edge, into its elements (onto a concave face) as out
         // of them (onto a convex one), measured once from the chord.
         if (o.limitMidsideDistortion) {
-            const double da[3] = {fa[0], fa[1], fa[2]}, db[3] = {fb[0], fb[1], fb[2]};
-            Mesh_LimitProjection(da, db, p, q, 1, o.maxMidsideAngle);
-            if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) > 1e-8) held[e.unique] = 1;
+            Mesh_LimitProjection(fa, fb, p, q, 1, o.maxMidsideAngle);
+            if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) > 1e-8 * length) held[e.unique] = 1;
         } else {
             for (int d = 0; d < 3; d++) p[d] = q[d];
         }
@@ -1142,11 +1154,10 @@ void Mesh_LimitProjection(const double a[3], const double b[3], double p[3], con
     Elem_LimitMidsideMove(a, b, p, q, limit != 0, limitAngle);
 }
 
-void Mesh_ProjectNodeOnSurface(const float a[3], const float b[3], double p[3], int32_t geometryType,
+void Mesh_ProjectNodeOnSurface(const double a[3], const double b[3], double p[3], int32_t geometryType,
                                int32_t geometryId, uint8_t limit, double limitAngle)
 {
-    const double da[3] = {a[0], a[1], a[2]}, db[3] = {b[0], b[1], b[2]};
-    Elem_ProjectMidsideNode(da, db, p, geometryType, geometryId, limit != 0, limitAngle);
+    Elem_ProjectMidsideNode(a, b, p, geometryType, geometryId, limit != 0, limitAngle);
 }
 
 void Mesh_MesherProgressCallback(int32_t value)

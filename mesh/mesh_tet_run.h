@@ -64,7 +64,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
 
 // Moves point p (between edge ends a and b) onto curve (type 4) or surface (type 5) geometryId;
 // with limit, only so far that the straight edge bends by at most limitAngle degrees at either end.
-void Mesh_ProjectNodeOnSurface(const float a[3], const float b[3], double p[3], int32_t geometryType,
+void Mesh_ProjectNodeOnSurface(const double a[3], const double b[3], double p[3], int32_t geometryType,
                                int32_t geometryId, uint8_t limit, double limitAngle);
 // The same with the projected point q given.
 void Mesh_LimitProjection(const double a[3], const double b[3], double p[3], const double q[3], uint8_t limit,

@@ -1,5 +1,6 @@
 #include "engines/common/solid_measure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -125,8 +126,14 @@ bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, con
     if (r.curveFootUnclipped) {
         double t = 0, period = 0;
         if (!Occ_EdgeNearest(edge, p, &t, &period) || !Occ_EdgeCurveEval(edge, t, q, nullptr)) return false;
-    } else if (!Occ_NearestPoint(&edge, 1, p, q, nullptr)) {
-        return false;
+    } else {
+        // The shape search's answer, unless the edge's own curve has a nearer point (the search
+        // keeps an absolute tolerance that on a small body can make it answer an end).
+        double gap = 0, foot[3], footGap = 0;
+        const bool found = Occ_NearestPoint(&edge, 1, p, q, &gap);
+        const bool own = Occ_EdgeFoot(edge, p, foot, &footGap);
+        if (!found && !own) return false;
+        if (own && (!found || footGap < gap)) std::copy(foot, foot + 3, q);
     }
     ScaleVector(q, s, out);
     return true;

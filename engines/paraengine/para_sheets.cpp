@@ -43,8 +43,9 @@ PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* bod
     if (!SolidSheet_Loops(data->outerLoops, data->innerLoops, data->curveCount, data->curves, &curves, &loopOf))
         return false;
     int32_t sheet = 0;
+    const double turn[2] = {data->uLow, data->uHigh};
     if (Occ_MakeBoundedSheet(data->surface, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()),
-                             tolerance, &sheet) != OCC_OK)
+                             tolerance, &sheet, turn) != OCC_OK)
         return false;
     if (!Occ_Check(sheet)) {
         Occ_Delete(sheet);

@@ -293,9 +293,11 @@ int32_t Occ_MakeSpherePatch(const double centre[3], const double axis[3], const 
                             int32_t* body);
 // One sheet of a surface (or a face's surface) bounded by loops of curves or edges: loopOf[i] the
 // loop of curve i, the loops in order, the first the outer. A loop whose ends do not meet within
-// tolerance, or a face the kit's check refuses, gives OCC_FAILED.
+// tolerance, or a face the kit's check refuses, gives OCC_FAILED. turn, where given, is the part
+// {u low, u high} of a surface closed round in u the sheet lies in: a face the loops bound beyond
+// it (the other side of a loop along a pole) is made again on that part alone.
 int32_t Occ_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
-                             double tolerance, int32_t* body);
+                             double tolerance, int32_t* body, const double* turn = nullptr);
 // Sews sheet bodies along coinciding edges into one new body; OCC_FAILED when no edge joins or
 // more than one piece is left. *closed when the result encloses a volume (a closed shell).
 int32_t Occ_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed);

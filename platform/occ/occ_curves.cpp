@@ -503,8 +503,18 @@ int32_t Occ_SurfaceSheet(int32_t surface, const double box[4], int32_t* body)
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         surf->Bounds(u0, u1, v0, v1);
         const double tu = 1e-9 * (1.0 + std::fabs(u1 - u0)), tv = 1e-9 * (1.0 + std::fabs(v1 - v0));
-        if (box[0] < u0 - tu || box[2] > u1 + tu || box[1] < v0 - tv || box[3] > v1 + tv) return OCC_FAILED;
-        BRepBuilderAPI_MakeFace face(surf, box[0], box[2], box[1], box[3], 1e-7);
+        // On a surface closed round in a direction a box whole turns on is the same part of it.
+        double b[4] = {box[0], box[1], box[2], box[3]};
+        if (surf->IsUPeriodic() && (b[0] < u0 - tu || b[0] >= u1 - tu)) {
+            const double shift = std::floor((b[0] - u0 + tu) / surf->UPeriod()) * surf->UPeriod();
+            b[0] -= shift, b[2] -= shift;
+        }
+        if (surf->IsVPeriodic() && (b[1] < v0 - tv || b[1] >= v1 - tv)) {
+            const double shift = std::floor((b[1] - v0 + tv) / surf->VPeriod()) * surf->VPeriod();
+            b[1] -= shift, b[3] -= shift;
+        }
+        if (b[0] < u0 - tu || b[2] > u1 + tu || b[1] < v0 - tv || b[3] > v1 + tv) return OCC_FAILED;
+        BRepBuilderAPI_MakeFace face(surf, b[0], b[2], b[1], b[3], 1e-7);
         if (!face.IsDone()) return OCC_FAILED;
         return Occ_Finish(Occ_SheetOfFace(face.Face()), body);
     });

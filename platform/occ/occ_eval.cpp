@@ -844,6 +844,30 @@ bool Occ_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* perio
     });
 }
 
+bool Occ_EdgeFoot(int32_t edge, const double xyz[3], double out[3], double* distance)
+{
+    if (!Finite3(xyz)) return false;
+    return Guard(false, [&] {
+        if (Occ_Class(edge) != OCC_CLASS_EDGE) return false;
+        TopLoc_Location loc;
+        double f = 0, l = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(Occ_Shape(edge)), loc, f, l);
+        if (c.IsNull() || !(f <= l)) return false;
+        const gp_Pnt p = ToLocal(xyz, loc);
+        gp_Pnt best = c->Value(f);
+        double gap = best.Distance(p);
+        const gp_Pnt end = c->Value(l);
+        if (end.Distance(p) < gap) best = end, gap = end.Distance(p);
+        GeomAPI_ProjectPointOnCurve proj(p, c, f, l);
+        for (int i = 1; i <= proj.NbPoints(); ++i)
+            if (proj.Distance(i) < gap) best = proj.Point(i), gap = proj.Distance(i);
+        if (!loc.IsIdentity()) best.Transform(loc.Transformation());
+        Out(best.XYZ(), out);
+        *distance = gap;
+        return true;
+    });
+}
+
 double Occ_EdgeLength(int32_t edge)
 {
     return Guard(0.0, [&] {

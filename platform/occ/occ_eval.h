@@ -45,6 +45,11 @@ bool Occ_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3])
 // Curve parameter of the point nearest to xyz (a true foot of a perpendicular only); period 0
 // for a curve that is not periodic.
 bool Occ_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period);
+// The point of the edge nearest to xyz, from its curve's feet within the edge's range and the
+// range's ends, with its distance: free of the shape distance search's absolute tolerance, which
+// on a body a few hundred times that tolerance across answers an end of the edge for a point
+// beside its middle. False for an edge without a curve (degenerate).
+bool Occ_EdgeFoot(int32_t edge, const double xyz[3], double out[3], double* distance);
 double Occ_EdgeLength(int32_t edge);  // kernel units; 0 for no edge
 
 // Loops: the wires of faces, as handles of class OCC_CLASS_LOOP.

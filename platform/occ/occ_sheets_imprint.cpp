@@ -337,32 +337,64 @@ int32_t Occ_ImprintPlane(int32_t body, const double point[3], const double norma
 namespace {
 constexpr double EDGE_FROM_PARAMETERS_TOLERANCE = 1e-7;
 
-// The exact parameter curve of a B-spline curve on a flat B-spline surface of one span and degree
-// one both ways (a parallelogram, the surface an affine map of its parameters): the curve's poles
-// carried back through the map, with its knots and weights. Null for any other surface or curve.
-// The kit's projection approximates such a curve (a flat cap's circle of degree 14 came back
-// of degree 9, the disc a few millionths of its area off).
-// The affine map of a flat B-spline surface of one span and degree one both ways (a
-// parallelogram): its corner, sides and parameter box; false for any other surface.
+// The exact parameter curve of a B-spline curve on a flat B-spline surface that is an affine map
+// of its parameters: the curve's poles carried back through the map, with its knots and weights.
+// Null for any other surface or curve. The kit's projection approximates such a curve (a flat
+// cap's circle of degree 14 came back of degree 9, the disc a few millionths of its area off).
+// The affine map of a flat B-spline surface: one whose poles lie at the affine image of their
+// knots' averages (a B-spline reproduces a linear function of its parameters from those): a
+// parallelogram of one span and degree one both ways, the same raised to any degree or split
+// into spans, weights all equal. Its corner, sides and parameter box; false for any other
+// surface. The file's poles, written to some ten digits, meet the map within a few parts in
+// 1e10 of the size.
 struct FlatMap {
     gp_XYZ o, du, dv;
     double u0, u1, v0, v1;
 };
+constexpr double FLAT_MAP_OFF = 1e-9;
 bool FlatMapOf(const Handle(Geom_Surface)& surface, FlatMap* m)
 {
     Handle(Geom_Surface) basis = surface;
     if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis); !t.IsNull()) basis = t->BasisSurface();
     const Handle(Geom_BSplineSurface) f = Handle(Geom_BSplineSurface)::DownCast(basis);
-    if (f.IsNull() || f->UDegree() != 1 || f->VDegree() != 1 || f->NbUPoles() != 2 || f->NbVPoles() != 2 ||
-        f->IsURational() || f->IsVRational())
-        return false;
+    if (f.IsNull() || f->IsUPeriodic() || f->IsVPeriodic() || f->UDegree() < 1 || f->VDegree() < 1) return false;
+    const int nu = f->NbUPoles(), nv = f->NbVPoles(), pu = f->UDegree(), pv = f->VDegree();
+    if (nu < 2 || nv < 2 || int64_t(nu) * nv > 4096) return false;
+    if (f->IsURational() || f->IsVRational()) {
+        const double w = f->Weight(1, 1);
+        for (int i = 1; i <= nu; ++i)
+            for (int j = 1; j <= nv; ++j)
+                if (std::fabs(f->Weight(i, j) - w) > 1e-14 * std::fabs(w)) return false;
+    }
+    TColStd_Array1OfReal uk(1, nu + pu + 1), vk(1, nv + pv + 1);
+    f->UKnotSequence(uk);
+    f->VKnotSequence(vk);
+    const auto average = [](const TColStd_Array1OfReal& k, int i, int p) {
+        double sum = 0.0;
+        for (int r = 1; r <= p; ++r) sum += k(i + r);
+        return sum / p;
+    };
     m->o = f->Pole(1, 1).XYZ();
-    m->du = f->Pole(2, 1).XYZ() - m->o;
-    m->dv = f->Pole(1, 2).XYZ() - m->o;
+    m->du = f->Pole(nu, 1).XYZ() - m->o;
+    m->dv = f->Pole(1, nv).XYZ() - m->o;
+    m->u0 = average(uk, 1, pu), m->u1 = average(uk, nu, pu), m->v0 = average(vk, 1, pv), m->v1 = average(vk, nv, pv);
+    double b[4];
+    f->Bounds(b[0], b[1], b[2], b[3]);
     const double size = m->du.Modulus() + m->dv.Modulus();
-    if (!(size > 0.0) || (f->Pole(2, 2).XYZ() - m->o - m->du - m->dv).Modulus() > 1e-12 * size) return false;
-    m->u0 = f->UKnot(1), m->u1 = f->UKnot(2), m->v0 = f->VKnot(1), m->v1 = f->VKnot(2);
-    return m->u1 > m->u0 && m->v1 > m->v0;
+    if (!(size > 0.0) || !(m->u1 > m->u0) || !(m->v1 > m->v0)) return false;
+    // Clamped knots: the averages at the ends are the bounds.
+    const double span = (m->u1 - m->u0) + (m->v1 - m->v0);
+    if (std::fabs(b[0] - m->u0) + std::fabs(b[1] - m->u1) + std::fabs(b[2] - m->v0) + std::fabs(b[3] - m->v1) >
+        1e-12 * span)
+        return false;
+    for (int i = 1; i <= nu; ++i) {
+        const double x = (average(uk, i, pu) - m->u0) / (m->u1 - m->u0);
+        for (int j = 1; j <= nv; ++j) {
+            const double y = (average(vk, j, pv) - m->v0) / (m->v1 - m->v0);
+            if ((f->Pole(i, j).XYZ() - m->o - m->du * x - m->dv * y).Modulus() > FLAT_MAP_OFF * size) return false;
+        }
+    }
+    return true;
 }
 
 // The exact model-space curve of a B-spline parameter curve on a flat surface: its poles carried

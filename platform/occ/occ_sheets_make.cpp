@@ -11,6 +11,10 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepLib.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -36,6 +40,8 @@
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <gp_Vec2d.hxx>
 #include <ShapeAnalysis.hxx>
 #include <TopLoc_Location.hxx>
 #include <ShapeFix_Wire.hxx>
@@ -523,7 +529,7 @@ int32_t Occ_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* bo
 }
 
 int32_t Occ_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
-                             double tolerance, int32_t* body)
+                             double tolerance, int32_t* body, const double* turn)
 {
     return OccSheet_Run(body, [&]() -> int32_t {
         const int32_t cls = Occ_Class(surface);
@@ -563,6 +569,64 @@ int32_t Occ_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32
         }
         TopoDS_Face face = FaceOfWires(surf, wires, tolerance);
         if (face.IsNull()) return OCC_FAILED;
+        // On a surface closed round in u a loop along a pole bounds both sides of itself: the face
+        // reaching beyond the part of the surface the sheet lies in is the other side, and the
+        // loops bound the sheet on that part alone (where there is no seam to cross). The curves
+        // on the surface reach a little past their ends' parameters: a thousandth of the turn.
+        if (turn != nullptr && surf->IsUPeriodic() && turn[1] > turn[0] &&
+            turn[1] - turn[0] < surf->UPeriod() * (1.0 - 1e-3)) {
+            const double slack = 1e-3 * surf->UPeriod();
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            BRepTools::UVBounds(face, u0, u1, v0, v1);
+            if (u1 - u0 > turn[1] - turn[0] + slack) {
+                const Handle(Geom_Surface) part = new Geom_RectangularTrimmedSurface(surf, turn[0], turn[1], Standard_True);
+                std::vector<TopoDS_Wire> bare;
+                bool built = true;
+                for (size_t k = 0; k < wires.size() && built; ++k) {
+                    BRepBuilderAPI_MakeWire again;
+                    for (BRepTools_WireExplorer ex(wires[k]); ex.More() && built; ex.Next()) {
+                        TopoDS_Edge e = ex.Current();
+                        if (BRep_Tool::Degenerated(e)) continue;  // the face's fix puts it back
+                        double f = 0, l = 0;
+                        // A curve on the surface keeps its parameters, moved by whole turns into
+                        // the part; another is carried by its model-space curve.
+                        const Handle(Geom2d_Curve) on = BRep_Tool::CurveOnSurface(e, surf, TopLoc_Location(), f, l);
+                        BRepBuilderAPI_MakeEdge edge;
+                        if (!on.IsNull()) {
+                            const double a = on->Value(f).X(), b = on->Value(l).X(), P = surf->UPeriod();
+                            double shift = 0.0;
+                            for (const double k : {0.0, 1.0, -1.0, 2.0, -2.0})
+                                if (std::min(a, b) + k * P >= turn[0] - slack && std::max(a, b) + k * P <= turn[1] + slack) {
+                                    shift = k * P;
+                                    break;
+                                }
+                            const Handle(Geom2d_Curve) moved =
+                                Handle(Geom2d_Curve)::DownCast(on->Translated(gp_Vec2d(shift, 0.0)));
+                            edge.Init(moved, part, f, l);
+                            if (edge.IsDone()) {
+                                TopoDS_Edge made = edge.Edge();
+                                BRepLib::BuildCurve3d(made, tolerance);
+                                again.Add(e.Orientation() == TopAbs_REVERSED ? TopoDS::Edge(made.Reversed()) : made);
+                                built = again.IsDone();
+                                continue;
+                            }
+                        }
+                        if (BRep_Tool::Curve(e, f, l).IsNull()) BRepLib::BuildCurve3d(e, tolerance);
+                        const Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+                        if (!c.IsNull()) edge.Init(c, f, l);
+                        built = !c.IsNull() && edge.IsDone();
+                        if (!built) break;
+                        again.Add(e.Orientation() == TopAbs_REVERSED ? TopoDS::Edge(edge.Edge().Reversed()) : edge.Edge());
+                        built = again.IsDone();
+                    }
+                    if (built) bare.push_back(again.Wire());
+                }
+                const TopoDS_Face within = built ? FaceOfWires(part, bare, tolerance) : TopoDS_Face();
+                double w0 = 0, w1 = 0, x0 = 0, x1 = 0;
+                if (!within.IsNull()) BRepTools::UVBounds(within, w0, w1, x0, x1);
+                if (!within.IsNull() && w1 - w0 <= turn[1] - turn[0] + slack) face = within;
+            }
+        }
         GProp_GProps props;
         BRepGProp::SurfaceProperties(face, props);
         if (!(props.Mass() > 0.0)) return OCC_FAILED;

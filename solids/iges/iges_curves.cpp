@@ -104,6 +104,7 @@ bool Iges_ReadArc()
     const double zt = v[0];
     const double centre[3] = {v[1], v[2], zt}, start[3] = {v[3], v[4], zt}, end[3] = {v[5], v[6], zt};
     const double axis[3] = {0, 0, 1};
+    s.arcStartAngle[s.cur.de] = std::atan2(start[1] - centre[1], start[0] - centre[0]);
     NewCurve nc;
     BeginCurve(&nc, CURVE_ARC);
     if (!AddPoint(&nc, centre) || !AddPoint(&nc, start)) return false;

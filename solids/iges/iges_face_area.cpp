@@ -142,23 +142,130 @@ bool Iges_CurveEnds(int32_t curveDe, double a[3], double b[3])
     return true;
 }
 
-bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], double* gap, double* length)
+int Iges_AtPole(const IgesPoles& poles, double x)
+{
+    for (int k = 0; k < poles.count; k++)
+        if (std::fabs(x - poles.x[k]) <= poles.tolerance) return k;
+    return -1;
+}
+
+bool Iges_RevolvedOrigin(const IgesReaderState::Surface& e, const std::vector<int32_t>& boundaries, double* x0,
+                         IgesPoles* poles)
+{
+    const IgesReaderState& s = *g_iges;
+    *x0 = 0.0;
+    const double span = e.generatrixSpan > 0.0 ? e.generatrixSpan : e.generatrixRange;
+    if (!(span > 0.0)) return false;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const int32_t b : boundaries) {
+        const auto cos = s.curvesOnSurface.find(b);
+        if (cos == s.curvesOnSurface.end() || cos->second.paramCurve == 0) continue;
+        const auto composite = s.composites.find(cos->second.paramCurve);
+        const std::vector<int32_t> pieces =
+            composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.paramCurve};
+        for (const int32_t de : pieces) {
+            std::vector<AreaVec> p;
+            if (!AreaSample(de, 16, &p)) continue;
+            for (const AreaVec& q : p) lo = std::min(lo, q[0]), hi = std::max(hi, q[0]);
+        }
+    }
+    // From 0 unless the curves lie in the range from an arc's start angle (either way round).
+    const double eps = 1e-6 * std::max(1.0, span);
+    std::vector<double> from{0.0};
+    if (e.generatrixArc)
+        from.insert(from.end(), {e.generatrixAngle, e.generatrixAngle + 2.0 * M_PI, e.generatrixAngle - 2.0 * M_PI});
+    bool found = !(lo <= hi);
+    for (const double f : from)
+        if (!found && lo >= f - eps && hi <= f + span + eps) *x0 = f, found = true;
+    if (poles != nullptr) {
+        poles->count = 0;
+        poles->tolerance = eps;
+        if (e.poleAtStart) poles->x[poles->count++] = *x0;
+        if (e.poleAtEnd) poles->x[poles->count++] = *x0 + span;
+    }
+    return found;
+}
+
+bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& pieces,
+                              double* length)
+{
+    const IgesReaderState& s = *g_iges;
+    if (!(e.generatrixSpan > 0.0) || e.generatrixDe == 0) return false;
+    const auto reg = s.curves.find(e.generatrixDe);
+    if (reg == s.curves.end() || reg->second.id == 0) return false;
+    auto curve = std::make_unique<CurveRecord>();
+    auto bspline = std::make_unique<BsplineRecord>();
+    if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) return false;
+    const double* a = e.axisDir;
+    // The generatrix's point at x turned by y about the axis.
+    const auto image = [&](double x, double y, AreaVec* out) {
+        double p[3];
+        if (!Curve_EvalPoint(curve.get(), bspline.get(), (x - x0) / e.generatrixSpan, p)) return false;
+        double d[3];
+        for (int c = 0; c < 3; c++) d[c] = p[c] - e.axisPoint[c];
+        const double along = d[0] * a[0] + d[1] * a[1] + d[2] * a[2];
+        const double cross[3] = {a[1] * d[2] - a[2] * d[1], a[2] * d[0] - a[0] * d[2], a[0] * d[1] - a[1] * d[0]};
+        const double co = std::cos(y), si = std::sin(y);
+        for (int c = 0; c < 3; c++)
+            (*out)[size_t(c)] = e.axisPoint[c] + d[c] * co + cross[c] * si + a[c] * along * (1.0 - co);
+        return true;
+    };
+    constexpr int32_t STEPS = 64;
+    double sum = 0.0;
+    for (const int32_t de : pieces) {
+        std::vector<AreaVec> p;
+        if (!AreaSample(de, STEPS, &p)) return false;
+        AreaVec prev{}, at{};
+        for (size_t k = 0; k < p.size(); k++) {
+            if (!image(p[k][0], p[k][1], &at)) return false;
+            if (k > 0) sum += AreaDistance(prev, at);
+            prev = at;
+        }
+    }
+    *length = sum;
+    return true;
+}
+
+double Iges_CurveLength(const std::vector<int32_t>& pieces)
+{
+    constexpr int32_t STEPS = 64;
+    double sum = 0.0;
+    for (const int32_t de : pieces) {
+        std::vector<AreaVec> p;
+        if (!AreaSample(de, STEPS, &p)) return -1.0;
+        for (size_t k = 1; k < p.size(); k++) sum += AreaDistance(p[k - 1], p[k]);
+    }
+    return sum;
+}
+
+bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], double* gap, double* length,
+                  const IgesPoles* poles, const double scale[2])
 {
     constexpr int32_t STEPS = 16;  // enough for the loop's length to judge a gap by
+    // Parameters in degrees count as the lengths they turn through on the surface.
+    const double su = scale != nullptr ? scale[0] : 1.0, sv = scale != nullptr ? scale[1] : 1.0;
+    const auto measured = [su, sv](const AreaVec& a, const AreaVec& b) {
+        const double du = (a[0] - b[0]) * su, dv = (a[1] - b[1]) * sv, dw = a[2] - b[2];
+        return std::sqrt(du * du + dv * dv + dw * dw);
+    };
     std::vector<std::array<AreaVec, 2>> ends;
     double size = 0.0;
     for (const int32_t de : curves) {
         std::vector<AreaVec> p;
         if (!AreaSample(de, STEPS, &p)) return false;
-        for (size_t k = 1; k < p.size(); k++) size += AreaDistance(p[k - 1], p[k]);
+        for (size_t k = 1; k < p.size(); k++) size += measured(p[k - 1], p[k]);
         ends.push_back({p.front(), p.back()});
     }
     if (ends.empty()) return false;
     // A step across a seam of a closed surface is a whole period in its parameters.
-    const auto apart = [period](const AreaVec& a, const AreaVec& b) {
+    // A step in the angle along a pole stays on one point of the surface.
+    const auto apart = [period, poles, su, sv](const AreaVec& a, const AreaVec& b) {
         double d[3] = {std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])};
         for (int c = 0; c < 2; c++)
             if (period != nullptr && period[c] > 0.0) d[c] = std::min(d[c], std::fabs(d[c] - period[c]));
+        if (poles != nullptr && Iges_AtPole(*poles, a[0]) >= 0 && Iges_AtPole(*poles, a[0]) == Iges_AtPole(*poles, b[0]))
+            d[1] = 0.0;
+        d[0] *= su, d[1] *= sv;
         return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     };
     // The pieces in any order, each either way round: on from each end to the nearest free end.
@@ -323,7 +430,7 @@ bool MakeRevolvedRule(const IgesReaderState::Surface& e, RevolvedRule* rule)
 // start), each piece's sum extrapolated from two step sizes; false when they do not close or G
 // cannot be told. G is asked only where a piece moves in y.
 template <typename Rule>
-bool GreenLoop(const Rule& G, const std::vector<int32_t>& curves, double* out)
+bool GreenLoop(const Rule& G, const std::vector<int32_t>& curves, double* out, const IgesPoles* poles = nullptr)
 {
     struct Piece {
         std::vector<AreaVec> p;
@@ -352,6 +459,17 @@ bool GreenLoop(const Rule& G, const std::vector<int32_t>& curves, double* out)
     }
     if (pieces.empty()) return false;
     const double tolerance = 1e-6 * std::max(size, 1e-300);
+    // A step along a pole (the angle changing where the generatrix meets the axis) joins two
+    // pieces at one point of the surface; it adds -G dy at the pole's x.
+    const auto poleStep = [&](const AreaVec& from, const AreaVec& to, double* add) {
+        if (poles == nullptr) return false;
+        const int k = Iges_AtPole(*poles, from[0]);
+        if (k < 0 || Iges_AtPole(*poles, to[0]) != k) return false;
+        double g = 0.0;
+        if (!G(poles->x[k], from[1], &g)) return false;
+        *add = -g * (to[1] - from[1]);
+        return true;
+    };
     std::vector<bool> used(pieces.size(), false);
     double sum = pieces[0].value;
     used[0] = true;
@@ -360,17 +478,27 @@ bool GreenLoop(const Rule& G, const std::vector<int32_t>& curves, double* out)
     for (size_t n = 1; n < pieces.size(); n++) {
         size_t next = pieces.size();
         bool reversed = false;
+        double step = 0.0;
         for (size_t k = 0; k < pieces.size() && next == pieces.size(); k++) {
             if (used[k]) continue;
             if (AreaDistance(pieces[k].p.front(), end) < tolerance) next = k;
             else if (AreaDistance(pieces[k].p.back(), end) < tolerance) next = k, reversed = true;
         }
+        for (size_t k = 0; k < pieces.size() && next == pieces.size(); k++) {
+            if (used[k]) continue;
+            if (poleStep(end, pieces[k].p.front(), &step)) next = k;
+            else if (poleStep(end, pieces[k].p.back(), &step)) next = k, reversed = true;
+        }
         if (next == pieces.size()) return false;
         used[next] = true;
-        sum += reversed ? -pieces[next].value : pieces[next].value;
+        sum += step + (reversed ? -pieces[next].value : pieces[next].value);
         end = reversed ? pieces[next].p.front() : pieces[next].p.back();
     }
-    if (AreaDistance(start, end) >= tolerance) return false;
+    if (AreaDistance(start, end) >= tolerance) {
+        double step = 0.0;
+        if (!poleStep(end, start, &step)) return false;
+        sum += step;
+    }
     *out = std::fabs(sum);
     return true;
 }
@@ -477,8 +605,11 @@ bool Iges_FileTrimmedArea(int32_t de, double* area)
     if (e->second.cls != IGES_CLASS_REVOLVED) return false;
     RevolvedRule rule;
     if (!MakeRevolvedRule(e->second, &rule)) return false;
-    const auto G = [&rule](double x, double, double* g) {
-        *g = rule.G(x);
+    double x0 = 0.0;
+    IgesPoles poles;
+    if (!Iges_RevolvedOrigin(e->second, boundaries, &x0, &poles)) return false;
+    const auto G = [&rule, x0](double x, double, double* g) {
+        *g = rule.G(x - x0);
         return true;
     };
     for (const int32_t b : boundaries) {
@@ -488,7 +619,7 @@ bool Iges_FileTrimmedArea(int32_t de, double* area)
         const std::vector<int32_t> pieces =
             composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.paramCurve};
         double value = 0.0;
-        if (!GreenLoop(G, pieces, &value)) return false;
+        if (!GreenLoop(G, pieces, &value, &poles)) return false;
         loops.push_back(value);
     }
     std::sort(loops.begin(), loops.end());

@@ -107,6 +107,7 @@ struct IgesReaderState {
     // on this.
     std::map<int32_t, LargeSpline> fileSplines;
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
+    std::map<int32_t, double> arcStartAngle;             // arc DE -> its start's angle in its plane, radians
     std::map<int32_t, int32_t> freeIdFrom;               // record type -> ID below which none is free
     // Surfaces (Read Surfaces on): the engine is asked once per import.
     bool engineTested = false, engineAvailable = false;
@@ -131,6 +132,11 @@ struct IgesReaderState {
         // (a point and a unit direction in model space), for the area of the faces trimmed on it.
         int32_t generatrixDe = 0;
         double axisPoint[3] = {0.0, 0.0, 0.0}, axisDir[3] = {0.0, 0.0, 0.0};
+        // A surface of revolution: an arc generatrix's start angle in its own plane (writers run
+        // its parameter from there or from 0), whether its ends meet (a seam along the turn) and
+        // whether its start and end lie on the axis (poles: a step in the angle there is no gap).
+        bool generatrixArc = false, generatrixClosed = false, poleAtStart = false, poleAtEnd = false;
+        double generatrixAngle = 0.0;
     };
     std::map<int32_t, Surface> surfaces;  // surface entity DE -> engine surface
     // A B-spline surface (128) as the file gives it, its matrix applied (model units): the area of
@@ -343,9 +349,30 @@ bool Iges_FileTrimmedArea(int32_t de, double* area);
 // it cannot be evaluated.
 bool Iges_CurveEnds(int32_t curveDe, double a[3], double b[3]);
 // The widest gap between the pieces of a loop chained in any order, each either way round, and
-// back to the first (a step of a whole period, where one is given, is none); *length is the
+// back to the first (a step of a whole period, where one is given, is none, and so is a step in
+// the angle along one of the poles given); *length is the
 // loop's length. False when a piece cannot be evaluated.
-bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], double* gap, double* length);
+struct IgesPoles {
+    double x[2] = {0.0, 0.0};  // the file's generatrix parameter at each pole
+    int count = 0;
+    double tolerance = 0.0;
+};
+// scale, where given, turns each parameter's steps into lengths (degrees on an analytic surface).
+bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], double* gap, double* length,
+                  const IgesPoles* poles = nullptr, const double scale[2] = nullptr);
+// The length in model space of the image on a surface of revolution (of a line or arc) of the
+// parameter curves pieces, the generatrix's parameter counted from x0; false when it cannot be
+// told. Iges_CurveLength: the length of the curves pieces, -1 when one cannot be evaluated.
+bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& pieces,
+                              double* length);
+double Iges_CurveLength(const std::vector<int32_t>& pieces);
+// Which pole the generatrix parameter x lies at, -1 for none.
+int Iges_AtPole(const IgesPoles& poles, double x);
+// A surface of revolution's file parameter at its generatrix's start, told by where the
+// boundaries' parameter curves run (writers count an arc's parameter from 0 or from its start's
+// angle), and its poles; false when the curves lie in neither range.
+bool Iges_RevolvedOrigin(const IgesReaderState::Surface& e, const std::vector<int32_t>& boundaries, double* x0,
+                         IgesPoles* poles);
 // How far off the file's area a sheet on a B-spline surface may stand, relative: the engine
 // measures a rational sheet some 1e-5 off (a rational plate of area 6 at 5.99994), and trims by
 // model-space curves that approximate an intersection more loosely than on analytic surfaces.

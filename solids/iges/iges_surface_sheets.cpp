@@ -156,6 +156,9 @@ namespace {
 // A loop's pieces meet within this part of its length (or the file's resolution in model space):
 // a piece moved off its neighbour leaves a gap the sheet would close over unseen.
 constexpr double LOOP_GAP = 1e-4;
+// A boundary's parameter curves, carried onto the surface, are as long as its model-space curves
+// within this part (both measured as polylines, the curves approximations of one another).
+constexpr double IMAGE_OFF = 1e-2;
 
 // Every boundary of the trimmed surface or face de closes, in model space and in the surface's
 // parameters where the file gives them; the first that does not is named.
@@ -179,15 +182,36 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
     const bool analyticOwn = face && analytic != s.analytic.end();
     const bool paramsOwn = analyticOwn || (e != s.surfaces.end() && (surfaceType == 128 || surfaceType == 120 ||
                                                                       (!face && surfaceType == 118)));
+    // The analytic surfaces' degrees measured as the lengths they turn through (a cylinder's
+    // loop mixed 720 degrees with its height, so that a gap of a third of a small one passed).
+    double scale[2] = {1.0, 1.0};
     if (analyticOwn) {
-        period[0] = analytic->second.type != 190 ? 360.0 : 0.0;
-        period[1] = analytic->second.type == 198 ? 360.0 : 0.0;
+        const IgesReaderState::Analytic& a = analytic->second;
+        period[0] = a.type != 190 ? 360.0 : 0.0;
+        period[1] = a.type == 198 ? 360.0 : 0.0;
+        constexpr double DEG = M_PI / 180.0;
+        if ((a.type == 192 || a.type == 194) && a.radius > 0.0) scale[0] = a.radius * DEG;
+        if (a.type == 196 && a.radius > 0.0) scale[0] = scale[1] = a.radius * DEG;
+        if (a.type == 198 && a.radius > 0.0 && a.minor > 0.0)
+            scale[0] = a.radius * DEG, scale[1] = a.minor * DEG;
     } else if (e != s.surfaces.end()) {
         const IgesReaderState::Surface& f = e->second;
         const bool revolved = f.cls == IGES_CLASS_REVOLVED;
         period[0] = revolved ? f.generatrixRange : std::fabs(f.range[2] - f.range[0]);
         period[1] = revolved ? std::fabs(f.range[2] - f.range[0]) : std::fabs(f.range[3] - f.range[1]);
+        // A surface of revolution has a seam only where it closes: along the generatrix where its
+        // ends meet, along the turn where that is a whole one. Elsewhere a step of the range is a
+        // gap like any other.
+        if (revolved && !f.generatrixClosed) period[0] = 0.0;
+        if (revolved && std::fabs(period[1] - 2.0 * M_PI) > 1e-6 * 2.0 * M_PI) period[1] = 0.0;
     }
+    // A surface of revolution's poles, where a step in the angle is none.
+    IgesPoles poles;
+    double origin = 0.0;
+    // Curves beyond the generatrix's range (from either origin) have no poles; their image is still
+    // measured, from 0.
+    const bool revolvedOwn = !analyticOwn && e != s.surfaces.end() && e->second.cls == IGES_CLASS_REVOLVED;
+    if (revolvedOwn && !Iges_RevolvedOrigin(e->second, boundaries, &origin, &poles)) poles.count = 0;
     for (const int32_t b : boundaries) {
         const auto cos = s.curvesOnSurface.find(b);
         if (cos == s.curvesOnSurface.end()) continue;
@@ -200,7 +224,9 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
             const std::vector<int32_t> pieces =
                 composite != s.composites.end() ? composite->second : std::vector<int32_t>{curve};
             double gap = 0.0, length = 0.0;
-            if (!Iges_LoopGap(pieces, model ? nullptr : period, &gap, &length)) continue;
+            if (!Iges_LoopGap(pieces, model ? nullptr : period, &gap, &length, !model && revolvedOwn ? &poles : nullptr,
+                              !model && analyticOwn ? scale : nullptr))
+                continue;
             const double allowed = std::max(LOOP_GAP * length, model ? s.resolution : 0.0);
             if (!(gap > allowed)) continue;
             Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
@@ -209,6 +235,24 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
                           long(de), long(b), model ? "in model space" : "in the surface's parameters", gap);
             return false;
         }
+        // On a surface of revolution the parameter curves' image runs along the model-space
+        // curves: a piece moved by whole turns meets its neighbours across the seam and still
+        // runs elsewhere round the surface (a diagonal round a torus for its seam).
+        if (!revolvedOwn || cos->second.paramCurve == 0 || cos->second.modelCurve == 0) continue;
+        const auto pc = s.composites.find(cos->second.paramCurve), mc = s.composites.find(cos->second.modelCurve);
+        const std::vector<int32_t> params = pc != s.composites.end() ? pc->second : std::vector<int32_t>{cos->second.paramCurve};
+        const std::vector<int32_t> models = mc != s.composites.end() ? mc->second : std::vector<int32_t>{cos->second.modelCurve};
+        double image = 0.0;
+        const double length = Iges_CurveLength(models);
+        if (!(length > 0.0) || !Iges_RevolvedImageLength(e->second, origin, params, &image)) continue;
+        if (!(std::fabs(image - length) > IMAGE_OFF * length)) continue;
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      face ? "Face %ld: its loop %ld runs elsewhere in the surface's parameters than in model space "
+                             "(lengths %.6g and %.6g)"
+                           : "Trimmed Surface %ld: its boundary %ld runs elsewhere in the surface's parameters than in "
+                             "model space (lengths %.6g and %.6g)",
+                      long(de), long(b), image, length);
+        return false;
     }
     return true;
 }

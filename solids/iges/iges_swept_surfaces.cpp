@@ -2,6 +2,7 @@
 // surfaces, and the surfaces swept from curves the file gave before them: the surface of
 // revolution (120) turned from its start to its terminate angle, and the tabulated cylinder (122)
 // along its generatrix.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -210,6 +211,25 @@ bool MakeRevolution(const IgesReaderState::Revolution& rev)
         entered.generatrixRange = file->second.t1;
     entered.generatrixDe = rev.generatrixDe;
     for (int c = 0; c < 3; c++) entered.axisPoint[c] = axisPoint[c], entered.axisDir[c] = dir[c];
+    if (const auto arc = s.arcStartAngle.find(rev.generatrixDe); arc != s.arcStartAngle.end())
+        entered.generatrixArc = true, entered.generatrixAngle = arc->second;
+    // The generatrix's ends in model space: on the axis they are poles, together a closed profile.
+    double g0[3], g1[3];
+    if (Curve_EvalPoint(generatrix.curve.get(), generatrix.bspline.get(), 0.0, g0) &&
+        Curve_EvalPoint(generatrix.curve.get(), generatrix.bspline.get(), 1.0, g1)) {
+        const double tol = std::max(s.resolution, 1e-9 * std::max(1.0, std::fabs(axisPoint[0]) + std::fabs(axisPoint[1]) +
+                                                                           std::fabs(axisPoint[2])));
+        auto offAxis = [&](const double p[3]) {
+            double d[3], along = 0.0, sq = 0.0;
+            for (int c = 0; c < 3; c++) d[c] = p[c] - axisPoint[c], along += d[c] * dir[c];
+            for (int c = 0; c < 3; c++) sq += (d[c] - along * dir[c]) * (d[c] - along * dir[c]);
+            return std::sqrt(sq);
+        };
+        entered.poleAtStart = offAxis(g0) <= tol;
+        entered.poleAtEnd = offAxis(g1) <= tol;
+        entered.generatrixClosed = generatrix.curve->kind == CURVE_CIRCLE ||
+                                   std::hypot(std::hypot(g0[0] - g1[0], g0[1] - g1[1]), g0[2] - g1[2]) <= tol;
+    }
     s.counts.n[IGES_CNT_REVOLVED]++;
     Msg_PrintText(MSGF_NEWLINE, 0, "Created Revolved Surface %ld", long(s.cur.de));
     return true;

@@ -454,8 +454,14 @@ bool Iges_TrimRevolvedByParameters(int32_t de)
     const IgesReaderState::Surface& e = *surface;
     if (e.cls != IGES_CLASS_REVOLVED || !(e.generatrixSpan > 0.0)) return false;
     // The file's angle (its v) is the engine's u; the generatrix's parameter over its span (the
-    // file's u, from 0) runs over the engine curve's interval along v.
-    const double map[4] = {1.0, 0.0, (e.range[3] - e.range[1]) / e.generatrixSpan, e.range[1]};
+    // file's u, from its origin) runs over the engine curve's interval along v.
+    std::vector<int32_t> boundaries;
+    if (found->outer > 0) boundaries.push_back(found->outer);
+    boundaries.insert(boundaries.end(), found->inner.begin(), found->inner.end());
+    double x0 = 0.0;
+    if (!Iges_RevolvedOrigin(e, boundaries, &x0, nullptr)) return false;
+    const double c = (e.range[3] - e.range[1]) / e.generatrixSpan;
+    const double map[4] = {1.0, 0.0, c, e.range[1] - c * x0};
     char title[64];
     std::snprintf(title, sizeof title, "IGES 144 - %ld", long(de));
     return TrimByMappedParameters(de, map, true, title);

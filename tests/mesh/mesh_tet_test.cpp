@@ -24,6 +24,7 @@
 #include "entities/elements/elem_closed_surfaces.h"
 #include "mesh/mesh_tet_cmd.h"
 #include "mesh/mesh_tet_options.h"
+#include "mesh/mesh_tet_midside.h"
 #include "mesh/mesh_tet_run.h"
 #include "tests/mesh/tet_shells.h"
 #include "tests/support/scratch_model.h"
@@ -329,6 +330,29 @@ TEST_F(TetMeshTest, MidsideProjectionBendsTheEdgeByAtMostTheLimit)
     double free[3] = {1, 0, 0};
     Mesh_LimitProjection(a, b, free, q, 0, 10.0);
     EXPECT_EQ(free[1], 1.0);
+}
+
+// The midside node of edge 0-1 of the unit corner tetrahedron slid along its edge towards corner
+// 0: at a quarter of the edge the Jacobian vanishes at that corner, beyond it the element folds.
+// A node left where the Jacobian is positive only to a rounding error, or at a fiftieth of its
+// largest, leaves the element no better than folded for analysis (such elements were kept at the
+// holes of a plate as valid).
+TEST(Tet10Validity, AnElementWhoseJacobianNearlyVanishesIsNotValid)
+{
+    const TetPoint corner[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const struct {
+        double at;  // the node's place along edge 0-1
+        bool valid;
+    } cases[] = {{0.5, true}, {0.3, true}, {0.28, true}, {0.26, false}, {0.25 + 1e-9, false}, {0.2, false}};
+    for (const auto& c : cases) {
+        TetPoint mid[6];
+        for (int e = 0; e < 6; e++) {
+            static constexpr int ENDS[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+            for (int d = 0; d < 3; d++) mid[e][d] = 0.5 * (corner[ENDS[e][0]][d] + corner[ENDS[e][1]][d]);
+        }
+        mid[0] = {c.at, 0, 0};
+        EXPECT_EQ(Mesh_Tet10IsValid(corner, mid), c.valid) << "at " << c.at;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # The boundary midside nodes of a parabolic tetrahedral mesh in a NASTRAN deck against the faces of
 # the STEP solid it was meshed from (gmsh's OpenCASCADE kernel), and the mesh's volume.
 #   make DIR          writes capsule.step (a cylinder of radius 5 and length 10 with a hemisphere at
-#                     each end) and holed.step (a 20 x 20 x 10 block with a hole of radius 3
+#                     each end), capsule_small.step (the same at a thousandth) and holed.step (a 20 x 20 x 10 block with a hole of radius 3
 #                     through it), hollow.step and plate.step (a 48 x 36 x 4 plate with twelve holes
 #                     of radius 3 through it) into DIR
 #   judge STEP DECK   prints "midside N off M max D volume V kernel K bend B C": N boundary midside
@@ -120,6 +120,11 @@ def make(folder):
     occ.fuse([(3, occ.addCylinder(0, 0, 0, 0, 0, 10, 5))], [(3, occ.addSphere(0, 0, 0, 5)), (3, occ.addSphere(0, 0, 10, 5))])
     occ.synchronize()
     gmsh.write(folder + "/capsule.step")
+    # The same capsule a thousandth the size (radius 0.005), which the engine holds at a size near
+    # its kit's absolute tolerance.
+    occ.dilate(occ.getEntities(3), 0, 0, 0, 1e-3, 1e-3, 1e-3)
+    occ.synchronize()
+    gmsh.write(folder + "/capsule_small.step")
     gmsh.model.remove()
     gmsh.model.add("holed")
     occ.cut([(3, occ.addBox(-10, -10, 0, 20, 20, 10))], [(3, occ.addCylinder(0, 0, -1, 0, 0, 12, 3))])

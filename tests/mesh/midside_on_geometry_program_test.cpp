@@ -158,3 +158,33 @@ TEST(MidsideOnGeometryProgram, NodesLeftShortOfTheFacesSayTheVolumeTheyChange)
         EXPECT_NEAR(more, 100.0 * (volume - kernel) / kernel, 0.05) << judged.out << run.out;
     }
 }
+
+// The capsule at a thousandth of its size (radius 0.005), at sizes 0.008 and 0.004 with the limit
+// off: the feet on its edge circles came back as the circles' start points (the kit's distance
+// search keeps an absolute tolerance, and the engine holds this body at 1e-5 across), so 98 nodes
+// went back to their chords to keep the elements valid and the mesh held 12.3 % less than the
+// solid. The run must put every node on its geometry, as it does at full size, and so say nothing
+// of nodes left short or of the volume (the deck's eight columns carry too few digits at this size
+// for the kernel to judge its nodes).
+TEST(MidsideOnGeometryProgram, ASmallSolidsNodesReachTheirGeometryAsAtFullSize)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
+    for (const char* size : {"0.008", "0.004"}) {
+        SCOPED_TRACE(std::string("size ") + size);
+        ASSERT_EQ(BuildModelFromText("title \"Midside\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
+                                     dir.File("m.mod")),
+                  "");
+        std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}capsule_small.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                               "{~1340}<@10501>"
+                                            << size
+                                            << "<OK><@19507>1<@12004><PUSH><@13011><ON><@13010><OFF><OK><OK>\n"
+                                               "#ECHO(mesh done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "mesh.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ASSERT_NE(run.out.find("mesh done"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Moving Midside Nodes Onto Surfaces..."), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Midside Nodes Left Short"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Midside nodes left short of their faces"), std::string::npos) << run.out;
+    }
+}

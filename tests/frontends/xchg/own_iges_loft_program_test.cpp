@@ -8,6 +8,7 @@
 // Into a new model the B-spline side came in 39.37 times too large in each direction with
 // "No Errors": the surface was made of the file's numbers and never brought to the engine's.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -15,6 +16,8 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
@@ -22,9 +25,12 @@
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom2d_Circle.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <BRepTools.hxx>
@@ -233,8 +239,10 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
     // form, the torus entity in the B-rep form) and a sphere in the B-rep form.
     const TopoDS_Shape torus = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape();
     const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape();
-    for (const auto& [shape, form, name] : {std::tuple{torus, 0, "torus.igs"}, std::tuple{torus, 1, "torus_brep.igs"},
-                                            std::tuple{sphere, 1, "sphere_brep.igs"}}) {
+    const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(10, 20).Shape();
+    for (const auto& [shape, form, name] :
+         {std::tuple{torus, 0, "torus.igs"}, std::tuple{torus, 1, "torus_brep.igs"},
+          std::tuple{sphere, 1, "sphere_brep.igs"}, std::tuple{cylinder, 1, "cylinder_brep.igs"}}) {
         IGESControl_Writer w("MM", form);
         ASSERT_TRUE(w.AddShape(shape));
         w.ComputeModel();
@@ -309,10 +317,26 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
          "torus.igs"},
         {"a torus's B-rep loop line ending short of the next", "110,360.,360.,0.,0.,360.,0.;",
          "110,360.,360.,0.,0.5,360.,0.;",
-         "Face 5: its loop 15 does not close in the surface's parameters (a gap of 0.5)", 'P', "torus_brep.igs"},
+         "Face 5: its loop 15 does not close in the surface's parameters (a gap of 0.0698132)", 'P', "torus_brep.igs"},
         {"a sphere's B-rep loop line ending short of the next", "110,0.,-90.,0.,360.,-90.,0.;",
          "110,0.,-90.,0.,359.5,-90.,0.;",
-         "Face 5: its loop 15 does not close in the surface's parameters (a gap of 0.5)", 'P', "sphere_brep.igs"},
+         "Face 5: its loop 15 does not close in the surface's parameters (a gap of 0.0436332)", 'P', "sphere_brep.igs"},
+        // A B-rep cylinder's seam line ending 0.07 short of the next along the axis: its loop's
+        // length had counted its 720 degrees as lengths, so that the gap passed at status 0.
+        {"a B-rep cylinder's seam line ending short along the axis", "110,0.,20.,0.,0.,0.,0.;",
+         "110,0.,20.,0.,0.,0.07,0.;", "does not close in the surface's parameters (a gap of 0.07)", 'P',
+         "cylinder_brep.igs"},
+        // The seam line of the surface of revolution's boundary moved by one or two whole turns
+        // along the generatrix: its ends still meet their neighbours across the seam, but it runs
+        // round the tube diagonally; both were taken at the undamaged area with "No Errors".
+        {"a revolved surface's seam line moved by a whole turn", "110,0.,6.283185307,0.,-1.395147399E-15,0.,0.;",
+         "110,6.283185307,6.283185307,0.,-1.395147399E-15,0.,0.;",
+         "Trimmed Surface 1: its boundary 11 runs elsewhere in the surface's parameters than in model space", 'P',
+         "torus.igs"},
+        {"a revolved surface's seam line moved by two whole turns", "110,0.,6.283185307,0.,-1.395147399E-15,0.,0.;",
+         "110,12.566370614,6.283185307,0.,-1.395147399E-15,0.,0.;",
+         "Trimmed Surface 1: its boundary 11 runs elsewhere in the surface's parameters than in model space", 'P',
+         "torus.igs"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {
@@ -407,6 +431,34 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         t.SetScale(gp_Pnt(0, 0, 0), factor);
         return BRepBuilderAPI_Transform(shape, t, Standard_True).Shape();
     };
+    // Turned about a slanted axis through the origin by an angle.
+    auto turned = [](const TopoDS_Shape& shape, double angle) {
+        gp_Trsf t;
+        t.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3)), angle);
+        return BRepBuilderAPI_Transform(shape, t, Standard_True).Shape();
+    };
+    // The flat B-spline faces of degree one raised to degree three both ways (the same map of
+    // their parameters, so their edges' parameter curves hold).
+    auto raised = [](const TopoDS_Shape& shape) {
+        const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape).Shape();
+        for (TopExp_Explorer ex(copy, TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(ex.Current());
+            TopLoc_Location at;
+            const Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face, at));
+            if (s.IsNull() || s->UDegree() != 1 || s->VDegree() != 1) continue;
+            const Handle(Geom_BSplineSurface) up = Handle(Geom_BSplineSurface)::DownCast(s->Copy());
+            up->IncreaseDegree(3, 3);
+            // The edges' parameter curves, kept, now on the raised surface.
+            for (TopExp_Explorer ed(face, TopAbs_EDGE); ed.More(); ed.Next()) {
+                const TopoDS_Edge& e = TopoDS::Edge(ed.Current());
+                double f = 0, l = 0;
+                const Handle(Geom2d_Curve) on = BRep_Tool::CurveOnSurface(e, s, at, f, l);
+                if (!on.IsNull()) BRep_Builder().UpdateEdge(e, on, up, at, BRep_Tool::Tolerance(e));
+            }
+            BRep_Builder().UpdateFace(face, up, at, BRep_Tool::Tolerance(face));
+        }
+        return copy;
+    };
     const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, -10), 20, 20, 20).Shape();
     const TopoDS_Shape voided = BRepAlgoAPI_Cut(block, BRepPrimAPI_MakeSphere(gp_Pnt(1, 1, 1), 5).Shape()).Shape();
     const struct {
@@ -415,6 +467,9 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         bool whole;  // comes in: a refusal fails
         int form = 1;  // the writer's: 0 trimmed surfaces, 1 the B-rep form
         const char* named = "Failed to Create Solid 1";  // the refusal's words
+        // Judged by the kit's measures of the shape written, not of its reading of the file
+        // (which approximates the raised caps' curves and reads them 5e-6 over their discs).
+        bool bySource = false;
     } CASES[] = {
         {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
                       .Shape(),
@@ -449,6 +504,23 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         // degree 14 came in 4e-7 and 5.6e-6 over their areas (their curves in the planes'
         // parameters were the kit's approximations of degree 9).
         {"loft turned B-spline, flat caps", BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), true},
+        // The same tilted, and with its caps raised to degree three: a tilted cap's corners,
+        // written to ten digits, missed a parallelogram by more than the exact map allowed
+        // (-1.6e-6), and a raised cap was no such map at all (+5.6e-6).
+        // A cone as trimmed surfaces: its surface of revolution turns from 360 to 720 degrees,
+        // whose sheet the engine refused as beyond its surface's range.
+        {"cone, trimmed surfaces", BRepPrimAPI_MakeCone(6, 2, 12).Shape(), true, 0},
+        // A sphere with a hole through it as trimmed surfaces: its boundary steps a whole turn
+        // along each pole, so its area was never judged, and the sheet the engine made of it came
+        // in 7.6 % over at status 0; refused by name now.
+        {"sphere with a hole through it, trimmed surfaces",
+         BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 8).Shape(),
+                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-10, 0, 0), gp_Dir(1, 0, 0)), 3, 20).Shape())
+             .Shape(),
+         false, 0, "the sheet made of it has the area"},
+        {"loft turned B-spline and tilted, flat caps", turned(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), 0.9), true},
+        {"loft turned B-spline, flat caps of degree three", raised(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape()), true,
+         1, "Failed to Create Solid 1", true},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {false, true}) {
@@ -460,7 +532,8 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
                 w.ComputeModel();
                 ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
             }
-            ASSERT_TRUE(KitReadsIges(dir.File("part.igs"), "MM", dir.File("kit.brep")));
+            if (c.bySource) ASSERT_TRUE(BRepTools::Write(c.shape, dir.File("kit.brep").c_str()));
+            else ASSERT_TRUE(KitReadsIges(dir.File("part.igs"), "MM", dir.File("kit.brep")));
             std::vector<std::string> args;
             if (fixture) {
                 ASSERT_EQ(BuildModelFromText("title \"Part\"\n", dir.File("m.mod")), "");

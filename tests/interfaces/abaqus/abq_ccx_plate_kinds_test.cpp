@@ -321,7 +321,8 @@ TEST(AbqCcxPlateKinds, DistortedAndStiffenedSquaresBendAsTheirJudgesSay)
 // along its rim of chords: the centre within 5 % of plate theory ((5 + nu) / (1 + nu) q a^4 / 64 D)
 // and the constraint forces summing to minus the pressure on the mesh. The nodes the road adds amid
 // the rim's chords, held across the plate as the chords' ends are, made it 15 % stiff (quadrilaterals)
-// and 12 % (triangles): they keep that translation free.
+// and 12 % (triangles): they keep that translation free. Tilted 30 degrees about X, its rim held in
+// all three translations, they hold it (freeing it would take equations): named as a loss, status 4.
 TEST(AbqCcxPlateKinds, AGmshDiscSimplySupportedOnItsRimBendsAsPlateTheory)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
@@ -329,8 +330,9 @@ TEST(AbqCcxPlateKinds, AGmshDiscSimplySupportedOnItsRimBendsAsPlateTheory)
     const double a = 500, t = 10, q = KIND_Q, e = 210000, nu = 0.3;  // msh2fixture's steel
     const double rigidity = e * t * t * t / (12 * (1 - nu * nu));
     const double want = (5 + nu) / (1 + nu) * q * std::pow(a, 4) / (64 * rigidity);
-    for (const bool quads : {true, false}) {
-        SCOPED_TRACE(quads ? "quadrilaterals" : "triangles");
+    const double tilt = 30 * std::acos(-1.0) / 180;
+    for (const auto& [quads, tilted] : {std::pair{true, false}, {false, false}, {true, true}}) {
+        SCOPED_TRACE(std::string(quads ? "quadrilaterals" : "triangles") + (tilted ? ", tilted" : ""));
         TempFolder dir;
         std::ofstream(dir.File("disc.geo"))
             << "Point(1) = {0, 0, 0, 100};\nPoint(2) = {500, 0, 0, 100};\nPoint(3) = {0, 500, 0, 100};\n"
@@ -359,6 +361,12 @@ TEST(AbqCcxPlateKinds, AGmshDiscSimplySupportedOnItsRimBendsAsPlateTheory)
             if (std::sscanf(line.c_str(), "node %d %lf %lf %lf", &id, &x, &y, &z) == 4) {
                 at[id] = {x, y, z};
                 if (std::fabs(std::hypot(x, y) - a) < 1e-3) rim.push_back({std::atan2(y, x), id});
+                if (tilted) {
+                    std::ostringstream turned;
+                    turned.precision(15);
+                    turned << "node " << id << " " << x << " " << y * std::cos(tilt) << " " << y * std::sin(tilt);
+                    line = turned.str();
+                }
             }
             if (line.rfind("element ", 0) == 0) ++elements;
             model << line << "\n";
@@ -371,15 +379,27 @@ TEST(AbqCcxPlateKinds, AGmshDiscSimplySupportedOnItsRimBendsAsPlateTheory)
             const Vec3 p = at[rim[k].second], n = at[rim[(k + 1) % rim.size()].second];
             area += (p.x * n.y - n.x * p.y) / 2;
             model << "constraint 1 " << rim[k].second << " "
-                  << (k == 0                ? "111000"
+                  << (k == 0 || tilted      ? "111000"
                       : k == rim.size() / 2 ? "011000"
                                             : "001000")
                   << "\n";
         }
         std::ofstream(dir.File("pressure.bas")) << abq_ccx_road::CcxRoadPressure(elements, q);
-        std::string road;
-        const auto values =
-            CcxRoadValues(CcxRoadSolve(dir, model.str(), "<@14002><SP><OK>", &road, "#RUN(pressure.bas)\n"));
+        std::string road, said;
+        const auto values = CcxRoadValues(CcxRoadSolve(dir, model.str(), "<@14002><SP><OK>", &road,
+                                                       "#RUN(pressure.bas)\n", CCX_ROAD_STRUCTURAL, &said,
+                                                       tilted ? 4 : 0));
+        if (tilted) {
+            EXPECT_NE(said.find("sides of a curved border meshed in chords"), std::string::npos) << said;
+            double centre = 0;
+            for (int k = 2; k <= 4; ++k) {
+                const auto v = values.find({1, k, 1});
+                if (v != values.end()) centre += v->second * v->second;
+            }
+            std::printf("disc tilted: centre %.6g against plate theory %.6g (%+.2f %%), named\n", std::sqrt(centre),
+                        want, 100 * (std::sqrt(centre) / want - 1));
+            continue;
+        }
         const auto w = values.find({1, 4, 1});
         ASSERT_NE(w, values.end()) << road;
         double sum = 0;

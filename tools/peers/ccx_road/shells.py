@@ -324,12 +324,107 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
             chords = chord_sides(model, edge_shells)
             midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()
                                              if edge in chords})
+            held_across_chords(c, {m: edge for edge, m in midside.items()
+                                   if edge in chords and tilted_flat(model, edge_shells.get(edge, ()))},
+                               card_values(c, sets, "nodes amid their edges") if c.keyword == "*BOUNDARY" else {})
         out.append(c)
     for (a, b), m in midside.items():
         model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
         ROAD_BACK["nodes"][m] = [(a, 0.5, 0), (b, 0.5, 0)]
         ROAD_BACK["edges"][(a, b)] = (len(edge_shells[(a, b)]), [(0.0, a), (0.5, m), (1.0, b)])
+    name_stiff_chords()
     return out
+
+
+# CalculiX's own four-node shell stretches a cell of no parallelogram otherwise than a four-node
+# plate does (its incompatible modes miss a uniform stress there: a plate with a round hole came
+# 1.4 % off the exact field, sheared 4.8 %). Where the plates carry loads in their plane alone,
+# such a cell goes as four of CalculiX's three-node shells from its sides to a node at the mean of
+# its corners, tied by an equation to the mean of the corners' translations: its edges stay
+# straight, so it fits the four-node shells beside it, and it carries every uniform stress
+# exactly, at its nodes and in its stresses, as a four-node plate does. (In bending three-node
+# shells are far too stiff: the road takes this form only where nothing bends the plates.)
+def centred_shells(cards, model, parts, log):
+    """The four-node shells of no parallelogram as four S3 each from a side to a new node at the
+    mean of the corners, tied in every translation to the mean of the corners' (the first part
+    keeps the element's ID, the others join its element sets); temperatures there the mean of the
+    corners'. PARTS gets parent -> (kind, corner places, part IDs)."""
+    skewed = []
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        x = [model.nodes.get(n) for n in nodes[:4]]
+        if kind != "S4" or len(x) < 4 or None in x:
+            continue
+        gap = sub(sub(x[0], x[1]), sub(x[3], x[2]))
+        size = max(dot(sub(x[2], x[0]), sub(x[2], x[0])), dot(sub(x[3], x[1]), sub(x[3], x[1])))
+        if dot(gap, gap) > 1e-12 * size:
+            skewed.append(e)
+    if not skewed:
+        return cards
+    next_node, next_element = max(model.nodes) + 1, max(model.elements) + 1
+    centre, pieces, place, corners_of = {}, {}, {}, {}
+    for e in skewed:
+        corners = corners_of[e] = model.elements[e][1][:4]
+        place[e] = tuple(sum(model.nodes[n][k] for n in corners) / 4 for k in range(3))
+        centre[e] = next_node
+        next_node += 1
+        ids = [e] + list(range(next_element, next_element + 3))
+        next_element += 3
+        parts[e] = ("S4", [model.nodes[n] for n in corners], ids)
+        pieces[e] = [(i, [corners[k], corners[(k + 1) % 4], centre[e]]) for k, i in enumerate(ids)]
+    out, first, chosen = [], None, set(skewed)
+    for c in cards:
+        if c.keyword == "*ELEMENT" and (c.params.get("TYPE") or "").upper() == "S4" and any(
+                is_data(l) and re.fullmatch(r"\d+", fields(l)[0]) and int(fields(l)[0]) in chosen for l in c.data):
+            kept, moved = [], []
+            for l in c.data:
+                e = int(fields(l)[0]) if is_data(l) and re.fullmatch(r"\d+", fields(l)[0]) else None
+                if e in chosen:
+                    for i, nodes_of in pieces[e]:
+                        moved.append(", ".join(str(v) for v in [i] + nodes_of))
+                        model.elements[i] = ("S3", nodes_of)
+                else:
+                    kept.append(l)
+            if first is None:
+                nodes = Card(["*NODE, NSET=%s" % SPLIT_SET], c.number)
+                nodes.data = ["%d, %.12g, %.12g, %.12g" % ((centre[e],) + place[e]) for e in skewed]
+                out.append(nodes)
+                first = c.number
+            if any(is_data(l) for l in kept):
+                c.data = kept
+                out.append(c)
+            three = Card([re.sub(r"TYPE\s*=\s*S4\b", "TYPE=S3", " ".join(t.strip() for t in c.text), flags=re.I)],
+                         c.number)
+            three.data = moved
+            out.append(three)
+            continue
+        if c.keyword == "*TEMPERATURE" or (
+                c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            values = card_values(c, node_sets(cards), "nodes amid their shells")
+            for e in skewed:
+                corners = corners_of[e]
+                if all((n, 0) in values for n in corners):
+                    c.data.append("%d, %.12g" % (centre[e], sum(values[(n, 0)] for n in corners) / 4))
+        out.append(c)
+    equations = []
+    for e in skewed:
+        corners, m = corners_of[e], centre[e]
+        model.nodes[m] = place[e]
+        ROAD_BACK["nodes"][m] = [(n, 0.25, 0) for n in corners]
+        for dof in (1, 2, 3):
+            equations += ["5", "%d, %d, 1., " % (m, dof) + ", ".join("%d, %d, -0.25" % (n, dof) for n in corners)]
+    for members in model.elsets.values():
+        members.extend(i for e in list(members) if e in chosen for i in parts[e][2][1:])
+    part_cards(out, {e: parts[e][2] for e in skewed})
+    at = next((i for i, c in enumerate(out) if c.keyword == "*STEP"), len(out))
+    card = Card(["*EQUATION"], out[at].number if at < len(out) else 0)
+    card.data = equations
+    log.append("line %d: %d four-node shells of no parallelogram (element %d first) as four three-node shells (S3) "
+               "each, from its sides to a node at the mean of its corners that follows the mean of their translations "
+               "(nodes %d to %d): the plates carry loads in their plane alone, and CalculiX's own four-node shell "
+               "stretches such cells otherwise than a four-node plate (a plate with a round hole under a uniform stress "
+               "came 1.4 %% off the exact field, sheared 4.8 %%); their results come back as the parents'"
+               % (first, len(skewed), skewed[0], min(centre.values()), max(centre.values())))
+    return out[:at] + [card] + out[at:]
 
 
 def buckling_shells(cards, model, log):
@@ -379,6 +474,49 @@ def normal_axis(model, shells):
             return None
         axis = k + 1
     return axis
+
+
+def tilted_flat(model, shells):
+    """Whether SHELLS (their corner nodes) lie in one plane whose normal lies along no global axis:
+    a new node amid a side of them on a curved border meshed in chords holds the translation across
+    them as the side's ends do (freeing it would take equations of its global translations)."""
+    normal = None
+    for corners in shells:
+        c = [model.nodes.get(n) for n in corners[:4]]
+        if None in c or len(c) < 3:
+            return False
+        n = cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else cross(sub(c[1], c[0]), sub(c[2], c[0]))
+        if dot(n, n) == 0:
+            return False
+        n = unit(n)
+        if normal is not None and abs(dot(n, normal)) < 1 - 1e-9:
+            return False
+        normal = normal or n
+    return normal is not None and max(abs(x) for x in normal) < 1 - 1e-9
+
+
+def held_across_chords(card, tilted, values_of):
+    """Notes the sides (end pairs) of TILTED (new node -> its side) whose ends the *BOUNDARY CARD
+    holds in a translation at zero (VALUES_OF: its values), so that their new node holds it too,
+    across the shells as well."""
+    if card.keyword != "*BOUNDARY":
+        return
+    for m, (a, b) in tilted.items():
+        if any(values_of.get((a, d)) == 0 and values_of.get((b, d)) == 0 for d in (1, 2, 3)):
+            ROAD_BACK.setdefault("stiff_chords", set()).add((a, b))
+
+
+def name_stiff_chords():
+    """The loss of the new nodes amid a curved border of tilted flat shells (see tilted_flat), once."""
+    sides = ROAD_BACK.get("stiff_chords") or set()
+    if sides and not ROAD_BACK.get("stiff_named"):
+        ROAD_BACK["stiff_named"] = True
+        ROAD_BACK["losses"].append(
+            "the nodes the road added amid %d sides of a curved border meshed in chords (ends %s), of flat shells "
+            "whose normal lies along no global axis, hold the translations the sides' ends hold, across the shells "
+            "too (on a global plane they leave that one free; off them that would take equations the road does not "
+            "write): the shells come out stiff along that border (a simply supported disc of chords so held came "
+            "12-15 %% stiff)" % (len(sides), node_list(sorted({n for side in sides for n in side}))))
 
 
 # A border that turns by less than this from side to side (and more than rounding) is a curved
@@ -735,6 +873,9 @@ def split_plates(cards, model, shells, parts, log):
             chords = chord_sides(model, sharers)
             weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets,
                            {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords})
+            held_across_chords(c, {m: side for m, side in side_of.items()
+                                   if side in chords and tilted_flat(model, sharers[side])},
+                               card_values(c, sets, "new nodes") if c.keyword == "*BOUNDARY" else {})
         out.append(c)
     for members in model.elsets.values():
         members.extend(i for e in list(members) if e in shells for i in parts[e][2][1:])
@@ -747,6 +888,7 @@ def split_plates(cards, model, shells, parts, log):
                "halves would not fit); their results come back as the parents'"
                % (", ".join("%d %s" % (n, k) for k, n in sorted(count.items())),
                   sum(len(parts[e][2]) for e in shells), len(weights_of)))
+    name_stiff_chords()
     return out
 
 
