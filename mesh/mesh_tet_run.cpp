@@ -371,6 +371,9 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                 for (int32_t f : e.faces)
                     if (f != 0) Mesh_ProjectNodeOnSurface(fa, fb, q, DBT_SURFACE, f, 0, 0.0);
                 last = std::hypot(q[0] - before[0], q[1] - before[1], q[2] - before[2]);
+                // A pass that leaves the point where it was: the faces hold it (an exact edge), and
+                // the passes after would too.
+                if (last <= 1e-12 * length) break;
             }
             const double off = std::hypot(q[0] - onCurve[0], q[1] - onCurve[1], q[2] - onCurve[2]);
             if (!(last <= 1e-3 * length) || !(off < 1e-2 * length))
