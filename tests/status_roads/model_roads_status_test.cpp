@@ -1807,9 +1807,8 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
 // A line lost from inside a card or a group of the program's own exports of a bar: a continuation
 // whose place another continuation takes, a Brantor BPROP2 the writer gives after every BPROP1, an
 // ANSYS MAT or REAL selector the writer gives before every element block, a freedom field holding
-// a sign or a seventh digit. Each is named once, status 2, and the run says
-// "Reading..." and its closing line once. A continuation mark naming a line that does not come at
-// all is what other writers leave in field 10 of a card's last line: a note, status 0.
+// a sign or a seventh digit. Each is named once, status 2, and the run says "Reading..." and its
+// closing line once.
 TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
 {
     const std::string bar = "material 2 E=70000 nu=0.33 rho=2.7e-09 title=Alu\n"
@@ -1846,8 +1845,11 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
         {"Genesis", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
         {"Nastran", "the PBAR's last continuation lost", without("\n+PA"),
-         "1 Card(s) Name a Continuation Line that does not Follow them (mark +PA    2): read as they stand", 0,
-         nullptr},
+         "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark +PA    2), which "
+         "its Writer Gives after every Mark: read without it",
+         2, nullptr},
+        {"Genesis", "the PBAR's last continuation lost", without("\n+PA"),
+         "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them", 2, nullptr},
         {"Brantor", "a BPROP2 lost", without("\nBPROP2,2,"), widths, 2, nullptr},
         {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
          "read by column"},
