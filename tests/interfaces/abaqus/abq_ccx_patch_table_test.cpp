@@ -662,11 +662,13 @@ void PtExpect(const PtCase& c)
     if (c.holed) {
         // The plate stresses read back: the uniform stress's at the top, middle and bottom of every
         // element (once 17 % off near the loaded nodes where the cells went in a form that is
-        // quadratic through the thickness).
+        // quadratic through the thickness); a free expansion's none, against the stress that holding
+        // it would take.
         const Tensor t = PtStressTensor(c.stress, PT_ALIGNED);
         const double want = std::sqrt(t[0][0] * t[0][0] + t[1][1] * t[1][1] - t[0][0] * t[1][1] + 3 * t[0][1] * t[0][1]);
+        const double scale = c.stress == PT_WARM ? PT_E * PT_ALPHA * PT_RISE : want;
         double off = mises.empty() ? 1 : 0;
-        for (const auto& [key, v] : mises) off = std::max(off, std::fabs(v / want - 1));
+        for (const auto& [key, v] : mises) off = std::max(off, std::fabs(v - want) / scale);
         EXPECT_EQ(mises.size(), 3 * model.elements) << road;
         EXPECT_LT(off, 0.005) << "plate stresses read back, " << mises.size() << " values\n" << road;
     }
@@ -757,6 +759,7 @@ const PtCase PT_PLATES[] = {
     PtHoled("Quad4", PT_SHEAR, PT_TURNED),              PtHoled("Quad4", PT_MIXED, PT_TILTED),
     PtHoled("Quad4", PT_TENSION, PT_TILTED),            PtHoled("Tria3", PT_TENSION, PT_TILTED),
     PtHoled("Tria6", PT_TENSION, PT_TILTED),            PtHoled("Quad8", PT_MIXED, PT_ALIGNED),
+    PtHoled("Quad4", PT_WARM, PT_TILTED),
 };
 
 const PtCase PT_SOLIDS[] = {
