@@ -358,10 +358,11 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                                   0.0);
         // An edge's curve may be the engine's approximation of where its faces meet (an edge made
         // by splitting a closed face): the point goes on onto both faces in turn, which meet at
-        // the edge itself. Passes that still move the point along the edge by more than a
-        // thousandth of its length at the last are sliding where the faces meet at a tangent (on a
-        // small body the faces' feet are found only to the kit's absolute tolerance): the curve's
-        // own foot stands then.
+        // the edge itself, a little way off the curve. Passes that still move the point by more
+        // than a thousandth of the edge's length at the last are sliding where the faces meet at
+        // a tangent, and passes that end a hundredth of that length or more from the curve have
+        // been drawn off it (on a small body the faces' feet are found only to the kit's absolute
+        // tolerance, and can land on a vertex): the curve's own foot stands then.
         if (curve != 0) {
             const double onCurve[3] = {q[0], q[1], q[2]};
             double last = 0;
@@ -370,8 +371,12 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                 for (int32_t f : e.faces)
                     if (f != 0) Mesh_ProjectNodeOnSurface(fa, fb, q, DBT_SURFACE, f, 0, 0.0);
                 last = std::hypot(q[0] - before[0], q[1] - before[1], q[2] - before[2]);
+                // A pass that leaves the point where it was: the faces hold it (an exact edge), and
+                // the passes after would too.
+                if (last <= 1e-12 * length) break;
             }
-            if (!(last <= 1e-3 * length))
+            const double off = std::hypot(q[0] - onCurve[0], q[1] - onCurve[1], q[2] - onCurve[2]);
+            if (!(last <= 1e-3 * length) || !(off < 1e-2 * length))
                 for (int d = 0; d < 3; d++) q[d] = onCurve[d];
         }
         // The limit holds every bend of the edge, into its elements (onto a concave face) as out

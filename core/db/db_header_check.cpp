@@ -25,24 +25,20 @@ inline bool SlotUsed(const DbPageHeader& h, int32_t s) { return (h.useBits[s >> 
 constexpr int32_t HEADER_CHECK_RUN_PAGES = 64;
 
 // The headers of the n pages that follow one another from page first, into hs. A run is read
-// whole with one stream read, its headers taken from it; a single page reads its header alone
-// unless whole asks for its records too. Bytes the stream does not hold read as zero. When a run's
-// read fails, each header is read on its own, so that only a header that cannot be read fails the
-// scan, as it does a page at a time. *inRun tells whether run holds the pages whole.
-bool ReadHeaderRun(int32_t first, int32_t n, std::vector<uint8_t>* run, DbPageHeader* hs, bool whole = false,
-                   bool* inRun = nullptr)
+// whole with one stream read, its headers taken from it; a single page reads its header alone.
+// Bytes the stream does not hold read as zero. When a run's read fails, each header is read on
+// its own, so that only a header that cannot be read fails the scan, as it does a page at a time.
+bool ReadHeaderRun(int32_t first, int32_t n, std::vector<uint8_t>* run, DbPageHeader* hs)
 {
-    if (inRun) *inRun = false;
     if (!g_db.data) return false;
     const uint64_t at = (uint64_t)first * DB_PAGE_SIZE;
     size_t got = 0;
-    if (n > 1 || whole) {
+    if (n > 1) {
         const size_t want = (size_t)n * DB_PAGE_SIZE;
         if (run->size() < want) run->resize(want);
         if (Cfb_ReadStream(g_db.data, at, run->data(), want, &got) == CFB_OK) {
             memset(run->data() + got, 0, want - got);
             for (int32_t i = 0; i < n; i++) memcpy(&hs[i], run->data() + (size_t)i * DB_PAGE_SIZE, sizeof hs[i]);
-            if (inRun) *inRun = true;
             return true;
         }
     }
@@ -54,10 +50,9 @@ bool ReadHeaderRun(int32_t first, int32_t n, std::vector<uint8_t>* run, DbPageHe
     return true;
 }
 
-// Where a page's header disagrees with the directory: the first such page, its type and set; or
-// the ID of a record in it that no writer makes (0 when the header is at fault).
+// Where a page's header disagrees with the directory: the first such page, its type and set.
 struct BadPage {
-    int32_t page = -1, type = 0, set = 0, record = 0;
+    int32_t page = -1, type = 0, set = 0;
 };
 BadPage g_badPage;
 bool g_checkPages = false;  // an open's check: the pages as the file holds them
@@ -79,29 +74,6 @@ bool NoteIfBad(const DbPageHeader& ph, int32_t page, int32_t type, int32_t set, 
     if (!g_checkPages || HeaderAgrees(ph, page, type, set, firstId, rpp)) return true;
     g_badPage = BadPage{page, type, set};
     return false;
-}
-
-// The types of which no writer makes a record that is zero in every byte: every road that makes
-// one puts the active layer in it (an existing layer, so 1 or more), and a property also its element
-// type (none is 0). A used slot of zeros is a use bit set where no record was written.
-inline bool ZerosAreNoRecord(int32_t type) { return type == DBT_NODE || type == DBT_MATERIAL || type == DBT_PROPERTY; }
-
-bool AllZero(const uint8_t* p, int32_t n)
-{
-    for (int32_t i = 0; i < n; i++)
-        if (p[i] != 0) return false;
-    return true;
-}
-
-// The first used slot of a page (whole in page) holding nothing but zeros: its ID, or 0.
-int32_t ZeroRecordIn(const uint8_t* page, const DbPageHeader& ph, int32_t rs, int32_t rpp)
-{
-    for (int32_t slot = 0; slot < rpp; slot++) {
-        const size_t at = DB_PAGE_HEADER_SIZE + (size_t)slot * rs;
-        if (!SlotUsed(ph, slot) || at + rs > DB_PAGE_SIZE) continue;
-        if (AllZero(page + at, rs)) return ph.firstId + slot;
-    }
-    return 0;
 }
 
 // The run of pages that follow p in the file as they do in its set (at most a read's worth):
@@ -136,35 +108,15 @@ bool ScanMainSet(int32_t type, int32_t from, std::vector<uint8_t>* run, MainSetF
     const DbPageNode* P = g_db.pageNodes;
     int64_t free = from;  // candidate for the first free ID
     bool freeKnown = false;
-    const bool records = g_checkPages && ZerosAreNoRecord(type);
-    const int32_t rs = g_db.recordSize[type];
-    std::vector<uint8_t> page;
     DbPageHeader hs[HEADER_CHECK_RUN_PAGES];
     for (int32_t p = S[s].firstPage; p != -1;) {
         int32_t after;
         const int32_t n = PageRunFrom(p, &after);
-        bool inRun = false;
-        if (!ReadHeaderRun(p, n, run, hs, records, &inRun)) return false;
+        if (!ReadHeaderRun(p, n, run, hs)) return false;
         for (int32_t i = 0; i < n; i++) {
             const DbPageHeader& ph = hs[i];
             const int64_t first = P[p + i].firstId;
             if (!NoteIfBad(ph, p + i, type, SET_MAIN, P[p + i].firstId, rpp)) return false;
-            if (records && rs > 0) {
-                const uint8_t* body = run->data() + (size_t)i * DB_PAGE_SIZE;
-                if (!inRun) {
-                    // The run could not be read whole: this page alone.
-                    size_t got = 0;
-                    page.assign(DB_PAGE_SIZE, 0);
-                    if (Cfb_ReadStream(g_db.data, (uint64_t)(p + i) * DB_PAGE_SIZE, page.data(), page.size(), &got) !=
-                        CFB_OK)
-                        return false;
-                    body = page.data();
-                }
-                if (const int32_t id = ZeroRecordIn(body, ph, rs, rpp)) {
-                    g_badPage = BadPage{p + i, type, SET_MAIN, id};
-                    return false;
-                }
-            }
             if (!freeKnown && free < first) freeKnown = true;
             for (int32_t slot = 0; slot < rpp; slot++) {
                 const int64_t id = first + slot;
@@ -270,11 +222,11 @@ bool Db_CheckHeader(int32_t* badType, DbBadPage* badPage)
     *badType = 0;
     g_badPage = BadPage{};
     g_checkPages = badPage != nullptr;
-    if (badPage) *badPage = DbBadPage{-1, 0, 0, 0};
+    if (badPage) *badPage = DbBadPage{-1, 0, 0};
     auto pageFailed = [&] {
         if (g_badPage.page < 0) return false;
         *badType = g_badPage.type;
-        if (badPage) *badPage = DbBadPage{g_badPage.page, g_badPage.type, g_badPage.set, g_badPage.record};
+        if (badPage) *badPage = DbBadPage{g_badPage.page, g_badPage.type, g_badPage.set};
         return true;
     };
     std::vector<uint8_t> run;  // one run of pages at a time, shared by every type

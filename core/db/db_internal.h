@@ -163,12 +163,10 @@ inline bool Db_WriteIsLogged(int32_t type) { return g_db.autoPlot && g_db.change
 // Header (db_header_check.cpp): brings every count and ID of a header taken over from a file in
 // line with the directory just read and its pages; false (the bad type in *badType) when a page
 // cannot be read; with badPage (an open, the pages as the file holds them), also when a page's
-// header disagrees with the directory or a used slot holds zeros no writer makes (damage: the page
-// in *badPage).
-// A page whose header disagrees with the directory (page -1 when none did), or, with record not
-// 0, the ID of a used slot in it holding a record no writer makes (all zeros, of a type that has none).
+// header disagrees with the directory (damage: the page in *badPage).
+// A page whose header disagrees with the directory (page -1 when none did).
 struct DbBadPage {
-    int32_t page, type, set, record;
+    int32_t page, type, set;
 };
 bool Db_CheckHeader(int32_t* badType, DbBadPage* badPage = nullptr);
 

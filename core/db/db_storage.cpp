@@ -389,13 +389,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
             int32_t badType = 0;
             DbBadPage bad{};
             if (!Db_CheckHeader(&badType, &bad)) {
-                if (bad.page >= 0 && bad.record != 0)
-                    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
-                                  "The model file is damaged: %s %ld (page %ld of its data) is zero in every byte, "
-                                  "which no record of its type is.",
-                                  bad.type == DBT_NODE ? "Node" : bad.type == DBT_MATERIAL ? "Material" : "Property",
-                                  (long)bad.record, (long)bad.page);
-                else if (bad.page >= 0)
+                if (bad.page >= 0)
                     Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                                   "The model file is damaged: page %ld of its data does not hold what its directory "
                                   "gives it (type %ld, set %ld).",

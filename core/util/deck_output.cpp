@@ -30,9 +30,10 @@ struct OutFileState {
     int32_t writeError; // errno of the first write that failed, taken when it failed
     FileOutput file;    // the output under the rule of file_output.h
     int64_t handed;     // bytes handed to the stream since it opened: the position where it has none
+    int64_t lines;      // line ends written since it opened
 };
 
-OutFileState g_out = {nullptr, 0, "", nullptr, false, 0, {}, 0};
+OutFileState g_out = {nullptr, 0, "", nullptr, false, 0, {}, 0, 0};
 
 // fwrite onto the deck's stream, counting what it took.
 size_t PutBytes(const char* bytes, size_t n)
@@ -70,6 +71,7 @@ bool WriteConverted(const char* text, size_t len)
             if (run > 0 && PutBytes(p, run) != run) return WriteFailed();
         }
         if (!lf) break;
+        ++g_out.lines;
         staged[n++] = '\r';
         staged[n++] = '\n';
         p = lf + 1;
@@ -104,6 +106,7 @@ bool OutFile_Open(const char* path, bool append)
     }
     g_out.stream = g_out.file.stream;
     g_out.handed = 0;
+    g_out.lines = 0;
     // Decks run to hundreds of megabytes: a larger buffer means fewer system calls. The C library
     // takes a size only with a buffer of the caller's (without one it keeps a page-sized one).
     if (!g_out.buffer) g_out.buffer = new (std::nothrow) char[OUTFILE_BUFFER_BYTES];
@@ -232,6 +235,7 @@ bool OutFile_WriteLine(DeckLine* line)
     }
     line->text[len] = '\r';
     line->text[len + 1] = '\n';
+    ++g_out.lines;
     const bool ok = PutBytes(line->text, len + 2) == len + 2 || WriteFailed();
     line->text[len] = '\0';  // the line as it was
     return ok && (!ferror_unlocked(g_out.stream) || WriteFailed());
@@ -280,6 +284,8 @@ int64_t OutFile_Tell()
 }
 
 int64_t OutFile_Written() { return g_out.stream ? g_out.handed : -1; }
+
+int64_t OutFile_LinesWritten() { return g_out.stream ? g_out.lines : -1; }
 
 bool OutFile_Seekable() { return g_out.stream && ftello(g_out.stream) >= 0; }
 

@@ -46,6 +46,9 @@ int64_t OutFile_Tell();                   // stored bytes
 // ask once a record): a writer that tells whether a call wrote anything compares two of them. A
 // return to an earlier offset does not lower it. -1 with no file open.
 int64_t OutFile_Written();
+// The line ends written since the file opened (a line written again in place counts once more).
+// -1 with no file open.
+int64_t OutFile_LinesWritten();
 void OutFile_Seek(int64_t offset);        // -1: the end; clears the error state
 // Hands what is buffered to the file; false where that or an earlier write failed. A writer that
 // goes back to put a count in place asks it first: a seek would clear the failure it has to give.

@@ -640,17 +640,22 @@ void ReportSkippedCards(BulkReaderState* s)
 // Each loss of the read once, with the number of cards it struck.
 void ReportNotKept(BulkReaderState* s)
 {
-    const char* const STRAY[2] = {
+    // A mark whose line does not come at all is a loss only in a deck of this program's writer:
+    // other writers leave marks, or comments, in field 10 of a card's last line.
+    const char* const STRAY[3] = {
         "Card(s) Name a Continuation Line another Continuation Stands in place of (mark %.8s): read without "
         "the Line their Mark Names",
-        "Card(s) Name a Continuation Line that does not Follow them (mark %.8s): read as they stand"};
+        "Card(s) Name a Continuation Line that does not Follow them (mark %.8s): read as they stand",
+        "Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark %.8s), which its "
+        "Writer Gives after every Mark: read without it"};
     for (int32_t k = 0; k < 2; ++k) {
         if (s->strayMarks[k].empty()) continue;
+        const bool loss = k == 0 || s->writerBlock;
         char text[240];
         std::snprintf(text, sizeof text, "%ld ", 1L * static_cast<long>(s->strayMarks[k].size()));
         const size_t at = std::strlen(text);
-        std::snprintf(text + at, sizeof text - at, STRAY[k], s->firstStrayMark[k].c_str());
-        Msg_Print(k == 0 ? MSGF_ERROR : MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
+        std::snprintf(text + at, sizeof text - at, STRAY[k == 1 && loss ? 2 : k], s->firstStrayMark[k].c_str());
+        Msg_Print(loss ? MSGF_ERROR : MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
         s->strayMarks[k].clear();
         s->firstStrayMark[k].clear();
     }
@@ -1111,6 +1116,8 @@ void CardLoopCards(int32_t pass, bool needed[4])
             if (noting && g_bulkRead.inPart < 0) NoteLoneReturn(s->line);
             if (s->line[0] == '$') {
                 if (noting) SpanNote(COMMENT_LINE);
+                if (noting && s->starLine && std::strncmp(s->line, "$   WRITTEN BY :", 16) == 0) s->writerBlock = 1;
+                s->starLine = std::strncmp(s->line, "$ ****", 6) == 0 ? 1 : 0;
                 continue;
             }
             if (IsEndDataLine(s->line)) {

@@ -240,6 +240,10 @@ struct BulkReaderState {
     // (the deck's other writers leave such marks, or comments, in field 10 of a card's last line).
     std::set<int64_t> strayMarks[2];
     std::string firstStrayMark[2];
+    // The deck holds this program's writer block (a comment line of stars, then "Written by"), and
+    // the last comment line was such a line of stars. That writer gives every line a mark names.
+    uint8_t writerBlock;
+    uint8_t starLine;
     std::map<std::string, int32_t> writtenAnew;              // what is held in another form, and how often
     // Element temperatures written, and the elements of TEMPP1 (0) and TEMPRB (1) cards whose other
     // temperatures (a gradient, the second end) were not kept, with the largest of them.

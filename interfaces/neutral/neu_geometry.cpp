@@ -488,6 +488,24 @@ void WriteBoundaryBody(const BoundaryRecord& b, int32_t slots, bool withHeader)
     }
 }
 
+// The curves of b past the first `slots`, which a file of fewer slots cannot carry.
+int32_t CurvesPast(const BoundaryRecord& b, int32_t slots)
+{
+    int32_t n = 0;
+    for (int32_t i = slots; i < BOUNDARY_MAX_CURVES; ++i) n += b.curve[i] != 0 ? 1 : 0;
+    return n;
+}
+
+// Names the boundaries whose curves past a file's slots were not written, with their count.
+void NameCurvesNotWritten(int32_t boundaries, int64_t curves, int32_t slots)
+{
+    if (boundaries == 0) return;
+    Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                  "%ld Boundar(ies) hold %lld curve(s) past the %ld a neutral file of this version holds: those "
+                  "curves are not written.",
+                  static_cast<long>(boundaries), static_cast<long long>(curves), static_cast<long>(slots));
+}
+
 }  // namespace
 
 bool Neu_ReadSurfaces()
@@ -613,7 +631,8 @@ void Neu_WriteSurfaces()
     const bool floats = Neu_WriteFrom(7.0);
     const bool integerList = Neu_WriteFrom(7.1);
     const int32_t slots = integerList ? BOUNDARY_MAX_CURVES : OLD_BOUNDARY_SLOTS;
-    int32_t count = 0;
+    int32_t count = 0, cutBoundaries = 0;
+    int64_t cutCurves = 0;
     Neu_BeginBlock(current ? 572 : 472);
     for (int32_t id = Neu_NextWriteId(DBT_SURFACE, 0); id != 0; id = Neu_NextWriteId(DBT_SURFACE, id)) {
         SurfaceRecord r;
@@ -661,6 +680,10 @@ void Neu_WriteSurfaces()
         Neu_EndLine();
         if (boundary) {
             WriteBoundaryBody(b, slots, true);
+            if (const int32_t past = CurvesPast(b, slots)) {
+                ++cutBoundaries;
+                cutCurves += past;
+            }
             if (integerList) {
                 for (int32_t k = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, id, 1, 1); Neu_ValidId(k);
                      k = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, id, k, 1)) {
@@ -692,6 +715,7 @@ void Neu_WriteSurfaces()
     }
     Neu_EndBlock();
     Neu_ReportTranslated(count, DBT_SURFACE);
+    NameCurvesNotWritten(cutBoundaries, cutCurves, slots);
 }
 
 // ---------------------------------------------------------------- volumes and boundaries of older files
@@ -792,7 +816,8 @@ bool Neu_ReadBoundaries()
 void Neu_WriteBoundaries()
 {
     if (Neu_WriteFrom(5.0)) return;
-    int32_t count = 0;
+    int32_t count = 0, cutBoundaries = 0;
+    int64_t cutCurves = 0;
     Neu_BeginBlock(474);
     for (int32_t id = Neu_NextWriteId(DBT_BOUNDARY, 0); id != 0; id = Neu_NextWriteId(DBT_BOUNDARY, id)) {
         BoundaryRecord b;
@@ -808,10 +833,15 @@ void Neu_WriteBoundaries()
         Neu_WriteReal(b.planeOffset);
         Neu_EndLine();
         WriteBoundaryBody(b, OLD_BOUNDARY_SLOTS, false);
+        if (const int32_t past = CurvesPast(b, OLD_BOUNDARY_SLOTS)) {
+            ++cutBoundaries;
+            cutCurves += past;
+        }
         ++count;
     }
     Neu_EndBlock();
     Neu_ReportTranslated(count, DBT_BOUNDARY);
+    NameCurvesNotWritten(cutBoundaries, cutCurves, OLD_BOUNDARY_SLOTS);
 }
 
 namespace {

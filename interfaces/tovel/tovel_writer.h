@@ -102,6 +102,9 @@ void Tvl_WriteSolve(bool solve, bool quit);
 
 // Pieces of the definition file, printing into the open output file with TvlActiveOptions set.
 void Tvl_WriteHeader();
+// Puts the count of the file's lines into the header's line for it ("C   Lines      : 412"), once
+// the file's last line is written; nothing where the header gave none or the write failed.
+void Tvl_WriteLineCount();
 void Tvl_WriteCommentLine(int32_t entityType, int32_t id, const char* title);
 void Tvl_WriteBlankLine();
 void Tvl_WriteNodes();

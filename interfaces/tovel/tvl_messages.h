@@ -9,6 +9,9 @@
 
 // The kind named when a listing holds no case ("File X is not a valid Tovel Listing.").
 constexpr const char* TVL_LISTING_KIND = "Tovel Listing";
+// The writer's comment block line that gives the count of the file's lines, this line and the
+// block included ("-" where the file could not be returned to).
+constexpr const char* TVL_LINES_TEXT = "C   Lines      : ";
 
 constexpr int32_t TVL_MSG_RELEASES = 10093;            // "Invalid Releases on Element %ld."
 constexpr int32_t TVL_MSG_SET_TRANSLATED = 10085;      // "%s %ld Translated."

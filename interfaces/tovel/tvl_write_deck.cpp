@@ -46,6 +46,7 @@ constexpr int32_t TVL_CATEGORY_PLAIN = 23, TVL_SELECT_RULE_NONE = 90;
 struct TvlWriterModule {
     TvlWriterHooks hooks{};
     time_t (*clock)() = nullptr;
+    int64_t linesLineAt = -1;  // where the header's line of the file's line count stands, -1: none
 };
 TvlWriterModule g_tvlWriter;
 
@@ -221,10 +222,31 @@ void Tvl_WriteHeader()
         char date[64] = "\n";
         if (localtime_r(&now, &local) != nullptr) asctime_r(&local, date);
         OutFile_Printf("C   Date       : %s", date);
+        // The count of the file's lines is known only once it is written: the line is written again
+        // in place then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there,
+        // a count the reader does not hold the file to, in a line of the same width.
+        g_tvlWriter.linesLineAt = -1;
+        if (OutFile_Seekable()) {
+            g_tvlWriter.linesLineAt = OutFile_Tell();
+            OutFile_Printf("%s%-10ld\n", TVL_LINES_TEXT, 0L);
+        } else {
+            OutFile_Printf("%s%-10s\n", TVL_LINES_TEXT, "-");
+        }
         OutFile_Printf("C %s\n", stars);
         OutFile_Printf("C\n");
     }
     if (g_tvlWriter.hooks.writeModelNotes) g_tvlWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
+}
+
+void Tvl_WriteLineCount()
+{
+    const int64_t at = g_tvlWriter.linesLineAt;
+    g_tvlWriter.linesLineAt = -1;
+    const int64_t lines = OutFile_LinesWritten();
+    if (at < 0 || lines < 0 || lines > 9999999999LL || OutFile_Error() != 0) return;
+    OutFile_Seek(at);
+    OutFile_Printf("%s%-10lld\n", TVL_LINES_TEXT, static_cast<long long>(lines));
+    OutFile_Seek(-1);
 }
 
 void Tvl_WriteNodes()
@@ -348,6 +370,7 @@ bool Tvl_WriteDefinitionFile(const char* path, bool append, TovelWriteOptions* o
     Deck_NameUnwrittenDirectionalMasses();  // and one mass
     // A connection is a beam: the file holds no bar.
     Deck_NameBarsAsBeams();
+    Tvl_WriteLineCount();
     bool complete = o->definitionComplete != 0;
     // A failed write is reported rather than leaving a shortened file that looks complete.
     if (OutFile_Error() != 0) {

@@ -381,6 +381,7 @@ bool Tvl_WriteSolutionFile(const char* path, bool append, TovelWriteOptions* o, 
         return false;
     }
     TvlSolutionBody(loadSets, loadSetCount);
+    Tvl_WriteLineCount();
     bool complete = true;
     if (OutFile_Error() != 0) {
         complete = false;

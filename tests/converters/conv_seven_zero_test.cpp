@@ -263,3 +263,29 @@ TEST(SevenZero, OlderModelNamedOnTheCommandLineConverts)
 }
 
 }  // namespace
+
+// A boundary of more curves than a 7.0 neutral file's 150 slots (a polygon a program file made)
+// written as 7.0: the curves past them are named with their count, status 2; one of 150 goes out
+// whole, status 0.
+TEST(SevenZero, ABoundaryOfMoreCurvesThanA70FileHoldsIsNamed)
+{
+    TempFolder dir;
+    for (int n : {150, 151}) {
+        SCOPED_TRACE(n);
+        const std::string N = std::to_string(n), mod = "b" + N + ".mod", bas = "b" + N + ".bas";
+        std::ofstream(dir.File(bas)) << "Dim p(" << N << ") As Long\nFor k = 0 To " << n - 1
+                                     << "\n  p(k) = zub_PointCreate(0, 1, 10 * Cos(6.283185307 * k / " << N
+                                     << "), 10 * Sin(6.283185307 * k / " << N << "), 0)\nNext\nFor k = 0 To " << n - 1
+                                     << "\n  c = zub_LinePoints(0, 1, p(k), p((k + 1) Mod " << N
+                                     << "))\n  r = zub_ListAdd(1, c)\nNext\nr = zub_SurfBoundary(1)\nr = zub_FileSaveAs(\""
+                                     << mod << "\")\n";
+        const TarkoRun made = RunTarko(dir.path, {"new" + N + ".mod", "-P", bas});
+        ASSERT_EQ(made.status, 0) << made.out << made.err;
+        const TarkoRun w = RunBuiltProgram(BIN70 + "/tools/neutool", dir.path, {"write", mod, "b" + N + ".neu", "-v", "7.0"});
+        const std::string said = w.out + w.err;
+        const bool named =
+            said.find("1 Boundar(ies) hold 1 curve(s) past the 150 a neutral file of this version holds") != std::string::npos;
+        EXPECT_EQ(w.status, n > 150 ? 2 : 0) << said;
+        EXPECT_EQ(named, n > 150) << said;
+    }
+}

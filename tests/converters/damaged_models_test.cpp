@@ -267,44 +267,28 @@ TEST_F(DamagedModels, ToolsNameAModelCutShortAndTakeOneWithBytesPastItsEnd)
 // them (references lost, as records zeroed or overwritten lose them), one below them, a record
 // zeroed over its counters (whole, or from its start through its coordinates), an element's empty
 // node slot that a flipped bit made a node of it; each is named by every open, dbtool's check
-// among them, with the file left as it was. A used slot holding only zeros (a free slot's use bit
-// set: a node, material or property no writer makes) is named as such, and so is a node zeroed
-// whole; a node at the origin that nothing names is no such record. An element naming a property
-// the model lacks is no damage: a note of every open, status 0.
+// among them, with the file left as it was. An element naming a property the model lacks is no
+// damage: a note of every open, status 0.
 TEST_F(DamagedModels, ACounterThatDisagreesWithItsReferencesIsDamage)
 {
     std::string text = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n";
     for (int i = 1; i <= 6; ++i) text += "node " + std::to_string(i) + " " + std::to_string(i % 3) + " " + std::to_string(i / 3) + " 0\n";
-    text += "node 9 0 0 0\nelement 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
-    enum Edit { NODE_COUNT, NODE_ZEROED, SLOT_GAINED, NO_PROPERTY, ZERO_SLOT };
+    text += "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+    enum Edit { NODE_COUNT, NODE_ZEROED, SLOT_GAINED, NO_PROPERTY };
     const struct {
         const char* name;
         Edit edit;
-        int32_t node, delta;  // the node whose elements' counter is off; NODE_COUNT: by delta; ZERO_SLOT: the ID
-        int32_t bytes;        // NODE_ZEROED: how many of the node's first bytes are zeroed; ZERO_SLOT: the type
-        const char* zeros;    // the record named as zeros, when the open names that
-    } rows[] = {{"above", NODE_COUNT, 2, 1, 0, nullptr},
-                {"far above", NODE_COUNT, 1, 1000000, 0, nullptr},
-                {"below", NODE_COUNT, 2, -1, 0, nullptr},
-                {"none", NODE_COUNT, 1, -1, 0, nullptr},
-                {"zeroed", NODE_ZEROED, 2, 0, sizeof(NodeRecord), "Node 2"},
-                {"zeroed through X", NODE_ZEROED, 2, 0, 40, nullptr},
-                {"a fifth node", SLOT_GAINED, 2, 0, 0, nullptr},
-                {"no property", NO_PROPERTY, 0, 0, 0, nullptr},
-                {"a node of zeros", ZERO_SLOT, 7, 0, DBT_NODE, "Node 7"},
-                {"a material of zeros", ZERO_SLOT, 2, 0, DBT_MATERIAL, "Material 2"},
-                {"a property of zeros", ZERO_SLOT, 2, 0, DBT_PROPERTY, "Property 2"}};
+        int32_t node, delta;  // the node whose elements' counter is off; NODE_COUNT: by delta
+        int32_t bytes;        // NODE_ZEROED: how many of the node's first bytes are zeroed
+    } rows[] = {{"above", NODE_COUNT, 2, 1, 0},          {"far above", NODE_COUNT, 1, 1000000, 0},
+                {"below", NODE_COUNT, 2, -1, 0},         {"none", NODE_COUNT, 1, -1, 0},
+                {"zeroed", NODE_ZEROED, 2, 0, sizeof(NodeRecord)},
+                {"zeroed through X", NODE_ZEROED, 2, 0, 40},
+                {"a fifth node", SLOT_GAINED, 2, 0, 0}, {"no property", NO_PROPERTY, 0, 0, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string made = dir + "/" + row.name + ".mod";
         ASSERT_EQ(BuildModelFromTextAndEdit(text, made, [&] {
-                      if (row.edit == ZERO_SLOT) {
-                          // the slot's use bit set with nothing written in it
-                          std::vector<uint8_t> zeros(static_cast<size_t>(Db_RecordSize(row.bytes)), 0);
-                          int32_t id = row.node;
-                          return Db_AccessRecord(DB_OP_WRITE, row.bytes, 0, SET_MAIN, &id, zeros.data(),
-                                                 static_cast<int32_t>(zeros.size()));
-                      }
                       if (row.edit == SLOT_GAINED || row.edit == NO_PROPERTY) {
                           ElementRecord e{};
                           if (!Db_Read(1, &e)) return false;
@@ -351,18 +335,55 @@ TEST_F(DamagedModels, ACounterThatDisagreesWithItsReferencesIsDamage)
             }
             EXPECT_EQ(r.status, 2) << said;
             const std::string counter = "Node " + std::to_string(row.node) + " counter 1 is ";
-            if (row.zeros) {
-                EXPECT_NE(said.find("The model file is damaged: " + std::string(row.zeros) + " (page "), std::string::npos)
-                    << said;
-                EXPECT_NE(said.find("is zero in every byte"), std::string::npos) << said;
-            } else {
-                EXPECT_NE(said.find(dbtool ? counter
-                                           : "m.mod is damaged: 1 reference count(s) disagree with the references it "
-                                             "holds (" + counter),
-                          std::string::npos)
-                    << said;
-            }
+            EXPECT_NE(said.find(dbtool ? counter
+                                       : "m.mod is damaged: 1 reference count(s) disagree with the references it "
+                                         "holds (" + counter),
+                      std::string::npos)
+                << said;
             EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
+            EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
+        }
+    }
+}
+
+// Records that are zero in every byte are records a user can make: a node at the origin on layer
+// 0 in colour 0 and an isotropic material of zeros from a program file, a node at the origin that
+// nothing names from a neutral file of version 3.0 (whose node lines carry no layer or colour), read
+// by neutool and by the converter. Every open takes each such model, the file left as it was.
+TEST_F(DamagedModels, RecordsOfZerosThatTheProgramMakesAreNoDamage)
+{
+    const std::string made = dir + "/made";
+    std::filesystem::create_directories(made + "/.temp");
+    DmgWrite(made + "/z.bas", "Dim m(11) As Double\r\nr = zub_MatlCreateIsotropic(1, \"\", 0, 0, m(0))\r\n"
+                              "r = zub_NodeCreate(1, 0, 0, 0, 0, 0, 0, 0)\r\nr = zub_NodeCreate(2, 0, 1, 0, 0, 1, 0, 0)\r\n"
+                              "r = zub_FileSaveAs(\"script.mod\")\r\n");
+    DmgWrite(made + "/old3.neu", "   -1\n   100\n\n3.,\n   -1\n   -1\n   403\n1,0,0,0,0,0,0,0,0,0.,0.,0.,\n"
+                                 "2,0,0,0,0,0,0,0,0,1.,0.,0.,\n   -1\n");
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<std::string> args;
+        const char* model;
+    } roads[] = {{"program file", DMG_BIN + "/tarko", {"new.mod", "-P", "z.bas"}, "script.mod"},
+                 {"neutool read", DMG_BIN + "/tools/neutool", {"read", "read.mod", "old3.neu"}, "read.mod"},
+                 {"converter", DMG_BIN + "/modconv_71", {"old3.neu"}, "old3.mod"}};
+    DmgWrite(dir + "/p.prg", "#ECHO(after open)\r\n");
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const TarkoRun m = Run(road.program, made, road.args);
+        ASSERT_EQ(m.status, 0) << m.out << m.err;
+        const std::string bytes = DmgBytes(made + "/" + road.model);
+        ASSERT_FALSE(bytes.empty());
+        const DmgOpener openers[] = {{"modconv_71", DMG_BIN + "/modconv_71", {"m.mod"}},
+                                     {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/p.prg", "m.mod"}},
+                                     {"dbtool", DMG_BIN + "/tools/dbtool", {"check", "m.mod"}},
+                                     {"neutool", DMG_BIN + "/tools/neutool", {"write", "m.mod", "m.neu"}}};
+        for (const DmgOpener& o : openers) {
+            SCOPED_TRACE(o.label);
+            const std::string folder = Case(std::string(o.label) + "_" + road.name, bytes);
+            const TarkoRun r = Run(o.program, folder, o.args);
+            EXPECT_EQ(r.status, 0) << r.out + r.err;
+            EXPECT_EQ((r.out + r.err).find("damaged"), std::string::npos) << r.out + r.err;
             EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
         }
     }

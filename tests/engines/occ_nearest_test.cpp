@@ -266,4 +266,50 @@ TEST(OccNearest, ProjectionsOntoSplineFacesLandOnTheKitsNearestPoint)
     Occ_End();
 }
 
+// The feet of points beside an edge on the edge itself, on a cylinder of radius 5 and one of
+// radius 5e-6 (the size the engine holds a solid of a thousandth of a millimetre model's size
+// at): the midpoints of chords of the edge circles, their feet on the circle by its angle, and a
+// point past an end of the seam line, whose foot is that end. The shape search answered the
+// circles' start points on the small cylinder.
+TEST(OccNearest, AnEdgesFootIsOnItsCurveAtEverySize)
+{
+    Occ_Start();
+    for (double r : {5.0, 5e-6}) {
+        SCOPED_TRACE("radius " + std::to_string(r));
+        const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), r, 2 * r).Shape();
+        int circles = 0, lines = 0;
+        for (TopExp_Explorer ex(cylinder, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::Degenerated(e)) continue;
+            BRepAdaptor_Curve c(e);
+            const int32_t edge = Occ_HandleOf(e, OCC_CLASS_EDGE);
+            double out[3], gap = -1;
+            if (c.GetType() == GeomAbs_Circle) {
+                circles++;
+                const double z = c.Value(0).Z();
+                for (double a : {0.3, 2.0, 4.4}) {
+                    const double b = a + 0.14, m = 0.5 * (a + b);
+                    const double xyz[3] = {0.5 * r * (std::cos(a) + std::cos(b)), 0.5 * r * (std::sin(a) + std::sin(b)), z};
+                    ASSERT_TRUE(Occ_EdgeFoot(edge, xyz, out, &gap));
+                    EXPECT_NEAR(out[0], r * std::cos(m), 1e-9 * r);
+                    EXPECT_NEAR(out[1], r * std::sin(m), 1e-9 * r);
+                    EXPECT_NEAR(out[2], z, 1e-9 * r);
+                    EXPECT_NEAR(gap, r * (1 - std::cos(0.07)), 1e-9 * r);
+                }
+            } else if (c.GetType() == GeomAbs_Line) {
+                lines++;
+                const gp_Pnt end = c.Value(c.LastParameter()), start = c.Value(c.FirstParameter());
+                const gp_Pnt past = end.Translated(0.5 * gp_Vec(start, end));
+                const double xyz[3] = {past.X(), past.Y(), past.Z()};
+                ASSERT_TRUE(Occ_EdgeFoot(edge, xyz, out, &gap));
+                EXPECT_LT(end.Distance(gp_Pnt(out[0], out[1], out[2])), 1e-9 * r);
+                EXPECT_NEAR(gap, r, 1e-9 * r);
+            }
+        }
+        EXPECT_GT(circles, 0);
+        EXPECT_GT(lines, 0);
+    }
+    Occ_End();
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 # The boundary midside nodes of a parabolic tetrahedral mesh in a NASTRAN deck against the faces of
 # the STEP solid it was meshed from (gmsh's OpenCASCADE kernel), and the mesh's volume.
 #   make DIR          writes capsule.step (a cylinder of radius 5 and length 10 with a hemisphere at
-#                     each end), capsule_small.step (the same at a thousandth) and holed.step (a 20 x 20 x 10 block with a hole of radius 3
+#                     each end), capsule_small.step (the same at a thousandth), tube_small.step (a lofted
+#                     tube with two holes at a thousandth) and holed.step (a 20 x 20 x 10 block with a hole of radius 3
 #                     through it), hollow.step and plate.step (a 48 x 36 x 4 plate with twelve holes
 #                     of radius 3 through it) into DIR
 #   judge STEP DECK   prints "midside N off M max D volume V kernel K bend B C": N boundary midside
@@ -125,6 +126,29 @@ def make(folder):
     occ.dilate(occ.getEntities(3), 0, 0, 0, 1e-3, 1e-3, 1e-3)
     occ.synchronize()
     gmsh.write(folder + "/capsule_small.step")
+    gmsh.model.remove()
+    gmsh.model.add("tube")
+    # A tube of lofted B-spline walls with holes across its seam and cutting its top side, at a
+    # thousandth of its size (outer radii 5, 6.5 and 5 over a length of 12): its edges' faces meet
+    # at tangents, and a node pushed onto them in turn can slide to a vertex.
+
+    def loft(radii, zs):
+        wires = [occ.addCurveLoop([occ.addCircle(0, 0, z, r)]) for r, z in zip(radii, zs)]
+        return occ.addThruSections(wires, makeSolid=True, makeRuled=False)
+
+    wall = occ.cut(loft([5, 6.5, 5], [0, 6, 12]), loft([3.5, 5, 3.5], [-1e-9, 6, 12]))[0]
+    occ.cut(wall, [(3, occ.addCylinder(0, 0, 6, 10, 0, 0, 1.5)), (3, occ.addCylinder(0, 0, 11.0, -10, 0, 0, 1.5))])
+    occ.synchronize()
+    # The lofts' section circles go, or they would come in as wires beside the solid.
+    solids = gmsh.model.getEntities(3)
+    used = set(gmsh.model.getBoundary(solids, combined=False, oriented=False, recursive=True))
+    for f in gmsh.model.getBoundary(solids, combined=False, oriented=False):
+        used.add((2, abs(f[1])))
+        used |= set((1, abs(c[1])) for c in gmsh.model.getBoundary([f], combined=False, oriented=False))
+    occ.remove([e for e in gmsh.model.getEntities(2) + gmsh.model.getEntities(1) if e not in used], recursive=True)
+    occ.dilate(solids, 0, 0, 0, 1e-3, 1e-3, 1e-3)
+    occ.synchronize()
+    gmsh.write(folder + "/tube_small.step")
     gmsh.model.remove()
     gmsh.model.add("holed")
     occ.cut([(3, occ.addBox(-10, -10, 0, 20, 20, 10))], [(3, occ.addCylinder(0, 0, -1, 0, 0, 12, 3))])

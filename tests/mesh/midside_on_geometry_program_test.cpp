@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -159,23 +160,27 @@ TEST(MidsideOnGeometryProgram, NodesLeftShortOfTheFacesSayTheVolumeTheyChange)
     }
 }
 
-// The capsule at a thousandth of its size (radius 0.005), at sizes 0.008 and 0.004 with the limit
-// off: the feet on its edge circles came back as the circles' start points (the kit's distance
-// search keeps an absolute tolerance, and the engine holds this body at 1e-5 across), so 98 nodes
-// went back to their chords to keep the elements valid and the mesh held 12.3 % less than the
-// solid. The run must put every node on its geometry, as it does at full size, and so say nothing
-// of nodes left short or of the volume (the deck's eight columns carry too few digits at this size
-// for the kernel to judge its nodes).
+// Solids at a thousandth of their size with the limit off, which the engine holds at about 1e-5
+// across, near its kit's absolute tolerance: the capsule (radius 0.005) at sizes 0.008 and 0.004,
+// whose feet on its edge circles came back as the circles' start points (98 nodes went back to
+// their chords to keep the elements valid, and the mesh held 12.3 % less than the solid), and a
+// lofted tube with holes at 0.0007, whose nodes pushed onto an edge's two faces in turn slid to a
+// vertex (38 left short). The run must put every node on its geometry, as it does at full size,
+// and so say nothing of nodes left short or of the volume (the deck's eight columns carry too few
+// digits at this size for the kernel to judge its nodes).
 TEST(MidsideOnGeometryProgram, ASmallSolidsNodesReachTheirGeometryAsAtFullSize)
 {
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
-    for (const char* size : {"0.008", "0.004"}) {
-        SCOPED_TRACE(std::string("size ") + size);
+    const std::pair<const char*, const char*> cases[] = {
+        {"capsule_small", "0.008"}, {"capsule_small", "0.004"}, {"tube_small", "0.0007"}};
+    for (const auto& [shape, size] : cases) {
+        SCOPED_TRACE(std::string(shape) + " at " + size);
         ASSERT_EQ(BuildModelFromText("title \"Midside\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
                                      dir.File("m.mod")),
                   "");
-        std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}capsule_small.step<OK><@10002>1000<OK>#OPT(Y)\n"
+        std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}" << shape
+                                            << ".step<OK><@10002>1000<OK>#OPT(Y)\n"
                                                "{~1340}<@10501>"
                                             << size
                                             << "<OK><@19507>1<@12004><PUSH><@13011><ON><@13010><OFF><OK><OK>\n"

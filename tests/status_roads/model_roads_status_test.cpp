@@ -1631,6 +1631,13 @@ TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
     }
 }
 
+// A Tovel 2 export as this program wrote it before its comment block gave the count of the file's
+// lines (the count's line left out): a line lost from it reads as the reader's entries tell it.
+std::string SrWithoutLineCount(const std::string& text)
+{
+    const size_t at = text.find("\nC   Lines      : ");
+    return at == std::string::npos ? text : text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
+}
 // One line end of the road's own export lost (two lines joined into one), or left as a carriage
 // return alone: the line that holds two is named, status 2, and no value of the model is read from
 // the wrong line (a Tovel node block that runs into the next keyword, a NASTRAN card past column
@@ -1649,6 +1656,8 @@ TEST(ModelReaderDamage, TwoLinesJoinedOrALoneReturnAreNamed)
          nullptr},
         {"Tovel2", "\n\r\nANALYZE", "\r", "1 Node Block(s) Not Closed by an Empty Line, the First Ended by: ANALYZE",
          nullptr},
+        // In a file whose comment block gives the count of its lines, the line end lost is a line lost.
+        {"Tovel2", "\n\r\nANALYZE", "", "line(s), and it holds", nullptr},
         {"Vandor", "\nRFND,1,UX", "", "1 Line(s) Skipped: a Field Holds Something Other than a Number.", "constraint 1 1 "},
         {"Pondrel", "\nELEMENT INCIDENCES", "", "Skipping ELEMENT INCIDENCES", "element 1 "},
         {"Pondrel", "\nSUPPORTS", "", "Skipping SUPPORTS", "constraint 1 1 "},
@@ -1677,6 +1686,8 @@ TEST(ModelReaderDamage, TwoLinesJoinedOrALoneReturnAreNamed)
         const TarkoRun whole = SrRun(dir, "", imp);
         ASSERT_EQ(whole.status, 0) << whole.out;
         const std::vector<std::string> wholeEntities = SrEntities(dir, "back.mod");
+        if (std::string(row.road) == "Tovel2" && std::string(row.said).find("line(s), and it holds") == std::string::npos)
+            text = SrWithoutLineCount(text);
         const size_t at = text.find(row.at);
         ASSERT_NE(at, std::string::npos) << text;
         size_t end = text.find('\n', at + 1);
@@ -1741,12 +1752,33 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
              return d;
          },
          "1 Line(s) Skipped: More or Fewer Values than the Entry Takes.", 2, {noMaterial}},
+        {"Tovel2", "the element entry line lost, the block giving no count of lines",
+         [&](const std::string& t) {
+             const std::string u = SrWithoutLineCount(t);
+             const auto [from, to] = lineOf(u, "\nQUADRILATERAL PLATE");
+             return u.substr(0, from) + u.substr(to);
+         },
+         "2 CONNECT Line(s) Skipped: no Element Entry (its Type and Section) Came before them.", 2},
+        // The block gives the count of the file's lines: a lost entry, material, orientation or
+        // connection line leaves fewer, refused unread.
         {"Tovel2", "the element entry line lost",
          [&](const std::string& t) {
              const auto [from, to] = lineOf(t, "\nQUADRILATERAL PLATE");
              return t.substr(0, from) + t.substr(to);
          },
-         "2 CONNECT Line(s) Skipped: no Element Entry (its Type and Section) Came before them.", 2},
+         "line(s), and it holds", 1},
+        {"Tovel2", "the material entry line lost",
+         [&](const std::string& t) {
+             const auto [from, to] = lineOf(t, "\nMATERIAL PROPERTIES");
+             return t.substr(0, from) + t.substr(to);
+         },
+         "whole lines are lost. Nothing of it was read.", 1},
+        {"Tovel2", "a connection line lost",
+         [&](const std::string& t) {
+             const auto [from, to] = lineOf(t, "\nCONNECT");
+             return t.substr(0, from) + t.substr(to);
+         },
+         "whole lines are lost. Nothing of it was read.", 1},
         {"Tovel2", "the quadrilateral entry read as a triangular one",
          [](const std::string& t) {
              std::string d = t;
@@ -1754,10 +1786,11 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
              return d;
          },
          "2 Line(s) Skipped: More or Fewer Values than the Entry Takes.", 2},
-        {"Tovel2", "the material entry line lost",
+        {"Tovel2", "the material entry line lost, the block giving no count of lines",
          [&](const std::string& t) {
-             const auto [from, to] = lineOf(t, "\nMATERIAL PROPERTIES");
-             return t.substr(0, from) + t.substr(to);
+             const std::string u = SrWithoutLineCount(t);
+             const auto [from, to] = lineOf(u, "\nMATERIAL PROPERTIES");
+             return u.substr(0, from) + u.substr(to);
          },
          "2 Element(s) Read before any MATERIAL Entry: their Property Names No Material.", 2, {noMaterial}},
         {"Tovel2", "the file cut at a line end",
@@ -1807,9 +1840,8 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
 // A line lost from inside a card or a group of the program's own exports of a bar: a continuation
 // whose place another continuation takes, a Brantor BPROP2 the writer gives after every BPROP1, an
 // ANSYS MAT or REAL selector the writer gives before every element block, a freedom field holding
-// a sign or a seventh digit. Each is named once, status 2, and the run says
-// "Reading..." and its closing line once. A continuation mark naming a line that does not come at
-// all is what other writers leave in field 10 of a card's last line: a note, status 0.
+// a sign or a seventh digit. Each is named once, status 2, and the run says "Reading..." and its
+// closing line once.
 TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
 {
     const std::string bar = "material 2 E=70000 nu=0.33 rho=2.7e-09 title=Alu\n"
@@ -1846,8 +1878,11 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
         {"Genesis", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
         {"Nastran", "the PBAR's last continuation lost", without("\n+PA"),
-         "1 Card(s) Name a Continuation Line that does not Follow them (mark +PA    2): read as they stand", 0,
-         nullptr},
+         "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark +PA    2), which "
+         "its Writer Gives after every Mark: read without it",
+         2, nullptr},
+        {"Genesis", "the PBAR's last continuation lost", without("\n+PA"),
+         "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them", 2, nullptr},
         {"Brantor", "a BPROP2 lost", without("\nBPROP2,2,"), widths, 2, nullptr},
         {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
          "read by column"},

@@ -8,6 +8,7 @@
 // Into a new model the B-spline side came in 39.37 times too large in each direction with
 // "No Errors": the surface was made of the file's numbers and never brought to the engine's.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
@@ -516,6 +517,14 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         {"sphere with a hole through it, trimmed surfaces",
          BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 8).Shape(),
                          BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-10, 0, 0), gp_Dir(1, 0, 0)), 3, 20).Shape())
+             .Shape(),
+         false, 0, "the sheet made of it has the area"},
+        // A cylinder with a sphere on its side as trimmed surfaces: the sphere's patches run
+        // along its poles, a step in the angle there refused as a gap; read before that check at
+        // 9.7 % over its area. The file's area of them is told now, and the engine's sheet of
+        // them stands some 5e-7 off it: refused by name, never read wrong.
+        {"cylinder with a sphere on its side, trimmed surfaces",
+         BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(6, 20).Shape(), BRepPrimAPI_MakeSphere(gp_Pnt(6, 0, 10), 3).Shape())
              .Shape(),
          false, 0, "the sheet made of it has the area"},
         {"loft turned B-spline and tilted, flat caps", turned(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), 0.9), true},

@@ -3,8 +3,9 @@
 // dbtool): plates of every kind (Quad4, Tria3, Quad8, Tria6) and solids of every kind (Brick8,
 // Brick20, Wedge6, Tetra4, Tetra10) loaded by the consistent nodal forces of a uniform stress
 // (tension, shear, both at once), lying along the global planes, turned in their plane or tilted out
-// of the global planes, on regular and skewed meshes, with their rotations free or held, come back
-// within 0.5 % of the exact linear field at every node. The cases are a table that gives every kind
+// of the global planes, on regular and skewed meshes and gmsh's plate with a round hole, with their
+// rotations free or held, come back within 0.5 % of the exact linear field at every node (on the holed
+// plate their plate stresses too). The cases are a table that gives every kind
 // each stress state and orientation and both meshes and holds, not their full product. Quad4 and
 // Tria3 plates go to NASTRAN-95 on their COSMIC export as well, which gives the same field; a plate
 // along no global plane whose turns are held about the global axes bends (the holds against rigid
@@ -103,6 +104,7 @@ struct PtMesh {
     std::vector<std::pair<std::string, std::vector<int>>> elements;
     std::vector<std::vector<int>> border;  // sides of plates (2 or 3 nodes), faces of solids (3, 4, 6, 8)
     bool plate = true;
+    Vec3 normal{0, 0, 0};  // where given, the plate's sides run anticlockwise about it (holes too)
 };
 
 // The places and weights of Gauss points on a reference side, triangle or square.
@@ -188,7 +190,7 @@ std::map<int, Vec3> PtForces(const PtMesh& m, const Tensor& stress, Vec3 centre)
                 // In the plate's plane, across the side, away from the plate's centre.
                 measure = std::sqrt(Dot(a, a));
                 const Vec3 out = mid - centre, along = (1 / measure) * a;
-                normal = Unit(out - Dot(out, along) * along);
+                normal = Dot(m.normal, m.normal) > 0 ? Unit(Cross(along, m.normal)) : Unit(out - Dot(out, along) * along);
                 measure *= PT_T;
             } else {
                 const Vec3 c = Cross(a, b);
@@ -261,6 +263,74 @@ PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie, 
     const auto axes = PtAxes(lie);
     const Vec3 origin{10, -5, 3};
     for (const auto& [n, p] : uv) m.nodes[n] = origin + p.first * axes[0] + p.second * axes[1];
+    return m;
+}
+
+// A plate of 40 x 20 in its own (u, v) with a hole of radius 5 amid it, meshed by gmsh (cells of
+// about 4, quadrilaterals recombined; quadratic kinds of the second order, their nodes amid the
+// hole's sides on its circle); empty where gmsh is missing or fails.
+PtMesh PtHoledPlate(const std::string& kind, PtLie lie)
+{
+    PtMesh m;
+    if (std::system("command -v gmsh >/dev/null 2>&1") != 0) return m;
+    TempFolder dir;
+    const bool quads = kind == "Quad4" || kind == "Quad8", quadratic = kind == "Quad8" || kind == "Tria6";
+    std::ofstream(dir.File("holed.geo"))
+        << "Point(1) = {0, 0, 0, 4};\nPoint(2) = {40, 0, 0, 4};\nPoint(3) = {40, 20, 0, 4};\n"
+           "Point(4) = {0, 20, 0, 4};\nPoint(5) = {20, 10, 0, 2};\nPoint(6) = {25, 10, 0, 2};\n"
+           "Point(7) = {15, 10, 0, 2};\nLine(1) = {1, 2};\nLine(2) = {2, 3};\nLine(3) = {3, 4};\n"
+           "Line(4) = {4, 1};\nCircle(5) = {6, 5, 7};\nCircle(6) = {7, 5, 6};\n"
+           "Curve Loop(1) = {1, 2, 3, 4};\nCurve Loop(2) = {5, 6};\nPlane Surface(1) = {1, 2};\n"
+        << (quads ? "Recombine Surface{1};\n" : "") << "Mesh.SecondOrderIncomplete = 1;\n";
+    std::vector<std::string> args{"-2", "-format", "msh2", "-o", "holed.msh", "holed.geo"};
+    if (quadratic) args.insert(args.begin() + 1, {"-order", "2"});
+    if (RunBuiltProgram("/usr/bin/gmsh", dir.path, args).status != 0) return m;
+    std::ifstream in(dir.File("holed.msh"));
+    std::map<int, std::pair<double, double>> uv;
+    const std::map<int, std::pair<const char*, int>> types{{2, {"Tria3", 3}}, {3, {"Quad4", 4}}, {9, {"Tria6", 6}},
+                                                           {16, {"Quad8", 8}}};
+    for (std::string line; std::getline(in, line);) {
+        int count = 0;
+        if (line == "$Nodes" && in >> count)
+            for (int i = 0; i < count; ++i) {
+                int id;
+                double x, y, z;
+                in >> id >> x >> y >> z;
+                uv[id] = {x, y};
+            }
+        if (line == "$Elements" && in >> count)
+            for (int i = 0; i < count; ++i) {
+                int id, type, tags;
+                in >> id >> type >> tags;
+                for (int t = 0, skip; t < tags; ++t) in >> skip;
+                const auto found = types.find(type);
+                const int n = found != types.end() ? found->second.second : type == 1 ? 2 : type == 8 ? 3 : type == 15 ? 1 : 0;
+                std::vector<int> nodes(n);
+                for (int& v : nodes) in >> v;
+                if (found != types.end() && found->second.first == kind) m.elements.push_back({kind, nodes});
+            }
+    }
+    // The border: the sides of one element, as the element runs them (anticlockwise: gmsh's plane
+    // surface faces +Z).
+    std::map<std::pair<int, int>, std::vector<int>> sides;
+    for (const auto& [topo, nodes] : m.elements) {
+        const int corners = topo == "Tria3" || topo == "Tria6" ? 3 : 4;
+        for (int k = 0; k < corners; ++k) {
+            const int a = nodes[k], b = nodes[(k + 1) % corners];
+            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            if (sides.count(key)) sides.erase(key);
+            else sides[key] = quadratic ? std::vector<int>{a, b, nodes[corners + k]} : std::vector<int>{a, b};
+        }
+    }
+    for (const auto& [key, side] : sides) m.border.push_back(side);
+    const auto axes = PtAxes(lie);
+    const Vec3 origin{10, -5, 3};
+    m.normal = axes[2];
+    for (const auto& [n, p] : uv) {
+        bool used = false;
+        for (const auto& [topo, nodes] : m.elements) used = used || std::find(nodes.begin(), nodes.end(), n) != nodes.end();
+        if (used) m.nodes[n] = origin + p.first * axes[0] + p.second * axes[1];
+    }
     return m;
 }
 
@@ -362,11 +432,13 @@ struct PtModel {
     std::map<int, Vec3> exact;
     double largest = 0;
     int third = 0;  // the node held along one axis alone, against the turn about the other two's line
+    size_t elements = 0;
 };
 
 PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = false, bool offSupports = false)
 {
     PtModel out;
+    if (m.nodes.empty()) return out;
     Vec3 centre{0, 0, 0};
     for (const auto& [n, p] : m.nodes) centre = centre + (1.0 / m.nodes.size()) * p;
     // The three held nodes: the first, the farthest from it, the farthest from their line.
@@ -438,6 +510,7 @@ PtModel PtModelOf(const PtMesh& m, const Tensor& stress, int turns, bool warm = 
     s << (m.plate ? "property 1 PLATE 1 " + std::to_string(PT_T) : std::string("property 1 SOLID 1")) << "\n";
     for (const auto& [n, p] : m.nodes) s << "node " << n << " " << p.x << " " << p.y << " " << p.z << "\n";
     int id = 0;
+    out.elements = m.elements.size();
     for (const auto& [topo, nodes] : m.elements) {
         s << "element " << ++id << (m.plate ? " PLATE " : " SOLID ") << topo << " 1";
         for (const int n : nodes) s << " " << n;
@@ -506,7 +579,16 @@ struct PtCase {
     bool loss = false;    // the road cannot hold the turns as the plate does: it names a loss
     bool reduced = false;  // bricks written as C3D8R (the export's reduced integration of solids)
     bool offSupports = false;  // the turns held at the nodes off the three supports alone
+    bool holed = false;        // gmsh's plate with a hole (see PtHoledPlate), not the lattice
 };
+
+// A row of gmsh's holed plate.
+PtCase PtHoled(const char* kind, PtStress stress, PtLie lie, int turns = PT_FREE)
+{
+    PtCase c{kind, stress, lie, true, turns};
+    c.holed = true;
+    return c;
+}
 
 // The export's keys with the reduced integration of solids chosen.
 constexpr const char* PT_REDUCED_KEYS =
@@ -537,13 +619,15 @@ PtModel PtModelOfCase(const PtCase& c)
 {
     const std::string kind = c.kind;
     const bool plate = kind == "Quad4" || kind == "Tria3" || kind == "Quad8" || kind == "Tria6";
-    const PtMesh mesh = plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie, c.curved) : PtBlock(kind, c.skewed, c.lie);
+    const PtMesh mesh = c.holed ? PtHoledPlate(kind, c.lie)
+                        : plate ? PtPlate(kind, c.nx, c.ny, c.skewed, c.lie, c.curved)
+                                : PtBlock(kind, c.skewed, c.lie);
     return PtModelOf(mesh, PtStressTensor(c.stress, c.lie), c.turns, c.stress == PT_WARM, c.offSupports);
 }
 
 // The road's nodal translations; the road's log and the program's output.
 std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string* said, int wantRoad = 0,
-                            bool reduced = false)
+                            bool reduced = false, std::map<int, double>* mises = nullptr)
 {
     TempFolder dir;
     const auto values = CcxRoadValues(CcxRoadSolve(dir, model.text, "<@14002><SP><OK>", road, "",
@@ -551,6 +635,8 @@ std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string
     std::map<int, Vec3> got;
     for (const auto& [key, v] : values) {
         const auto [set, vec, node] = key;
+        if (mises && set == 1 && (vec == 7033 || vec == 7233 || vec == 7433))  // top, mid, bottom
+            (*mises)[vec * 1000000 + node] = v;
         if (set != 1 || vec < 2 || vec > 4) continue;
         (vec == 2 ? got[node].x : vec == 3 ? got[node].y : got[node].z) = v;
     }
@@ -562,12 +648,30 @@ void PtExpect(const PtCase& c)
     const std::string name = std::string(c.kind) + " " + PT_STRESS_NAMES[c.stress] + " " + PT_LIE_NAMES[c.lie] +
                              (c.skewed ? " skewed" : " regular") + (c.curved ? " curved" : "") +
                              (c.turns == PT_ALL ? " turns held" : c.turns ? " turn " + std::string(c.turns == PT_RX ? "X" : c.turns == PT_RY ? "Y" : c.turns == PT_RZ ? "Z" : "XY") + " held" : "") + " " +
-                             std::to_string(c.nx) + " x " + std::to_string(c.ny) + (c.reduced ? " C3D8R" : "") +
+                             (c.holed ? "holed" : std::to_string(c.nx) + " x " + std::to_string(c.ny)) + (c.reduced ? " C3D8R" : "") +
                              (c.offSupports ? " off the supports" : "");
     SCOPED_TRACE(name);
     std::string road, said;
     PtModel model = PtModelOfCase(c);
-    const auto got = PtSolve(model, &road, &said, c.loss || PtTiltedHolds(c) ? 4 : 0, c.reduced);
+    if (model.exact.empty()) {
+        std::printf("%-50s not tried: gmsh is not installed or did not mesh the plate\n", name.c_str());
+        return;
+    }
+    std::map<int, double> mises;
+    const auto got = PtSolve(model, &road, &said, c.loss || PtTiltedHolds(c) ? 4 : 0, c.reduced, &mises);
+    if (c.holed) {
+        // The plate stresses read back: the uniform stress's at the top, middle and bottom of every
+        // element (once 17 % off near the loaded nodes where the cells went in a form that is
+        // quadratic through the thickness); a free expansion's none, against the stress that holding
+        // it would take.
+        const Tensor t = PtStressTensor(c.stress, PT_ALIGNED);
+        const double want = std::sqrt(t[0][0] * t[0][0] + t[1][1] * t[1][1] - t[0][0] * t[1][1] + 3 * t[0][1] * t[0][1]);
+        const double scale = c.stress == PT_WARM ? PT_E * PT_ALPHA * PT_RISE : want;
+        double off = mises.empty() ? 1 : 0;
+        for (const auto& [key, v] : mises) off = std::max(off, std::fabs(v - want) / scale);
+        EXPECT_EQ(mises.size(), 3 * model.elements) << road;
+        EXPECT_LT(off, 0.005) << "plate stresses read back, " << mises.size() << " values\n" << road;
+    }
     if (c.reduced) EXPECT_NE(road.find("(C3D8R) in another form"), std::string::npos) << road;
     if (c.loss) {
         // Held as CalculiX holds them, and said to be no answer of the model's.
@@ -648,6 +752,14 @@ const PtCase PT_PLATES[] = {
     {"Tria6", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Tria6", PT_MIXED, PT_ALIGNED, false, PT_ALL},
     {"Tria6", PT_SHEAR, PT_TILTED, true, PT_RY},        {"Tria6", PT_WARM, PT_TILTED, false, PT_FREE},
     {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
+    // gmsh's plate with a round hole: cells of no parallelogram loaded at their corners alone (once
+    // 1.4 % off mixed and 4.8 % sheared, CalculiX's own four-node shell stretching them otherwise
+    // than a four-node plate), and under tension the nodes along the unloaded sides given forces of
+    // the digits' noise (2E-14) across the plane, once taken for bending and refused as a mechanism.
+    PtHoled("Quad4", PT_SHEAR, PT_TURNED),              PtHoled("Quad4", PT_MIXED, PT_TILTED),
+    PtHoled("Quad4", PT_TENSION, PT_TILTED),            PtHoled("Tria3", PT_TENSION, PT_TILTED),
+    PtHoled("Tria6", PT_TENSION, PT_TILTED),            PtHoled("Quad8", PT_MIXED, PT_ALIGNED),
+    PtHoled("Quad4", PT_WARM, PT_TILTED),
 };
 
 const PtCase PT_SOLIDS[] = {

@@ -351,7 +351,8 @@ TEST(BulkFieldInt, DigitsAndEveryOtherFormFollowTheFieldRules)
 // A continuation mark in field 10 names the line that comes next. A small-field mark whose eighth
 // character is a star opens its line as a large-field name would, and is read as the small-field
 // continuation it is. Another continuation in the named one's place tells a line lost between them
-// (a loss); no continuation at all is what other writers leave in a card's last field 10 (a note).
+// (a loss); no continuation at all is what other writers leave in a card's last field 10 (a note),
+// but this program's writer, whose block opens the bulk data, never does (a loss).
 TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
 {
     const auto pbar = [](const char* mark1, const char* mark2, bool first, bool second) {
@@ -374,6 +375,9 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
          "1 Card(s) Name a Continuation Line another Continuation Stands in place of (mark +PR2)", true},
         {"last continuation lost", pbar("+PR2", "+PA2", true, false),
          "1 Card(s) Name a Continuation Line that does not Follow them (mark +PA2): read as they stand", false},
+        {"last continuation lost from this program's deck",
+         "BEGIN BULK\n$ ******\n$   Written by : TARKO\n" + pbar("+PR2", "+PA2", true, false).substr(11),
+         "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark +PA2)", true},
     };
     double whole[3] = {};
     for (const auto& row : rows) {

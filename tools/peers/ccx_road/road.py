@@ -12,8 +12,8 @@ from .deck import (
     number, shell_sides, split_cards, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists, laminate_shells,
-    oblique_turn_holds, oblique_turn_reactions, plate_names,
+    buckling_shells, centred_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists,
+    laminate_shells, oblique_turn_holds, oblique_turn_reactions, plate_names,
     PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
@@ -59,6 +59,8 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
             if kind in ("S3", "S4")}
     if not plain:
         cards = plate_shells(cards, model, parts, log)
+    else:
+        cards = centred_shells(cards, model, parts, log)
     flat = {e: nodes for e, nodes in flat.items() if e in parts or model.elements.get(e, ("",))[0] == "S8R"}
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
@@ -170,27 +172,17 @@ def in_plane_point_loads(filtered):
                   and any(v != 0 for v in forces[n][0]))
 
 
-def skewed_quadrilaterals(filtered):
-    """The four-node shells of the deck whose corners make no parallelogram, in order."""
-    model = Model(split_cards(filtered)[1])
-    out = []
-    for e, (kind, nodes) in sorted(model.elements.items()):
-        if PLATE_KINDS.get(kind) != "S4" or len(nodes) < 4 or any(n not in model.nodes for n in nodes[:4]):
-            continue
-        x = [model.nodes[n] for n in nodes[:4]]
-        gap = [x[0][k] - x[1][k] + x[2][k] - x[3][k] for k in range(3)]
-        size = max(dot(sub(x[2], x[0]), sub(x[2], x[0])), dot(sub(x[3], x[1]), sub(x[3], x[1])))
-        if dot(gap, gap) > 1e-12 * size:
-            out.append(e)
-    return out
-
-
 def in_plane(force, normals):
     """Whether FORCE lies in the plane of each of the shells of NORMALS (None: it cannot be told)."""
     size = math.sqrt(sum(v * v for v in force))
     if math.isnan(size) or not normals:
         return None
     return all(abs(dot(force, n)) <= math.sin(math.radians(IN_PLANE_ANGLE)) * size for n in normals)
+
+
+# The share of the deck's largest nodal force (and of that force times the model's reach, for
+# moments) below which a nodal load is the noise of its digits.
+NOISE = 1e-9
 
 
 def plates_bend(filtered):
@@ -203,11 +195,18 @@ def plates_bend(filtered):
     normals = node_shell_normals(model)
     sets = node_sets(cards)
     forces = deck_forces(cards, sets, transform_axes(cards, model, sets))
+    # A force or moment of the digits' noise of the deck's loads (a node on a side the stress
+    # leaves unloaded, its sum of terms written as 2E-14) bends nothing: its direction is noise.
+    size = lambda v: math.sqrt(sum(x * x for x in v))
+    largest = max([size(f) for f, _ in forces.values() if not math.isnan(size(f))] + [0.0])
+    points = list(model.nodes.values())
+    reach = max([math.sqrt(dot(sub(p, points[0]), sub(p, points[0]))) for p in points] + [0.0])
     across = sorted(n for n, (f, _) in forces.items() if n in normals and any(v != 0 for v in f)
-                    and in_plane(f, normals[n]) is not True)
+                    and in_plane(f, normals[n]) is not True and not size(f) <= NOISE * largest)
     if across:
         return "nodal forces across the plates' plane at %s" % node_list(across)
-    turning = sorted(n for n, (_, m) in forces.items() if n in normals and any(v != 0 for v in m))
+    turning = sorted(n for n, (_, m) in forces.items() if n in normals and any(v != 0 for v in m)
+                     and not size(m) <= NOISE * largest * reach)
     if turning:
         return "moments at %s" % node_list(turning)
     if any(c.keyword in ("*DLOAD", "*DSLOAD") and any(is_data(l) for l in c.data) for c in cards):
@@ -449,18 +448,6 @@ def main(usage=""):
                     "own), whose nodes take them as the deck's shells do (on the shells' refined form they would "
                     "stretch them otherwise near their nodes; CalculiX's own four-node and three-node shells bend "
                     "too stiffly on a coarse mesh)" % (node_list(points), where))
-                skewed = skewed_quadrilaterals(filtered)
-                if skewed:
-                    # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise
-                    # than the deck's shells: said once with its effect. No form of the road carries
-                    # such loads better (on the refined form point loads stretch the cells near them
-                    # far more), so the run's answer is the deck's own shells' as CalculiX has them.
-                    translations.append(
-                        "the stretching of %d four-node shell%s of no parallelogram (element %d first) is CalculiX's "
-                        "own four-node shell's, which the plates keep for their point loads in the plane: it departs "
-                        "from the deck's shells on such cells (a plate with a round hole under a uniform stress came "
-                        "1.4 %% off the exact field, sheared 4 %%, where the deck's shells give it exactly)"
-                        % (len(skewed), "" if len(skewed) == 1 else "s", skewed[0]))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             oblique_turn_reactions(translated)

@@ -336,6 +336,97 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
     return out
 
 
+# CalculiX's own four-node shell stretches a cell of no parallelogram otherwise than a four-node
+# plate does (its incompatible modes miss a uniform stress there: a plate with a round hole came
+# 1.4 % off the exact field, sheared 4.8 %). Where the plates carry loads in their plane alone,
+# such a cell goes as four of CalculiX's three-node shells from its sides to a node at the mean of
+# its corners, tied by an equation to the mean of the corners' translations: its edges stay
+# straight, so it fits the four-node shells beside it, and it carries every uniform stress
+# exactly, at its nodes and in its stresses, as a four-node plate does. (In bending three-node
+# shells are far too stiff: the road takes this form only where nothing bends the plates.)
+def centred_shells(cards, model, parts, log):
+    """The four-node shells of no parallelogram as four S3 each from a side to a new node at the
+    mean of the corners, tied in every translation to the mean of the corners' (the first part
+    keeps the element's ID, the others join its element sets); temperatures there the mean of the
+    corners'. PARTS gets parent -> (kind, corner places, part IDs)."""
+    skewed = []
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        x = [model.nodes.get(n) for n in nodes[:4]]
+        if kind != "S4" or len(x) < 4 or None in x:
+            continue
+        gap = sub(sub(x[0], x[1]), sub(x[3], x[2]))
+        size = max(dot(sub(x[2], x[0]), sub(x[2], x[0])), dot(sub(x[3], x[1]), sub(x[3], x[1])))
+        if dot(gap, gap) > 1e-12 * size:
+            skewed.append(e)
+    if not skewed:
+        return cards
+    next_node, next_element = max(model.nodes) + 1, max(model.elements) + 1
+    centre, pieces, place, corners_of = {}, {}, {}, {}
+    for e in skewed:
+        corners = corners_of[e] = model.elements[e][1][:4]
+        place[e] = tuple(sum(model.nodes[n][k] for n in corners) / 4 for k in range(3))
+        centre[e] = next_node
+        next_node += 1
+        ids = [e] + list(range(next_element, next_element + 3))
+        next_element += 3
+        parts[e] = ("S4", [model.nodes[n] for n in corners], ids)
+        pieces[e] = [(i, [corners[k], corners[(k + 1) % 4], centre[e]]) for k, i in enumerate(ids)]
+    out, first, chosen = [], None, set(skewed)
+    for c in cards:
+        if c.keyword == "*ELEMENT" and (c.params.get("TYPE") or "").upper() == "S4" and any(
+                is_data(l) and re.fullmatch(r"\d+", fields(l)[0]) and int(fields(l)[0]) in chosen for l in c.data):
+            kept, moved = [], []
+            for l in c.data:
+                e = int(fields(l)[0]) if is_data(l) and re.fullmatch(r"\d+", fields(l)[0]) else None
+                if e in chosen:
+                    for i, nodes_of in pieces[e]:
+                        moved.append(", ".join(str(v) for v in [i] + nodes_of))
+                        model.elements[i] = ("S3", nodes_of)
+                else:
+                    kept.append(l)
+            if first is None:
+                nodes = Card(["*NODE, NSET=%s" % SPLIT_SET], c.number)
+                nodes.data = ["%d, %.12g, %.12g, %.12g" % ((centre[e],) + place[e]) for e in skewed]
+                out.append(nodes)
+                first = c.number
+            if any(is_data(l) for l in kept):
+                c.data = kept
+                out.append(c)
+            three = Card([re.sub(r"TYPE\s*=\s*S4\b", "TYPE=S3", " ".join(t.strip() for t in c.text), flags=re.I)],
+                         c.number)
+            three.data = moved
+            out.append(three)
+            continue
+        if c.keyword == "*TEMPERATURE" or (
+                c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            values = card_values(c, node_sets(cards), "nodes amid their shells")
+            for e in skewed:
+                corners = corners_of[e]
+                if all((n, 0) in values for n in corners):
+                    c.data.append("%d, %.12g" % (centre[e], sum(values[(n, 0)] for n in corners) / 4))
+        out.append(c)
+    equations = []
+    for e in skewed:
+        corners, m = corners_of[e], centre[e]
+        model.nodes[m] = place[e]
+        ROAD_BACK["nodes"][m] = [(n, 0.25, 0) for n in corners]
+        for dof in (1, 2, 3):
+            equations += ["5", "%d, %d, 1., " % (m, dof) + ", ".join("%d, %d, -0.25" % (n, dof) for n in corners)]
+    for members in model.elsets.values():
+        members.extend(i for e in list(members) if e in chosen for i in parts[e][2][1:])
+    part_cards(out, {e: parts[e][2] for e in skewed})
+    at = next((i for i, c in enumerate(out) if c.keyword == "*STEP"), len(out))
+    card = Card(["*EQUATION"], out[at].number if at < len(out) else 0)
+    card.data = equations
+    log.append("line %d: %d four-node shells of no parallelogram (element %d first) as four three-node shells (S3) "
+               "each, from its sides to a node at the mean of its corners that follows the mean of their translations "
+               "(nodes %d to %d): the plates carry loads in their plane alone, and CalculiX's own four-node shell "
+               "stretches such cells otherwise than a four-node plate (a plate with a round hole under a uniform stress "
+               "came 1.4 %% off the exact field, sheared 4.8 %%); their results come back as the parents'"
+               % (first, len(skewed), skewed[0], min(centre.values()), max(centre.values())))
+    return out[:at] + [card] + out[at:]
+
+
 def buckling_shells(cards, model, log):
     """The four-node and three-node shells of a deck with a buckling step as eight-node and six-node
     shells: CalculiX's expanded four-node shell buckles too late on a coarse mesh (a simply supported
