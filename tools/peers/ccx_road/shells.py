@@ -338,17 +338,26 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
 
 # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise than a four-node
 # plate does (its incompatible modes miss a uniform stress there: a plate with a round hole came
-# 1.4 % off the exact field, sheared 4.8 %). Where the plates carry loads in their plane alone,
-# such a cell goes as four of CalculiX's three-node shells from its sides to a node at the mean of
-# its corners, tied by an equation to the mean of the corners' translations: its edges stay
-# straight, so it fits the four-node shells beside it, and it carries every uniform stress
-# exactly, at its nodes and in its stresses, as a four-node plate does. (In bending three-node
-# shells are far too stiff: the road takes this form only where nothing bends the plates.)
+# 1.4 % off the exact field, sheared 4.8 %), by about 5 % of the stress times the cell's skew (the
+# distance of its corners from a parallelogram over its longer diagonal). Where the plates carry
+# loads in their plane alone, a cell skewed beyond SKEW_SPLIT goes as four of CalculiX's three-node
+# shells from its sides to a node of its own at the mean of its corners: they carry every uniform
+# stress exactly, at its nodes and in its stresses, and its edges stay straight, so it fits the
+# four-node shells beside it. Three-node shells bend stiffly in their plane, so a cell nearer a
+# parallelogram, whose own departure stays within a few tenths of a per cent, keeps CalculiX's four-
+# node shell, which bends in its plane as a four-node plate does. The centre is free: tied to the
+# mean of the corners' translations the parts bent stiffer still (a holed cantilever in its plane
+# 1.8 % short of NASTRAN-95's four-node plates where free parts of the cells skewed beyond a twentieth
+# come 0.2 % short). (Across their plane three-node shells bend far too stiffly: the road takes this
+# form only where nothing bends the plates.)
+SKEW_SPLIT = 0.05
+
+
 def centred_shells(cards, model, parts, log):
-    """The four-node shells of no parallelogram as four S3 each from a side to a new node at the
-    mean of the corners, tied in every translation to the mean of the corners' (the first part
-    keeps the element's ID, the others join its element sets); temperatures there the mean of the
-    corners'. PARTS gets parent -> (kind, corner places, part IDs)."""
+    """The four-node shells skewed beyond SKEW_SPLIT as four S3 each from a side to a new node at
+    the mean of the corners (the first part keeps the element's ID, the others join its element
+    sets); temperatures there the mean of the corners'. PARTS gets parent -> (kind, corner places,
+    part IDs)."""
     skewed = []
     for e, (kind, nodes) in sorted(model.elements.items()):
         x = [model.nodes.get(n) for n in nodes[:4]]
@@ -356,7 +365,7 @@ def centred_shells(cards, model, parts, log):
             continue
         gap = sub(sub(x[0], x[1]), sub(x[3], x[2]))
         size = max(dot(sub(x[2], x[0]), sub(x[2], x[0])), dot(sub(x[3], x[1]), sub(x[3], x[1])))
-        if dot(gap, gap) > 1e-12 * size:
+        if dot(gap, gap) > SKEW_SPLIT * SKEW_SPLIT * size:
             skewed.append(e)
     if not skewed:
         return cards
@@ -405,26 +414,19 @@ def centred_shells(cards, model, parts, log):
                 if all((n, 0) in values for n in corners):
                     c.data.append("%d, %.12g" % (centre[e], sum(values[(n, 0)] for n in corners) / 4))
         out.append(c)
-    equations = []
     for e in skewed:
-        corners, m = corners_of[e], centre[e]
-        model.nodes[m] = place[e]
-        ROAD_BACK["nodes"][m] = [(n, 0.25, 0) for n in corners]
-        for dof in (1, 2, 3):
-            equations += ["5", "%d, %d, 1., " % (m, dof) + ", ".join("%d, %d, -0.25" % (n, dof) for n in corners)]
+        model.nodes[centre[e]] = place[e]
+        ROAD_BACK["nodes"][centre[e]] = [(n, 0.25, 0) for n in corners_of[e]]
     for members in model.elsets.values():
         members.extend(i for e in list(members) if e in chosen for i in parts[e][2][1:])
     part_cards(out, {e: parts[e][2] for e in skewed})
-    at = next((i for i, c in enumerate(out) if c.keyword == "*STEP"), len(out))
-    card = Card(["*EQUATION"], out[at].number if at < len(out) else 0)
-    card.data = equations
-    log.append("line %d: %d four-node shells of no parallelogram (element %d first) as four three-node shells (S3) "
-               "each, from its sides to a node at the mean of its corners that follows the mean of their translations "
-               "(nodes %d to %d): the plates carry loads in their plane alone, and CalculiX's own four-node shell "
-               "stretches such cells otherwise than a four-node plate (a plate with a round hole under a uniform stress "
-               "came 1.4 %% off the exact field, sheared 4.8 %%); their results come back as the parents'"
-               % (first, len(skewed), skewed[0], min(centre.values()), max(centre.values())))
-    return out[:at] + [card] + out[at:]
+    log.append("line %d: %d four-node shells skewed beyond %g of their diagonals (element %d first) as four three-node "
+               "shells (S3) each, from its sides to a node at the mean of its corners (nodes %d to %d): the plates "
+               "carry loads in their plane alone, and CalculiX's own four-node shell stretches such cells otherwise "
+               "than a four-node plate (a plate with a round hole under a uniform stress came 1.4 %% off the exact "
+               "field, sheared 4.8 %%); their results come back as the parents'"
+               % (first, len(skewed), SKEW_SPLIT, skewed[0], min(centre.values()), max(centre.values())))
+    return out
 
 
 def buckling_shells(cards, model, log):

@@ -63,31 +63,33 @@ class NoiseTest(unittest.TestCase):
 
 
 class SkewedCellTest(unittest.TestCase):
-    def test_four_node_shells_of_no_parallelogram_go_as_four_triangles_about_a_tied_centre(self):
-        # A parallelogram sheared and tilted out of the plane stays; a trapezoid goes as parts, and
-        # so does a cell whose fourth corner leaves the plane; a triangle stays.
+    def test_four_node_shells_skewed_beyond_a_twentieth_go_as_four_triangles_about_a_free_centre(self):
+        # A parallelogram sheared and tilted out of the plane stays, and so does a cell whose fourth
+        # corner leaves the plane by 3 % of its diagonal; a trapezoid 7 % off goes as parts, and so
+        # does a cell whose fourth corner leaves the plane by 10 %; a triangle stays.
         deck = ["*NODE, NSET=ALL", "1, 0, 0, 0", "2, 10, 0, 0", "3, 13, 5, 4", "4, 3, 5, 4", "5, 12, 5, 4",
-                "6, 3, 5, 4.5", "*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 3, 4", "2, 1, 2, 5, 4", "3, 1, 2, 3, 6",
-                "*ELEMENT, TYPE=S3, ELSET=T", "4, 1, 2, 5", "*TEMPERATURE", "ALL, 20.", "*STEP", "*STATIC",
-                "*END STEP"]
+                "6, 3, 5, 4.5", "8, 3, 5, 5.5", "*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 3, 4", "2, 1, 2, 5, 4",
+                "3, 1, 2, 3, 6", "5, 1, 2, 3, 8", "*ELEMENT, TYPE=S3, ELSET=T", "4, 1, 2, 5", "*TEMPERATURE",
+                "ALL, 20.", "*STEP", "*STATIC", "*END STEP"]
         cards = split_cards(deck)[1]
         model, parts, log = Model(cards), {}, []
         out = shells.centred_shells(cards, model, parts, log)
-        self.assertEqual(sorted(parts), [2, 3])
-        self.assertEqual(model.elements[1], ("S4", [1, 2, 3, 4]))
+        self.assertEqual(sorted(parts), [2, 5])
+        for e in (1, 3):
+            self.assertEqual(model.elements[e][0], "S4")
         self.assertEqual(model.elements[4][0], "S3")
-        # The trapezoid's parts from its sides to node 7 at the mean of its corners.
+        # The trapezoid's parts from its sides to node 9 at the mean of its corners, which follows
+        # the parts alone.
         self.assertEqual([model.elements[i] for i in parts[2][2]],
-                         [("S3", [1, 2, 7]), ("S3", [2, 5, 7]), ("S3", [5, 4, 7]), ("S3", [4, 1, 7])])
+                         [("S3", [1, 2, 9]), ("S3", [2, 5, 9]), ("S3", [5, 4, 9]), ("S3", [4, 1, 9])])
         for axis, want in enumerate((25 / 4, 10 / 4, 2.0)):
-            self.assertAlmostEqual(model.nodes[7][axis], want)
+            self.assertAlmostEqual(model.nodes[9][axis], want)
         text = [l for c in out for l in c.text + c.data]
-        self.assertIn("7, 1, 1., 1, 1, -0.25, 2, 1, -0.25, 5, 1, -0.25, 4, 1, -0.25", text)
-        self.assertEqual(sum(1 for l in text if l == "5"), 6)  # two centres, three translations each
-        self.assertIn("7, 20", text)  # the temperature of the corners
-        self.assertLess(text.index("*EQUATION"), text.index("*STEP"))
+        self.assertNotIn("*EQUATION", text)
+        self.assertIn("9, 20", text)  # the temperature of the corners
+        self.assertIn("10, 20", text)
         self.assertEqual(len(log), 1)
-
+        self.assertIn("2 four-node shells skewed beyond 0.05", log[0])
 
 if __name__ == "__main__":
     unittest.main()
