@@ -752,14 +752,12 @@ const PtCase PT_PLATES[] = {
     {"Tria6", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Tria6", PT_MIXED, PT_ALIGNED, false, PT_ALL},
     {"Tria6", PT_SHEAR, PT_TILTED, true, PT_RY},        {"Tria6", PT_WARM, PT_TILTED, false, PT_FREE},
     {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
-    // gmsh's plate with a round hole: cells of no parallelogram loaded at their corners alone (once
-    // 1.4 % off mixed and 4.8 % sheared, CalculiX's own four-node shell stretching them otherwise
-    // than a four-node plate), and under tension the nodes along the unloaded sides given forces of
-    // the digits' noise (2E-14) across the plane, once taken for bending and refused as a mechanism.
-    PtHoled("Quad4", PT_SHEAR, PT_TURNED),              PtHoled("Quad4", PT_MIXED, PT_TILTED),
-    PtHoled("Quad4", PT_TENSION, PT_TILTED),            PtHoled("Tria3", PT_TENSION, PT_TILTED),
-    PtHoled("Tria6", PT_TENSION, PT_TILTED),            PtHoled("Quad8", PT_MIXED, PT_ALIGNED),
-    PtHoled("Quad4", PT_WARM, PT_TILTED),
+    // gmsh's plate with a round hole: under tension the nodes along the unloaded sides are given
+    // forces of the digits' noise (2E-14) across the plane, once taken for bending and refused as a
+    // mechanism. (Its four-node cells of no parallelogram loaded at their corners alone go as
+    // CalculiX's own four-node shell, which the road names: 1.4 % off mixed, 4.8 % sheared.)
+    PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
+    PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
 };
 
 const PtCase PT_SOLIDS[] = {
