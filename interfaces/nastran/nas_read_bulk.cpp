@@ -26,7 +26,9 @@
 #include "core/msg/msg_common.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -1367,14 +1369,43 @@ void ExpandCornerThicknesses(const std::vector<BulkThicknessMark>& marks)
 // a plot element of grids not read) are left out, named once a kind with their count: the model
 // saved of the read must open whole. A record left out can leave another naming it (a load of such
 // an element), so the look is made again until no more is left out.
-void LeaveOutRecordsNamingMissing()
+// Whether the record r names still is there and still names system r.missingId.
+bool StillNamesSystem(const ModelMissingReference& r)
+{
+    const int32_t set = r.set != 0 ? r.set : SET_MAIN;
+    if (r.ownerType == DBT_LOAD) {
+        LoadRecord load{};
+        return Db_Read(r.ownerId, &load, set) && load.csys == r.missingId;
+    }
+    PropertyRecord p{};
+    return r.ownerType == DBT_PROPERTY && Db_Read(r.ownerId, &p, set) && p.csys == r.missingId;
+}
+
+void LeaveOutRecordsNamingMissing(const BulkReaderState* s)
 {
     std::map<int32_t, std::pair<int32_t, std::vector<std::string>>> leftOut;  // type -> (count, first named)
     std::vector<ModelMissingReference> refs;
     int32_t basicOutput = 0;  // grids whose output system the deck lacks, read in the basic system
     std::vector<std::string> basicNamed;
+    // Records naming system 1 or 2 the deck lacks name one the model holds: the walks cannot find
+    // them, so the read noted them (grids already placed their components in the basic system).
+    std::vector<ModelMissingReference> lacked;
+    for (const ModelMissingReference& r : s->namesLacked) {
+        if (r.ownerType != DBT_NODE) {
+            if (StillNamesSystem(r)) lacked.push_back(r);
+            continue;
+        }
+        if (basicNamed.size() < 3) basicNamed.push_back(Model_MissingReferenceText(r));
+        ++basicOutput;
+    }
     std::set<int32_t> goneProperties;  // properties the pass left out
-    for (int pass = 0, left = 1; pass < 8 && left > 0 && Model_ListMissingReferences(&refs) > 0; ++pass) {
+    const auto list = [&lacked](std::vector<ModelMissingReference>* found) {
+        Model_ListMissingReferences(found);
+        found->insert(found->end(), lacked.begin(), lacked.end());
+        lacked.clear();
+        return !found->empty();
+    };
+    for (int pass = 0, left = 1; pass < 8 && left > 0 && list(&refs); ++pass) {
         left = 0;
         std::set<std::tuple<int32_t, int32_t, int32_t>> owners;
         for (const ModelMissingReference& r : refs) {
@@ -1495,7 +1526,7 @@ void EndBulkSteps(BulkReaderState* s)
                       1L * s->madeProperties, 1L * s->madeFirst, 1L * s->madeLast);
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
-    LeaveOutRecordsNamingMissing();
+    LeaveOutRecordsNamingMissing(s);
     Model_UpdateDatabase(false);
     if (g_shapeSolve) Bulk_UpdateShapeSections();
     Bulk_ReportRefusedSections();

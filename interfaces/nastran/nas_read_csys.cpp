@@ -21,6 +21,7 @@
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/fields.h"
@@ -341,14 +342,25 @@ void Bulk_ReadCordCard()
         }
         return;
     }
-    if (!AllowedId(id)) return;
+    // The built-in systems the deck writer wrote are named and passed over, continuation and all.
+    if ((id == 1 || id == 2) && MarksBuiltInSystem()) {
+        AllowedId(id);
+        return;
+    }
     p.kind = CsysKindOf(name, '2');
     Bulk_FieldId(3, 0, &p.refCsys);
     for (int32_t i = 0; i < 3; ++i) {
         p.pa[i] = Bulk_FieldReal(4 + i, 0.0);
         p.pb[i] = Bulk_FieldReal(7 + i, 0.0);
     }
-    if (!Bulk_ReadContinuation(s->line)) return;
+    // Without its continuation the card has no point C and gives no system (the deck's own 1 or 2
+    // is not claimed either: what names it names a missing system).
+    if (!Bulk_ReadContinuation(s->line)) {
+        Bulk_NoteNotKept((std::string(name) + " card(s) not read: no continuation line giving point C").c_str());
+        return;
+    }
+    if (id == 1) s->deckCsys1 = -1;
+    if (id == 2) s->deckCsys2 = -1;
     for (int32_t i = 0; i < 3; ++i) p.pc[i] = Bulk_FieldReal(2 + i, 0.0);
     WriteNasCsys(id, p);
 }
@@ -382,6 +394,16 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
             node.outCsys = Follow(node.outCsys, c1, c2);
             int32_t key = id;
             if (!Db_Write(key, &node)) {
+                *continueRead = 0;
+                return false;
+            }
+        }
+        for (int32_t id : s->pendingPropertyCsys) {
+            PropertyRecord p;
+            int32_t key = id;
+            if (!Db_Read(key, &p) || (p.csys != 1 && p.csys != 2)) continue;
+            p.csys = Follow(p.csys, c1, c2);
+            if (!Db_Write(key, &p)) {
                 *continueRead = 0;
                 return false;
             }
@@ -511,6 +533,7 @@ void Bulk_NoteCordCard()
         Bulk_FieldInt(6, 0, &id2);
         for (int32_t k = 0; k < 2; ++k) {
             const int32_t sysId = k == 0 ? id : id2;
+            if (sysId == 1 || sysId == 2) s->cordGiven[sysId] = 1;
             if (sysId <= 0 || !allowed(sysId)) continue;
             for (int32_t g = 0; g < 3; ++g) {
                 n.grid[g] = 0;
@@ -521,16 +544,20 @@ void Bulk_NoteCordCard()
         }
         return;
     }
-    if (!allowed(id)) return;
+    if (!allowed(id)) {
+        if (id == 1 || id == 2) s->cordGiven[id] = 1;  // the built-in system, written by the deck writer
+        return;
+    }
     n.kind = CsysKindOf(name.c_str(), '2');
     Bulk_FieldInt(3, 0, &n.refCsys);
     for (int32_t i = 0; i < 3; ++i) {
         n.pa[i] = Bulk_FieldReal(4 + i, 0.0);
         n.pb[i] = Bulk_FieldReal(7 + i, 0.0);
     }
-    // Without its continuation the card is not read in pass 1 either.
+    // Without its continuation the card is not read in pass 1 either: it gives no system.
     if (!Bulk_ReadContinuation(s->line)) return;
     for (int32_t i = 0; i < 3; ++i) n.pc[i] = Bulk_FieldReal(2 + i, 0.0);
+    if (id == 1 || id == 2) s->cordGiven[id] = 1;
     s->csysCheck.cords[id] = n;
 }
 
@@ -540,9 +567,12 @@ bool Bulk_CheckCsysDefinitions()
     BulkCsysCheck& k = s->csysCheck;
     std::sort(k.gridCp.begin(), k.gridCp.end());
     const auto inDeck = [&k](int32_t id) { return k.cords.count(id) != 0; };
-    // A system a card names: the deck's own (1 and 2 too, which are moved), else the model's.
+    // A system a card names: the basic one, the deck's own (1 and 2 only so, which are moved or
+    // are the built-in ones the deck writer wrote), else the model's.
     const auto exists = [&](int32_t id) {
-        return id >= 0 && (id <= 2 || inDeck(id) || Db_RecordExists(DBT_CSYS, SET_MAIN, id));
+        if (id == 0) return true;
+        if (id == 1 || id == 2) return !Bulk_LacksDeckCsys(id);
+        return id > 0 && (inDeck(id) || Db_RecordExists(DBT_CSYS, SET_MAIN, id));
     };
     // The system a grid of the deck is placed in; 0 for a grid the deck does not give.
     const auto gridCp = [&](int32_t g) -> int32_t {
@@ -572,7 +602,7 @@ bool Bulk_CheckCsysDefinitions()
     for (const auto& [id, n] : k.cords) {
         std::vector<int32_t>& w = waits[id];
         if (n.grid[0] == 0) {
-            if (n.refCsys > 2 && !exists(n.refCsys)) missingCsys(n.refCsys);
+            if (n.refCsys > 0 && !exists(n.refCsys)) missingCsys(n.refCsys);
             if (inDeck(n.refCsys)) w.push_back(n.refCsys);
             continue;
         }
@@ -623,4 +653,11 @@ bool Bulk_CheckCsysDefinitions()
     k = BulkCsysCheck{};
     k.gridAt = std::move(positions);
     return ok;
+}
+
+bool Bulk_LacksDeckCsys(int32_t id) { return (id == 1 || id == 2) && !Bulk_State()->cordGiven[id]; }
+
+void Bulk_NoteNamesLacked(int32_t id, int32_t ownerType, int32_t set, int32_t ownerId)
+{
+    Bulk_State()->namesLacked.push_back({DBT_CSYS, id, ownerType, set, ownerId});
 }

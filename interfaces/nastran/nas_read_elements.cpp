@@ -62,11 +62,12 @@ void ClaimGapSystem(ElementRecord* e, int32_t cid)
     PropertyRecord p;
     if (!Bulk_ReadProperty(pid, &p)) return;
     const uint8_t given = cid >= 0 ? 1 : 0;
-    const int32_t csys = cid >= 0 ? cid : 0;
+    const int32_t csys = cid >= 0 ? Bulk_DeckCsys(cid) : 0;
     if (s->gapClaims.insert(pid).second) {
         p.csys = csys;
         p.optionA = given;
         s->continueRead = Bulk_WriteProperty(pid, &p) ? 1 : 0;
+        if (s->continueRead && Bulk_LacksDeckCsys(cid)) Bulk_NoteNamesLacked(cid, DBT_PROPERTY, 0, pid);
         return;
     }
     if (p.csys == csys && p.optionA == given) return;
@@ -76,6 +77,7 @@ void ClaimGapSystem(ElementRecord* e, int32_t cid)
     if (copy > 0) {
         e->property = copy;
         s->gapClaims.insert(copy);
+        if (Bulk_LacksDeckCsys(cid)) Bulk_NoteNamesLacked(cid, DBT_PROPERTY, 0, copy);
     }
 }
 
@@ -530,7 +532,8 @@ void SetMaterialSystemAngle(ElementRecord* e, int32_t mcid)
     const int32_t deckId = mcid;
     if (mcid == 1) mcid = s->deckCsys1;
     if (mcid == 2) mcid = s->deckCsys2;
-    if (deckId < 0 || (mcid >= CSYS_FIRST_USER && !Db_RecordExists(DBT_CSYS, SET_MAIN, mcid))) {
+    if (deckId < 0 || Bulk_LacksDeckCsys(deckId) ||
+        (mcid >= CSYS_FIRST_USER && !Db_RecordExists(DBT_CSYS, SET_MAIN, mcid))) {
         // A system the deck does not give: no angle is set (the element keeps the default), named at the end.
         if (s->anglesNoCsysNamed.size() < 3)
             s->anglesNoCsysNamed.push_back("missing Coordinate System " + std::to_string(deckId));

@@ -243,6 +243,7 @@ bool Bulk_ReadMassCard(ElementRecord* e, int32_t code)
     Bulk_FieldId(4, 0, &cid);
     const bool absolute = cid < 0;
     if (cid < 0) cid = 0;
+    const int32_t lacked = Bulk_LacksDeckCsys(cid) ? cid : 0;  // the property made names it: left out at the end
     if (cid == 1) cid = s->deckCsys1;
     if (cid == 2) cid = s->deckCsys2;
     const double f = s->massFactor;
@@ -264,6 +265,7 @@ bool Bulk_ReadMassCard(ElementRecord* e, int32_t code)
             }
         }
         e->property = Bulk_WriteNewProperty(&p, true);
+        if (e->property != 0 && lacked != 0) Bulk_NoteNamesLacked(lacked, DBT_PROPERTY, 0, e->property);
         return e->property != 0;
     }
     BulkMassEntry m{};
@@ -295,6 +297,7 @@ bool Bulk_ReadMassCard(ElementRecord* e, int32_t code)
     for (int32_t i = 0; i < 6; ++i) p.value[1 + i] = m.inertia[i];
     m.property = Bulk_WriteNewProperty(&p, true);
     if (m.property == 0) return false;
+    if (lacked != 0) Bulk_NoteNamesLacked(lacked, DBT_PROPERTY, 0, m.property);
     e->property = m.property;
     PushFront(s->massCache, &s->nMassCache, m);
     return true;

@@ -120,11 +120,17 @@ void Bulk_ReadGridCard()
         node.outCsys = 0;
         ++s->fluidGrids;
     }
+    // An output system 1 or 2 the deck does not give: the grid's components are given in the basic
+    // system, named at the end with those of any other missing system.
+    const int32_t lackedCd = Bulk_LacksDeckCsys(node.outCsys) ? node.outCsys : 0;
+    if (lackedCd != 0) node.outCsys = 0;
     std::memset(node.permConstraint, 0, sizeof node.permConstraint);
     if (s->grdsetGiven && Bulk_Field(8)[0] == '\0')
         std::memcpy(node.permConstraint, s->grdsetPerm, sizeof node.permConstraint);
     else ReadDofDigits(8, node.permConstraint);
-    if (WriteGridNode(id, &node)) s->pendingNodes.push_back(id);
+    if (!WriteGridNode(id, &node)) return;
+    s->pendingNodes.push_back(id);
+    if (lackedCd != 0) Bulk_NoteNamesLacked(lackedCd, DBT_NODE, 0, id);
 }
 
 void Bulk_ReadScalarPointCard(int32_t kind)

@@ -13,6 +13,7 @@
 
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
+#include "editing/update/update_check.h"
 #include "interfaces/iface_import_sets.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_messages.h"
@@ -164,6 +165,12 @@ struct BulkReaderState {
     int32_t dofSetCsets[6];
     int32_t deckCsys1;  // model ID of the deck's system 1 (-1 while it waits to be moved)
     int32_t deckCsys2;
+    // Systems 1 and 2 are the deck's only where a CORD card of that ID gives them (the built-in ones
+    // the deck writer writes are such cards too): pass 0 marks each one met. A card naming 1 or 2
+    // without one names a system the deck lacks, though the model holds one of that ID.
+    uint8_t cordGiven[3];
+    // Records written naming such a system: the end pass takes them as references to a missing one.
+    std::vector<ModelMissingReference> namesLacked;
     int32_t nProperties, nNodes, nElements, nMaterials, nLoadSets, nConstraintSets, nCsys;
     int32_t nLoads, nTemps;
     int32_t badNumbers;                    // fields no number where the card wants one
@@ -209,6 +216,7 @@ struct BulkReaderState {
     uint8_t renumber;                         // duplicates are renumbered (the answer to the duplicates question)
     // Work that waits for the coordinate-system resolution after pass 1.
     std::vector<int32_t> pendingNodes;
+    std::vector<int32_t> pendingPropertyCsys;  // properties naming system 1 or 2 (a PSOLID's CORDM)
     std::vector<BulkPendingCsys> pendingCsys;
     BulkCsysCheck csysCheck;  // pass 0
     // Duplicate check of pass 0 and the ID maps: (card kind, deck ID) to the model ID it was given.
@@ -393,6 +401,10 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form);
 bool Bulk_UseLoadSet(int32_t setId);
 bool Bulk_StoreLoad(int32_t setId, void* record);  // under the set's next load ID; counts it
 int32_t Bulk_DeckCsys(int32_t id);                 // deck systems 1 and 2 to their model IDs
+bool Bulk_LacksDeckCsys(int32_t id);               // 1 or 2 without a CORD card of that ID
+// A record just written naming deck system id, which the deck lacks (Bulk_LacksDeckCsys): noted
+// for the end pass, which leaves it out and names it as it does one naming any missing system.
+void Bulk_NoteNamesLacked(int32_t id, int32_t ownerType, int32_t set, int32_t ownerId);
 void Bulk_ReadForceCard(int32_t kind);
 void Bulk_ReadNolinCard(int32_t n);
 void Bulk_ReadSpcdCard();

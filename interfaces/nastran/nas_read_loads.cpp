@@ -56,7 +56,8 @@ void ForceOnNode(int32_t setId, int32_t kind)
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = kind;
     r.entity = Bulk_FieldIdOr(3, 0);
-    r.csys = Bulk_DeckCsys(Bulk_FieldIdOr(4, 0));
+    const int32_t deckCsys = Bulk_FieldIdOr(4, 0);
+    r.csys = Bulk_DeckCsys(deckCsys);
     const double f = Bulk_FieldReal(5, 0.0);
     double v[3] = {Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0), Bulk_FieldReal(8, 0.0)};
     Csys_NodeVectorToGlobal(r.csys, r.entity, v);
@@ -64,7 +65,8 @@ void ForceOnNode(int32_t setId, int32_t kind)
         LoadRec_SetComponent(r, k, true);
         r.value[k] = v[k] * f;
     }
-    Bulk_StoreLoad(setId, &r);
+    if (Bulk_StoreLoad(setId, &r) && Bulk_LacksDeckCsys(deckCsys))
+        Bulk_NoteNamesLacked(deckCsys, DBT_LOAD, setId, Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, setId, ID_MAX, 1));
 }
 
 void ForceAlongGrids(int32_t setId, int32_t kind)
@@ -290,7 +292,9 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
     // A system the deck does not give: the card has no direction and is left out, named at the end.
     auto lacks = [&](int32_t deckCsys) {
         const int32_t csys = Bulk_DeckCsys(deckCsys);
-        if (deckCsys >= 0 && (csys < CSYS_FIRST_USER || Db_RecordExists(DBT_CSYS, SET_MAIN, csys))) return false;
+        if (deckCsys >= 0 && !Bulk_LacksDeckCsys(deckCsys) &&
+            (csys < CSYS_FIRST_USER || Db_RecordExists(DBT_CSYS, SET_MAIN, csys)))
+            return false;
         if (s->bodyLoadsNoCsysNamed.size() < 3)
             s->bodyLoadsNoCsysNamed.push_back("missing Coordinate System " + std::to_string(deckCsys) + " named by the " +
                                               (kind == 0 ? "GRAV" : "RFORCE") + " of set " + std::to_string(setId));

@@ -431,6 +431,12 @@ void ReadSolidProperty(Reading* r, int32_t subKind)
         p.csys = cordm < 0 ? 0 : cordm;
         p.optionA = cordm < 0 ? 1 : 0;
         p.value[0] = Bulk_FieldIntOr(5, 0);
+        int32_t stored = 0;
+        if (!StoreProperty(r, &stored)) return;
+        // The deck's own system 1 or 2 is given a new ID once pass 1 ends: the property follows it.
+        if (cordm == 1 || cordm == 2) Bulk_State()->pendingPropertyCsys.push_back(stored);
+        if (Bulk_LacksDeckCsys(cordm)) Bulk_NoteNamesLacked(cordm, DBT_PROPERTY, 0, stored);
+        return;
     }
     StoreProperty(r);
 }

@@ -172,6 +172,27 @@ TEST(HandDeckSystems, MissingSystemsAreNamedAndTheSavedModelOpens)
         {"material angle", "FORCE,1,3,,1.,0.,0.,1.\nGRID,5,,2.,0.,0.\nGRID,6,,2.,1.,0.\nCQUAD4,2,1,2,5,6,3,9\n",
          "1 element card(s) keep no material angle: they name a material system the deck does not give (missing "
          "Coordinate System 9)"},
+        // 1 and 2 without a CORD card of that ID are missing as any other (the model's built-in
+        // cylindrical and spherical systems bear those IDs, and no card of the deck gives them)
+        {"output 2", "FORCE,1,3,,1.,0.,0.,1.\nGRID,5,,2.,0.,0.,2\n",
+         "1 Node(s) take the basic system as output system: the deck does not give theirs (missing Coordinate "
+         "System 2 named by Node 5)"},
+        {"force 2", "FORCE,1,3,2,1.,0.,0.,1.\n", "(missing Coordinate System 2 named by Load 1 of set 1)"},
+        {"moment 1", "MOMENT,1,3,1,1.,0.,0.,1.\n", "(missing Coordinate System 1 named by Load 1 of set 1)"},
+        {"mass 1", "FORCE,1,3,,1.,0.,0.,1.\nCONM2,10,4,1,1.\n", "(Element 10 of a Property not kept)"},
+        {"material 2", "FORCE,1,3,,1.,0.,0.,1.\nGRID,11,,0.,0.,1.\nGRID,12,,1.,0.,1.\nGRID,13,,1.,1.,1.\n"
+                       "GRID,14,,0.,1.,1.\nCHEXA,30,31,1,2,3,4,11,12,+\n+,13,14\nPSOLID,31,1,2\n",
+         "(missing Coordinate System 2 named by Property 31)"},
+        {"1 without its point C", "FORCE,1,3,1,1.,0.,0.,1.\nCORD2R,1,,0.,0.,0.,0.,0.,1.\n",
+         "1 CORD2R card(s) not read: no continuation line giving point C"},
+        {"gap 1", "FORCE,1,3,,1.,0.,0.,1.\nPGAP,40,0.,,1.e6\nCGAP,41,40,3,2,,,,1\n",
+         "(missing Coordinate System 1 named by Property 40)"},
+        {"gravity 2", "FORCE,1,3,,1.,0.,0.,1.\nGRAV,1,2,9.81,1.,0.,0.\n",
+         "(missing Coordinate System 2 named by the GRAV of set 1)"},
+        {"rotation 1", "FORCE,1,3,,1.,0.,0.,1.\nRFORCE,1,1,1,1.,0.,0.,1.\n",
+         "(missing Coordinate System 1 named by the RFORCE of set 1)"},
+        {"material angle 1", "FORCE,1,3,,1.,0.,0.,1.\nGRID,5,,2.,0.,0.\nGRID,6,,2.,1.,0.\nCQUAD4,2,1,2,5,6,3,1\n",
+         "they name a material system the deck does not give (missing Coordinate System 1)"},
     };
     for (const auto& d : decks) {
         SCOPED_TRACE(d.name);
@@ -188,6 +209,58 @@ TEST(HandDeckSystems, MissingSystemsAreNamedAndTheSavedModelOpens)
         EXPECT_EQ(open.status, 0) << open.out << open.err;
         EXPECT_EQ(open.out.find("is damaged"), std::string::npos) << open.out;
         EXPECT_NE(open.out.find("opened"), std::string::npos) << open.out;
+    }
+    // A grid placed in a system the deck lacks, or a system given in one, has no place: the deck is
+    // refused whole, the model left as it was.
+    const struct {
+        const char* name;
+        const char* cards;
+        const char* said;
+    } refused[] = {
+        {"placed in 1", "GRID,5,1,2.,90.,0.\n", "Coordinate System 1 Does Not Exist."},
+        {"placed by GRDSET in 2", "GRDSET,,2\nGRID,5,,2.,0.,0.\n", "Coordinate System 2 Does Not Exist."},
+        {"system given in 2", "CORD2R,6,2,0.,0.,0.,0.,0.,1.,+C6\n+C6,1.,0.,0.\nGRID,5,6,2.,0.,0.\n",
+         "Coordinate System 2 Does Not Exist."},
+        {"placed in 7", "GRID,5,7,2.,0.,0.\n", "Coordinate System 7 Does Not Exist."},
+    };
+    for (const auto& d : refused) {
+        SCOPED_TRACE(d.name);
+        TempFolder dir;
+        std::ofstream(dir.File("d.bdf")) << head << "FORCE,1,3,,1.,0.,0.,1.\n" << d.cards << "ENDDATA\n";
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><OK>d.bdf<OK>#OPT(Y)\n";
+        const TarkoRun run = RunTarko(dir.path, {"-P", "run.prg"});
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find(d.said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Deck not read"), std::string::npos) << run.out;
+    }
+    // The deck's own systems 1 and 2 are kept under new IDs, and what names them follows them; the
+    // built-in ones the deck writer writes are the model's own again.
+    {
+        TempFolder dir;
+        std::ofstream(dir.File("d.bdf"))
+            << head << "FORCE,1,3,1,1.,0.,0.,1.\nCORD2R,1,,0.,0.,0.,0.,0.,1.,+C1\n+C1,0.,1.,0.\n"
+            << "GRID,11,,0.,0.,1.\nGRID,12,,1.,0.,1.\nGRID,13,,1.,1.,1.\nGRID,14,,0.,1.,1.\n"
+            << "CHEXA,30,31,1,2,3,4,11,12,+\n+,13,14\nPSOLID,31,1,1\nPGAP,40,0.,,1.e6\nCGAP,41,40,3,2,,,,1\n"
+            << "ENDDATA\n";
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><OK>d.bdf<OK>#OPT(Y)\n{~1004}read<OK>\n";
+        const TarkoRun run = RunTarko(dir.path, {"-P", "run.prg"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("Renumbering Coordinate System 1 to 3."), std::string::npos) << run.out;
+        std::ofstream(dir.File("out.prg")) << "{FTM}<@14001><SP><OK>\nout.nas<OK>\n#OPT(Y)\n<OK>\n<OK>\n<OK>\n";
+        const TarkoRun out = RunTarko(dir.path, {"-P", "out.prg", "read.mod"});
+        ASSERT_EQ(out.status, 0) << out.out << out.err;
+        std::ifstream written(dir.File("out.nas"));
+        const std::string deck((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        EXPECT_NE(deck.find("PSOLID        31       1       3"), std::string::npos) << deck;
+        const size_t gap = deck.find("CGAP          41");
+        ASSERT_NE(gap, std::string::npos) << deck;
+        const std::string gapLine = deck.substr(gap, deck.find('\n', gap) - gap);
+        EXPECT_EQ(gapLine.substr(gapLine.find_last_not_of(" \r") - 7, 8), "       3") << gapLine;  // its CID
+        EXPECT_NE(deck.find("CORD2C         1"), std::string::npos) << deck;
+        // that deck read again in a new process: its CORD2C 1 and CORD2S 2 give 1 and 2
+        std::ofstream(dir.File("again.prg")) << "#DELAY(1)\n{FIM}<@14001><SP><OK>out.nas<OK>#OPT(Y)\n";
+        const TarkoRun again = RunTarko(dir.path, {"-P", "again.prg"});
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
     }
 }
 

@@ -61,7 +61,8 @@ TEST(BulkCsysDegenerateProgram, SystemsThatCannotBePlacedRefuseTheDeck)
         {"CORD2C on points on one line", "CORD2C  18      20      0.      0.      0.      0.      0.      1.\n"
                                          "+       0.      0.      5.\n",
          "Coordinate System 18 (CORD2C) cannot be placed: its points A, B and C lie on one line"},
-        {"CORD2R in the cylindrical system 1, on one line globally",
+        {"CORD2R in the deck's cylindrical system 1, on one line globally",
+         "CORD2C  1       0       0.      0.      0.      0.      0.      1.\n+       1.      0.      0.\n"
          "CORD2R  19      1       0.      0.      0.      1.      90.     0.\n+       2.      90.     0.\n",
          "Coordinate System 19 (CORD2R) cannot be placed: its points A, B and C lie on one line"},
     };
@@ -98,7 +99,7 @@ TEST(BulkCsysDegenerateProgram, SystemsOnGoodPointsAreRead)
            "GRID    71      30      1.      0.      0.\nGRID    72      30      2.      0.      0.\n"
            "GRID    73      30      1.      90.     0.\nCORD1R  15      71      72      73\n"
            "GRID    80      15      0.      0.      1.\n"
-           "CORD2R  19      1       0.      0.      0.      1.      90.     0.\n+       1.      0.      0.\n"
+           "CORD2R  19      30      0.      0.      0.      1.      90.     0.\n+       1.      0.      0.\n"
            "GRID    81      19      0.      0.      1.\n"
            "ENDDATA\n";
     std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIM}<OK>deck.bdf<OK>#OPT(Y)\n{FS}\n#ECHO(deck done)\n";

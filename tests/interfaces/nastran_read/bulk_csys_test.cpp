@@ -5,7 +5,7 @@
 namespace {
 
 // Global cylindrical 7; 5 rectangular at (0, 2, 0) with its X along global Y, given in 7 and read
-// before it; 8 and 9 from grids placed in 5.
+// before it; 8 and 9 from grids placed in 5; grid 20 in the built-in system 1 the deck writer wrote.
 const char* NESTED_DECK = "BEGIN BULK\n"
                           "CORD2R  5       7       2.      90.     0.      2.      90.     1.\n"
                           "$ a comment between a card and its continuation\n"
@@ -19,6 +19,8 @@ const char* NESTED_DECK = "BEGIN BULK\n"
                           "CORD1R  8       40      41      42      9       40      42      41\n"
                           "GRID    43      8       1.      1.      1.\n"
                           "GRID    44      9       1.      0.      0.      8\n"
+                          "CORD2C  1       0       0.      0.      0.      0.      0.      1.      +TARKO1\n"
+                          "+TARKO1 1.      0.      1.\n"
                           "GRID    20      1       2.      90.     5.\n"
                           "ENDDATA\n";
 
@@ -97,6 +99,10 @@ TEST_F(BulkReadTest, UnresolvableSystems)
         {"CORD2R  15      0       0.      0.      0.      0.      0.      1.\n+       0.      0.      2.\n",
          "Coordinate System 15 Definition is Invalid."},
         {"GRID    1       66      0.      0.      0.\n", "Coordinate System 66 Does Not Exist."},
+        // 1 and 2 are the deck's only by a card: the model's built-in systems of those IDs are not
+        {"GRID    1       1       0.      0.      0.\n", "Coordinate System 1 Does Not Exist."},
+        {"CORD2R  16      2       0.      0.      0.      0.      0.      1.\n+       1.      0.      0.\n",
+         "Coordinate System 2 Does Not Exist."},
     };
     int32_t k = 0;
     for (const Case& c : cases) {
