@@ -891,8 +891,8 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
 // its plane at a tip corner: a point load, so the plates go as written, their cells skewed beyond a
 // twentieth of their diagonals as three-node parts about a free centre, and the tip's deflection is
 // NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4 cells and 2.5 % on 20 x 8 (3.8 % and
-// 2.3 % short; with the centres tied to the mean of their corners the parts came 6.8 % and 3.7 %
-// short, CalculiX's own four-node shells 1.6 % and 1.5 % long).
+// 2.3 % short, on 5 x 2 8.5 %; with the centres tied to the mean of their corners the parts came
+// 6.8 % and 3.7 % short, CalculiX's own four-node shells 1.6 % and 1.5 % long, 3.1 % on 5 x 2).
 TEST(AbqCcxPatchTable, ASkewedCantileverBentInItsPlaneIsNastran95sCquad4)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
