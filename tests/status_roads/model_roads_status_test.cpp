@@ -1284,11 +1284,24 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
     }
 }
 
+// A Tovel 2, Vandor or ABAQUS export as this program wrote it before its comment block gave the
+// count of the file's lines (the count's line left out): a line lost from it reads as the reader's
+// entries tell it.
+std::string SrWithoutLineCount(const std::string& text)
+{
+    for (const char* line : {"\nC   Lines      : ", "\nC*   Lines      : ", "\n**   Lines      : "}) {
+        const size_t at = text.find(line);
+        if (at != std::string::npos) return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
+    }
+    return text;
+}
+
 // One keyword line of the ABAQUS road's own export lost, or joined with its first data line, or a
 // section's thickness line lost: the data lines it leaves to the keyword before, the values run
 // into the keyword line and the plates of no thickness are named, status 2, never read as that
-// keyword's values (supports as a density table, element lines as nodes read whole). Each leg in
-// its own process.
+// keyword's values (supports as a density table, element lines as nodes read whole). The deck is
+// taken without its block's count of lines, as decks of other writers come (with it, any line lost
+// refuses the deck). Each leg in its own process.
 TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
 {
     const char* const joined = "Keyword Line(s) Holding the Values of a Data Line (its Line End Lost)";
@@ -1331,6 +1344,7 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
             std::ifstream in(dir.File(road->file), std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        text = SrWithoutLineCount(text);
         const size_t at = text.find(row.keyword);
         ASSERT_NE(at, std::string::npos) << text;
         const size_t from = row.join ? at + std::string(row.keyword).size() - 2 : at;
@@ -1521,7 +1535,8 @@ TEST(ModelReaderDamage, AnAbaqusDeckOfFewerStepsThanItsBlockGivesIsCut)
         const char* said;
     } rows[] = {
         {"cut after its first step", cut, 2, "gives 3 step(s), and it ends after 1 *END STEP"},
-        {"cut, from before the count", cut.substr(0, cut.find("**   Steps")) + cut.substr(cut.find("**   Steps") + 28), 0,
+        {"cut, from before the count",
+         SrWithoutLineCount(cut.substr(0, cut.find("**   Steps")) + cut.substr(cut.find("**   Steps") + 28)), 0,
          "1 Load Set(s) Translated"},
     };
     for (const auto& row : rows) {
@@ -1631,13 +1646,6 @@ TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
     }
 }
 
-// A Tovel 2 export as this program wrote it before its comment block gave the count of the file's
-// lines (the count's line left out): a line lost from it reads as the reader's entries tell it.
-std::string SrWithoutLineCount(const std::string& text)
-{
-    const size_t at = text.find("\nC   Lines      : ");
-    return at == std::string::npos ? text : text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
-}
 // One line end of the road's own export lost (two lines joined into one), or left as a carriage
 // return alone: the line that holds two is named, status 2, and no value of the model is read from
 // the wrong line (a Tovel node block that runs into the next keyword, a NASTRAN card past column
@@ -1686,8 +1694,7 @@ TEST(ModelReaderDamage, TwoLinesJoinedOrALoneReturnAreNamed)
         const TarkoRun whole = SrRun(dir, "", imp);
         ASSERT_EQ(whole.status, 0) << whole.out;
         const std::vector<std::string> wholeEntities = SrEntities(dir, "back.mod");
-        if (std::string(row.road) == "Tovel2" && std::string(row.said).find("line(s), and it holds") == std::string::npos)
-            text = SrWithoutLineCount(text);
+        if (std::string(row.said).find("line(s), and it holds") == std::string::npos) text = SrWithoutLineCount(text);
         const size_t at = text.find(row.at);
         ASSERT_NE(at, std::string::npos) << text;
         size_t end = text.find('\n', at + 1);
@@ -1863,6 +1870,16 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
             return d;
         };
     };
+    // The data line after the first line that starts so: a support or load line of its keyword.
+    const auto lineAfter = [](const char* start) {
+        return [start](const std::string& t) {
+            const size_t at = t.find(start);
+            if (at == std::string::npos) return t;
+            const size_t from = t.find('\n', at + 1) + 1;
+            return t.substr(0, from) + t.substr(t.find('\n', from) + 1);
+        };
+    };
+    const std::string linesLost = "line(s), and it holds";
     const std::string lostBetween = "Card(s) Name a Continuation Line another Continuation Stands in place of";
     const std::string widths = "1 Section(s) of this Program's File Given No BPROP2 Card, which its Writer Gives after "
                                "each BPROP1: their Depths and Weight are not Read (Section 2)";
@@ -1896,6 +1913,17 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
          "1 Real Constant Set(s) of this Program's Deck Named by No Element: the REAL Line its Writer Gives before "
          "their Elements was Lost, and they Took the Set Selected before (R,2)",
          2, nullptr},
+        // The ABAQUS and Vandor blocks give the count of the lines written: a support or load line
+        // lost, which no keyword or command can tell, leaves fewer and the file is refused unread.
+        // Without the count (an older export) the file reads as before, "Reading..." once.
+        {"Abaqus", "a *BOUNDARY data line lost", lineAfter("\n*BOUNDARY"), linesLost, 2, "Beginning Update"},
+        {"Abaqus", "a *CLOAD data line lost", lineAfter("\n*CLOAD"), linesLost, 2, "Beginning Update"},
+        {"Abaqus", "the block without its count of lines", without("\n**   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
+        {"Vandor", "a support line lost", without("\nRFND,"), linesLost, 2, "Beginning Update"},
+        {"Vandor", "a force line lost", without("\nFND,"), linesLost, 2, "Beginning Update"},
+        {"Vandor", "the block without its count of lines", without("\nC*   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
         {"Brantor", "the file cut at a line end", [](const std::string& t) { return t.substr(0, t.find("\nEND") + 1); },
          "Nothing of it was read.", 2, "Beginning Update of Database..."},
     };
