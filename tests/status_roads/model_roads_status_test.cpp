@@ -769,6 +769,22 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
          "    -1\n   794\n         1         2\n    -1\n",
          2, {"Skipping 1 Dataset(s) 794: not read"}},
+        // A dataset of no lines carries nothing (a mesh program's empty 2477): a note, and beside
+        // an unknown dataset of values still named as their loss.
+        {"universal empty dataset", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2477\n    -1\n",
+         0, {"Passing over 1 empty Dataset(s) 2477: they hold no values"}},
+        {"universal empty and unknown datasets", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2477\n    -1\n    -1\n  2477\n         1         2\n    -1\n",
+         2, {"Passing over 1 empty Dataset(s) 2477: they hold no values", "Skipping 1 Dataset(s) 2477: not read"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
