@@ -753,15 +753,14 @@ const PtCase PT_PLATES[] = {
     {"Tria6", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Tria6", PT_MIXED, PT_ALIGNED, false, PT_ALL},
     {"Tria6", PT_SHEAR, PT_TILTED, true, PT_RY},        {"Tria6", PT_WARM, PT_TILTED, false, PT_FREE},
     {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
-    // gmsh's plate with a round hole: cells of no parallelogram loaded at their corners alone (once
-    // 1.4 % off mixed and 4.8 % sheared, CalculiX's own four-node shell stretching them otherwise
-    // than a four-node plate; those skewed by less than a twentieth of their diagonals keep it, and
-    // their plate stresses come within 0.2 %, where keeping those to a tenth gave 0.46 %), and under tension the nodes along the unloaded sides given forces of
-    // the digits' noise (2E-14) across the plane, once taken for bending and refused as a mechanism.
-    PtHoled("Quad4", PT_SHEAR, PT_TURNED),              PtHoled("Quad4", PT_MIXED, PT_TILTED),
-    PtHoled("Quad4", PT_TENSION, PT_TILTED),            PtHoled("Tria3", PT_TENSION, PT_TILTED),
-    PtHoled("Tria6", PT_TENSION, PT_TILTED),            PtHoled("Quad8", PT_MIXED, PT_ALIGNED),
-    PtHoled("Quad4", PT_WARM, PT_TILTED),
+    // gmsh's plate with a round hole: under tension the nodes along the unloaded sides are given
+    // forces of the digits' noise (2E-14) across the plane, once taken for bending and refused as a
+    // mechanism. (Its four-node cells of no parallelogram loaded at their corners alone go as
+    // CalculiX's own four-node shell, which the road names: 1.4 % off mixed, 4.8 % sheared; every
+    // other form tried, three-node parts about a centre tied or free, bent too stiffly wherever
+    // the plates bend: in their plane, curved, in a frequency step after the loads.)
+    PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
+    PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
 };
 
 const PtCase PT_SOLIDS[] = {
@@ -888,11 +887,11 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
 }
 
 // A cantilever of cells skewed throughout (40 x 20, clamped at its root) under a force across it in
-// its plane at a tip corner: a point load, so the plates go as written, their cells skewed beyond a
-// twentieth of their diagonals as three-node parts about a free centre, and the tip's deflection is
-// NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4 cells and 2.5 % on 20 x 8 (3.8 % and
-// 2.3 % short, on 5 x 2 8.5 %; with the centres tied to the mean of their corners the parts came
-// 6.8 % and 3.7 % short, CalculiX's own four-node shells 1.6 % and 1.5 % long, 3.1 % on 5 x 2).
+// its plane at a tip corner: a point load, so the plates go as written (CalculiX's own four-node
+// shells), and the tip's deflection is NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4
+// cells and 2.5 % on 20 x 8 (1.6 % and 1.5 % long, 3.1 % on 5 x 2; three-node parts of the skewed
+// cells about a free centre came 3.8 % and 2.3 % short, 8.5 % on 5 x 2, about a tied one 6.8 % and
+// 3.7 %).
 TEST(AbqCcxPatchTable, ASkewedCantileverBentInItsPlaneIsNastran95sCquad4)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
