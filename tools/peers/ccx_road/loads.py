@@ -563,6 +563,8 @@ def uniform_line_loads(model, runs, forces, mids=None):
     for n, f in zip(order, want):
         if abs(sum(c * values[r] for r, c in rows[n].items()) - f) > LINE_FIT * largest:
             return None
+    if not uniform_stress_rings(model, runs, values, mids):
+        return None
     # A run whose loads come out as nothing but the fit's rounding carries none.
     for r, nodes in enumerate(runs):
         span = sum(math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
@@ -570,6 +572,59 @@ def uniform_line_loads(model, runs, forces, mids=None):
         if abs(values[r]) * span <= LINE_FIT * largest:
             values[r] = 0.0
     return values
+
+
+def uniform_stress_rings(model, runs, values, mids):
+    """On a ring of an even count of runs of one straight side each (a lone four-node cell, a
+    polygon of sides), the corner forces leave one combination of the runs' line loads free (up
+    one run, down the next, each by the inverse of its length): VALUES are set on each such ring to
+    the split of a uniform stress in the ring's plane. False where a ring's forces are of no
+    uniform stress: no split of them is the deck's."""
+    single = {r: nodes for r, nodes in enumerate(runs) if len(nodes) == 2 and tuple(sorted(nodes)) not in mids}
+    at = {}
+    for r, nodes in single.items():
+        for n in nodes:
+            at.setdefault(n, []).append(r)
+    seen = set()
+    for start in sorted(single):
+        if start in seen:
+            continue
+        # Walk the ring from START's second node: each node of a ring meets two such runs.
+        ring, n, r = [], single[start][1], start
+        while r not in seen and len(at.get(n, ())) == 2:
+            seen.add(r)
+            a, b = single[r] if single[r][1] == n else single[r][::-1]
+            ring.append((r, a, b))
+            r = at[n][0] if at[n][1] == r else at[n][1]
+            n = single[r][0] if single[r][1] == n else single[r][1]
+        seen.add(start)
+        if len(ring) < 4 or len(ring) % 2 or r != start:
+            continue
+        points = [model.nodes[a] for _, a, _ in ring]
+        normal = [0.0, 0.0, 0.0]
+        for p, q in zip(points, points[1:] + points[:1]):
+            normal = [normal[k] + c for k, c in enumerate(cross(p, q))]
+        if dot(normal, normal) == 0:
+            return False
+        normal = unit(normal)
+        e1 = unit(sub(points[1], points[0]))
+        e2 = cross(normal, e1)
+        # Unknowns: the free combination's share t and the stress's two components in the plane.
+        rows, want = [], []
+        for i, (r, a, b) in enumerate(ring):
+            side = sub(model.nodes[b], model.nodes[a])
+            length = math.sqrt(dot(side, side))
+            across = scale(cross(side, normal), 1 / length)
+            rows.append({0: (-1) ** i / length, 1: -dot(across, e1), 2: -dot(across, e2)})
+            want.append(-values[r])
+        t, s1, s2 = least_squares(rows, want, 3)
+        size = max(abs(s1), abs(s2), max(abs(values[r]) for r, _, _ in ring))
+        if any(abs(sum(c * x for c, x in zip((row[0], row[1], row[2]), (t, s1, s2))) - w) > LINE_FIT * size
+               for row, w in zip(rows, want)):
+            return False
+        for i, (r, a, b) in enumerate(ring):
+            values[r] += t * rows[i][0]
+    return True
 
 
 def edge_forces(card, model, sets, axes, held):

@@ -9,7 +9,7 @@ import sys
 
 from .deck import (
     GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, fields, filter_deck, is_data, node_list, node_sets,
-    number, shell_sides, split_cards, sub, transform_axes, unit)
+    number, shell_sides, split_cards, step_conditions, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists, laminate_shells,
@@ -198,16 +198,36 @@ def in_plane(force, normals):
 NOISE = 1e-9
 
 
+def enforced_motions(cards, sets, axes):
+    """Node -> (translation, turn) the displacement *BOUNDARY cards of any step enforce there in
+    global components, for the nodes where one of them is not 0 (a component NaN where the node's
+    axes are unknown)."""
+    out = {}
+    for step in step_conditions(cards, sets):
+        for (node, dof), value in step.items():
+            if value == 0 or not 1 <= dof <= 6:
+                continue
+            moved = out.setdefault(node, ([0.0] * 3, [0.0] * 3))
+            own = axes.get(node, GLOBAL_AXES) if node in axes else GLOBAL_AXES
+            target, k = moved[(dof - 1) // 3], (dof - 1) % 3
+            for j in range(3):
+                target[j] += float("nan") if own is None else value * own[k][j]
+    return out
+
+
 def plates_bend(filtered):
     """What bends the plates of the deck, or None: a nodal force across the plane of a shell at its
-    node, a moment at a node of shells, a distributed load (pressure or body force) on the model."""
+    node, a moment at a node of shells, a distributed load (pressure or body force) on the model,
+    a translation across the plates or a turn enforced at a node of shells, a frequency or buckling
+    step (its modes bend the plates)."""
     cards = split_cards(filtered)[1]
     model = Model(cards)
     for e, (kind, nodes) in list(model.elements.items()):
         model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
     normals = node_shell_normals(model)
     sets = node_sets(cards)
-    forces = deck_forces(cards, sets, transform_axes(cards, model, sets))
+    axes = transform_axes(cards, model, sets)
+    forces = deck_forces(cards, sets, axes)
     # A force or moment of the digits' noise of the deck's loads (a node on a side the stress
     # leaves unloaded, its sum of terms written as 2E-14) bends nothing: its direction is noise.
     size = lambda v: math.sqrt(sum(x * x for x in v))
@@ -224,6 +244,20 @@ def plates_bend(filtered):
         return "moments at %s" % node_list(turning)
     if any(c.keyword in ("*DLOAD", "*DSLOAD") and any(is_data(l) for l in c.data) for c in cards):
         return "distributed loads"
+    moved = {n: m for n, m in enforced_motions(cards, sets, axes).items() if n in normals}
+    lifted = sorted(n for n, (u, _) in moved.items() if any(v != 0 for v in u) and in_plane(u, normals[n]) is not True)
+    if lifted:
+        return "translations across the plates' plane enforced at %s" % node_list(lifted)
+    # A turn about the plates' normal alone bends nothing.
+    turned = sorted(n for n, (_, r) in moved.items() if any(v != 0 for v in r) and (
+        lambda size: math.isnan(size) or any(abs(dot(r, a)) < math.cos(math.radians(IN_PLANE_ANGLE)) * size
+                                             for a in normals[n]))(math.sqrt(dot(r, r))))
+    if turned:
+        return "turns enforced at %s" % node_list(turned)
+    eigen = sorted({c.keyword for c in cards if c.keyword in ("*FREQUENCY", "*BUCKLE")})
+    if eigen:
+        return "%s steps, whose modes bend the plates" % " and ".join(
+            {"*FREQUENCY": "frequency", "*BUCKLE": "buckling"}[k] for k in eigen)
     return None
 
 
