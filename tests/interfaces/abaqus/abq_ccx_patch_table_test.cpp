@@ -759,10 +759,12 @@ const PtCase PT_PLATES[] = {
     {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
     // gmsh's plate with a round hole: under tension the nodes along the unloaded sides are given
     // forces of the digits' noise (2E-14) across the plane, once taken for bending and refused as a
-    // mechanism. (Its four-node cells of no parallelogram loaded at their corners alone go as
-    // CalculiX's own four-node shell, which the road names: 1.4 % off mixed, 4.8 % sheared.)
+    // mechanism. The hole in chords is one run of sides whose forces no one line load gives: they
+    // are a uniform stress's side by side (once point loads, its four-node cells of no
+    // parallelogram went as CalculiX's own four-node shell: 1.4 % off mixed).
     PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
     PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
+    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),
 };
 
 const PtCase PT_SOLIDS[] = {

@@ -92,6 +92,26 @@ class SpreadTest(unittest.TestCase):
                     self.assertAlmostEqual(got, want, places=9)
         self.assertIsNone(uniform_line_loads(model, runs, {1: 30.0, 2: 20.0, 3: 20.0, 4: 30.0}))
 
+    def test_a_run_along_a_curve_takes_the_line_loads_of_a_uniform_stress_side_by_side(self):
+        # The lone cell's border as one run (a hole in chords turns as little between its sides):
+        # no one line load along it gives a uniform stress's forces, its sides' own loads do.
+        model = Model(split_cards(["*NODE", "1, 0, 0, 0", "2, 20, 0, 0", "3, 26, 9, 0", "4, 3, 11, 0",
+                                   "*ELEMENT, TYPE=S4", "1, 1, 2, 3, 4"])[1])
+        ring = [1, 2, 3, 4, 1]
+        sx, txy = 60.0, 25.0
+        forces, exact = {}, []
+        for a, b in zip(ring, ring[1:]):
+            (xa, ya, _), (xb, yb, _) = model.nodes[a], model.nodes[b]
+            length = math.hypot(xb - xa, yb - ya)
+            along = (sx * (yb - ya) - txy * (xb - xa)) / length
+            exact.append(along)
+            for n in (a, b):
+                forces[n] = forces.get(n, 0.0) + along * length / 2
+        got = uniform_line_loads(model, [ring], forces)
+        for side, want in zip(got[0], exact):
+            self.assertAlmostEqual(side, want, places=9)
+        self.assertIsNone(uniform_line_loads(model, [ring], {1: 30.0, 2: 20.0, 3: 20.0, 4: 30.0}))
+
     def test_forces_written_to_the_decks_digits_are_still_a_uniform_line_load(self):
         # A deck holds forces to ten digits and coordinates to eight: forces of a line load rounded
         # so (a few parts in ten million off) are still that line load, not point loads.
@@ -375,6 +395,15 @@ class PlainFormTest(unittest.TestCase):
                 translate(deck, [])
                 self.assertEqual(in_plane_point_loads(deck), points)
 
+    def test_a_line_loads_force_tipped_a_little_out_of_the_plane_leaves_no_point_load_in_it(self):
+        # The strip's end pulled as a line load, its corner's force tipped 2.3 degrees across the
+        # plane: only that part across stays at the node, which the refined form takes.
+        deck = strip(["3, 1, 500.", "6, 1, 500.", "3, 3, 20."])
+        deck[deck.index("ALL, 3, 3")] = "1, 3, 3"
+        deck.insert(deck.index("1, 3, 3"), "4, 3, 3")
+        translate(deck, [])
+        self.assertEqual(in_plane_point_loads(deck), [])
+
     def test_plates_that_also_bend_keep_the_refined_form(self):
         # The corner's pull alone leaves the plates unbent; a transverse force anywhere, a moment at
         # a shell node or a pressure bends them (CalculiX's own coarse shells would be too stiff).
@@ -399,6 +428,11 @@ class PlainFormTest(unittest.TestCase):
                 translate(deck, [])
                 self.assertEqual(in_plane_point_loads(deck), [3])
                 self.assertEqual(plates_bend(deck), bends)
+        # Held at one node alone, moved across the plane and turned there, the plates move rigidly.
+        deck = strip(["3, 1, 500."])
+        at = deck.index("*BOUNDARY")
+        deck[at + 1:at + 4] = ["1, 1, 6"]
+        self.assertIsNone(plates_bend(deck[:-1] + ["*BOUNDARY", "1, 3, 3, 0.5", "1, 5, 5, 0.01"] + deck[-1:]))
 
     def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
         # The shells round a border node of a panel of radius 100 tilt from its radius by half their
