@@ -342,14 +342,25 @@ void Bulk_ReadCordCard()
         }
         return;
     }
-    if (!AllowedId(id)) return;
+    // The built-in systems the deck writer wrote are named and passed over, continuation and all.
+    if ((id == 1 || id == 2) && MarksBuiltInSystem()) {
+        AllowedId(id);
+        return;
+    }
     p.kind = CsysKindOf(name, '2');
     Bulk_FieldId(3, 0, &p.refCsys);
     for (int32_t i = 0; i < 3; ++i) {
         p.pa[i] = Bulk_FieldReal(4 + i, 0.0);
         p.pb[i] = Bulk_FieldReal(7 + i, 0.0);
     }
-    if (!Bulk_ReadContinuation(s->line)) return;
+    // Without its continuation the card has no point C and gives no system (the deck's own 1 or 2
+    // is not claimed either: what names it names a missing system).
+    if (!Bulk_ReadContinuation(s->line)) {
+        Bulk_NoteNotKept((std::string(name) + " card(s) not read: no continuation line giving point C").c_str());
+        return;
+    }
+    if (id == 1) s->deckCsys1 = -1;
+    if (id == 2) s->deckCsys2 = -1;
     for (int32_t i = 0; i < 3; ++i) p.pc[i] = Bulk_FieldReal(2 + i, 0.0);
     WriteNasCsys(id, p);
 }

@@ -183,6 +183,8 @@ TEST(HandDeckSystems, MissingSystemsAreNamedAndTheSavedModelOpens)
         {"material 2", "FORCE,1,3,,1.,0.,0.,1.\nGRID,11,,0.,0.,1.\nGRID,12,,1.,0.,1.\nGRID,13,,1.,1.,1.\n"
                        "GRID,14,,0.,1.,1.\nCHEXA,30,31,1,2,3,4,11,12,+\n+,13,14\nPSOLID,31,1,2\n",
          "(missing Coordinate System 2 named by Property 31)"},
+        {"1 without its point C", "FORCE,1,3,1,1.,0.,0.,1.\nCORD2R,1,,0.,0.,0.,0.,0.,1.\n",
+         "1 CORD2R card(s) not read: no continuation line giving point C"},
         {"gap 1", "FORCE,1,3,,1.,0.,0.,1.\nPGAP,40,0.,,1.e6\nCGAP,41,40,3,2,,,,1\n",
          "(missing Coordinate System 1 named by Property 40)"},
         {"gravity 2", "FORCE,1,3,,1.,0.,0.,1.\nGRAV,1,2,9.81,1.,0.,0.\n",
