@@ -226,6 +226,8 @@ PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie, 
             }
             uv[id(i, j)] = {u, v};
         }
+    // A lone skewed four-node cell: its corners moved, no two sides parallel.
+    if (skewed && nx == 1 && ny == 1 && !quadratic) uv = {{id(0, 0), {0, 0}}, {id(1, 0), {20, 0}}, {id(1, 1), {26, 9}}, {id(0, 1), {3, 11}}};
     // Curved: every node amid a side moved off its chord (across it by up to a tenth of the side).
     auto mid = [&](int a, int b, int c) {
         if (!uv.count(c)) {
@@ -740,6 +742,9 @@ const PtCase PT_PLATES[] = {
     {"Quad4", PT_MIXED, PT_TILTED, true, PT_ALL},       {"Quad4", PT_SHEAR, PT_TILTED, false, PT_RZ},
     {"Quad4", PT_WARM, PT_TILTED, true, PT_FREE},       {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true},
     {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true, false, true},
+    // A lone cell of no parallelogram: its corner forces leave its sides' line loads one free
+    // combination, whose split a uniform stress tells (a split of least norm came 18.7 % off sheared).
+    {"Quad4", PT_SHEAR, PT_ALIGNED, true, PT_FREE, 1, 1},
     {"Tria3", PT_SHEAR, PT_ALIGNED, true, PT_ALL},      {"Tria3", PT_MIXED, PT_TURNED, false, PT_FREE},
     {"Tria3", PT_TENSION, PT_TILTED, true, PT_FREE},    {"Tria3", PT_SHEAR, PT_TURNED, false, PT_ALL},
     {"Tria3", PT_MIXED, PT_TILTED, true, PT_RX},        {"Tria3", PT_WARM, PT_ALIGNED, false, PT_FREE},
@@ -755,12 +760,14 @@ const PtCase PT_PLATES[] = {
     {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
     // gmsh's plate with a round hole: under tension the nodes along the unloaded sides are given
     // forces of the digits' noise (2E-14) across the plane, once taken for bending and refused as a
-    // mechanism. (Its four-node cells of no parallelogram loaded at their corners alone go as
-    // CalculiX's own four-node shell, which the road names: 1.4 % off mixed, 4.8 % sheared; every
+    // mechanism. The hole in chords is one run of sides whose forces no one line load gives: they
+    // are a uniform stress's side by side (once point loads, its four-node cells of no
+    // parallelogram went as CalculiX's own four-node shell: 1.4 % off mixed, 4.8 % sheared; every
     // other form tried, three-node parts about a centre tied or free, bent too stiffly wherever
-    // the plates bend: in their plane, curved, in a frequency step after the loads.)
+    // the plates bend: in their plane, curved, in a frequency step after the loads).
     PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
     PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
+    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),
 };
 
 const PtCase PT_SOLIDS[] = {
