@@ -1861,7 +1861,7 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
 
 
 // A line lost from inside a card or a group of the program's own exports of a bar: a continuation
-// whose place another continuation takes, a Brantor BPROP2 the writer gives after every BPROP1, an
+// whose place another continuation takes, a card line whose continuations follow no card, a Brantor BPROP2 the writer gives after every BPROP1, an
 // ANSYS MAT or REAL selector the writer gives before every element block, a freedom field holding
 // a sign or a seventh digit. Each is named once, status 2, and the run says "Reading..." and its
 // closing line once.
@@ -1897,6 +1897,7 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
     };
     const std::string linesLost = "line(s), and it holds";
     const std::string lostBetween = "Card(s) Name a Continuation Line another Continuation Stands in place of";
+    const std::string apart = "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PR";
     const std::string widths = "1 Section(s) of this Program's File Given No BPROP2 Card, which its Writer Gives after "
                                "each BPROP1: their Depths and Weight are not Read (Section 2)";
     const std::string skipped = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
@@ -1916,6 +1917,8 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
          2, nullptr},
         {"Genesis", "the PBAR's last continuation lost", without("\n+PA"),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them", 2, nullptr},
+        {"Nastran", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
+        {"Genesis", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
         {"Brantor", "a BPROP2 lost", without("\nBPROP2,2,"), widths, 2, nullptr},
         {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
          "read by column"},

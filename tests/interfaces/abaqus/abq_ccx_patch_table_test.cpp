@@ -226,6 +226,8 @@ PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie, 
             }
             uv[id(i, j)] = {u, v};
         }
+    // A lone skewed four-node cell: its corners moved, no two sides parallel.
+    if (skewed && nx == 1 && ny == 1 && !quadratic) uv = {{id(0, 0), {0, 0}}, {id(1, 0), {20, 0}}, {id(1, 1), {26, 9}}, {id(0, 1), {3, 11}}};
     // Curved: every node amid a side moved off its chord (across it by up to a tenth of the side).
     auto mid = [&](int a, int b, int c) {
         if (!uv.count(c)) {
@@ -670,6 +672,7 @@ void PtExpect(const PtCase& c)
         double off = mises.empty() ? 1 : 0;
         for (const auto& [key, v] : mises) off = std::max(off, std::fabs(v - want) / scale);
         EXPECT_EQ(mises.size(), 3 * model.elements) << road;
+        std::printf("%-50s plate stresses' largest error %.3g %%\n", name.c_str(), 100 * off);
         EXPECT_LT(off, 0.005) << "plate stresses read back, " << mises.size() << " values\n" << road;
     }
     if (c.reduced) EXPECT_NE(road.find("(C3D8R) in another form"), std::string::npos) << road;
@@ -739,6 +742,9 @@ const PtCase PT_PLATES[] = {
     {"Quad4", PT_MIXED, PT_TILTED, true, PT_ALL},       {"Quad4", PT_SHEAR, PT_TILTED, false, PT_RZ},
     {"Quad4", PT_WARM, PT_TILTED, true, PT_FREE},       {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true},
     {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true, false, true},
+    // A lone cell of no parallelogram: its corner forces leave its sides' line loads one free
+    // combination, whose split a uniform stress tells (a split of least norm came 18.7 % off sheared).
+    {"Quad4", PT_SHEAR, PT_ALIGNED, true, PT_FREE, 1, 1},
     {"Tria3", PT_SHEAR, PT_ALIGNED, true, PT_ALL},      {"Tria3", PT_MIXED, PT_TURNED, false, PT_FREE},
     {"Tria3", PT_TENSION, PT_TILTED, true, PT_FREE},    {"Tria3", PT_SHEAR, PT_TURNED, false, PT_ALL},
     {"Tria3", PT_MIXED, PT_TILTED, true, PT_RX},        {"Tria3", PT_WARM, PT_ALIGNED, false, PT_FREE},
@@ -754,10 +760,14 @@ const PtCase PT_PLATES[] = {
     {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
     // gmsh's plate with a round hole: under tension the nodes along the unloaded sides are given
     // forces of the digits' noise (2E-14) across the plane, once taken for bending and refused as a
-    // mechanism. (Its four-node cells of no parallelogram loaded at their corners alone go as
-    // CalculiX's own four-node shell, which the road names: 1.4 % off mixed, 4.8 % sheared.)
+    // mechanism. The hole in chords is one run of sides whose forces no one line load gives: they
+    // are a uniform stress's side by side (once point loads, its four-node cells of no
+    // parallelogram went as CalculiX's own four-node shell: 1.4 % off mixed, 4.8 % sheared; every
+    // other form tried, three-node parts about a centre tied or free, bent too stiffly wherever
+    // the plates bend: in their plane, curved, in a frequency step after the loads).
     PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
     PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
+    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),
 };
 
 const PtCase PT_SOLIDS[] = {
@@ -881,6 +891,41 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
                 EXPECT_NEAR(v->second / nastran.at(n).y, 1, 0.02) << road;
             }
         }
+}
+
+// A cantilever of cells skewed throughout (40 x 20, clamped at its root) under a force across it in
+// its plane at a tip corner: a point load, so the plates go as written (CalculiX's own four-node
+// shells), and the tip's deflection is NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4
+// cells and 2.5 % on 20 x 8 (1.6 % and 1.5 % long, 3.1 % on 5 x 2; three-node parts of the skewed
+// cells about a free centre came 3.8 % and 2.3 % short, 8.5 % on 5 x 2, about a tied one 6.8 % and
+// 3.7 %).
+TEST(AbqCcxPatchTable, ASkewedCantileverBentInItsPlaneIsNastran95sCquad4)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const auto& [nx, within] : {std::pair{10, 0.04}, std::pair{20, 0.025}}) {
+        const int ny = nx * 2 / 5, cols = nx + 1, tip = cols * (ny + 1);
+        SCOPED_TRACE(std::to_string(nx) + " x " + std::to_string(ny));
+        const PtModel model = PtModelOf(PtPlate("Quad4", nx, ny, true, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED),
+                                        PT_FREE);
+        std::string text = model.text.substr(0, model.text.find("constraintset 1"));
+        text += "constraintset 1 title=Root\n";
+        for (int j = 0; j <= ny; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
+        text += "loadset 1 title=Tip\nload 1 force " + std::to_string(tip) + " 0 -100 0\n";
+        TempFolder dir;
+        std::string road, said;
+        const auto values = CcxRoadValues(CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+        EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+        EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+        const auto v = values.find({1, 3, tip});
+        ASSERT_NE(v, values.end()) << road;
+        bool have = false;
+        const auto nastran = PtNastran(text, &have);
+        if (!have) continue;
+        ASSERT_TRUE(nastran.count(tip)) << "NASTRAN-95 gave no translation at " << tip;
+        std::printf("skewed cantilever %d x %d: tip along Y %.6g, NASTRAN-95 %.6g (%+.2f %%)\n", nx, ny, v->second,
+                    nastran.at(tip).y, 100 * (v->second / nastran.at(tip).y - 1));
+        EXPECT_NEAR(v->second / nastran.at(tip).y, 1, within) << road;
+    }
 }
 
 // The patch test with every node off the three supports in a rectangular system of its own (turned

@@ -9,7 +9,7 @@ import sys
 
 from .deck import (
     GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, fields, filter_deck, is_data, node_list, node_sets,
-    number, shell_sides, split_cards, sub, transform_axes, unit)
+    held_along, number, shell_sides, split_cards, step_conditions, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
     buckling_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists, laminate_shells,
@@ -166,8 +166,16 @@ def in_plane_point_loads(filtered):
         model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
     normals = node_shell_normals(model)
     forces = deck_forces(cards, node_sets(cards), transform_axes(cards, model, node_sets(cards)))
-    return sorted(n for n in points if n in forces and in_plane(forces[n][0], normals.get(n)) is not False
-                  and any(v != 0 for v in forces[n][0]))
+    # At a border node what stays a point load is judged, not the node's whole force: a force
+    # tipped a little out of the plane whose part in it is a line load's leaves only its part
+    # across the plane at its node.
+    left = {}
+    for (n, dof), v in ROAD_BACK["point_forces"].items():
+        left.setdefault(n, [0.0, 0.0, 0.0])[dof - 1] += v
+    def force(n):
+        return left[n] if n in left else forces[n][0]
+    return sorted(n for n in points if n in forces and in_plane(force(n), normals.get(n)) is not False
+                  and any(v != 0 for v in force(n)))
 
 
 def skewed_quadrilaterals(filtered):
@@ -198,16 +206,54 @@ def in_plane(force, normals):
 NOISE = 1e-9
 
 
+def enforced_bending(cards, sets, axes, normals):
+    """(nodes where a translation across the plates is enforced, nodes where a turn about an axis in
+    their plane is), in any step, where some other node holds the plates otherwise: a node held
+    alone and moved or turned moves the plates rigidly, bending nothing. A motion in axes of an
+    unknown kind counts as bending."""
+    lifted, turned = set(), set()
+    for step in step_conditions(cards, sets):
+        moved = {}
+        for (node, dof), value in step.items():
+            if node not in normals or not 1 <= dof <= 6:
+                continue
+            motion = moved.setdefault(node, ([0.0] * 3, [0.0] * 3))
+            own = axes.get(node, GLOBAL_AXES) if node in axes else GLOBAL_AXES
+            target, k = motion[(dof - 1) // 3], (dof - 1) % 3
+            for j in range(3 if value else 0):
+                target[j] += float("nan") if own is None else value * own[k][j]
+        normal = {n: normals[n][0] for n in moved}
+        # The nodes holding the plates across their plane, with their motion across it, and the
+        # nodes holding a turn.
+        across = {n: dot(moved[n][0], normal[n]) for n in moved if held_along(normal[n], n, 1, step, axes)}
+        turning = {n for n in moved if any((n, d) in step for d in (4, 5, 6))}
+        for n, (u, r) in moved.items():
+            others = set(across) - {n} | turning - {n}
+            if any(v != 0 for v in u) and in_plane(u, normals[n]) is not True:
+                w = dot(u, normal[n])
+                if math.isnan(w) or turning - {n} or any(across[m] != w for m in set(across) - {n}):
+                    lifted.add(n)
+            size = math.sqrt(dot(r, r))
+            # A turn about the plates' normal alone bends nothing.
+            if any(v != 0 for v in r) and others and (math.isnan(size) or any(
+                    abs(dot(r, a)) < math.cos(math.radians(IN_PLANE_ANGLE)) * size for a in normals[n])):
+                turned.add(n)
+    return sorted(lifted), sorted(turned)
+
+
 def plates_bend(filtered):
     """What bends the plates of the deck, or None: a nodal force across the plane of a shell at its
-    node, a moment at a node of shells, a distributed load (pressure or body force) on the model."""
+    node, a moment at a node of shells, a distributed load (pressure or body force) on the model,
+    a translation across the plates or a turn enforced at a node of shells, a frequency or buckling
+    step (its modes bend the plates)."""
     cards = split_cards(filtered)[1]
     model = Model(cards)
     for e, (kind, nodes) in list(model.elements.items()):
         model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
     normals = node_shell_normals(model)
     sets = node_sets(cards)
-    forces = deck_forces(cards, sets, transform_axes(cards, model, sets))
+    axes = transform_axes(cards, model, sets)
+    forces = deck_forces(cards, sets, axes)
     # A force or moment of the digits' noise of the deck's loads (a node on a side the stress
     # leaves unloaded, its sum of terms written as 2E-14) bends nothing: its direction is noise.
     size = lambda v: math.sqrt(sum(x * x for x in v))
@@ -224,6 +270,15 @@ def plates_bend(filtered):
         return "moments at %s" % node_list(turning)
     if any(c.keyword in ("*DLOAD", "*DSLOAD") and any(is_data(l) for l in c.data) for c in cards):
         return "distributed loads"
+    lifted, turned = enforced_bending(cards, sets, axes, normals)
+    if lifted:
+        return "translations across the plates' plane enforced at %s" % node_list(lifted)
+    if turned:
+        return "turns enforced at %s" % node_list(turned)
+    eigen = sorted({c.keyword for c in cards if c.keyword in ("*FREQUENCY", "*BUCKLE")})
+    if eigen:
+        return "%s steps, whose modes bend the plates" % " and ".join(
+            {"*FREQUENCY": "frequency", "*BUCKLE": "buckling"}[k] for k in eigen)
     return None
 
 
