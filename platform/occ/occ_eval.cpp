@@ -281,11 +281,24 @@ bool ProjectOnSurface(const TopoDS_Face& f, const Handle(Geom_Surface) & s, cons
     return true;
 }
 
-// Parameters of the nearest point of an analytic surface where the face holds it inside, away
-// from its boundary by a ten-millionth of its parameter box's shorter side (scale-free: a
-// cylinder's length parameter shrinks with the body, its angle does not); the parameter of a
-// periodic direction moved by its period into the face's box. False otherwise (a point whose
-// foot lies on or beyond the face's boundary, which the distance search settles).
+// Whether a face spans less than ten thousand times the kit's confusion (the span of its surface
+// over its parameter box, by its corners and centre), where the kit's searches with that absolute
+// tolerance can take a point inside the face for one on its boundary.
+bool NearConfusion(int32_t face, const Handle(Geom_Surface) & s)
+{
+    double box[4];
+    if (!Occ_FaceUVBox(face, box)) return false;
+    const gp_Pnt centre = s->Value(0.5 * (box[0] + box[1]), 0.5 * (box[2] + box[3]));
+    double span = 0;
+    for (int i = 0; i < 4; ++i) span = std::fmax(span, centre.Distance(s->Value(box[i / 2], box[2 + i % 2])));
+    return span < 1e4 * Precision::Confusion();
+}
+
+// Parameters of the nearest point of an analytic surface where the face's outlines hold it clear
+// inside (the kit's classifier, on a small face, can read a point well inside a plane's round
+// outline as outside it); the parameter of a periodic direction moved by its period into the
+// face's box. False otherwise (a point whose foot lies near or beyond the face's boundary, which
+// the distance search settles).
 bool AnalyticFootInFace(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const TopLoc_Location& loc,
                         const double xyz[3], double uv[2])
 {
@@ -304,10 +317,7 @@ bool AnalyticFootInFace(const TopoDS_Face& f, const Handle(Geom_Surface) & s, co
         if (!(period > 0) || (q[d] >= lo && q[d] <= box[2 * d + 1])) continue;
         q[d] = lo + std::fmod(std::fmod(q[d] - lo, period) + period, period);
     }
-    // The face's outlines first: the kit's classifier, on a face of a small body, can read a point
-    // well inside a plane's round outline as outside it.
-    const gp_Pnt2d at(q[0], q[1]);
-    if (!Occ_FaceHoldsClear(f, at, -1) && Occ_FaceClassify(f, at, 1e-7 * shorter) != TopAbs_IN) return false;
+    if (!Occ_FaceHoldsClear(f, gp_Pnt2d(q[0], q[1]), -1)) return false;
     uv[0] = q[0];
     uv[1] = q[1];
     return true;
@@ -619,9 +629,10 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         double clear[2] = {0, 0};
         int side = -1;
         // On an analytic surface the surface's own nearest point is exact at any size: inside the
-        // face it is the face's. (The distance search between shapes keeps the kit's absolute
-        // confusion, which on a small body takes a side or a vertex for a point inside.)
-        if (Analytic(s) && AnalyticFootInFace(f, s, loc, xyz, uv)) return true;
+        // face it is the face's. The distance search between shapes keeps the kit's absolute
+        // confusion, which on a small face takes a side or a vertex for a point inside; on a larger
+        // one it answers as well, and faster on a face of many holes.
+        if (Analytic(s) && NearConfusion(face, s) && AnalyticFootInFace(f, s, loc, xyz, uv)) return true;
         const int found = Analytic(s) ? 0 : FootInNearestCells(f, s, ToLocal(xyz, loc), clear, &side);
         if (found != 0 && Occ_FaceHoldsClear(f, gp_Pnt2d(clear[0], clear[1]), found == 2 ? side : -1)) {
             uv[0] = clear[0];
