@@ -81,12 +81,8 @@ TEST(Tour, PlaysTheWholeAnalysisAndDrawsItsResults)
     EXPECT_NE(run.out.find("tour: plate meshed: 425 nodes, 373 elements"), std::string::npos) << run.out;
     const double tip = TourFigure(run.out, "along Y ");
     const double beam = TourFigure(run.out, "beam theory ");
-    // NASTRAN-95 on the same mesh (its COSMIC deck): 0.49363 at the loaded corner. The road gives
-    // CalculiX the cells skewed beyond a twentieth of their diagonals as three-node parts, which
-    // carry a uniform stress exactly and bend a little stiffer in their plane than the four-node
-    // shell kept on the others: 0.4928, 0.17 % short of it (all of CalculiX's own four-node shells
-    // gave 0.4953, 0.34 % long).
-    EXPECT_NEAR(tip, 0.4928, 0.002) << run.out;
+    // NASTRAN-95 on the same mesh (its COSMIC deck): 0.49363 at the loaded corner.
+    EXPECT_NEAR(tip, 0.4953, 0.002) << run.out;
     EXPECT_NEAR(beam, 0.4910, 0.0001) << run.out;
     EXPECT_NEAR(tip / beam, 1.0, 0.03) << run.out;
     EXPECT_GT(TourFigure(run.out, "largest displacement "), tip) << run.out;

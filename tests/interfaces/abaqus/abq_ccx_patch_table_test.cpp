@@ -226,6 +226,8 @@ PtMesh PtPlate(const std::string& kind, int nx, int ny, bool skewed, PtLie lie, 
             }
             uv[id(i, j)] = {u, v};
         }
+    // A lone skewed four-node cell: its corners moved, no two sides parallel.
+    if (skewed && nx == 1 && ny == 1 && !quadratic) uv = {{id(0, 0), {0, 0}}, {id(1, 0), {20, 0}}, {id(1, 1), {26, 9}}, {id(0, 1), {3, 11}}};
     // Curved: every node amid a side moved off its chord (across it by up to a tenth of the side).
     auto mid = [&](int a, int b, int c) {
         if (!uv.count(c)) {
@@ -740,6 +742,9 @@ const PtCase PT_PLATES[] = {
     {"Quad4", PT_MIXED, PT_TILTED, true, PT_ALL},       {"Quad4", PT_SHEAR, PT_TILTED, false, PT_RZ},
     {"Quad4", PT_WARM, PT_TILTED, true, PT_FREE},       {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true},
     {"Quad4", PT_TENSION, PT_TILTED, false, PT_RX | PT_RY, 4, 2, false, true, false, true},
+    // A lone cell of no parallelogram: its corner forces leave its sides' line loads one free
+    // combination, whose split a uniform stress tells (a split of least norm came 18.7 % off sheared).
+    {"Quad4", PT_SHEAR, PT_ALIGNED, true, PT_FREE, 1, 1},
     {"Tria3", PT_SHEAR, PT_ALIGNED, true, PT_ALL},      {"Tria3", PT_MIXED, PT_TURNED, false, PT_FREE},
     {"Tria3", PT_TENSION, PT_TILTED, true, PT_FREE},    {"Tria3", PT_SHEAR, PT_TURNED, false, PT_ALL},
     {"Tria3", PT_MIXED, PT_TILTED, true, PT_RX},        {"Tria3", PT_WARM, PT_ALIGNED, false, PT_FREE},
@@ -753,15 +758,16 @@ const PtCase PT_PLATES[] = {
     {"Tria6", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Tria6", PT_MIXED, PT_ALIGNED, false, PT_ALL},
     {"Tria6", PT_SHEAR, PT_TILTED, true, PT_RY},        {"Tria6", PT_WARM, PT_TILTED, false, PT_FREE},
     {"Tria6", PT_SHEAR, PT_TILTED, false, PT_FREE, 4, 2, true},
-    // gmsh's plate with a round hole: cells of no parallelogram loaded at their corners alone (once
-    // 1.4 % off mixed and 4.8 % sheared, CalculiX's own four-node shell stretching them otherwise
-    // than a four-node plate; those skewed by less than a twentieth of their diagonals keep it, and
-    // their plate stresses come within 0.2 %, where keeping those to a tenth gave 0.46 %), and under tension the nodes along the unloaded sides given forces of
-    // the digits' noise (2E-14) across the plane, once taken for bending and refused as a mechanism.
-    PtHoled("Quad4", PT_SHEAR, PT_TURNED),              PtHoled("Quad4", PT_MIXED, PT_TILTED),
-    PtHoled("Quad4", PT_TENSION, PT_TILTED),            PtHoled("Tria3", PT_TENSION, PT_TILTED),
-    PtHoled("Tria6", PT_TENSION, PT_TILTED),            PtHoled("Quad8", PT_MIXED, PT_ALIGNED),
-    PtHoled("Quad4", PT_WARM, PT_TILTED),
+    // gmsh's plate with a round hole: under tension the nodes along the unloaded sides are given
+    // forces of the digits' noise (2E-14) across the plane, once taken for bending and refused as a
+    // mechanism. The hole in chords is one run of sides whose forces no one line load gives: they
+    // are a uniform stress's side by side (once point loads, its four-node cells of no
+    // parallelogram went as CalculiX's own four-node shell: 1.4 % off mixed, 4.8 % sheared; every
+    // other form tried, three-node parts about a centre tied or free, bent too stiffly wherever
+    // the plates bend: in their plane, curved, in a frequency step after the loads).
+    PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
+    PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
+    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),
 };
 
 const PtCase PT_SOLIDS[] = {
@@ -888,11 +894,11 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
 }
 
 // A cantilever of cells skewed throughout (40 x 20, clamped at its root) under a force across it in
-// its plane at a tip corner: a point load, so the plates go as written, their cells skewed beyond a
-// twentieth of their diagonals as three-node parts about a free centre, and the tip's deflection is
-// NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4 cells and 2.5 % on 20 x 8 (3.8 % and
-// 2.3 % short, on 5 x 2 8.5 %; with the centres tied to the mean of their corners the parts came
-// 6.8 % and 3.7 % short, CalculiX's own four-node shells 1.6 % and 1.5 % long, 3.1 % on 5 x 2).
+// its plane at a tip corner: a point load, so the plates go as written (CalculiX's own four-node
+// shells), and the tip's deflection is NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4
+// cells and 2.5 % on 20 x 8 (1.6 % and 1.5 % long, 3.1 % on 5 x 2; three-node parts of the skewed
+// cells about a free centre came 3.8 % and 2.3 % short, 8.5 % on 5 x 2, about a tied one 6.8 % and
+// 3.7 %).
 TEST(AbqCcxPatchTable, ASkewedCantileverBentInItsPlaneIsNastran95sCquad4)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";

@@ -542,7 +542,8 @@ def uniform_line_loads(model, runs, forces, mids=None):
     nodal forces on the shells' sides are FORCES (node -> force; a node no run of which is in RUNS
     is none of theirs): on a linear side half its load at each end, on a side with a node amid it
     (MIDS: the sorted ends -> that node) 1/6, 2/3, 1/6. A value per run, None where no such loads
-    give the forces."""
+    give the forces; where the forces are those of a uniform stress on the runs' sides alone (a run
+    along a curve, a hole in chords), a list of its sides' line loads for such a run."""
     mids = mids or {}
     rows = {}
     for r, nodes in enumerate(runs):
@@ -562,7 +563,9 @@ def uniform_line_loads(model, runs, forces, mids=None):
         return None
     for n, f in zip(order, want):
         if abs(sum(c * values[r] for r, c in rows[n].items()) - f) > LINE_FIT * largest:
-            return None
+            return uniform_stress_sides(model, runs, forces, mids, order, want)
+    if not uniform_stress_rings(model, runs, values, mids):
+        return None
     # A run whose loads come out as nothing but the fit's rounding carries none.
     for r, nodes in enumerate(runs):
         span = sum(math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
@@ -570,6 +573,112 @@ def uniform_line_loads(model, runs, forces, mids=None):
         if abs(values[r]) * span <= LINE_FIT * largest:
             values[r] = 0.0
     return values
+
+
+def uniform_stress_sides(model, runs, forces, mids, order, want):
+    """The line loads of every side of RUNS (a list per run) where the FORCES at the nodes ORDER
+    (WANT) are those of a uniform stress on the sides (the traction of one row of the stress on
+    each side's outward normal in its shell's plane), None where they are not."""
+    at = {}
+    for e, (_, nodes) in model.elements.items():
+        for n in nodes:
+            at.setdefault(n, []).append(e)
+    rows, normals = {}, []
+    for r, nodes in enumerate(runs):
+        normals.append([])
+        for a, b in zip(nodes, nodes[1:]):
+            side = sub(model.nodes[b], model.nodes[a])
+            length = math.sqrt(dot(side, side))
+            # The shell along the side at A: the deck's, or the part of it the road made.
+            def on_side(n):
+                if n == a or n not in model.nodes or length == 0:
+                    return False
+                d = sub(model.nodes[n], model.nodes[a])
+                t = dot(d, side) / length
+                return 0 < t <= length * (1 + 1e-9) and dot(d, d) - t * t <= 1e-12 * length * length
+            owners = [e for e in at.get(a, ()) if any(on_side(n) for n in model.elements[e][1])]
+            corners = [model.nodes[n] for n in model.elements[owners[0]][1] if n in model.nodes] if owners else []
+            if len(corners) < 3:
+                return None
+            centre = scale([sum(p[k] for p in corners) for k in range(3)], 1.0 / len(corners))
+            plane = [0.0, 0.0, 0.0]
+            for p, q in zip(corners, corners[1:] + corners[:1]):
+                plane = [plane[k] + c for k, c in enumerate(cross(sub(p, centre), sub(q, centre)))]
+            out = cross(side, plane)
+            if dot(out, out) == 0 or length == 0:
+                return None
+            out = unit(out)
+            middle = scale([model.nodes[a][k] + model.nodes[b][k] for k in range(3)], 0.5)
+            if dot(out, sub(middle, centre)) < 0:
+                out = scale(out, -1.0)
+            normals[-1].append(out)
+            m = mids.get(tuple(sorted((a, b))))
+            shares = ((a, length / 2), (b, length / 2)) if m is None else (
+                (a, length / 6), (b, length / 6), (m, 2 * length / 3))
+            for n, share in shares:
+                row = rows.setdefault(n, {})
+                for k in range(3):
+                    row[k] = row.get(k, 0.0) + share * out[k]
+    if set(rows) != set(order):
+        return None
+    stress = least_squares([rows[n] for n in order], want, 3)
+    largest = max(abs(v) for v in want)
+    if any(abs(sum(c * stress[k] for k, c in rows[n].items()) - f) > LINE_FIT * largest for n, f in zip(order, want)):
+        return None
+    return [[dot(stress, n) for n in run] for run in normals]
+
+
+def uniform_stress_rings(model, runs, values, mids):
+    """On a ring of an even count of runs of one straight side each (a lone four-node cell, a
+    polygon of sides), the corner forces leave one combination of the runs' line loads free (up
+    one run, down the next, each by the inverse of its length): VALUES are set on each such ring to
+    the split of a uniform stress in the ring's plane. False where a ring's forces are of no
+    uniform stress: no split of them is the deck's."""
+    single = {r: nodes for r, nodes in enumerate(runs) if len(nodes) == 2 and tuple(sorted(nodes)) not in mids}
+    at = {}
+    for r, nodes in single.items():
+        for n in nodes:
+            at.setdefault(n, []).append(r)
+    seen = set()
+    for start in sorted(single):
+        if start in seen:
+            continue
+        # Walk the ring from START's second node: each node of a ring meets two such runs.
+        ring, n, r = [], single[start][1], start
+        while r not in seen and len(at.get(n, ())) == 2:
+            seen.add(r)
+            a, b = single[r] if single[r][1] == n else single[r][::-1]
+            ring.append((r, a, b))
+            r = at[n][0] if at[n][1] == r else at[n][1]
+            n = single[r][0] if single[r][1] == n else single[r][1]
+        seen.add(start)
+        if len(ring) < 4 or len(ring) % 2 or r != start:
+            continue
+        points = [model.nodes[a] for _, a, _ in ring]
+        normal = [0.0, 0.0, 0.0]
+        for p, q in zip(points, points[1:] + points[:1]):
+            normal = [normal[k] + c for k, c in enumerate(cross(p, q))]
+        if dot(normal, normal) == 0:
+            return False
+        normal = unit(normal)
+        e1 = unit(sub(points[1], points[0]))
+        e2 = cross(normal, e1)
+        # Unknowns: the free combination's share t and the stress's two components in the plane.
+        rows, want = [], []
+        for i, (r, a, b) in enumerate(ring):
+            side = sub(model.nodes[b], model.nodes[a])
+            length = math.sqrt(dot(side, side))
+            across = scale(cross(side, normal), 1 / length)
+            rows.append({0: (-1) ** i / length, 1: -dot(across, e1), 2: -dot(across, e2)})
+            want.append(-values[r])
+        t, s1, s2 = least_squares(rows, want, 3)
+        size = max(abs(s1), abs(s2), max(abs(values[r]) for r, _, _ in ring))
+        if any(abs(sum(c * x for c, x in zip((row[0], row[1], row[2]), (t, s1, s2))) - w) > LINE_FIT * size
+               for row, w in zip(rows, want)):
+            return False
+        for i, (r, a, b) in enumerate(ring):
+            values[r] += t * rows[i][0]
+    return True
 
 
 def edge_forces(card, model, sets, axes, held):
@@ -665,7 +774,10 @@ def edge_forces(card, model, sets, axes, held):
                     if (n, dof) in out:
                         out[(n, dof)] = 0.0
         for (run, nodes), value in zip(taking, values):
-            for a, b in zip(nodes, nodes[1:] if value else ()):
+            sides = value if isinstance(value, list) else [value] * (len(nodes) - 1)
+            for a, b, value in zip(nodes, nodes[1:], sides):
+                if not value:
+                    continue
                 along = border[tuple(sorted((a, b)))]
                 length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
                 for k in range(0, len(along) - 2, 2):

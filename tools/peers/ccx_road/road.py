@@ -9,11 +9,11 @@ import sys
 
 from .deck import (
     GLOBAL_AXES, Model, ROAD_BACK, Untranslatable, cross, dot, fields, filter_deck, is_data, node_list, node_sets,
-    number, shell_sides, split_cards, sub, transform_axes, unit)
+    held_along, number, shell_sides, split_cards, step_conditions, sub, transform_axes, unit)
 from .files import BadInput, JOB_FILES, SOLVER_FILE, hold_output, not_a_file, read_deck
 from .shells import (
-    buckling_shells, centred_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists,
-    laminate_shells, oblique_turn_holds, oblique_turn_reactions, plate_names,
+    buckling_shells, drilling_equations, eight_node_forms, eight_node_laminates, free_knot_twists, laminate_shells,
+    oblique_turn_holds, oblique_turn_reactions, plate_names,
     PLATE_KINDS, plane_stress_materials, plate_shells, rotation_free_boundaries, shell_normals)
 from .couplings import couplings
 from .solids import reduced_bricks
@@ -59,8 +59,6 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
             if kind in ("S3", "S4")}
     if not plain:
         cards = plate_shells(cards, model, parts, log)
-    else:
-        cards = centred_shells(cards, model, parts, log)
     flat = {e: nodes for e, nodes in flat.items() if e in parts or model.elements.get(e, ("",))[0] == "S8R"}
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
@@ -168,8 +166,31 @@ def in_plane_point_loads(filtered):
         model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
     normals = node_shell_normals(model)
     forces = deck_forces(cards, node_sets(cards), transform_axes(cards, model, node_sets(cards)))
-    return sorted(n for n in points if n in forces and in_plane(forces[n][0], normals.get(n)) is not False
-                  and any(v != 0 for v in forces[n][0]))
+    # At a border node what stays a point load is judged, not the node's whole force: a force
+    # tipped a little out of the plane whose part in it is a line load's leaves only its part
+    # across the plane at its node.
+    left = {}
+    for (n, dof), v in ROAD_BACK["point_forces"].items():
+        left.setdefault(n, [0.0, 0.0, 0.0])[dof - 1] += v
+    def force(n):
+        return left[n] if n in left else forces[n][0]
+    return sorted(n for n in points if n in forces and in_plane(force(n), normals.get(n)) is not False
+                  and any(v != 0 for v in force(n)))
+
+
+def skewed_quadrilaterals(filtered):
+    """The four-node shells of the deck whose corners make no parallelogram, in order."""
+    model = Model(split_cards(filtered)[1])
+    out = []
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        if PLATE_KINDS.get(kind) != "S4" or len(nodes) < 4 or any(n not in model.nodes for n in nodes[:4]):
+            continue
+        x = [model.nodes[n] for n in nodes[:4]]
+        gap = [x[0][k] - x[1][k] + x[2][k] - x[3][k] for k in range(3)]
+        size = max(dot(sub(x[2], x[0]), sub(x[2], x[0])), dot(sub(x[3], x[1]), sub(x[3], x[1])))
+        if dot(gap, gap) > 1e-12 * size:
+            out.append(e)
+    return out
 
 
 def in_plane(force, normals):
@@ -185,16 +206,54 @@ def in_plane(force, normals):
 NOISE = 1e-9
 
 
+def enforced_bending(cards, sets, axes, normals):
+    """(nodes where a translation across the plates is enforced, nodes where a turn about an axis in
+    their plane is), in any step, where some other node holds the plates otherwise: a node held
+    alone and moved or turned moves the plates rigidly, bending nothing. A motion in axes of an
+    unknown kind counts as bending."""
+    lifted, turned = set(), set()
+    for step in step_conditions(cards, sets):
+        moved = {}
+        for (node, dof), value in step.items():
+            if node not in normals or not 1 <= dof <= 6:
+                continue
+            motion = moved.setdefault(node, ([0.0] * 3, [0.0] * 3))
+            own = axes.get(node, GLOBAL_AXES) if node in axes else GLOBAL_AXES
+            target, k = motion[(dof - 1) // 3], (dof - 1) % 3
+            for j in range(3 if value else 0):
+                target[j] += float("nan") if own is None else value * own[k][j]
+        normal = {n: normals[n][0] for n in moved}
+        # The nodes holding the plates across their plane, with their motion across it, and the
+        # nodes holding a turn.
+        across = {n: dot(moved[n][0], normal[n]) for n in moved if held_along(normal[n], n, 1, step, axes)}
+        turning = {n for n in moved if any((n, d) in step for d in (4, 5, 6))}
+        for n, (u, r) in moved.items():
+            others = set(across) - {n} | turning - {n}
+            if any(v != 0 for v in u) and in_plane(u, normals[n]) is not True:
+                w = dot(u, normal[n])
+                if math.isnan(w) or turning - {n} or any(across[m] != w for m in set(across) - {n}):
+                    lifted.add(n)
+            size = math.sqrt(dot(r, r))
+            # A turn about the plates' normal alone bends nothing.
+            if any(v != 0 for v in r) and others and (math.isnan(size) or any(
+                    abs(dot(r, a)) < math.cos(math.radians(IN_PLANE_ANGLE)) * size for a in normals[n])):
+                turned.add(n)
+    return sorted(lifted), sorted(turned)
+
+
 def plates_bend(filtered):
     """What bends the plates of the deck, or None: a nodal force across the plane of a shell at its
-    node, a moment at a node of shells, a distributed load (pressure or body force) on the model."""
+    node, a moment at a node of shells, a distributed load (pressure or body force) on the model,
+    a translation across the plates or a turn enforced at a node of shells, a frequency or buckling
+    step (its modes bend the plates)."""
     cards = split_cards(filtered)[1]
     model = Model(cards)
     for e, (kind, nodes) in list(model.elements.items()):
         model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
     normals = node_shell_normals(model)
     sets = node_sets(cards)
-    forces = deck_forces(cards, sets, transform_axes(cards, model, sets))
+    axes = transform_axes(cards, model, sets)
+    forces = deck_forces(cards, sets, axes)
     # A force or moment of the digits' noise of the deck's loads (a node on a side the stress
     # leaves unloaded, its sum of terms written as 2E-14) bends nothing: its direction is noise.
     size = lambda v: math.sqrt(sum(x * x for x in v))
@@ -211,6 +270,15 @@ def plates_bend(filtered):
         return "moments at %s" % node_list(turning)
     if any(c.keyword in ("*DLOAD", "*DSLOAD") and any(is_data(l) for l in c.data) for c in cards):
         return "distributed loads"
+    lifted, turned = enforced_bending(cards, sets, axes, normals)
+    if lifted:
+        return "translations across the plates' plane enforced at %s" % node_list(lifted)
+    if turned:
+        return "turns enforced at %s" % node_list(turned)
+    eigen = sorted({c.keyword for c in cards if c.keyword in ("*FREQUENCY", "*BUCKLE")})
+    if eigen:
+        return "%s steps, whose modes bend the plates" % " and ".join(
+            {"*FREQUENCY": "frequency", "*BUCKLE": "buckling"}[k] for k in eigen)
     return None
 
 
@@ -448,6 +516,21 @@ def main(usage=""):
                     "own), whose nodes take them as the deck's shells do (on the shells' refined form they would "
                     "stretch them otherwise near their nodes; CalculiX's own four-node and three-node shells bend "
                     "too stiffly on a coarse mesh)" % (node_list(points), where))
+                skewed = skewed_quadrilaterals(filtered)
+                if skewed:
+                    # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise
+                    # than the deck's shells: said once with its effect. No form of the road carries
+                    # such loads better: on the refined form point loads stretch the cells near them
+                    # far more, and four triangles about a centre tied to the corners bent 27-31 %
+                    # too stiffly in the plane, took no share of the ties in the reactions and turned
+                    # the ties of a node giving its results in axes of its own; so the run's answer
+                    # is the deck's own shells' as CalculiX has them.
+                    translations.append(
+                        "the stretching of %d four-node shell%s of no parallelogram (element %d first) is CalculiX's "
+                        "own four-node shell's, which the plates keep for their point loads in the plane: it departs "
+                        "from the deck's shells on such cells (a plate with a round hole under a uniform stress came "
+                        "1.4 %% off the exact field, sheared 4 %%, where the deck's shells give it exactly)"
+                        % (len(skewed), "" if len(skewed) == 1 else "s", skewed[0]))
             translated, shells, reactions = result_requests(filtered, translated, translations, parts)
             translated = clamp_axes(translated, translations)
             oblique_turn_reactions(translated)

@@ -3,7 +3,7 @@ import math
 import unittest
 
 from ccx_road.deck import ROAD_BACK, Model, dot, fields, node_sets, split_cards, transform_axes
-from ccx_road.loads import global_holds, shared_directions
+from ccx_road.loads import global_holds, shared_directions, uniform_line_loads
 from ccx_road.reactions import loads_by_node
 from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
 
@@ -71,6 +71,46 @@ class SpreadTest(unittest.TestCase):
         self.assertAlmostEqual(got[(3, 1)], 60 * 5 / 6 - 25 * 25 / 6, places=6)
         self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 1), sum(v for (n, d), v in f.items() if d == 1))
         self.assertAlmostEqual(sum(v for (n, d), v in got.items() if d == 2), sum(v for (n, d), v in f.items() if d == 2))
+
+    def test_a_lone_skewed_cell_splits_its_corner_forces_as_a_uniform_stress(self):
+        # Round a lone cell of no parallelogram the corner forces leave one combination of its four
+        # sides' loads free: the split is that of the uniform stress whose forces they are. Forces
+        # along one pair of opposite sides alone are of no uniform stress there: no split is told.
+        model = Model(split_cards(["*NODE", "1, 0, 0, 0", "2, 20, 0, 0", "3, 26, 9, 0", "4, 3, 11, 0"])[1])
+        runs = [[1, 2], [2, 3], [3, 4], [4, 1]]
+        for sx, sy, txy in ((0.0, 0.0, 1.0), (1.0, 0.0, 0.0), (1.0, 0.5, 0.3)):
+            with self.subTest(stress=(sx, sy, txy)):
+                forces, exact = {}, []
+                for a, b in runs:
+                    (xa, ya, _), (xb, yb, _) = model.nodes[a], model.nodes[b]
+                    length = math.hypot(xb - xa, yb - ya)
+                    along = (sx * (yb - ya) - txy * (xb - xa)) / length
+                    exact.append(along)
+                    for n in (a, b):
+                        forces[n] = forces.get(n, 0.0) + along * length / 2
+                for got, want in zip(uniform_line_loads(model, runs, forces), exact):
+                    self.assertAlmostEqual(got, want, places=9)
+        self.assertIsNone(uniform_line_loads(model, runs, {1: 30.0, 2: 20.0, 3: 20.0, 4: 30.0}))
+
+    def test_a_run_along_a_curve_takes_the_line_loads_of_a_uniform_stress_side_by_side(self):
+        # The lone cell's border as one run (a hole in chords turns as little between its sides):
+        # no one line load along it gives a uniform stress's forces, its sides' own loads do.
+        model = Model(split_cards(["*NODE", "1, 0, 0, 0", "2, 20, 0, 0", "3, 26, 9, 0", "4, 3, 11, 0",
+                                   "*ELEMENT, TYPE=S4", "1, 1, 2, 3, 4"])[1])
+        ring = [1, 2, 3, 4, 1]
+        sx, txy = 60.0, 25.0
+        forces, exact = {}, []
+        for a, b in zip(ring, ring[1:]):
+            (xa, ya, _), (xb, yb, _) = model.nodes[a], model.nodes[b]
+            length = math.hypot(xb - xa, yb - ya)
+            along = (sx * (yb - ya) - txy * (xb - xa)) / length
+            exact.append(along)
+            for n in (a, b):
+                forces[n] = forces.get(n, 0.0) + along * length / 2
+        got = uniform_line_loads(model, [ring], forces)
+        for side, want in zip(got[0], exact):
+            self.assertAlmostEqual(side, want, places=9)
+        self.assertIsNone(uniform_line_loads(model, [ring], {1: 30.0, 2: 20.0, 3: 20.0, 4: 30.0}))
 
     def test_forces_written_to_the_decks_digits_are_still_a_uniform_line_load(self):
         # A deck holds forces to ten digits and coordinates to eight: forces of a line load rounded
@@ -355,19 +395,44 @@ class PlainFormTest(unittest.TestCase):
                 translate(deck, [])
                 self.assertEqual(in_plane_point_loads(deck), points)
 
+    def test_a_line_loads_force_tipped_a_little_out_of_the_plane_leaves_no_point_load_in_it(self):
+        # The strip's end pulled as a line load, its corner's force tipped 2.3 degrees across the
+        # plane: only that part across stays at the node, which the refined form takes.
+        deck = strip(["3, 1, 500.", "6, 1, 500.", "3, 3, 20."])
+        deck[deck.index("ALL, 3, 3")] = "1, 3, 3"
+        deck.insert(deck.index("1, 3, 3"), "4, 3, 3")
+        translate(deck, [])
+        self.assertEqual(in_plane_point_loads(deck), [])
+
     def test_plates_that_also_bend_keep_the_refined_form(self):
         # The corner's pull alone leaves the plates unbent; a transverse force anywhere, a moment at
         # a shell node or a pressure bends them (CalculiX's own coarse shells would be too stiff).
         for loads, extra, bends in ((["3, 1, 500."], [], None),
                                     (["3, 1, 500.", "5, 3, -10."], [], "nodal forces across the plates' plane at 1 node (5)"),
                                     (["3, 1, 500.", "5, 4, 10."], [], "moments at 1 node (5)"),
-                                    (["3, 1, 500."], ["*DLOAD", "P, P, 1."], "distributed loads")):
+                                    (["3, 1, 500."], ["*DLOAD", "P, P, 1."], "distributed loads"),
+                                    # An enforced lift across the plates or a turn about an axis in
+                                    # their plane bends them; one in the plane not.
+                                    (["3, 1, 500."], ["*BOUNDARY", "6, 3, 3, 0.5"],
+                                     "translations across the plates' plane enforced at 1 node (6)"),
+                                    (["3, 1, 500."], ["*BOUNDARY", "6, 2, 2, 0.5"], None),
+                                    (["3, 1, 500."], ["*BOUNDARY", "6, 4, 4, 0.01"], "turns enforced at 1 node (6)"),
+                                    # A later eigenvalue step's modes bend the plates.
+                                    (["3, 1, 500."], ["*END STEP", "*STEP", "*FREQUENCY", "4"],
+                                     "frequency steps, whose modes bend the plates"),
+                                    (["3, 1, 500."], ["*END STEP", "*STEP", "*BUCKLE", "2", "*CLOAD", "3, 1, 1."],
+                                     "buckling steps, whose modes bend the plates")):
             with self.subTest(loads=loads, extra=extra):
                 deck = strip(loads)
                 deck = deck[:-1] + extra + deck[-1:]
                 translate(deck, [])
                 self.assertEqual(in_plane_point_loads(deck), [3])
                 self.assertEqual(plates_bend(deck), bends)
+        # Held at one node alone, moved across the plane and turned there, the plates move rigidly.
+        deck = strip(["3, 1, 500."])
+        at = deck.index("*BOUNDARY")
+        deck[at + 1:at + 4] = ["1, 1, 6"]
+        self.assertIsNone(plates_bend(deck[:-1] + ["*BOUNDARY", "1, 3, 3, 0.5", "1, 5, 5, 0.01"] + deck[-1:]))
 
     def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
         # The shells round a border node of a panel of radius 100 tilt from its radius by half their

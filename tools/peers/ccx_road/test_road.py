@@ -1,13 +1,12 @@
 """The road's command: wrong arguments give the usage and status 2; forces at nodes of local
 systems are judged in or across the plates' plane in the systems' axes, forces of the digits'
-noise bend nothing; four-node shells of no parallelogram go as triangles about a tied centre."""
+noise bend nothing; four-node shells of no parallelogram are told."""
 import io
 import sys
 import unittest
 from contextlib import redirect_stdout
 
-from ccx_road import road, shells
-from ccx_road.deck import Model, split_cards
+from ccx_road import road
 
 
 class ArgumentsTest(unittest.TestCase):
@@ -63,33 +62,14 @@ class NoiseTest(unittest.TestCase):
 
 
 class SkewedCellTest(unittest.TestCase):
-    def test_four_node_shells_skewed_beyond_a_twentieth_go_as_four_triangles_about_a_free_centre(self):
-        # A parallelogram sheared and tilted out of the plane stays, and so does a cell whose fourth
-        # corner leaves the plane by 3 % of its diagonal; a trapezoid 7 % off goes as parts, and so
-        # does a cell whose fourth corner leaves the plane by 10 %; a triangle stays.
+    def test_four_node_shells_of_no_parallelogram_are_told_tilted_or_not(self):
+        # A parallelogram sheared and tilted out of the plane is none; a trapezoid is one, and so
+        # is a cell whose fourth corner leaves the plane; a triangle never.
         deck = ["*NODE, NSET=ALL", "1, 0, 0, 0", "2, 10, 0, 0", "3, 13, 5, 4", "4, 3, 5, 4", "5, 12, 5, 4",
-                "6, 3, 5, 4.5", "8, 3, 5, 5.5", "*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 3, 4", "2, 1, 2, 5, 4",
-                "3, 1, 2, 3, 6", "5, 1, 2, 3, 8", "*ELEMENT, TYPE=S3, ELSET=T", "4, 1, 2, 5", "*TEMPERATURE",
-                "ALL, 20.", "*STEP", "*STATIC", "*END STEP"]
-        cards = split_cards(deck)[1]
-        model, parts, log = Model(cards), {}, []
-        out = shells.centred_shells(cards, model, parts, log)
-        self.assertEqual(sorted(parts), [2, 5])
-        for e in (1, 3):
-            self.assertEqual(model.elements[e][0], "S4")
-        self.assertEqual(model.elements[4][0], "S3")
-        # The trapezoid's parts from its sides to node 9 at the mean of its corners, which follows
-        # the parts alone.
-        self.assertEqual([model.elements[i] for i in parts[2][2]],
-                         [("S3", [1, 2, 9]), ("S3", [2, 5, 9]), ("S3", [5, 4, 9]), ("S3", [4, 1, 9])])
-        for axis, want in enumerate((25 / 4, 10 / 4, 2.0)):
-            self.assertAlmostEqual(model.nodes[9][axis], want)
-        text = [l for c in out for l in c.text + c.data]
-        self.assertNotIn("*EQUATION", text)
-        self.assertIn("9, 20", text)  # the temperature of the corners
-        self.assertIn("10, 20", text)
-        self.assertEqual(len(log), 1)
-        self.assertIn("2 four-node shells skewed beyond 0.05", log[0])
+                "6, 3, 5, 4.5", "*ELEMENT, TYPE=S4, ELSET=P", "1, 1, 2, 3, 4", "2, 1, 2, 5, 4", "3, 1, 2, 3, 6",
+                "*ELEMENT, TYPE=S3, ELSET=T", "4, 1, 2, 5"]
+        self.assertEqual(road.skewed_quadrilaterals(deck), [2, 3])
+
 
 if __name__ == "__main__":
     unittest.main()
