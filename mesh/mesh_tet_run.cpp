@@ -345,6 +345,8 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
     });
     // held[u]: unique edge u's midside node stopped short of its geometry by the limit.
     std::vector<uint8_t> held(at.size(), 0);
+    // lengthOf[u]: the length of unique edge u whose midside node goes onto its geometry.
+    std::vector<double> lengthOf(at.size(), 0.0);
     for (const Projected& e : projected) {
         const int32_t surface = edgeSurface[e.unique], curve = edgeCurve[e.unique];
         double* p = at[e.unique].data();
@@ -353,6 +355,7 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
         const double* fa = &coords[3 * static_cast<size_t>(e.lo - 1)];
         const double* fb = &coords[3 * static_cast<size_t>(e.hi - 1)];
         const double length = std::hypot(fb[0] - fa[0], fb[1] - fa[1], fb[2] - fa[2]);
+        lengthOf[e.unique] = length;
         double q[3] = {p[0], p[1], p[2]};
         Mesh_ProjectNodeOnSurface(fa, fb, q, surface != 0 ? DBT_SURFACE : DBT_CURVE, surface != 0 ? surface : curve, 0,
                                   0.0);
@@ -393,8 +396,11 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
     const std::vector<TetPoint> placed = at;
     if (o.midsideOnSurfaces) Mesh_KeepTet10Valid(coords, tetNodes, tets, edgeOf, straight, &at);
     long limited = 0, pulled = 0;
+    // A node pulled back only by a rounding's width (its chord already lies on the face, and the
+    // projection moved it by no more) is still on its geometry: not counted as left short.
     for (size_t u = 0; u < at.size(); u++) {
-        if (at[u] != placed[u]) pulled++;
+        const double back = std::hypot(at[u][0] - placed[u][0], at[u][1] - placed[u][1], at[u][2] - placed[u][2]);
+        if (back > 1e-9 * lengthOf[u]) pulled++;
         else if (held[u]) limited++;
     }
     if (limited > 0 || pulled > 0)

@@ -108,6 +108,9 @@ void Abq_WriteHeader();
 // Puts the count of steps written into the opening comment block's "Steps" line, so that the
 // reader tells a deck cut after a step's *END STEP from one of fewer steps.
 void Abq_WriteStepCount(long steps);
+// Puts the count of the deck's lines into the block's "Lines" line once its last line is written,
+// so that the reader tells a deck that lost a whole line; nothing where the block gave none.
+void Abq_WriteLineCount();
 // The comment line that ends a deck written without a step (none when comments are left out).
 void Abq_WriteNoStepEnd();
 // Makes a text safe as one data line: control characters become blanks, and a leading "*" is

@@ -488,24 +488,25 @@ bool CheckLastKeywordHasData(const char* path)
     return true;
 }
 
-// The count of steps the writer's opening comment block gives ("**   Steps      : 3"), -1 where
-// the block gives none or "-" (a deck written onto a FIFO, whose count could not be put back).
-long StatedSteps(const char* path)
+// The count the writer's opening comment block gives in its line of the text given ("**   Steps
+// : 3", "**   Lines      : 412"), -1 where the block gives none or "-" (a deck written onto a FIFO,
+// whose counts could not be put back, or one written before the count).
+long StatedCount(const char* path, const char* text)
 {
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return -1;
-    long steps = -1;
+    long count = -1;
     char line[128];
-    const size_t n = std::strlen(ABQ_STEPS_TEXT);
+    const size_t n = std::strlen(text);
     for (int i = 0; i < 12 && std::fgets(line, sizeof line, f) != nullptr && std::strncmp(line, "**", 2) == 0; ++i) {
-        if (std::strncmp(line, ABQ_STEPS_TEXT, n) != 0) continue;
+        if (std::strncmp(line, text, n) != 0) continue;
         char* end = nullptr;
         const long v = std::strtol(line + n, &end, 10);
-        if (end != line + n && v >= 0) steps = v;
+        if (end != line + n && v >= 0) count = v;
         break;
     }
     std::fclose(f);
-    return steps;
+    return count;
 }
 
 // Whether the deck opens with the comment block this program's writer puts first (a line of
@@ -529,7 +530,7 @@ bool CheckWriterEnd(const char* path)
     }
     // The block gives the count of steps written (decks written before it did give none): a deck
     // of fewer is cut at a line end after a step's *END STEP.
-    const long stated = StatedSteps(path);
+    const long stated = StatedCount(path, ABQ_STEPS_TEXT);
     const int64_t ended = stated > 0 ? TxtCut_CountMarkerLines(path, "*END STEP|*ENDSTEP") : 0;
     if (stated > 0 && ended < stated) {
         char why[160];
@@ -538,6 +539,20 @@ bool CheckWriterEnd(const char* path)
                       "*END STEP",
                       stated, static_cast<long long>(ended));
         TxtCut_Refuse(path, TxtCut_LinesBefore(path, INT64_MAX), why);
+        return false;
+    }
+    // The block gives the count of the deck's lines (decks written before it did give none): a
+    // deck of fewer lost a whole line inside it (a *BOUNDARY or *CLOAD data line), which nothing
+    // else tells. Lines added after it (comments by hand) are no loss.
+    const long lines = StatedCount(path, ABQ_LINES_TEXT);
+    const int64_t held = lines > 0 ? TxtCut_LinesBefore(path, INT64_MAX) : 0;
+    if (lines > 0 && held < lines) {
+        char why[200];
+        std::snprintf(why, sizeof why,
+                      "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole "
+                      "lines are lost",
+                      lines, static_cast<long long>(held));
+        TxtCut_Refuse(path, held, why);
         return false;
     }
     return true;
@@ -563,7 +578,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     r->includeOffsets[0] = 0;
     r->includeDepth = 0;
     r->pass = pass;
-    Msg_Print(MSGF_WARNING, MSG_READING);
+    if (pass == 0) Msg_Print(MSGF_WARNING, MSG_READING);  // once per deck; the progress bar shows the passes
     bool stepOpen = false;
     bool inOutput = false;  // the keyword line read last is an output request
     bool afterStep = false;  // the keyword line read last is an *END STEP, which takes no data lines
@@ -897,6 +912,7 @@ void Abq_ReadModel(const char* givenPath)
         if (!r->goOn) break;
         if (pass == 0) Abq_NumberNames();
         if (pass == 1) {
+            Abq_RefreshGeneratedSets();
             Db_BuildDirectIndex(DBT_NODE);
             Db_BuildDirectIndex(DBT_ELEMENT);
         }

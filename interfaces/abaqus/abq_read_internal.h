@@ -211,6 +211,9 @@ struct AbqInputReader {
     // The runs (first, last, increment) of GENERATE data lines, by "NSET name" or "ELSET name":
     // the IDs of a run past the deck's last node or element are checked as listed ones are.
     std::map<std::string, std::vector<std::array<int32_t, 3>>> setRunsListed;
+    // The groups of GENERATE sets, with the counts of nodes and elements read when they were last
+    // evaluated: a set given before its nodes or elements is evaluated again where it is used.
+    std::map<int32_t, std::array<int32_t, 2>> generatedSets;
     // Members of 0 or below, which name no node or element (a writer's mark, as -1 in a set of
     // bounding entities), by the set's name table and group ID: "NSET name" or "ELSET name" and
     // their count. And the sets that loads, supports and other keywords named, the same way.
@@ -391,6 +394,9 @@ bool Abq_FieldIsInt(int32_t i, int32_t* value);
 // The members of the group of a node set (table 7) or element set (table 8), ascending; an element
 // set of *ELEMENT that has no group gives the elements of its property. False when the name is no set.
 bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids);
+// Evaluates a GENERATE set's group again when nodes or elements came in since its last evaluation.
+void Abq_RefreshGeneratedSet(int32_t groupId);
+void Abq_RefreshGeneratedSets();
 // The nodes of a node set take a *TRANSFORM's system as the one their freedoms follow, whichever
 // keyword made the set.
 void Abq_GiveSetSystem(const char* name, int32_t csys);

@@ -369,6 +369,7 @@ bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids)
     GroupRecord g;
     int32_t key = Abq_FindName(table, name);
     if (key >= 1) Abq_Reader()->setsNamed.insert({table, key});
+    if (key >= 1) Abq_RefreshGeneratedSet(key);
     if (key < 1 || !Db_Read(key, &g)) return false;
     const int32_t list = g.listSet[table == ABQ_NAMES_NSET ? 7 : 8];
     if (list <= 0) return true;

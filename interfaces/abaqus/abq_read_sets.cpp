@@ -253,6 +253,7 @@ bool ReadOne(const SetKind& k, bool nodes)
         Db_Write(groupId, &g);
         uint8_t evaluated = 0;
         Grp_Evaluate(groupId, 1, &evaluated);
+        if (generate) r->generatedSets[groupId] = {r->nodeCount, r->elementCount};
     } else {
         ListToRules(DBT_GROUP_LIST, listSet, g.ruleSet[k.rule]);
         Db_Write(groupId, &g);
@@ -313,6 +314,29 @@ void Abq_AddSetMembers(int32_t table, const char* name, std::vector<int32_t> ids
     Db_Write(groupId, &g);
 }
 bool Abq_ReadElset(int32_t pass) { return ReadSets(ELSET, false, pass); }
+
+void Abq_RefreshGeneratedSet(int32_t groupId)
+{
+    AbqInputReader* r = Abq_Reader();
+    const auto at = r->generatedSets.find(groupId);
+    if (at == r->generatedSets.end()) return;
+    const std::array<int32_t, 2> now{r->nodeCount, r->elementCount};
+    if (at->second == now) return;
+    at->second = now;
+    GroupRecord g;
+    if (!ReadGroup(groupId, &g)) return;
+    g.evalFlags = GRP_EVAL_PENDING;
+    Db_Write(groupId, &g);
+    uint8_t evaluated = 0;
+    Grp_Evaluate(groupId, 1, &evaluated);
+}
+
+void Abq_RefreshGeneratedSets()
+{
+    std::vector<int32_t> ids;
+    for (const auto& entry : Abq_Reader()->generatedSets) ids.push_back(entry.first);
+    for (const int32_t id : ids) Abq_RefreshGeneratedSet(id);
+}
 
 int32_t Abq_FreeGroupSet(int32_t type) { return FreeSet(type); }
 

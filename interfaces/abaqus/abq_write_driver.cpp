@@ -302,6 +302,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     // A deck of steps holds the constraint sets of its model data and its steps.
     if (complete && steps > 0) Deck_NameUnwrittenConstraintSets(Abq_ConstraintSetsWritten());
     Abq_NamePrintLeftOut();
+    if (complete && !cut) Abq_WriteLineCount();
     ClearWriteScratch();
     const bool writeFailed = OutFile_Error() != 0;
     if (writeFailed) {

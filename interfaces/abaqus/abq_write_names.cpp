@@ -32,6 +32,8 @@ constexpr int32_t TITLE_SIZE = 26;
 struct AbqNamesModule {
     AbqWriterHooks hooks{};
     int64_t stepsLineAt = -1;  // where the opening block's "Steps" line stands, -1: none
+    int64_t linesLineAt = -1;  // where its "Lines" line stands, -1: none
+    int64_t linesRewritten = 0;  // lines written again in place, which the file does not hold twice
 };
 AbqNamesModule g_abqNames;
 
@@ -261,12 +263,17 @@ void Abq_WriteHeader()
         // The count of steps is known only once they are written: the line is written again in
         // place then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there,
         // a count the reader does not hold the deck to, in a line of the same width.
-        g_abqNames.stepsLineAt = -1;
+        // The count of the deck's lines is put back the same way once the deck's last line is written.
+        g_abqNames.stepsLineAt = g_abqNames.linesLineAt = -1;
+        g_abqNames.linesRewritten = 0;
         if (OutFile_Seekable()) {
             g_abqNames.stepsLineAt = OutFile_Tell();
             OutFile_Printf("%s%-8ld\n", ABQ_STEPS_TEXT, 0L);
+            g_abqNames.linesLineAt = OutFile_Tell();
+            OutFile_Printf("%s%-10ld\n", ABQ_LINES_TEXT, 0L);
         } else {
             OutFile_Printf("%s%-8s\n", ABQ_STEPS_TEXT, "-");
+            OutFile_Printf("%s%-10s\n", ABQ_LINES_TEXT, "-");
         }
         OutFile_Printf("** %s\n", STARS);
         OutFile_Printf("** \n");
@@ -287,6 +294,21 @@ void Abq_WriteStepCount(long steps)
     OutFile_Printf("%s%-8ld\n", ABQ_STEPS_TEXT, steps);
     OutFile_Seek(-1);
     g_abqNames.stepsLineAt = -1;
+    ++g_abqNames.linesRewritten;
+}
+
+void Abq_WriteLineCount()
+{
+    const int64_t at = g_abqNames.linesLineAt;
+    g_abqNames.linesLineAt = -1;
+    const int64_t written = OutFile_LinesWritten();
+    if (at < 0 || written < 0) return;
+    const int64_t lines = written - g_abqNames.linesRewritten;
+    if (lines < 1 || lines > 9999999999LL) return;
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
+    OutFile_Seek(at);
+    OutFile_Printf("%s%-10lld\n", ABQ_LINES_TEXT, static_cast<long long>(lines));
+    OutFile_Seek(-1);
 }
 
 void Abq_WriteNoStepEnd()

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -650,16 +651,34 @@ void ReportNotKept(BulkReaderState* s)
         "Card(s) Name a Continuation Line that does not Follow them (mark %.8s): read as they stand",
         "Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark %.8s), which its "
         "Writer Gives after every Mark: read without it"};
+    // A continuation line that stands apart from every card naming it: no card reads it. One that
+    // stands in place of the line a mark names is named with that mark below; the card whose mark
+    // names one that comes later (a deck's lines out of order) is named with the line.
+    for (const auto& [at, mark] : s->strayMarks[0]) s->orphanLines.erase(at);
+    for (const auto& [at, mark] : s->orphanLines)
+        for (auto stray = s->strayMarks[1].begin(); stray != s->strayMarks[1].end();)
+            stray = stray->second.compare(1, std::string::npos, mark, 1, std::string::npos) == 0
+                        ? s->strayMarks[1].erase(stray)
+                        : std::next(stray);
+    if (!s->orphanLines.empty()) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "%ld Continuation Line(s) Stand apart from any Card whose Mark Names them (mark %.8s): not "
+                      "read, their values lost",
+                      1L * static_cast<long>(s->orphanLines.size()), s->orphanLines.begin()->second.c_str());
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+        s->orphanLines.clear();
+    }
     for (int32_t k = 0; k < 2; ++k) {
         if (s->strayMarks[k].empty()) continue;
         const bool loss = k == 0 || s->writerBlock;
         char text[240];
         std::snprintf(text, sizeof text, "%ld ", 1L * static_cast<long>(s->strayMarks[k].size()));
         const size_t at = std::strlen(text);
-        std::snprintf(text + at, sizeof text - at, STRAY[k == 1 && loss ? 2 : k], s->firstStrayMark[k].c_str());
+        std::snprintf(text + at, sizeof text - at, STRAY[k == 1 && loss ? 2 : k],
+                      s->strayMarks[k].begin()->second.c_str());
         Msg_Print(loss ? MSGF_ERROR : MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
         s->strayMarks[k].clear();
-        s->firstStrayMark[k].clear();
     }
     for (const auto& [text, count] : s->notKept) {
         char line[200];
@@ -1001,6 +1020,7 @@ void CardLoop(int32_t pass, bool needed[4])
     if (pass == 0 && g_bulkRead.endDataMet && g_bulkRead.inPart < 0) ReportAfterEndData();
     Bulk_EndCard(false);
     g_bulkRead.state->inCardLoop = 0;
+    g_bulkRead.state->orderNoting = 0;
 }
 
 // Pass 0's note of the line it has just dealt with, now that the deck is at the next line: for each
@@ -1091,6 +1111,8 @@ void CardLoopCards(int32_t pass, bool needed[4])
     s->needLine = 1;
     s->pendingSplit = 0;
     s->inCardLoop = 1;
+    s->orderNoting = pass == 0 ? 1 : 0;
+    s->orderKnown = 0;
     // Pass 0 notes the runs of lines at the start and end that each later pass only passes over; a
     // later pass that begins where pass 0 began goes past the first and ends before the last.
     BulkPassSpan& span = g_bulkRead.span;
@@ -1138,6 +1160,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
                 continue;
             }
             if (g_bulkRead.inPart >= 0) {
+                s->orderKnown = 0;
                 if (PassOverPartLine(pass, s->line)) {
                     g_bulkRead.endDataMet = true;
                     break;
@@ -1145,6 +1168,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
                 if (noting) SpanNote(NO_NAME);
                 continue;
             }
+            if (noting) Bulk_NoteLineOrder(s->line);
             const int32_t split = SplitUnlessPassed(pass, s->line, name);
             if (split == BULK_PEEK_NAMED) {
                 if (noting) SpanNote(name);

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -423,6 +426,7 @@ int32_t NasFields_LargeSecondLine(const char* field10, char* second)
         Txt_Seek(mark);
         return 0;
     }
+    Bulk_NoteLineOrder(second);
     // The second line's mark (its columns 1-8) and the label with its first character taken as that
     // line's '*' (an empty label is that '*' alone) both open with the '*': they match when the rest
     // agrees, the blanks they end with not counted.
@@ -710,6 +714,77 @@ void Bulk_TrimFields()
     }
 }
 
+namespace {
+
+// The mark or label of a field as read: blanks at both ends dropped.
+std::string TrimmedMark(const char* from, size_t n)
+{
+    size_t b = 0;
+    while (b < n && Txt_IsBlank(from[b])) ++b;
+    while (n > b && Txt_IsBlank(from[n - 1])) --n;
+    return std::string(from + b, n - b);
+}
+
+// Columns of a fixed-field line as a mark or label: its first character counts by its column (a
+// blank there is taken as '+'), the blanks at its end dropped; empty when all blank.
+std::string ColumnMark(const char* from, size_t n)
+{
+    while (n > 0 && Txt_IsBlank(from[n - 1])) --n;
+    std::string m(from, n);
+    if (!m.empty() && Txt_IsBlank(m[0])) m[0] = '+';
+    return m;
+}
+
+// A label names a mark when they agree after their first characters: a label may open with any
+// character ('+', '*', or a letter as older decks write it).
+bool SameMark(const std::string& a, const std::string& b)
+{
+    return a.size() > 1 && b.size() > 1 && a.compare(1, std::string::npos, b, 1, std::string::npos) == 0;
+}
+
+}  // namespace
+
+void Bulk_NoteLineOrder(const char* line)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr || !s->orderNoting) return;
+    size_t length = std::strcspn(line, "$\r\n");
+    std::string first, ninth, tenth;
+    bool known = std::memchr(line, '\t', length) == nullptr;
+    if (known && std::memchr(line, ',', length) != nullptr) {
+        // Free field: the commas part the fields; a large-field name ('*' at its end) gives four
+        // fields to a line, so its label is the sixth field. More fields than that run on.
+        size_t last = 9, n = 0;
+        for (size_t at = 0;; ++n) {
+            const char* comma = static_cast<const char*>(std::memchr(line + at, ',', length - at));
+            const size_t end = comma == nullptr ? length : static_cast<size_t>(comma - line);
+            if (n == 0) {
+                first = TrimmedMark(line, end);
+                if (!first.empty() && first.back() == '*') last = 5;
+            } else if (n == last - 1) {
+                ninth = TrimmedMark(line + at, end - at);
+            } else if (n == last) {
+                tenth = TrimmedMark(line + at, end - at);
+            } else if (n > last) {
+                known = false;
+            }
+            if (comma == nullptr) break;
+            at = end + 1;
+        }
+    } else if (known) {
+        first = TrimmedMark(line, length < 8 ? length : 8);
+        if (length > 64) ninth = ColumnMark(line + 64, length - 64 < 8 ? length - 64 : 8);
+        if (length > 72) tenth = ColumnMark(line + 72, length - 72 < 8 ? length - 72 : 8);
+    }
+    if (known && first.size() > 1 && (first[0] == '+' || first[0] == '*') && s->orderKnown &&
+        !SameMark(s->orderMarks[1], first) && !SameMark(s->orderMarks[0], first) &&
+        s->orphanLines.count(Txt_Tell()) == 0)
+        s->orphanLines[Txt_Tell()] = first.substr(0, BULK_LABEL_CHARS);
+    s->orderKnown = known ? 1 : 0;
+    s->orderMarks[0] = ninth;
+    s->orderMarks[1] = tenth;
+}
+
 bool Bulk_ReadContinuation(char* line)
 {
     BulkReaderState* s = Bulk_State();
@@ -729,6 +804,7 @@ bool Bulk_ReadContinuation(char* line)
         }
     }
     if (!got) return false;
+    Bulk_NoteLineOrder(line);
     // A small-field label whose eighth character is a star opens its continuation as a large-field
     // name would: the line that gives the label whole is the small-field continuation it names.
     const bool starred = std::strlen(label) == BULK_LABEL_CHARS && label[BULK_LABEL_CHARS - 1] == '*' &&
@@ -752,7 +828,7 @@ bool Bulk_ReadContinuation(char* line)
     // another mark in its place tells a continuation lost between them: the card is read without it.
     if (label[1] != '\0') {
         const int32_t k = mark[0] == '+' || mark[0] == '*' ? 0 : 1;
-        if (s->strayMarks[k].insert(Txt_Tell()).second && s->firstStrayMark[k].empty()) s->firstStrayMark[k] = label;
+        s->strayMarks[k].emplace(Txt_Tell(), label);
     }
     s->needLine = 0;
     s->pendingSplit = 1;

@@ -244,11 +244,18 @@ struct BulkReaderState {
     std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
     std::map<std::string, int32_t> notKept;                  // what the model cannot hold, and how often
     // Cards whose field 10 names a continuation that does not come next, by the place of the line
-    // met instead (each once, whatever passes read the card), and the first such mark: [0] a
+    // met instead (each once, whatever passes read the card), with the mark each names: [0] a
     // continuation line of another mark came (one between was lost), [1] a card or the end came
     // (the deck's other writers leave such marks, or comments, in field 10 of a card's last line).
-    std::set<int64_t> strayMarks[2];
-    std::string firstStrayMark[2];
+    std::map<int64_t, std::string> strayMarks[2];
+    // Pass 0's look at the order of the lines: the marks in fields 9 and 10 of the line before
+    // (orderKnown clear: a line whose fields are not told by columns or commas alone), and the
+    // continuation lines with a mark of their own that no line before them names, by the place
+    // after each, with its mark: no card reads them.
+    uint8_t orderNoting;
+    uint8_t orderKnown;
+    std::string orderMarks[2];
+    std::map<int64_t, std::string> orphanLines;
     // The deck holds this program's writer block (a comment line of stars, then "Written by"), and
     // the last comment line was such a line of stars. That writer gives every line a mark names.
     uint8_t writerBlock;
@@ -266,6 +273,10 @@ struct BulkReaderState {
 };
 
 BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBulk)
+// Pass 0: notes a line of the main bulk data just read from the deck (not a comment), before any
+// split: a continuation line with a mark of its own whose line before names it in neither field 9
+// nor field 10 follows no card that reads it.
+void Bulk_NoteLineOrder(const char* line);
 
 // Field n (1 = card name or mark, 2..9 data, 10 continuation label) of the current card.
 char* Bulk_Field(int32_t n);

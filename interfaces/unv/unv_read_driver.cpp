@@ -185,6 +185,7 @@ bool Unv_ReadFile(const char* path)
     Unv_InitColourMap();
     int32_t datasets = 0;
     std::map<int32_t, long> unknown;  // datasets passed over by number, with their counts
+    std::map<int32_t, long> emptyUnknown;  // the same, of no lines
     const std::set<int32_t> repeats = UnvRepeatedDatasets(path);
     long repeated = 0;
     OutBulkScope bulk;  // result values go to the pages a whole vector at a time
@@ -202,8 +203,18 @@ bool Unv_ReadFile(const char* path)
         for (const DatasetReader& r : READERS)
             if (r.number == number) read = r.read;
         // A dataset the reader does not know carries values it cannot take: named below as a loss.
-        if (read == nullptr) ++unknown[number];
-        (read != nullptr ? read : Unv_SkipDataset)();
+        // One of no lines between its number and its "-1" (some mesh programs always write an empty
+        // 2477) carries nothing: a note.
+        if (read != nullptr) {
+            read();
+        } else {
+            bool empty = true;
+            while (Unv_ReadLine()) {
+                if (Unv_IsTail(c->line)) break;
+                if (c->line[std::strspn(c->line, " \t\r")] != '\0') empty = false;
+            }
+            ++(empty ? emptyUnknown : unknown)[number];
+        }
         if (!c->goOn || Txt_AtEnd()) break;
     }
     if (!bulk.End()) c->goOn = 0;
@@ -218,6 +229,9 @@ bool Unv_ReadFile(const char* path)
     }
     for (const auto& [number, count] : unknown)
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping %ld Dataset(s) %ld: not read", count,
+                      static_cast<long>(number));
+    for (const auto& [number, count] : emptyUnknown)
+        Msg_PrintText(MSGF_NOTE | MSGF_NEWLINE, 0, "Passing over %ld empty Dataset(s) %ld: they hold no values", count,
                       static_cast<long>(number));
     const bool stored = c->goOn != 0;
     if (repeated > 0)

@@ -86,6 +86,9 @@ bool Vnd_WriteRunCommands();
 // The comment line that ends a file the writer wrote without a run command (a file with one ends
 // with it): the reader knows by it that such a file is whole.
 constexpr const char* VND_NO_RUN_END = "C* No Run Command: the File Ends with its Model Data";
+// The opening comment block's line of the count of the file's lines, the block's own included (ten
+// columns wide, written in place once known; "-" where the file could not be returned to, a FIFO).
+constexpr const char* VND_LINES_TEXT = "C*   Lines      : ";
 
 // Coordinate systems, nodes, curves and materials.
 void Vnd_WriteCoordSystems();

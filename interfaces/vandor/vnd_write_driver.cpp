@@ -36,12 +36,27 @@ namespace {
 
 struct VndWriterModule {
     VndWriterHooks hooks{};
+    int64_t linesLineAt = -1;  // where the opening block's "Lines" line stands, -1: none
 };
 VndWriterModule g_vndWriter;
 
 bool VndSectionOk() { return VndActiveWriter->ok && OutFile_Error() == 0; }
 
 bool VndAnyOf(int32_t type) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
+
+// Puts the count of the file's lines into the block's "Lines" line once the last line is written,
+// so that the reader tells a file that lost a whole line; nothing where the block gave none.
+void VndWriteLineCount()
+{
+    const int64_t at = g_vndWriter.linesLineAt;
+    g_vndWriter.linesLineAt = -1;
+    const int64_t lines = OutFile_LinesWritten();
+    if (at < 0 || lines < 1 || lines > 9999999999LL) return;
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
+    OutFile_Seek(at);
+    OutFile_Printf("%s%-10lld\n", VND_LINES_TEXT, static_cast<long long>(lines));
+    OutFile_Seek(-1);
+}
 
 void VndWriteSections()
 {
@@ -74,6 +89,7 @@ void VndWriteSections()
     const bool run = o->writeRunCommands && Vnd_WriteRunCommands();
     // A file without a run says so at its end, so that its reader tells it from one cut short.
     if (!run && OutFile_Error() == 0 && !Vnd_SkipComments()) OutFile_Printf("%s\n", VND_NO_RUN_END);
+    if (!o->cancelled) VndWriteLineCount();
 }
 
 }  // namespace
@@ -198,6 +214,16 @@ void Vnd_WriteHeader()
         char date[64] = "\n";
         if (localtime_r(&now, &local) != nullptr) asctime_r(&local, date);
         OutFile_Printf("C*   Date       : %s", date);
+        // The count of the file's lines is known only once it is written: the line is written again
+        // in place then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there,
+        // a count the reader does not hold the file to, in a line of the same width.
+        g_vndWriter.linesLineAt = -1;
+        if (OutFile_Seekable()) {
+            g_vndWriter.linesLineAt = OutFile_Tell();
+            OutFile_Printf("%s%-10ld\n", VND_LINES_TEXT, 0L);
+        } else {
+            OutFile_Printf("%s%-10s\n", VND_LINES_TEXT, "-");
+        }
         OutFile_Printf("C* %s\n", stars);
         OutFile_Printf("C*\n");
     }

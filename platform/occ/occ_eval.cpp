@@ -281,6 +281,38 @@ bool ProjectOnSurface(const TopoDS_Face& f, const Handle(Geom_Surface) & s, cons
     return true;
 }
 
+// Parameters of the nearest point of an analytic surface where the face holds it inside, away
+// from its boundary by a ten-millionth of its parameter box's shorter side (scale-free: a
+// cylinder's length parameter shrinks with the body, its angle does not); the parameter of a
+// periodic direction moved by its period into the face's box. False otherwise (a point whose
+// foot lies on or beyond the face's boundary, which the distance search settles).
+bool AnalyticFootInFace(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const TopLoc_Location& loc,
+                        const double xyz[3], double uv[2])
+{
+    double q[2];
+    if (!ProjectOnSurface(f, s, loc, xyz, q) || !Finite(q[0]) || !Finite(q[1])) return false;
+    double box[4];
+    BRepTools::UVBounds(f, box[0], box[1], box[2], box[3]);
+    for (double x : box)
+        if (!Finite(x)) return false;
+    const double shorter = std::fmin(box[1] - box[0], box[3] - box[2]);
+    if (!(shorter > 0)) return false;
+    const bool periodic[2] = {s->IsUPeriodic(), s->IsVPeriodic()};
+    for (int d = 0; d < 2; ++d) {
+        if (!periodic[d]) continue;
+        const double period = d == 0 ? s->UPeriod() : s->VPeriod(), lo = box[2 * d];
+        if (!(period > 0) || (q[d] >= lo && q[d] <= box[2 * d + 1])) continue;
+        q[d] = lo + std::fmod(std::fmod(q[d] - lo, period) + period, period);
+    }
+    // The face's outlines first: the kit's classifier, on a face of a small body, can read a point
+    // well inside a plane's round outline as outside it.
+    const gp_Pnt2d at(q[0], q[1]);
+    if (!Occ_FaceHoldsClear(f, at, -1) && Occ_FaceClassify(f, at, 1e-7 * shorter) != TopAbs_IN) return false;
+    uv[0] = q[0];
+    uv[1] = q[1];
+    return true;
+}
+
 template <class R, class F> R Guard(R failure, F work)
 {
     try {
@@ -586,6 +618,10 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         // side of the face, clear of its other sides and holes.
         double clear[2] = {0, 0};
         int side = -1;
+        // On an analytic surface the surface's own nearest point is exact at any size: inside the
+        // face it is the face's. (The distance search between shapes keeps the kit's absolute
+        // confusion, which on a small body takes a side or a vertex for a point inside.)
+        if (Analytic(s) && AnalyticFootInFace(f, s, loc, xyz, uv)) return true;
         const int found = Analytic(s) ? 0 : FootInNearestCells(f, s, ToLocal(xyz, loc), clear, &side);
         if (found != 0 && Occ_FaceHoldsClear(f, gp_Pnt2d(clear[0], clear[1]), found == 2 ? side : -1)) {
             uv[0] = clear[0];

@@ -17,6 +17,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
@@ -308,6 +309,56 @@ TEST(OccNearest, AnEdgesFootIsOnItsCurveAtEverySize)
         }
         EXPECT_GT(circles, 0);
         EXPECT_GT(lines, 0);
+    }
+    Occ_End();
+}
+
+// Points just off the faces of a cylinder and a cone of radius 5 and of 5e-6, well inside each
+// face: each face's foot is the surface's own nearest point. On the small solids the kit's
+// classifier read points at nine tenths of the flat ends' radius as outside them, and the distance
+// search sent them to the rims.
+TEST(OccNearest, PointsInsideAnalyticFacesLandOnTheirFeetAtEverySize)
+{
+    Occ_Start();
+    for (double r : {5.0, 5e-6}) {
+        const gp_Ax2 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+        for (const bool cone : {false, true}) {
+            SCOPED_TRACE(std::string(cone ? "cone" : "cylinder") + " of radius " + std::to_string(r));
+            const TopoDS_Shape solid = cone ? BRepPrimAPI_MakeCone(axis, r, 0.4 * r, 2 * r).Shape()
+                                            : BRepPrimAPI_MakeCylinder(axis, r, 2 * r).Shape();
+            int faces = 0;
+            for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+                const TopoDS_Face face = TopoDS::Face(ex.Current());
+                const int32_t handle = Occ_HandleOf(face, OCC_CLASS_FACE);
+                BRepAdaptor_Surface a(face);
+                faces++;
+                for (double angle : {0.4, 2.1, 3.5, 5.9}) {
+                    double xyz[3], foot[3];
+                    if (a.GetType() == GeomAbs_Plane) {
+                        // Nine tenths of the way out on the end, a hundredth of the radius off it.
+                        const double z = a.Plane().Location().Z(), rim = cone && z > r ? 0.4 * r : r;
+                        foot[0] = 0.9 * rim * std::cos(angle), foot[1] = 0.9 * rim * std::sin(angle), foot[2] = z;
+                        xyz[0] = foot[0], xyz[1] = foot[1], xyz[2] = z + (z > r ? 0.01 : -0.01) * r;
+                    } else {
+                        // A hundredth of the radius out from the side halfway along, on its normal.
+                        gp_Pnt p;
+                        gp_Vec du, dv;
+                        a.D1(angle, 0.5 * (a.FirstVParameter() + a.LastVParameter()), p, du, dv);
+                        gp_Vec n = du.Crossed(dv);
+                        n.Normalize();
+                        if (n.Dot(gp_Vec(p.X(), p.Y(), 0)) < 0) n.Reverse();
+                        foot[0] = p.X(), foot[1] = p.Y(), foot[2] = p.Z();
+                        for (int d = 0; d < 3; d++) xyz[d] = foot[d] + 0.01 * r * n.Coord(d + 1);
+                    }
+                    double uv[2], out[3];
+                    ASSERT_TRUE(Occ_FaceProject(handle, xyz, uv));
+                    ASSERT_TRUE(Occ_FaceEval(handle, uv[0], uv[1], out, nullptr, nullptr));
+                    EXPECT_LT(gp_Pnt(out[0], out[1], out[2]).Distance(gp_Pnt(foot[0], foot[1], foot[2])), 1e-9 * r)
+                        << "angle " << angle << " on a face of type " << a.GetType();
+                }
+            }
+            EXPECT_EQ(faces, 3);
+        }
     }
     Occ_End();
 }

@@ -2,7 +2,8 @@
 # the STEP solid it was meshed from (gmsh's OpenCASCADE kernel), and the mesh's volume.
 #   make DIR          writes capsule.step (a cylinder of radius 5 and length 10 with a hemisphere at
 #                     each end), capsule_small.step (the same at a thousandth), tube_small.step (a lofted
-#                     tube with two holes at a thousandth) and holed.step (a 20 x 20 x 10 block with a hole of radius 3
+#                     tube with two holes at a thousandth), cylinder_small.step and cone_small.step (a
+#                     plain cylinder and a cone at a thousandth), holed.step (a 20 x 20 x 10 block with a hole of radius 3
 #                     through it), hollow.step and plate.step (a 48 x 36 x 4 plate with twelve holes
 #                     of radius 3 through it) into DIR
 #   judge STEP DECK   prints "midside N off M max D volume V kernel K bend B C": N boundary midside
@@ -149,6 +150,19 @@ def make(folder):
     occ.dilate(solids, 0, 0, 0, 1e-3, 1e-3, 1e-3)
     occ.synchronize()
     gmsh.write(folder + "/tube_small.step")
+    gmsh.model.remove()
+    # A plain cylinder (radius 6, length 20) and a cone (radii 6 and 2 over 12) at a thousandth:
+    # the points of their flat ends, well inside the round outline, the kit's classifier reads as
+    # outside the face at this size.
+    gmsh.model.add("analytic")
+    occ.addCylinder(0, 0, 0, 0, 0, 0.02, 0.006)
+    occ.synchronize()
+    gmsh.write(folder + "/cylinder_small.step")
+    gmsh.model.remove()
+    gmsh.model.add("cone")
+    occ.addCone(0, 0, 0, 0, 0, 0.012, 0.006, 0.002)
+    occ.synchronize()
+    gmsh.write(folder + "/cone_small.step")
     gmsh.model.remove()
     gmsh.model.add("holed")
     occ.cut([(3, occ.addBox(-10, -10, 0, 20, 20, 10))], [(3, occ.addCylinder(0, 0, -1, 0, 0, 12, 3))])

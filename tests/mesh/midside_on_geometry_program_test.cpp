@@ -165,7 +165,9 @@ TEST(MidsideOnGeometryProgram, NodesLeftShortOfTheFacesSayTheVolumeTheyChange)
 // whose feet on its edge circles came back as the circles' start points (98 nodes went back to
 // their chords to keep the elements valid, and the mesh held 12.3 % less than the solid), and a
 // lofted tube with holes at 0.0007, whose nodes pushed onto an edge's two faces in turn slid to a
-// vertex (38 left short). The run must put every node on its geometry, as it does at full size,
+// vertex (38 left short); a plain cylinder at 0.0015 and a cone at 0.001, the nodes of whose flat
+// ends the kit's classifier read as outside them and sent to their rims (hundreds left short).
+// The run must put every node on its geometry, as it does at full size,
 // and so say nothing of nodes left short or of the volume (the deck's eight columns carry too few
 // digits at this size for the kernel to judge its nodes).
 TEST(MidsideOnGeometryProgram, ASmallSolidsNodesReachTheirGeometryAsAtFullSize)
@@ -173,7 +175,8 @@ TEST(MidsideOnGeometryProgram, ASmallSolidsNodesReachTheirGeometryAsAtFullSize)
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
     const std::pair<const char*, const char*> cases[] = {
-        {"capsule_small", "0.008"}, {"capsule_small", "0.004"}, {"tube_small", "0.0007"}};
+        {"capsule_small", "0.008"}, {"capsule_small", "0.004"}, {"tube_small", "0.0007"},
+        {"cylinder_small", "0.0015"}, {"cone_small", "0.001"}};
     for (const auto& [shape, size] : cases) {
         SCOPED_TRACE(std::string(shape) + " at " + size);
         ASSERT_EQ(BuildModelFromText("title \"Midside\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",

@@ -769,6 +769,22 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
          "    -1\n   794\n         1         2\n    -1\n",
          2, {"Skipping 1 Dataset(s) 794: not read"}},
+        // A dataset of no lines carries nothing (a mesh program's empty 2477): a note, and beside
+        // an unknown dataset of values still named as their loss.
+        {"universal empty dataset", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2477\n    -1\n",
+         0, {"Passing over 1 empty Dataset(s) 2477: they hold no values"}},
+        {"universal empty and unknown datasets", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2477\n    -1\n    -1\n  2477\n         1         2\n    -1\n",
+         2, {"Passing over 1 empty Dataset(s) 2477: they hold no values", "Skipping 1 Dataset(s) 2477: not read"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1284,11 +1300,24 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
     }
 }
 
+// A Tovel 2, Vandor or ABAQUS export as this program wrote it before its comment block gave the
+// count of the file's lines (the count's line left out): a line lost from it reads as the reader's
+// entries tell it.
+std::string SrWithoutLineCount(const std::string& text)
+{
+    for (const char* line : {"\nC   Lines      : ", "\nC*   Lines      : ", "\n**   Lines      : "}) {
+        const size_t at = text.find(line);
+        if (at != std::string::npos) return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
+    }
+    return text;
+}
+
 // One keyword line of the ABAQUS road's own export lost, or joined with its first data line, or a
 // section's thickness line lost: the data lines it leaves to the keyword before, the values run
 // into the keyword line and the plates of no thickness are named, status 2, never read as that
-// keyword's values (supports as a density table, element lines as nodes read whole). Each leg in
-// its own process.
+// keyword's values (supports as a density table, element lines as nodes read whole). The deck is
+// taken without its block's count of lines, as decks of other writers come (with it, any line lost
+// refuses the deck). Each leg in its own process.
 TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
 {
     const char* const joined = "Keyword Line(s) Holding the Values of a Data Line (its Line End Lost)";
@@ -1331,6 +1360,7 @@ TEST(ModelReaderDamage, AnAbaqusKeywordLineLostLeavesItsLinesNamed)
             std::ifstream in(dir.File(road->file), std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        text = SrWithoutLineCount(text);
         const size_t at = text.find(row.keyword);
         ASSERT_NE(at, std::string::npos) << text;
         const size_t from = row.join ? at + std::string(row.keyword).size() - 2 : at;
@@ -1521,7 +1551,8 @@ TEST(ModelReaderDamage, AnAbaqusDeckOfFewerStepsThanItsBlockGivesIsCut)
         const char* said;
     } rows[] = {
         {"cut after its first step", cut, 2, "gives 3 step(s), and it ends after 1 *END STEP"},
-        {"cut, from before the count", cut.substr(0, cut.find("**   Steps")) + cut.substr(cut.find("**   Steps") + 28), 0,
+        {"cut, from before the count",
+         SrWithoutLineCount(cut.substr(0, cut.find("**   Steps")) + cut.substr(cut.find("**   Steps") + 28)), 0,
          "1 Load Set(s) Translated"},
     };
     for (const auto& row : rows) {
@@ -1631,13 +1662,6 @@ TEST(ModelReaderDamage, APondrelSupportOrLoadOnAJointTheFileLacksIsNamed)
     }
 }
 
-// A Tovel 2 export as this program wrote it before its comment block gave the count of the file's
-// lines (the count's line left out): a line lost from it reads as the reader's entries tell it.
-std::string SrWithoutLineCount(const std::string& text)
-{
-    const size_t at = text.find("\nC   Lines      : ");
-    return at == std::string::npos ? text : text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
-}
 // One line end of the road's own export lost (two lines joined into one), or left as a carriage
 // return alone: the line that holds two is named, status 2, and no value of the model is read from
 // the wrong line (a Tovel node block that runs into the next keyword, a NASTRAN card past column
@@ -1686,8 +1710,7 @@ TEST(ModelReaderDamage, TwoLinesJoinedOrALoneReturnAreNamed)
         const TarkoRun whole = SrRun(dir, "", imp);
         ASSERT_EQ(whole.status, 0) << whole.out;
         const std::vector<std::string> wholeEntities = SrEntities(dir, "back.mod");
-        if (std::string(row.road) == "Tovel2" && std::string(row.said).find("line(s), and it holds") == std::string::npos)
-            text = SrWithoutLineCount(text);
+        if (std::string(row.said).find("line(s), and it holds") == std::string::npos) text = SrWithoutLineCount(text);
         const size_t at = text.find(row.at);
         ASSERT_NE(at, std::string::npos) << text;
         size_t end = text.find('\n', at + 1);
@@ -1838,7 +1861,7 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
 
 
 // A line lost from inside a card or a group of the program's own exports of a bar: a continuation
-// whose place another continuation takes, a Brantor BPROP2 the writer gives after every BPROP1, an
+// whose place another continuation takes, a card line whose continuations follow no card, a Brantor BPROP2 the writer gives after every BPROP1, an
 // ANSYS MAT or REAL selector the writer gives before every element block, a freedom field holding
 // a sign or a seventh digit. Each is named once, status 2, and the run says "Reading..." and its
 // closing line once.
@@ -1863,7 +1886,18 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
             return d;
         };
     };
+    // The data line after the first line that starts so: a support or load line of its keyword.
+    const auto lineAfter = [](const char* start) {
+        return [start](const std::string& t) {
+            const size_t at = t.find(start);
+            if (at == std::string::npos) return t;
+            const size_t from = t.find('\n', at + 1) + 1;
+            return t.substr(0, from) + t.substr(t.find('\n', from) + 1);
+        };
+    };
+    const std::string linesLost = "line(s), and it holds";
     const std::string lostBetween = "Card(s) Name a Continuation Line another Continuation Stands in place of";
+    const std::string apart = "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PR";
     const std::string widths = "1 Section(s) of this Program's File Given No BPROP2 Card, which its Writer Gives after "
                                "each BPROP1: their Depths and Weight are not Read (Section 2)";
     const std::string skipped = "1 Line(s) Skipped: a Field Holds Something Other than a Number.";
@@ -1883,6 +1917,8 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
          2, nullptr},
         {"Genesis", "the PBAR's last continuation lost", without("\n+PA"),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them", 2, nullptr},
+        {"Nastran", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
+        {"Genesis", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
         {"Brantor", "a BPROP2 lost", without("\nBPROP2,2,"), widths, 2, nullptr},
         {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
          "read by column"},
@@ -1896,6 +1932,17 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
          "1 Real Constant Set(s) of this Program's Deck Named by No Element: the REAL Line its Writer Gives before "
          "their Elements was Lost, and they Took the Set Selected before (R,2)",
          2, nullptr},
+        // The ABAQUS and Vandor blocks give the count of the lines written: a support or load line
+        // lost, which no keyword or command can tell, leaves fewer and the file is refused unread.
+        // Without the count (an older export) the file reads as before, "Reading..." once.
+        {"Abaqus", "a *BOUNDARY data line lost", lineAfter("\n*BOUNDARY"), linesLost, 2, "Beginning Update"},
+        {"Abaqus", "a *CLOAD data line lost", lineAfter("\n*CLOAD"), linesLost, 2, "Beginning Update"},
+        {"Abaqus", "the block without its count of lines", without("\n**   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
+        {"Vandor", "a support line lost", without("\nRFND,"), linesLost, 2, "Beginning Update"},
+        {"Vandor", "a force line lost", without("\nFND,"), linesLost, 2, "Beginning Update"},
+        {"Vandor", "the block without its count of lines", without("\nC*   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
         {"Brantor", "the file cut at a line end", [](const std::string& t) { return t.substr(0, t.find("\nEND") + 1); },
          "Nothing of it was read.", 2, "Beginning Update of Database..."},
     };

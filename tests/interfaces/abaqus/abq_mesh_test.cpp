@@ -357,7 +357,8 @@ TEST_F(AbqMeshTest, HeaderCarriesTheClockTimeAndTheHeading)
     EXPECT_EQ(Section(Abq_WriteHeader, &o),
               "** " + stars +
                   "\n**   Written by : \n**   Version    : 7.10\n**   From Model : /m/bracket.mod\n"
-                  "**   Date       : Thu Jan  1 00:00:00 1970\n**   Steps      : 0       \n** " +
+                  "**   Date       : Thu Jan  1 00:00:00 1970\n**   Steps      : 0       \n"
+                  "**   Lines      : 0         \n** " +
                   stars + "\n** \n*HEADING\nBracket\n");
     // A heading cannot end its line early or start a keyword.
     std::snprintf(o.title, sizeof o.title, "*Bracket\n*STEP\t1");

@@ -176,6 +176,26 @@ TEST_F(AbqReadTest, SectionsAndLoadsReachEveryMemberOfTheirSets)
         << AllLines();
 }
 
+// GENERATE sets given before the nodes and elements they run over hold them as listed sets given
+// there do: the supports, loads and section reach them, and a run past the deck's last node is
+// counted once all nodes are read (over nodes given later, not over those before the set).
+TEST_F(AbqReadTest, GenerateSetsBeforeTheirNodesAndElementsHoldThem)
+{
+    ReadDeck("*NSET, NSET=G, GENERATE\n1, 4, 3\n*NSET, NSET=PAST, GENERATE\n3, 8, 1\n"
+             "*ELSET, ELSET=E, GENERATE\n1, 2\n"
+             "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n5, 2., 0., 0.\n6, 2., 1., 0.\n"
+             "*ELEMENT, TYPE=S4\n1, 1, 2, 3, 4\n2, 2, 5, 6, 3\n"
+             "*SHELL SECTION, ELSET=E, MATERIAL=M\n0.1\n*MATERIAL, NAME=M\n*ELASTIC\n1000., 0.3\n"
+             "*BOUNDARY\nG, 1, 6\n*STEP\n*STATIC\n*CLOAD\nG, 1, 1.\n*END STEP\n");
+    EXPECT_EQ(GroupMembers(GroupTitled("G NSET"), 7), (std::vector<int32_t>{1, 4})) << AllLines();
+    EXPECT_EQ(GroupMembers(GroupTitled("E ELSET"), 8), (std::vector<int32_t>{1, 2})) << AllLines();
+    EXPECT_EQ(Count(DBT_CONSTRAINT, 1), 2) << AllLines();
+    EXPECT_EQ(Count(DBT_LOAD, 1), 2) << AllLines();
+    for (int32_t e = 1; e <= 2; ++e) EXPECT_EQ(Property(Element(e).property).value[0], 0.1) << "element " << e;
+    EXPECT_TRUE(Printed("2 Set Member(s) Naming a Node or Element the Deck Does Not Give, from NSET PAST")) << AllLines();
+    EXPECT_EQ(CountPrinted("Dangling References"), 1) << AllLines();
+}
+
 // Comma-less data lines: values that run past their columns are read whole; lines in their columns,
 // and values packed column against column, as the columns give them.
 TEST_F(AbqReadTest, CommaLessValuesAreReadWhole)

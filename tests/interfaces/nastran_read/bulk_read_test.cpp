@@ -352,7 +352,9 @@ TEST(BulkFieldInt, DigitsAndEveryOtherFormFollowTheFieldRules)
 // character is a star opens its line as a large-field name would, and is read as the small-field
 // continuation it is. Another continuation in the named one's place tells a line lost between them
 // (a loss); no continuation at all is what other writers leave in a card's last field 10 (a note),
-// but this program's writer, whose block opens the bulk data, never does (a loss).
+// but this program's writer, whose block opens the bulk data, never does (a loss). A continuation
+// line apart from every card naming it (moved after another card, or its card lost) is named as a
+// loss, with the card that named it, once.
 TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
 {
     const auto pbar = [](const char* mark1, const char* mark2, bool first, bool second) {
@@ -363,6 +365,10 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
         if (second) deck += Card({mark2, "", "", "0.25"});
         return deck + Card({"PROD", "3", "1", "0.5"}) + "ENDDATA\n";
     };
+    const auto before_end = [](std::string deck, const std::string& line) {
+        return deck.insert(deck.find("ENDDATA"), line);
+    };
+    const char* const apart = "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PA2): not read";
     const struct {
         const char* name;
         std::string deck;
@@ -378,6 +384,11 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
         {"last continuation lost from this program's deck",
          "BEGIN BULK\n$ ******\n$   Written by : TARKO\n" + pbar("+PR2", "+PA2", true, false).substr(11),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark +PA2)", true},
+        {"last continuation after the next card", before_end(pbar("+PR2", "+PA2", true, false), Card({"+PA2", "", "", "0.25"})),
+         apart, true},
+        {"the same in free field", before_end(pbar("+PR2", "+PA2", true, false), "+PA2,,,0.25\n"), apart, true},
+        {"a continuation whose card is lost", before_end(pbar("+PR2", "+PA2", true, true), Card({"+PB2", "5."})),
+         "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PB2): not read", true},
     };
     double whole[3] = {};
     for (const auto& row : rows) {
